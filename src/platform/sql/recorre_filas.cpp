@@ -17,33 +17,25 @@ void RegistraFalloLectura(Conexion& con, const QSqlError& e)
     con.RegistraFallo(e);
 }
 
-enum class Recorrido { NoAplica, Leido, Fallido };
+}  // namespace
 
-// The rows on PostgreSQL's client library, one result a row as Qt's forward-only query reads
-// them (a read of a million rows is never held whole), each value converted as the driver
-// converts it.
-Recorrido RecorrePostgres(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+// One result a row, as Qt's forward-only query reads them: a read of a million rows is never
+// held whole.
+FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVariantList& valores,
+                                  const PorFilaTipada& porFila)
 {
-    if (!EsLecturaPostgres(sql)) return Recorrido::NoAplica;
+    if (con.motor() != Motor::PostgreSQL || !EsLecturaPostgres(sql)) return FinRecorrido::NoAplica;
     PGconn* pg = SesionPostgresLibre(con.db());
     SentenciaPostgres s;
-    if (!pg || !PreparaPostgres(sql, valores, s)) return Recorrido::NoAplica;
-    QVariantList fila;
-    const FinFilasPostgres fin = LeeFilasPostgres(pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) {
-        const int n = int(columnas.oids.size());
-        fila.resize(n);
-        // The row before is still in `fila`: a text it repeats is shared, not decoded again.
-        for (int i = 0; i < n; ++i) fila[i] = ValorPostgres(res, f, i, columnas, &fila[i]);
-        porFila(columnas.nombres, fila);
-    });
+    if (!pg || !PreparaPostgres(sql, valores, s)) return FinRecorrido::NoAplica;
+    const FinFilasPostgres fin = LeeFilasPostgres(
+        pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) { porFila(FilaPostgres(res, f, columnas)); });
     if (fin.error) {
         RegistraFalloLectura(con, *fin.error);
-        return Recorrido::Fallido;
+        return FinRecorrido::Fallido;
     }
-    return Recorrido::Leido;
+    return FinRecorrido::Leido;
 }
-
-}  // namespace
 
 bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
 {
@@ -56,10 +48,18 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
             return !l.Fallo();
         }
     } else {
-        switch (RecorrePostgres(con, sql, valores, porFila)) {
-        case Recorrido::Leido: return true;
-        case Recorrido::Fallido: return false;
-        case Recorrido::NoAplica: break;
+        QVariantList fila;
+        const auto valoresFila = [&](const FilaPostgres& f) {
+            const int n = int(f.Columnas().size());
+            fila.resize(n);
+            // The row before is still in `fila`: a text it repeats is shared, not decoded again.
+            for (int i = 0; i < n; ++i) fila[i] = f.Valor(i, &fila[i]);
+            porFila(f.Columnas(), fila);
+        };
+        switch (RecorreFilasPostgres(con, sql, valores, valoresFila)) {
+        case FinRecorrido::Leido: return true;
+        case FinRecorrido::Fallido: return false;
+        case FinRecorrido::NoAplica: break;
         }
     }
     QSqlQuery q(con.db());

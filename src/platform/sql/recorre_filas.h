@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/textos_postgres.h"
 
 namespace provexa::sql {
 
@@ -18,5 +19,15 @@ using PorFila = std::function<void(const QStringList& nombres, const QVariantLis
 
 // False when the statement failed (the error is on the connection).
 bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila);
+
+// The same read on PostgreSQL's client library with each row handed as it is, its values read
+// in place by their kind (FilaPostgres), for a reader of a million rows. NoAplica: nothing ran
+// (another engine, no single read, values this path does not bind as the driver does, a session
+// busy with another query); the caller reads through RecorreFilas. Fallido: the error is on the
+// connection.
+enum class FinRecorrido { NoAplica, Leido, Fallido };
+using PorFilaTipada = std::function<void(const FilaPostgres& fila)>;
+FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVariantList& valores,
+                                  const PorFilaTipada& porFila);
 
 }  // namespace provexa::sql
