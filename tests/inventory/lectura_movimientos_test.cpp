@@ -10,31 +10,12 @@
 #include "base_kardex.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "support/sesion_observada.h"
+#include "support/zona_horaria.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
-
-// Moves the workstation to another zone for the life of the object.
-class ZonaLecturaMovimientos {
-public:
-    explicit ZonaLecturaMovimientos(const char* zona) : previa_(qgetenv("TZ")), habia_(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    ~ZonaLecturaMovimientos()
-    {
-        if (habia_) qputenv("TZ", previa_);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray previa_;
-    bool habia_;
-};
 
 // A text with its Null told apart from the empty text.
 QString TextoONulo(const QString& t) { return t.isNull() ? QStringLiteral("<nulo>") : QLatin1Char('[') + t + QLatin1Char(']'); }
@@ -105,7 +86,7 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
 
     const SesionObservada sesion(*base, *con);
     for (const char* zona : {"UTC", "America/Mexico_City"}) {
-        const ZonaLecturaMovimientos z(zona);
+        const ZonaHoraria z(zona);
         SCOPED_TRACE(zona);
         auto lee = [&](QStringList& valores, QStringList& importes) {
             auto leidos = LeeMovimientosCorrida(*con, 1, QDate());
