@@ -193,29 +193,34 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
 // one copy of each text and one conversion of each distinct date. Amounts are read from their
 // digits, exact: the driver's double keeps 15 of the 18 digits an amount column holds. Any value
 // of another kind or shape is read from the driver's value, as LeeMovimiento reads it.
+// What a row shares with the other lines of its document is kept once (MovimientosCorrida's
+// headers and lines): a million movements kept whole touch four times the memory, and on the
+// server's path that memory cost more than the reading.
 class LectorServidor {
 public:
-    MovimientoLeido Lee(const sql::FilaPostgres& f)
+    void Agrega(const sql::FilaPostgres& f, MovimientosCorrida& r)
     {
         if (ix_.empty()) ix_ = IndicesMovimiento(f.Columnas());
-        MovimientoLeido m;
-        m.producto = Texto(f, kProducto);
-        m.almacen = Entero(f, kAlmacen);
-        m.fecha = Fecha(f, kFecha);
-        m.forClave = Entero(f, kForClave);
-        m.folio = Entero(f, kFolio);
-        m.mov.tipo = Entero(f, kTipo);
-        m.tesClave = Entero(f, kTesClave);
-        m.todClave = Entero(f, kTodClave);
-        m.observacion = Texto(f, kObservacion);
-        m.mov.cantidad = Importe(f, kCantidad);
-        m.mov.costo = Importe(f, kCosto);
-        m.mov.importe = Importe(f, kImporte);
-        m.vendidoA = Texto(f, kVendidoA);
-        m.fechaProcesada = FechaHora(f, kProcesada);
-        m.mov.actualizaCosto = Entero(f, kActualizaCosto) != 0;
-        return m;
+        // Rows whose shared columns hold the same bytes share their header.
+        clave_.clear();
+        for (int c : {kFecha, kForClave, kFolio, kTipo, kTesClave, kTodClave, kObservacion, kVendidoA, kProcesada,
+                      kActualizaCosto})
+            AgregaBytes(clave_, f, c);
+        auto cabecera = cabeceras_.constFind(clave_);
+        if (cabecera == cabeceras_.constEnd()) cabecera = cabeceras_.insert(clave_, r.AgregaCabecera(Cabecera(f)));
+        clave_.clear();
+        AgregaBytes(clave_, f, kProducto);
+        auto producto = productos_.constFind(clave_);
+        if (producto == productos_.constEnd()) {
+            lista_.push_back(Texto(f, kProducto));
+            producto = productos_.insert(clave_, uint32_t(lista_.size() - 1));
+        }
+        r.Agrega(MovimientosCorrida::Linea{*cabecera, *producto, Entero(f, kAlmacen), Importe(f, kCantidad),
+                                           Importe(f, kCosto), Importe(f, kImporte)});
     }
+
+    // The products read, by the numbers the lines carry.
+    std::vector<QString> Productos() { return std::move(lista_); }
 
 private:
     // Positions in kColumnasMovimiento.
@@ -225,6 +230,38 @@ private:
 
     // The column's place in the row; -1 when the statement lacks it (then read as Null).
     int Columna(int c) const { return ix_[size_t(c)]; }
+
+    // A column's bytes as part of a key: Null (or no such column) told apart from any text.
+    void AgregaBytes(QByteArray& clave, const sql::FilaPostgres& f, int c) const
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) {
+            clave += '\0';
+            return;
+        }
+        const QByteArrayView b = f.Texto(i);
+        const qint32 n = qint32(b.size());
+        clave += '\1';
+        clave.append(reinterpret_cast<const char*>(&n), sizeof n);
+        clave.append(b.data(), b.size());
+    }
+
+    // What the row's document gives all its lines.
+    MovimientoLeido Cabecera(const sql::FilaPostgres& f)
+    {
+        MovimientoLeido m;
+        m.fecha = Fecha(f, kFecha);
+        m.forClave = Entero(f, kForClave);
+        m.folio = Entero(f, kFolio);
+        m.mov.tipo = Entero(f, kTipo);
+        m.tesClave = Entero(f, kTesClave);
+        m.todClave = Entero(f, kTodClave);
+        m.observacion = Texto(f, kObservacion);
+        m.vendidoA = Texto(f, kVendidoA);
+        m.fechaProcesada = FechaHora(f, kProcesada);
+        m.mov.actualizaCosto = Entero(f, kActualizaCosto) != 0;
+        return m;
+    }
 
     QString Texto(const sql::FilaPostgres& f, int c)
     {
@@ -293,6 +330,9 @@ private:
     std::vector<int> ix_;
     QHash<QByteArray, QString> textos_;
     std::unordered_map<qint64, QDateTime> fechas_;
+    QByteArray clave_;
+    QHash<QByteArray, uint32_t> cabeceras_, productos_;
+    std::vector<QString> lista_;
 };
 
 // PostgreSQL sorts the one statement well. A session busy with another query of the driver
@@ -303,8 +343,11 @@ std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa,
     const QString sql = Lectura(empresa, inicio, true, v);
     MovimientosCorrida r;
     LectorServidor lector;
-    switch (sql::RecorreFilasPostgres(con, sql, v, [&](const sql::FilaPostgres& f) { r.Agrega(lector.Lee(f)); })) {
-    case sql::FinRecorrido::Leido: r.OrdenLeido(); return r;
+    switch (sql::RecorreFilasPostgres(con, sql, v, [&](const sql::FilaPostgres& f) { lector.Agrega(f, r); })) {
+    case sql::FinRecorrido::Leido:
+        r.PonProductos(lector.Productos());
+        r.OrdenLeido();
+        return r;
     case sql::FinRecorrido::Fallido: return std::nullopt;
     case sql::FinRecorrido::NoAplica: break;
     }
