@@ -54,7 +54,8 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
                                                  QStringLiteral("0.0001"), QStringLiteral("-1234.5")}});
     Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = 'A', "
                            "CES_FechaProcesada = '2024-03-05 08:09:10'"));
-    // The counts' rows, one edge each: every value Null; zeros and empty texts; negatives,
+    // The counts' rows, one edge each: every value Null; zeros and empty texts, and the same
+    // row with Nulls in place of the empty texts (its own header, not the other's); negatives,
     // accents, blanks around and the 15 digits a double holds; amounts of 18 digits; a moment
     // that one zone's clock skipped (2022-04-03 02:30 in Mexico City); a product with a
     // trailing blank.
@@ -65,6 +66,7 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
     const Cuenta cuentas[] = {
         {"'A1', 1, '2024-02-29 00:00:00', 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL", "0.0000|0.0000|0.0000"},
         {"'A1', 2, '2024-03-01 00:00:00', 0, 0, 0, '', 0, 0, 0, '', '2024-03-01 10:11:12'", "0.0000|0.0000|0.0000"},
+        {"'A1', 2, '2024-03-01 00:00:00', 0, 0, 0, NULL, 0, 0, 0, NULL, '2024-03-01 10:11:12'", "0.0000|0.0000|0.0000"},
         {"'A1', 1, '2024-03-02 00:00:00', -7, 3, 2, '  ÁRBOL ñandú  ', -0.0001, -12.5, -99999999999.9999, "
          "'Compañía   ', '1999-12-31 23:59:59'",
          "-0.0001|-12.5000|-99999999999.9999"},
@@ -110,7 +112,7 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
         EXPECT_FALSE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
         abierta.finish();
 
-        ASSERT_EQ(biblioteca.size(), 6) << biblioteca.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(biblioteca.size(), 7) << biblioteca.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Diferencia(biblioteca, controlador), "");
         EXPECT_TRUE(biblioteca.contains(QStringLiteral("[A1]|1|2024-03-02|0|-7|99|3|2|[ÁRBOL ñandú]|[Compañía]|"
                                                        "1999-12-31T23:59:59.000Z1|0")))
