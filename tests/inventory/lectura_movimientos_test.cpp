@@ -102,7 +102,7 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
         lee(biblioteca, importesBiblioteca);
         EXPECT_TRUE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
         // The same read while a read of the driver holds the session goes through the driver,
-        // as every read on the server did before.
+        // as every read on the server did before, with its amounts as their exact text.
         QSqlQuery abierta(con->db());
         abierta.setForwardOnly(true);
         ASSERT_TRUE(abierta.exec(QStringLiteral("SELECT PRD_Codigo FROM INV_Kardex UNION ALL SELECT 'x'")));
@@ -120,12 +120,8 @@ TEST_P(LecturaMovimientosPrueba, EnElServidorCadaValorEsElDelControladorYLosImpo
         QStringList leidos = importesBiblioteca;
         leidos.sort();
         EXPECT_EQ(leidos, exactos);
-        // The driver's double keeps 15 digits: there the amounts of up to 15 digits are the same.
-        for (qsizetype i = 0; i < importesBiblioteca.size(); ++i)
-            if (!importesBiblioteca[i].contains(QLatin1String("99999999999999.9999")) &&
-                !importesBiblioteca[i].contains(QLatin1String("12345678901234.5678")) &&
-                !importesBiblioteca[i].contains(QLatin1String("98765432109876.5432")))
-                EXPECT_EQ(importesBiblioteca[i], importesControlador[i]) << i;
+        // The driver, asked for the exact text of each amount, gives the same amounts.
+        EXPECT_EQ(Diferencia(importesBiblioteca, importesControlador), "");
     }
 }
 

@@ -336,7 +336,7 @@ private:
 };
 
 // PostgreSQL sorts the one statement well. A session busy with another query of the driver
-// reads through it.
+// reads through it, its amounts as their exact text.
 std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio)
 {
     QVariantList v;
@@ -353,7 +353,7 @@ std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa,
     }
     Textos textos;
     std::vector<int> indices;
-    const bool ok = sql::RecorreFilas(con, sql, v, [&](const QStringList& nombres, const QVariantList& fila) {
+    const bool ok = sql::RecorreFilasExactas(con, sql, v, [&](const QStringList& nombres, const QVariantList& fila) {
         if (indices.empty()) indices = IndicesMovimiento(nombres);
         MovimientoLeido m = LeeMovimiento(fila, indices);
         textos.Comparte(m);

@@ -17,6 +17,32 @@ void RegistraFalloLectura(Conexion& con, const QSqlError& e)
     con.RegistraFallo(e);
 }
 
+// Through Qt's driver, its numbers as `precision` asks.
+bool RecorreConControlador(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila,
+                           QSql::NumericalPrecisionPolicy precision)
+{
+    QSqlQuery q(con.db());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(precision);
+    bool ok = q.prepare(AdaptaSQL(sql, con.motor()));
+    for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, ValorParaMotor(valores[i]));
+    if (ok) ok = q.exec();
+    QStringList nombres;
+    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+    QVariantList fila;
+    while (ok && q.next()) {
+        fila.clear();
+        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+        porFila(nombres, fila);
+    }
+    if (!ok || q.lastError().isValid()) {
+        RegistraFalloLectura(con, q.lastError());
+        return false;
+    }
+    q.finish();
+    return true;
+}
+
 }  // namespace
 
 // One result a row, as Qt's forward-only query reads them: a read of a million rows is never
@@ -62,25 +88,12 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
         case FinRecorrido::NoAplica: break;
         }
     }
-    QSqlQuery q(con.db());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(AdaptaSQL(sql, con.motor()));
-    for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, ValorParaMotor(valores[i]));
-    if (ok) ok = q.exec();
-    QStringList nombres;
-    for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
-    QVariantList fila;
-    while (ok && q.next()) {
-        fila.clear();
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
-        porFila(nombres, fila);
-    }
-    if (!ok || q.lastError().isValid()) {
-        RegistraFalloLectura(con, q.lastError());
-        return false;
-    }
-    q.finish();
-    return true;
+    return RecorreConControlador(con, sql, valores, porFila, QSql::LowPrecisionDouble);
+}
+
+bool RecorreFilasExactas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+{
+    return RecorreConControlador(con, sql, valores, porFila, QSql::HighPrecision);
 }
 
 }  // namespace provexa::sql
