@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/codigo_segmentado.h"
+#include "core/consultas_empresa.h"
 #include "core/forms/registro_formas.h"
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/formas_inventario.h"

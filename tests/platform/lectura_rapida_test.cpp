@@ -18,31 +18,12 @@
 #include "platform/sql/sentencia_repetida.h"
 #include "support/base_prueba.h"
 #include "support/sesion_observada.h"
+#include "support/zona_horaria.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
-
-// Moves the workstation to another zone for the life of the object.
-class ZonaHoraria {
-public:
-    explicit ZonaHoraria(const char* zona) : previa_(qgetenv("TZ")), habia_(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    ~ZonaHoraria()
-    {
-        if (habia_) qputenv("TZ", previa_);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray previa_;
-    bool habia_;
-};
 
 TEST(FechaHoraBD, ElTextoGuardadoEsLaFechaYHoraLocal)
 {

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <algorithm>
+#include <unordered_map>
 
 #include "inventory/kardex/claves_lectura.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/fila_movimiento.h"
 #include "inventory/kardex/lectura_partida.h"
+#include "platform/sql/fecha_hora.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/recorre_filas.h"
 
@@ -186,15 +188,172 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
     return r;
 }
 
-// PostgreSQL sorts the one statement well.
+// A movement read in place from a row on the server: each value as LeeMovimiento reads what
+// Qt's driver gives (the same texts, whole numbers, dates and Nulls) without a variant a value,
+// one copy of each text and one conversion of each distinct date. Amounts are read from their
+// digits, exact: the driver's double keeps 15 of the 18 digits an amount column holds. Any value
+// of another kind or shape is read from the driver's value, as LeeMovimiento reads it.
+// What a row shares with the other lines of its document is kept once (MovimientosCorrida's
+// headers and lines): a million movements kept whole touch four times the memory, and on the
+// server's path that memory cost more than the reading.
+class LectorServidor {
+public:
+    void Agrega(const sql::FilaPostgres& f, MovimientosCorrida& r)
+    {
+        if (ix_.empty()) ix_ = IndicesMovimiento(f.Columnas());
+        // Rows whose shared columns hold the same bytes share their header.
+        clave_.clear();
+        for (int c : {kFecha, kForClave, kFolio, kTipo, kTesClave, kTodClave, kObservacion, kVendidoA, kProcesada,
+                      kActualizaCosto})
+            AgregaBytes(clave_, f, c);
+        auto cabecera = cabeceras_.constFind(clave_);
+        if (cabecera == cabeceras_.constEnd()) cabecera = cabeceras_.insert(clave_, r.AgregaCabecera(Cabecera(f)));
+        clave_.clear();
+        AgregaBytes(clave_, f, kProducto);
+        auto producto = productos_.constFind(clave_);
+        if (producto == productos_.constEnd()) {
+            lista_.push_back(Texto(f, kProducto));
+            producto = productos_.insert(clave_, uint32_t(lista_.size() - 1));
+        }
+        r.Agrega(MovimientosCorrida::Linea{*cabecera, *producto, Entero(f, kAlmacen), Importe(f, kCantidad),
+                                           Importe(f, kCosto), Importe(f, kImporte)});
+    }
+
+    // The products read, by the numbers the lines carry.
+    std::vector<QString> Productos() { return std::move(lista_); }
+
+private:
+    // Positions in kColumnasMovimiento.
+    static constexpr int kProducto = 0, kAlmacen = 1, kFecha = 2, kForClave = 3, kFolio = 4, kTipo = 5, kTesClave = 6,
+                         kTodClave = 7, kObservacion = 8, kCantidad = 9, kCosto = 10, kImporte = 11, kVendidoA = 12,
+                         kProcesada = 13, kActualizaCosto = 14;
+
+    // The column's place in the row; -1 when the statement lacks it (then read as Null).
+    int Columna(int c) const { return ix_[size_t(c)]; }
+
+    // A column's bytes as part of a key: Null (or no such column) told apart from any text.
+    void AgregaBytes(QByteArray& clave, const sql::FilaPostgres& f, int c) const
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) {
+            clave += '\0';
+            return;
+        }
+        const QByteArrayView b = f.Texto(i);
+        const qint32 n = qint32(b.size());
+        clave += '\1';
+        clave.append(reinterpret_cast<const char*>(&n), sizeof n);
+        clave.append(b.data(), b.size());
+    }
+
+    // What the row's document gives all its lines.
+    MovimientoLeido Cabecera(const sql::FilaPostgres& f)
+    {
+        MovimientoLeido m;
+        m.fecha = Fecha(f, kFecha);
+        m.forClave = Entero(f, kForClave);
+        m.folio = Entero(f, kFolio);
+        m.mov.tipo = Entero(f, kTipo);
+        m.tesClave = Entero(f, kTesClave);
+        m.todClave = Entero(f, kTodClave);
+        m.observacion = Texto(f, kObservacion);
+        m.vendidoA = Texto(f, kVendidoA);
+        m.fechaProcesada = FechaHora(f, kProcesada);
+        m.mov.actualizaCosto = Entero(f, kActualizaCosto) != 0;
+        return m;
+    }
+
+    QString Texto(const sql::FilaPostgres& f, int c)
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) return {};
+        if (f.ClaseDe(i) != sql::ClasePostgres::Texto) return NuloATexto(f.Valor(i)).trimmed();
+        const QByteArrayView b = f.Texto(i);
+        const auto it = textos_.constFind(QByteArray::fromRawData(b.data(), b.size()));
+        if (it != textos_.constEnd()) return *it;
+        return *textos_.insert(b.toByteArray(), QString::fromUtf8(b).trimmed());
+    }
+
+    int Entero(const sql::FilaPostgres& f, int c) const
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) return 0;
+        qint64 n = 0;
+        return f.Entero(i, n) ? int(n) : LeeEntero(f.Valor(i));
+    }
+
+    Moneda Importe(const sql::FilaPostgres& f, int c) const
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) return {};
+        qint64 d = 0;
+        return f.Diezmilesimos(i, d) ? Moneda::DeDiezmilesimos(d) : LeeMoneda(f.Valor(i));
+    }
+
+    QDate Fecha(const sql::FilaPostgres& f, int c)
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) return {};
+        const QDateTime* guardada = Guardada(f, i);
+        return guardada ? guardada->date() : LeeFecha(f.Valor(i));
+    }
+
+    QDateTime FechaHora(const sql::FilaPostgres& f, int c)
+    {
+        const int i = Columna(c);
+        if (i < 0 || f.Nulo(i)) return {};
+        const QDateTime* guardada = Guardada(f, i);
+        return guardada ? *guardada : LeeFechaHora(f.Valor(i));
+    }
+
+    // A stored date and time ("yyyy-MM-dd HH:mm:ss") as LeeFechaHora reads the driver's local
+    // value: its wall-clock date and time, marked UTC, with what the zone does to a moment it
+    // skips. Null for any other shape or a day that does not exist.
+    const QDateTime* Guardada(const sql::FilaPostgres& f, int i)
+    {
+        const QByteArrayView t = f.Texto(i);
+        if (f.ClaseDe(i) != sql::ClasePostgres::FechaHora || !sql::PareceFechaHora(t)) return nullptr;
+        qint64 clave = 0;
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            if (k == 4 || k == 7 || k == 10 || k == 13 || k == 16) continue;
+            if (t[k] < '0' || t[k] > '9') return nullptr;
+            clave = clave * 10 + (t[k] - '0');
+        }
+        auto it = fechas_.find(clave);
+        if (it == fechas_.end()) {
+            const QDateTime local = sql::FechaHoraDeTexto(t);
+            it = fechas_.emplace(clave, local.isValid() ? QDateTime(local.date(), local.time(), Qt::UTC) : QDateTime()).first;
+        }
+        return it->second.isValid() ? &it->second : nullptr;
+    }
+
+    std::vector<int> ix_;
+    QHash<QByteArray, QString> textos_;
+    std::unordered_map<qint64, QDateTime> fechas_;
+    QByteArray clave_;
+    QHash<QByteArray, uint32_t> cabeceras_, productos_;
+    std::vector<QString> lista_;
+};
+
+// PostgreSQL sorts the one statement well. A session busy with another query of the driver
+// reads through it, its amounts as their exact text.
 std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio)
 {
     QVariantList v;
     const QString sql = Lectura(empresa, inicio, true, v);
     MovimientosCorrida r;
+    LectorServidor lector;
+    switch (sql::RecorreFilasPostgres(con, sql, v, [&](const sql::FilaPostgres& f) { lector.Agrega(f, r); })) {
+    case sql::FinRecorrido::Leido:
+        r.PonProductos(lector.Productos());
+        r.OrdenLeido();
+        return r;
+    case sql::FinRecorrido::Fallido: return std::nullopt;
+    case sql::FinRecorrido::NoAplica: break;
+    }
     Textos textos;
     std::vector<int> indices;
-    const bool ok = sql::RecorreFilas(con, sql, v, [&](const QStringList& nombres, const QVariantList& fila) {
+    const bool ok = sql::RecorreFilasExactas(con, sql, v, [&](const QStringList& nombres, const QVariantList& fila) {
         if (indices.empty()) indices = IndicesMovimiento(nombres);
         MovimientoLeido m = LeeMovimiento(fila, indices);
         textos.Comparte(m);

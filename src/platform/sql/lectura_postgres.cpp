@@ -20,7 +20,7 @@ namespace {
 enum : Oid {
     kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidRegproc = 24, kOidInt4 = 23, kOidXid = 28,
     kOidCid = 29, kOidFloat4 = 700, kOidFloat8 = 701, kOidDate = 1082, kOidTime = 1083, kOidTimestamp = 1114,
-    kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = 1700, kOidVoid = 2278
+    kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = kOidNumericPostgres, kOidVoid = 2278
 };
 
 // The kind Qt's driver gives a column of each type (any other is text).

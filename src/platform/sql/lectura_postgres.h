@@ -18,6 +18,9 @@
 
 namespace provexa::sql {
 
+// The type number of NUMERIC in the server's catalogue.
+constexpr Oid kOidNumericPostgres = 1700;
+
 // The client library's connection behind an open session of Qt's driver, when no other query
 // of the driver is running on it; null otherwise.
 PGconn* SesionPostgresLibre(const QSqlDatabase& db);

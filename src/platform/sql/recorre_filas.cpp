@@ -17,53 +17,13 @@ void RegistraFalloLectura(Conexion& con, const QSqlError& e)
     con.RegistraFallo(e);
 }
 
-enum class Recorrido { NoAplica, Leido, Fallido };
-
-// The rows on PostgreSQL's client library, one result a row as Qt's forward-only query reads
-// them (a read of a million rows is never held whole), each value converted as the driver
-// converts it.
-Recorrido RecorrePostgres(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+// Through Qt's driver, its numbers as `precision` asks.
+bool RecorreConControlador(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila,
+                           QSql::NumericalPrecisionPolicy precision)
 {
-    if (!EsLecturaPostgres(sql)) return Recorrido::NoAplica;
-    PGconn* pg = SesionPostgresLibre(con.db());
-    SentenciaPostgres s;
-    if (!pg || !PreparaPostgres(sql, valores, s)) return Recorrido::NoAplica;
-    QVariantList fila;
-    const FinFilasPostgres fin = LeeFilasPostgres(pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) {
-        const int n = int(columnas.oids.size());
-        fila.resize(n);
-        // The row before is still in `fila`: a text it repeats is shared, not decoded again.
-        for (int i = 0; i < n; ++i) fila[i] = ValorPostgres(res, f, i, columnas, &fila[i]);
-        porFila(columnas.nombres, fila);
-    });
-    if (fin.error) {
-        RegistraFalloLectura(con, *fin.error);
-        return Recorrido::Fallido;
-    }
-    return Recorrido::Leido;
-}
-
-}  // namespace
-
-bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
-{
-    if (con.motor() == Motor::SQLite) {
-        LecturaDirecta l(con, sql);
-        if (l.Valida()) {
-            if (!l.Ejecuta(valores)) return false;
-            const QStringList nombres = l.Columnas();
-            for (QVariantList fila; l.Siguiente(fila);) porFila(nombres, fila);
-            return !l.Fallo();
-        }
-    } else {
-        switch (RecorrePostgres(con, sql, valores, porFila)) {
-        case Recorrido::Leido: return true;
-        case Recorrido::Fallido: return false;
-        case Recorrido::NoAplica: break;
-        }
-    }
     QSqlQuery q(con.db());
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(precision);
     bool ok = q.prepare(AdaptaSQL(sql, con.motor()));
     for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, ValorParaMotor(valores[i]));
     if (ok) ok = q.exec();
@@ -81,6 +41,59 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
     }
     q.finish();
     return true;
+}
+
+}  // namespace
+
+// One result a row, as Qt's forward-only query reads them: a read of a million rows is never
+// held whole.
+FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVariantList& valores,
+                                  const PorFilaTipada& porFila)
+{
+    if (con.motor() != Motor::PostgreSQL || !EsLecturaPostgres(sql)) return FinRecorrido::NoAplica;
+    PGconn* pg = SesionPostgresLibre(con.db());
+    SentenciaPostgres s;
+    if (!pg || !PreparaPostgres(sql, valores, s)) return FinRecorrido::NoAplica;
+    const FinFilasPostgres fin = LeeFilasPostgres(
+        pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) { porFila(FilaPostgres(res, f, columnas)); });
+    if (fin.error) {
+        RegistraFalloLectura(con, *fin.error);
+        return FinRecorrido::Fallido;
+    }
+    return FinRecorrido::Leido;
+}
+
+bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+{
+    if (con.motor() == Motor::SQLite) {
+        LecturaDirecta l(con, sql);
+        if (l.Valida()) {
+            if (!l.Ejecuta(valores)) return false;
+            const QStringList nombres = l.Columnas();
+            for (QVariantList fila; l.Siguiente(fila);) porFila(nombres, fila);
+            return !l.Fallo();
+        }
+    } else {
+        QVariantList fila;
+        const auto valoresFila = [&](const FilaPostgres& f) {
+            const int n = int(f.Columnas().size());
+            fila.resize(n);
+            // The row before is still in `fila`: a text it repeats is shared, not decoded again.
+            for (int i = 0; i < n; ++i) fila[i] = f.Valor(i, &fila[i]);
+            porFila(f.Columnas(), fila);
+        };
+        switch (RecorreFilasPostgres(con, sql, valores, valoresFila)) {
+        case FinRecorrido::Leido: return true;
+        case FinRecorrido::Fallido: return false;
+        case FinRecorrido::NoAplica: break;
+        }
+    }
+    return RecorreConControlador(con, sql, valores, porFila, QSql::LowPrecisionDouble);
+}
+
+bool RecorreFilasExactas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
+{
+    return RecorreConControlador(con, sql, valores, porFila, QSql::HighPrecision);
 }
 
 }  // namespace provexa::sql

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/textos_postgres.h"
 
 namespace provexa::sql {
 
@@ -18,5 +19,20 @@ using PorFila = std::function<void(const QStringList& nombres, const QVariantLis
 
 // False when the statement failed (the error is on the connection).
 bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila);
+
+// The same read through Qt's driver alone, each NUMERIC as the exact decimal text the server
+// wrote (a double keeps 15 of the 18 digits an amount column holds): for a reader of amounts
+// where RecorreFilasPostgres does not run.
+bool RecorreFilasExactas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila);
+
+// The same read on PostgreSQL's client library with each row handed as it is, its values read
+// in place by their kind (FilaPostgres), for a reader of a million rows. NoAplica: nothing ran
+// (another engine, no single read, values this path does not bind as the driver does, a session
+// busy with another query); the caller reads through RecorreFilas. Fallido: the error is on the
+// connection.
+enum class FinRecorrido { NoAplica, Leido, Fallido };
+using PorFilaTipada = std::function<void(const FilaPostgres& fila)>;
+FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVariantList& valores,
+                                  const PorFilaTipada& porFila);
 
 }  // namespace provexa::sql

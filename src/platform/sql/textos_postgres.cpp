@@ -1,10 +1,82 @@
 #include "platform/sql/textos_postgres.h"
 
 #include <QMetaType>
+#include <algorithm>
+#include <charconv>
 
 #include "platform/sql/lectura_postgres.h"
 
 namespace provexa::sql {
+namespace {
+
+ClasePostgres ClaseColumnaPostgres(const ColumnasPostgres& c, int i)
+{
+    switch (c.metas[size_t(i)].id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return ClasePostgres::Entero;
+    case QMetaType::Double: return ClasePostgres::Numero;
+    case QMetaType::QDateTime: return ClasePostgres::FechaHora;
+    case QMetaType::QString: return ClasePostgres::Texto;
+    default: return ClasePostgres::Otra;
+    }
+}
+
+}  // namespace
+
+const QStringList& FilaPostgres::Columnas() const { return columnas_.nombres; }
+
+ClasePostgres FilaPostgres::ClaseDe(int i) const { return ClaseColumnaPostgres(columnas_, i); }
+
+bool FilaPostgres::Nulo(int i) const { return PQgetisnull(res_, fila_, i); }
+
+QByteArrayView FilaPostgres::Texto(int i) const
+{
+    return QByteArrayView(PQgetvalue(res_, fila_, i), PQgetlength(res_, fila_, i));
+}
+
+QVariant FilaPostgres::Valor(int i, const QVariant* anterior) const
+{
+    return ValorPostgres(res_, fila_, i, columnas_, anterior);
+}
+
+bool FilaPostgres::Entero(int i, qint64& valor) const
+{
+    if (Nulo(i) || ClaseDe(i) != ClasePostgres::Entero) return false;
+    const QByteArrayView t = Texto(i);
+    const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), valor);
+    return ec == std::errc() && fin == t.data() + t.size();
+}
+
+bool FilaPostgres::Diezmilesimos(int i, qint64& valor) const
+{
+    // The server writes a NUMERIC as [-]digits[.digits], never with an exponent; NaN and any
+    // other shape are left to the caller.
+    if (Nulo(i) || columnas_.oids[size_t(i)] != kOidNumericPostgres) return false;
+    const QByteArrayView t = Texto(i);
+    qsizetype k = 0;
+    const bool negativo = k < t.size() && t[k] == '-';
+    if (negativo) ++k;
+    qint64 d = 0;
+    int enteros = 0, decimales = -1;
+    for (; k < t.size(); ++k) {
+        const char c = t[k];
+        if (c == '.' && decimales < 0) {
+            decimales = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        if (decimales >= 0 && ++decimales > 4) return false;
+        if (decimales < 0) ++enteros;
+        // Negative amounts are summed as negatives, so the most negative count still fits.
+        if (__builtin_mul_overflow(d, qint64(10), &d) || __builtin_add_overflow(d, negativo ? -(c - '0') : c - '0', &d))
+            return false;
+    }
+    if (enteros == 0 || decimales == 0) return false;
+    for (int n = std::max(decimales, 0); n < 4; ++n)
+        if (__builtin_mul_overflow(d, qint64(10), &d)) return false;
+    valor = d;
+    return true;
+}
 
 struct TextosPostgres::Datos {
     PGresult* res = nullptr;
@@ -38,17 +110,7 @@ int TextosPostgres::Filas() const { return d_->res ? PQntuples(d_->res) : 0; }
 
 QStringList TextosPostgres::Columnas() const { return d_->columnas ? d_->columnas->nombres : QStringList(); }
 
-TextosPostgres::Clase TextosPostgres::ClaseDe(int i) const
-{
-    switch (d_->columnas->metas[size_t(i)].id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: return Clase::Entero;
-    case QMetaType::Double: return Clase::Numero;
-    case QMetaType::QDateTime: return Clase::FechaHora;
-    case QMetaType::QString: return Clase::Texto;
-    default: return Clase::Otra;
-    }
-}
+TextosPostgres::Clase TextosPostgres::ClaseDe(int i) const { return ClaseColumnaPostgres(*d_->columnas, i); }
 
 bool TextosPostgres::Nulo(int fila, int i) const { return PQgetisnull(d_->res, fila, i); }
 

@@ -15,7 +15,45 @@
 
 #include "platform/sql/conexion.h"
 
+struct pg_result;
+
 namespace provexa::sql {
+
+struct ColumnasPostgres;
+
+// A column's kind as the server describes it.
+enum class ClasePostgres { Entero, Numero, FechaHora, Texto, Otra };
+
+// One row of a result on the client library, each value read in place from the text the server
+// wrote: a rebuild reads a million rows, and a variant a value and a list a row cost it more
+// than the server's own reading. What a reader does not convert itself it takes as Qt's driver
+// gives it (Valor). Valid while the callback that hands it runs.
+class FilaPostgres {
+public:
+    FilaPostgres(const pg_result* res, int fila, const ColumnasPostgres& columnas)
+        : res_(res), fila_(fila), columnas_(columnas)
+    {
+    }
+    const QStringList& Columnas() const;
+    ClasePostgres ClaseDe(int i) const;
+    bool Nulo(int i) const;
+    // The value's text as the server wrote it (empty for Null).
+    QByteArrayView Texto(int i) const;
+    // The value as Qt's driver gives it; `anterior`, the column's value in the row before, is
+    // taken again when the text is the same.
+    QVariant Valor(int i, const QVariant* anterior = nullptr) const;
+    // A whole-number column's value; false for Null, any other kind, or one beyond 64 bits.
+    bool Entero(int i, qint64& valor) const;
+    // A NUMERIC written plainly with at most four decimals, as its exact count of
+    // ten-thousandths (a double holds no more than 15 digits of the 18 such a column keeps);
+    // false for Null, any other kind or shape, or one beyond 64 bits.
+    bool Diezmilesimos(int i, qint64& valor) const;
+
+private:
+    const pg_result* res_;
+    int fila_;
+    const ColumnasPostgres& columnas_;
+};
 
 class TextosPostgres {
 public:
@@ -31,7 +69,7 @@ public:
     int Filas() const;
     QStringList Columnas() const;
     // The column's kind as the server describes it.
-    enum class Clase { Entero, Numero, FechaHora, Texto, Otra };
+    using Clase = ClasePostgres;
     Clase ClaseDe(int i) const;
     bool Nulo(int fila, int i) const;
     // The value's text as the server wrote it (empty for Null), valid while the object lives.
