@@ -295,7 +295,9 @@ TEST(Valores, ImporteDeUnDobleFueraDelRangoNoEsCero)
     for (const auto& c : casos) {
         const std::optional<Moneda> leido = Moneda::DeDobleEnRango(c.valor);
         EXPECT_EQ(leido.has_value(), c.diezmilesimos.has_value()) << c.valor;
-        if (leido && c.diezmilesimos) EXPECT_EQ(leido->Diezmilesimos(), *c.diezmilesimos) << c.valor;
+        if (leido && c.diezmilesimos) {
+            EXPECT_EQ(leido->Diezmilesimos(), *c.diezmilesimos) << c.valor;
+        }
         // The plain reading keeps its answers: the same amount in range, 0 outside it.
         EXPECT_EQ(Moneda::DeDoble(c.valor), leido.value_or(Moneda())) << c.valor;
     }
