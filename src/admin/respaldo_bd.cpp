@@ -152,11 +152,6 @@ ConsultaEstacionesBD& ConsultaEstacionesInstalada()
     return consulta;
 }
 
-QString PrimerErrorMantenimiento(const sql::Conexion& con)
-{
-    return con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
-}
-
 // The server's maintenance database, for what is asked about another database.
 sql::DatosConexion DatosMantenimientoPG(const sql::DatosConexion& actual)
 {
@@ -276,7 +271,7 @@ bool ConexionesPropias::Reabre()
     for (const sql::ConexionRef& c : conexiones_) {
         if (c->EstaAbierta() || c->Abre()) continue;
         todas = false;
-        EscribeLog(QStringLiteral("No se pudo abrir de nuevo la conexión a la base de datos: ") + PrimerErrorMantenimiento(*c));
+        EscribeLog(QStringLiteral("No se pudo abrir de nuevo la conexión a la base de datos: ") + c->DescripcionError());
     }
     cerradas_ = false;
     return todas;

@@ -213,7 +213,7 @@ bool GrabaProgramacionRespaldo(sql::Conexion& con, const QString& nombreBD, cons
                                  {nombreBD, p.tipo, p.intervalo, qMax(1, p.factor), QDateTime(p.fechaInicio, QTime(0, 0)),
                                   p.horaInicio}) == 1;
     });
-    if (!grabada) return deshace(con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion);
+    if (!grabada) return deshace(con.DescripcionError());
     return true;
 }
 
@@ -228,7 +228,7 @@ bool EliminaProgramacionRespaldo(sql::Conexion& con, const QString& nombreBD, co
     for (const QString& a : archivos) QFile::remove(a);
     if (disponible) servicios.Recarga(nullptr);
     if (con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_RespaldoProgramado WHERE RPR_NombreBD = ?"), {nombreBD}) >= 0) return true;
-    if (error) *error = con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+    if (error) *error = con.DescripcionError();
     return false;
 }
 

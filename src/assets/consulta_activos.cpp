@@ -5,13 +5,13 @@
 #include <array>
 #include <charconv>
 
-#include "assets/suma_importes_activos.h"
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/sesion.h"
 #include "core/texto_ansi.h"
 #include "core/textos_fecha.h"
+#include "core/valores.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/fecha_hora.h"
@@ -498,7 +498,7 @@ void OrdenaConsultaActivos(std::vector<FilaConsultaActivo>& filas)
 // The total of rows whose repeated assets already carry zero.
 std::optional<Moneda> TotalFilasConsultaActivos(const std::vector<FilaConsultaActivo>& filas)
 {
-    return SumaImportesActivos(filas, [](const FilaConsultaActivo& x) { return x.importe; });
+    return SumaExacta(filas, [](const FilaConsultaActivo& x) { return x.importe; });
 }
 
 // With the rows in key order: an asset's amount counts on its first row only, and the total.

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "assets/control_activo.h"
-#include "assets/suma_importes_activos.h"
 #include "assets/unidad_activos.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
@@ -310,7 +309,7 @@ bool ImprimeResguardo(sql::Conexion& con, const ImpresionResguardo& d)
     }
     // The total of the amounts shown; a total beyond the money type stops the printout.
     const std::optional<Moneda> suma =
-        SumaImportesActivos(r.activos, [](const ActivoResguardoImp& a) { return TextoAMoneda(a.importe); });
+        SumaExacta(r.activos, [](const ActivoResguardoImp& a) { return TextoAMoneda(a.importe); });
     if (!suma) {
         Mensaje(QStringLiteral("El total del resguardo excede el importe máximo que se puede imprimir."),
                 Icono::Informacion);

@@ -27,7 +27,7 @@ bool CreaArchivoContable(const QString& archivo, const QString& mascaraCuenta, c
     {
         sql::Conexion con(sql::DatosConexion::SQLite(archivo));
         if (!con.Abre()) {
-            motivo = con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+            motivo = con.DescripcionError();
         } else {
             const sql::ResultadoGuion r = CreaBaseContable(con);
             if (!r.ok) {
@@ -37,7 +37,7 @@ bool CreaArchivoContable(const QString& archivo, const QString& mascaraCuenta, c
                                                                    "VALUES ('RCTA', ?), ('RCCTO', ?)"),
                                                     {mascaraCuenta.trimmed(), mascaraCCosto.trimmed()}) == 2;
                        })) {
-                motivo = con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+                motivo = con.DescripcionError();
             } else {
                 con.Cierra();
                 return true;

@@ -113,7 +113,7 @@ public:
         }
         if (!Escribe()) {
             r.errores << QStringLiteral("No se pudo escribir en la base de datos de Vantrel: %1. No se cargó nada.")
-                             .arg(con_.Errors().isEmpty() ? QString() : con_.Errors().constFirst().descripcion);
+                             .arg(con_.DescripcionError());
             return r;
         }
         for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_})
@@ -179,7 +179,7 @@ private:
     bool Falla()
     {
         errores_ << QStringLiteral("No se pudo leer la base de datos de Vantrel: %1")
-                        .arg(con_.Errors().isEmpty() ? QString() : con_.Errors().constFirst().descripcion);
+                        .arg(con_.DescripcionError());
         return false;
     }
 

@@ -315,15 +315,14 @@ std::optional<Moneda> Moneda::Producto(Moneda a, Moneda b)
 bool ImportesCabenColumna(const std::vector<CantidadPrecio>& lineas)
 {
     const Moneda maximo = Moneda::MaximoColumna();
-    Moneda subtotal;
+    TotalExacto subtotal;
     for (const CantidadPrecio& l : lineas) {
         const auto importe = Moneda::Producto(l.cantidad, l.precio);
         if (!importe || *importe > maximo || l.cantidad > maximo || l.precio > maximo) return false;
-        const auto suma = Moneda::Suma(subtotal, *importe);
-        if (!suma) return false;
-        subtotal = *suma;
+        subtotal.Agrega(*importe);
+        if (!subtotal.Valor()) return false;
     }
-    const auto total = Moneda::Suma(subtotal, subtotal);
+    const auto total = Moneda::Suma(*subtotal.Valor(), *subtotal.Valor());
     return total && *total <= maximo;
 }
 
@@ -336,10 +335,13 @@ QString Moneda::Texto() const
     return QString::fromLatin1(buf, n);
 }
 
-Moneda Moneda::DeDoble(double valor)
+Moneda Moneda::DeDoble(double valor) { return DeDobleEnRango(valor).value_or(Moneda()); }
+
+std::optional<Moneda> Moneda::DeDobleEnRango(double valor)
 {
+    // The bound stays below 2^63, so the conversion to the count is always defined.
     const double d = RedondeoPar(valor * 10000.0);
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
     return DeDiezmilesimos(int64_t(d));
 }
 

@@ -35,6 +35,9 @@ public:
     constexpr Moneda() = default;
     // Rounds to four decimals, ties to even. Values outside the type's range give 0.
     static Moneda DeDoble(double valor);
+    // The same amount, but no result for a value outside the type's range (or not a number),
+    // where a sum or a reading must not take it for 0.
+    static std::optional<Moneda> DeDobleEnRango(double valor);
     static constexpr Moneda DeDiezmilesimos(int64_t d) { Moneda m; m.d_ = d; return m; }
     double ADoble() const { return double(d_) / 10000.0; }
     // The exact amount with its four decimals, a point and no grouping ("-12.5000"), as a

@@ -159,7 +159,7 @@ CondicionSQL ConsultaEntregas(const C& c)
 FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const C& c)
 {
     const auto falla = [&] {
-        const QString e = con->Errors().isEmpty() ? QString() : con->Errors().first().descripcion;
+        const QString e = con->DescripcionError();
         Mensaje(QStringLiteral("Error: ") + e, Icono::Critico, textos::kTituloErrorEntregados);
         return FinProductosEntregados::Falla;
     };

@@ -39,14 +39,14 @@ bool LeeEnlaceDeEmpresa(const CEmpresa& e, QString& ajuste, QString& error)
     sql::ConexionRef con;
     if (!AbreConexionEmpresa(e, con)) {
         error = QStringLiteral("No se pudo abrir la base de datos de la empresa %1: %2")
-                    .arg(e.NombreCorto, con && !con->Errors().isEmpty() ? con->Errors().constFirst().descripcion : QString());
+                    .arg(e.NombreCorto, con ? con->DescripcionError() : QString());
         return false;
     }
     const sql::RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa WHERE EMP_Clave = 1"));
     const bool ok = rs != nullptr;
     if (!ok)
         error = QStringLiteral("No se pudo leer la empresa %1: %2")
-                    .arg(e.NombreCorto, con->Errors().isEmpty() ? QString() : con->Errors().constFirst().descripcion);
+                    .arg(e.NombreCorto, con->DescripcionError());
     else
         ajuste = rs->EOF_() ? QString() : NuloATexto(rs->Campo(0)).trimmed();
     con->Cierra();

@@ -19,7 +19,7 @@ int ComandoRespaldosProgramados(const QString& empresa, QTextStream& salida)
     sql::ConexionRef con;
     if (e && !AbreConexionEmpresa(*e, con))
         mensaje = QStringLiteral("No se pudo abrir la base de datos de la empresa %1: %2")
-                      .arg(e->NombreCorto, con && !con->Errors().isEmpty() ? con->Errors().constFirst().descripcion : QString());
+                      .arg(e->NombreCorto, con ? con->DescripcionError() : QString());
     if (!e || !con || !con->EstaAbierta()) {
         EscribeLog(mensaje);
         salida << mensaje << Qt::endl;

@@ -336,7 +336,7 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
 
     // The payment forms (optional).
     if (!SiembraFormasPago(*gConexion)) {
-        const QString texto = gConexion->Errors().isEmpty() ? QString() : gConexion->Errors().constFirst().descripcion;
+        const QString texto = gConexion->DescripcionError();
         EscribeLog(QStringLiteral("No se pudieron escribir las formas de pago: ") + texto);
     }
 

@@ -272,6 +272,37 @@ TEST(Valores, SumaExactaSinDesbordes)
                   Moneda::DeDiezmilesimos(3));
 }
 
+TEST(Valores, ImporteDeUnDobleFueraDelRangoNoEsCero)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double valor;
+        std::optional<int64_t> diezmilesimos;
+    } casos[] = {
+        {0, 0},
+        {0.03125, 312},  // a tie at the fifth decimal goes to the even neighbour
+        {-0.00005, 0},
+        {-1234.5, -12345000},
+        {919999999999999.0, 9199999999999989760},  // just below the bound
+        {9.2e14, std::nullopt},
+        {-9.2e14, std::nullopt},
+        {1e300, std::nullopt},
+        {nan, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const std::optional<Moneda> leido = Moneda::DeDobleEnRango(c.valor);
+        EXPECT_EQ(leido.has_value(), c.diezmilesimos.has_value()) << c.valor;
+        if (leido && c.diezmilesimos) {
+            EXPECT_EQ(leido->Diezmilesimos(), *c.diezmilesimos) << c.valor;
+        }
+        // The plain reading keeps its answers: the same amount in range, 0 outside it.
+        EXPECT_EQ(Moneda::DeDoble(c.valor), leido.value_or(Moneda())) << c.valor;
+    }
+}
+
 TEST(Valores, RellenosYTextosDeNumeros)
 {
     EXPECT_EQ(RellenaCeros(7, 3), QStringLiteral("007"));

@@ -15,9 +15,7 @@ bool ListaBasesDatos(const ConexionRef& con, QComboBox* combo, bool incluirSiste
     bool ok = false;
     const QStringList nombres = NombresBasesDatos(con, incluirSistema, soloAccesibles, &ok);
     if (!ok) {
-        QString descripcion;
-        if (con && !con->Errors().isEmpty()) descripcion = con->Errors().constFirst().descripcion;
-        else if (!con) descripcion = QStringLiteral("No hay conexión con el servidor.");
+        const QString descripcion = con ? con->DescripcionError() : QStringLiteral("No hay conexión con el servidor.");
         Mensaje(descripcion, Icono::Critico);
         return false;
     }

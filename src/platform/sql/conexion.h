@@ -73,6 +73,9 @@ public:
 
     // The error list of the last failure on this connection.
     const QList<ErrorBD>& Errors() const { return errores_; }
+    // The description of the first error of that list (what the engine said first), or the
+    // empty text when none was recorded.
+    QString DescripcionError() const { return errores_.isEmpty() ? QString() : errores_.constFirst().descripcion; }
     void LimpiaErrores() { errores_.clear(); }
     // Records an error as the engine would have (used by procedures that raise their own).
     void RegistraError(long nativo, const QString& descripcion, long hresultado);

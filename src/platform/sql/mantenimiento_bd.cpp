@@ -209,7 +209,7 @@ QStringList BasesDeDatos(const DatosConexion& datos, bool* ok, QString* error)
             con.Abre() ? con.Ejecuta(QStringLiteral("SELECT datname FROM pg_database WHERE datallowconn ORDER BY datname"))
                        : RecordsetRef();
         if (!rs) {
-            if (error) *error = con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+            if (error) *error = con.DescripcionError();
             return {};
         }
         for (; !rs->EOF_(); rs->MoveNext()) todos << rs->Campo(QStringLiteral("datname")).toString();
@@ -282,7 +282,7 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     {
         Conexion con(datos);
         if (!con.Abre()) {
-            if (error) *error = con.Errors().isEmpty() ? QString() : con.Errors().constFirst().descripcion;
+            if (error) *error = con.DescripcionError();
             return false;
         }
         programa = ProgramaPostgreSQL(QStringLiteral("pg_dump"), VersionMayorServidor(con), error);
@@ -461,7 +461,7 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
 bool SentenciaMantenimiento(Conexion& servidor, const QString& sentencia, QString* error)
 {
     if (servidor.EjecutaCambio(sentencia) >= 0) return true;
-    if (error) *error = servidor.Errors().isEmpty() ? QString() : servidor.Errors().constFirst().descripcion;
+    if (error) *error = servidor.DescripcionError();
     return false;
 }
 
@@ -478,10 +478,10 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
     if (!servidor.Abre())
         return FallaRestauracion(FallaMantenimiento::Otra,
-                                 servidor.Errors().isEmpty() ? QString() : servidor.Errors().constFirst().descripcion);
+                                 servidor.DescripcionError());
     bool ok = false;
     const bool existe = ExisteBasePG(servidor, nombre, &ok);
-    if (!ok) return FallaRestauracion(FallaMantenimiento::Otra, servidor.Errors().value(0).descripcion);
+    if (!ok) return FallaRestauracion(FallaMantenimiento::Otra, servidor.DescripcionError());
     if (existe && !reemplaza) return FallaRestauracion(FallaMantenimiento::YaExiste, nombre);
     QString error;
     const QString programa = ProgramaPostgreSQL(QStringLiteral("pg_restore"), VersionMayorServidor(servidor), &error);
@@ -563,11 +563,11 @@ ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& no
     }
     Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
     if (!servidor.Abre())
-        return FallaRestauracion(FallaMantenimiento::Otra, servidor.Errors().value(0).descripcion);
+        return FallaRestauracion(FallaMantenimiento::Otra, servidor.DescripcionError());
     bool ok = false;
     if (!ExisteBasePG(servidor, nombre, &ok))
         return FallaRestauracion(ok ? FallaMantenimiento::NoExiste : FallaMantenimiento::Otra,
-                                 ok ? nombre : servidor.Errors().value(0).descripcion);
+                                 ok ? nombre : servidor.DescripcionError());
     QString error;
     if (!SentenciaMantenimiento(servidor, QStringLiteral("DROP DATABASE ") + IdentificadorMantenimiento(nombre), &error)) {
         const bool enUso = !servidor.Errors().isEmpty() && servidor.Errors().constFirst().nativo == nativo::kBaseDatosEnUso;

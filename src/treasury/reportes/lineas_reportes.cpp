@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 
 #include "budget/cabeza_reportes.h"
 #include "budget/consulta_contable.h"
@@ -68,16 +67,14 @@ QString CampoImporteReporte(Moneda m)
 
 std::optional<Moneda> ImporteLeidoReporte(const QVariant& v)
 {
-    // The range the money type reads a number in (see Moneda::DeDoble).
-    const double d = NuloADoble(v);
-    if (!std::isfinite(d) || std::fabs(d) * 10000.0 >= 9.2e18) return std::nullopt;
+    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
     return ImporteLeido(v);
 }
 
 void TotalReporte::Suma(const std::optional<Moneda>& importe)
 {
-    if (valor_) valor_ = importe ? Moneda::Suma(*valor_, *importe) : std::nullopt;
-    if (!valor_) excedido_ = true;
+    total_.Agrega(importe);
+    if (!total_.Valor()) excedido_ = true;
 }
 
 QString CampoTotalReporte(const std::optional<Moneda>& m)

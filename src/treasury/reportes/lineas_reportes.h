@@ -54,14 +54,14 @@ std::optional<Moneda> ImporteLeidoReporte(const QVariant& v);
 class TotalReporte {
 public:
     void Suma(const std::optional<Moneda>& importe);
-    const std::optional<Moneda>& Valor() const { return valor_; }
+    const std::optional<Moneda>& Valor() const { return total_.Valor(); }
     // Whether an amount of this total since the report began was lost (remembered across
     // `Reinicia`, for the notice at the end).
     bool Excedido() const { return excedido_; }
-    void Reinicia() { valor_ = Moneda(); }
+    void Reinicia() { total_ = TotalExacto(); }
 
 private:
-    std::optional<Moneda> valor_ = Moneda();
+    TotalExacto total_;
     bool excedido_ = false;
 };
 // A total for a text field 14 wide: as CampoImporteReporte prints it, or blank when unknown.

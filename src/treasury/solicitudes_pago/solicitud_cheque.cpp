@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/importe_letra.h"
+#include "core/valores.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
 #include "platform/programa/escritura_archivo.h"
@@ -34,13 +35,9 @@ std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t 
         falla = true;
         return std::nullopt;
     }
-    Moneda suma;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const auto s = Moneda::Suma(suma, ImporteLeido(rs->Campo(0)));
-        if (!s) return std::nullopt;
-        suma = *s;
-    }
-    return suma;
+    TotalExacto suma;
+    for (; suma.Valor() && !rs->EOF_(); rs->MoveNext()) suma.Agrega(ImporteLeido(rs->Campo(0)));
+    return suma.Valor();
 }
 
 QString BlancosSolicitudCheque(int n) { return QString(n, QLatin1Char(' ')); }
