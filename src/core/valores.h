@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,40 @@ public:
 private:
     int64_t d_ = 0;
 };
+
+// A running exact sum of amounts. Once an amount is unknown or the sum leaves the money type it
+// has no result for good: an amount added later that would bring it back in range does not
+// restore it, so a total is never shown wrapped round or with an amount silently left out.
+class TotalExacto {
+public:
+    constexpr void Agrega(Moneda importe)
+    {
+        if (valor_) valor_ = Moneda::Suma(*valor_, importe);
+    }
+    constexpr void Agrega(const std::optional<Moneda>& importe)
+    {
+        if (!importe) valor_.reset();
+        else Agrega(*importe);
+    }
+    constexpr const std::optional<Moneda>& Valor() const { return valor_; }
+
+private:
+    std::optional<Moneda> valor_ = Moneda();
+};
+
+// The exact sum of `importe(x)` over the items (an amount or an optional amount; the items
+// themselves by default), with TotalExacto's answers: no result when an amount is unknown or a
+// partial sum leaves the money type.
+template <typename Lista, typename Proyeccion = std::identity>
+constexpr std::optional<Moneda> SumaExacta(const Lista& lista, Proyeccion importe = {})
+{
+    TotalExacto total;
+    for (const auto& x : lista) {
+        total.Agrega(importe(x));
+        if (!total.Valor()) break;
+    }
+    return total.Valor();
+}
 
 // One line's quantity and price, as a document's grid holds them.
 struct CantidadPrecio {

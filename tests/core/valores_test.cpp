@@ -4,6 +4,7 @@
 #include "core/valores.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -222,6 +223,53 @@ TEST(Valores, NoNumerosYDesbordesNoDanBasura)
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDiezmilesimos(9223372036854775799)).Diezmilesimos(), 9223372036854775800);
     EXPECT_EQ(Redondea2Moneda(minimo).Diezmilesimos(), -9223372036854775800);
     EXPECT_EQ(Redondea2Moneda(Moneda::DeDiezmilesimos(-9223372036854775751)).Diezmilesimos(), -9223372036854775800);
+}
+
+TEST(Valores, SumaExactaSinDesbordes)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct {
+        const char* caso;
+        std::vector<int64_t> diezmilesimos;
+        std::optional<int64_t> esperado;
+    } casos[] = {
+        {"vacia", {}, 0},
+        {"centavos", {1250, 1, 9999, 50}, 11300},  // 0.125 + 0.0001 + 0.9999 + 0.005
+        {"negativos", {-123456, 23456, -100000}, -200000},
+        {"justo en el maximo", {kMax - 10, 4, 6}, kMax},
+        {"justo en el minimo", {kMin + 10, -4, -6}, kMin},
+        {"uno mas alla del maximo", {kMax - 10, 4, 7}, std::nullopt},
+        {"uno mas alla del minimo", {kMin, -1}, std::nullopt},
+        // The true total fits, but a partial sum left the type: no result, never a wrapped one.
+        {"desborda y vuelve al rango", {kMax, 1, -1}, std::nullopt},
+        {"desborda hacia abajo y vuelve", {kMin, -5, 10}, std::nullopt},
+        {"maximo y minimo se anulan", {kMax, kMin, 1}, 0},
+    };
+    const auto comoMoneda = [](int64_t d) { return Moneda::DeDiezmilesimos(d); };
+    for (const auto& c : casos) {
+        const std::optional<Moneda> esperado =
+            c.esperado ? std::optional<Moneda>(Moneda::DeDiezmilesimos(*c.esperado)) : std::nullopt;
+        EXPECT_EQ(SumaExacta(c.diezmilesimos, comoMoneda), esperado) << c.caso;
+        std::vector<Moneda> importes;
+        TotalExacto acumulado;
+        for (int64_t d : c.diezmilesimos) {
+            importes.push_back(Moneda::DeDiezmilesimos(d));
+            acumulado.Agrega(Moneda::DeDiezmilesimos(d));
+        }
+        EXPECT_EQ(SumaExacta(importes), esperado) << c.caso;
+        EXPECT_EQ(acumulado.Valor(), esperado) << c.caso;
+    }
+
+    // An unknown amount leaves the total unknown, whatever follows.
+    const std::vector<std::optional<Moneda>> conDesconocido = {Moneda::DeDiezmilesimos(5), std::nullopt,
+                                                               Moneda::DeDiezmilesimos(7)};
+    EXPECT_EQ(SumaExacta(conDesconocido, [](const std::optional<Moneda>& m) { return m; }), std::nullopt);
+    TotalExacto total;
+    for (const auto& m : conDesconocido) total.Agrega(m);
+    EXPECT_EQ(total.Valor(), std::nullopt);
+    static_assert(SumaExacta(std::array<Moneda, 2>{Moneda::DeDiezmilesimos(1), Moneda::DeDiezmilesimos(2)}) ==
+                  Moneda::DeDiezmilesimos(3));
 }
 
 TEST(Valores, RellenosYTextosDeNumeros)
