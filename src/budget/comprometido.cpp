@@ -83,12 +83,10 @@ bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
 
 // Adds a line's amount to its account's sum; a sum past what an amount holds is refused with
 // the account named, never carried wrapped around into the check or the commitment.
-bool SumaDeCuenta(sql::Conexion& con, Moneda& suma, Moneda importe, const QString& cuenta)
+bool SumaDeCuenta(sql::Conexion& con, TotalExacto& suma, Moneda importe, const QString& cuenta)
 {
-    const std::optional<Moneda> r = Moneda::Suma(suma, importe);
-    if (!r) return ComprometidoNoCabe(con, cuenta);
-    suma = *r;
-    return true;
+    suma.Agrega(importe);
+    return suma.Valor() || ComprometidoNoCabe(con, cuenta);
 }
 
 // A line's committed amount less what its cancelled parts already gave back (recorded in
@@ -214,7 +212,7 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
         const QString r = t.trimmed();
         return r.isEmpty() ? QStringLiteral("") : r;
     };
-    std::map<std::tuple<QString, QString, QString>, Moneda> suma;
+    std::map<std::tuple<QString, QString, QString>, TotalExacto> suma;
     for (const LineaComprometida& r : renglones) {
         const QString cuenta = recortado(r.cuenta);
         if (!SumaDeCuenta(con, suma[{cuenta, recortado(r.ccosto), recortado(r.partida)}], r.importe, cuenta)) return false;
@@ -245,7 +243,7 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
     for (const auto& [k, m] : suma) {
         LineaOrden l;
         std::tie(l.cuenta, l.ccosto, l.partida) = k;
-        l.importe = m;
+        l.importe = *m.Valor();
         l.acoplada = CuentaAcopladaEn(l.cuenta, *acopladas);
         const auto n = nombres.constFind(l.ccosto.mid(3, 2));
         if (n != nombres.constEnd()) std::tie(l.programa, l.subprograma) = *n;
@@ -355,17 +353,20 @@ bool LineasCheque(sql::Conexion& con, const std::vector<LineaOrden>& lineas, std
         return std::tie(a.cuenta, a.ccosto) < std::tie(b.cuenta, b.ccosto);
     };
     if (std::is_sorted(lineas.begin(), lineas.end(), antes)) {
-        for (const LineaOrden& l : lineas) {
-            if (r.empty() || r.back().cuenta != l.cuenta || r.back().ccosto != l.ccosto)
-                r.push_back({l.cuenta, l.ccosto, Moneda()});
-            if (!SumaDeCuenta(con, r.back().importe, l.importe, l.cuenta)) return false;
+        TotalExacto total;
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const LineaOrden& l = lineas[i];
+            if (!SumaDeCuenta(con, total, l.importe, l.cuenta)) return false;
+            if (i + 1 < lineas.size() && lineas[i + 1].cuenta == l.cuenta && lineas[i + 1].ccosto == l.ccosto) continue;
+            r.push_back({l.cuenta, l.ccosto, *total.Valor()});
+            total = {};
         }
         return true;
     }
-    QMap<std::pair<QString, QString>, Moneda> suma;
+    QMap<std::pair<QString, QString>, TotalExacto> suma;
     for (const LineaOrden& l : lineas)
         if (!SumaDeCuenta(con, suma[{l.cuenta, l.ccosto}], l.importe, l.cuenta)) return false;
-    for (auto it = suma.cbegin(); it != suma.cend(); ++it) r.push_back({it.key().first, it.key().second, it.value()});
+    for (auto it = suma.cbegin(); it != suma.cend(); ++it) r.push_back({it.key().first, it.key().second, *it.value().Valor()});
     return true;
 }
 
@@ -442,10 +443,11 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas,
             continue;
         }
         // As RespuestaImporte answers, with the shortfall's text written only for a line refused.
-        Moneda total = l.importe;
-        if (!SumaDeCuenta(con, total, c.ejercido, l.cuenta) || !SumaDeCuenta(con, total, comprometidos[j++], l.cuenta))
-            return false;
-        if (c.asignado < total) rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(total, c.asignado))});
+        TotalExacto total;
+        for (const Moneda m : {l.importe, c.ejercido, comprometidos[j++]})
+            if (!SumaDeCuenta(con, total, m, l.cuenta)) return false;
+        if (c.asignado < *total.Valor())
+            rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(*total.Valor(), c.asignado))});
     }
     return true;
 }

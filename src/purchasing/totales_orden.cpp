@@ -118,7 +118,7 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
     // Per product the order takes: what the request's live orders take and what the request
     // asks for. Rows of other products are passed over unread; sums are exact.
     struct Cantidades {
-        Moneda pedida, solicitada;
+        TotalExacto pedida, solicitada;
     };
     QHash<QString, Cantidades> porCodigo;
     for (const RenglonOrden& r : renglones)
@@ -137,9 +137,9 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));
         if (it == porCodigo.end()) continue;
-        Moneda& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
-        const std::optional<Moneda> nueva = Moneda::Suma(suma, QuitaComasMoneda(rs->Campo(2)));
-        if (!nueva) {
+        TotalExacto& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
+        suma.Agrega(QuitaComasMoneda(rs->Campo(2)));
+        if (!suma.Valor()) {
             // Said here: the window otherwise shows only that the order was not saved.
             con.RegistraError(sql::nativo::kErrorGeneral,
                               QStringLiteral("Las cantidades del producto %1 en la solicitud %2 suman más de lo que "
@@ -149,12 +149,11 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
                               sql::hresult::kErroresEnComando);
             return CantidadPedida::Falla;
         }
-        suma = *nueva;
     }
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
         const Cantidades& c = porCodigo[sql::ClaveBD(r.codigo.trimmed())];
-        if (ExcesoPedido(c.pedida, r.cantidad, c.solicitada) > Moneda()) return CantidadPedida::Excedida;
+        if (ExcesoPedido(*c.pedida.Valor(), r.cantidad, *c.solicitada.Valor()) > Moneda()) return CantidadPedida::Excedida;
     }
     return CantidadPedida::Admitida;
 }
