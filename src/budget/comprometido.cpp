@@ -67,6 +67,28 @@ std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioO
 
 namespace {
 
+bool CabeComprometido(const std::optional<Moneda>& m)
+{
+    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
+    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
+}
+
+bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
+{
+    con.RegistraError(sql::nativo::kErrorGeneral,
+                      QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta),
+                      sql::hresult::kErroresEnComando);
+    return false;
+}
+
+// Adds a line's amount to its account's sum; a sum past what an amount holds is refused with
+// the account named, never carried wrapped around into the check or the commitment.
+bool SumaDeCuenta(sql::Conexion& con, TotalExacto& suma, Moneda importe, const QString& cuenta)
+{
+    suma.Agrega(importe);
+    return suma.Valor() || ComprometidoNoCabe(con, cuenta);
+}
+
 // A line's committed amount less what its cancelled parts already gave back (recorded in
 // COM_OrdenCompraD_DatosCancel), so releasing the order never gives a cancelled part back twice.
 // The amount is the one the order committed: with its tax when the order says so
@@ -190,10 +212,10 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
         const QString r = t.trimmed();
         return r.isEmpty() ? QStringLiteral("") : r;
     };
-    std::map<std::tuple<QString, QString, QString>, Moneda> suma;
+    std::map<std::tuple<QString, QString, QString>, TotalExacto> suma;
     for (const LineaComprometida& r : renglones) {
-        Moneda& m = suma[{recortado(r.cuenta), recortado(r.ccosto), recortado(r.partida)}];
-        m = Mas(m, r.importe);
+        const QString cuenta = recortado(r.cuenta);
+        if (!SumaDeCuenta(con, suma[{cuenta, recortado(r.ccosto), recortado(r.partida)}], r.importe, cuenta)) return false;
     }
     const std::optional<QStringList> acopladas = LeeMayoresAcoplados(con);
     if (!acopladas) return false;
@@ -221,7 +243,7 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
     for (const auto& [k, m] : suma) {
         LineaOrden l;
         std::tie(l.cuenta, l.ccosto, l.partida) = k;
-        l.importe = m;
+        l.importe = *m.Valor();
         l.acoplada = CuentaAcopladaEn(l.cuenta, *acopladas);
         const auto n = nombres.constFind(l.ccosto.mid(3, 2));
         if (n != nombres.constEnd()) std::tie(l.programa, l.subprograma) = *n;
@@ -323,7 +345,7 @@ struct LineaCheque {
     Moneda importe;
 };
 
-std::vector<LineaCheque> LineasCheque(const std::vector<LineaOrden>& lineas)
+bool LineasCheque(sql::Conexion& con, const std::vector<LineaOrden>& lineas, std::vector<LineaCheque>& r)
 {
     // Lines that come ordered by account and cost centre (an order's budget lines do) are summed
     // as they come, in the order the map below would give.
@@ -331,23 +353,21 @@ std::vector<LineaCheque> LineasCheque(const std::vector<LineaOrden>& lineas)
         return std::tie(a.cuenta, a.ccosto) < std::tie(b.cuenta, b.ccosto);
     };
     if (std::is_sorted(lineas.begin(), lineas.end(), antes)) {
-        std::vector<LineaCheque> r;
-        for (const LineaOrden& l : lineas) {
-            if (!r.empty() && r.back().cuenta == l.cuenta && r.back().ccosto == l.ccosto)
-                r.back().importe = Mas(r.back().importe, l.importe);
-            else
-                r.push_back({l.cuenta, l.ccosto, l.importe});
+        TotalExacto total;
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const LineaOrden& l = lineas[i];
+            if (!SumaDeCuenta(con, total, l.importe, l.cuenta)) return false;
+            if (i + 1 < lineas.size() && lineas[i + 1].cuenta == l.cuenta && lineas[i + 1].ccosto == l.ccosto) continue;
+            r.push_back({l.cuenta, l.ccosto, *total.Valor()});
+            total = {};
         }
-        return r;
+        return true;
     }
-    QMap<std::pair<QString, QString>, Moneda> suma;
-    for (const LineaOrden& l : lineas) {
-        Moneda& m = suma[{l.cuenta, l.ccosto}];
-        m = Mas(m, l.importe);
-    }
-    std::vector<LineaCheque> r;
-    for (auto it = suma.cbegin(); it != suma.cend(); ++it) r.push_back({it.key().first, it.key().second, it.value()});
-    return r;
+    QMap<std::pair<QString, QString>, TotalExacto> suma;
+    for (const LineaOrden& l : lineas)
+        if (!SumaDeCuenta(con, suma[{l.cuenta, l.ccosto}], l.importe, l.cuenta)) return false;
+    for (auto it = suma.cbegin(); it != suma.cend(); ++it) r.push_back({it.key().first, it.key().second, *it.value().Valor()});
+    return true;
 }
 
 QStringList Cuentas(const std::vector<LineaOrden>& lineas)
@@ -423,8 +443,11 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas,
             continue;
         }
         // As RespuestaImporte answers, with the shortfall's text written only for a line refused.
-        const Moneda total = Mas(Mas(l.importe, c.ejercido), comprometidos[j++]);
-        if (c.asignado < total) rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(total, c.asignado))});
+        TotalExacto total;
+        for (const Moneda m : {l.importe, c.ejercido, comprometidos[j++]})
+            if (!SumaDeCuenta(con, total, m, l.cuenta)) return false;
+        if (c.asignado < *total.Valor())
+            rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(*total.Valor(), c.asignado))});
     }
     return true;
 }
@@ -523,9 +546,11 @@ bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas
                        bool validar, const FuenteCifras& cifras, std::vector<LineaRechazada>& rechazadas)
 {
     if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    if (!validar) return true;
     const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha.month();
-    return !validar ||
-           Cheque(con, mes, LineasCheque(lineas), cifras ? cifras : FuenteCifras(CifrasDeContabilidad), rechazadas);
+    std::vector<LineaCheque> cheque;
+    return LineasCheque(con, lineas, cheque) &&
+           Cheque(con, mes, cheque, cifras ? cifras : FuenteCifras(CifrasDeContabilidad), rechazadas);
 }
 
 }  // namespace
@@ -548,20 +573,6 @@ struct MesesComprometidos {
     QHash<ClaveComprometida, std::pair<Moneda, Moneda>> extremos;
     QHash<ClaveComprometida, Moneda> actual;
 };
-
-bool CabeComprometido(const std::optional<Moneda>& m)
-{
-    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
-    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
-}
-
-bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
-{
-    con.RegistraError(sql::nativo::kErrorGeneral,
-                      QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta),
-                      sql::hresult::kErroresEnComando);
-    return false;
-}
 
 bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int aaaamm, MesesComprometidos& m)
 {
@@ -615,6 +626,41 @@ bool LeeMesesComprometidos(sql::Conexion& con, const QStringList& cuentas, int a
     return true;
 }
 
+// PostgreSQL: both committed tables in one statement a batch of keys, each key's row given once
+// and read by three statements of one WITH, one round trip instead of three. Every statement of
+// a WITH sees the table as it was before the statement began, so the update moves only the rows
+// already there, never the month's rows the insert makes, as the three statements in turn do.
+bool EscribeComprometidoEnUna(sql::Conexion& con, const std::vector<std::pair<ClaveComprometida, Moneda>>& claves,
+                              int aaaamm, const MesesComprometidos& meses)
+{
+    using T = TipoValor;
+    LoteFilas lote(con, QStringLiteral("WITH v AS (VALUES "),
+                   {T::Texto, T::Texto, T::Decimal, T::Entero, T::Entero, T::Entero, T::Decimal},
+                   QStringLiteral("), actual AS (INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                  "PRE_Importe) SELECT column1, column2, column3 FROM v ON CONFLICT (PRE_Cuenta, PRE_CCosto) "
+                                  "DO UPDATE SET PRE_Importe = ROUND(COM_VDPresupuestoComprometido.PRE_Importe + "
+                                  "excluded.PRE_Importe, 4)), "
+                                  "mueve AS (UPDATE COM_PresupuestoComprometido SET PRE_Importe = "
+                                  "ROUND(COM_PresupuestoComprometido.PRE_Importe + v.column3, 4) FROM v WHERE v.column5 = 1 "
+                                  "AND COM_PresupuestoComprometido.PRE_Cuenta = v.column1 AND "
+                                  "COM_PresupuestoComprometido.PRE_CCosto = v.column2 AND "
+                                  "COM_PresupuestoComprometido.PRE_AAAAMM >= v.column4) "
+                                  "INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
+                                  "SELECT column1, column2, column7, column4 FROM v WHERE column6 = 1"),
+                   ClavesPorLote(con.motor()));
+    for (const auto& [k, m] : claves) {
+        lote.Valor(k.first).Valor(k.second).Decimal(m.Diezmilesimos()).Valor(aaaamm);
+        lote.Valor(meses.desdeElMes.contains(k) ? 1 : 0);
+        if (meses.delMes.contains(k)) {
+            lote.Valor(0).Valor(QVariant());
+        } else {
+            lote.Valor(1).Decimal(Moneda::Suma(meses.anterior.value(k), m)->Diezmilesimos());
+        }
+        if (!lote.FinFila()) return false;
+    }
+    return lote.Termina();
+}
+
 }  // namespace
 
 // The lines are summed per committed key here. The current table takes every key through one
@@ -660,6 +706,7 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
             !CabeComprometido(Moneda::Suma(meses.actual.value(k), m)))
             return ComprometidoNoCabe(con, k.first);
     }
+    if (con.motor() == sql::Motor::PostgreSQL) return EscribeComprometidoEnUna(con, claves, aaaamm, meses);
     const int porLote = ClavesPorLote(con.motor());
     using T = TipoValor;
     // Amounts are rounded in the statements: on SQLite NUMERIC is floating point, and repeated

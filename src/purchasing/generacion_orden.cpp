@@ -13,6 +13,7 @@
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/sql/transaccion_indivisible.h"
 #include "purchasing/totales_orden.h"
 #include "requests/codigos_solicitud.h"
 
@@ -246,20 +247,21 @@ bool OrigenCotizacion::Marca(sql::Conexion& con, int32_t folio)
 
 bool OrigenCotizacion::CopiaFormaPago(sql::Conexion& con, int32_t folio, int32_t solicitud, Moneda total, bool& sinTerminos)
 {
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT PAG_FormaPago, PAG_FechaEstimada FROM COM_FormaPagoCotizacion "
-                                               "WHERE SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ? "
-                                               "ORDER BY PAG_Consecutivo"),
-                                {llave_.consecCOM, llave_.grupo, llave_.numero});
-    if (!rs) return false;
-    sinTerminos = rs->EOF_();
-    if (sinTerminos) return true;
-    return con.EjecutaCambio(QStringLiteral("INSERT INTO COM_FormaPagoOC (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, "
-                                            "SCOC_Grupo, SCOC_Numero, PAG_FormaPago, PAG_Consecutivo, PAG_ImportePago, "
-                                            "PAG_ImporteDcto, PAG_FechaEstimada, PAG_Generada, PAG_ImportePagado, "
-                                            "PAG_PermiteActualizarPago, SCH_Folio) VALUES (?, ?, ?, ?, ?, ?, 1, ") +
-                                 kImporteOrden + QStringLiteral(", ") + kImporteOrden + QStringLiteral(", ?, 0, 0, 0, 0)"),
-                             {folio, solicitud, llave_.consecCOM, llave_.grupo, llave_.numero, rs->Campo(0),
-                              ImporteOrden(total), ImporteOrden(total), rs->Campo(1)}) == 1;
+    // The quotation's first term, read and written by one statement: a quotation without terms
+    // writes no row.
+    const int n = con.EjecutaCambio(
+        QStringLiteral("INSERT INTO COM_FormaPagoOC (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, SCOC_Grupo, "
+                       "SCOC_Numero, PAG_FormaPago, PAG_Consecutivo, PAG_ImportePago, PAG_ImporteDcto, "
+                       "PAG_FechaEstimada, PAG_Generada, PAG_ImportePagado, PAG_PermiteActualizarPago, SCH_Folio) "
+                       "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                       "CAST(? AS INTEGER), PAG_FormaPago, 1, ") +
+            kImporteOrden + QStringLiteral(", ") + kImporteOrden +
+            QStringLiteral(", PAG_FechaEstimada, 0, 0, 0, 0 FROM COM_FormaPagoCotizacion WHERE SMSC_ConsecCOM = ? AND "
+                           "SCOC_Grupo = ? AND SCOC_Numero = ? ORDER BY PAG_Consecutivo LIMIT 1"),
+        {folio, solicitud, llave_.consecCOM, llave_.grupo, llave_.numero, ImporteOrden(total), ImporteOrden(total),
+         llave_.consecCOM, llave_.grupo, llave_.numero});
+    sinTerminos = n == 0;
+    return n >= 0;
 }
 
 ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
@@ -278,6 +280,9 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
         r.folioCambiado = false;
         return r;
     };
+    // Every failure below rolls the whole issue back, so none of its steps (procedures, the
+    // budget lock, the ledger) needs a savepoint of its own: two round trips each on a server.
+    const sql::TransaccionIndivisible indivisible(con);
     if (!con.BeginTrans()) return r;
     if (!BloqueaEleccionFolios(con, {kTurnoSolicitudesOrden, kTurnoOrdenes}))
         return termina(FinGeneracion::Falla);

@@ -106,43 +106,54 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
 {
     // The rule of COM_ValidaProductoNoIncluidoEnOC, with one read of the request instead of a
     // question per line: an order of a thousand lines would otherwise read the request's orders
-    // a thousand times while it holds the request's turn.
-    int32_t solicitud = llave.consecCOM;
+    // a thousand times while it holds the request's turn. A quotation names its request inside
+    // that same read.
+    QString solicitud = QStringLiteral("?");
+    QVariantList llaveSolicitud{llave.consecCOM};
     if (llave.grupo > 0) {
-        const auto cot = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? "
-                                                    "AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
-                                     {llave.consecCOM, llave.grupo, llave.numero});
-        if (!cot) return CantidadPedida::Falla;
-        solicitud = cot->EOF_() ? 0 : NuloALargo(cot->Campo(0));
+        solicitud = QStringLiteral("COALESCE((SELECT SMSC_Consecutivo FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? "
+                                   "AND SCOC_Grupo = ? AND SCOC_Numero = ?), 0)");
+        llaveSolicitud << llave.grupo << llave.numero;
     }
     // Per product the order takes: what the request's live orders take and what the request
     // asks for. Rows of other products are passed over unread; sums are exact.
     struct Cantidades {
-        Moneda pedida, solicitada;
+        TotalExacto pedida, solicitada;
     };
     QHash<QString, Cantidades> porCodigo;
     for (const RenglonOrden& r : renglones)
         if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda()) porCodigo.insert(sql::ClaveBD(r.codigo.trimmed()), {});
     if (porCodigo.isEmpty()) return CantidadPedida::Admitida;
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad FROM COM_OrdenCOMPRAD D "
+        QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad, C.SMSC_Consecutivo FROM COM_OrdenCOMPRAD D "
                        "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
-                       "WHERE C.SMSC_Consecutivo = ? AND COALESCE(C.ORDC_EstatusC, '') <> 'C' "
-                       "UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"),
-        {solicitud, solicitud});
+                       "WHERE C.SMSC_Consecutivo = ") +
+            solicitud +
+            QStringLiteral(" AND COALESCE(C.ORDC_EstatusC, '') <> 'C' UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad, "
+                           "SMSC_Consecutivo FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ") +
+            solicitud,
+        llaveSolicitud + llaveSolicitud);
     if (!rs) return CantidadPedida::Falla;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));
         if (it == porCodigo.end()) continue;
-        Moneda& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
-        const std::optional<Moneda> nueva = Moneda::Suma(suma, QuitaComasMoneda(rs->Campo(2)));
-        if (!nueva) return CantidadPedida::Falla;
-        suma = *nueva;
+        TotalExacto& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
+        suma.Agrega(QuitaComasMoneda(rs->Campo(2)));
+        if (!suma.Valor()) {
+            // Said here: the window otherwise shows only that the order was not saved.
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("Las cantidades del producto %1 en la solicitud %2 suman más de lo que "
+                                             "puede calcularse; revise las cantidades de la solicitud y de sus órdenes.")
+                                  .arg(NuloATexto(rs->Campo(0)).trimmed())
+                                  .arg(NuloALargo(rs->Campo(3))),
+                              sql::hresult::kErroresEnComando);
+            return CantidadPedida::Falla;
+        }
     }
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
         const Cantidades& c = porCodigo[sql::ClaveBD(r.codigo.trimmed())];
-        if (ExcesoPedido(c.pedida, r.cantidad, c.solicitada) > Moneda()) return CantidadPedida::Excedida;
+        if (ExcesoPedido(*c.pedida.Valor(), r.cantidad, *c.solicitada.Valor()) > Moneda()) return CantidadPedida::Excedida;
     }
     return CantidadPedida::Admitida;
 }

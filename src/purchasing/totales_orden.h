@@ -47,7 +47,8 @@ enum class CantidadPedida { Admitida, Excedida, Falla };
 CantidadPedida VerificarCantidadPedida(const sql::ConexionRef& con, const LlaveCotizacion& llave,
                                        const std::vector<RenglonOrden>& renglones);
 // The same rule inside the order's transaction, after the request's turn is taken: a failure
-// leaves its errors on the connection and says nothing.
+// leaves its errors on the connection and says nothing (a product whose quantities sum past
+// what an amount holds leaves a message naming it).
 CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotizacion& llave,
                                            const std::vector<RenglonOrden>& renglones);
 // What a line's quantity takes past what the request asks for, given what its live orders

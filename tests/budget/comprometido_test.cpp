@@ -497,6 +497,35 @@ TEST_P(Comprometido, UnComprometidoQueNoCabeEnSuColumnaSeRechaza)
     }
 }
 
+// An order whose lines of one account sum past what an amount holds is refused naming the
+// account, never checked or committed with a wrapped-around sum: ten lines of one key, and ten
+// lines of one account and cost centre under ten budget items, which only the check sums together.
+TEST_P(Comprometido, LineasQueSumanMasDeUnImporteSeRechazan)
+{
+    const QString cuenta = QStringLiteral("5101 01 001"), cc = QStringLiteral("01 02 03");
+    const FuenteCifras cifras = [](int, const QString&, const QString&) {
+        CifrasContables c;
+        c.porCCosto = c.hayPresupuesto = c.hayNaturaleza = true;
+        c.asignado = Moneda::MaximoColumna();
+        return std::optional<CifrasContables>(c);
+    };
+    const auto asignado = [](const QString&, const QString&) { return std::optional<Moneda>(Moneda::MaximoColumna()); };
+    for (const bool porPartida : {false, true}) {
+        SCOPED_TRACE(porPartida ? "una partida por renglon" : "una sola clave");
+        std::vector<LineaComprometida> renglones;
+        for (int i = 0; i < 10; ++i)
+            renglones.push_back({cuenta, cc, porPartida ? QString::number(i) : QStringLiteral("001"), Moneda::MaximoColumna()});
+        ASSERT_TRUE(con->BeginTrans());
+        const ResultadoCompromiso r = CompruebaYComprometeOrdenNueva(*con, 1, renglones, true, QStringLiteral("PAPELERA"),
+                                                                     cifras, asignado);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.rechazadas.empty());
+        ASSERT_FALSE(con->Errors().isEmpty());
+        EXPECT_TRUE(con->Errors().first().descripcion.contains(cuenta)) << con->Errors().first().descripcion.toStdString();
+        con->RollbackTrans();
+    }
+}
+
 // The lines a payment hands to its release reach only the release of that order on that
 // connection and thread; a nested hand-over hides the outer one only while it lives.
 TEST(LineasEntregadas, SoloLaOrdenYLaConexionQueLasEntreganLasVen)

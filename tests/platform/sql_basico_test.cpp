@@ -235,4 +235,43 @@ TEST_P(LoteFilasPrueba, UnaActualizacionPorLaConexionLlevaCadaValorASuLugar)
     EXPECT_EQ(fila(2), QStringLiteral("19.5 "));
 }
 
+// Rows given once to a WITH reach every statement that reads it, with their values typed as
+// in a VALUES list: on PostgreSQL one statement writes two tables from the same rows.
+TEST_P(LoteFilasPrueba, LasFilasDeUnWithLlegan)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4), "
+                           "PRU_Nombre VARCHAR(20))"));
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLoteTexto (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4))"));
+    using T = TipoValor;
+    const QString principal = QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Importe, PRU_Nombre) "
+                                             "SELECT column1, column2, column3 FROM v WHERE column4 = 1");
+    LoteFilas lote(*con, QStringLiteral("WITH v AS (VALUES "), {T::Entero, T::Decimal, T::Texto, T::Entero},
+                   EsPostgres() ? QStringLiteral("), otra AS (INSERT INTO GEN_PruebaLoteTexto (PRU_Clave, PRU_Importe) "
+                                                 "SELECT column1, column2 FROM v) ") + principal
+                                : QStringLiteral(") ") + principal);
+    ASSERT_TRUE(lote.Valor(1).Decimal(125000).Valor(QStringLiteral("uno \"1\"")).Valor(1).FinFila());
+    ASSERT_TRUE(lote.Valor(2).Decimal(-500).Valor(QVariant()).Valor(0).FinFila());
+    ASSERT_TRUE(lote.Valor(3).Decimal(999999999999999999).Valor(QVariant()).Valor(1).FinFila());
+    ASSERT_TRUE(lote.Termina());
+    const auto lee = [&](const QString& sql) {
+        QStringList filas;
+        const auto rs = con->Ejecuta(sql);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList f;
+            for (int c = 0; c < int(rs->Columnas().size()); ++c)
+                f << (rs->Campo(c).isNull() ? QStringLiteral("NULL") : rs->Campo(c).toString());
+            filas << f.join(QLatin1Char('|'));
+        }
+        return filas;
+    };
+    // Compared as the text of the amount each row holds.
+    EXPECT_EQ(lee(QStringLiteral("SELECT PRU_Clave, PRU_Nombre FROM GEN_PruebaLote WHERE PRU_Importe IN "
+                                 "(12.5, 99999999999999.9999) ORDER BY PRU_Clave")),
+              (QStringList{QStringLiteral("1|uno \"1\""), QStringLiteral("3|NULL")}));
+    if (EsPostgres())
+        EXPECT_EQ(lee(QStringLiteral("SELECT PRU_Clave, CAST(PRU_Importe AS VARCHAR) FROM GEN_PruebaLoteTexto ORDER BY PRU_Clave")),
+                  (QStringList{QStringLiteral("1|12.5000"), QStringLiteral("2|-0.0500"),
+                               QStringLiteral("3|99999999999999.9999")}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

@@ -282,6 +282,26 @@ TEST_P(GeneracionOrden, UnFolioTomadoEntretantoSeReemplazaEnCadaFila)
     EXPECT_TRUE(f.readAll().startsWith("9,Ana Ruiz,"));
 }
 
+TEST_P(GeneracionOrden, UnaSolicitudQueNoPuedeSumarseSeRehusaNombrandoElProducto)
+{
+    // Ten more lines of P-001 at the largest quantity the column holds: their sum passes what an
+    // amount can hold, so the check cannot answer and the order is refused saying why.
+    for (int i = 0; i < 10; ++i)
+        Inserta(QStringLiteral("COM_SolicMaterialD"), {{QStringLiteral("SMSC_Consecutivo"), 10},
+                                                       {QStringLiteral("SMSD_Renglon"), 100 + i},
+                                                       {QStringLiteral("PRD_Codigo"), QStringLiteral("P-001")},
+                                                       {QStringLiteral("SMSD_Cantidad"), Moneda::MaximoColumna().Texto()}});
+    int paginas = 0;
+    const auto r = Emite(Orden(), &paginas);
+    EXPECT_EQ(r.fin, ordg::FinGeneracion::Falla);
+    EXPECT_EQ(paginas, 0);
+    ASSERT_FALSE(con->Errors().isEmpty());
+    const QString mensaje = con->Errors().first().descripcion;
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("P-001")) && mensaje.contains(QStringLiteral("solicitud 10")))
+        << mensaje.toStdString();
+    NadaEscrito();
+}
+
 TEST_P(GeneracionOrden, UnaFallaEnCualquierEscrituraNoDejaNadaNiImprime)
 {
     // Each table in turn cannot be written.

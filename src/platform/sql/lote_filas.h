@@ -12,6 +12,11 @@
 // second costs no list a row, and an exact amount goes in as its count of ten-thousandths,
 // without a text of its own.
 //
+// The rows may also open a statement as a named list read by what follows ("WITH v AS (VALUES "
+// + rows + ") INSERT ... SELECT column1, ... FROM v"): on PostgreSQL they travel as arrays there
+// too, and several writing statements of one WITH may read the same rows, one round trip for all
+// of them. SQLite takes only one writing statement after a WITH.
+//
 // A statement ending in " RETURNING ..." hands back the rows it returned (an insert that passes
 // over a key already taken returns the keys it wrote), on every engine, in Devueltas().
 
