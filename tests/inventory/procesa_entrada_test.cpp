@@ -74,6 +74,25 @@ protected:
                                     "FAC_TablaPrecioCriterio")) +
                Tabla(QStringLiteral("SELECT PRD_Codigo FROM FAC_DetalleListaPrecio ORDER BY PRD_Codigo"));
     }
+    // Two workstations, each on a connection of its own, start together and post `porEstacion`
+    // receipts each from their first folio on; how many were posted.
+    int PosteanALaVez(int primeroA, int primeroB, int porEstacion)
+    {
+        std::atomic<int> listas{0}, procesadas{0};
+        const auto estacion = [&](int primero) {
+            auto propia = base->Abre();
+            if (!propia) return;
+            ++listas;
+            while (listas.load() < 2) std::this_thread::yield();
+            for (int folio = primero; folio < primero + porEstacion; ++folio)
+                if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
+            propia->Cierra();
+        };
+        std::thread a(estacion, primeroA), b(estacion, primeroB);
+        a.join();
+        b.join();
+        return procesadas.load();
+    }
     // Three receipts of A1 in warehouse 3 (two suppliers, March and April) and two lines of B2.
     void TresRecepciones()
     {
@@ -351,21 +370,9 @@ TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanRecepcionesDelMismoProductoYPro
         if (folio % 2) std::swap(lineas[0], lineas[1]);
         Graba({folio, QDate(2026, 5, 1 + folio % 28), 101, lineas});
     }
-    std::atomic<int> listas{0}, procesadas{0};
-    const auto estacion = [&](int primero) {
-        auto propia = base->Abre();
-        if (!propia) return;
-        ++listas;
-        while (listas.load() < 2) std::this_thread::yield();
-        for (int folio = primero; folio < primero + kPorEstacion; ++folio)
-            if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
-        propia->Cierra();
-    };
-    std::thread a(estacion, 2), b(estacion, 2 + kPorEstacion);
-    a.join();
-    b.join();
+    const int procesadas = PosteanALaVez(2, 2 + kPorEstacion, kPorEstacion);
     const int total = 1 + 2 * kPorEstacion;
-    EXPECT_EQ(procesadas.load(), 2 * kPorEstacion);
+    EXPECT_EQ(procesadas, 2 * kPorEstacion);
     const auto suma = [&](const char* sql, const char* producto) {
         return LeeMoneda(Valor(QString::fromLatin1(sql), {QString::fromLatin1(producto)}));
     };
@@ -428,20 +435,7 @@ TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanLasPrimerasComprasDeProductosNu
         Graba({10 + k, QDate(2026, 6, 10), 101,
                {{codigos[size_t(k - 1)].constData(), 3, "1", "3.2575", "3.2575"}, {"B2", 3, "1", "0.5", "0.5"}}});
     }
-    std::atomic<int> listas{0}, procesadas{0};
-    const auto estacion = [&](int primero) {
-        auto propia = base->Abre();
-        if (!propia) return;
-        ++listas;
-        while (listas.load() < 2) std::this_thread::yield();
-        for (int folio = primero; folio < primero + kProductos; ++folio)
-            if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
-        propia->Cierra();
-    };
-    std::thread a(estacion, 1), b(estacion, 11);
-    a.join();
-    b.join();
-    EXPECT_EQ(procesadas.load(), 2 * kProductos);
+    EXPECT_EQ(PosteanALaVez(1, 11, kProductos), 2 * kProductos);
     struct Caso {
         QString producto;
         const char *cantidad, *importe;
