@@ -74,6 +74,25 @@ protected:
                                     "FAC_TablaPrecioCriterio")) +
                Tabla(QStringLiteral("SELECT PRD_Codigo FROM FAC_DetalleListaPrecio ORDER BY PRD_Codigo"));
     }
+    // Two workstations, each on a connection of its own, start together and post `porEstacion`
+    // receipts each from their first folio on; how many were posted.
+    int PosteanALaVez(int primeroA, int primeroB, int porEstacion)
+    {
+        std::atomic<int> listas{0}, procesadas{0};
+        const auto estacion = [&](int primero) {
+            auto propia = base->Abre();
+            if (!propia) return;
+            ++listas;
+            while (listas.load() < 2) std::this_thread::yield();
+            for (int folio = primero; folio < primero + porEstacion; ++folio)
+                if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
+            propia->Cierra();
+        };
+        std::thread a(estacion, primeroA), b(estacion, primeroB);
+        a.join();
+        b.join();
+        return procesadas.load();
+    }
     // Three receipts of A1 in warehouse 3 (two suppliers, March and April) and two lines of B2.
     void TresRecepciones()
     {
@@ -351,21 +370,9 @@ TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanRecepcionesDelMismoProductoYPro
         if (folio % 2) std::swap(lineas[0], lineas[1]);
         Graba({folio, QDate(2026, 5, 1 + folio % 28), 101, lineas});
     }
-    std::atomic<int> listas{0}, procesadas{0};
-    const auto estacion = [&](int primero) {
-        auto propia = base->Abre();
-        if (!propia) return;
-        ++listas;
-        while (listas.load() < 2) std::this_thread::yield();
-        for (int folio = primero; folio < primero + kPorEstacion; ++folio)
-            if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
-        propia->Cierra();
-    };
-    std::thread a(estacion, 2), b(estacion, 2 + kPorEstacion);
-    a.join();
-    b.join();
+    const int procesadas = PosteanALaVez(2, 2 + kPorEstacion, kPorEstacion);
     const int total = 1 + 2 * kPorEstacion;
-    EXPECT_EQ(procesadas.load(), 2 * kPorEstacion);
+    EXPECT_EQ(procesadas, 2 * kPorEstacion);
     const auto suma = [&](const char* sql, const char* producto) {
         return LeeMoneda(Valor(QString::fromLatin1(sql), {QString::fromLatin1(producto)}));
     };
@@ -403,6 +410,63 @@ TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanRecepcionesDelMismoProductoYPro
     }
     EXPECT_EQ(Procesos(), total);
     // What both wrote is what one rebuild writes.
+    const QStringList posteado = Foto();
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "");
+}
+
+TEST_P(ProcesaEntradaPrueba, DosEstacionesPosteanLasPrimerasComprasDeProductosNuevos)
+{
+    // No balance or supplier row of N1..N8 exists yet: two workstations post, at the same time,
+    // receipts of each from one supplier in one month, each into its own warehouse, each with a
+    // product the other does not post (A1, B2). Both insert the first rows of a product at once
+    // (one waits for the other's and then adds to them): no sum may be lost or counted twice.
+    constexpr int kProductos = 8;
+    const auto codigo = [](int k) { return QStringLiteral("N%1").arg(k); };
+    for (int k = 1; k <= kProductos; ++k)
+        Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                               "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) VALUES ('%1', '%1', 1, 2101, 1, "
+                               "1, 1, 1)")
+                    .arg(codigo(k)));
+    std::vector<QByteArray> codigos;
+    for (int k = 1; k <= kProductos; ++k) codigos.push_back(codigo(k).toLatin1());
+    for (int k = 1; k <= kProductos; ++k) {
+        Graba({k, QDate(2026, 6, 10), 101, {{codigos[size_t(k - 1)].constData(), 1, "2", "10.5", "21"}, {"A1", 1, "1", "4", "4"}}});
+        Graba({10 + k, QDate(2026, 6, 10), 101,
+               {{codigos[size_t(k - 1)].constData(), 3, "1", "3.2575", "3.2575"}, {"B2", 3, "1", "0.5", "0.5"}}});
+    }
+    EXPECT_EQ(PosteanALaVez(1, 11, kProductos), 2 * kProductos);
+    struct Caso {
+        QString producto;
+        const char *cantidad, *importe;
+    };
+    std::vector<Caso> casos{{QStringLiteral("A1"), "8", "32"}, {QStringLiteral("B2"), "8", "4"}};
+    // 21 from one and 3.2575 from the other, which posts in cents: 3.26.
+    for (int k = 1; k <= kProductos; ++k) casos.push_back({codigo(k), "3", "24.26"});
+    for (const Caso& c : casos) {
+        const std::string caso = c.producto.toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_AcumComprasProveedor WHERE PRD_Codigo = ?"), {c.producto})
+                      .toInt(),
+                  2)
+            << caso;
+        for (const char* periodo : {"202606", "999999"}) {
+            const auto rs = con->Ejecuta(QStringLiteral("SELECT ACP_CantidadComprada, ACP_ImporteOriginal FROM "
+                                                        "INV_AcumComprasProveedor WHERE PRD_Codigo = ? AND PRO_Clave = 101 "
+                                                        "AND ACP_AnoMesProceso = ") +
+                                             QLatin1String(periodo),
+                                         {c.producto});
+            ASSERT_TRUE(rs && !rs->EOF_()) << caso << " " << periodo;
+            EXPECT_EQ(LeeMoneda(rs->Campo(0)), M(c.cantidad)) << caso << " " << periodo;
+            EXPECT_EQ(LeeMoneda(rs->Campo(1)), M(c.importe)) << caso << " " << periodo;
+        }
+        const auto saldo = con->Ejecuta(QStringLiteral("SELECT EXI_CantidadRecibida, EXI_ImporteOriginal FROM INV_Existencias "
+                                                       "WHERE PRD_Codigo = ? AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"),
+                                        {c.producto});
+        ASSERT_TRUE(saldo && !saldo->EOF_()) << caso;
+        EXPECT_EQ(LeeMoneda(saldo->Campo(0)), M(c.cantidad)) << caso;
+        EXPECT_EQ(LeeMoneda(saldo->Campo(1)), M(c.importe)) << caso;
+    }
+    EXPECT_EQ(Procesos(), 2 * kProductos);
     const QStringList posteado = Foto();
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     EXPECT_EQ(Diferencia(Foto(), posteado), "");

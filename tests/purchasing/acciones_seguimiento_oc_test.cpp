@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "../budget/base_contable.h"
@@ -910,6 +912,36 @@ TEST_P(VentanasAccionesSeguimiento, UnaVentanaViejaDeRenglonesSeAvisaYSeRecarga)
     EXPECT_FALSE(v->Grabar());
     EXPECT_EQ(dialogos.Cuenta(sg::textos::kConPago), 1);
     EXPECT_EQ(Estado(), antes);
+}
+
+TEST_P(VentanasAccionesSeguimiento, UnaRecargaFallidaDejaLaVentanaUsable)
+{
+    // Refused as stale, the window reloads the order; that read fails (the lines cannot be
+    // read): the failure is told, the window keeps what it showed and writes nothing, and a
+    // later save, once the lines can be read, reloads the order as it stands.
+    auto v = Abre<SCancOrdenCOMPRAProd>();
+    ASSERT_TRUE(v->ValidaFolio(kFolioAcc));
+    auto* m = v->modelo;
+    ASSERT_TRUE(m->setData(m->index(0, compras::ModeloCancelacionOC::kColumnaMarca), Qt::Checked, Qt::CheckStateRole));
+    v->optCancelEn[2]->setChecked(true);
+    v->txtPassword->setText(kClaveCancelAcc);
+    ASSERT_EQ(Paga(), FinAccionOC::Hecha);
+    const QStringList antes = Estado();
+    Ejecuta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRAD RENAME TO COM_OrdenCOMPRAD_Fuera"));
+    dialogos.Limpia();
+    EXPECT_FALSE(v->Grabar());
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
+    EXPECT_GE(dialogos.mostrados.size(), size_t(2)) << "the failed reload was not told";
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_TRUE(v->FG->isEnabled() && v->btnGrabar->isEnabled() && v->txtFolioORDEN->isEnabled());
+    Ejecuta(QStringLiteral("ALTER TABLE COM_OrdenCOMPRAD_Fuera RENAME TO COM_OrdenCOMPRAD"));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_FALSE(v->Grabar());
+    EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 2);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_TRUE(m->Elegidos().empty());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanasAccionesSeguimiento);

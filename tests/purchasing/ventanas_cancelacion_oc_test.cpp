@@ -13,6 +13,7 @@
 #include "budget/base_reportes.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
@@ -203,6 +204,46 @@ TEST_P(VentanasCancelacionOC, UnTotalQueNoCabeSeMuestraEnBlancoConAviso)
     EXPECT_EQ(v.lblSubTOTAL->text(), QStringLiteral("900,000,000,000,000.00"));
     EXPECT_EQ(v.lblTOTAL->text(), QStringLiteral("900,000,000,000,000.00"));
     EXPECT_EQ(dialogos.Textos().size(), 1);
+}
+
+TEST_P(VentanasCancelacionOC, ImportesYTotalesAlCentavoConSigno)
+{
+    // One line pending whole: its amount and tax in the grid and the totals of what stays, from
+    // their exact digits (a double shows 99,999,999,999,999.98 for the first), halves away from
+    // zero, a negative sign kept and never shown on a zero.
+    struct Caso {
+        const char *importe, *impuesto;
+        const char *celdaImporte, *celdaTotal;
+        const char *subtotal, *iva, *total;
+    } casos[] = {
+        {"99999999999999.99", "0.01", "99,999,999,999,999.99", "100,000,000,000,000.00", "99,999,999,999,999.99", ".01",
+         "100,000,000,000,000.00"},
+        {"0.005", "0", "0.01", "0.01", ".01", ".00", ".01"},
+        {"-10.5", "-1.68", "-10.50", "-12.18", "-10.50", "-1.68", "-12.18"},
+        {"-0.004", "0", "0.00", "0.00", ".00", ".00", ".00"},
+        {"0", "0", "0.00", "0.00", ".00", ".00", ".00"},
+    };
+    compras::SCancOrdenCOMPRAProd v;
+    v.show();
+    for (const Caso& c : casos) {
+        compras::OrdenCancelable o;
+        o.folio = 9;
+        compras::RenglonOC r;
+        r.renglon = 1;
+        r.cantidad = r.saldo = Moneda::DeDiezmilesimos(10000);
+        r.unitario = r.importe = TextoAMoneda(QString::fromLatin1(c.importe));
+        r.impuesto = TextoAMoneda(QString::fromLatin1(c.impuesto));
+        r.total = Moneda::DeDiezmilesimos(r.importe.Diezmilesimos() + r.impuesto.Diezmilesimos());
+        o.renglones.push_back(r);
+        v.CargaOrden(o);
+        const auto celda = [&](int columna) { return v.modelo->data(v.modelo->index(0, columna), Qt::DisplayRole).toString(); };
+        EXPECT_EQ(celda(7), QString::fromLatin1(c.celdaImporte)) << c.importe;
+        EXPECT_EQ(celda(10), QString::fromLatin1(c.celdaTotal)) << c.importe;
+        EXPECT_EQ(v.lblSubTOTAL->text(), QString::fromLatin1(c.subtotal)) << c.importe;
+        EXPECT_EQ(v.lblImpuesto->text(), QString::fromLatin1(c.iva)) << c.importe;
+        EXPECT_EQ(v.lblTOTAL->text(), QString::fromLatin1(c.total)) << c.importe;
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "inventory/receipts/totales_entrada.h"
 
+#include <QVariant>
+
 #include "core/redondeo.h"
 #include "platform/printing/plantilla.h"
 
@@ -99,8 +101,9 @@ TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, cons
 
 QString ImagenMoneda(Moneda m, const QString& imagen)
 {
-    // The picture formatter takes a double; four decimals of any amount a column holds survive it.
-    return impresion::FormatoImagen(m.ADoble(), imagen);
+    // From the exact digits: a double carries 15 or 16 of them and a column holds 18, and the
+    // receipt's cost and amount cells are read back by its posting.
+    return impresion::FormatoImagen(QVariant(m.Texto()), imagen);
 }
 
 QString TextoImporteEntrada(Moneda m)

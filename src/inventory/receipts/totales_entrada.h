@@ -56,7 +56,7 @@ __int128 DivideRedondeando(__int128 a, __int128 b);
 
 // An amount as the receipt's labels show it ("###,###.00": ".50", ".00", "1,399.46").
 QString TextoImporteEntrada(Moneda m);
-// An amount through a number picture ("###,##0.0000", "#,##0.00").
+// An amount through a number picture ("###,##0.0000", "#,##0.00"), exact for any value.
 QString ImagenMoneda(Moneda m, const QString& imagen);
 // A number as a cell holds it: no grouping, no trailing zeros ("134.064", "0").
 QString TextoCeldaNumero(Moneda m);

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QVariant>
 
 #include "platform/printing/plantilla.h"
 
@@ -17,7 +18,7 @@ const QStringList kEncabezadosCancelacion = {
     QStringLiteral("Impuesto"),     QStringLiteral("Total"),                 QStringLiteral("CvePresup"),
     QStringLiteral("Estatus")};
 
-QString MontoCancelacion(const Moneda& m) { return impresion::FormatoImagen(m.ADoble(), QStringLiteral("#,###,##0.00")); }
+QString MontoCancelacion(const Moneda& m) { return ImagenCancelacion(m, QStringLiteral("#,###,##0.00")); }
 
 // A pending quantity keeps its decimals; a whole one shows none.
 QString CantidadCancelacion(const Moneda& m)
@@ -29,6 +30,12 @@ QString CantidadCancelacion(const Moneda& m)
 }
 
 }  // namespace
+
+QString ImagenCancelacion(Moneda m, const QString& imagen)
+{
+    // From the exact digits: a double carries 15 or 16 of them and a column holds 18.
+    return impresion::FormatoImagen(QVariant(m.Texto()), imagen);
+}
 
 void ModeloCancelacionOC::Carga(std::vector<RenglonOC> renglones)
 {

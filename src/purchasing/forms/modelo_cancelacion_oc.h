@@ -10,6 +10,9 @@
 
 namespace provexa::compras {
 
+// An amount of the window through a number picture, to the cent whatever its size.
+QString ImagenCancelacion(Moneda m, const QString& imagen);
+
 class ModeloCancelacionOC : public QAbstractTableModel {
     Q_OBJECT
 public:

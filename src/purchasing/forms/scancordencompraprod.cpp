@@ -17,7 +17,6 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/printing/plantilla.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "purchasing/carga_orden_seguimiento.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
@@ -29,7 +28,7 @@ namespace {
 // The exact amount's digits, whatever its size; no value shows blank.
 QString TotalCancelacion(const std::optional<Moneda>& m)
 {
-    return m ? impresion::FormatoImagen(QVariant(m->Texto()), QStringLiteral("###,###.#0")) : QString();
+    return m ? ImagenCancelacion(*m, QStringLiteral("###,###.#0")) : QString();
 }
 
 const char* const kTiposSolicitud[] = {"", "Ordinaria", "Urgente", "Contrato", "Asignada Ordinaria", "Asignada Urgente"};
