@@ -15,6 +15,12 @@ const QString kImagenDocumentosADEFAS = QStringLiteral("#,##0.00");
 
 Moneda LeeImporteADEFAS(const QVariant& v) { return QuitaComasMoneda(v); }
 
+// A total's label: its caption, then the amount, or nothing past the money type.
+QString TextoTotalADEFAS(const QString& rotulo, const TotalExacto& total)
+{
+    return total.Valor() ? rotulo + ImagenMoneda(*total.Valor(), kImagenDocumentosADEFAS) : rotulo;
+}
+
 // The live payout lines of this year (cheques, factoring chains, cash-office lists) that meet
 // `condicion`, written with "$" for the line table's column prefix ("$Anio = ?"); each of the
 // three parts takes the condition's values again.
@@ -120,15 +126,14 @@ void ModeloDocumentosADEFAS::Carga(std::vector<DocumentoADEFAS> docs)
     beginResetModel();
     docs_ = std::move(docs);
     marcas_.assign(std::max<size_t>(kFilasMinimas, docs_.size() + (docs_.size() >= kFilasMinimas ? 1 : 0)), false);
-    totalOC_ = totalRO_ = Moneda{};
+    totalOC_ = totalRO_ = sel_ = TotalExacto();
     for (size_t i = 0; i < docs_.size(); ++i) {
         marcas_[i] = true;
-        Moneda& total = docs_[i].clase == ClaseDocumentoADEFAS::Recibo ? totalRO_ : totalOC_;
-        total = Moneda::Suma(total, docs_[i].importe).value_or(total);
+        (docs_[i].clase == ClaseDocumentoADEFAS::Recibo ? totalRO_ : totalOC_).Agrega(docs_[i].importe);
+        sel_.Agrega(docs_[i].importe);
     }
     selOC_ = totalOC_;
     selRO_ = totalRO_;
-    sel_ = Moneda::Suma(totalOC_, totalRO_).value_or(Moneda{});
     fila_ = 0;
     col_ = ColumnaFolio();
     endResetModel();
@@ -169,35 +174,34 @@ std::vector<DocumentoADEFAS> ModeloDocumentosADEFAS::Marcados() const
 
 void ModeloDocumentosADEFAS::PoneTotales()
 {
-    selOC_ = selRO_ = sel_ = Moneda{};
+    selOC_ = selRO_ = sel_ = TotalExacto();
     for (size_t i = 0; i < docs_.size(); ++i) {
         if (!marcas_[i]) continue;
-        Moneda& parcial = docs_[i].clase == ClaseDocumentoADEFAS::Recibo ? selRO_ : selOC_;
-        parcial = Moneda::Suma(parcial, docs_[i].importe).value_or(parcial);
-        sel_ = Moneda::Suma(sel_, docs_[i].importe).value_or(sel_);
+        (docs_[i].clase == ClaseDocumentoADEFAS::Recibo ? selRO_ : selOC_).Agrega(docs_[i].importe);
+        sel_.Agrega(docs_[i].importe);
     }
     emit TotalesCambiados();
 }
 
 QString ModeloDocumentosADEFAS::TextoTotalOC() const
 {
-    return QStringLiteral("Total OC: ") + ImagenMoneda(totalOC_, kImagenDocumentosADEFAS);
+    return TextoTotalADEFAS(QStringLiteral("Total OC: "), totalOC_);
 }
 QString ModeloDocumentosADEFAS::TextoTotalRO() const
 {
-    return QStringLiteral("Total RO: ") + ImagenMoneda(totalRO_, kImagenDocumentosADEFAS);
+    return TextoTotalADEFAS(QStringLiteral("Total RO: "), totalRO_);
 }
 QString ModeloDocumentosADEFAS::TextoTotal() const
 {
-    return QStringLiteral("Total : ") + ImagenMoneda(sel_, kImagenDocumentosADEFAS);
+    return TextoTotalADEFAS(QStringLiteral("Total : "), sel_);
 }
 QString ModeloDocumentosADEFAS::TextoSeleccionOC() const
 {
-    return QStringLiteral("Total Sel. OC: ") + ImagenMoneda(selOC_, kImagenDocumentosADEFAS);
+    return TextoTotalADEFAS(QStringLiteral("Total Sel. OC: "), selOC_);
 }
 QString ModeloDocumentosADEFAS::TextoSeleccionRO() const
 {
-    return QStringLiteral("Total Sel. RO: ") + ImagenMoneda(selRO_, kImagenDocumentosADEFAS);
+    return TextoTotalADEFAS(QStringLiteral("Total Sel. RO: "), selRO_);
 }
 
 int ModeloDocumentosADEFAS::BuscaFolio(const QString& texto) const

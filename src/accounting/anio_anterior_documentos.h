@@ -71,12 +71,13 @@ public:
     // The ticked documents, in grid order.
     std::vector<DocumentoADEFAS> Marcados() const;
 
-    // Listed totals and selected totals.
-    Moneda TotalOC() const { return totalOC_; }
-    Moneda TotalRO() const { return totalRO_; }
-    Moneda SeleccionOC() const { return selOC_; }
-    Moneda SeleccionRO() const { return selRO_; }
-    Moneda Seleccion() const { return sel_; }
+    // Listed totals and selected totals, summed exactly: none past the money type (their labels
+    // then show no amount, never what was left of the sum).
+    const std::optional<Moneda>& TotalOC() const { return totalOC_.Valor(); }
+    const std::optional<Moneda>& TotalRO() const { return totalRO_.Valor(); }
+    const std::optional<Moneda>& SeleccionOC() const { return selOC_.Valor(); }
+    const std::optional<Moneda>& SeleccionRO() const { return selRO_.Valor(); }
+    const std::optional<Moneda>& Seleccion() const { return sel_.Valor(); }
     // Recomputes the selected totals (after a box changed).
     void PoneTotales();
 
@@ -112,7 +113,7 @@ private:
     bool conAnio_;
     std::vector<DocumentoADEFAS> docs_;
     std::vector<bool> marcas_;  // every row, spare ones included
-    Moneda totalOC_, totalRO_, selOC_, selRO_, sel_;
+    TotalExacto totalOC_, totalRO_, selOC_, selRO_, sel_;
     bool primeraSeleccion_ = false;
     int fila_ = 0;
     int col_ = 0;

@@ -9,12 +9,15 @@
 #include <QTableView>
 #include <QVariantList>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "../support/base_prueba.h"
 #include "../support/dialogos_guion.h"
 #include "accounting/anio_anterior_documentos.h"
 #include "accounting/forms/frm_adefas_documentos_cancelar.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "pantalla_polizas.h"
 #include "platform/controls/controles_basicos.h"
 
@@ -133,6 +136,25 @@ TEST_P(DocumentosADEFAS, TotalesSiguenALaSeleccion)
         EXPECT_TRUE(ventana.grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") +
                                         QStringLiteral("/frmADEFAS_DocumentosCancelar.png")));
     }
+}
+
+// Ten documents, each fitting its column, sum past the money type: the labels show no amount
+// rather than what was left of the sum, and the totals come back exact once the sum fits again.
+TEST(TotalesADEFAS, MasAllaDelTipoSinImporte)
+{
+    std::vector<DocumentoADEFAS> docs(10);
+    for (DocumentoADEFAS& d : docs) d.importe = TextoAMoneda(QStringLiteral("99,999,999,999,999.99"));
+    docs.back().clase = ClaseDocumentoADEFAS::Recibo;
+    ModeloDocumentosADEFAS m(false);
+    m.Carga(docs);
+    EXPECT_EQ(m.TotalOC(), Moneda::DeDiezmilesimos(8999999999999999100));  // the nine orders fit
+    EXPECT_EQ(m.Seleccion(), std::nullopt);
+    EXPECT_EQ(m.TextoTotal(), QStringLiteral("Total : "));
+    m.MarcaTodos(false);
+    EXPECT_EQ(m.TextoTotal(), QStringLiteral("Total : 0.00"));
+    m.MarcaTodos(true);
+    EXPECT_EQ(m.TextoTotal(), QStringLiteral("Total : "));
+    EXPECT_EQ(m.SeleccionOC(), m.TotalOC());
 }
 
 TEST_P(DocumentosADEFAS, SoloRecibosEmpiezanEnElPrimerRenglon)

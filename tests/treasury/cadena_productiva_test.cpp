@@ -29,6 +29,7 @@
 #include "treasury/forms/frm_cadenas_productivas_pagar.h"
 #include "treasury/pagos/cadena_productiva.h"
 #include "treasury/pagos/cheque.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/pago_cadena.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
@@ -238,6 +239,17 @@ TEST_P(CadenaProductivaPrueba, CadenaGuardaRechazaYCancela)
     EXPECT_FALSE(CancelaCadena(con, 1, cargada->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
     EXPECT_EQ(GuardaCadena(con, otra).estado, ResultadoGuardaCadena::Estado::Guardada);
+}
+
+// A payment whose documents sum past the total's column is refused by name.
+TEST_P(CadenaProductivaPrueba, PagoQueNoCabeEnSuColumnaSeRechaza)
+{
+    const DatosPagoCadena p =
+        Pago(1, {Doc(1, 0, "100", 100, "60000000000000.00"), Doc(3, 2024, "120", 120, "60000000000000.00")});
+    const auto r = ValidaPagoCadena(p, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensaje, textos_documentos::kTotalExcede);
+    EXPECT_EQ(r->campo, CampoPagoCadena::Rejilla);
 }
 
 TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)

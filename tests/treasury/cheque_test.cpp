@@ -15,6 +15,7 @@
 #include "../budget/base_contable.h"
 #include "core/folios.h"
 #include "core/parametros.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
@@ -25,6 +26,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/pagos/cheque.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
 
@@ -181,6 +183,38 @@ TEST_P(ChequePrueba, OnceRechazosEnSuOrden)
         EXPECT_TRUE(GeneraCheque(con, d, true, c.cancelado).rechazo);
     }
     EXPECT_FALSE(ValidaCheque(Datos(), false));
+    EXPECT_EQ(Cheques(), 0);
+}
+
+// A cheque's total must fit its column: documents whose amounts sum past it, or past the money
+// type (the window then holds no total and shows it blank), are refused by name and nothing is
+// stored; a total exactly at the column's largest amount passes the checks.
+TEST_P(ChequePrueba, TotalQueNoCabeEnSuColumnaSeRechaza)
+{
+    const std::vector<const char*> diezMaximos(10, "99999999999999.99");
+    const struct {
+        const char* caso;
+        std::vector<const char*> importes;
+        bool rechazado;
+    } casos[] = {
+        {"justo el maximo de la columna", {"99999999999999.9999"}, false},
+        {"un centavo mas alla", {"99999999999999.99", "0.01"}, true},
+        {"dos importes grandes", {"60000000000000.00", "60000000000000.00"}, true},
+        {"mas alla del tipo", diezMaximos, true},
+    };
+    for (const auto& c : casos) {
+        DatosCheque d = Datos();
+        d.documentos.clear();
+        for (const char* i : c.importes) d.documentos.push_back(Doc(1, 0, "100", 100, i));
+        // As the window holds it: no total past the money type.
+        d.total = SumaExacta(d.documentos, [](const RenglonDocumento& r) { return r.importe; }).value_or(Moneda());
+        const auto r = ValidaCheque(d, false);
+        EXPECT_EQ(r.has_value(), c.rechazado) << c.caso;
+        if (!r || !c.rechazado) continue;
+        EXPECT_EQ(r->mensaje, textos_documentos::kTotalExcede) << c.caso;
+        EXPECT_EQ(r->campo, CampoCheque::Rejilla) << c.caso;
+        EXPECT_TRUE(GeneraCheque(con, d, true, false).rechazo) << c.caso;
+    }
     EXPECT_EQ(Cheques(), 0);
 }
 

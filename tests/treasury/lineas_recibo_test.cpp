@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "budget/mascaras_contables.h"
+#include "core/valores.h"
 #include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/lineas_recibo.h"
 
@@ -335,6 +338,46 @@ TEST(LineasRecibo, TotalDelRecibo)
     EXPECT_EQ(c.comprometido, QStringLiteral("0"));
     EXPECT_EQ(c.saldo, QStringLiteral("-100"));
     EXPECT_EQ(TextoSaldo(TextoAMoneda(QStringLiteral("1234.5"))), QStringLiteral("1,234.50"));
+}
+
+// Each line fits its column, but enough of them sum past the money type: the total shown and the
+// one logged are blank, never what was left of the sum.
+TEST(LineasRecibo, TotalMasAllaDelTipoQuedaEnBlanco)
+{
+    const QString maximo = QStringLiteral("99,999,999,999,999.99");
+    const struct {
+        const char* caso;
+        int lineas;
+        const char* retenciones;
+        const char* iva;
+        std::optional<int64_t> total;
+    } casos[] = {
+        {"nueve lineas caben", 9, "0", "0", 8999999999999999100},
+        {"nueve lineas menos retenciones", 9, "0.91", "0", 8999999999999990000},
+        {"diez lineas no", 10, "0", "0", std::nullopt},
+        // The tax pushes a total that fits past the type.
+        {"el impuesto la saca del tipo", 9, "0", "50,000,000,000,000.00", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const QStringList importes(c.lineas, maximo);
+        const std::optional<Moneda> total = TotalRecibo(importes, QString::fromLatin1(c.retenciones),
+                                                        QString::fromLatin1(c.iva), true);
+        const std::optional<Moneda> esperado =
+            c.total ? std::optional<Moneda>(Moneda::DeDiezmilesimos(*c.total)) : std::nullopt;
+        EXPECT_EQ(total, esperado) << c.caso;
+        if (!c.total) {
+            EXPECT_EQ(TextoTotalLineas(total), QString()) << c.caso;
+        }
+    }
+
+    std::vector<LineaRecibo> lineas(10);
+    for (LineaRecibo& l : lineas) l.importe = TextoAMoneda(maximo);
+    EXPECT_TRUE(TextoBitacoraRecibo(7, QStringLiteral("R-1"), false, false, lineas, 1)
+                    .endsWith(QStringLiteral("Importe Total RO = $  Tipo 1")));
+    lineas.resize(2);
+    for (LineaRecibo& l : lineas) l.importe = TextoAMoneda(QStringLiteral("1,000.25"));
+    EXPECT_TRUE(TextoBitacoraRecibo(7, QStringLiteral("R-1"), false, false, lineas, 1)
+                    .endsWith(QStringLiteral("Importe Total RO = $ 2,000.50 Tipo 1")));
 }
 
 TEST(LineasRecibo, ChequeosAntesDeGuardar)

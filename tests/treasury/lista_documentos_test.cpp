@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/valores.h"
 #include "support/dialogos_guion.h"
 #include "treasury/pagos/lista_documentos.h"
 
@@ -124,6 +127,24 @@ TEST(ListaDocumentos, ClaveDeTextoSeComparaExacta)
     EXPECT_EQ(lista.Agrega({QStringLiteral("120-1"), QString(), QStringLiteral("1.00")}),
               ListaDocumentos::Agregado::Duplicado);
     EXPECT_EQ(lista.Renglones().size(), 3u);
+}
+
+// Amounts summing past the money type leave the list no total: it shows blank, never what was
+// left of it.
+TEST(ListaDocumentos, TotalMasAllaDelTipoQuedaEnBlanco)
+{
+    ListaDocumentos l(DefinicionPruebaLista(false));
+    QString total = QStringLiteral("sin avisar");
+    l.alCambiarTotal = [&total](const QString& t) { total = t; };
+    std::vector<QStringList> renglones;
+    for (int i = 1; i <= 9; ++i) renglones.push_back(RenglonPruebaLista(i, "99,999,999,999,999.99"));
+    l.Llena(renglones);
+    EXPECT_EQ(l.Total(), Moneda::DeDiezmilesimos(8999999999999999100));
+    renglones.push_back(RenglonPruebaLista(10, "99,999,999,999,999.99"));
+    l.Llena(renglones);
+    EXPECT_EQ(l.Total(), std::nullopt);
+    EXPECT_EQ(total, QString());
+    EXPECT_EQ(l.TextoTotal(), QString());
 }
 
 }  // namespace

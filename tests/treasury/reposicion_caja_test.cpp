@@ -117,6 +117,19 @@ TEST_P(ReposicionCaja, OnceRechazosEnSuOrden)
     EXPECT_FALSE(ValidaReposicion(Reposicion(1), false));
 }
 
+// Days whose amounts sum past the total's column are refused by name before anything is stored.
+TEST_P(ReposicionCaja, TotalQueNoCabeEnSuColumnaSeRechaza)
+{
+    DatosReposicion d = Reposicion(1);
+    const Moneda grande = TextoAMoneda(QStringLiteral("60000000000000.00"));
+    d.dias = {{QDate(2026, 4, 1), grande, 0}, {QDate(2026, 4, 2), grande, 0}};
+    d.total = *Moneda::Suma(grande, grande);
+    const auto r = ValidaReposicion(d, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensaje, pagos::textos_documentos::kTotalExcede);
+    EXPECT_EQ(r->campo, CampoReposicion::Dias);
+}
+
 TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
 {
     EXPECT_EQ(DiasPorReponer(con)->size(), 2u);

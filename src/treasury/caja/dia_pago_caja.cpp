@@ -137,7 +137,7 @@ std::optional<DiaPagoCaja> LeeDiaPago(const ConexionRef& con, const QDate& fecha
     return d;
 }
 
-std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, Moneda total)
+std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optional<Moneda>& total)
 {
     if (!fecha.isValid()) return RechazoDiaPago{kFaltaFechaPago, CampoDiaPago::Fecha};
     if (total == Moneda()) return RechazoDiaPago{kFaltaDocumentos, CampoDiaPago::Busqueda};

@@ -58,8 +58,9 @@ struct RechazoDiaPago {
     QString mensaje;
     CampoDiaPago campo;
 };
-// Grabar's checks in their order.
-std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, Moneda total);
+// Grabar's checks in their order. `total` tells whether anything was chosen: none when the chosen
+// amounts sum past the money type (the stored total is summed by the database).
+std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optional<Moneda>& total);
 
 struct ResultadoDiaPago {
     // Modificado: the day changed at another workstation since this one loaded it.

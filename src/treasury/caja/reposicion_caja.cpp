@@ -9,6 +9,7 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
 #include "treasury/pagos/cheque.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/folio_pago.h"
 #include "treasury/pagos/poliza_pago.h"
 
@@ -67,6 +68,8 @@ std::optional<RechazoReposicion> ValidaReposicion(const DatosReposicion& d, bool
         {d.numeroCheque == 0, {kFaltaCheque, CampoReposicion::Cheque}},
         {d.ctaCaja.trimmed().isEmpty() || d.nombreCaja.trimmed().isEmpty(), {kFaltaCaja, CampoReposicion::Caja}},
         {d.beneficiario.trimmed().isEmpty(), {kFaltaBeneficiario, CampoReposicion::Beneficiario}},
+        {!pagos::TotalPagoCabe(d.total, d.dias, [](const DiaReposicion& x) { return x.importe; }),
+         {pagos::textos_documentos::kTotalExcede, CampoReposicion::Dias}},
         {d.total <= Moneda(), {kFaltaDias, CampoReposicion::Dias}},
         {cancelado, {kCancelado, CampoReposicion::Folio}},
     };

@@ -156,7 +156,8 @@ DatosPagoCadena frmCadenasProductivasPagar::Datos() const
     LeePoliza(d);
     d.fechaVen = FechaCampoPago(txtFechaVen);
     d.documentos = rejilla_->Documentos();
-    d.total = rejilla_->Total();
+    // No total past the money type: the check of the amounts paid refuses it.
+    d.total = rejilla_->Total().value_or(Moneda());
     d.textoTotal = lblTotal->text();
     return d;
 }

@@ -158,7 +158,8 @@ DatosReposicion frmCajaPagadoraReposicion::Datos() const
     DatosReposicion d;
     LeeEncabezado(d, &DatosReposicion::ctaCaja, &DatosReposicion::nombreCaja);
     d.dias = DiasDeRenglones(elegidos_->Renglones());
-    d.total = elegidos_->Total();
+    // No total past the money type: the check of the amounts paid refuses it.
+    d.total = elegidos_->Total().value_or(Moneda());
     d.textoTotal = lblTotal->text();
     return d;
 }

@@ -118,7 +118,8 @@ DatosCheque frmGeneraCheques::Datos() const
     DatosCheque d;
     LeeEncabezado(d, &DatosCheque::ctaProveedor, &DatosCheque::nombreProveedor);
     d.documentos = rejilla_->Documentos();
-    d.total = rejilla_->Total();
+    // No total past the money type: the check of the amounts paid refuses it.
+    d.total = rejilla_->Total().value_or(Moneda());
     d.textoTotal = lblTotal->text();
     return d;
 }

@@ -67,6 +67,8 @@ std::optional<RechazoCheque> ValidaCheque(const DatosCheque& d, bool cancelado)
         {d.ctaProveedor.trimmed().isEmpty() || d.nombreProveedor.trimmed().isEmpty(),
          {kFaltaProveedor, CampoCheque::Proveedor}},
         {d.beneficiario.trimmed().isEmpty(), {kFaltaBeneficiario, CampoCheque::Beneficiario}},
+        {!TotalPagoCabe(d.total, d.documentos, [](const RenglonDocumento& r) { return r.importe; }),
+         {textos_documentos::kTotalExcede, CampoCheque::Rejilla}},
         {d.total <= Moneda(), {kFaltaDocumentos, CampoCheque::Rejilla}},
         {cancelado, {kCancelado, CampoCheque::Folio}},
     };

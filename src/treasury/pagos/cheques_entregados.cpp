@@ -258,7 +258,7 @@ std::optional<ListaCaja> LeeListaCaja(const ConexionRef& con, int32_t folio, boo
     return l;
 }
 
-std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, Moneda total, bool cancelado)
+std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, const std::optional<Moneda>& total, bool cancelado)
 {
     const std::pair<bool, RechazoLista> reglas[] = {
         {folio <= 0, {textos_entrega::kFaltaFolio, CampoLista::Folio}},
@@ -378,7 +378,7 @@ std::optional<std::vector<QStringList>> LeeDiaEntrega(const ConexionRef& con, co
                           {fecha}));
 }
 
-std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, Moneda total)
+std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, const std::optional<Moneda>& total)
 {
     if (!fecha.isValid()) return RechazoLista{textos_entrega::kFaltaFechaProveedor, CampoLista::Fecha};
     if (total == Moneda()) return RechazoLista{textos_entrega::kFaltaCheques, CampoLista::Busqueda};

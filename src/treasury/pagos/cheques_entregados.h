@@ -65,8 +65,9 @@ struct RechazoLista {
     QString mensaje;
     CampoLista campo;
 };
-// Grabar's checks in their order (`cancelado`: a cancelled list is shown).
-std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, Moneda total, bool cancelado);
+// Grabar's checks in their order (`cancelado`: a cancelled list is shown). `total` tells whether
+// any cheque was chosen: none when their amounts sum past the money type.
+std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, const std::optional<Moneda>& total, bool cancelado);
 
 struct ResultadoEntrega {
     // Modificado: a row changed at another workstation since it was loaded or checked.
@@ -88,7 +89,7 @@ bool CancelaListaCaja(const ConexionRef& con, int32_t folio, const QString& text
 
 // The day's stored list, as grid rows (none: an empty list); nothing after a reported failure.
 std::optional<std::vector<QStringList>> LeeDiaEntrega(const ConexionRef& con, const QDate& fecha);
-std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, Moneda total);
+std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, const std::optional<Moneda>& total);
 // Saves the day's list. `cargados`: the cheques the window loaded for the day (empty for a new
 // day); the day must still hold exactly those (else Modificado). Its old rows are undone and
 // deleted, then each cheque claimed at the cash desk and written 'E'.

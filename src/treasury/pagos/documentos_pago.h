@@ -142,6 +142,16 @@ struct DatosMarcaPago {
 bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
 bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos);
 
+// Whether a payout's total fits its NUMERIC(18,4) total column: the total the window holds and
+// the exact sum of the amounts it pays, since a sum past the money type leaves the window no
+// total to hold (it shows blank) and must not be stored as what was left of it.
+template <typename Lista, typename Importe>
+bool TotalPagoCabe(Moneda total, const Lista& renglones, Importe importe)
+{
+    const std::optional<Moneda> suma = SumaExacta(renglones, importe);
+    return suma && *suma <= Moneda::MaximoColumna() && total <= Moneda::MaximoColumna();
+}
+
 namespace textos_documentos {
 inline const QString kNoExiste = QStringLiteral("El Folio capturado de no existe.");
 inline const QString kOrdenCancelada = QStringLiteral("La Orden de Compra esta cancelada, Verifique...");
@@ -164,6 +174,8 @@ inline const QString kReciboExcedeLimite =
 // After "Este Documento " + kind (+ " - " + year) + " - " + key.
 inline const QString kNoEnCadena = QStringLiteral(" No está en Cadena productiva, Verifique...");
 inline const QString kPagadoEnCadena = QStringLiteral(" Ya fue pagado, Verifique...");
+inline const QString kTotalExcede =
+    QStringLiteral("El total excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
 }  // namespace textos_documentos
 
 }  // namespace provexa::pagos

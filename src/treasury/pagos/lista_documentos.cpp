@@ -128,17 +128,17 @@ void ListaDocumentos::QuitaActual(ListaDocumentos* devuelveA)
     AvisaTotal();
 }
 
-Moneda ListaDocumentos::Total() const
+std::optional<Moneda> ListaDocumentos::Total() const
 {
-    Moneda total;
-    for (int f = 0; f < datos_.Renglones(); ++f)
-        total = Moneda::Suma(total, TextoAMoneda(datos_.Celda(f, def_.columnaImporte))).value_or(total);
-    return total;
+    TotalExacto total;
+    for (int f = 0; f < datos_.Renglones(); ++f) total.Agrega(TextoAMoneda(datos_.Celda(f, def_.columnaImporte)));
+    return total.Valor();
 }
 
 QString ListaDocumentos::TextoTotal() const
 {
-    return entradas::ImagenMoneda(Total(), QStringLiteral("###,###,##0.00"));
+    const std::optional<Moneda> total = Total();
+    return total ? entradas::ImagenMoneda(*total, QStringLiteral("###,###,##0.00")) : QString();
 }
 
 void ListaDocumentos::AvisaTotal()

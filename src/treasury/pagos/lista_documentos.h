@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
@@ -76,7 +77,8 @@ public:
     // when the user says yes to the host's question. The total is told again whatever the answer.
     void QuitaActual(ListaDocumentos* devuelveA = nullptr);
 
-    Moneda Total() const;
+    // The exact sum of the rows' amounts; none past the money type (TextoTotal is then blank).
+    std::optional<Moneda> Total() const;
     QString TextoTotal() const;
 
     void CambioCelda(int, int) override {}

@@ -97,6 +97,8 @@ std::optional<RechazoPagoCadena> ValidaPagoCadena(const DatosPagoCadena& d, bool
         {d.usuario == 0, {kFaltaUsuarioPago, CampoPagoCadena::Usuario}},
         {d.ctaBanco.trimmed().isEmpty() || d.nombreBanco.trimmed().isEmpty(), {kFaltaBancoPago, CampoPagoCadena::Banco}},
         {d.concepto.trimmed().isEmpty(), {kFaltaConcepto, CampoPagoCadena::Concepto}},
+        {!TotalPagoCabe(d.total, d.documentos, [](const RenglonDocumento& r) { return r.importe; }),
+         {textos_documentos::kTotalExcede, CampoPagoCadena::Rejilla}},
         {d.total <= Moneda(), {kFaltaDocumentosPago, CampoPagoCadena::Rejilla}},
         {cancelado, {kPagoCancelado, CampoPagoCadena::Folio}},
     };

@@ -98,15 +98,18 @@ void RejillaDocumentos::PonEditable(bool editable)
     for (int c : {kTipo, kAnio, kFolio}) datos_.BloqueaColumna(c, !editable);
 }
 
-Moneda RejillaDocumentos::Total() const
+std::optional<Moneda> RejillaDocumentos::Total() const
 {
-    Moneda total;
-    for (int f = 0; f < datos_.Renglones(); ++f)
-        total = Moneda::Suma(total, TextoAMoneda(datos_.Celda(f, kImporte))).value_or(total);
-    return total;
+    TotalExacto total;
+    for (int f = 0; f < datos_.Renglones(); ++f) total.Agrega(TextoAMoneda(datos_.Celda(f, kImporte)));
+    return total.Valor();
 }
 
-QString RejillaDocumentos::TextoTotal() const { return entradas::ImagenMoneda(Total(), kImagenImporteDocumentos); }
+QString RejillaDocumentos::TextoTotal() const
+{
+    const std::optional<Moneda> total = Total();
+    return total ? entradas::ImagenMoneda(*total, kImagenImporteDocumentos) : QString();
+}
 
 void RejillaDocumentos::AvisaTotal()
 {

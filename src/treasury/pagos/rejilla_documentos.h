@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
@@ -60,7 +61,8 @@ public:
     void PonEditable(bool editable);
     bool Editable() const { return editable_; }
 
-    Moneda Total() const;
+    // The exact sum of the rows' amounts; none past the money type (TextoTotal is then blank).
+    std::optional<Moneda> Total() const;
     QString TextoTotal() const;
     // The rows whose amount is above 0, top to bottom: what a payout pays.
     std::vector<RenglonDocumento> Documentos() const;

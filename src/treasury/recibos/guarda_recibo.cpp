@@ -191,15 +191,15 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
 QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
                             const std::vector<LineaRecibo>& lineas, int tipo)
 {
-    Moneda total;
-    for (const LineaRecibo& l : lineas) total = Moneda::Suma(total, l.importe).value_or(total);
+    // A total past the money type is logged blank, never as what was left of it.
+    const std::optional<Moneda> total = SumaExacta(lineas, [](const LineaRecibo& l) { return l.importe; });
     QString estatus = saldoEjercido ? QStringLiteral(" Ejercido") : QStringLiteral(" Comprometido");
     if (baja) estatus = QStringLiteral(" Baja");
     return QStringLiteral("Recibo Oficial Folio/Ref.  %1/%2 Status %3 con Renglones = %4  Importe Total RO = $ %5 Tipo %6")
         .arg(folio)
         .arg(referencia.trimmed(), estatus)
         .arg(lineas.size())
-        .arg(entradas::ImagenMoneda(total, QStringLiteral("#,##0.00")))
+        .arg(TextoTotalLineas(total))
         .arg(tipo);
 }
 

@@ -331,15 +331,20 @@ ChequeoImporteLinea ChequeoImporte(const ConfiguracionLineas& cfg, const CifrasL
     return r;
 }
 
-Moneda TotalRecibo(const QStringList& importes, const QString& retenciones, const QString& iva, bool conRetenciones)
+std::optional<Moneda> TotalRecibo(const QStringList& importes, const QString& retenciones, const QString& iva,
+                                  bool conRetenciones)
 {
-    Moneda total;
+    TotalExacto total;
     for (const QString& i : importes)
-        if (!i.trimmed().isEmpty()) total = Moneda::Suma(total, TextoAMoneda(i)).value_or(total);
-    if (conRetenciones) total = Moneda::Resta(total, TextoAMoneda(retenciones)).value_or(total);
-    return Moneda::Suma(total, TextoAMoneda(iva)).value_or(total);
+        if (!i.trimmed().isEmpty()) total.Agrega(TextoAMoneda(i));
+    if (conRetenciones) total.Agrega(Moneda::Resta(Moneda(), TextoAMoneda(retenciones)));
+    total.Agrega(TextoAMoneda(iva));
+    return total.Valor();
 }
 
-QString TextoTotalLineas(Moneda total) { return entradas::ImagenMoneda(total, QStringLiteral("#,##0.00")); }
+QString TextoTotalLineas(const std::optional<Moneda>& total)
+{
+    return total ? entradas::ImagenMoneda(*total, QStringLiteral("#,##0.00")) : QString();
+}
 
 }  // namespace provexa::recibos

@@ -135,10 +135,11 @@ ChequeoImporteLinea ChequeoImporte(const ConfiguracionLineas& cfg, const CifrasL
                                    const EstadoModos& modos);
 
 // Σ amounts (non-empty) − retentions + VAT; the retentions do not count in the prior-period and
-// initial-balance modes.
-Moneda TotalRecibo(const QStringList& importes, const QString& retenciones, const QString& iva, bool conRetenciones);
-// The total as `lblTOTAL` shows it ("#,##0.00").
-QString TextoTotalLineas(Moneda total);
+// initial-balance modes. None when a partial sum leaves the money type.
+std::optional<Moneda> TotalRecibo(const QStringList& importes, const QString& retenciones, const QString& iva,
+                                  bool conRetenciones);
+// The total as `lblTOTAL` shows it ("#,##0.00"); blank when there is none.
+QString TextoTotalLineas(const std::optional<Moneda>& total);
 
 namespace textos {
 inline const QString kDuplicado =

@@ -5,6 +5,7 @@
 #include "budget/mascaras_contables.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::recibos {
 
@@ -59,8 +60,13 @@ void RejillaLineasRecibo::SumaTotal()
     for (int f = 0; f < d_.Renglones(); ++f) importes << d_.Celda(f, cfg_.columnas.Importe());
     const EstadoModos& m = anfitrion_.ModosRecibo();
     const bool conRetenciones = !(m.modoAnterior || m.modoSaldosIniciales);
-    anfitrion_.MuestraTotalRecibo(TextoTotalLineas(
-        TotalRecibo(importes, anfitrion_.TextoRetenciones(), anfitrion_.TextoImporteIva(), conRetenciones)));
+    const std::optional<Moneda> total =
+        TotalRecibo(importes, anfitrion_.TextoRetenciones(), anfitrion_.TextoImporteIva(), conRetenciones);
+    anfitrion_.MuestraTotalRecibo(TextoTotalLineas(total));
+    // Told once each time the total stops fitting, not on every recount while it does not.
+    if (!total && !totalExcedido_)
+        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloRecibo());
+    totalExcedido_ = !total;
 }
 
 bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)

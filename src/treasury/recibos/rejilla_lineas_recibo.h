@@ -86,6 +86,7 @@ private:
     ConfiguracionLineas cfg_;
     BusquedasLineas b_;
     bool decidiendo_ = false;  // a refusal's message box must not run the check again
+    bool totalExcedido_ = false;  // the total shown is blank, past the money type
 };
 
 namespace textos {

@@ -3,6 +3,7 @@
 #include "budget/mascaras_contables.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
 
 namespace provexa::recibos {
@@ -22,11 +23,15 @@ QString RejillaRetencionesRecibo::CuentaDe(int fila) const
 
 void RejillaRetencionesRecibo::SumaRetenciones()
 {
-    Moneda total;
+    TotalExacto total;
     for (int f = 0; f < d_.Renglones(); ++f)
-        if (!d_.Celda(f, Importe()).trimmed().isEmpty())
-            total = Moneda::Suma(total, TextoAMoneda(d_.Celda(f, Importe()))).value_or(total);
-    anfitrion_.MuestraTotalRetenciones(entradas::ImagenMoneda(total, QStringLiteral("#,###,###,##0.00")));
+        if (!d_.Celda(f, Importe()).trimmed().isEmpty()) total.Agrega(TextoAMoneda(d_.Celda(f, Importe())));
+    anfitrion_.MuestraTotalRetenciones(
+        total.Valor() ? entradas::ImagenMoneda(*total.Valor(), QStringLiteral("#,###,###,##0.00")) : QString());
+    // Told once each time the total stops fitting, not on every recount while it does not.
+    if (!total.Valor() && !totalExcedido_)
+        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloRetenciones());
+    totalExcedido_ = !total.Valor();
 }
 
 bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)

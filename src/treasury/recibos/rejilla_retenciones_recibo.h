@@ -58,6 +58,7 @@ private:
     std::vector<int> anchos_;
     BusquedasLineas b_;
     bool decidiendo_ = false;
+    bool totalExcedido_ = false;  // the total shown is blank, past the money type
 };
 
 namespace textos {
