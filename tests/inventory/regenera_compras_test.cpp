@@ -98,6 +98,37 @@ TEST_P(RegeneraComprasPrueba, UnaSumaDeEntradasQueNoCabeEnSuColumnaSeRechaza)
     }
 }
 
+// A run from a date adds the entries of the years before it into the all-time rows: a sum
+// beyond the column is refused naming the product, not kept as it came.
+TEST_P(RegeneraComprasPrueba, UnaSumaDeEntradasDeAniosAnterioresQueNoCabeSeRechaza)
+{
+    // Each year's entries within the column, the first taken out again before the second; the
+    // all-time rows' entries are emptied after each posting, as above.
+    struct Paso {
+        const char* tipo;
+        int almacen;
+        QDate fecha;
+    };
+    int folio = 0;
+    for (const Paso& p : {Paso{"E", 1, QDate(2025, 3, 10)}, Paso{"S", 1, QDate(2025, 3, 11)},
+                          Paso{"E", 2, QDate(2026, 3, 20)}}) {
+        Documento(++folio, p.fecha, p.tipo, 1, p.almacen,
+                  {{QStringLiteral("A1"), QStringLiteral("60000000000000"), QStringLiteral("0.0001"),
+                    QStringLiteral("6000000000")}});
+        ASSERT_EQ(PruebaKardex::Procesa(folio, p.tipo, Momento(folio)), ResultadoStock::Procesado) << folio;
+        Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_CantidadEntrada = 0 WHERE PRD_Codigo = 'A1' AND "
+                               "EXI_AAAAMMProceso = 999999"));
+    }
+    const QStringList antes = Saldos();
+    con->LimpiaErrores();
+    EXPECT_FALSE(RegeneraKardex(*con, 1, std::nullopt, QDate(2026, 3, 15)).ok);
+    QStringList errores;
+    for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+    EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+        << errores.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Diferencia(Saldos(), antes), "");
+}
+
 PROVEXA_INSTANCIA_MOTORES(RegeneraComprasPrueba);
 
 }  // namespace

@@ -107,6 +107,70 @@ TEST_P(LecturaDirectaPrueba, UnaSentenciaQueSeRepiteGuardaCadaValorComoElControl
     }
 }
 
+// Values bound by their kind, without a variant, are stored as the driver stores the same value,
+// however many times the statement runs: a text after a longer or a shorter one, a null text as
+// Null, an empty one as an empty text.
+TEST_P(LecturaDirectaPrueba, LosValoresVinculadosPorSuClaseSeGuardanComoElControladorDeQt)
+{
+    struct Fila {
+        const char* nombre;
+        qint64 entero;
+        double real;
+        QString texto;
+    };
+    const std::vector<Fila> filas{
+        {"largo", qint64(1) << 40, 12.5, QString(300, QLatin1Char('x')) + QStringLiteral("  ")},
+        {"corto tras largo", -7, -0.0001, QStringLiteral("ab ")},
+        {"acentuado", 0, 99999999999999.9844, QStringLiteral("ñandú ")},
+        {"nulo", 1, 11.0, QString()},
+        {"vacío", 2, 0.5, QStringLiteral("")},
+        {"blancos", 3, 1e-4, QStringLiteral("   ")},
+        {"tras acentuado", 4, 2.25, QStringLiteral("abc")},
+    };
+    const QString sql = QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, e, n, t) VALUES (?, ?, ?, ?)");
+    sql::SentenciaRepetida directa(*con, sql);
+    ASSERT_TRUE(directa.Directa());
+    ASSERT_EQ(directa.Posiciones(), 4);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const Fila& f = filas[i];
+        ASSERT_TRUE(directa.VinculaEntero(1, qint64(2 * i)) && directa.VinculaEntero(2, f.entero) &&
+                    directa.VinculaReal(3, f.real) && directa.VinculaTexto(4, f.texto));
+        ASSERT_EQ(directa.EjecutaVinculados(), 1) << f.nombre;
+        ASSERT_EQ(con->EjecutaCambio(sql, {int(2 * i + 1), f.entero, f.real, f.texto}), 1) << f.nombre;
+    }
+    for (size_t i = 0; i < filas.size(); ++i)
+        for (const QString& columna : {"e", "n", "t"}) {
+            SCOPED_TRACE(std::string(filas[i].nombre) + " " + columna.toStdString());
+            EXPECT_EQ(Guardado(int(2 * i), columna), Guardado(int(2 * i + 1), columna));
+        }
+    EXPECT_EQ(Guardado(6, QStringLiteral("t")), QStringLiteral("null:NULL"));
+    EXPECT_EQ(Guardado(8, QStringLiteral("t")), QStringLiteral("text:''"));
+}
+
+// A run refused by the engine answers -1; the caller's run through the connection records why
+// and condemns the transaction. A later run that succeeds clears the last error, as every
+// statement does, but neither what the transaction lost nor the refusal of its commit.
+TEST_P(LecturaDirectaPrueba, UnaSentenciaVinculadaQueFallaCondenaLaTransaccion)
+{
+    const QString sql = QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, t) VALUES (?, ?)");
+    sql::SentenciaRepetida directa(*con, sql);
+    ASSERT_TRUE(directa.Directa());
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(directa.VinculaEntero(1, 1) && directa.VinculaTexto(2, QStringLiteral("uno")));
+    ASSERT_EQ(directa.EjecutaVinculados(), 1);
+    ASSERT_EQ(directa.EjecutaVinculados(), -1);  // the same key again
+    EXPECT_EQ(directa.EjecutaPorConexion({1, QStringLiteral("uno")}), -1);
+    EXPECT_FALSE(con->Errors().isEmpty());
+    ASSERT_TRUE(directa.VinculaEntero(1, 2));
+    EXPECT_EQ(directa.EjecutaVinculados(), 1);
+    EXPECT_TRUE(con->Errors().isEmpty());
+    ASSERT_EQ(con->ErroresTransaccion().size(), 1);
+    EXPECT_FALSE(con->CommitTrans());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_PruebaDirecta"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 0);
+}
+
 TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
 {
     // Stored values of every kind a column may hold, each against every value bound in it.

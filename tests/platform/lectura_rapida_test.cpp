@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -295,6 +296,27 @@ TEST_P(LecturaRapidaPrueba, UnRecorridoQueFallaDejaLaConexionLista)
     const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Lectura WHERE LEC_Clave > ?"), {0});
     ASSERT_TRUE(rs && !rs->EOF_());
     EXPECT_EQ(rs->Campo(0).toInt(), 6);
+}
+
+// A read that fails after another failure reports its own error first, as any statement does,
+// on every path a read takes (the engine's handle, the client library, Qt's driver).
+TEST_P(LecturaRapidaPrueba, UnRecorridoQueFallaTrasOtroFalloDaSuPropioError)
+{
+    const auto nada = [](const QStringList&, const QVariantList&) {};
+    const QString inexistente = QStringLiteral("SELECT nada FROM GEN_Lectura WHERE LEC_Clave = ?");
+    const std::vector<std::pair<const char*, std::function<bool()>>> lecturas{
+        {"RecorreFilas", [&] { return sql::RecorreFilas(*con, inexistente, {1}, nada); }},
+        {"RecorreFilasExactas", [&] { return sql::RecorreFilasExactas(*con, inexistente, {1}, nada); }},
+    };
+    for (const auto& [nombre, lee] : lecturas) {
+        SCOPED_TRACE(nombre);
+        EXPECT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Lectura (LEC_Clave) VALUES (?)"), {1}), -1);
+        ASSERT_FALSE(con->Errors().isEmpty());
+        ASSERT_NE(con->Errors().first().nativo, sql::nativo::kColumnaInexistente);
+        EXPECT_FALSE(lee());
+        ASSERT_EQ(con->Errors().size(), 1);
+        EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kColumnaInexistente);
+    }
 }
 
 // A statement that fails while its rows are read reports the engine's error, and inside a

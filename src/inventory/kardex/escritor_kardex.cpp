@@ -1,13 +1,11 @@
 #include "inventory/kardex/escritor_kardex.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/sql/dialecto.h"
-#include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_directa.h"
+#include "platform/sql/sentencia_repetida.h"
 
 namespace provexa {
 namespace {
@@ -54,23 +52,6 @@ std::vector<TipoValor> TiposKardex()
             TipoValor::Entero, TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,
             TipoValor::Texto,  TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
             TipoValor::Texto,  TipoValor::Fecha};
-}
-
-// Binds a text at position `i` as the connection binds it: right-trimmed, Null when null; an
-// ASCII one from `guardado` (kept until the position is bound again), any other through the
-// engine's own conversion.
-bool VinculaTextoKardex(sqlite3_stmt* st, int i, const QString& texto, QByteArray& guardado)
-{
-    if (texto.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
-    const QStringView t = sql::ClaveBD(QStringView(texto));
-    guardado.resize(t.size());
-    char* d = guardado.data();
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        const char16_t c = t[k].unicode();
-        if (c >= 0x80) return sqlite3_bind_text16(st, i, t.utf16(), int(t.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
-        d[k] = char(c);
-    }
-    return sqlite3_bind_text(st, i, guardado.constData(), int(t.size()), SQLITE_STATIC) == SQLITE_OK;
 }
 
 // Whether the stored text in column `i` of `g` is `v` as it is bound: ASCII byte for byte
@@ -126,7 +107,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
     compara_ = false;
 }
 
-EscritorKardex::~EscritorKardex() { sqlite3_finalize(varias_); }
+EscritorKardex::~EscritorKardex() = default;
 
 EscritorKardex::FilaKardex EscritorKardex::Calcula(const KardexCalculado& k)
 {
@@ -187,11 +168,10 @@ bool EscritorKardex::Escribe(FilaKardex f)
 // Binds a row's values from position `primera` on, each as Valor() gives it to the connection.
 bool EscritorKardex::VinculaFila(const FilaKardex& f, int primera)
 {
-    sqlite3_stmt* st = varias_;
-    QByteArray* t = &textos_[size_t(primera - 1)];
-    const auto entero = [&](int i, qint64 v) { return sqlite3_bind_int64(st, primera + i, v) == SQLITE_OK; };
-    const auto importe = [&](int i, Moneda m) { return sqlite3_bind_double(st, primera + i, m.ADoble()) == SQLITE_OK; };
-    const auto texto = [&](int i, const QString& v) { return VinculaTextoKardex(st, primera + i, v, t[i]); };
+    sql::SentenciaRepetida& st = *varias_;
+    const auto entero = [&](int i, qint64 v) { return st.VinculaEntero(primera + i, v); };
+    const auto importe = [&](int i, Moneda m) { return st.VinculaReal(primera + i, m.ADoble()); };
+    const auto texto = [&](int i, const QString& v) { return st.VinculaTexto(primera + i, v); };
     return entero(0, empresa_) && texto(1, f.producto) && entero(2, f.almacen) && texto(3, f.fecha) &&
            entero(4, f.consecutivo) && entero(5, f.forClave) && entero(6, f.folio) && entero(7, f.tipo) &&
            entero(8, f.tesClave) && entero(9, f.todClave) && texto(10, f.observacion) && importe(11, f.cantidad) &&
@@ -202,35 +182,18 @@ bool EscritorKardex::VinculaFila(const FilaKardex& f, int primera)
 // Runs the full statement of the pending rows.
 bool EscritorKardex::EjecutaVarias()
 {
-    if (!preparada_) {
-        // Prepared when the rows fill one: a posting of a few lines never needs it.
-        preparada_ = true;
-        db_ = sql::ManejadorSQLite(con_.db());
-        const QByteArray texto = sql::AdaptaSQL(sqlVarias_, sql::Motor::SQLite).toUtf8();
-        if (!db_ || sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &varias_, nullptr) != SQLITE_OK ||
-            sqlite3_bind_parameter_count(varias_) != int(kColumnasKardex.size()) * kFilasSentencia) {
-            sqlite3_finalize(varias_);
-            varias_ = nullptr;  // each statement goes through the connection, which reports why
-        }
-        textos_.resize(size_t(kColumnasKardex.size()) * kFilasSentencia);
-    }
-    con_.LimpiaErrores();
-    bool ok = varias_ != nullptr;
+    // Prepared when the rows fill one: a posting of a few lines never needs it.
+    if (!varias_) varias_ = std::make_unique<sql::SentenciaRepetida>(con_, sqlVarias_);
+    bool ok = varias_->Directa() && varias_->Posiciones() == int(kColumnasKardex.size()) * kFilasSentencia;
     for (size_t i = 0; ok && i < pendientes_.size(); ++i) ok = VinculaFila(pendientes_[i], int(i * kColumnasKardex.size()) + 1);
-    if (ok) {
-        int rc;
-        while ((rc = sqlite3_step(varias_)) == SQLITE_ROW) {
-        }
-        sqlite3_reset(varias_);
-        ok = rc == SQLITE_DONE;
-    }
+    if (ok) ok = varias_->EjecutaVinculados() >= 0;
     if (!ok) {
         // The same rows through the connection, which records the engine's error on it (and
         // condemns the transaction) as every failed statement does.
         QVariantList valores;
         valores.reserve(qsizetype(pendientes_.size()) * kColumnasKardex.size());
         for (const FilaKardex& f : pendientes_) valores << Fila(f);
-        ok = con_.EjecutaCambio(sqlVarias_, valores) >= 0;
+        ok = varias_->EjecutaPorConexion(valores) >= 0;
     }
     pendientes_.clear();
     return ok;

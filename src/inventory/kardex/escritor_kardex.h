@@ -12,13 +12,11 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "platform/sql/lote_filas.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace provexa {
 
 namespace sql {
 class LecturaDirecta;
+class SentenciaRepetida;
 }
 
 class EscritorKardex {
@@ -82,10 +80,7 @@ private:
     // of values: a variant each cost more than the engine's own work). A failed one runs again
     // through the connection, which records why.
     QString sqlVarias_;  // empty elsewhere: every row goes to lote_
-    bool preparada_ = false;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* varias_ = nullptr;  // null when the handle is out of reach
-    std::vector<QByteArray> textos_;  // the texts bound, one a position
+    std::unique_ptr<sql::SentenciaRepetida> varias_;  // prepared when the rows first fill one
     std::vector<FilaKardex> pendientes_;
     bool VinculaFila(const FilaKardex& f, int primera);
     bool EjecutaVarias();

@@ -380,11 +380,29 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         const QString periodos = QStringLiteral(
             " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
             "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
-        QStringList sumas;
+        QStringList sumas, excedidas;
+        QVariantList maximos{r.empresa};
         for (const QString& c : {QStringLiteral("EXI_CantidadEntrada"), QStringLiteral("EXI_ImporteEntrada"),
-                                QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")})
-            sumas << c + QStringLiteral(" = (SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") + periodos +
-                         QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
+                                QStringLiteral("EXI_CantidadSalida"), QStringLiteral("EXI_ImporteSalida")}) {
+            const QString suma = QStringLiteral("(SELECT ROUND(COALESCE(SUM(P.") + c + QStringLiteral("), 0), 4)") +
+                                 periodos +
+                                 QStringLiteral(" AND (INV_Existencias.ALM_Clave <> 0 OR P.EXI_AAAAMMProceso % 100 = 0))");
+            sumas << c + QStringLiteral(" = ") + suma;
+            excedidas << QStringLiteral("ABS(") + suma + QStringLiteral(") > ?");
+            maximos << ValorMoneda(Moneda::MaximoColumna(), r.con.motor());
+        }
+        // The years before the start are added here, not in the fold: a sum beyond its column is
+        // refused naming the product, as the fold's are (SQLite would keep it as it came).
+        const auto excedida = r.con.Ejecuta(
+            QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 "
+                           "AND PRD_Codigo") +
+                kEnProductosCorrida + QStringLiteral(" AND (") + excedidas.join(QStringLiteral(" OR ")) +
+                QStringLiteral(") ORDER BY PRD_Codigo"),
+            maximos);
+        if (!excedida) return false;
+        if (!excedida->EOF_())
+            return RechazaNoCabe(r.con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.")
+                                            .arg(NuloATexto(excedida->Campo(0)).trimmed()));
         const QList<QPair<QString, QStringList>> ultimos{
             {QStringLiteral("ENS_FechaEntrada"),
              {QStringLiteral("ENS_FechaEntrada"), QStringLiteral("ENS_FolioEntrada"), QStringLiteral("ENS_ForClaveEntrada"),

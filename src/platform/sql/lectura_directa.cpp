@@ -13,6 +13,9 @@ namespace provexa::sql {
 
 LecturaDirecta::LecturaDirecta(Conexion& con, const QString& sql) : con_(con)
 {
+    // The connection's errors are those of the last statement that failed, as Conexion::Ejecuta
+    // keeps them: one that fails here must not report an older one first.
+    con_.LimpiaErrores();
     if (con_.motor() != Motor::SQLite || !(db_ = ManejadorSQLite(con_.db()))) return;
     const QByteArray texto = AdaptaSQL(sql, Motor::SQLite).toUtf8();
     if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
@@ -44,6 +47,7 @@ bool LecturaDirecta::Ejecuta(const QVariantList& valores)
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     fallo_ = false;
+    con_.LimpiaErrores();
     if (valores.size() != sqlite3_bind_parameter_count(st_)) {
         fallo_ = true;
         con_.RegistraError(SQLITE_RANGE, QStringLiteral("La consulta no recibió tantos valores como pide."), 0);

@@ -21,6 +21,9 @@ void RegistraFalloLectura(Conexion& con, const QSqlError& e)
 bool RecorreConControlador(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila,
                            QSql::NumericalPrecisionPolicy precision)
 {
+    // The connection's errors are those of the last statement that failed, as Conexion::Ejecuta
+    // keeps them: a read that fails must not report an older failure first.
+    con.LimpiaErrores();
     QSqlQuery q(con.db());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(precision);
@@ -54,6 +57,7 @@ FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVari
     PGconn* pg = SesionPostgresLibre(con.db());
     SentenciaPostgres s;
     if (!pg || !PreparaPostgres(sql, valores, s)) return FinRecorrido::NoAplica;
+    con.LimpiaErrores();  // as every statement: a failure reports its own error first
     const FinFilasPostgres fin = LeeFilasPostgres(
         pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) { porFila(FilaPostgres(res, f, columnas)); });
     if (fin.error) {

@@ -80,22 +80,30 @@ bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* g
         return sqlite3_bind_blob(st, i, v.binario.constData(), int(v.binario.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     case C::Texto: break;
     }
+    return VinculaTextoSQLite(st, i, v.texto, guardado);
+}
+
+bool VinculaTextoSQLite(sqlite3_stmt* st, int i, QStringView texto, QByteArray* guardado)
+{
     // An ASCII text goes in the database's own encoding: the engine need not convert it.
-    char ascii[256];
-    bool esAscii = v.texto.size() <= qsizetype(sizeof ascii);
-    for (qsizetype k = 0; esAscii && k < v.texto.size(); ++k) {
-        const char16_t c = v.texto[k].unicode();
+    char propio[256];
+    char* ascii = propio;
+    if (guardado) {
+        // Kept by the caller until the value is bound again: the engine need not copy it.
+        guardado->resize(texto.size());
+        ascii = guardado->data();
+    }
+    bool esAscii = guardado || texto.size() <= qsizetype(sizeof propio);
+    for (qsizetype k = 0; esAscii && k < texto.size(); ++k) {
+        const char16_t c = texto[k].unicode();
         esAscii = c < 0x80;
         ascii[k] = char(c);
     }
-    if (esAscii && guardado) {
-        // Kept by the caller until the value is bound again: the engine need not copy it.
-        guardado->resize(v.texto.size());
-        std::memcpy(guardado->data(), ascii, size_t(v.texto.size()));
-        return sqlite3_bind_text(st, i, guardado->constData(), int(v.texto.size()), SQLITE_STATIC) == SQLITE_OK;
+    if (esAscii) {
+        return sqlite3_bind_text(st, i, ascii, int(texto.size()), guardado ? SQLITE_STATIC : SQLITE_TRANSIENT) ==
+               SQLITE_OK;
     }
-    if (esAscii) return sqlite3_bind_text(st, i, ascii, int(v.texto.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    return sqlite3_bind_text16(st, i, v.texto.utf16(), int(v.texto.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text16(st, i, texto.utf16(), int(texto.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sql_(std::move(sql))
@@ -114,22 +122,41 @@ SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sq
 
 SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
 
-int SentenciaRepetida::Ejecuta(const QVariantList& valores)
+int SentenciaRepetida::Posiciones() const { return st_ ? sqlite3_bind_parameter_count(st_) : 0; }
+
+bool SentenciaRepetida::VinculaEntero(int i, qint64 valor) { return sqlite3_bind_int64(st_, i, valor) == SQLITE_OK; }
+
+bool SentenciaRepetida::VinculaReal(int i, double valor) { return sqlite3_bind_double(st_, i, valor) == SQLITE_OK; }
+
+bool SentenciaRepetida::VinculaTexto(int i, const QString& valor)
 {
-    if (!st_ || valores.size() != sqlite3_bind_parameter_count(st_)) return con_.EjecutaCambio(sql_, valores);
+    if (valor.isNull()) return sqlite3_bind_null(st_, i) == SQLITE_OK;
+    return VinculaTextoSQLite(st_, i, ClaveBD(QStringView(valor)), &textos_[size_t(i - 1)]);
+}
+
+int SentenciaRepetida::EjecutaVinculados()
+{
+    // A statement that succeeds leaves no error of its own, as Conexion::Ejecuta: the errors of
+    // the transaction stay in ErroresTransaccion(), and a failed one has condemned it already.
     con_.LimpiaErrores();
-    bool ok = true;
-    for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i], &textos_[size_t(i)]);
-    int rc = SQLITE_DONE;
-    if (ok)
-        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
-        }
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
     const int cambios = sqlite3_changes(db_);
     sqlite3_reset(st_);
-    if (ok && rc == SQLITE_DONE) return cambios;
+    return rc == SQLITE_DONE ? cambios : -1;
+}
+
+int SentenciaRepetida::Ejecuta(const QVariantList& valores)
+{
+    if (!st_ || valores.size() != sqlite3_bind_parameter_count(st_)) return EjecutaPorConexion(valores);
+    bool ok = true;
+    for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i], &textos_[size_t(i)]);
+    const int cambios = ok ? EjecutaVinculados() : -1;
+    if (cambios >= 0) return cambios;
     // The same values through the ordinary path, which records the engine's error on the
     // connection as every failed statement does.
-    return con_.EjecutaCambio(sql_, valores);
+    return EjecutaPorConexion(valores);
 }
 
 }  // namespace provexa::sql

@@ -41,6 +41,8 @@ ValorSQLite ComoSeVincula(const QVariant& valor);
 // `guardado`, an ASCII text is bound from there without the engine's own copy: it must stay
 // unchanged until the position is bound again or the statement is finalised.
 bool VinculaSQLite(sqlite3_stmt* st, int i, const QVariant& valor, QByteArray* guardado = nullptr);
+// The same for a text already trimmed as it is bound (a null view binds an empty text, not Null).
+bool VinculaTextoSQLite(sqlite3_stmt* st, int i, QStringView texto, QByteArray* guardado = nullptr);
 
 class SentenciaRepetida {
 public:
@@ -51,6 +53,22 @@ public:
 
     // Runs the statement with these values: the rows it changed, or -1 (errors on the connection).
     int Ejecuta(const QVariantList& valores);
+
+    // For a caller that binds millions of values, each by its kind without a variant: on the
+    // engine's handle (Directa(), with Posiciones() values to bind) Vincula*() bind position
+    // `i` (from 1) as Conexion binds such a value, and EjecutaVinculados() runs them. When it
+    // fails the caller runs the same values through EjecutaPorConexion, which records why.
+    bool Directa() const { return st_ != nullptr; }
+    int Posiciones() const;
+    bool VinculaEntero(int i, qint64 valor);
+    bool VinculaReal(int i, double valor);
+    // Right-trimmed; a null text is Null.
+    bool VinculaTexto(int i, const QString& valor);
+    // The rows it changed, or -1 (nothing recorded yet: see EjecutaPorConexion).
+    int EjecutaVinculados();
+    // Through the connection alone, which records the engine's error (and condemns its
+    // transaction) as every failed statement does.
+    int EjecutaPorConexion(const QVariantList& valores) { return con_.EjecutaCambio(sql_, valores); }
 
 private:
     Conexion& con_;
