@@ -6,15 +6,20 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTime>
 
 #include "../budget/base_reportes.h"
+#include "budget/comprometido.h"
 #include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 #include "purchasing/filas_texto.h"
 #include "purchasing/procedimientos_orden.h"
 #include "platform/controls/controles_basicos.h"
@@ -256,6 +261,70 @@ TEST_P(PagoDesdePolizas, LasOrdenesDeCuentasAcopladasLiberanSuCompromisoEnUnaCor
     EXPECT_EQ(Corre().ordenes, 2);
     EXPECT_EQ(comprometido(), (QStringList{"5101 01 001|01 02 03 211|0.00", "5101 01 001|01 02 03 211|0.00",
                                            "5101 01 002|01 02 03 211|0.00", "5101 01 002|01 02 03 211|0.00"}));
+}
+
+TEST_P(PagoDesdePolizas, UnPagoTotalSobreUnoParcialLiberaYDeshaceSoloLoQueSigueComprometido)
+{
+    // Orders of 116.00 on accounts of their own, each with a live partial mark of 01/03/2026 and
+    // a receipt of 58.00 of its line. A receipt posted on the mark's day was given back by the
+    // receipts' liquidation; one not posted, or posted on a day without a partial mark, was not.
+    // The run pays each in full, then each payment is undone.
+    const struct {
+        const char* caso;
+        int folio;
+        QDate dia;
+        int posteada;
+        bool liquidada;
+        const char* trasDeshacer;
+    } casos[] = {
+        {"liquidada el día de la marca", 131, QDate(2026, 3, 1), 1, true, "5101 02 131|58.00"},
+        {"sin postear", 132, QDate(2026, 3, 1), 0, false, "5101 02 132|116.00"},
+        {"otro día", 133, QDate(2026, 3, 2), 1, false, "5101 02 133|116.00"},
+    };
+    const auto cuenta = [](int folio) { return QStringLiteral("5101 02 %1").arg(folio); };
+    QStringList oc;
+    for (const auto& c : casos) {
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_FechaELAB, ORDC_EstatusC, "
+                               "ORDC_PptoConImpuesto) VALUES (?, 7, ?, 'P', 1)"),
+                {c.folio, QDate(2026, 2, 15).startOfDay()});
+        Linea(c.folio, 1, cuenta(c.folio), "100", "116");
+        Marca(c.folio, 1, "P", 116, 3);
+        ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {c.folio}));
+        Inserta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, COC_Folio, "
+                               "CEC_Fecha, CEC_Estatus, CEC_PolizaGenerada) VALUES (?, 1, ?, ?, ?, 'A', ?)"),
+                {gEmpClave, c.folio, c.folio, QDateTime(c.dia, QTime(10, 30)), c.posteada});
+        Inserta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                               "DEC_Consecutivo, PRD_Codigo, ORDC_Renglon, DEC_Subtotal, DEC_Total) "
+                               "VALUES (?, 1, ?, 1, 'P1', 1, 50, 58)"),
+                {gEmpClave, c.folio});
+        if (c.liquidada) {
+            ASSERT_TRUE(con->BeginTrans());
+            ASSERT_TRUE(ComprometeLineas(*con, {{cuenta(c.folio), QStringLiteral("01 02 03"), QStringLiteral("211"),
+                                                 Moneda::DeDiezmilesimos(580000), false}},
+                                         QDate(2026, 2, 15), -1));
+            ASSERT_TRUE(con->CommitTrans());
+        }
+        oc << QString::number(c.folio);
+    }
+    const auto propias = [&] { return Comprometido().filter(QStringLiteral("5101 02 ")); };
+    ASSERT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|58.00", "5101 02 132|116.00", "5101 02 133|116.00"})));
+    const QByteArray concepto = QStringLiteral("OC=%1").arg(oc.join(QLatin1Char(','))).toLatin1();
+    Concepto(QStringLiteral("E"), 13, kDiaPagoPolizas, {concepto.constData()});
+
+    EXPECT_EQ(Corre().ordenes, 2 + 3);
+    // Released only what each still had committed: nothing below zero.
+    EXPECT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|0.00", "5101 02 132|0.00", "5101 02 133|0.00"})));
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000),
+                                                       {13, QStringLiteral("E"), kDiaPagoPolizas}),
+                  compras::seguimiento::FinAccionOC::Hecha);
+        // The partial mark stays; the received part stays given back.
+        EXPECT_EQ(Texto(Marcas().filter(QStringLiteral("%1|").arg(c.folio))),
+                  Texto(QStringList{QStringLiteral("%1|1|P|116.00|3|E|01/03/2026").arg(c.folio)}));
+        EXPECT_EQ(Texto(Comprometido().filter(cuenta(c.folio))), Texto(QStringList{c.trasDeshacer}));
+    }
 }
 
 TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
