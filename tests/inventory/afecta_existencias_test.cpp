@@ -2,8 +2,10 @@
 
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "base_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -13,7 +15,68 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class AfectaExistenciasPrueba : public PruebaKardex {};
+class AfectaExistenciasPrueba : public PruebaKardex {
+protected:
+    // Every amount of the balance rows, their mirror rows and the kardex to its last
+    // ten-thousandth (Foto prints six figures), each read as the posting reads a stored total.
+    QStringList FotoExacta()
+    {
+        struct Tabla {
+            const char* nombre;
+            const char* llave;
+            std::vector<const char*> importes;
+        };
+        const Tabla tablas[] = {
+            {"INV_Existencias", "PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave",
+             {"EXI_ExistenciaActual", "EXI_CostoActual", "EXI_ImporteActual", "EXI_CantidadEntrada",
+              "EXI_ImporteEntrada", "EXI_CantidadSalida", "EXI_ImporteSalida", "EXI_CostoUltimaEntrada",
+              "EXI_CostoUltimaSalida", "EXI_CantidadAjustada", "EXI_ImporteAjustado"}},
+            {"INV_ExiGlobal", "PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave",
+             {"EXI_ExistenciaActual", "EXI_CostoActual", "EXI_ImporteActual"}},
+            {"INV_Kardex", "PRD_Codigo, ALM_Clave, KAR_Consecutivo",
+             {"KAR_Cantidad", "KAR_Importe", "KAR_Costo", "KAR_Existencia"}}};
+        QStringList r;
+        for (const Tabla& t : tablas) {
+            QStringList columnas;
+            for (const char* c : t.importes) columnas << ColumnaTotalExacta(c, con->motor());
+            const auto rs = con->Ejecuta(QStringLiteral("SELECT %1, %2 FROM %3 WHERE EMP_Clave = 1 ORDER BY %1")
+                                             .arg(QLatin1String(t.llave), columnas.join(QStringLiteral(", ")),
+                                                  QLatin1String(t.nombre)));
+            if (!rs) return {QStringLiteral("<error>")};
+            for (; !rs->EOF_(); rs->MoveNext()) {
+                QStringList c{QLatin1String(t.nombre)};
+                for (int i = 0; i < rs->Columnas().size(); ++i) {
+                    if (i < 3) {
+                        c << NuloATexto(rs->Campo(i)).trimmed();
+                        continue;
+                    }
+                    const std::optional<Moneda> m = LeeTotalGuardado(rs->Campo(i), !EsPostgres());
+                    c << (m ? m->Texto() : QStringLiteral("fuera"));
+                }
+                r << c.join(QLatin1Char('|'));
+            }
+        }
+        return r;
+    }
+
+    // The stored balance of all A1's warehouses and of warehouse 1: existence, cost, value.
+    void SaldoA1(const char* existencia, const char* costo, const char* importe)
+    {
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = ?, "
+                                                    "EXI_CostoActual = ?, EXI_ImporteActual = ? WHERE PRD_Codigo = 'A1' "
+                                                    "AND EXI_AAAAMMProceso = 999999"),
+                                     {QString::fromLatin1(existencia), QString::fromLatin1(costo),
+                                      QString::fromLatin1(importe)}),
+                  2);
+    }
+
+    QStringList Errores()
+    {
+        QStringList r;
+        for (const sql::ErrorBD& e : con->Errors()) r << e.descripcion;
+        return r;
+    }
+};
 
 TEST_P(AfectaExistenciasPrueba, ProductoNuevoMesYAnioNuevos)
 {
@@ -159,6 +222,80 @@ TEST_P(AfectaExistenciasPrueba, UnSaldoQueNoCabeNombraSuProducto)
     for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
     EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
         << errores.join(QLatin1Char('/')).toStdString();
+}
+
+TEST_P(AfectaExistenciasPrueba, UnSaldoQueYaNoCabeEnSuColumnaNoPosteaNada)
+{
+    // An entry of 11 (its type keeps the cost) on a stock whose new figures leave the
+    // NUMERIC(18,4) column: the server refuses such a figure, SQLite would store it as it came.
+    Documento(1, QDate(2026, 3, 5), "E", 2, 1, {{"A1", "10", "7", "70"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    Documento(2, QDate(2026, 3, 6), "E", 2, 1, {{"B2", "1", "7", "7"}, {"A1", "11", "0", "0"}});
+    struct Caso {
+        const char* que;
+        const char* existencia;
+        const char* costo;
+        const char* importe;
+        bool soloSQLite;  // a stored figure beyond its column, which only SQLite holds
+    };
+    const Caso casos[] = {
+        {"la existencia, diez antes del límite", "99999999999990", "0", "0", false},
+        {"el valor, existencia por costo", "99999999999", "1000", "99999999999000", false},
+        // Beyond the money type itself: the fold's product would be 0.
+        {"el valor, más allá del tipo", "10000000000000", "1000000", "0", false},
+        {"una existencia guardada más allá de la columna", "10000000000000000", "0", "0", true},
+    };
+    for (const Caso& c : casos) {
+        if (c.soloSQLite && EsPostgres()) continue;
+        SaldoA1(c.existencia, c.costo, c.importe);
+        const QStringList antes = FotoExacta();
+        con->LimpiaErrores();
+        EXPECT_EQ(Procesa(2, "E"), ResultadoStock::Fallido) << c.que;
+        EXPECT_TRUE(Errores().contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+            << c.que << ": " << Errores().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Diferencia(FotoExacta(), antes), "") << c.que;
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 2")),
+                  QStringList{QString()})
+            << c.que;
+    }
+    // Up to the column's last cent an entry still posts (its existence is kept to two decimals).
+    Documento(3, QDate(2026, 3, 6), "E", 2, 1, {{"A1", "9.99", "0", "0"}});
+    SaldoA1("99999999999990", "0", "0");
+    ASSERT_EQ(Procesa(3, "E"), ResultadoStock::Procesado);
+    // SQLite holds the figure as the nearest floating point number.
+    const QString esperada =
+        EsPostgres() ? QStringLiteral("99999999999999.9900") : Moneda::DeDoble(99999999999999.99).Texto();
+    int filas = 0;
+    for (const QString& fila : FotoExacta())
+        if (fila.startsWith(QStringLiteral("INV_Existencias|A1|999999|"))) {
+            EXPECT_EQ(fila.split(QLatin1Char('|')).value(4), esperada) << fila.toStdString();
+            ++filas;
+        }
+    EXPECT_EQ(filas, 2);
+}
+
+TEST_P(AfectaExistenciasPrueba, LosImportesDeDieciochoCifrasSePosteanComoLosRegenera)
+{
+    // Figures with all 18 digits a column holds, in the lines and in the stored stock the next
+    // posting goes on from: the postings leave to the last ten-thousandth what a rebuild writes.
+    Documento(1, QDate(2026, 3, 5), "E", 2, 1,
+              {{"A1", "99999999999999.99", "0", "0"}, {"B2", "1", "7", "98765432109876.5432"}});
+    Documento(2, QDate(2026, 3, 6), "S", 1, 1,
+              {{"A1", "12345678901234.5678", "0", "0"}, {"B2", "1", "7", "12345678901234.5678"}});
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(2, "S"), ResultadoStock::Procesado);
+    const QStringList posteo = FotoExacta();
+    if (EsPostgres()) {
+        // SQLite holds these figures as floating point: only the server keeps every digit.
+        EXPECT_TRUE(posteo.contains(QStringLiteral("INV_Existencias|A1|999999|1|87654321098765.4222|0.0000|0.0000|"
+                                                   "99999999999999.9900|0.0000|12345678901234.5678|0.0000|0.0000|"
+                                                   "0.0000|0.0000|0.0000")))
+            << posteo.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(posteo.contains(QStringLiteral("INV_Kardex|B2|1|1|1.0000|98765432109876.5432|7.0000|1.0000")))
+            << posteo.join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(FotoExacta(), posteo), "");
 }
 
 TEST_P(AfectaExistenciasPrueba, LosAcumuladosDelPeriodoConservanTodasSusCifras)

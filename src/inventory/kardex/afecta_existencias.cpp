@@ -39,6 +39,31 @@ QString Marcas(int n)
     return m.join(QStringLiteral(", "));
 }
 
+// The rows of a select with their amounts whole. SQLite gives the doubles it holds; the server's
+// NUMERIC is handed as the exact decimal text it wrote, which LeeMoneda reads to the last
+// ten-thousandth (its double keeps some 15 of the 18 figures a column holds, and a posting that
+// went on from it would write figures a rebuild then corrects).
+bool RecorreFilasImportes(sql::Conexion& con, const QString& sql, const QVariantList& valores, const sql::PorFila& porFila)
+{
+    if (con.motor() == sql::Motor::SQLite) return sql::RecorreFilas(con, sql, valores, porFila);
+    QVariantList fila;
+    const auto valoresFila = [&](const sql::FilaPostgres& f) {
+        const int n = int(f.Columnas().size());
+        fila.resize(n);
+        for (int i = 0; i < n; ++i) {
+            qint64 d = 0;
+            fila[i] = f.Diezmilesimos(i, d) ? QVariant(QString::fromLatin1(f.Texto(i))) : f.Valor(i);
+        }
+        porFila(f.Columnas(), fila);
+    };
+    switch (sql::RecorreFilasPostgres(con, sql, valores, valoresFila)) {
+    case sql::FinRecorrido::Leido: return true;
+    case sql::FinRecorrido::Fallido: return false;
+    case sql::FinRecorrido::NoAplica: break;
+    }
+    return sql::RecorreFilasExactas(con, sql, valores, porFila);
+}
+
 // The document's lines as movements, in line order; false when a statement failed. A kind
 // given in parts reads its header (with its look-ups and kardex text) once and then its lines
 // alone: joining each line to the header and building the same text for each costs the
@@ -48,19 +73,19 @@ bool LeeLineasDocumento(sql::Conexion& con, const DescriptorDocumentoStock& d, c
 {
     std::vector<int> indices;
     if (d.lectura.columnas.empty())
-        return sql::RecorreFilas(con,
-                                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
-                                     .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
-                                 llave, [&](const QStringList& nombres, const QVariantList& fila) {
-                                     if (indices.empty()) indices = IndicesMovimiento(nombres);
-                                     porMovimiento(LeeMovimiento(fila, indices));
-                                 });
+        return RecorreFilasImportes(con,
+                                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Renglon")
+                                        .arg(d.columnas, d.origen, CondicionLlave(d, QStringLiteral("H"))),
+                                    llave, [&](const QStringList& nombres, const QVariantList& fila) {
+                                        if (indices.empty()) indices = IndicesMovimiento(nombres);
+                                        porMovimiento(LeeMovimiento(fila, indices));
+                                    });
     QStringList nombresCabecera;
     std::optional<QVariantList> cabecera;
     const QString sqlCabecera = QStringLiteral("SELECT %1 FROM %2 H %3 WHERE %4")
                                     .arg(ColumnasMovimiento(d, [](const ColumnaMovimiento& c) { return !c.deLinea; }),
                                          d.tablaCuerpo, d.lectura.busquedas, CondicionLlave(d, QStringLiteral("H")));
-    if (!sql::RecorreFilas(con, sqlCabecera, llave, [&](const QStringList& nombres, const QVariantList& fila) {
+    if (!RecorreFilasImportes(con, sqlCabecera, llave, [&](const QStringList& nombres, const QVariantList& fila) {
             nombresCabecera = nombres;
             cabecera = fila;
         }))
@@ -72,7 +97,7 @@ bool LeeLineasDocumento(sql::Conexion& con, const DescriptorDocumentoStock& d, c
     if (!d.lectura.condicionLineas.isEmpty()) sqlLineas += QStringLiteral(" AND ") + d.lectura.condicionLineas;
     sqlLineas += QStringLiteral(" ORDER BY Renglon");
     QVariantList fila;
-    return sql::RecorreFilas(con, sqlLineas, llave, [&](const QStringList& nombres, const QVariantList& linea) {
+    return RecorreFilasImportes(con, sqlLineas, llave, [&](const QStringList& nombres, const QVariantList& linea) {
         if (indices.empty()) indices = IndicesMovimiento(nombresCabecera + nombres);
         fila = *cabecera;
         fila += linea;
@@ -137,19 +162,22 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     for (const QString& p : productos) valores << p;
     for (int p : periodos) valores << p;
     const bool sqlite = con.motor() == sql::Motor::SQLite;
-    // The period's entries and exits are added to and written back whole.
-    QStringList acumulados;
-    for (const char* c : {"EXI_CantidadEntrada", "EXI_ImporteEntrada", "EXI_CantidadSalida", "EXI_ImporteSalida"})
-        acumulados << ColumnaTotalExacta(c, con.motor());
+    // The balance the fold goes on from, and the period's entries and exits, added to and
+    // written back whole.
+    QStringList totales;
+    for (const char* c : {"EXI_ExistenciaActual", "EXI_CostoActual", "EXI_ImporteActual", "EXI_CantidadEntrada",
+                          "EXI_ImporteEntrada", "EXI_CantidadSalida", "EXI_ImporteSalida"})
+        totales << ColumnaTotalExacta(c, con.motor());
     // A receipt adds its purchases to the row's too.
     if (conCompras)
-        for (const char* c : kAcumuladosCompra) acumulados << ColumnaTotalExacta(c, con.motor());
-    const qsizetype numero = 7 + acumulados.size();
-    QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
-                                 "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex, %3%4 FROM INV_Existencias "
-                                 "WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2) ")
+        for (const char* c : kAcumuladosCompra) totales << ColumnaTotalExacta(c, con.motor());
+    constexpr qsizetype kEstado = 4, kAcumulado = 7, kCompras = 11;
+    const qsizetype numero = kEstado + totales.size();
+    QString sql = QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_UltimoMovKardex, %3%4 "
+                                 "FROM INV_Existencias WHERE EMP_Clave = ? AND PRD_Codigo IN (%1) "
+                                 "AND EXI_AAAAMMProceso IN (%2) ")
                       .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())),
-                           acumulados.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString());
+                           totales.join(QStringLiteral(", ")), sqlite ? QStringLiteral(", rowid") : QString());
     // The server locks the rows in this order. Every path that writes stock rows takes a
     // product's (999999, …) rows before its other rows, products in code order (the lock order
     // of BloqueaSaldos): a posting and a recalculation of the same products never wait on each
@@ -161,7 +189,9 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     // The rows come in the keys' order but for the server's collation of codes: the next key
     // is tried first, then searched. Each row is taken as it is read, not kept.
     size_t siguiente = 0;
-    return sql::RecorreFilas(con, sql, valores, [&](const QStringList&, const QVariantList& f) {
+    // A balance SQLite holds beyond its column (it stores any number) is no state to go on from.
+    std::optional<QString> fuera;
+    const bool leidas = sql::RecorreFilas(con, sql, valores, [&](const QStringList&, const QVariantList& f) {
         const LlaveSaldo k{NuloATexto(f[0]), LeeEntero(f[1]), LeeEntero(f[2])};
         size_t i = siguiente;
         if (i >= llaves.size() || !(llaves[i] == k)) {
@@ -171,15 +201,26 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         siguiente = i + 1;
         FilaHallada& h = halladas[i];
         h.existe = true;
-        for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = LeeTotalGuardado(f[7 + qsizetype(c)], sqlite);
+        for (size_t c = 0; c < h.acumulado.size(); ++c)
+            h.acumulado[c] = LeeTotalGuardado(f[kAcumulado + qsizetype(c)], sqlite);
         if (conCompras)
-            for (size_t c = 0; c < h.compras.size(); ++c) h.compras[c] = LeeTotalGuardado(f[11 + qsizetype(c)], sqlite);
+            for (size_t c = 0; c < h.compras.size(); ++c) h.compras[c] = LeeTotalGuardado(f[kCompras + qsizetype(c)], sqlite);
         if (sqlite && f[numero].typeId() == QMetaType::LongLong) h.numero = f[numero].toLongLong();
         if (k.periodo != kPeriodoTotal) return;
-        const EstadoKardex e{LeeMoneda(f[3]), LeeMoneda(f[4]), LeeMoneda(f[5])};
-        if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, e);
-        else plegado.SiembraAlmacen(k.producto, k.almacen, e, LeeEntero(f[6]));
+        std::array<Moneda, 3> e;
+        for (size_t c = 0; c < e.size(); ++c) {
+            const std::optional<Moneda> m = LeeTotalGuardado(f[kEstado + qsizetype(c)], sqlite);
+            if (!m) {
+                if (!fuera) fuera = k.producto;
+                return;
+            }
+            e[c] = *m;
+        }
+        if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, {e[0], e[1], e[2]});
+        else plegado.SiembraAlmacen(k.producto, k.almacen, {e[0], e[1], e[2]}, LeeEntero(f[3]));
     });
+    if (leidas && fuera) return SaldoNoCabe(con, *fuera);
+    return leidas;
 }
 
 // The touched rows, locked and read: those that exist first; the missing ones are inserted
@@ -271,6 +312,28 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
     return std::make_unique<LoteFilas>(con, sql + QStringLiteral(" FROM (VALUES "), std::move(tipos), despues, 100);
 }
 
+// Whether the figures the fold computed fit their NUMERIC(18,4) columns: SQLite would store
+// them as they came. A value or an adjusted amount is a cost times a quantity, which the fold
+// takes as 0 when it leaves the money type: the product itself is checked.
+bool EstadoCabe(const EstadoKardex& e)
+{
+    return CabeEnColumna(e.existencia) && CabeEnColumna(e.costo) && CabeEnColumna(e.importe) &&
+           CabeEnColumna(Moneda::Producto(e.costo, e.existencia));
+}
+
+bool AcumuladoCabe(const AcumuladoPeriodo& a)
+{
+    return CabeEnColumna(a.costoUltimaEntrada) && CabeEnColumna(a.costoUltimaSalida) &&
+           CabeEnColumna(a.cantidadAjustada) && CabeEnColumna(a.importeAjustado);
+}
+
+bool KardexCabe(const KardexCalculado& k)
+{
+    return CabeEnColumna(k.cantidad) && CabeEnColumna(k.importe) && CabeEnColumna(k.costo) &&
+           CabeEnColumna(k.existencia) &&
+           (k.origen->mov.tipo != kKardexAjuste || CabeEnColumna(Moneda::Producto(k.costo, k.cantidad)));
+}
+
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held when read, the last entry, exit and count replaced when the document has one.
 // The purchases of a receipt go in the same update of their rows, which then are written once;
@@ -304,6 +367,7 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
         // Every row the fold touched was read (or inserted and read) and stays locked.
         if (h == llaves.size() || !(llaves[h] == k)) return false;
         const FilaHallada& hallada = halladas[h++];
+        if (!EstadoCabe(f.estado) || !AcumuladoCabe(a)) return SaldoNoCabe(con, k.producto);
         const std::optional<qint64> numero = hallada.numero;
         // The period's entries and exits: what the row held plus this document's, added here
         // rather than in the statement (SQLite rounds a sum by printing and parsing it again,
@@ -314,8 +378,7 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
         for (size_t c = 0; c < suma.size(); ++c) {
             const std::optional<Moneda> s =
                 hallada.acumulado[c] ? Moneda::Suma(*hallada.acumulado[c], periodo[c]) : std::nullopt;
-            if (!CabeEnColumna(s))
-                return RechazaNoCabe(con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(k.producto));
+            if (!CabeEnColumna(s)) return SaldoNoCabe(con, k.producto);
             suma[c] = *s;
         }
         // Each row built once, in place: a posting writes thousands.
@@ -466,6 +529,11 @@ bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje)
     return false;
 }
 
+bool SaldoNoCabe(sql::Conexion& con, const QString& producto)
+{
+    return RechazaNoCabe(con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(producto));
+}
+
 ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
 {
     const DescriptorDocumentoStock& d = *doc.descriptor;
@@ -518,8 +586,14 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         if (!doc.sinExistencia->isEmpty()) return ResultadoStock::Fallido;
     }
     EscritorKardex kardex(con, empresa);
-    for (const MovimientoLeido& m : movimientos)
-        if (!kardex.Agrega(plegado.Aplica(m))) return ResultadoStock::Fallido;
+    for (const MovimientoLeido& m : movimientos) {
+        const KardexCalculado k = plegado.Aplica(m);
+        if (!KardexCabe(k)) {
+            SaldoNoCabe(con, m.producto);
+            return ResultadoStock::Fallido;
+        }
+        if (!kardex.Agrega(k)) return ResultadoStock::Fallido;
+    }
     if (!kardex.Termina()) return ResultadoStock::Fallido;
     // A receipt's purchases are written with the rows its lines moved; a row its posting left
     // alone (none, as receipts are read) would take them apart. What follows does not touch

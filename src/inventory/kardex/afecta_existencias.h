@@ -81,6 +81,8 @@ bool CabeEnColumna(const std::optional<Moneda>& m);
 // Records `mensaje` (an amount that does not fit its column, named) as the failure of the
 // statement the posting was about to run, which the posting's rollback then reports; false.
 bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje);
+// The same for a balance figure of `producto` (a stock, a cost, a value, a period's sum).
+bool SaldoNoCabe(sql::Conexion& con, const QString& producto);
 
 // The message of a failed processing.
 inline const QString kErrorProcesoStock = QStringLiteral(
