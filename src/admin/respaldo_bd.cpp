@@ -144,9 +144,15 @@ ResultadoMantenimiento RespaldaBaseDatos(const sql::DatosConexion& actual, const
         return r;
     }
     QString error;
+    const bool habia = archivo.exists();
     if (!sql::RespaldaBD(sql::DatosDeBase(actual, nombre), destino, &error)) {
+        // The engine's or the system's words go to the log; the user reads what happened.
+        EscribeLog(QStringLiteral("Respaldo de %1 en %2: %3").arg(nombre, destino, error));
         r.ErrorNumber = -1;
-        r.ErrorDescription = error.isEmpty() ? QStringLiteral("No se pudo hacer el respaldo.") : error;
+        r.ErrorDescription = QStringLiteral("No se pudo hacer el respaldo de la base de datos ") + nombre +
+                             QStringLiteral(" en ") + destino + QStringLiteral(".") + kSaltoRespaldo +
+                             (habia ? QStringLiteral("El archivo que ya tenía ese nombre quedó como estaba.")
+                                    : QStringLiteral("No se escribió ningún archivo."));
         Mensaje(r.ErrorDescription);
         return r;
     }

@@ -75,7 +75,10 @@ TEST(ReglasRespaldo, NombresPropuestosEtiquetasYTeclas)
     EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char('1'), 0));
     EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char('1'), 1));
     for (const char c : {'a', 'Z', '_'}) EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char(c), 0)) << c;
-    for (const char c : {'-', ';', ' ', '.'}) EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char(c), 3)) << c;
+    for (const char c : {'-', ';', ' '}) EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char(c), 3)) << c;
+    // A file name's "." is taken, except as the first character.
+    EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char('.'), 3));
+    EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char('.'), 0));
     EXPECT_FALSE(admin::TeclaNombreRestauracion(QChar(0x00F1), 3));  // ñ
 }
 
@@ -249,7 +252,9 @@ TEST_P(VentanaRespaldo, RespaldaPreguntaAntesDeReemplazarYDiceCadaFalla)
     EXPECT_EQ(LeeArchivoVentanaRespaldo(lleno), QByteArrayLiteral("respaldo anterior"));
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[1].texto, f.ErrorDescription);
-    EXPECT_FALSE(f.ErrorDescription.isEmpty());
+    EXPECT_EQ(f.ErrorDescription, QStringLiteral("No se pudo hacer el respaldo de la base de datos ") + Actual() +
+                                      QStringLiteral(" en ") + lleno +
+                                      QStringLiteral(".\r\nEl archivo que ya tenía ese nombre quedó como estaba."));
     EXPECT_EQ(dialogos.Cuenta(exito), 0);
 }
 
