@@ -164,7 +164,6 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
     return false;
 }
 
-
 // A backup file starts with a short text head that says what follows it: the engine, the size
 // and the SHA-256 of the database copy or dump written after the blank line that ends it. A
 // restore reads the whole copy against them before it touches any database, so a cut or
@@ -595,9 +594,16 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
         BorraBaseSQLite(temporal);
         return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, error);
     }
-    // Nothing writes the restored copy any more: a journal the checks left beside it is empty,
-    // and it must not stay under a name no database has.
-    for (const char* sufijo : {"-wal", "-shm", "-journal"}) QFile::remove(temporal + QLatin1String(sufijo));
+    // The checks opened the copy: whatever its journal took goes into the file, and no journal
+    // stays beside it under a name no database has.
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(temporal).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    if (QFileInfo(temporal + QStringLiteral("-wal")).size() == 0)
+        for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(temporal + QLatin1String(sufijo));
     if (!SincronizaArchivoMantenimiento(temporal)) {
         BorraBaseSQLite(temporal);
         return FallaRestauracion(FallaMantenimiento::Otra, QString::fromLocal8Bit(std::strerror(errno)));
