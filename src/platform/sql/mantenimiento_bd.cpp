@@ -442,34 +442,38 @@ DescripcionRespaldo DescribeRespaldo(const QString& archivo)
 }
 
 // Copies the content of backup `archivo` into `destino`, reading it whole against the size and
-// checksum of its head: false, with what was wrong, when they do not match.
-bool ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, const QString& destino, QString* error)
+// checksum of its head. RespaldoDanado when they do not match or the backup cannot be read;
+// Otra when the copy could not be written (a full disk says nothing of the backup).
+FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, const QString& destino,
+                                           QString* error)
 {
-    const auto falla = [error](const QString& motivo) {
+    const auto falla = [error](FallaMantenimiento f, const QString& motivo) {
         if (error) *error = motivo;
-        return false;
+        return f;
     };
+    constexpr FallaMantenimiento danado = FallaMantenimiento::RespaldoDanado;
+    constexpr FallaMantenimiento escritura = FallaMantenimiento::Otra;
     QFile entrada(archivo);
     QFile salida(destino);
-    if (!entrada.open(QIODevice::ReadOnly)) return falla(entrada.errorString());
+    if (!entrada.open(QIODevice::ReadOnly)) return falla(danado, entrada.errorString());
     if (entrada.size() - d.inicio != d.bytes)
-        return falla(QStringLiteral("El respaldo debe tener %1 bytes de datos y tiene %2.")
-                         .arg(d.bytes)
-                         .arg(entrada.size() - d.inicio));
-    if (!entrada.seek(d.inicio)) return falla(entrada.errorString());
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(salida.errorString());
+        return falla(danado, QStringLiteral("El respaldo debe tener %1 bytes de datos y tiene %2.")
+                                 .arg(d.bytes)
+                                 .arg(entrada.size() - d.inicio));
+    if (!entrada.seek(d.inicio)) return falla(danado, entrada.errorString());
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(escritura, salida.errorString());
     QCryptographicHash suma(QCryptographicHash::Sha256);
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(kBloqueSobreRespaldo);
-        if (bloque.isEmpty()) return falla(entrada.errorString());
+        if (bloque.isEmpty()) return falla(danado, entrada.errorString());
         suma.addData(bloque);
-        if (salida.write(bloque) != bloque.size()) return falla(salida.errorString());
+        if (salida.write(bloque) != bloque.size()) return falla(escritura, salida.errorString());
     }
-    if (!salida.flush()) return falla(salida.errorString());
+    if (!salida.flush()) return falla(escritura, salida.errorString());
     salida.close();
-    if (salida.error() != QFileDevice::NoError) return falla(salida.errorString());
-    if (suma.result().toHex() != d.sha256) return falla(QStringLiteral("La suma de verificación del respaldo no coincide."));
-    return true;
+    if (salida.error() != QFileDevice::NoError) return falla(escritura, salida.errorString());
+    if (suma.result().toHex() != d.sha256) return falla(danado, QStringLiteral("La suma de verificación del respaldo no coincide."));
+    return FallaMantenimiento::Ninguna;
 }
 
 bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestauracion& verifica, QString* motivo)
@@ -574,9 +578,10 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
     BorraBaseSQLite(temporal);
     QString error;
     if (respaldo.ensobrado) {
-        if (!ExtraeContenidoRespaldo(archivo, respaldo, temporal, &error)) {
+        const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, temporal, &error);
+        if (falla != FallaMantenimiento::Ninguna) {
             BorraBaseSQLite(temporal);
-            return FallaRestauracion(FallaMantenimiento::RespaldoDanado, error);
+            return FallaRestauracion(falla, error);
         }
     } else {
         QFile(temporal).open(QIODevice::WriteOnly);
@@ -659,8 +664,8 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
         QString motivo;
         if (!dump.open()) return FallaRestauracion(FallaMantenimiento::Otra, dump.errorString());
         dump.close();
-        if (!ExtraeContenidoRespaldo(archivo, respaldo, dump.fileName(), &motivo))
-            return FallaRestauracion(FallaMantenimiento::RespaldoDanado, motivo);
+        const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, dump.fileName(), &motivo);
+        if (falla != FallaMantenimiento::Ninguna) return FallaRestauracion(falla, motivo);
         entrada = dump.fileName();
     }
     Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
@@ -690,7 +695,10 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     if (!d.servidor.isEmpty()) args << QStringLiteral("--host=") + d.servidor;
     if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
     args << QStringLiteral("--dbname=") + temporal << QStringLiteral("--") << entrada;
-    if (!EjecutaProgramaPG(programa, args, d.contrasena, &error)) return descarta(FallaMantenimiento::RespaldoDanado, error);
+    // A dump that matched its checksum is whole: pg_restore failing on it is the server's or the
+    // disk's trouble, not the backup's.
+    if (!EjecutaProgramaPG(programa, args, d.contrasena, &error))
+        return descarta(respaldo.ensobrado ? FallaMantenimiento::Otra : FallaMantenimiento::RespaldoDanado, error);
     if (!VerificaBaseRestaurada(d, verifica, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
     // The old database steps aside, the restored one takes its name, the old one goes last.
     const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
