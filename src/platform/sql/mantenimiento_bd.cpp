@@ -479,7 +479,11 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
 bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestauracion& verifica, QString* motivo)
 {
     if (!verifica) return true;
-    Conexion con(datos);
+    // The check only looks: the copy keeps the journal mode and the rows the backup gave it.
+    DatosConexion d = datos;
+    d.propia = false;
+    d.soloLectura = true;
+    Conexion con(d);
     if (!con.Abre()) {
         if (motivo) *motivo = con.DescripcionError();
         return false;
