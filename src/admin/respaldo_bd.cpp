@@ -58,9 +58,21 @@ QString NombreRestauracionPropuesto(const QString& etiqueta) { return etiqueta.l
 
 bool TeclaNombreRestauracion(QChar c, int posicion)
 {
-    if (c == QLatin1Char('_')) return true;
+    // The "." of an embedded database's file name ("municipio.db"): without it the restore would
+    // make a new file that no company uses. A server name with one is refused when the restore
+    // starts, with its message.
+    if (c == QLatin1Char('_') || (c == QLatin1Char('.') && posicion > 0)) return true;
     if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) return true;
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') && posicion > 0;
+}
+
+bool EsBaseDatosEmpresa(sql::Conexion& con, QString* motivo)
+{
+    // Every company database holds the company's own row table; the accounting database and
+    // any other database do not.
+    if (con.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_Empresa"))) return true;
+    if (motivo) *motivo = QStringLiteral("No es una base de datos de empresa: no tiene la tabla GEN_Empresa.");
+    return false;
 }
 
 QString DevuelveDatos(const sql::DatosConexion& actual, const QString& base)
@@ -132,9 +144,15 @@ ResultadoMantenimiento RespaldaBaseDatos(const sql::DatosConexion& actual, const
         return r;
     }
     QString error;
+    const bool habia = archivo.exists();
     if (!sql::RespaldaBD(sql::DatosDeBase(actual, nombre), destino, &error)) {
+        // The engine's or the system's words go to the log; the user reads what happened.
+        EscribeLog(QStringLiteral("Respaldo de %1 en %2: %3").arg(nombre, destino, error));
         r.ErrorNumber = -1;
-        r.ErrorDescription = error.isEmpty() ? QStringLiteral("No se pudo hacer el respaldo.") : error;
+        r.ErrorDescription = QStringLiteral("No se pudo hacer el respaldo de la base de datos ") + nombre +
+                             QStringLiteral(" en ") + destino + QStringLiteral(".") + kSaltoRespaldo +
+                             (habia ? QStringLiteral("El archivo que ya tenía ese nombre quedó como estaba.")
+                                    : QStringLiteral("No se escribió ningún archivo."));
         Mensaje(r.ErrorDescription);
         return r;
     }
@@ -402,7 +420,7 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
             return r;
         }
     }
-    const sql::ResultadoMantenimientoBD hecho = sql::RestauraBD(actual, archivo, nombre, reemplaza);
+    const sql::ResultadoMantenimientoBD hecho = sql::RestauraBD(actual, archivo, nombre, reemplaza, &EsBaseDatosEmpresa);
     // Whatever happened, this program's connections go back to the database they had.
     propias.Reabre();
     if (hecho.ok) {
@@ -412,9 +430,26 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
                 Icono::Informacion, kTitulo);
         return r;
     }
+    // The engine's own words go to the log; the user reads what happened and that nothing changed.
+    if (!hecho.error.isEmpty())
+        EscribeLog(QStringLiteral("Restauración de %1 desde %2: %3").arg(nombre, archivo, hecho.error));
+    const QString sinCambios = s + QStringLiteral("Ninguna base de datos se modificó.");
     switch (hecho.falla) {
     case sql::FallaMantenimiento::YaExiste:
         Mensaje(yaExiste, Icono::Informacion);
+        return r;
+    case sql::FallaMantenimiento::ArchivoNoValido:
+        r.ErrorNumber = -1;
+        r.ErrorDescription = QStringLiteral("El archivo ") + archivo +
+                             QStringLiteral(" no es un respaldo de una base de datos de empresa de Provexa.") + sinCambios;
+        Mensaje(r.ErrorDescription, Icono::Informacion, kTitulo);
+        r.foco = FocoMantenimiento::Destino;
+        return r;
+    case sql::FallaMantenimiento::RespaldoDanado:
+        r.ErrorNumber = -1;
+        r.ErrorDescription = QStringLiteral("El respaldo ") + archivo + QStringLiteral(" está dañado o incompleto.") + sinCambios;
+        Mensaje(r.ErrorDescription, Icono::Critico, kTitulo);
+        r.foco = FocoMantenimiento::Destino;
         return r;
     case sql::FallaMantenimiento::EnUso:
         r.ErrorNumber = kErrorGeneralBD;
@@ -425,8 +460,8 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
     case sql::FallaMantenimiento::Otra: {
         // The server's own failure: the advice points at the file its text names.
         r.ErrorNumber = kErrorGeneralBD;
-        r.ErrorDescription = hecho.error.isEmpty() ? QStringLiteral("No se pudo restaurar la base de datos.") : hecho.error;
-        const QString mayusculas = r.ErrorDescription.toUpper();
+        r.ErrorDescription = QStringLiteral("No se pudo restaurar la base de datos ") + nombre + QStringLiteral(".") + sinCambios;
+        const QString mayusculas = hecho.error.toUpper();
         QString consejo = QStringLiteral("Favor de especificar otro archivo de datos y transacciones.");
         r.foco = FocoMantenimiento::Datos;
         if (mayusculas.contains(QLatin1String("MDF"))) {
@@ -440,7 +475,7 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
     }
     default:
         r.ErrorNumber = -1;
-        r.ErrorDescription = hecho.error;
+        r.ErrorDescription = QStringLiteral("No se pudo restaurar la base de datos ") + nombre + QStringLiteral(".") + sinCambios;
         Mensaje(r.ErrorDescription, Icono::Informacion, kTitulo);
         return r;
     }

@@ -46,6 +46,8 @@ inline const QString kEnUso = QStringLiteral("No se pudo obtener acceso exclusiv
 inline const QString kNombreNumerico = QStringLiteral(
     "El nombre de la base de datos no puede ser sólo numérico ni empezar con un número.\r\nFavor de verificar.");
 inline const QString kEspecifiqueOrigen = QStringLiteral("Especifique el archivo de respaldo origen.");
+inline const QString kTeclaNombreNoValida = QStringLiteral(
+    "El nombre de la base de datos sólo admite letras, dígitos, \"_\" y \".\", y no puede empezar con un número ni con \".\".");
 inline const QString kEspecifiqueNombre = QStringLiteral("Especifique el nombre la base de datos a restaurar.");
 inline const QString kSeleccioneEliminar = QStringLiteral("Seleccione la base de datos a eliminar.");
 inline const QString kAvisoEstaciones = QStringLiteral(
@@ -78,8 +80,12 @@ QString EtiquetaRespaldo(const QString& ruta);
 // characters ("Respaldo_Mayo_2018bak" → "Respaldo_Mayo_2018").
 QString NombreRestauracionPropuesto(const QString& etiqueta);
 // Whether the name of a restored database takes character `c` typed at `posicion`: "_", the
-// letters a to z and A to Z, and the digits except as the first character.
+// letters a to z and A to Z, and the digits and "." except as the first character.
 bool TeclaNombreRestauracion(QChar c, int posicion);
+
+// Whether the database open on `con` is a company database of this program (what a restore
+// may put in place); false with the reason in `motivo`.
+bool EsBaseDatosEmpresa(sql::Conexion& con, QString* motivo);
 
 // The data file and the log file of database `base` of the server of `actual`: on SQLite the
 // database file and its write-ahead log; the server keeps its own files, so "" on PostgreSQL

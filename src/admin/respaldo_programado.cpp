@@ -200,7 +200,9 @@ bool GrabaProgramacionRespaldo(sql::Conexion& con, const QString& nombreBD, cons
         return false;
     };
     QString motivo;
-    const QString carpeta = qEnvironmentVariable("PROVEXA_DIR");
+    // The service starts in a working folder of its own: a relative folder would name another.
+    QString carpeta = qEnvironmentVariable("PROVEXA_DIR");
+    if (!carpeta.isEmpty()) carpeta = QDir(carpeta).absolutePath();
     if (!QDir().mkpath(CarpetaUnidadesUsuario()) ||
         !GrabaArchivoCompleto(archivos[0], TextoServicioRespaldo(programa, nombreCorto, carpeta).toUtf8(), &motivo) ||
         !GrabaArchivoCompleto(archivos[1], TextoTemporizadorRespaldo(nombreCorto, p.horaInicio).toUtf8(), &motivo) ||

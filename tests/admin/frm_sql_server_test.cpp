@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMap>
+#include <QPair>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -22,11 +25,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
 #include "admin/forms/frm_sql_server.h"
 #include "admin/respaldo_bd.h"
+#include "budget/base_contable.h"
 #include "core/disco_lleno.h"
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
@@ -70,7 +75,10 @@ TEST(ReglasRespaldo, NombresPropuestosEtiquetasYTeclas)
     EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char('1'), 0));
     EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char('1'), 1));
     for (const char c : {'a', 'Z', '_'}) EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char(c), 0)) << c;
-    for (const char c : {'-', ';', ' ', '.'}) EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char(c), 3)) << c;
+    for (const char c : {'-', ';', ' '}) EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char(c), 3)) << c;
+    // A file name's "." is taken, except as the first character.
+    EXPECT_TRUE(admin::TeclaNombreRestauracion(QLatin1Char('.'), 3));
+    EXPECT_FALSE(admin::TeclaNombreRestauracion(QLatin1Char('.'), 0));
     EXPECT_FALSE(admin::TeclaNombreRestauracion(QChar(0x00F1), 3));  // ñ
 }
 
@@ -93,6 +101,8 @@ protected:
         }
         ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Guardado (GUA_Clave INT PRIMARY KEY)")), 0);
         ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Guardado VALUES (1), (2), (3)")), 0);
+        // What makes it a company database for a restore.
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Empresa (EMP_Clave INT)")), 0);
         anterior = gConexion;
         menuAnterior = gConexionMenu;
         gConexion = propia;
@@ -242,7 +252,9 @@ TEST_P(VentanaRespaldo, RespaldaPreguntaAntesDeReemplazarYDiceCadaFalla)
     EXPECT_EQ(LeeArchivoVentanaRespaldo(lleno), QByteArrayLiteral("respaldo anterior"));
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[1].texto, f.ErrorDescription);
-    EXPECT_FALSE(f.ErrorDescription.isEmpty());
+    EXPECT_EQ(f.ErrorDescription, QStringLiteral("No se pudo hacer el respaldo de la base de datos ") + Actual() +
+                                      QStringLiteral(" en ") + lleno +
+                                      QStringLiteral(".\r\nEl archivo que ya tenía ese nombre quedó como estaba."));
     EXPECT_EQ(dialogos.Cuenta(exito), 0);
 }
 
@@ -415,6 +427,136 @@ TEST_P(VentanaRestauracion, RestauraConOtroNombreYSobreLaActualReabriendoCadaCon
     EXPECT_TRUE(f.ErrorDescription.contains(QStringLiteral("texto.BAK"))) << f.ErrorDescription.toStdString();
 }
 
+// Only a backup of a company database takes a company's place: the accounting database (its
+// file, or a backup of it), another database's file and another database's dump are refused by
+// name, and the company database stays as it was.
+TEST_P(VentanaRestauracion, NoRestauraLoQueNoEsRespaldoDeUnaEmpresa)
+{
+    const QString propio = Respaldo();
+    std::vector<QString> bases;  // PostgreSQL: the databases this test makes
+    const auto baseNueva = [&](const QString& sufijo) {
+        if (!EsPostgres()) return sql::DatosConexion::SQLite(carpeta.filePath(sufijo + QStringLiteral(".db")));
+        bases.push_back(nombre + QStringLiteral("_") + sufijo);
+        EXPECT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE ") + bases.back()), 0);
+        return sql::DatosDeBase(admin->datos(), bases.back());
+    };
+    // The bare copy or dump behind a backup's head, as a file made by the engine's own tools.
+    const auto sinCabecera = [&](const QString& respaldo, const QString& archivo) {
+        const QByteArray todo = LeeArchivoVentanaRespaldo(respaldo);
+        EXPECT_TRUE(GrabaArchivoCompleto(archivo, todo.mid(todo.indexOf("\n\n") + 2)));
+        return archivo;
+    };
+    const sql::DatosConexion contable = baseNueva(QStringLiteral("contabilidad"));
+    {
+        sql::Conexion c(contable);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_TRUE(CreaBaseContable(c).ok);
+        c.Cierra();
+    }
+    const sql::DatosConexion otra = baseNueva(QStringLiteral("otra"));
+    {
+        sql::Conexion c(otra);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Guardado (GUA_Clave INT PRIMARY KEY)")), 0);
+        c.Cierra();
+    }
+    const QString respaldoContable = carpeta.filePath(QStringLiteral("contabilidad.BAK"));
+    const QString respaldoOtra = carpeta.filePath(QStringLiteral("otra.BAK"));
+    QString error;
+    ASSERT_TRUE(sql::RespaldaBD(contable, respaldoContable, &error)) << error.toStdString();
+    ASSERT_TRUE(sql::RespaldaBD(otra, respaldoOtra, &error)) << error.toStdString();
+    QStringList archivos{respaldoContable, sinCabecera(respaldoOtra, carpeta.filePath(QStringLiteral("otra.dump")))};
+    // The embedded databases' own files, chosen as they are.
+    if (!EsPostgres()) archivos << contable.archivo << otra.archivo;
+    else archivos << sinCabecera(respaldoContable, carpeta.filePath(QStringLiteral("contabilidad.dump")));
+
+    SQLServer f;
+    f.optRestaurar->click();
+    f.chkReemplazar->setChecked(true);
+    for (const QString& archivo : archivos) {
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        f.stBaseDeDatosNueva->setText(Actual());
+        f.stDestino->setText(archivo);
+        EXPECT_FALSE(f.Restaurar()) << archivo.toStdString();
+        EXPECT_EQ(dialogos.Textos().mid(1),
+                  QStringList{QStringLiteral("El archivo ") + archivo +
+                              QStringLiteral(" no es un respaldo de una base de datos de empresa de Provexa.\r\n"
+                                             "Ninguna base de datos se modificó.")})
+            << archivo.toStdString();
+        EXPECT_TRUE(propia->EstaAbierta());
+        EXPECT_EQ(FilasGuardadas(*propia), 4) << archivo.toStdString();
+    }
+    // The company's own backup is taken.
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f.stDestino->setText(propio);
+    EXPECT_TRUE(f.Restaurar()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(FilasGuardadas(*propia), 3);
+    for (const QString& b : bases) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + b);
+}
+
+// A damaged backup is told as such, in Spanish and with the file's name; the engine's words go
+// to the log.
+TEST_P(VentanaRestauracion, UnRespaldoDanadoSeDiceConSuNombreYElDetalleVaALaBitacora)
+{
+    const QString archivo = Respaldo();
+    QByteArray bytes = LeeArchivoVentanaRespaldo(archivo);
+    bytes.chop(1);
+    const QString cortado = carpeta.filePath(QStringLiteral("cortado.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(cortado, bytes));
+    LogVentanaRespaldo log;
+    LogVentanaRespaldo::Lineas().clear();
+    SQLServer f;
+    f.optRestaurar->click();
+    f.chkReemplazar->setChecked(true);
+    f.stBaseDeDatosNueva->setText(Actual());
+    f.stDestino->setText(cortado);
+    dialogos.respuestas = {Respuesta::Si};
+    EXPECT_FALSE(f.Restaurar());
+    EXPECT_EQ(dialogos.Textos().mid(1), QStringList{QStringLiteral("El respaldo ") + cortado +
+                                                    QStringLiteral(" está dañado o incompleto.\r\nNinguna base de datos se modificó.")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Critico);
+    EXPECT_EQ(LogVentanaRespaldo::Lineas().filter(QStringLiteral("bytes de datos")).size(), 1)
+        << LogVentanaRespaldo::Lineas().join('\n').toStdString();
+    EXPECT_EQ(FilasGuardadas(*propia), 4);
+}
+
+// The new name is typed key by key: the "." of a file name stays, so an embedded database is
+// restored over the very file named; a key a name cannot hold is refused with a note, and a
+// name the server cannot take is refused with a message when the restore starts.
+TEST_P(VentanaRestauracion, ElNombreConPuntoSeRestauraSobreLaBaseQueNombra)
+{
+    const QString archivo = Respaldo();
+    SQLServer f;
+    f.show();
+    f.optRestaurar->click();
+    f.chkReemplazar->setChecked(true);
+    f.stDestino->setText(archivo);
+    f.stBaseDeDatosNueva->clear();
+    f.stBaseDeDatosNueva->setFocus();
+    QTest::keyClicks(f.stBaseDeDatosNueva, QStringLiteral("-"));
+    EXPECT_TRUE(f.stBaseDeDatosNueva->text().isEmpty());
+    EXPECT_EQ(QToolTip::text(), tr_::kTeclaNombreNoValida);
+    const QString tecleado = EsPostgres() ? QStringLiteral("muni.db") : Actual();
+    ASSERT_TRUE(tecleado.contains(QLatin1Char('.')));
+    QTest::keyClicks(f.stBaseDeDatosNueva, tecleado);
+    EXPECT_EQ(f.stBaseDeDatosNueva->text(), tecleado);
+
+    dialogos.respuestas = {Respuesta::Si};
+    if (EsPostgres()) {
+        EXPECT_FALSE(f.Restaurar());
+        EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Nombre de base de datos no válido: muni.db")});
+        EXPECT_EQ(FilasGuardadas(*propia), 4);
+        return;
+    }
+    const QStringList antes = QDir(QFileInfo(propia->datos().archivo).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_TRUE(f.Restaurar()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(FilasGuardadas(*propia), 3);
+    // No other file was made, and nothing of the restore stayed behind.
+    EXPECT_EQ(QDir(QFileInfo(propia->datos().archivo).absolutePath()).entryList(QDir::Files | QDir::Hidden), antes);
+}
+
 TEST_P(VentanaRestauracion, OtraEstacionConectadaImpideRestaurarYEliminar)
 {
     const QString archivo = Respaldo();
@@ -532,6 +674,137 @@ TEST_P(VentanaRestauracion, EliminaOtraBaseLaQuitaDeLaListaYLaActualTerminaLaSes
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaRestauracion);
+
+// A whole company through a backup and a restore: every table of the installed schema holds a
+// row, and each table of the restored database equals the original's.
+class IdaYVueltaEmpresa : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        const auto r = CopiaEsquemaInstalado();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(r.ok);
+    }
+    void TearDown() override
+    {
+        if (EsPostgres() && !restaurada.isEmpty())
+            if (auto admin = ConexionAdministrativaPG()) admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS ") + restaurada);
+        PruebaConMotor::TearDown();
+    }
+    static QStringList Tablas(sql::Conexion& c)
+    {
+        const sql::RecordsetRef rs =
+            c.motor() == sql::Motor::SQLite
+                ? c.Ejecuta(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                           "ORDER BY name"))
+                : c.Ejecuta(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                           "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
+        QStringList l;
+        for (; rs && !rs->EOF_(); rs->MoveNext()) l << rs->Campo(0).toString();
+        return l;
+    }
+    // The columns a row is given, with their declared type (identity columns number themselves).
+    static QList<QPair<QString, QString>> Columnas(sql::Conexion& c, const QString& tabla)
+    {
+        QList<QPair<QString, QString>> l;
+        if (c.motor() == sql::Motor::SQLite) {
+            const sql::RecordsetRef rs = c.Ejecuta(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabla));
+            for (; rs && !rs->EOF_(); rs->MoveNext())
+                l << qMakePair(rs->Campo(QStringLiteral("name")).toString(), rs->Campo(QStringLiteral("type")).toString().toLower());
+            return l;
+        }
+        const sql::RecordsetRef rs = c.Ejecuta(
+            QStringLiteral("SELECT column_name, data_type, is_identity, COALESCE(column_default, '') AS omision FROM "
+                           "information_schema.columns WHERE table_schema = current_schema() AND table_name = ? "
+                           "ORDER BY ordinal_position"),
+            {tabla});
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            if (rs->Campo(QStringLiteral("is_identity")).toString() == QLatin1String("YES") ||
+                rs->Campo(QStringLiteral("omision")).toString().startsWith(QLatin1String("nextval")))
+                continue;
+            l << qMakePair(rs->Campo(QStringLiteral("column_name")).toString(), rs->Campo(QStringLiteral("data_type")).toString());
+        }
+        return l;
+    }
+    static QVariant Valor(const QString& tipo, int variante)
+    {
+        if (tipo.contains(QLatin1String("bool"))) return variante % 2 == 0;
+        if (tipo.contains(QLatin1String("int")) || tipo.contains(QLatin1String("bit"))) return variante % 2 == 0 ? 1 : 0;
+        if (tipo.contains(QLatin1String("numeric")) || tipo.contains(QLatin1String("decimal")) ||
+            tipo.contains(QLatin1String("real")) || tipo.contains(QLatin1String("double")))
+            return variante % 2 == 0 ? 1 : 0;
+        if (tipo.contains(QLatin1String("date")) || tipo.contains(QLatin1String("time")))
+            return QDateTime(QDate(2026, 1, 2), QTime(10, 30));
+        if (tipo.contains(QLatin1String("blob")) || tipo.contains(QLatin1String("bytea"))) return QByteArray("\x01\x02\x03", 3);
+        return variante % 2 == 0 ? QStringLiteral("A") : QStringLiteral("S");
+    }
+    // Each table's rows, as sorted texts.
+    static QMap<QString, QStringList> Contenido(sql::Conexion& c, const QStringList& tablas)
+    {
+        QMap<QString, QStringList> m;
+        for (const QString& t : tablas) {
+            const sql::RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+            QStringList filas;
+            if (rs)
+                for (const QVariantList& fila : rs->Filas()) {
+                    QStringList campos;
+                    for (const QVariant& v : fila) campos << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+                    filas << campos.join(QLatin1Char('|'));
+                }
+            filas.sort();
+            m.insert(t, filas);
+        }
+        return m;
+    }
+
+    DialogosGuionados dialogos;
+    QTemporaryDir carpeta;
+    QString restaurada;
+};
+
+TEST_P(IdaYVueltaEmpresa, CadaTablaRestauradaEsIgualALaOriginal)
+{
+    const QStringList tablas = Tablas(*con);
+    ASSERT_GT(tablas.size(), 100);
+    // A row in every table: the tables are tried again while more of them take one (a row may
+    // need another table's row first).
+    QStringList vacias = tablas;
+    for (int vuelta = 0; vuelta < 12 && !vacias.isEmpty(); ++vuelta) {
+        QStringList siguen;
+        for (const QString& t : vacias) {
+            const auto columnas = Columnas(*con, t);
+            QStringList nombres, marcas;
+            QVariantList valores;
+            for (const auto& c : columnas) {
+                nombres << QLatin1Char('"') + c.first + QLatin1Char('"');
+                marcas << QStringLiteral("?");
+                valores << Valor(c.second, vuelta);
+            }
+            if (con->EjecutaCambio(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                       .arg(t, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                                   valores) != 1)
+                siguen << t;
+        }
+        vacias = siguen;
+    }
+    EXPECT_EQ(vacias, QStringList());
+
+    const QString archivo = carpeta.filePath(QStringLiteral("empresa.BAK"));
+    QString error;
+    ASSERT_TRUE(sql::RespaldaBD(con->datos(), archivo, &error)) << error.toStdString();
+    restaurada = EsPostgres() ? con->datos().base.left(50) + QStringLiteral("_iv") : QStringLiteral("ida_vuelta.db");
+    const admin::ResultadoMantenimiento r = admin::RestauraBaseDatos(con->datos(), restaurada, archivo, false, false);
+    ASSERT_TRUE(r.hecho) << dialogos.Textos().join('|').toStdString();
+    sql::Conexion copia(sql::DatosDeBase(con->datos(), restaurada));
+    ASSERT_TRUE(copia.Abre());
+    EXPECT_EQ(Tablas(copia), tablas);
+    const auto original = Contenido(*con, tablas);
+    const auto devuelta = Contenido(copia, tablas);
+    for (const QString& t : tablas) EXPECT_EQ(devuelta.value(t), original.value(t)) << t.toStdString();
+    copia.Cierra();
+}
+
+PROVEXA_INSTANCIA_MOTORES(IdaYVueltaEmpresa);
 
 TEST_P(VentanaRespaldo, CabeEnUnaPantallaDe1366x768)
 {

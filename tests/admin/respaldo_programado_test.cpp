@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "admin/respaldo_bd.h"
 #include "admin/respaldo_programado.h"
 #include "platform/sql/mantenimiento_bd.h"
 #include "platform/sql/recordset.h"
@@ -78,7 +79,16 @@ protected:
 TEST_P(ProgramacionGrabada, GrabarEscribeFilaYUnidadesQueSeLeenDeVueltaYEliminarLasQuita)
 {
     QString error;
-    ASSERT_TRUE(Graba(semanal, &error)) << error.toStdString();
+    // The service runs in a working folder of its own: a relative program folder goes in whole.
+    const QByteArray carpetaAnterior = qgetenv("PROVEXA_DIR");
+    qputenv("PROVEXA_DIR", "provexa_relativa");
+    const bool grabada = Graba(semanal, &error);
+    if (carpetaAnterior.isNull()) qunsetenv("PROVEXA_DIR");
+    else qputenv("PROVEXA_DIR", carpetaAnterior);
+    ASSERT_TRUE(grabada) << error.toStdString();
+    EXPECT_TRUE(LeeUnidadProgramada(Archivos()[0]).contains(
+        "Environment=\"PROVEXA_DIR=" + QDir::current().absoluteFilePath(QStringLiteral("provexa_relativa")).toUtf8() + "\"\n"))
+        << LeeUnidadProgramada(Archivos()[0]).toStdString();
     EXPECT_EQ(servicios.pasos, (QStringList{QStringLiteral("verify"), QStringLiteral("daemon-reload"),
                                             QStringLiteral("enable provexa-respaldo-MUNI.timer")}));
     for (const QString& a : Archivos()) EXPECT_TRUE(QFile::exists(a)) << a.toStdString();
@@ -166,15 +176,20 @@ TEST_P(ProgramacionGrabada, ElPasoProgramadoRespaldaElDiaQueTocaYUnaFallaDejaElA
               PasoRespaldo::Hecho)
         << mensaje.toStdString();
     const QByteArray hecho = LeeUnidadProgramada(archivo);
-    if (EsPostgres()) {
-        EXPECT_TRUE(hecho.startsWith("PGDMP"));
-    } else {
-        sql::Conexion copia(sql::DatosConexion::SQLite(archivo));
-        ASSERT_TRUE(copia.Abre());
-        const auto rs = copia.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_RespaldoProgramado"));
-        ASSERT_TRUE(rs && !rs->EOF_());
-        EXPECT_EQ(rs->Campo(QStringLiteral("n")).toInt(), 1);
-        copia.Cierra();
+    {
+        // Written as every backup is: a restore reads it whole against its checksum and takes it.
+        const QString restaurada = EsPostgres() ? con->datos().base + QStringLiteral("_prog") : QStringLiteral("prog.db");
+        const auto r = sql::RestauraBD(con->datos(), archivo, restaurada, false, &EsBaseDatosEmpresa);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        {
+            sql::Conexion copia(sql::DatosDeBase(con->datos(), restaurada));
+            ASSERT_TRUE(copia.Abre());
+            const auto rs = copia.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_RespaldoProgramado"));
+            ASSERT_TRUE(rs && !rs->EOF_());
+            EXPECT_EQ(rs->Campo(QStringLiteral("n")).toInt(), 1);
+            copia.Cierra();
+        }
+        EXPECT_TRUE(sql::EliminaBD(con->datos(), restaurada).ok);
     }
     auto rs = con->Ejecuta(QStringLiteral("SELECT RPR_UltimaEjecucion, RPR_Resultado FROM GEN_RespaldoProgramado"));
     ASSERT_TRUE(rs && !rs->EOF_());

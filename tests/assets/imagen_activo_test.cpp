@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include "assets/forms/imagen_activo.h"
+#include "assets/registro_activo.h"
+#include "platform/sql/recordset.h"
 #include "base_activos.h"
 
 using namespace provexa;
@@ -137,6 +139,43 @@ TEST_P(PanelImagenActivo, CargaDelActivo)
     EXPECT_TRUE(p.Archivo().isEmpty());
     EXPECT_FALSE(p.lblNoEncuentraImagen->isVisible());
     EXPECT_TRUE(dialogos.Textos().isEmpty());
+}
+
+// A photograph of 48 megapixels, more than a reader may decode at once: shown fitted to its box
+// and kept, so the save stores the file whole. A JPEG is decoded scaled; a PNG decodes whole.
+TEST_P(PanelImagenActivo, UnaFotoDe8000x6000SeMuestraYSeGuarda)
+{
+    ImagenActivo p;
+    p.resize(400, 300);
+    p.show();
+    int clave = 40100;
+    for (const char* formato : {"jpg", "png"}) {
+        const QString foto = dir.filePath(QStringLiteral("foto grande.") + QLatin1String(formato));
+        {
+            QImage grande(8000, 6000, QImage::Format_RGB888);
+            grande.fill(QColor(30, 120, 200));
+            ASSERT_TRUE(grande.save(foto, formato));
+        }
+        dialogos.Limpia();
+        p.MuestraImagen(foto);
+        EXPECT_EQ(p.Archivo(), foto) << formato;
+        ASSERT_FALSE(p.Pb_Imagen->pixmap().isNull()) << formato;
+        EXPECT_LE(p.Pb_Imagen->pixmap().width(), p.Pb_Imagen->contentsRect().width()) << formato;
+        EXPECT_TRUE(dialogos.Textos().isEmpty()) << formato;
+
+        ++clave;
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Descripcion) VALUES (?, 'FOTO')"),
+                                     {clave}),
+                  1);
+        ASSERT_TRUE(GuardaImagen(*con, clave, p.Archivo()));
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT ACT_Imagen, ACT_ExtensionImagen FROM INV_Activo WHERE ACT_Clave = ?"),
+                                     {clave});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        QFile f(foto);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(rs->Campo(QStringLiteral("ACT_Imagen")).toByteArray() == f.readAll()) << formato;
+        EXPECT_EQ(rs->Campo(QStringLiteral("ACT_ExtensionImagen")).toString(), QLatin1String(formato));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(PanelImagenActivo);

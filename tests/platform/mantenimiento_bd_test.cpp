@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +38,23 @@ QByteArray LeeArchivoRespaldo(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a backup holds behind its head: the engine's copy or dump.
+QByteArray ContenidoRespaldo(const QString& ruta)
+{
+    const QByteArray todo = LeeArchivoRespaldo(ruta);
+    EXPECT_TRUE(todo.startsWith("PROVEXA RESPALDO 1\n")) << ruta.toStdString();
+    const qsizetype fin = todo.indexOf("\n\n");
+    return fin < 0 ? QByteArray() : todo.mid(fin + 2);
+}
+
+// The content of a backup as a file of its own, to open with the engine's tools.
+QString ArchivoContenidoRespaldo(const QString& ruta)
+{
+    const QString contenido = ruta + QStringLiteral(".contenido");
+    EXPECT_TRUE(GrabaArchivoCompleto(contenido, ContenidoRespaldo(ruta)));
+    return contenido;
 }
 
 }  // namespace
@@ -132,8 +150,9 @@ protected:
         PruebaConMotor::TearDown();
     }
     // The backup opened as a database: the file itself, or (PostgreSQL) restored into a new one.
-    ConexionRef AbreRespaldo(const QString& archivo)
+    ConexionRef AbreRespaldo(const QString& respaldo)
     {
+        const QString archivo = ArchivoContenidoRespaldo(respaldo);
         if (!EsPostgres()) {
             auto c = std::make_shared<Conexion>(DatosConexion::SQLite(archivo));
             return c->Abre() ? c : nullptr;
@@ -175,7 +194,15 @@ TEST_P(RespaldoBD, ElRespaldoLeidoDeVueltaTieneLasMismasFilasYLaListaNombraLaBas
     ASSERT_TRUE(copia);
     EXPECT_EQ(CuentaFilasRespaldo(*copia, QStringLiteral("GEN_Respaldo")), 500LL * 1000000 + 1252500);
     copia->Cierra();
+    QFile::remove(archivo + QStringLiteral(".contenido"));
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("muni_2026.BAK")});
+    // The head says what follows it: the engine, the size and the checksum of the content.
+    const QByteArray contenido = ContenidoRespaldo(archivo);
+    EXPECT_TRUE(contenido.startsWith(EsPostgres() ? QByteArray("PGDMP") : QByteArray("SQLite format 3\0", 16)));
+    EXPECT_TRUE(LeeArchivoRespaldo(archivo).startsWith(
+        QByteArray("PROVEXA RESPALDO 1\nmotor=") + (EsPostgres() ? "postgresql" : "sqlite") + "\nbytes=" +
+        QByteArray::number(contenido.size()).rightJustified(20, '0') + "\nsha256=" +
+        QCryptographicHash::hash(contenido, QCryptographicHash::Sha256).toHex() + "\n\n"));
 
     bool ok = false;
     const QStringList bases = BasesDeDatos(datos, &ok, &error);
@@ -228,7 +255,7 @@ TEST_P(RespaldoBD, UnaBaseQueOtraConexionEscribeSeCopiaCompletaYConsistente)
         const QString archivo = carpeta.filePath(QStringLiteral("vivo_%1.BAK").arg(i));
         QString error;
         ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
-        Conexion copia(DatosConexion::SQLite(archivo));
+        Conexion copia(DatosConexion::SQLite(ArchivoContenidoRespaldo(archivo)));
         ASSERT_TRUE(copia.Abre());
         const auto rs = copia.Ejecuta(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_TRUE(rs && !rs->EOF_());
@@ -351,11 +378,17 @@ TEST_P(RestauracionBD, RestauraConOtroNombreOReemplazaYUnaFallaDejaLaAnterior)
     ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QStringLiteral("texto.BAK")), QByteArrayLiteral("no es respaldo")));
     ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QStringLiteral("otro.BAK")),
                                      EsPostgres() ? QByteArray("SQLite format 3\0xxxxxxxx", 24) : QByteArray("PGDMP\1\16\0")));
-    for (const char* malo : {"cortado.BAK", "texto.BAK", "otro.BAK"}) {
-        r = RestauraBD(datos, carpeta.filePath(QLatin1String(malo)), nueva, true);
-        EXPECT_FALSE(r.ok) << malo;
-        EXPECT_EQ(r.falla, FallaMantenimiento::ArchivoNoValido) << malo;
-        EXPECT_EQ(Filas(nueva), original) << malo;
+    const struct {
+        const char* archivo;
+        FallaMantenimiento falla;
+    } malos[] = {{"cortado.BAK", FallaMantenimiento::RespaldoDanado},
+                 {"texto.BAK", FallaMantenimiento::ArchivoNoValido},
+                 {"otro.BAK", FallaMantenimiento::ArchivoNoValido}};
+    for (const auto& malo : malos) {
+        r = RestauraBD(datos, carpeta.filePath(QLatin1String(malo.archivo)), nueva, true);
+        EXPECT_FALSE(r.ok) << malo.archivo;
+        EXPECT_EQ(r.falla, malo.falla) << malo.archivo;
+        EXPECT_EQ(Filas(nueva), original) << malo.archivo;
     }
     r = RestauraBD(datos, carpeta.filePath(QStringLiteral("texto.BAK")), nueva, true);
     EXPECT_TRUE(r.error.contains(QStringLiteral("texto.BAK"))) << r.error.toStdString();
@@ -363,6 +396,87 @@ TEST_P(RestauracionBD, RestauraConOtroNombreOReemplazaYUnaFallaDejaLaAnterior)
     // Names that are no database name are refused before anything runs.
     for (const char* n : {"x;DROP", "1abc", "postgres"})
         EXPECT_EQ(RestauraBD(datos, archivo, QLatin1String(n), true).falla, FallaMantenimiento::NombreNoValido) << n;
+}
+
+// A backup cut or altered anywhere is refused before the database is touched, and leaves nothing
+// behind; a whole one replaces the database and leaves nothing behind either.
+TEST_P(RestauracionBD, UnRespaldoCortadoOAlteradoSeRechazaSinTocarLaBase)
+{
+    const QByteArray marca("PROVEEDOR DEL MUNICIPIO 7731");
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Marca (MAR_Texto VARCHAR(40))")), 0);
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Marca VALUES (?)"), {QString::fromLatin1(marca)}), 0);
+    const QString archivo = carpeta.filePath(QStringLiteral("d.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Respaldo WHERE RES_Clave > 100")), 0);
+    const long long cambiada = 100LL * 1000000 + 50500;
+    if (propia != con) propia->Cierra();
+    if (!EsPostgres()) con->Cierra();
+
+    const QByteArray entero = LeeArchivoRespaldo(archivo);
+    const qsizetype inicio = entero.indexOf("\n\n") + 2;
+    ASSERT_GT(inicio, 2);
+    // A row's bytes, where they can be seen (a dump is compressed: any byte of its data then).
+    qsizetype fila = entero.indexOf(marca, inicio);
+    if (fila < 0) fila = inicio + (entero.size() - inicio) / 2;
+    const int tamPagina = (uchar(entero[inicio + 16]) << 8) | uchar(entero[inicio + 17]);
+    const auto cambia = [&entero](qsizetype en) {
+        QByteArray b = entero;
+        b[en] = char(b[en] ^ 0x01);
+        return b;
+    };
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"cortado un byte", entero.left(entero.size() - 1)},
+        {"un byte de una fila", cambia(fila + 3)},
+        // A page's header (SQLite: the kind of the second page; a dump: its format version).
+        {"un byte de la cabecera de página", cambia(inicio + (EsPostgres() ? 6 : tamPagina))},
+        {"un byte de la suma", cambia(entero.indexOf("sha256=") + 9)},
+        {"vacío", QByteArray()},
+    };
+    const auto sobrantes = [&] {
+        if (!EsPostgres()) {
+            QStringList l = QDir(QFileInfo(datos.archivo).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+            return l.filter(QStringLiteral("restaurando")) + l.filter(QStringLiteral("anterior")) +
+                   l.filter(QStringLiteral("-wal")) + l.filter(QStringLiteral("-shm"));
+        }
+        QStringList l;
+        const auto rs = admin->Ejecuta(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ? ORDER BY 1"),
+                                       {nombre + QStringLiteral("%")});
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            if (rs->Campo(0).toString() != nombre) l << rs->Campo(0).toString();
+        return l;
+    };
+    for (const auto& c : casos) {
+        const QString malo = carpeta.filePath(QStringLiteral("malo.BAK"));
+        ASSERT_TRUE(GrabaArchivoCompleto(malo, c.bytes));
+        const auto r = RestauraBD(datos, malo, Actual(), true);
+        EXPECT_FALSE(r.ok) << c.caso;
+        EXPECT_EQ(r.falla, FallaMantenimiento::RespaldoDanado) << c.caso << ": " << r.error.toStdString();
+        EXPECT_EQ(Filas(Actual()), cambiada) << c.caso;
+        EXPECT_EQ(sobrantes(), QStringList()) << c.caso;
+    }
+
+    // A whole backup that the caller's check refuses changes nothing either.
+    QString visto;
+    auto r = RestauraBD(datos, archivo, Actual(), true, [&visto](Conexion& c, QString* motivo) {
+        const auto rs = c.Ejecuta(QStringLiteral("SELECT MAR_Texto FROM GEN_Marca"));
+        visto = rs && !rs->EOF_() ? rs->Campo(0).toString() : QString();
+        *motivo = QStringLiteral("no es de empresa");
+        return false;
+    });
+    EXPECT_EQ(r.falla, FallaMantenimiento::ArchivoNoValido);
+    EXPECT_EQ(r.error, QStringLiteral("no es de empresa"));
+    EXPECT_EQ(visto, QString::fromLatin1(marca));
+    EXPECT_EQ(Filas(Actual()), cambiada);
+    EXPECT_EQ(sobrantes(), QStringList());
+
+    r = RestauraBD(datos, archivo, Actual(), true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(Actual()), 500LL * 1000000 + 1252500);
+    EXPECT_EQ(sobrantes(), QStringList());
 }
 
 TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "core/esquema_tabla.h"
@@ -94,7 +95,9 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     lblBase->setBuddy(stBaseDeDatos);
     stBaseDeDatosNueva = new sText(porBD, QStringLiteral("stBaseDeDatosNueva"));
     stBaseDeDatosNueva->setHelp(QStringLiteral("Nombre de la base de datos a restaurar"));
-    stBaseDeDatosNueva->setMaxLength(63);
+    // Room for a file name: a server's own limit is checked, with its message, as the restore
+    // starts, never by cutting what was pasted.
+    stBaseDeDatosNueva->setMaxLength(255);
     stBaseDeDatosNueva->installEventFilter(this);
     rejilla->addWidget(lblBase, 1, 0);
     rejilla->addWidget(stBaseDeDatos, 1, 1, 1, 2);
@@ -465,8 +468,12 @@ bool SQLServer::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (objeto == stBaseDeDatosNueva && !tecla->text().isEmpty() && tecla->text().at(0).isPrint() &&
-            !admin::TeclaNombreRestauracion(tecla->text().at(0), stBaseDeDatosNueva->cursorPosition()))
+            !admin::TeclaNombreRestauracion(tecla->text().at(0), stBaseDeDatosNueva->cursorPosition())) {
+            // A key the name cannot hold is refused where the user looks, not dropped unseen.
+            QToolTip::showText(stBaseDeDatosNueva->mapToGlobal(QPoint(0, stBaseDeDatosNueva->height())),
+                               tr_::kTeclaNombreNoValida, stBaseDeDatosNueva);
             return true;
+        }
         if (objeto == stBaseDeDatos && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
             EligeBaseDatos();
             focusNextChild();

@@ -15,6 +15,14 @@
 #include "platform/programa/carpeta.h"
 
 namespace provexa::activos {
+namespace {
+
+// The longest side a chosen picture is kept at in memory: larger than any box it is shown in.
+constexpr int kLadoMaximoImagenActivo = 2048;
+// The most memory a picture that decodes whole before it is scaled may take for its read.
+constexpr qint64 kMegasMaximoImagenActivo = 1024;
+
+}  // namespace
 
 QString FiltroImagenesActivo()
 {
@@ -108,7 +116,28 @@ void ImagenActivo::MuestraImagen(const QString& archivo)
     }
     QImageReader lector(archivo);
     lector.setAutoTransform(true);
+    const QSize tamano = lector.size();
+    // A photograph of tens of megapixels is more than the box ever shows, and more than Qt's
+    // allocation limit lets a reader decode: it is read at a size fit for any box (a JPEG is
+    // decoded scaled), and a format that decodes whole first gets room for this one read.
+    if (tamano.isValid() && (tamano.width() > kLadoMaximoImagenActivo || tamano.height() > kLadoMaximoImagenActivo))
+        lector.setScaledSize(tamano.scaled(kLadoMaximoImagenActivo, kLadoMaximoImagenActivo, Qt::KeepAspectRatio));
+    const int limiteAnterior = QImageReader::allocationLimit();
+    const qint64 megas = tamano.isValid() ? qint64(tamano.width()) * tamano.height() * 4 / (1024 * 1024) + 1 : 0;
+    if (limiteAnterior > 0 && megas > limiteAnterior && megas <= kMegasMaximoImagenActivo)
+        QImageReader::setAllocationLimit(int(megas));
     const QImage leida = lector.read();
+    QImageReader::setAllocationLimit(limiteAnterior);
+    if (leida.isNull() && tamano.isValid()) {
+        // A picture in a known format that could not be decoded (too large, or cut): the user
+        // is told, and nothing is kept to be stored.
+        Mensaje(QStringLiteral("No se pudo leer la imagen ") + archivo + QStringLiteral(" (") + QString::number(tamano.width()) +
+                    QStringLiteral(" × ") + QString::number(tamano.height()) +
+                    QStringLiteral(" puntos). Elija una imagen más pequeña o en otro formato."),
+                Icono::Informacion);
+        QuitaImagen(2);
+        return;
+    }
     if (leida.isNull()) {
         // Not a picture this program can show: dropped, so it is not stored either.
         QuitaImagen(2);

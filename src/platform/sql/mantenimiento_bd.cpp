@@ -5,6 +5,7 @@
 #include "platform/programa/escritura_archivo.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -162,6 +164,68 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
     return false;
 }
 
+// A backup file starts with a short text head that says what follows it: the engine, the size
+// and the SHA-256 of the database copy or dump written after the blank line that ends it. A
+// restore reads the whole copy against them before it touches any database, so a cut or
+// altered file is refused as such rather than restored with other data.
+const QByteArray kMarcaSobreRespaldo("PROVEXA RESPALDO 1\n");
+constexpr qint64 kBloqueSobreRespaldo = 1 << 20;
+constexpr int kLargoMaximoSobre = 512;
+
+QByteArray CabeceraSobreRespaldo(Motor motor, qint64 bytes, const QByteArray& sha256Hex)
+{
+    return kMarcaSobreRespaldo + QByteArrayLiteral("motor=") +
+           (motor == Motor::SQLite ? QByteArrayLiteral("sqlite") : QByteArrayLiteral("postgresql")) +
+           QByteArrayLiteral("\nbytes=") + QByteArray::number(bytes).rightJustified(20, '0') + QByteArrayLiteral("\nsha256=") +
+           sha256Hex + QByteArrayLiteral("\n\n");
+}
+
+// Writes `contenido` (the copy or the dump) into `destino` behind its head. The head is written
+// first with a blank checksum and rewritten in place once the content has been read through.
+bool EnsobraRespaldo(const QString& contenido, const QString& destino, Motor motor, QString* error)
+{
+    const auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    QFile entrada(contenido);
+    QFile salida(destino);
+    if (!entrada.open(QIODevice::ReadOnly)) return falla(entrada.errorString());
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(salida.errorString());
+    const qint64 bytes = entrada.size();
+    const QByteArray provisional = CabeceraSobreRespaldo(motor, bytes, QByteArray(64, '0'));
+    if (salida.write(provisional) != provisional.size()) return falla(salida.errorString());
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    qint64 copiados = 0;
+    while (!entrada.atEnd()) {
+        const QByteArray bloque = entrada.read(kBloqueSobreRespaldo);
+        if (bloque.isEmpty()) return falla(entrada.errorString());
+        suma.addData(bloque);
+        if (salida.write(bloque) != bloque.size()) return falla(salida.errorString());
+        copiados += bloque.size();
+    }
+    if (copiados != bytes) return falla(QStringLiteral("El respaldo cambió mientras se escribía."));
+    const QByteArray cabecera = CabeceraSobreRespaldo(motor, bytes, suma.result().toHex());
+    if (!salida.seek(0) || salida.write(cabecera) != cabecera.size() || !salida.flush()) return falla(salida.errorString());
+    salida.close();
+    if (salida.error() != QFileDevice::NoError) return falla(salida.errorString());
+    return true;
+}
+
+// The backup's content is made in a file of its own beside the temporary one, then put behind
+// its head; the content file never outlives the writing.
+bool EscribeRespaldoEnsobrado(const QString& temporal, Motor motor,
+                              const std::function<bool(const QString&, QString*)>& escribeContenido, QString* error)
+{
+    const QString contenido = temporal + QStringLiteral(".contenido");
+    QFile::remove(contenido);
+    bool ok = QFile(contenido).open(QIODevice::WriteOnly);
+    if (!ok && error) *error = QStringLiteral("No se pudo crear el archivo ") + contenido;
+    ok = ok && escribeContenido(contenido, error) && EnsobraRespaldo(contenido, temporal, motor, error);
+    QFile::remove(contenido);
+    return ok;
+}
+
 }  // namespace
 
 bool NombreBaseDatosValido(Motor motor, const QString& nombre)
@@ -270,7 +334,10 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     if (datos.motor == Motor::SQLite) {
         return GrabaArchivoCompleto(
             archivo, [&datos](const QString& temporal, QString* motivo) {
-                return CopiaEnLineaSQLite(datos.archivo, temporal, motivo);
+                return EscribeRespaldoEnsobrado(
+                    temporal, Motor::SQLite,
+                    [&datos](const QString& contenido, QString* m) { return CopiaEnLineaSQLite(datos.archivo, contenido, m); },
+                    motivo);
             },
             error);
     }
@@ -289,7 +356,12 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     }
     if (programa.isEmpty()) return false;
     return GrabaArchivoCompleto(
-        archivo, [&](const QString& temporal, QString* motivo) { return DumpPostgreSQL(datos, programa, temporal, motivo); },
+        archivo,
+        [&](const QString& temporal, QString* motivo) {
+            return EscribeRespaldoEnsobrado(
+                temporal, Motor::PostgreSQL,
+                [&](const QString& contenido, QString* m) { return DumpPostgreSQL(datos, programa, contenido, m); }, motivo);
+        },
         error);
 }
 
@@ -320,16 +392,105 @@ ResultadoMantenimientoBD FallaRestauracion(FallaMantenimiento falla, const QStri
 
 QString IdentificadorMantenimiento(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
 
-// The kind of backup a file holds, by its first bytes.
-enum class ClaseRespaldo { Ninguna, SQLite, PostgreSQL };
-ClaseRespaldo ClaseDeRespaldo(const QString& archivo)
+// What a backup file holds: a backup with its head (and the engine it names), a bare copy or
+// dump as backups were written before they carried one, or nothing a restore can take.
+enum class ClaseRespaldo { Ninguna, Vacio, SobreDanado, SQLite, PostgreSQL };
+struct DescripcionRespaldo {
+    ClaseRespaldo clase = ClaseRespaldo::Ninguna;
+    bool ensobrado = false;
+    qint64 inicio = 0;  // where the content starts
+    qint64 bytes = 0;
+    QByteArray sha256;  // hex
+};
+
+DescripcionRespaldo DescribeRespaldo(const QString& archivo)
 {
+    DescripcionRespaldo d;
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) return ClaseRespaldo::Ninguna;
-    const QByteArray inicio = f.read(16);
-    if (inicio == QByteArray("SQLite format 3\0", 16)) return ClaseRespaldo::SQLite;
-    if (inicio.startsWith("PGDMP")) return ClaseRespaldo::PostgreSQL;
-    return ClaseRespaldo::Ninguna;
+    if (!f.open(QIODevice::ReadOnly)) return d;
+    if (f.size() == 0) {
+        d.clase = ClaseRespaldo::Vacio;
+        return d;
+    }
+    const QByteArray inicio = f.read(kLargoMaximoSobre);
+    if (inicio.startsWith(QByteArray("SQLite format 3\0", 16))) d.clase = ClaseRespaldo::SQLite;
+    else if (inicio.startsWith("PGDMP")) d.clase = ClaseRespaldo::PostgreSQL;
+    if (!inicio.startsWith(kMarcaSobreRespaldo)) return d;
+    // From here on it is one of this program's backups: anything out of place in its head is
+    // damage, never another kind of file.
+    d.ensobrado = true;
+    d.clase = ClaseRespaldo::SobreDanado;
+    const qsizetype fin = inicio.indexOf("\n\n");
+    if (fin < 0) return d;
+    QByteArray motor;
+    bool conBytes = false;
+    for (const QByteArray& linea : inicio.left(fin).mid(kMarcaSobreRespaldo.size()).split('\n')) {
+        const qsizetype igual = linea.indexOf('=');
+        if (igual <= 0) return d;
+        const QByteArray clave = linea.left(igual);
+        const QByteArray valor = linea.mid(igual + 1);
+        if (clave == "motor") motor = valor;
+        else if (clave == "bytes") d.bytes = valor.toLongLong(&conBytes);
+        else if (clave == "sha256") d.sha256 = valor;
+    }
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!conBytes || d.bytes < 0 || !hex.match(QString::fromLatin1(d.sha256)).hasMatch()) return d;
+    d.inicio = fin + 2;
+    if (motor == "sqlite") d.clase = ClaseRespaldo::SQLite;
+    else if (motor == "postgresql") d.clase = ClaseRespaldo::PostgreSQL;
+    return d;
+}
+
+// Copies the content of backup `archivo` into `destino`, reading it whole against the size and
+// checksum of its head. RespaldoDanado when they do not match or the backup cannot be read;
+// Otra when the copy could not be written (a full disk says nothing of the backup).
+FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, const QString& destino,
+                                           QString* error)
+{
+    const auto falla = [error](FallaMantenimiento f, const QString& motivo) {
+        if (error) *error = motivo;
+        return f;
+    };
+    constexpr FallaMantenimiento danado = FallaMantenimiento::RespaldoDanado;
+    constexpr FallaMantenimiento escritura = FallaMantenimiento::Otra;
+    QFile entrada(archivo);
+    QFile salida(destino);
+    if (!entrada.open(QIODevice::ReadOnly)) return falla(danado, entrada.errorString());
+    if (entrada.size() - d.inicio != d.bytes)
+        return falla(danado, QStringLiteral("El respaldo debe tener %1 bytes de datos y tiene %2.")
+                                 .arg(d.bytes)
+                                 .arg(entrada.size() - d.inicio));
+    if (!entrada.seek(d.inicio)) return falla(danado, entrada.errorString());
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(escritura, salida.errorString());
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    while (!entrada.atEnd()) {
+        const QByteArray bloque = entrada.read(kBloqueSobreRespaldo);
+        if (bloque.isEmpty()) return falla(danado, entrada.errorString());
+        suma.addData(bloque);
+        if (salida.write(bloque) != bloque.size()) return falla(escritura, salida.errorString());
+    }
+    if (!salida.flush()) return falla(escritura, salida.errorString());
+    salida.close();
+    if (salida.error() != QFileDevice::NoError) return falla(escritura, salida.errorString());
+    if (suma.result().toHex() != d.sha256) return falla(danado, QStringLiteral("La suma de verificación del respaldo no coincide."));
+    return FallaMantenimiento::Ninguna;
+}
+
+bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestauracion& verifica, QString* motivo)
+{
+    if (!verifica) return true;
+    // The check only looks: the copy keeps the journal mode and the rows the backup gave it.
+    DatosConexion d = datos;
+    d.propia = false;
+    d.soloLectura = true;
+    Conexion con(d);
+    if (!con.Abre()) {
+        if (motivo) *motivo = con.DescripcionError();
+        return false;
+    }
+    const bool ok = verifica(con, motivo);
+    con.Cierra();
+    return ok;
 }
 
 const char* const kSufijosSQLite[] = {"", "-wal", "-shm", "-journal"};
@@ -357,7 +518,9 @@ QString IntegridadSQLite(const QString& archivo)
 {
     sqlite3* db = nullptr;
     QString r;
-    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write: a copy in write-ahead mode gets its -wal and -shm on opening, and only a
+    // connection that may write removes them at its close.
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         // The index entries are looked up all over the file: a page cache that holds a large
         // index spares reading its pages again and again.
         sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
@@ -408,8 +571,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QString& archivo, const QString& nombre,
-                                        bool reemplaza)
+ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QString& archivo, const DescripcionRespaldo& respaldo,
+                                        const QString& nombre, bool reemplaza, const VerificacionRestauracion& verifica)
 {
     const QString destino = DatosDeBase(datos, nombre).archivo;
     const bool existe = QFileInfo::exists(destino);
@@ -417,17 +580,39 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
     const QString temporal = destino + QStringLiteral(".restaurando");
     const QString apartado = destino + QStringLiteral(".anterior");
     BorraBaseSQLite(temporal);
-    QFile(temporal).open(QIODevice::WriteOnly);
     QString error;
-    if (!CopiaEnLineaSQLite(archivo, temporal, &error)) {
-        BorraBaseSQLite(temporal);
-        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, error);
+    if (respaldo.ensobrado) {
+        const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, temporal, &error);
+        if (falla != FallaMantenimiento::Ninguna) {
+            BorraBaseSQLite(temporal);
+            return FallaRestauracion(falla, error);
+        }
+    } else {
+        QFile(temporal).open(QIODevice::WriteOnly);
+        if (!CopiaEnLineaSQLite(archivo, temporal, &error)) {
+            BorraBaseSQLite(temporal);
+            return FallaRestauracion(FallaMantenimiento::RespaldoDanado, error);
+        }
     }
     const QString integridad = IntegridadSQLite(temporal);
     if (integridad != QLatin1String("ok")) {
         BorraBaseSQLite(temporal);
-        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, integridad);
+        return FallaRestauracion(FallaMantenimiento::RespaldoDanado, integridad);
     }
+    if (!VerificaBaseRestaurada(DatosConexion::SQLite(temporal), verifica, &error)) {
+        BorraBaseSQLite(temporal);
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido, error);
+    }
+    // The checks opened the copy: whatever its journal took goes into the file, and no journal
+    // stays beside it under a name no database has.
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(temporal).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    if (QFileInfo(temporal + QStringLiteral("-wal")).size() == 0)
+        for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(temporal + QLatin1String(sufijo));
     if (!SincronizaArchivoMantenimiento(temporal)) {
         BorraBaseSQLite(temporal);
         return FallaRestauracion(FallaMantenimiento::Otra, QString::fromLocal8Bit(std::strerror(errno)));
@@ -472,9 +657,21 @@ bool ExisteBasePG(Conexion& servidor, const QString& nombre, bool* ok)
     return *ok && rs->Campo(QStringLiteral("n")).toLongLong() > 0;
 }
 
-ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& archivo, const QString& nombre,
-                                    bool reemplaza)
+ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& archivo, const DescripcionRespaldo& respaldo,
+                                    const QString& nombre, bool reemplaza, const VerificacionRestauracion& verifica)
 {
+    // The dump is read whole against its head before any database is created: pg_restore gets
+    // a checked copy of it.
+    QTemporaryFile dump(QDir::temp().filePath(QStringLiteral("provexa-restauracion-XXXXXX.dump")));
+    QString entrada = archivo;
+    if (respaldo.ensobrado) {
+        QString motivo;
+        if (!dump.open()) return FallaRestauracion(FallaMantenimiento::Otra, dump.errorString());
+        dump.close();
+        const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, dump.fileName(), &motivo);
+        if (falla != FallaMantenimiento::Ninguna) return FallaRestauracion(falla, motivo);
+        entrada = dump.fileName();
+    }
     Conexion servidor(DatosDeBase(datos, QStringLiteral("postgres")));
     if (!servidor.Abre())
         return FallaRestauracion(FallaMantenimiento::Otra,
@@ -501,8 +698,12 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
                      QStringLiteral("--port=") + QString::number(d.puerto)};
     if (!d.servidor.isEmpty()) args << QStringLiteral("--host=") + d.servidor;
     if (!d.usuario.isEmpty()) args << QStringLiteral("--username=") + d.usuario;
-    args << QStringLiteral("--dbname=") + temporal << QStringLiteral("--") << archivo;
-    if (!EjecutaProgramaPG(programa, args, d.contrasena, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
+    args << QStringLiteral("--dbname=") + temporal << QStringLiteral("--") << entrada;
+    // A dump that matched its checksum is whole: pg_restore failing on it is the server's or the
+    // disk's trouble, not the backup's.
+    if (!EjecutaProgramaPG(programa, args, d.contrasena, &error))
+        return descarta(respaldo.ensobrado ? FallaMantenimiento::Otra : FallaMantenimiento::RespaldoDanado, error);
+    if (!VerificaBaseRestaurada(d, verifica, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
     // The old database steps aside, the restored one takes its name, the old one goes last.
     const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
     if (existe && !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(nombre), IdentificadorMantenimiento(apartado)), &error))
@@ -535,16 +736,26 @@ PasoRestauracion InstalaPasoTrasApartar(PasoRestauracion paso)
 }
 
 ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
-                                    bool reemplaza)
+                                    bool reemplaza, const VerificacionRestauracion& verifica)
 {
     if (!NombreBaseDatosValido(datos.motor, nombre) || EsBaseDatosDelSistema(nombre))
         return FallaRestauracion(FallaMantenimiento::NombreNoValido, nombre);
-    const ClaseRespaldo clase = ClaseDeRespaldo(archivo);
-    if (clase != (datos.motor == Motor::SQLite ? ClaseRespaldo::SQLite : ClaseRespaldo::PostgreSQL))
+    const DescripcionRespaldo respaldo = DescribeRespaldo(archivo);
+    if (respaldo.clase == ClaseRespaldo::Vacio)
+        return FallaRestauracion(FallaMantenimiento::RespaldoDanado, QStringLiteral("El archivo %1 está vacío.").arg(archivo));
+    if (respaldo.clase == ClaseRespaldo::SobreDanado)
+        return FallaRestauracion(FallaMantenimiento::RespaldoDanado,
+                                 QStringLiteral("La cabecera del respaldo %1 no se puede leer.").arg(archivo));
+    if (respaldo.clase != (datos.motor == Motor::SQLite ? ClaseRespaldo::SQLite : ClaseRespaldo::PostgreSQL))
         return FallaRestauracion(FallaMantenimiento::ArchivoNoValido,
                                  QStringLiteral("El archivo %1 no es un respaldo de este tipo de base de datos.").arg(archivo));
-    return datos.motor == Motor::SQLite ? RestauraSQLite(datos, archivo, nombre, reemplaza)
-                                        : RestauraPG(datos, archivo, nombre, reemplaza);
+    // A backup written before they carried a head has no checksum to read it against: only the
+    // engine's own checks and `verifica` stand between it and the database.
+    if (!respaldo.ensobrado)
+        EscribeLog(QStringLiteral("El respaldo %1 no tiene suma de verificación; se restaura con las comprobaciones del motor.")
+                       .arg(archivo));
+    return datos.motor == Motor::SQLite ? RestauraSQLite(datos, archivo, respaldo, nombre, reemplaza, verifica)
+                                        : RestauraPG(datos, archivo, respaldo, nombre, reemplaza, verifica);
 }
 
 ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& nombre)

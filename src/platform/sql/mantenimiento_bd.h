@@ -60,7 +60,8 @@ using ObservadorProcesos = std::function<void(const QString& programa, const QSt
 ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador);
 
 // Backs up the database `datos` names into `archivo`, replacing that file only when the whole
-// backup was written and synced. False, with the reason in `error`, when it was not made.
+// backup was written and synced. The file starts with a short text head (the engine, the size
+// and the SHA-256 of what follows) and then holds the engine's copy or dump. False, with the reason in `error`, when it was not made.
 bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error = nullptr);
 
 // The statement that creates PostgreSQL database `nombre` (already checked), quoted as an
@@ -68,8 +69,10 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
 // same on every server.
 QString SentenciaCreaBaseDatosPG(const QString& nombre);
 
-// What a restore or a deletion found wrong, as the window tells them apart.
-enum class FallaMantenimiento { Ninguna, NombreNoValido, ArchivoNoValido, YaExiste, NoExiste, EnUso, Otra };
+// What a restore or a deletion found wrong, as the window tells them apart. ArchivoNoValido: a
+// file that is no backup of the kind asked for; RespaldoDanado: a backup that is cut, altered or
+// does not read whole.
+enum class FallaMantenimiento { Ninguna, NombreNoValido, ArchivoNoValido, RespaldoDanado, YaExiste, NoExiste, EnUso, Otra };
 
 struct ResultadoMantenimientoBD {
     bool ok = false;
@@ -77,15 +80,23 @@ struct ResultadoMantenimientoBD {
     QString error;
 };
 
+// Says whether a restored database, open on `con` before it takes its name, is what the caller
+// may put in place; false with the reason in `motivo`.
+using VerificacionRestauracion = std::function<bool(Conexion& con, QString* motivo)>;
+
 // Restores the backup `archivo` as database `nombre` of the server (or company folder) of
-// `datos`. The backup goes first into a new database beside the target (SQLite: a temporary
-// file read through the online backup and checked; PostgreSQL: a database of a temporary name
-// filled by the server's own pg_restore), which then takes the name. With `reemplaza` an
-// existing database is first renamed aside and dropped only once the restored one holds its
-// name; any failure before leaves it as it was. Without it an existing database is refused. A
-// backup of the other engine, or a file that is none, is refused naming the file.
+// `datos`. A backup carries the size and checksum of its content (see RespaldaBD); the content
+// is read whole against them first, and a file that does not match is refused as
+// RespaldoDanado before any database is touched. Bare copies and dumps, as backups were written
+// before, are taken with the engine's own checks. The backup goes into a new database beside
+// the target (SQLite: a temporary file, checked page by page; PostgreSQL: a database of a
+// temporary name filled by the server's own pg_restore), which `verifica` then looks at, and
+// only then takes the name. With `reemplaza` an existing database is first renamed aside and
+// dropped only once the restored one holds its name; any failure before leaves it as it was.
+// Without it an existing database is refused. A backup of the other engine, or a file that is
+// none, is refused naming the file.
 ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
-                                    bool reemplaza);
+                                    bool reemplaza, const VerificacionRestauracion& verifica = {});
 
 // Deletes database `nombre` of the server (or company folder) of `datos`: SQLite removes the
 // file with its -wal and -shm, PostgreSQL drops it from a connection to the server's
