@@ -415,9 +415,10 @@ QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const 
             valoresPorFolio << d.tipo << anioDoc << orden->folio << ClaveDocumentoGuardada(d.tipo, d.clave);
             continue;
         }
-        // Typed, so PostgreSQL compares the list's numbers as numbers.
+        // Typed, so PostgreSQL compares the list's numbers as numbers. Without the folio column
+        // an order's key is compared as given: a caller passing stored rows' keys finds them.
         exactas << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
-        valoresExactos << d.tipo << anioDoc << ClaveDocumentoGuardada(d.tipo, d.clave);
+        valoresExactos << d.tipo << anioDoc << (orden ? d.clave : ClaveDocumentoGuardada(d.tipo, d.clave));
     }
     QStringList partes;
     if (!exactas.isEmpty())
