@@ -739,6 +739,7 @@ TEST_P(VentanaCheques, UnaFechaImposibleNoSeGuarda)
     dialogos.Limpia();
     f->btnGenerar->click();
     EXPECT_EQ(dialogos.Textos(), QStringList{kFaltaFecha});
+    if (!EsPostgres()) Captura(f, QStringLiteral("frmGeneraCheques-fecha-imposible"));
     EXPECT_EQ(Cheques(), 0);
     // A real date typed over it is the cheque's date.
     TecleaCampoCheque(f->txtFecha, QStringLiteral("27/02/2026"));

@@ -1,8 +1,8 @@
 #pragma once
 // Replenishments of the paying cash office: one cheque or transfer from a bank account to the
 // cash office for paid days not yet replenished. The checks before a save, the days offered,
-// the save of a new replenishment claiming its days in one transaction, the bank counter and
-// the journal entry after it, a stored replenishment read back, and its cancellation (days
+// the save of a new replenishment claiming its days and taking its number from the bank counter
+// in one transaction, the journal entry after it, a stored replenishment read back, and its cancellation (days
 // offered again). CON_SP_PolizaReposicion gives the entry's lines.
 
 #include <QDate>
@@ -103,7 +103,7 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposici
                                            const std::function<int32_t()>& numeroPolizaNuevo = {},
                                            const pagos::TomaNumeroBanco& tomaNumero = {});
 
-// Generar: the checks, the save of a new replenishment (`nuevo`) and its bank counter, then for
+// Generar: the checks, the save of a new replenishment (`nuevo`), then for
 // the one saved or the live one shown its journal entry. The message to show (empty after a
 // failure already reported) and whether the window clears.
 struct ResultadoGeneraReposicion {

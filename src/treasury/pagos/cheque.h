@@ -1,7 +1,8 @@
 #pragma once
-// Cheques and transfers: the checks before a save, the save of a new cheque with its documents
-// and the paid marks of their invoices in one transaction, the bank counter and the journal
-// entry after it, a stored cheque read back, and its cancellation (G to B, marks cleared).
+// Cheques and transfers: the checks before a save, the save of a new cheque with its documents,
+// the paid marks of their invoices and its number from the bank counter in one transaction,
+// the journal entry after it, a stored cheque read back, and its cancellation (G to B, its own
+// marks cleared).
 
 #include <QDate>
 #include <QString>
@@ -82,8 +83,8 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo = {},
                                    const TomaNumeroBanco& tomaNumero = {});
 
-// Generar: the checks, the save of a new cheque (`nuevo`), its bank counter, then for a new or
-// live shown cheque its journal entry. Returns the message to show (empty after a failure
+// Generar: the checks, the save of a new cheque (`nuevo`), then for a new or live shown cheque
+// its journal entry. Returns the message to show (empty after a failure
 // already reported or a refusal shown) and whether the window clears to a new cheque.
 struct ResultadoGenera {
     bool limpia = false;
