@@ -483,6 +483,28 @@ TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
                                       QStringLiteral("163")}));
 }
 
+TEST_P(ChequePrueba, ElTotalGuardadoEsLoQueSumanSusDocumentos)
+{
+    // A document that pays nothing or takes money back is refused before anything is saved.
+    for (const char* importe : {"0", "-50"}) {
+        DatosCheque d = Datos(1);
+        d.documentos.push_back(Doc(2, 0, "78", 15, importe));
+        Totaliza(d);
+        const ResultadoGenera g = GeneraCheque(con, d, true, false);
+        ASSERT_TRUE(g.rechazo) << importe;
+        EXPECT_EQ(g.rechazo->mensaje, textos_documentos::kImporteNoPositivo);
+        EXPECT_EQ(g.rechazo->campo, CampoCheque::Rejilla);
+    }
+    EXPECT_EQ(Cheques(), 0);
+    // A total that is not what the documents add up to is not what is stored.
+    DatosCheque d = Datos(1);
+    d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    d.total = TextoAMoneda(QStringLiteral("2001.50"));
+    ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CAST(CHE_Total * 100 AS INTEGER) FROM CXP_Cheques")),
+              QStringList{QStringLiteral("100075")});
+}
+
 TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
 {
     // Order 120 has a payment request too: both instalments' cheques mark its invoice.
@@ -515,7 +537,9 @@ TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM CXP_ChequesDet")));
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM CXP_Cheques")));
         paga(1, "120-1", "2000");
-        paga(2, "120-2", "3000");
+        paga(2, "0120-02", "3000");
+        ASSERT_EQ(Filas(QStringLiteral("SELECT CHD_Referencia FROM CXP_ChequesDet ORDER BY CHD_Folio")),
+                  (QStringList{QStringLiteral("120-1"), QStringLiteral("120-2")}));
         ASSERT_EQ(Pagadas(), (QStringList{QStringLiteral("F-501|1"), QStringLiteral("F-502|2"),
                                           QStringLiteral("F-OC120|2")}));
         cancela(caso.primero);
