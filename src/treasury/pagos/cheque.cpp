@@ -61,7 +61,8 @@ std::optional<int32_t> TomaNumeroCheque(sql::Conexion& c, int32_t folio, const D
     const auto numero = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
                                           tomaNumero ? tomaNumero : TomaNumeroBancoContable(), folio, 0);
     if (!numero) return std::nullopt;
-    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoCheque = ? WHERE CHE_Folio = ?"), {*numero, folio}) != 1)
+    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoCheque = ? WHERE CHE_Folio = ?"),
+                        {*numero, folio}) != 1)
         return std::nullopt;
     return numero;
 }

@@ -348,12 +348,14 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
     static const PagoQueRetiene pagos[] = {
         {QStringLiteral("SELECT d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha "
                         "FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B'"),
-         QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"), QStringLiteral("d.CHD_FolioDoc"),
+         QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"),
+         QStringLiteral("d.CHD_FolioDoc"),
          QStringLiteral("c.CHE_Folio"), TextoPagadoConPoliza},
         {QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha FROM "
                         "CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE "
                         "c.CAP_Estatus <> 'B'"),
-         QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"), QStringLiteral("d.CPD_FolioDoc"),
+         QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
+         QStringLiteral("d.CPD_FolioDoc"),
          QStringLiteral("c.CAP_Folio"),
          [](const sql::Recordset& rs) {
              return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(3))) +
@@ -372,7 +374,8 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
         {QStringLiteral("SELECT d.CPPD_Tipo, d.CPPD_Anio, d.CPPD_Referencia, c.CPP_TipoPoliza, c.CPP_NoPoliza, c.CPP_Fecha "
                         "FROM CXP_CadenaProductivaPagoDet d JOIN CXP_CadenaProductivaPago c ON c.CPP_Folio = d.CPPD_Folio "
                         "WHERE c.CPP_Estatus <> 'B'"),
-         QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"), QStringLiteral("d.CPPD_FolioDoc"),
+         QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"),
+         QStringLiteral("d.CPPD_FolioDoc"),
          QStringLiteral("c.CPP_Folio"), TextoPagadoConPoliza},
     };
     return pagos[int(p)];
