@@ -5,6 +5,8 @@
 // (in a schema of its own) when set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "base_bench.h"
 #include "core/esquema.h"
 #include "core/sesion.h"
@@ -127,7 +129,9 @@ void BM_GuardaCheque200Documentos(benchmark::State& estado)
         b.Libera();
         pagos::DatosCheque d = b.Cheque();
         estado.ResumeTiming();
-        if (pagos::GuardaCheque(b.con, d).estado != pagos::ResultadoGuardaCheque::Estado::Guardado)
+        // The company's save alone: the cheque number comes from no accounting database here.
+        const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
+        if (pagos::GuardaCheque(b.con, d, {}, sinContable).estado != pagos::ResultadoGuardaCheque::Estado::Guardado)
             estado.SkipWithError("el cheque no se guardó");
     }
     const int marcadas = b.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = ?"),

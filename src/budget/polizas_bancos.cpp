@@ -56,20 +56,20 @@ long ObtenFolioBanco(const QString& cuenta, bool transferencia)
     return NuloALargo(rs->Campo(transferencia ? QStringLiteral("FOLIOT") : QStringLiteral("FOLIO")));
 }
 
-long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia)
+long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia, long minimo)
 {
     // One statement reads the number and advances the counter: a second workstation waits for
     // the first and gets the next number.
-    const QString sql = transferencia ? QStringLiteral("UPDATE BANCOS SET FOLIOT = COALESCE(FOLIOT, 0) + 1 "
-                                                       "WHERE CUENTA = ? RETURNING FOLIOT - 1 AS Folio")
-                                      : QStringLiteral("UPDATE BANCOS SET FOLIO = COALESCE(FOLIO, 0) + 1 "
-                                                       "WHERE CUENTA = ? RETURNING FOLIO - 1 AS Folio");
-    const RecordsetRef rs = con.Ejecuta(sql, {cuenta});
+    const QString columna = transferencia ? QStringLiteral("FOLIOT") : QStringLiteral("FOLIO");
+    const QString sql = QStringLiteral("UPDATE BANCOS SET %1 = CASE WHEN COALESCE(%1, 0) >= ? THEN COALESCE(%1, 0) "
+                                       "ELSE ? END + 1 WHERE CUENTA = ? RETURNING %1 - 1 AS Folio")
+                            .arg(columna);
+    const RecordsetRef rs = con.Ejecuta(sql, {qlonglong(minimo), qlonglong(minimo), cuenta});
     if (!rs) return 0;
-    return rs->EOF_() ? 1 : NuloALargo(rs->Campo(0));
+    return rs->EOF_() ? std::max(1L, minimo) : NuloALargo(rs->Campo(0));
 }
 
-long TomaFolioBanco(const QString& cuenta, bool transferencia)
+long TomaFolioBanco(const QString& cuenta, bool transferencia, long minimo)
 {
     contable::Apertura apertura;
     const ConexionRef& con = contable::ObjetoConexion();
@@ -79,7 +79,7 @@ long TomaFolioBanco(const QString& cuenta, bool transferencia)
         return 0;
     }
     sql::Err().Clear();
-    const long folio = TomaFolioBancoEn(*con, cuenta, transferencia);
+    const long folio = TomaFolioBancoEn(*con, cuenta, transferencia, minimo);
     if (sql::Err().Number != 0) {
         ManejaErrorBD(con);
         apertura.Fallo();

@@ -25,11 +25,12 @@ bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha)
 long ObtenFolioBanco(const QString& cuenta, bool transferencia);
 // Takes the next transfer or cheque number at save time: one statement reads the number and
 // advances the counter, so two workstations never take the same number. 1 when the bank
-// account has no row (no counter is kept for it).
-long TomaFolioBanco(const QString& cuenta, bool transferencia);
+// account has no row (no counter is kept for it). A counter below `minimo` (a number the
+// company's payouts already hold) gives `minimo` and goes on from there.
+long TomaFolioBanco(const QString& cuenta, bool transferencia, long minimo = 0);
 // The same statement on a connection given (a workstation's own); 0 on failure, the error left
 // on the connection.
-long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia);
+long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia, long minimo = 0);
 // Stores `numero` + 1 as the next number and leaves it in `numero`; a counter already past that
 // number (another workstation took numbers meanwhile) is never moved back. A bank account
 // without row changes nothing.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../budget/base_contable.h"
+#include "budget/polizas_bancos.h"
 #include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
@@ -260,15 +261,16 @@ TEST_P(ChequePrueba, ContadoresDelBanco)
         const char* contadorAntes;  // FOLIO/FOLIOT
         const char* contadores;
         int guardadaComo;
+        int32_t guardado;
     };
     const std::vector<Caso> casos = {
-        {false, false, 150, "150/20", "151/20", 0},
-        {true, false, 20, "150/20", "150/21", 1},
+        {false, false, 150, "150/20", "151/20", 0, 150},
+        {true, false, 20, "150/20", "150/21", 1, 20},
         // Stored as a transfer, but the cheque counter is the one used.
-        {false, true, 150, "150/20", "151/20", 1},
-        {false, false, 600, "150/20", "601/20", 0},
-        // A number typed under the counter leaves it where it is.
-        {false, false, 450, "500/20", "500/20", 0},
+        {false, true, 150, "150/20", "151/20", 1, 150},
+        {false, false, 600, "150/20", "601/20", 0, 600},
+        // A number under the counter was shown before another workstation took it: the counter's.
+        {false, false, 450, "500/20", "501/20", 0, 500},
     };
     int32_t folio = 1;
     for (const Caso& c : casos) {
@@ -287,7 +289,7 @@ TEST_P(ChequePrueba, ContadoresDelBanco)
         EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Transferencia FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
                   c.guardadaComo);
         EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
-                  c.numero);
+                  c.guardado);
         // Free the document for the next case.
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B'")));
         ++folio;
@@ -307,7 +309,8 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     Totaliza(d);
     const ResultadoGenera g = GeneraCheque(con, d, true, false);
     EXPECT_EQ(g.mensaje, kGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro cheque. El folio actual "
-                                                    "se cambiará a: 2"));
+                                                    "se cambiará a: 2\nEl número de cheque o transferencia 150 ya ha "
+                                                    "sido utilizado. El número actual se cambiará a: 151"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoPoliza FROM CXP_Cheques ORDER BY CHE_Folio")),
               (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
 
@@ -381,19 +384,27 @@ TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(BloqueaEleccionFolio(*con, kTurnoPagos));
     ResultadoGuardaCheque rb, rc;
+    // Each workstation takes its cheque number on its own accounting connection.
+    const auto tomaPropia = [this](sql::ConexionRef& contableEstacion) {
+        contableEstacion = AbreContable();
+        return [&contableEstacion](const QString& cuenta, bool transferencia, long minimo) {
+            return TomaFolioBancoEn(*contableEstacion, cuenta, transferencia, minimo);
+        };
+    };
+    sql::ConexionRef contableA, contableB, contableC;
     std::thread estacionB([&] {
         auto con2 = base->Abre();
-        rb = GuardaCheque(con2, b);
+        rb = GuardaCheque(con2, b, {}, tomaPropia(contableB));
         if (rb.estado != ResultadoGuardaCheque::Estado::Guardado && !con2->Errors().isEmpty())
             ADD_FAILURE() << con2->Errors().first().descripcion.toStdString();
     });
     std::thread estacionC([&] {
         auto con3 = base->Abre();
-        rc = GuardaCheque(con3, c);
+        rc = GuardaCheque(con3, c, {}, tomaPropia(contableC));
     });
     QThread::msleep(300);  // B and C wait for the turn
     EXPECT_TRUE(con->CommitTrans());
-    const ResultadoGuardaCheque ra = GuardaCheque(con, a);
+    const ResultadoGuardaCheque ra = GuardaCheque(con, a, {}, tomaPropia(contableA));
     estacionB.join();
     estacionC.join();
     // One of A and C pays order 100; the other is told by whom.
@@ -406,6 +417,136 @@ TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)
     EXPECT_EQ(rb.estado, ResultadoGuardaCheque::Estado::Guardado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CHE_Folio) FROM CXP_Cheques")).toInt(), Cheques());
     EXPECT_EQ(Cheques(), 2);
+    // All showed cheque 150; each saved cheque has its own number.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques ORDER BY CHE_NoCheque")),
+              (QStringList{QStringLiteral("150"), QStringLiteral("151")}));
+}
+
+TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
+{
+    const auto numeros = [this] {
+        return Filas(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_Estatus <> 'B' ORDER BY CHE_Folio"));
+    };
+    // Two windows showed cheque 150 and folio 1: the second saved gets the next folio and number.
+    DatosCheque a = Datos(1);
+    a.documentos = {Doc(2, 0, "77", 11, "116")};
+    Totaliza(a);
+    DatosCheque b = Datos(1);
+    b.numeroPoliza = 32;
+    b.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(b);
+    ASSERT_EQ(GeneraCheque(con, a, true, false).mensaje, kGenerada);
+    EXPECT_EQ(GeneraCheque(con, b, true, false).mensaje,
+              kGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro cheque. El folio actual se cambiará "
+                                         "a: 2\nEl número de cheque o transferencia 150 ya ha sido utilizado. El número "
+                                         "actual se cambiará a: 151"));
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("150"), QStringLiteral("151")}));
+
+    // The counter left behind the cheques stored (a workstation killed between the two databases,
+    // the accounting database restored), and a live replenishment of the account holding 160:
+    // the next number is above every number held.
+    EjecutaContable(QStringLiteral("UPDATE BANCOS SET FOLIO = 150"), {});
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicion (CPR_Folio, CPR_Fecha, CPR_CtaBanco, "
+                                            "CPR_NoCheque, CPR_Estatus, CPR_Transferencia) VALUES (1, ?, '1102 01 001', "
+                                            "160, 'G', 0)"),
+                             {QDate(2026, 4, 1)}));
+    DatosCheque c = Datos(3);
+    c.numeroPoliza = 33;
+    c.documentos = {Doc(1, 0, "120-1", 120, "2000")};
+    Totaliza(c);
+    ASSERT_TRUE(GeneraCheque(con, c, true, false).mensaje.startsWith(kGenerada));
+    EXPECT_EQ(numeros().last(), QStringLiteral("161"));
+    EXPECT_EQ(Contadores(), QStringLiteral("162/20"));
+
+    // A save that dies after taking its number and before its company commit: nothing is stored,
+    // the number is used up, and the next save gets the one after it.
+    auto otra = AbreContable();
+    DatosCheque d = Datos(4);
+    d.numeroPoliza = 34;
+    d.numeroCheque = 162;
+    d.documentos = {Doc(1, 0, "120-2", 120, "3000")};
+    Totaliza(d);
+    const auto muere = [&otra](const QString& cuenta, bool transferencia, long minimo) {
+        TomaFolioBancoEn(*otra, cuenta, transferencia, minimo);
+        return 0L;
+    };
+    EXPECT_EQ(GuardaCheque(con, d, {}, muere).estado, ResultadoGuardaCheque::Estado::Falla);
+    EXPECT_EQ(Cheques(), 3);
+    EXPECT_EQ(Contadores(), QStringLiteral("163/20"));
+    d = Datos(4);
+    d.numeroPoliza = 34;
+    d.numeroCheque = 162;
+    d.documentos = {Doc(1, 0, "120-2", 120, "3000")};
+    Totaliza(d);
+    ASSERT_TRUE(GeneraCheque(con, d, true, false).mensaje.startsWith(kGenerada));
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("161"),
+                                      QStringLiteral("163")}));
+}
+
+TEST_P(ChequePrueba, ElTotalGuardadoEsLoQueSumanSusDocumentos)
+{
+    // A document that pays nothing or takes money back is refused before anything is saved.
+    for (const char* importe : {"0", "-50"}) {
+        DatosCheque d = Datos(1);
+        d.documentos.push_back(Doc(2, 0, "78", 15, importe));
+        Totaliza(d);
+        const ResultadoGenera g = GeneraCheque(con, d, true, false);
+        ASSERT_TRUE(g.rechazo) << importe;
+        EXPECT_EQ(g.rechazo->mensaje, textos_documentos::kImporteNoPositivo);
+        EXPECT_EQ(g.rechazo->campo, CampoCheque::Rejilla);
+    }
+    EXPECT_EQ(Cheques(), 0);
+    // A total that is not what the documents add up to is not what is stored.
+    DatosCheque d = Datos(1);
+    d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    d.total = TextoAMoneda(QStringLiteral("2001.50"));
+    ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CAST(CHE_Total * 100 AS INTEGER) FROM CXP_Cheques")),
+              QStringList{QStringLiteral("100075")});
+}
+
+TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
+{
+    // Order 120 has a payment request too: both instalments' cheques mark its invoice.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) VALUES (120)")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, "
+                                            "CXP_Estatus) VALUES (3, 120, 'F-OC120', '')")));
+    int poliza = 40;
+    const auto paga = [this, &poliza](int32_t folio, const char* clave, const char* importe) {
+        DatosCheque d = Datos(folio);
+        d.numeroPoliza = ++poliza;
+        d.documentos = {Doc(1, 0, clave, 120, importe)};
+        Totaliza(d);
+        EXPECT_TRUE(GeneraCheque(con, d, true, false).mensaje.startsWith(kGenerada));
+    };
+    const auto cancela = [this](int32_t folio) {
+        bool ok = false;
+        const auto c = LeeCheque(con, folio, ok);
+        ASSERT_TRUE(ok && c);
+        dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+        ASSERT_TRUE(CancelaCheque(con, folio, c->version, QString()));
+    };
+    // Whichever of the two is cancelled first, the other's invoices stay paid.
+    struct Caso {
+        int32_t primero;
+        QStringList quedan;
+    };
+    for (const Caso& caso : {Caso{1, {QStringLiteral("F-502|2"), QStringLiteral("F-OC120|2")}},
+                             Caso{2, {QStringLiteral("F-501|1"), QStringLiteral("F-OC120|1")}}}) {
+        SCOPED_TRACE(caso.primero);
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM CXP_ChequesDet")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM CXP_Cheques")));
+        paga(1, "120-1", "2000");
+        paga(2, "0120-02", "3000");
+        ASSERT_EQ(Filas(QStringLiteral("SELECT CHD_Referencia FROM CXP_ChequesDet ORDER BY CHD_Folio")),
+                  (QStringList{QStringLiteral("120-1"), QStringLiteral("120-2")}));
+        ASSERT_EQ(Pagadas(), (QStringList{QStringLiteral("F-501|1"), QStringLiteral("F-502|2"),
+                                          QStringLiteral("F-OC120|2")}));
+        cancela(caso.primero);
+        EXPECT_EQ(Pagadas(), caso.quedan);
+        cancela(3 - caso.primero);
+        EXPECT_TRUE(Pagadas().isEmpty());
+    }
 }
 
 TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
@@ -457,6 +598,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     // Its documents go into a new cheque.
     DatosCheque nuevo = Datos(2);
     nuevo.numeroPoliza = 35;
+    nuevo.numeroCheque = 151;
     nuevo.documentos = d.documentos;
     Totaliza(nuevo);
     EXPECT_EQ(GeneraCheque(con, nuevo, true, false).mensaje, kGenerada);
@@ -598,6 +740,37 @@ TEST_P(VentanaCheques, GeneraMuestraYCancela)
                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
     EXPECT_TRUE(Pagadas().isEmpty());
+    delete f;
+}
+
+TEST_P(VentanaCheques, UnaFechaImposibleNoSeGuarda)
+{
+    QPointer<frmGeneraCheques> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaCampoCheque(f->txtCtaBanco[0], QStringLiteral("1102"));
+    TecleaCampoCheque(f->txtCtaBanco[1], QStringLiteral("1"));
+    TecleaCampoCheque(f->txtCtaBanco[2], QStringLiteral("1"));
+    TecleaCampoCheque(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaCampoCheque(f->txtCtaProveedor[1], QStringLiteral("01"));
+    TecleaCampoCheque(f->txtConcepto, QStringLiteral("pago"));
+    Documento(f, 0, QStringLiteral("Orden de Compra"), {}, QStringLiteral("100"));
+    ASSERT_EQ(f->lblTotal->text(), QStringLiteral("1,000.75"));
+    // The field tells the date is wrong and keeps showing it; Generar saves nothing.
+    dialogos.Limpia();
+    TecleaCampoCheque(f->txtFecha, QStringLiteral("31/02/2026"));
+    EXPECT_FALSE(dialogos.mostrados.empty());
+    EXPECT_EQ(f->txtFecha->CurrentText(), QStringLiteral("31/02/2026"));
+    dialogos.Limpia();
+    f->btnGenerar->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{kFaltaFecha});
+    if (!EsPostgres()) Captura(f, QStringLiteral("frmGeneraCheques-fecha-imposible"));
+    EXPECT_EQ(Cheques(), 0);
+    // A real date typed over it is the cheque's date.
+    TecleaCampoCheque(f->txtFecha, QStringLiteral("27/02/2026"));
+    dialogos.Limpia();
+    f->btnGenerar->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{kGenerada});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Fecha FROM CXP_Cheques")).toDateTime().date(), QDate(2026, 2, 27));
     delete f;
 }
 

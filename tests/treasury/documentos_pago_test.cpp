@@ -207,6 +207,80 @@ TEST_P(DocumentosPago, PagoVigenteEnChequeCadenaOCaja)
     EXPECT_TRUE(ok);
 }
 
+TEST_P(DocumentosPago, CualquierEscrituraDeUnaClaveEsElMismoDocumento)
+{
+    const QDate fecha(2026, 4, 2);
+    struct Retenedor {
+        PagoRetenedor pago;
+        const char* guion;  // the live payout holding order 100 and instalment 2 of order 120
+        const char* mensaje100;
+    };
+    const std::vector<Retenedor> retenedores = {
+        {PagoRetenedor::Cheque,
+         "INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_Estatus) VALUES "
+         "(1, '2026-04-02 00:00:00', 'E', 31, 'G');"
+         "INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc) VALUES "
+         "(1, 1, 0, '100', 100), (1, 1, 0, '120-2', 120)",
+         " Ya fue pagado. E 31 02/04/2026, Verifique..."},
+        {PagoRetenedor::Cadena,
+         "INSERT INTO CXP_CadenaProductiva (CAP_Folio, CAP_Fecha, CAP_Estatus) VALUES (5, '2026-04-02 00:00:00', 'G');"
+         "INSERT INTO CXP_CadenaProductivaDet (CPD_Folio, CPD_TipoDoc, CPD_Anio, CPD_Referencia, CPD_FolioDoc) VALUES "
+         "(5, 1, 0, '100', 100), (5, 1, 0, '120-2', 120)",
+         " Ya fue subido a cadena productiva: 5 - 02/04/2026, Verifique..."},
+        {PagoRetenedor::Caja,
+         "INSERT INTO CXP_CajaPagadora (CAJ_Folio, CAJ_Fecha, CAJ_Estatus) VALUES (8, '2026-04-02 00:00:00', 'G');"
+         "INSERT INTO CXP_CajaPagadoraDet (CJD_Folio, CJD_TipoDoc, CJD_Anio, CJD_Referencia, CJD_FolioDoc) VALUES "
+         "(8, 1, 0, '100', 100), (8, 1, 0, '120-2', 120)",
+         " Ya fue enviado a caja pagadora : 8 - 02/04/2026, Verifique..."},
+    };
+    struct Escritura {
+        const char* clave;
+        bool retenida;
+    };
+    // Another instalment of the same order, or the whole of an order paid by instalments, is
+    // another document.
+    const std::vector<Escritura> escrituras = {{"100", true},    {"0100", true},   {"00100", true}, {" 100", true},
+                                               {"100 ", true},   {"120-2", true},  {"120-02", true}, {"0120-002", true},
+                                               {"120-1", false}, {"120", false},   {"1000", false}};
+    for (const Retenedor& r : retenedores) {
+        const auto g = sql::EjecutaGuion(*con, QString::fromUtf8(r.guion));
+        ASSERT_TRUE(g.ok) << g.error.descripcion.toStdString();
+        for (const Escritura& e : escrituras) {
+            SCOPED_TRACE(std::string(e.clave) + " / " + std::to_string(int(r.pago)));
+            bool ok = false;
+            const auto m = PagoVigente(con, 1, 0, QString::fromUtf8(e.clave), {r.pago}, ok);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(m.has_value(), e.retenida);
+            if (m && QByteArray(e.clave).trimmed() == "100") {
+                EXPECT_EQ(*m, QStringLiteral("Este Documento Orden de Compra - ") + QString::fromUtf8(e.clave) +
+                                  QString::fromUtf8(r.mensaje100));
+            }
+        }
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B'")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductiva SET CAP_Estatus = 'B'")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadora SET CAJ_Estatus = 'B'")));
+    }
+    // A row stored as it was typed before keys were kept in one spelling is found all the same.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, "
+                                            "CHE_Estatus) VALUES (2, ?, 'E', 32, 'G')"),
+                             {fecha}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, "
+                                            "CHD_FolioDoc) VALUES (2, 1, 0, '0100', 100), (2, 1, 0, '0120-02', 120)")));
+    for (const char* clave : {"100", "120-2"}) {
+        bool ok = false;
+        EXPECT_TRUE(PagoVigente(con, 1, 0, QString::fromUtf8(clave), ok)) << clave;
+    }
+    // One payout holding one document twice, however typed, is refused at its save.
+    bool ok = false;
+    EXPECT_EQ(PrimerPagoVigente(con, {{2, 0, QStringLiteral("R-1"), 0}, {1, 0, QStringLiteral("130"), 0},
+                                      {1, 0, QStringLiteral("0130"), 0}},
+                                PoliticaCheque().ordenVigentes, ok)
+                  .value_or(QString()),
+              QStringLiteral("Este Documento Orden de Compra - 0130 ya esta Registrado, Verifique..."));
+    EXPECT_EQ(ClaveCanonicaDocumento(1, QStringLiteral(" 0120-02")), QStringLiteral("120-2"));
+    EXPECT_EQ(ClaveCanonicaDocumento(2, QStringLiteral(" R-1 ")), QStringLiteral("R-1"));
+}
+
 TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
 {
     const std::vector<DocumentoAPagar> documentos = {
@@ -240,7 +314,7 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
                   .toInt(),
               31);
 
-    ASSERT_TRUE(MarcaNoPagado(*con, documentos));
+    ASSERT_TRUE(MarcaNoPagado(*con, documentos, {0, {}, {}, 9}));
     EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty());
     EXPECT_TRUE(Pagadas(QStringLiteral("CXP_ADEFASDetalleFacturas")).isEmpty());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_NoPoliza = 0 AND "
@@ -436,6 +510,55 @@ TEST_P(RejillaDocumentosPago, CuatroTiposTotalYRechazos)
     EXPECT_EQ(docs[2].folioDoc, 121);
     EXPECT_EQ(docs[2].clave, QStringLiteral("121-1"));
     EXPECT_EQ(docs[3].importe.Texto(), QStringLiteral("40.0000"));
+}
+
+TEST_P(RejillaDocumentosPago, UnaClaveEscritaDeOtraFormaEsUnDuplicado)
+{
+    Documento(0, QStringLiteral("Orden de Compra"), {}, QStringLiteral("0100"));
+    Documento(1, QStringLiteral("Orden de Compra"), {}, QStringLiteral("120-02"));
+    ASSERT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    // Kept in the one spelling stored.
+    EXPECT_EQ(D().Celda(0, columna_documentos::kFolio), QStringLiteral("100"));
+    EXPECT_EQ(D().Celda(1, columna_documentos::kFolio), QStringLiteral("120-2"));
+    EXPECT_EQ(total, QStringLiteral("4,000.75"));
+    for (const char* clave : {"100", "00100", " 100", "120-2", "0120-2"}) {
+        SCOPED_TRACE(clave);
+        dialogos.Limpia();
+        for (int c = 0; c < D().Columnas(); ++c) D().PonCelda(2, c, QString());
+        Documento(2, QStringLiteral("Orden de Compra"), {}, QString::fromUtf8(clave));
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("DUPLICADO"));
+        EXPECT_TRUE(D().Celda(2, columna_documentos::kImporte).isEmpty());
+        EXPECT_EQ(total, QStringLiteral("4,000.75"));
+    }
+    EXPECT_EQ(rejilla->Documentos().size(), 2u);
+}
+
+TEST_P(RejillaDocumentosPago, UnDocumentoEnCeroONegativoSeRechaza)
+{
+    // Receipt "78": retentions above its lines (-50.00); receipt "79": nothing to pay.
+    const auto r = sql::EjecutaGuion(
+        *con, QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_ReferenciaAlt, SPA_Estatus, SPA_Nombre, "
+                             "SPA_CuentaProv, SPA_ImporteIVA) VALUES (15, '78', '', 'RETENIDO', '2101 01', 0), "
+                             "(16, '79', '', 'EN CERO', '2101 01', 0);"
+                             "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_ImporteActual) VALUES "
+                             "(15, 1, 100);"
+                             "INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_Importe) VALUES (15, 150)"));
+    ASSERT_TRUE(r.ok) << r.error.descripcion.toStdString();
+    Documento(0, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
+    ASSERT_TRUE(dialogos.mostrados.empty());
+    for (const char* clave : {"78", "79"}) {
+        SCOPED_TRACE(clave);
+        dialogos.Limpia();
+        Documento(1, QStringLiteral("Recibo Oficial"), {}, QString::fromUtf8(clave));
+        EXPECT_EQ(dialogos.Textos(), QStringList{kImporteNoPositivo});
+        EXPECT_TRUE(D().Celda(1, columna_documentos::kImporte).isEmpty());
+        EXPECT_EQ(total, QStringLiteral("116.35"));
+    }
+    // What the payout pays adds up to the total shown.
+    const auto docs = rejilla->Documentos();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].importe.Texto(), QStringLiteral("116.3500"));
 }
 
 TEST_P(RejillaDocumentosPago, BorrarCargarYSoloLectura)

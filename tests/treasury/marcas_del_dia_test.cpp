@@ -224,6 +224,39 @@ TEST_P(MarcasDia, UnDiaCambiadoEnOtraEstacionOUnaFallaNoSeGuardan)
     EXPECT_EQ(Pagos(), antes);
 }
 
+TEST_P(MarcasDia, DosEstacionesNoMarcanUnDocumentoEnDosDias)
+{
+    // Each window checked its number before the other saved; the second save is refused.
+    struct Caso {
+        int tipo;
+        const char* numero;
+        const char* mensaje;
+    };
+    for (const Caso& c : {Caso{1, "120", "Este Documento Orden de Compra - 120 Ya fue registrado como pagado el dia "
+                                         "11/03/2026, Verifique..."},
+                          Caso{2, "015", "Este Documento Recibo Oficial - 15 Ya fue registrado como pagado el dia "
+                                         "11/03/2026, Verifique..."}}) {
+        SCOPED_TRACE(c.numero);
+        MarcasDelDia esta(PantallaMarcas::Pagados), otra(PantallaMarcas::Pagados);
+        ASSERT_TRUE(esta.CargaDia(con, kDiaMarcas));
+        ASSERT_TRUE(otra.CargaDia(con, QDate(2026, 3, 11)));
+        const RenglonMarca deEsta = Tomado(esta, c.tipo, c.numero);
+        ASSERT_EQ(otra.GuardaDia(*con, {Tomado(otra, c.tipo, c.numero)}), marcas::FinGuardadoMarcas::Guardado);
+        const QStringList antes = Pagos();
+        EXPECT_EQ(esta.GuardaDia(*con, {deEsta}), marcas::FinGuardadoMarcas::Rechazado);
+        EXPECT_EQ(esta.MensajeRechazo(), QString::fromUtf8(c.mensaje));
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Pagos(), antes);
+        // Once the other day lets it go, this day takes it.
+        ASSERT_TRUE(otra.CargaDia(con, QDate(2026, 3, 11)));
+        ASSERT_EQ(otra.GuardaDia(*con, {}), marcas::FinGuardadoMarcas::Guardado);
+        ASSERT_TRUE(esta.CargaDia(con, kDiaMarcas));
+        EXPECT_EQ(esta.GuardaDia(*con, {deEsta}), marcas::FinGuardadoMarcas::Guardado);
+        ASSERT_TRUE(esta.CargaDia(con, kDiaMarcas));
+        ASSERT_EQ(esta.GuardaDia(*con, {}), marcas::FinGuardadoMarcas::Guardado);
+    }
+}
+
 TEST_P(MarcasDia, LaListaImpresaOmiteLosRenglonesEnCeroYSuma)
 {
     const MarcasDelDia pagados(PantallaMarcas::Pagados);

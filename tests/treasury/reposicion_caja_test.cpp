@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base_caja_pagadora.h"
+#include "budget/polizas_bancos.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
 #include "core/version_documento.h"
@@ -222,8 +223,15 @@ TEST_P(ReposicionCaja, DiaCambiadoOFallaNoGuardanNada)
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(BloqueaEleccionFolio(*con, pagos::kTurnoPagos));
     ResultadoGuardaReposicion rb, rc;
-    std::thread tb([&] { rb = GuardaReposicion(base->Abre(), b); });
-    std::thread tc([&] { rc = GuardaReposicion(base->Abre(), c); });
+    // Each workstation takes its cheque number on its own accounting connection.
+    const auto guarda = [this](DatosReposicion& d) {
+        auto propia = AbreContable();
+        return GuardaReposicion(base->Abre(), d, {}, [&propia](const QString& cuenta, bool transferencia, long minimo) {
+            return TomaFolioBancoEn(*propia, cuenta, transferencia, minimo);
+        });
+    };
+    std::thread tb([&] { rb = guarda(b); });
+    std::thread tc([&] { rc = guarda(c); });
     QThread::msleep(300);
     EXPECT_TRUE(con->CommitTrans());
     tb.join();

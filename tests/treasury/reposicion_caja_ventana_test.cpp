@@ -222,7 +222,8 @@ TEST_P(VentanaReposicionCaja, DiasRepuestosEnOtraEstacionRechazanElGuardado)
     f->btnGenerar->click();
     EXPECT_EQ(dialogos.Textos(), QStringList{kDiaYaRepuesto});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraReposicionDet")).toInt(), 1);
-    EXPECT_EQ(ValorContable(QStringLiteral("SELECT FOLIO FROM BANCOS")).toInt(), 150);
+    // The other workstation's save took its number; the refused one took none.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT FOLIO FROM BANCOS")).toInt(), 301);
     // The days are listed afresh, without the one replenished elsewhere.
     EXPECT_TRUE(f->Elegidos().Renglones().empty());
     EXPECT_EQ(DiasDe(f->PorReponer()),

@@ -166,7 +166,8 @@ std::optional<ReposicionGuardada> LeeReposicion(const ConexionRef& con, int32_t 
 }
 
 ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposicion& d,
-                                           const std::function<int32_t()>& numeroPolizaNuevo)
+                                           const std::function<int32_t()>& numeroPolizaNuevo,
+                                           const pagos::TomaNumeroBanco& tomaNumero)
 {
     ResultadoGuardaReposicion r;
     sql::Conexion& c = *con;
@@ -216,7 +217,17 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposici
     }
     RecordTrace(c, modulo_bitacora::kReposicionCajaPagadora, accion_bitacora::kNuevo,
                 TextoBitacoraReposicion(*folio, d.textoTotal));
+    // Last of the save, so a save refused or failed before it takes no number.
+    r.numeroTecleado = d.numeroCheque;
+    const auto numeroCheque =
+        pagos::NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
+                                 tomaNumero ? tomaNumero : pagos::TomaNumeroBancoContable(), 0, *folio);
+    if (!numeroCheque) return falla();
+    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraReposicion SET CPR_NoCheque = ? WHERE CPR_Folio = ?"),
+                        {*numeroCheque, *folio}) != 1)
+        return falla();
     if (!t.Confirma()) return r;
+    d.numeroCheque = *numeroCheque;
     r.mensaje = NotaFolioTomadoPago(d.folio, *folio, kOtraReposicion);
     d.folio = *folio;
     d.numeroPoliza = numero;
@@ -239,9 +250,8 @@ ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposici
         }
         if (r.estado == ResultadoGuardaReposicion::Estado::Falla) return g;
         nota = r.mensaje;
-        // The counter follows the number stored; a counter already past it stays.
-        long numero = d.numeroCheque;
-        ActualizaFolioBanco(d.ctaBanco.trimmed(), numero, d.transferencia);
+        const QString notaNumero = pagos::NotaNumeroBancoTomado(r.numeroTecleado, d.numeroCheque);
+        if (!notaNumero.isEmpty()) nota += (nota.isEmpty() ? QString() : QStringLiteral("\n")) + notaNumero;
     }
     g.limpia = true;
     g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaReposicion"), d,

@@ -1,8 +1,8 @@
 #pragma once
 // Replenishments of the paying cash office: one cheque or transfer from a bank account to the
 // cash office for paid days not yet replenished. The checks before a save, the days offered,
-// the save of a new replenishment claiming its days in one transaction, the bank counter and
-// the journal entry after it, a stored replenishment read back, and its cancellation (days
+// the save of a new replenishment claiming its days and taking its number from the bank counter
+// in one transaction, the journal entry after it, a stored replenishment read back, and its cancellation (days
 // offered again). CON_SP_PolizaReposicion gives the entry's lines.
 
 #include <QDate>
@@ -15,6 +15,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "treasury/pagos/lista_documentos.h"
+#include "treasury/pagos/numero_banco.h"
 
 namespace provexa::caja {
 
@@ -88,6 +89,7 @@ struct ResultadoGuardaReposicion {
     enum class Estado { Guardado, Rechazado, Falla };
     Estado estado = Estado::Falla;
     QString mensaje;  // Rechazado: a day replenished meanwhile
+    int32_t numeroTecleado = 0;  // the cheque number the window showed
 };
 // Saves a new replenishment in one transaction under the payout turn: the folio typed, or the
 // highest + 1 when another workstation took it (the journal number then from
@@ -95,10 +97,13 @@ struct ResultadoGuardaReposicion {
 // ('P' with the entry's data and the cash-office account) where each still holds the version
 // read; the audit entry. Nothing is stored on a refusal or a failure (reported). `d.folio` and
 // `d.numeroPoliza` become the stored ones.
+// The cheque or transfer number is taken last through `tomaNumero` (empty: the accounting
+// database's counter) and `d.numeroCheque` becomes it (pagos::NumeroBancoDePago).
 ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposicion& d,
-                                           const std::function<int32_t()>& numeroPolizaNuevo = {});
+                                           const std::function<int32_t()>& numeroPolizaNuevo = {},
+                                           const pagos::TomaNumeroBanco& tomaNumero = {});
 
-// Generar: the checks, the save of a new replenishment (`nuevo`) and its bank counter, then for
+// Generar: the checks, the save of a new replenishment (`nuevo`), then for
 // the one saved or the live one shown its journal entry. The message to show (empty after a
 // failure already reported) and whether the window clears.
 struct ResultadoGeneraReposicion {

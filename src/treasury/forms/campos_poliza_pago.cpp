@@ -143,6 +143,12 @@ void ConectaCajasCuentaPago(QWidget* ventana, const QList<sText*>& cajas, const 
 
 QDate FechaCampoPago(const sText* campo)
 {
+    // A text the field refused ("31/02/2026") stays on screen while the field keeps its earlier
+    // date: what the user sees is what is saved, or no date at all.
+    if (campo->HayCambioPendiente()) {
+        const QDate f = QDate::fromString(campo->CurrentText().trimmed(), QStringLiteral("d/M/yyyy"));
+        return f.isValid() && f.year() >= 1900 ? f : QDate();
+    }
     const QDate f = campo->Text().toDate();
     return f.isValid() && f.year() >= 1900 ? f : QDate();
 }

@@ -73,7 +73,8 @@ QString CambiaNivelCuentaPago(const QList<controles::sText*>& cajas, int i, cont
 void ConectaCajasCuentaPago(QWidget* ventana, const QList<controles::sText*>& cajas,
                             const std::function<void(int)>& alModificar);
 
-// The date a date field holds; none while it holds the empty date (before 1900).
+// The date a date field holds; none while it holds the empty date (before 1900) or shows a text
+// that is no date.
 QDate FechaCampoPago(const controles::sText* campo);
 
 // The field shows what is typed in upper case.

@@ -337,6 +337,9 @@ void frmMarcarOCyRO::Procesar()
         PonFoco(txtFecha);
         break;
     case FinGuardadoMarcas::Modificado: AvisaDocumentoModificado(windowTitle()); break;
+    case FinGuardadoMarcas::Rechazado:
+        Mensaje(reglas_.MensajeRechazo(), Icono::Critico, textos::kTituloDuplicado);
+        break;
     case FinGuardadoMarcas::Falla: ManejaErrorBD(gConexion); break;
     case FinGuardadoMarcas::SinCambios: break;
     }

@@ -250,8 +250,34 @@ RevisionNumero MarcasDelDia::RevisaNumero(const ConexionRef& con, int tipo, cons
     return r;
 }
 
+std::optional<QString> MarcasDelDia::MarcaEnOtroDia(sql::Conexion& con, const std::vector<RenglonMarca>& rejilla) const
+{
+    const QString& p = cfg_.prefijo;
+    const QVariantList dia = DiaMarcas(dia_);
+    for (const RenglonMarca& r : rejilla) {
+        if (r.tipo == 0 || r.folio == 0 || r.numero.trimmed().isEmpty() || r.cancelado) continue;
+        const std::optional<int32_t> n = NumeroMarca(r.numero);
+        if (r.tipo != 1 && !n) continue;
+        const QString texto = n ? QString::number(*n) : r.numero.trimmed();
+        const QString condicion =
+            r.tipo == 1 ? QStringLiteral("%1Folio = ?").arg(p) : CondicionReferenciaMarcas(p + QStringLiteral("Referencia"));
+        const RecordsetRef rs = con.Ejecuta(
+            QStringLiteral("SELECT %1Fecha FROM %2 WHERE %1Cancelado = 0 AND %1Tipo = ? AND %3 AND (%1Fecha < ? OR "
+                           "%1Fecha >= ?) ORDER BY %1Fecha LIMIT 1")
+                .arg(p, cfg_.tabla, condicion),
+            {r.tipo, r.tipo == 1 ? QVariant(r.folio) : QVariant(texto), dia[0], dia[1]});
+        if (!rs) return std::nullopt;
+        if (!rs->EOF_())
+            return QStringLiteral("Este Documento ") + NombreTipoMarca(r.tipo) + QStringLiteral(" - ") + texto +
+                   cfg_.medioDuplicado + NuloAFecha(rs->Campo(0)).toString(QStringLiteral("dd/MM/yyyy")) +
+                   QStringLiteral(", Verifique...");
+    }
+    return QString();
+}
+
 FinGuardadoMarcas MarcasDelDia::GuardaDia(sql::Conexion& con, const std::vector<RenglonMarca>& rejilla)
 {
+    rechazo_.clear();
     if (!dia_.isValid()) return FinGuardadoMarcas::SinCambios;
     if (!con.BeginTrans()) return FinGuardadoMarcas::Falla;
     const auto termina = [&con](FinGuardadoMarcas fin) {
@@ -269,6 +295,16 @@ FinGuardadoMarcas MarcasDelDia::GuardaDia(sql::Conexion& con, const std::vector<
     if (guardada != huella_) {
         RegistraDocumentoModificado(con);
         return termina(FinGuardadoMarcas::Modificado);
+    }
+    // Another workstation may have marked a document of this day on another day since its
+    // number was checked: under the lock above, a document keeps one live mark.
+    if (!cfg_.cancela) {
+        const std::optional<QString> otroDia = MarcaEnOtroDia(con, rejilla);
+        if (!otroDia) return termina(FinGuardadoMarcas::Falla);
+        if (!otroDia->isEmpty()) {
+            rechazo_ = *otroDia;
+            return termina(FinGuardadoMarcas::Rechazado);
+        }
     }
 
     const QString& p = cfg_.prefijo;

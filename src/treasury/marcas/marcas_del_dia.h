@@ -62,7 +62,8 @@ struct RevisionNumero {
     bool falla = false;       // a read failed (reported)
 };
 
-enum class FinGuardadoMarcas { Guardado, SinCambios, Modificado, Falla };
+// Rechazado: a document of the day has a live mark on another day (MensajeRechazo says which).
+enum class FinGuardadoMarcas { Guardado, SinCambios, Modificado, Rechazado, Falla };
 
 class MarcasDelDia {
 public:
@@ -83,6 +84,8 @@ public:
     // nothing written) when the stored day is no longer the one loaded. Rows whose document was
     // not looked up are left out. Falla: rolled back, errors on the connection.
     FinGuardadoMarcas GuardaDia(sql::Conexion& con, const std::vector<RenglonMarca>& rejilla);
+    // The refusal of the last GuardaDia that ended Rechazado (critical icon, title "DUPLICADO").
+    const QString& MensajeRechazo() const { return rechazo_; }
 
     // The printed list of the day: the rows with an amount above 0 and their total. False when
     // the document could not be delivered.
@@ -90,10 +93,14 @@ public:
 
 private:
     QStringList HuellaGuardada(sql::Conexion& con, const QDate& dia, bool& ok) const;
+    // The message of the first row kept live whose document has a live mark on another day;
+    // empty when none; nothing after a failure.
+    std::optional<QString> MarcaEnOtroDia(sql::Conexion& con, const std::vector<RenglonMarca>& rejilla) const;
 
     const ConfiguracionMarcas& cfg_;
     QDate dia_;
     QStringList huella_;
+    QString rechazo_;
 };
 
 namespace textos {

@@ -1,5 +1,7 @@
 #include "treasury/pagos/cheque.h"
 
+#include <algorithm>
+
 #include "budget/polizas_bancos.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
@@ -52,6 +54,19 @@ bool InsertaDetalleCheque(sql::Conexion& con, int32_t folio, const std::vector<R
     return true;
 }
 
+// Last of the save, so a save refused or failed before it takes no number; see numero_banco.h.
+std::optional<int32_t> TomaNumeroCheque(sql::Conexion& c, int32_t folio, const DatosCheque& d,
+                                        const TomaNumeroBanco& tomaNumero)
+{
+    const auto numero = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
+                                          tomaNumero ? tomaNumero : TomaNumeroBancoContable(), folio, 0);
+    if (!numero) return std::nullopt;
+    if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoCheque = ? WHERE CHE_Folio = ?"),
+                        {*numero, folio}) != 1)
+        return std::nullopt;
+    return numero;
+}
+
 }  // namespace
 
 std::optional<RechazoCheque> ValidaCheque(const DatosCheque& d, bool cancelado)
@@ -70,6 +85,9 @@ std::optional<RechazoCheque> ValidaCheque(const DatosCheque& d, bool cancelado)
         {!TotalPagoCabe(d.total, d.documentos, [](const RenglonDocumento& r) { return r.importe; }),
          {textos_documentos::kTotalExcede, CampoCheque::Rejilla}},
         {d.total <= Moneda(), {kFaltaDocumentos, CampoCheque::Rejilla}},
+        {std::any_of(d.documentos.begin(), d.documentos.end(),
+                     [](const RenglonDocumento& r) { return r.importe <= Moneda(); }),
+         {textos_documentos::kImporteNoPositivo, CampoCheque::Rejilla}},
         {cancelado, {kCancelado, CampoCheque::Folio}},
     };
     for (const auto& [falla, rechazo] : reglas)
@@ -135,10 +153,14 @@ std::optional<ChequeGuardado> LeeCheque(const ConexionRef& con, int32_t folio, b
 }
 
 ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
-                                   const std::function<int32_t()>& numeroPolizaNuevo)
+                                   const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
     ResultadoGuardaCheque r;
     r.folioTecleado = d.folio;
+    r.numeroTecleado = d.numeroCheque;
+    for (RenglonDocumento& x : d.documentos) x.clave = ClaveDocumentoGuardada(x.tipo, x.clave);
+    // What is stored as the cheque's total is what its stored documents add up to.
+    const std::optional<Moneda> total = SumaExacta(d.documentos, [](const RenglonDocumento& x) { return x.importe; });
     sql::Conexion& c = *con;
     const auto falla = [&] {
         ManejaErrorBD(con);
@@ -146,6 +168,7 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
         r.estado = ResultadoGuardaCheque::Estado::Falla;
         return r;
     };
+    if (!total) return falla();
     if (!c.BeginTrans()) return falla();
     // Every payout save and cancellation takes its turn: a document checked free here stays free
     // until this transaction ends.
@@ -183,16 +206,20 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
                            "CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Beneficiario, CHE_Total, CHE_Estatus, "
                            "CHE_Transferencia, CHE_ParaAbono, VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'G', ?, ?, ?)"),
             {folio, d.fecha, d.tipoPoliza, numero, d.ctaBanco.trimmed(), d.numeroCheque, d.ctaProveedor.trimmed(),
-             d.concepto, d.beneficiario, d.total.Texto(), transferencia ? 1 : 0, d.paraAbono ? 1 : 0,
+             d.concepto, d.beneficiario, total->Texto(), transferencia ? 1 : 0, d.paraAbono ? 1 : 0,
              qlonglong(VersionInicial())}) != 1)
         return falla();
     if (!InsertaDetalleCheque(c, folio, d.documentos)) return falla();
     if (!MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, folio})) return falla();
     // The audit entry runs in a savepoint: its failure is told and the save goes on.
     RecordTrace(c, modulo_bitacora::kCheque, accion_bitacora::kNuevo, TextoBitacoraCheque(folio, d.textoTotal));
+    const auto numeroCheque = TomaNumeroCheque(c, folio, d, tomaNumero);
+    if (!numeroCheque) return falla();
     if (!c.CommitTrans()) return falla();
     d.folio = folio;
     d.numeroPoliza = numero;
+    d.numeroCheque = *numeroCheque;
+    d.total = *total;
     r.folio = folio;
     r.estado = ResultadoGuardaCheque::Estado::Guardado;
     return r;
@@ -204,6 +231,7 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo,
     g.rechazo = ValidaCheque(d, cancelado);
     if (g.rechazo) return g;
     int32_t folioTecleado = d.folio;
+    QString notaNumero;
     if (nuevo) {
         const ResultadoGuardaCheque r = GuardaCheque(
             con, d, [&d] { return int32_t(SiguienteNumeroPoliza(d.tipoPoliza, d.fecha)); });
@@ -212,9 +240,7 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo,
             return g;
         }
         if (r.estado == ResultadoGuardaCheque::Estado::Falla) return g;
-        // The counter follows the number stored; a counter already past it stays.
-        long numero = d.numeroCheque;
-        ActualizaFolioBanco(d.ctaBanco.trimmed(), numero, d.transferencia);
+        notaNumero = NotaNumeroBancoTomado(r.numeroTecleado, d.numeroCheque);
     }
     g.limpia = true;
     g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaCheques"), d, modulo_bitacora::kCheque,
@@ -223,6 +249,7 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo,
         g.mensaje += QStringLiteral("\nEl folio ") + QString::number(folioTecleado) +
                      QStringLiteral(" ya ha sido utilizado por otro cheque. El folio actual se cambiará a: ") +
                      QString::number(d.folio);
+    if (g.mensaje.startsWith(kGenerada) && !notaNumero.isEmpty()) g.mensaje += QLatin1Char('\n') + notaNumero;
     return g;
 }
 
@@ -263,7 +290,7 @@ bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const
     std::vector<RenglonDocumento> pagados;
     for (const RenglonDocumento& r : guardado->datos.documentos)
         if (r.importe > Moneda()) pagados.push_back(r);
-    if (!MarcaNoPagado(c, DocumentosAPagarCheque(pagados))) return falla();
+    if (!MarcaNoPagado(c, DocumentosAPagarCheque(pagados), {0, {}, {}, folio})) return falla();
     RecordTrace(c, modulo_bitacora::kCheque, accion_bitacora::kCancelacion, TextoBitacoraCheque(folio, textoTotal));
     if (!c.CommitTrans()) return falla();
     const DatosCheque& d = guardado->datos;

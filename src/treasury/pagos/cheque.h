@@ -1,7 +1,8 @@
 #pragma once
-// Cheques and transfers: the checks before a save, the save of a new cheque with its documents
-// and the paid marks of their invoices in one transaction, the bank counter and the journal
-// entry after it, a stored cheque read back, and its cancellation (G to B, marks cleared).
+// Cheques and transfers: the checks before a save, the save of a new cheque with its documents,
+// the paid marks of their invoices and its number from the bank counter in one transaction,
+// the journal entry after it, a stored cheque read back, and its cancellation (G to B, its own
+// marks cleared).
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "treasury/pagos/numero_banco.h"
 #include "treasury/pagos/rejilla_documentos.h"
 
 namespace provexa::pagos {
@@ -66,18 +68,23 @@ struct ResultadoGuardaCheque {
     Estado estado = Estado::Falla;
     int32_t folio = 0;           // the folio stored
     int32_t folioTecleado = 0;   // differs from `folio` when another cheque took it meanwhile
+    int32_t numeroTecleado = 0;  // the cheque number the window showed
     QString mensaje;             // Rechazado: a document taken by another payout
 };
 // Saves a new cheque in one transaction under the payout turn: the folio typed, or the highest
 // + 1 when taken meanwhile (the journal number then read again); each document checked again
 // against the live payouts; header 'G', its documents, the paid marks, the audit entry. Nothing
 // is stored on a refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
-// `numeroPolizaNuevo` gives the journal number for a folio re-chosen (empty: kept).
+// `numeroPolizaNuevo` gives the journal number for a folio re-chosen (empty: kept). The cheque
+// or transfer number is taken last, through `tomaNumero` (empty: the accounting database's
+// counter), and `d.numeroCheque` becomes it (NumeroBancoDePago). The keys are stored in their
+// canonical spelling and the total as the sum of the documents stored.
 ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
-                                   const std::function<int32_t()>& numeroPolizaNuevo = {});
+                                   const std::function<int32_t()>& numeroPolizaNuevo = {},
+                                   const TomaNumeroBanco& tomaNumero = {});
 
-// Generar: the checks, the save of a new cheque (`nuevo`), its bank counter, then for a new or
-// live shown cheque its journal entry. Returns the message to show (empty after a failure
+// Generar: the checks, the save of a new cheque (`nuevo`), then for a new or live shown cheque
+// its journal entry. Returns the message to show (empty after a failure
 // already reported or a refusal shown) and whether the window clears to a new cheque.
 struct ResultadoGenera {
     bool limpia = false;

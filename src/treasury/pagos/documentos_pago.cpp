@@ -243,6 +243,26 @@ int AnioDocumento(int codigo, int anioTecleado)
     return t && t->deAnioAnterior ? anioTecleado : 0;
 }
 
+std::optional<QString> ClaveCanonicaDocumento(int tipo, const QString& clave)
+{
+    if (tipo == tipo_documento::kOrden || tipo == tipo_documento::kOrdenAnterior) {
+        const auto c = ClaveOrdenDePago(clave);
+        if (!c) return std::nullopt;
+        return c->parcialidad ? QStringLiteral("%1-%2").arg(c->folio).arg(*c->parcialidad) : QString::number(c->folio);
+    }
+    if (tipo == tipo_documento::kRecibo || tipo == tipo_documento::kReciboAnterior) {
+        const QString t = clave.trimmed();
+        if (t.isEmpty()) return std::nullopt;
+        return t;
+    }
+    return std::nullopt;
+}
+
+QString ClaveDocumentoGuardada(int tipo, const QString& clave)
+{
+    return ClaveCanonicaDocumento(tipo, clave).value_or(clave);
+}
+
 PoliticaGrid PoliticaCheque() { return {}; }
 
 PoliticaGrid PoliticaCadena()
@@ -312,7 +332,7 @@ QString FechaPagoVigente(const QVariant& v)
 // folio last) and what the message says of the payout.
 struct PagoQueRetiene {
     QString consulta;  // up to WHERE, the live condition included
-    QString tipo, anio, referencia, folio;
+    QString tipo, anio, referencia, folioDoc, folio;
     std::function<QString(const sql::Recordset&)> texto;  // from the columns after the key's three
 };
 
@@ -329,11 +349,13 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
         {QStringLiteral("SELECT d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha "
                         "FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B'"),
          QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"),
+         QStringLiteral("d.CHD_FolioDoc"),
          QStringLiteral("c.CHE_Folio"), TextoPagadoConPoliza},
         {QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha FROM "
                         "CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE "
                         "c.CAP_Estatus <> 'B'"),
          QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
+         QStringLiteral("d.CPD_FolioDoc"),
          QStringLiteral("c.CAP_Folio"),
          [](const sql::Recordset& rs) {
              return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(3))) +
@@ -343,6 +365,7 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
                         "CXP_CajaPagadoraDet d JOIN CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE "
                         "c.CAJ_Estatus <> 'B'"),
          QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"), QStringLiteral("d.CJD_Referencia"),
+         QStringLiteral("d.CJD_FolioDoc"),
          QStringLiteral("c.CAJ_Folio"),
          [](const sql::Recordset& rs) {
              return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(3))) +
@@ -352,6 +375,7 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
                         "FROM CXP_CadenaProductivaPagoDet d JOIN CXP_CadenaProductivaPago c ON c.CPP_Folio = d.CPPD_Folio "
                         "WHERE c.CPP_Estatus <> 'B'"),
          QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"),
+         QStringLiteral("d.CPPD_FolioDoc"),
          QStringLiteral("c.CPP_Folio"), TextoPagadoConPoliza},
     };
     return pagos[int(p)];
@@ -375,16 +399,38 @@ std::optional<QString> PagoVigente(const ConexionRef& con, int tipo, int anio, c
 }
 
 QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const QString& referencia,
-                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores)
+                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores,
+                                const QString& folioDoc)
 {
-    QStringList condiciones;
+    QStringList exactas, porFolio;
+    QVariantList valoresExactos, valoresPorFolio;
     for (const DocumentoAPagar& d : documentos) {
-        // Typed, so PostgreSQL compares the list's numbers as numbers.
-        condiciones << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
-        valores << d.tipo << AnioDocumento(d.tipo, d.anio) << d.clave;
+        const int anioDoc = AnioDocumento(d.tipo, d.anio);
+        const auto orden = d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior
+                               ? ClaveOrdenDePago(d.clave)
+                               : std::nullopt;
+        if (!folioDoc.isEmpty() && orden) {
+            // Rows typed before keys were kept in one spelling ("0100") are found by their folio.
+            porFolio << QLatin1Char('(') + tipo + QStringLiteral(" = ? AND ") + anio + QStringLiteral(" = ? AND ((") +
+                            folioDoc + QStringLiteral(" = ? AND ") + referencia +
+                            (orden->parcialidad ? QStringLiteral(" LIKE '%-%'") : QStringLiteral(" NOT LIKE '%-%'")) +
+                            QStringLiteral(") OR ") + referencia + QStringLiteral(" = ?))");
+            valoresPorFolio << d.tipo << anioDoc << orden->folio << ClaveDocumentoGuardada(d.tipo, d.clave);
+            continue;
+        }
+        // Typed, so PostgreSQL compares the list's numbers as numbers. Without the folio column
+        // an order's key is compared as given: a caller passing stored rows' keys finds them.
+        exactas << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
+        valoresExactos << d.tipo << anioDoc << (orden ? d.clave : ClaveDocumentoGuardada(d.tipo, d.clave));
     }
-    return QLatin1Char('(') + tipo + QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia +
-           QStringLiteral(") IN (VALUES ") + condiciones.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList partes;
+    if (!exactas.isEmpty())
+        partes << QLatin1Char('(') + tipo + QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia +
+                      QStringLiteral(") IN (VALUES ") + exactas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    partes << porFolio;
+    valores << valoresExactos << valoresPorFolio;
+    if (partes.isEmpty()) return QStringLiteral("1 = 0");
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 namespace {
@@ -398,22 +444,25 @@ std::vector<DocumentoAPagar> DocumentosConocidosPago(const std::vector<Documento
     return v;
 }
 
+// One document, however its key was spelt.
 QString LlaveDocumentoPago(int tipo, int anio, const QString& clave)
 {
-    return QString::number(tipo) + QLatin1Char('|') + QString::number(anio) + QLatin1Char('|') + clave;
+    return QString::number(tipo) + QLatin1Char('|') + QString::number(anio) + QLatin1Char('|') +
+           ClaveDocumentoGuardada(tipo, clave);
 }
 
 // Runs `consulta` + the key condition over the documents, a hundred at a time; `fila` sees each
 // row. False after a failure (errors on the connection).
 bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                            const QString& consulta, const QString& tipo, const QString& anio, const QString& referencia,
-                           const QString& orden, const std::function<void(const sql::Recordset&)>& fila)
+                           const QString& folioDoc, const QString& orden,
+                           const std::function<void(const sql::Recordset&)>& fila)
 {
     for (size_t i = 0; i < documentos.size(); i += kDocumentosPorConsultaVigente) {
         const std::vector<DocumentoAPagar> tramo(
             documentos.begin() + i, documentos.begin() + std::min(documentos.size(), i + kDocumentosPorConsultaVigente));
         QVariantList valores;
-        const QString condicion = CondicionDocumentosPago(tipo, anio, referencia, tramo, valores);
+        const QString condicion = CondicionDocumentosPago(tipo, anio, referencia, tramo, valores, folioDoc);
         const RecordsetRef rs = LeeConReintento(
             con, consulta + QStringLiteral(" AND ") + condicion + QStringLiteral(" ORDER BY ") + orden, valores);
         if (!rs) return false;
@@ -430,11 +479,22 @@ std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vect
     ok = true;
     const std::vector<DocumentoAPagar> buscados = DocumentosConocidosPago(documentos);
     if (buscados.empty()) return std::nullopt;
+    // One document twice in one payout, however typed, would be paid twice.
+    {
+        QHash<QString, bool> vistos;
+        for (const DocumentoAPagar& b : buscados) {
+            const QString l = LlaveDocumentoPago(b.tipo, b.anio, b.clave);
+            if (vistos.contains(l))
+                return AperturaPagoVigente(*TipoDocumentoDeCodigo(b.tipo), b.anio, b.clave) +
+                       QStringLiteral(" ya esta Registrado, Verifique...");
+            vistos.insert(l, true);
+        }
+    }
     // Per payout kind, the message of the first live payout (by folio) holding each document.
     std::vector<QHash<QString, QString>> retenidos(orden.size());
     for (size_t k = 0; k < orden.size(); ++k) {
         const PagoQueRetiene& p = PagoRetenedorDe(orden[k]);
-        ok = RecorreDocumentosPago(con, buscados, p.consulta, p.tipo, p.anio, p.referencia, p.folio,
+        ok = RecorreDocumentosPago(con, buscados, p.consulta, p.tipo, p.anio, p.referencia, p.folioDoc, p.folio,
                                    [&](const sql::Recordset& rs) {
                                        const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)),
                                                                             NuloATexto(rs.Campo(2)));
@@ -466,7 +526,7 @@ std::optional<std::vector<Busqueda>> LeeDocumentosEnCadena(const ConexionRef& co
                        "d.CPD_Total, d.CPD_FolioDoc, d.CPD_CtaProveedor FROM CXP_CadenaProductivaDet d JOIN "
                        "CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B'"),
         QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
-        QStringLiteral("c.CAP_Folio"), [&](const sql::Recordset& rs) {
+        QStringLiteral("d.CPD_FolioDoc"), QStringLiteral("c.CAP_Folio"), [&](const sql::Recordset& rs) {
             const int tipo = NuloALargo(rs.Campo(0));
             const int anio = NuloALargo(rs.Campo(1));
             const QString clave = NuloATexto(rs.Campo(2));
@@ -519,8 +579,11 @@ std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::ve
 namespace {
 
 // The invoice sets of the documents, each rule one UPDATE with `asignacion` (its values first).
+// `propias` (unmarking): only rows whose mark names the payout of folio `folioPago`, and an order's
+// payment-request rows only while no live cheque still pays an instalment of that order.
 bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos,
-                         const QString& asignacionActual, const QString& asignacionAnterior, const QVariantList& valores)
+                         const QString& asignacionActual, const QString& asignacionAnterior, const QVariantList& valores,
+                         bool propias = false, int32_t folioPago = 0)
 {
     std::vector<DocumentoAPagar> ordenes, planas, parcialidades, recibos, anteriores, parcialidadesAnt, recibosAnt;
     for (const DocumentoAPagar& d : documentos) {
@@ -552,9 +615,18 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
     };
     // An invoice cancelled together with its document keeps its state.
     const QString actual = QStringLiteral("UPDATE CXP_DetalleFacturas SET ") + asignacionActual +
-                           QStringLiteral(" WHERE CXP_Estatus <> 'B' AND ");
+                           QStringLiteral(" WHERE CXP_Estatus <> 'B' AND ") +
+                           (propias ? QStringLiteral("CXP_FolioCheque = ? AND ") : QString());
     const QString anterior = QStringLiteral("UPDATE CXP_ADEFASDetalleFacturas SET ") + asignacionAnterior +
-                             QStringLiteral(" WHERE COALESCE(FAC_Estatus, '') <> 'B' AND ");
+                             QStringLiteral(" WHERE COALESCE(FAC_Estatus, '') <> 'B' AND ") +
+                             (propias ? QStringLiteral("FAC_FolioCheque = ? AND ") : QString());
+    const QVariantList propio = propias ? QVariantList{folioPago} : QVariantList{};
+    // The instalments of one order share its payment-request invoices.
+    const QString otraParcialidadViva =
+        propias ? QStringLiteral("NOT EXISTS (SELECT 1 FROM CXP_ChequesDet x JOIN CXP_Cheques y ON y.CHE_Folio = "
+                                 "x.CHD_Folio WHERE y.CHE_Estatus <> 'B' AND x.CHD_Tipo = 1 AND x.CHD_FolioDoc = "
+                                 "CXP_DetalleFacturas.CXP_Folio) AND ")
+                : QString();
     struct Regla {
         const std::vector<DocumentoAPagar>* docs;
         QString antes, una, despues;
@@ -563,7 +635,7 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
     };
     const std::vector<Regla> reglas = {
         // The orders' payment requests.
-        {&ordenes, actual + QStringLiteral("CXP_Tipo = 3 AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE "
+        {&ordenes, actual + otraParcialidadViva + QStringLiteral("CXP_Tipo = 3 AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE "
                                            "s.SPA_FolioOC = CXP_DetalleFacturas.CXP_Folio) AND ("),
          QStringLiteral("CXP_Folio = ?"), QStringLiteral(")"), folio, {}},
         // The processed receipts of the orders paid whole.
@@ -593,7 +665,7 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
     for (const Regla& r : reglas) {
         if (r.docs->empty()) continue;
         QVariantList v = valores;
-        v << r.previos;
+        v << propio << r.previos;
         const QString sql = r.antes + AlternativasPago(*r.docs, r.una, v, r.valores) + r.despues;
         if (con.EjecutaCambio(sql, v) < 0) return false;
     }
@@ -613,15 +685,53 @@ bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documen
         {pago.poliza, pago.tipoPoliza.isNull() ? QStringLiteral("") : pago.tipoPoliza, pago.fecha, pago.folioPago});
 }
 
-bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos)
+namespace {
+
+// The payment-request invoices of the orders that the payout of `folioPago` marked and that a
+// live cheque still pays through another instalment: the mark becomes that cheque's (the lowest
+// folio), so cancelling it later unmarks them.
+bool RetomaSolicitudesPago(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, int32_t folioPago)
 {
+    QStringList folios;
+    QVariantList valores;
+    for (const DocumentoAPagar& d : documentos) {
+        if (d.tipo != tipo_documento::kOrden) continue;
+        const auto c = ClaveOrdenDePago(d.clave);
+        if (!c) continue;
+        folios << QStringLiteral("?");
+        valores << c->folio;
+    }
+    if (folios.isEmpty()) return true;
+    const QString vivo = QStringLiteral("(SELECT MIN(y.CHE_Folio) FROM CXP_ChequesDet x JOIN CXP_Cheques y ON y.CHE_Folio = "
+                                        "x.CHD_Folio WHERE y.CHE_Estatus <> 'B' AND x.CHD_Tipo = 1 AND x.CHD_FolioDoc = "
+                                        "CXP_DetalleFacturas.CXP_Folio)");
+    const auto delVivo = [&vivo](const char* columna) {
+        return QStringLiteral("(SELECT z.%1 FROM CXP_Cheques z WHERE z.CHE_Folio = %2)").arg(QLatin1String(columna), vivo);
+    };
+    QVariantList v{folioPago};
+    v << valores;
+    return con.EjecutaCambio(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_FolioCheque = ") + vivo +
+                                 QStringLiteral(", CXP_NoPoliza = ") + delVivo("CHE_NoPoliza") +
+                                 QStringLiteral(", CXP_TipoPoliza = ") + delVivo("CHE_TipoPoliza") +
+                                 QStringLiteral(", CXP_FechaPoliza = ") + delVivo("CHE_Fecha") +
+                                 QStringLiteral(" WHERE CXP_Estatus <> 'B' AND CXP_Tipo = 3 AND CXP_FolioCheque = ? AND ") +
+                                 vivo + QStringLiteral(" IS NOT NULL AND CXP_Folio IN (") +
+                                 folios.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             v) >= 0;
+}
+
+}  // namespace
+
+bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago)
+{
+    if (!RetomaSolicitudesPago(con, documentos, pago.folioPago)) return false;
     return MarcaDocumentosPago(
         con, documentos,
         QStringLiteral("CXP_Pagado = 0, CXP_NoPoliza = 0, CXP_TipoPoliza = '', CXP_FechaPoliza = ?, CXP_FolioCheque = 0, "
                        "CXP_Estatus = ''"),
         QStringLiteral("FAC_Pagado = 0, FAC_NoPoliza = 0, FAC_TipoPoliza = '', FAC_FechaPoliza = ?, FAC_FolioCheque = 0, "
                        "FAC_Estatus = ''"),
-        {QDate(1900, 1, 1)});
+        {QDate(1900, 1, 1)}, true, pago.folioPago);
 }
 
 }  // namespace provexa::pagos

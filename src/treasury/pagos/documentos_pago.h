@@ -34,6 +34,13 @@ std::optional<TipoDocumentoPago> TipoDocumentoDeTexto(const QString& texto);
 std::optional<TipoDocumentoPago> TipoDocumentoDeCodigo(int codigo);
 // The year a document is kept and checked under: 0 for the current-year kinds, whatever was typed.
 int AnioDocumento(int codigo, int anioTecleado);
+// The one spelling of a document's key that is stored and compared: an order's folio, or folio
+// and instalment, in plain digits (" 0100" is "100", "120-02" is "120-2"); a receipt's
+// reference trimmed. Nothing for an unknown kind, an order key that is not digits (a hyphen and
+// digits) or an empty reference.
+std::optional<QString> ClaveCanonicaDocumento(int tipo, const QString& clave);
+// The same, or the key as it is when it has no canonical form (a document never found).
+QString ClaveDocumentoGuardada(int tipo, const QString& clave);
 
 // The payouts that can hold a document, each refusing it to the others while live (a chain
 // payment holds the documents it paid).
@@ -125,8 +132,13 @@ std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::ve
                                            bool& ok);
 // "(tipo, anio, referencia) IN (VALUES ...)" over the documents' keys (year by AnioDocumento),
 // their values appended to `valores`; the columns are the caller's own names.
+// With `folioDoc` (the rows' document folio column) an order is matched by its folio, whole or
+// instalment, whatever spelling its row was stored with: rows of another instalment of the
+// same order come too, so a caller reading them compares ClaveCanonicaDocumento; an order
+// paid whole is matched exactly.
 QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const QString& referencia,
-                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores);
+                                const std::vector<DocumentoAPagar>& documentos, QVariantList& valores,
+                                const QString& folioDoc = QString());
 // The payout that pays them.
 struct DatosMarcaPago {
     int32_t poliza = 0;
@@ -140,7 +152,10 @@ struct DatosMarcaPago {
 // CXP_ADEFASDetalleFacturas by year. A few set-based statements inside the caller's
 // transaction; false after a failure (errors on `con`).
 bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
-bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos);
+// Unmarks only what the payout of folio `pago.folioPago` marked: an invoice whose mark names
+// another payout keeps it, and an order's payment-request invoice stays paid while a live
+// cheque still pays another instalment of the order.
+bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
 
 // Whether a payout's total fits its NUMERIC(18,4) total column: the total the window holds and
 // the exact sum of the amounts it pays, since a sum past the money type leaves the window no
@@ -174,6 +189,8 @@ inline const QString kReciboExcedeLimite =
 // After "Este Documento " + kind (+ " - " + year) + " - " + key.
 inline const QString kNoEnCadena = QStringLiteral(" No está en Cadena productiva, Verifique...");
 inline const QString kPagadoEnCadena = QStringLiteral(" Ya fue pagado, Verifique...");
+inline const QString kImporteNoPositivo =
+    QStringLiteral("El importe del Documento debe ser mayor a cero, Verifique...");
 inline const QString kTotalExcede =
     QStringLiteral("El total excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
 }  // namespace textos_documentos

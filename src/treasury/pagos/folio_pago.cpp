@@ -123,7 +123,8 @@ std::vector<DocumentoAPagar> DocumentosAPagarDe(const std::vector<RenglonDocumen
 {
     std::vector<DocumentoAPagar> v;
     v.reserve(renglones.size());
-    for (const RenglonDocumento& r : renglones) v.push_back({r.tipo, r.anio, r.clave, r.folioDoc});
+    for (const RenglonDocumento& r : renglones)
+        v.push_back({r.tipo, r.anio, ClaveDocumentoGuardada(r.tipo, r.clave), r.folioDoc});
     return v;
 }
 
@@ -205,8 +206,8 @@ ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const Lista
     valores << QStringLiteral("G") << qlonglong(VersionInicial());
     std::vector<QVariantList> filas;
     for (const RenglonDocumento& x : documentos)
-        filas.push_back({*libre, x.tipo, x.folioDoc, x.nombre, x.cuenta, x.importe.Texto(), QStringLiteral("G"), x.clave,
-                         AnioDocumento(x.tipo, x.anio)});
+        filas.push_back({*libre, x.tipo, x.folioDoc, x.nombre, x.cuenta, x.importe.Texto(), QStringLiteral("G"),
+                         ClaveDocumentoGuardada(x.tipo, x.clave), AnioDocumento(x.tipo, x.anio)});
     QStringList detalle;
     for (const char* s : {"Folio", "TipoDoc", "FolioDoc", "Beneficiario", "CtaProveedor", "Total", "Estatus", "Referencia",
                           "Anio"})

@@ -41,8 +41,9 @@ bool CambiaEstadoEnCadenas(sql::Conexion& c, const std::vector<DocumentoAPagar>&
             documentos.begin() + i,
             documentos.begin() + std::min(documentos.size(), i + kDocumentosPorSentenciaPagoCadena));
         QVariantList v{nuevo, previo};
-        const QString condicion = CondicionDocumentosPago(QStringLiteral("CPD_TipoDoc"), QStringLiteral("CPD_Anio"),
-                                                          QStringLiteral("CPD_Referencia"), tramo, v);
+        const QString condicion =
+            CondicionDocumentosPago(QStringLiteral("CPD_TipoDoc"), QStringLiteral("CPD_Anio"),
+                                    QStringLiteral("CPD_Referencia"), tramo, v, QStringLiteral("CPD_FolioDoc"));
         if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CadenaProductivaDet SET CPD_Estatus = ? WHERE CPD_Estatus = ? AND "
                                            "EXISTS (SELECT 1 FROM CXP_CadenaProductiva k WHERE k.CAP_Folio = "
                                            "CXP_CadenaProductivaDet.CPD_Folio AND k.CAP_Estatus <> 'B') AND ") +
@@ -171,6 +172,10 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
         const int32_t siguiente = numeroPolizaNuevo();
         if (siguiente > 0) numero = siguiente;
     }
+    for (RenglonDocumento& x : d.documentos) x.clave = ClaveDocumentoGuardada(x.tipo, x.clave);
+    // What is stored as the payment's total is what its stored documents add up to.
+    const std::optional<Moneda> total = SumaExacta(d.documentos, [](const RenglonDocumento& x) { return x.importe; });
+    if (!total) return falla();
     const std::vector<DocumentoAPagar> documentos = DocumentosAPagarDe(d.documentos);
     bool ok = false;
     if (const auto vigente = PrimerPagoVigente(con, documentos, PoliticaPagoCadena().ordenVigentes, ok); vigente)
@@ -182,7 +187,7 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
                                        "CPP_TipoPoliza, CPP_NoPoliza, CPP_CtaBanco, CPP_Concepto, CPP_Total, CPP_Estatus, "
                                        "VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'G', ?)"),
                         {*folio, d.fecha, d.fechaVen.isValid() ? QVariant(d.fechaVen) : QVariant(), d.tipoPoliza, numero,
-                         d.ctaBanco.trimmed(), d.concepto, d.total.Texto(), qlonglong(VersionInicial())}) != 1)
+                         d.ctaBanco.trimmed(), d.concepto, total->Texto(), qlonglong(VersionInicial())}) != 1)
         return falla();
     std::vector<QVariantList> filas;
     for (const RenglonDocumento& x : d.documentos)
@@ -275,7 +280,7 @@ bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, c
     for (const RenglonDocumento& r : guardado->datos.documentos)
         if (r.importe > Moneda()) pagados.push_back(r);
     const std::vector<DocumentoAPagar> documentos = DocumentosAPagarDe(pagados);
-    if (!MarcaNoPagado(c, documentos)) return falla();
+    if (!MarcaNoPagado(c, documentos, {0, {}, {}, folio})) return falla();
     if (!CambiaEstadoEnCadenas(c, documentos, false)) return falla();
     RecordTrace(c, modulo_bitacora::kPagoCadenaProductiva, accion_bitacora::kCancelacion,
                 TextoBitacoraPagoCadena(folio, textoTotal));

@@ -210,10 +210,17 @@ catalogos::Validacion RejillaDocumentos::ValidaFolio(int fila, const QString& te
         AvisaTotal();
         return catalogos::Validacion::Rechaza;
     };
-    const QString propio = tipoTexto + anioTexto + texto;
+    // One document however its key is typed ("100", "0100", " 100"; "120-2", "120-02").
+    const auto llave = [this](int f, const QString& folio) {
+        const auto t = TipoDocumentoDeTexto(datos_.Celda(f, kTipo));
+        if (!t) return datos_.Celda(f, kTipo) + QLatin1Char('|') + datos_.Celda(f, kAnio) + QLatin1Char('|') + folio;
+        return QString::number(t->codigo) + QLatin1Char('|') + QString::number(AnioDocumento(t->codigo, AnioDe(f))) +
+               QLatin1Char('|') + ClaveDocumentoGuardada(t->codigo, folio);
+    };
+    const QString propio = llave(fila, texto);
     for (int f = 0; f < datos_.Renglones(); ++f) {
         if (f == fila || datos_.Celda(f, kTipo).isEmpty()) continue;
-        if (datos_.Celda(f, kTipo) + datos_.Celda(f, kAnio) + datos_.Celda(f, kFolio) != propio) continue;
+        if (llave(f, datos_.Celda(f, kFolio)) != propio) continue;
         const int anio = AnioDe(f);
         const QString mensaje =
             politica_.anioEnDuplicado
@@ -249,8 +256,12 @@ catalogos::Validacion RejillaDocumentos::ValidaFolio(int fila, const QString& te
         datos_.AbandonaEdicion();
         return catalogos::Validacion::Rechaza;
     }
+    // A document that pays nothing or takes money back (a receipt whose retentions exceed its
+    // lines) is no payment: counted in the total, it would not be among the documents stored.
+    if (b.documento.importe <= Moneda()) return deja(kImporteNoPositivo, Icono::Informacion, titulo_);
     if (!tipo->deAnioAnterior) datos_.PonCelda(fila, kAnio, QString());
-    datos_.PonCelda(fila, kFolio, texto);
+    // Kept in the one spelling every payout stores and compares.
+    datos_.PonCelda(fila, kFolio, ClaveDocumentoGuardada(tipo->codigo, texto));
     datos_.PonCelda(fila, kNombre, b.documento.nombre);
     datos_.PonCelda(fila, kImporte, entradas::ImagenMoneda(b.documento.importe, kImagenImporteDocumentos));
     datos_.PonCelda(fila, kReferencia, b.documento.referencia);
