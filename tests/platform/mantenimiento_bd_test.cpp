@@ -479,6 +479,28 @@ TEST_P(RestauracionBD, UnRespaldoCortadoOAlteradoSeRechazaSinTocarLaBase)
     EXPECT_EQ(sobrantes(), QStringList());
 }
 
+// A backup written before backups carried their head (the bare copy or dump) is still taken,
+// with the engine's own checks; cut, it is refused as damaged and changes nothing.
+TEST_P(RestauracionBD, UnRespaldoSinCabeceraDeAntesSeRestaura)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("antes.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    const QByteArray bare = ContenidoRespaldo(archivo);
+    ASSERT_TRUE(GrabaArchivoCompleto(archivo, bare));
+    const QString cortado = carpeta.filePath(QStringLiteral("antes_cortado.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(cortado, bare.left(bare.size() / 2)));
+
+    nueva = EsPostgres() ? nombre + QStringLiteral("_v") : QStringLiteral("vieja.db");
+    auto r = RestauraBD(datos, archivo, nueva, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(nueva), original);
+    r = RestauraBD(datos, cortado, nueva, true);
+    EXPECT_EQ(r.falla, FallaMantenimiento::RespaldoDanado) << r.error.toStdString();
+    EXPECT_EQ(Filas(nueva), original);
+}
+
 TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)
 {
     const QString archivo = carpeta.filePath(QStringLiteral("e.BAK"));
