@@ -479,6 +479,50 @@ TEST_P(RestauracionBD, UnRespaldoCortadoOAlteradoSeRechazaSinTocarLaBase)
     EXPECT_EQ(sobrantes(), QStringList());
 }
 
+// A crash while the restored database takes the old one's place finds, on the next start, a
+// whole database under the name: the old one until the restored one holds it. What a crash at
+// the last step leaves is seen from outside: the files under the name as they are on disk, or
+// the names the server has committed.
+TEST_P(RestauracionBD, UnaCaidaEnMedioDelReemplazoDejaUnaBaseEnteraConSuNombre)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("c.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Respaldo WHERE RES_Clave > 100")), 0);
+    const long long cambiada = 100LL * 1000000 + 50500;
+    if (propia != con) propia->Cierra();
+    if (!EsPostgres()) con->Cierra();
+
+    QTemporaryDir caida;
+    const QString copia = caida.filePath(QStringLiteral("tras_la_caida.db"));
+    long long conSuNombre = -1;
+    InstalaPasoTrasApartar([&] {
+        if (EsPostgres()) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM pg_database WHERE datname = ?"), {nombre});
+            conSuNombre = rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toLongLong() : -1;
+        } else {
+            for (const char* sufijo : {"", "-wal", "-journal"})
+                if (QFile::exists(datos.archivo + QLatin1String(sufijo)))
+                    QFile::copy(datos.archivo + QLatin1String(sufijo), copia + QLatin1String(sufijo));
+        }
+        return true;
+    });
+    const auto r = RestauraBD(datos, archivo, Actual(), true);
+    InstalaPasoTrasApartar({});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(Actual()), original);
+    if (EsPostgres()) {
+        EXPECT_EQ(conSuNombre, 1);
+        return;
+    }
+    ASSERT_TRUE(QFile::exists(copia));
+    Conexion c(DatosConexion::SQLite(copia));
+    ASSERT_TRUE(c.Abre());
+    EXPECT_EQ(CuentaFilasRespaldo(c, QStringLiteral("GEN_Respaldo")), cambiada);
+    c.Cierra();
+}
+
 // A backup written before backups carried their head (the bare copy or dump) is still taken,
 // with the engine's own checks; cut, it is refused as damaged and changes nothing.
 TEST_P(RestauracionBD, UnRespaldoSinCabeceraDeAntesSeRestaura)
