@@ -320,6 +320,52 @@ TEST(RespaldoSQLiteEnDiscoLleno, UnaBaseDePocasPaginasTampocoSeDaPorRespaldada)
     EXPECT_EQ(LeeArchivoRespaldo(archivo), anterior);
 }
 
+// A restore into a company folder whose disk is full fails before the database is touched: it
+// keeps its rows, and nothing of the restore stays beside it.
+TEST(RestauracionSQLiteEnDiscoLleno, LaBaseQuedaComoEstabaSinSobrantes)
+{
+    CarpetaLlena disco;
+    const QString base = disco.Ruta() + QStringLiteral("chica.db");
+    // Without a write-ahead log and its index, the database fits the small disk.
+    DatosConexion datosBase = DatosConexion::SQLite(base);
+    datosBase.propia = false;
+    const auto filas = [&datosBase] {
+        Conexion c(datosBase);
+        const auto rs = c.Abre() ? c.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_Chica")) : RecordsetRef();
+        const int n = rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toInt() : -1;
+        c.Cierra();
+        return n;
+    };
+    {
+        Conexion c(datosBase);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Chica (CHI_Texto VARCHAR(4000))")), 0);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_GE(c.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Chica VALUES (?)"), {QString(1500, QChar(u'a' + i))}), 0);
+        c.Cierra();
+    }
+    QTemporaryDir fuera;
+    const QString archivo = fuera.filePath(QStringLiteral("chica.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(DatosConexion::SQLite(base), archivo, &error)) << error.toStdString();
+    {
+        Conexion c(datosBase);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Chica WHERE CHI_Texto LIKE 'a%'")), 0);
+        c.Cierra();
+    }
+    const QStringList antes = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    disco.Limita(2, 8192);
+    const auto r = RestauraBD(DatosConexion::SQLite(base), archivo, QStringLiteral("chica.db"), true);
+    QStringList despues = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    disco.Libera();
+    despues.removeAll(QStringLiteral("relleno"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.falla, FallaMantenimiento::Otra) << r.error.toStdString();
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(filas(), 5);
+}
+
 // Restore and deletion of whole databases, on the same fixture.
 class RestauracionBD : public RespaldoBD {
 protected:
