@@ -320,6 +320,32 @@ TEST(RespaldoSQLiteEnDiscoLleno, UnaBaseDePocasPaginasTampocoSeDaPorRespaldada)
     EXPECT_EQ(LeeArchivoRespaldo(archivo), anterior);
 }
 
+// A backup chosen to be written over the very database it copies (the file, by another path to
+// it, or its log) is refused: the database keeps its data and stays a database.
+TEST(RespaldoSQLiteSobreSiMismo, SeRechazaYLaBaseQuedaIntacta)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("muni.db"));
+    Conexion c(DatosConexion::SQLite(base));
+    ASSERT_TRUE(c.Abre());
+    ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Propia (RES_Valor INT)")), 0);
+    ASSERT_GE(c.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Propia VALUES (1), (2)")), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(base, dir.filePath(QStringLiteral("enlace.BAK"))));
+    for (const QString& destino : {base, dir.filePath(QStringLiteral("sub/../muni.db")), dir.filePath(QStringLiteral("enlace.BAK")),
+                                   base + QStringLiteral("-wal")}) {
+        QString error;
+        EXPECT_FALSE(RespaldaBD(DatosConexion::SQLite(base), destino, &error)) << destino.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("no puede escribirse sobre la base de datos"))) << error.toStdString();
+    }
+    EXPECT_EQ(CuentaFilasRespaldo(c, QStringLiteral("GEN_Propia")), 2000003);
+    c.Cierra();
+    Conexion otra(DatosConexion::SQLite(base));
+    ASSERT_TRUE(otra.Abre());
+    EXPECT_EQ(CuentaFilasRespaldo(otra, QStringLiteral("GEN_Propia")), 2000003);
+    otra.Cierra();
+}
+
 // A restore into a company folder whose disk is full fails before the database is touched: it
 // keeps its rows, and nothing of the restore stays beside it.
 TEST(RestauracionSQLiteEnDiscoLleno, LaBaseQuedaComoEstabaSinSobrantes)

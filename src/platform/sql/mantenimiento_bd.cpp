@@ -38,6 +38,9 @@ ObservadorProcesos& ObservadorMantenimiento()
     return observador;
 }
 
+// The files of an embedded database: the file itself and its journals.
+const char* const kSufijosBaseSQLite[] = {"", "-wal", "-shm", "-journal"};
+
 // An embedded database is a file that starts with the SQLite header.
 bool EmpiezaComoSQLite(const QString& ruta)
 {
@@ -332,6 +335,17 @@ ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador)
 bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error)
 {
     if (datos.motor == Motor::SQLite) {
+        // A backup file is no database: written over the database it copies (or over one of its
+        // journal files), it would leave the company without its data.
+        const QString propio = QFileInfo(datos.archivo).canonicalFilePath();
+        const QFileInfo info(archivo);
+        const QString destino = info.exists() ? info.canonicalFilePath()
+                                              : QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+        for (const char* sufijo : kSufijosBaseSQLite)
+            if (!propio.isEmpty() && destino == propio + QLatin1String(sufijo)) {
+                if (error) *error = QStringLiteral("El respaldo no puede escribirse sobre la base de datos que respalda: ") + archivo;
+                return false;
+            }
         return GrabaArchivoCompleto(
             archivo, [&datos](const QString& temporal, QString* motivo) {
                 return EscribeRespaldoEnsobrado(
@@ -493,11 +507,9 @@ bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestau
     return ok;
 }
 
-const char* const kSufijosSQLite[] = {"", "-wal", "-shm", "-journal"};
-
 void BorraBaseSQLite(const QString& archivo)
 {
-    for (const char* sufijo : kSufijosSQLite) QFile::remove(archivo + QLatin1String(sufijo));
+    for (const char* sufijo : kSufijosBaseSQLite) QFile::remove(archivo + QLatin1String(sufijo));
 }
 
 // The full check of a restored file: every page and table, and every index entry against its
