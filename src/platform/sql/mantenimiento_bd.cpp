@@ -735,9 +735,12 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
         return descarta(FallaMantenimiento::EnUso, error);
     }
     const bool paso = !PasoTrasApartarRestauracion() || PasoTrasApartarRestauracion()();
-    if (!paso || !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(temporal), IdentificadorMantenimiento(nombre)), &error) ||
-        !servidor.CommitTrans()) {
-        if (paso && error.isEmpty()) error = servidor.DescripcionError();
+    bool hecho = paso && SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(temporal), IdentificadorMantenimiento(nombre)), &error);
+    if (hecho && !servidor.CommitTrans()) {
+        hecho = false;
+        error = servidor.DescripcionError();
+    }
+    if (!hecho) {
         servidor.RollbackTrans();
         return descarta(FallaMantenimiento::Otra, paso ? error : QStringLiteral("Restauración interrumpida."));
     }
