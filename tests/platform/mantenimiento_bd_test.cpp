@@ -320,6 +320,78 @@ TEST(RespaldoSQLiteEnDiscoLleno, UnaBaseDePocasPaginasTampocoSeDaPorRespaldada)
     EXPECT_EQ(LeeArchivoRespaldo(archivo), anterior);
 }
 
+// A backup chosen to be written over the very database it copies (the file, by another path to
+// it, or its log) is refused: the database keeps its data and stays a database.
+TEST(RespaldoSQLiteSobreSiMismo, SeRechazaYLaBaseQuedaIntacta)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("muni.db"));
+    Conexion c(DatosConexion::SQLite(base));
+    ASSERT_TRUE(c.Abre());
+    ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Propia (RES_Valor INT)")), 0);
+    ASSERT_GE(c.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Propia VALUES (1), (2)")), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(base, dir.filePath(QStringLiteral("enlace.BAK"))));
+    for (const QString& destino : {base, dir.filePath(QStringLiteral("sub/../muni.db")), dir.filePath(QStringLiteral("enlace.BAK")),
+                                   base + QStringLiteral("-wal")}) {
+        QString error;
+        EXPECT_FALSE(RespaldaBD(DatosConexion::SQLite(base), destino, &error)) << destino.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("no puede escribirse sobre la base de datos"))) << error.toStdString();
+    }
+    EXPECT_EQ(CuentaFilasRespaldo(c, QStringLiteral("GEN_Propia")), 2000003);
+    c.Cierra();
+    Conexion otra(DatosConexion::SQLite(base));
+    ASSERT_TRUE(otra.Abre());
+    EXPECT_EQ(CuentaFilasRespaldo(otra, QStringLiteral("GEN_Propia")), 2000003);
+    otra.Cierra();
+}
+
+// A restore into a company folder whose disk is full fails before the database is touched: it
+// keeps its rows, and nothing of the restore stays beside it.
+TEST(RestauracionSQLiteEnDiscoLleno, LaBaseQuedaComoEstabaSinSobrantes)
+{
+    CarpetaLlena disco;
+    const QString base = disco.Ruta() + QStringLiteral("chica.db");
+    // Without a write-ahead log and its index, the database fits the small disk.
+    DatosConexion datosBase = DatosConexion::SQLite(base);
+    datosBase.propia = false;
+    const auto filas = [&datosBase] {
+        Conexion c(datosBase);
+        const auto rs = c.Abre() ? c.Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM GEN_Chica")) : RecordsetRef();
+        const int n = rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toInt() : -1;
+        c.Cierra();
+        return n;
+    };
+    {
+        Conexion c(datosBase);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Chica (CHI_Texto VARCHAR(4000))")), 0);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_GE(c.EjecutaCambio(QStringLiteral("INSERT INTO GEN_Chica VALUES (?)"), {QString(1500, QChar(u'a' + i))}), 0);
+        c.Cierra();
+    }
+    QTemporaryDir fuera;
+    const QString archivo = fuera.filePath(QStringLiteral("chica.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(DatosConexion::SQLite(base), archivo, &error)) << error.toStdString();
+    {
+        Conexion c(datosBase);
+        ASSERT_TRUE(c.Abre());
+        ASSERT_GE(c.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Chica WHERE CHI_Texto LIKE 'a%'")), 0);
+        c.Cierra();
+    }
+    const QStringList antes = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    disco.Limita(2, 8192);
+    const auto r = RestauraBD(DatosConexion::SQLite(base), archivo, QStringLiteral("chica.db"), true);
+    QStringList despues = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    disco.Libera();
+    despues.removeAll(QStringLiteral("relleno"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.falla, FallaMantenimiento::Otra) << r.error.toStdString();
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(filas(), 5);
+}
+
 // Restore and deletion of whole databases, on the same fixture.
 class RestauracionBD : public RespaldoBD {
 protected:
@@ -477,6 +549,72 @@ TEST_P(RestauracionBD, UnRespaldoCortadoOAlteradoSeRechazaSinTocarLaBase)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(Filas(Actual()), 500LL * 1000000 + 1252500);
     EXPECT_EQ(sobrantes(), QStringList());
+}
+
+// A crash while the restored database takes the old one's place finds, on the next start, a
+// whole database under the name: the old one until the restored one holds it. What a crash at
+// the last step leaves is seen from outside: the files under the name as they are on disk, or
+// the names the server has committed.
+TEST_P(RestauracionBD, UnaCaidaEnMedioDelReemplazoDejaUnaBaseEnteraConSuNombre)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("c.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    ASSERT_GE(propia->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Respaldo WHERE RES_Clave > 100")), 0);
+    const long long cambiada = 100LL * 1000000 + 50500;
+    if (propia != con) propia->Cierra();
+    if (!EsPostgres()) con->Cierra();
+
+    QTemporaryDir caida;
+    const QString copia = caida.filePath(QStringLiteral("tras_la_caida.db"));
+    long long conSuNombre = -1;
+    InstalaPasoTrasApartar([&] {
+        if (EsPostgres()) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) AS n FROM pg_database WHERE datname = ?"), {nombre});
+            conSuNombre = rs && !rs->EOF_() ? rs->Campo(QStringLiteral("n")).toLongLong() : -1;
+        } else {
+            for (const char* sufijo : {"", "-wal", "-journal"})
+                if (QFile::exists(datos.archivo + QLatin1String(sufijo)))
+                    QFile::copy(datos.archivo + QLatin1String(sufijo), copia + QLatin1String(sufijo));
+        }
+        return true;
+    });
+    const auto r = RestauraBD(datos, archivo, Actual(), true);
+    InstalaPasoTrasApartar({});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(Actual()), original);
+    if (EsPostgres()) {
+        EXPECT_EQ(conSuNombre, 1);
+        return;
+    }
+    ASSERT_TRUE(QFile::exists(copia));
+    Conexion c(DatosConexion::SQLite(copia));
+    ASSERT_TRUE(c.Abre());
+    EXPECT_EQ(CuentaFilasRespaldo(c, QStringLiteral("GEN_Respaldo")), cambiada);
+    c.Cierra();
+}
+
+// A backup written before backups carried their head (the bare copy or dump) is still taken,
+// with the engine's own checks; cut, it is refused as damaged and changes nothing.
+TEST_P(RestauracionBD, UnRespaldoSinCabeceraDeAntesSeRestaura)
+{
+    const long long original = 500LL * 1000000 + 1252500;
+    const QString archivo = carpeta.filePath(QStringLiteral("antes.BAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    const QByteArray bare = ContenidoRespaldo(archivo);
+    ASSERT_TRUE(GrabaArchivoCompleto(archivo, bare));
+    const QString cortado = carpeta.filePath(QStringLiteral("antes_cortado.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(cortado, bare.left(bare.size() / 2)));
+
+    nueva = EsPostgres() ? nombre + QStringLiteral("_v") : QStringLiteral("vieja.db");
+    auto r = RestauraBD(datos, archivo, nueva, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Filas(nueva), original);
+    r = RestauraBD(datos, cortado, nueva, true);
+    EXPECT_EQ(r.falla, FallaMantenimiento::RespaldoDanado) << r.error.toStdString();
+    EXPECT_EQ(Filas(nueva), original);
 }
 
 TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)

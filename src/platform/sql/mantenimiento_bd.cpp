@@ -38,6 +38,9 @@ ObservadorProcesos& ObservadorMantenimiento()
     return observador;
 }
 
+// The files of an embedded database: the file itself and its journals.
+const char* const kSufijosBaseSQLite[] = {"", "-wal", "-shm", "-journal"};
+
 // An embedded database is a file that starts with the SQLite header.
 bool EmpiezaComoSQLite(const QString& ruta)
 {
@@ -332,6 +335,17 @@ ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador)
 bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error)
 {
     if (datos.motor == Motor::SQLite) {
+        // A backup file is no database: written over the database it copies (or over one of its
+        // journal files), it would leave the company without its data.
+        const QString propio = QFileInfo(datos.archivo).canonicalFilePath();
+        const QFileInfo info(archivo);
+        const QString destino = info.exists() ? info.canonicalFilePath()
+                                              : QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+        for (const char* sufijo : kSufijosBaseSQLite)
+            if (!propio.isEmpty() && destino == propio + QLatin1String(sufijo)) {
+                if (error) *error = QStringLiteral("El respaldo no puede escribirse sobre la base de datos que respalda: ") + archivo;
+                return false;
+            }
         return GrabaArchivoCompleto(
             archivo, [&datos](const QString& temporal, QString* motivo) {
                 return EscribeRespaldoEnsobrado(
@@ -493,22 +507,9 @@ bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestau
     return ok;
 }
 
-const char* const kSufijosSQLite[] = {"", "-wal", "-shm", "-journal"};
-
-bool RenombraBaseSQLite(const QString& de, const QString& a)
-{
-    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) != 0) return false;
-    for (const char* sufijo : {"-wal", "-shm", "-journal"}) {
-        const QString origen = de + QLatin1String(sufijo);
-        QFile::remove(a + QLatin1String(sufijo));
-        if (QFile::exists(origen)) std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(a + QLatin1String(sufijo)).constData());
-    }
-    return true;
-}
-
 void BorraBaseSQLite(const QString& archivo)
 {
-    for (const char* sufijo : kSufijosSQLite) QFile::remove(archivo + QLatin1String(sufijo));
+    for (const char* sufijo : kSufijosBaseSQLite) QFile::remove(archivo + QLatin1String(sufijo));
 }
 
 // The full check of a restored file: every page and table, and every index entry against its
@@ -617,25 +618,45 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
         BorraBaseSQLite(temporal);
         return FallaRestauracion(FallaMantenimiento::Otra, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    // The old file steps aside with its journal, so no journal of it is ever read as the new
-    // file's; it is removed only once the restored file holds the name. Meanwhile no other
-    // connection may hold it: one would go on writing into the file set aside.
+    // The restored file takes the name in one rename, so a crash at any moment leaves a whole
+    // database under it: the old one until then. Before that the old file is held to itself (no
+    // other connection may go on writing into a file about to lose its name), which folds its
+    // write-ahead log into the file and removes it; the journal files still there step aside,
+    // so none of them is ever read as the restored file's.
     ExclusivoSQLite exclusivo;
+    QStringList apartados;
+    const auto devuelveApartados = [&] {
+        for (const QString& sufijo : apartados)
+            std::rename(QFile::encodeName(apartado + sufijo).constData(), QFile::encodeName(destino + sufijo).constData());
+    };
     if (existe) {
         if (!exclusivo.Toma(destino, &error)) {
             BorraBaseSQLite(temporal);
             return FallaRestauracion(FallaMantenimiento::EnUso, error);
         }
-        BorraBaseSQLite(apartado);
-        if (!RenombraBaseSQLite(destino, apartado)) {
+        // A log the hold could not fold in holds rows of the old file: it is not set aside.
+        if (QFileInfo(destino + QStringLiteral("-wal")).size() > 0) {
             BorraBaseSQLite(temporal);
-            return FallaRestauracion(FallaMantenimiento::EnUso, QString::fromLocal8Bit(std::strerror(errno)));
+            return FallaRestauracion(FallaMantenimiento::EnUso, QStringLiteral("El registro de escritura de ") + destino +
+                                                                    QStringLiteral(" no se pudo integrar."));
+        }
+        BorraBaseSQLite(apartado);
+        for (const char* sufijo : {"-wal", "-shm", "-journal"}) {
+            const QString s = QLatin1String(sufijo);
+            if (!QFile::exists(destino + s)) continue;
+            if (std::rename(QFile::encodeName(destino + s).constData(), QFile::encodeName(apartado + s).constData()) != 0) {
+                const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+                devuelveApartados();
+                BorraBaseSQLite(temporal);
+                return FallaRestauracion(FallaMantenimiento::EnUso, motivo);
+            }
+            apartados << s;
         }
     }
     const bool paso = !PasoTrasApartarRestauracion() || PasoTrasApartarRestauracion()();
     if (!paso || std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
         const QString motivo = paso ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Restauración interrumpida.");
-        if (existe) RenombraBaseSQLite(apartado, destino);
+        devuelveApartados();
         BorraBaseSQLite(temporal);
         return FallaRestauracion(FallaMantenimiento::Otra, motivo);
     }
@@ -704,13 +725,23 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     if (!EjecutaProgramaPG(programa, args, d.contrasena, &error))
         return descarta(respaldo.ensobrado ? FallaMantenimiento::Otra : FallaMantenimiento::RespaldoDanado, error);
     if (!VerificaBaseRestaurada(d, verifica, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
-    // The old database steps aside, the restored one takes its name, the old one goes last.
+    // The old database steps aside and the restored one takes its name in one transaction: the
+    // server commits both renames or neither, so a program that dies between them leaves the old
+    // database under the name. The old one goes last.
     const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
-    if (existe && !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(nombre), IdentificadorMantenimiento(apartado)), &error))
+    if (!servidor.BeginTrans()) return descarta(FallaMantenimiento::Otra, servidor.DescripcionError());
+    if (existe && !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(nombre), IdentificadorMantenimiento(apartado)), &error)) {
+        servidor.RollbackTrans();
         return descarta(FallaMantenimiento::EnUso, error);
+    }
     const bool paso = !PasoTrasApartarRestauracion() || PasoTrasApartarRestauracion()();
-    if (!paso || !SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(temporal), IdentificadorMantenimiento(nombre)), &error)) {
-        if (existe) servidor.EjecutaCambio(renombra.arg(IdentificadorMantenimiento(apartado), IdentificadorMantenimiento(nombre)));
+    bool hecho = paso && SentenciaMantenimiento(servidor, renombra.arg(IdentificadorMantenimiento(temporal), IdentificadorMantenimiento(nombre)), &error);
+    if (hecho && !servidor.CommitTrans()) {
+        hecho = false;
+        error = servidor.DescripcionError();
+    }
+    if (!hecho) {
+        servidor.RollbackTrans();
         return descarta(FallaMantenimiento::Otra, paso ? error : QStringLiteral("Restauración interrumpida."));
     }
     // A drop that fails leaves the old data under the set-aside name: recorded, not lost.

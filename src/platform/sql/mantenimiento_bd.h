@@ -91,8 +91,10 @@ using VerificacionRestauracion = std::function<bool(Conexion& con, QString* moti
 // before, are taken with the engine's own checks. The backup goes into a new database beside
 // the target (SQLite: a temporary file, checked page by page; PostgreSQL: a database of a
 // temporary name filled by the server's own pg_restore), which `verifica` then looks at, and
-// only then takes the name. With `reemplaza` an existing database is first renamed aside and
-// dropped only once the restored one holds its name; any failure before leaves it as it was.
+// only then takes the name. With `reemplaza` the restored database takes an existing one's
+// name in one step (SQLite: one rename; PostgreSQL: both renames in one transaction), so a
+// crash leaves a whole database under the name, and the old one is dropped only after; any
+// failure before leaves it as it was.
 // Without it an existing database is refused. A backup of the other engine, or a file that is
 // none, is refused naming the file.
 ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
@@ -103,8 +105,9 @@ ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& a
 // maintenance database. A database that is not there fails as NoExiste.
 ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& nombre);
 
-// Runs between setting the old database aside and renaming the restored one in (for the
-// tests, which make it fail). Returns the previous one.
+// Runs just before the restored database takes its name, the old one already held or set
+// aside (for the tests, which make it fail or look at what a crash there would leave). Returns
+// the previous one.
 using PasoRestauracion = std::function<bool()>;
 PasoRestauracion InstalaPasoTrasApartar(PasoRestauracion paso);
 
