@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <string>
 
 #include "base_menus.h"
 #include "budget/base_contable.h"
@@ -810,6 +812,15 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         EXPECT_TRUE(ventana->Area()->subWindowList().isEmpty()) << Dialogos().toStdString();
     }
     cierraModales.stop();
+    // The menus the new options went into, as pictures like the other steps.
+    for (const char* menu : {"201", "221", "76"}) {
+        QMenu* m = ventana->findChild<QMenu*>(QString::fromLatin1(menu));
+        ASSERT_TRUE(m) << menu;
+        m->popup(ventana->mapToGlobal(QPoint(400, 30)));
+        QApplication::processEvents();
+        Captura(m, (std::string("menu_") + menu).c_str());
+        m->hide();
+    }
     // What a company fresh from the wizard still lacks is told by the window that needs it.
     EXPECT_EQ(rehusos, QStringList{QStringLiteral(
                            "MantProv1: NO Existen Tipos de Moneda, Verifique en Catálogos-Tipos de Moneda")})

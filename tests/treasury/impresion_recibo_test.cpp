@@ -127,6 +127,8 @@ TEST_P(ImpresionRecibo, ElFormatoQueSeEntregaConElProgramaImprimeUnRecibo)
               ui::ResultadoFormato::Impreso)
         << dialogos.Textos().join('|').toStdString();
     QFile::remove(archivo);
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+        QFile::copy(pdf_, QDir(carpeta).filePath(QStringLiteral("recibo_oficial.pdf")));
     const auto& pags = gImpresora.UltimoDocumento().paginas;
     ASSERT_EQ(pags.size(), 1u);
     const QString texto = impresion::TextoDePagina(pags.front()).join(QLatin1Char('\n'));
