@@ -32,10 +32,12 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase);
 void RegistraProcedimientosPolizasDiarias();
 
 namespace textos_polizas {
-// %1: the kind's name, %2 its number in CON_CuentasOrdenPoliza.
+// %1: the kind's name, %2 its number. The accounts come with the company's accounting data,
+// so the message says which file and row carry them.
 inline const QString kSinCuentasOrden = QStringLiteral(
-    "No se han definido las cuentas de cargo y abono de la póliza de %1 (tipo %2 de CON_CuentasOrdenPoliza), "
-    "no se generó ninguna póliza.");
+    "No se han definido las cuentas de cargo y abono de la póliza de %1, no se generó ninguna póliza.\n"
+    "Se definen en el archivo cuentas_orden.csv de los datos contables (renglón de tipo %2, columnas "
+    "cuenta_cargo y cuenta_abono), que se cargan con: provexa --importa-contable CARPETA");
 }  // namespace textos_polizas
 
 }  // namespace provexa

@@ -341,6 +341,7 @@ bool ControlActivo::Graba(DatosActivo d)
     for (const ResponsableActivo& r : responsables) registro_.responsables.push_back(r.clave);
     const int32_t elegido = d.resguardo;
     if (!registro_.Graba(d)) return false;
+    Aviso(QStringLiteral("Activo %1 guardado.").arg(d.clave));
     AvisaResguardoCambiado(elegido, d.resguardo);
     if (unir && Pregunta(QStringLiteral("El activo ha generado un nuevo resguardo. ¿Desea verificarlo?"), QString(),
                          Botones::SiNo) == Respuesta::Si &&
@@ -358,6 +359,7 @@ bool ControlActivo::Modifica(DatosActivo d)
     d.version = datos.version;
     const int32_t elegido = d.resguardo;
     if (!registro_.Modifica(d)) return false;
+    Aviso(QStringLiteral("Activo %1 modificado.").arg(d.clave));
     AvisaResguardoCambiado(elegido, d.resguardo);
     datos.inventario.clear();
     Nuevo();
@@ -367,6 +369,7 @@ bool ControlActivo::Modifica(DatosActivo d)
 bool ControlActivo::Borra()
 {
     if (!registro_.Borra(datos)) return false;
+    Aviso(QStringLiteral("Activo %1 borrado.").arg(datos.clave));
     datos.inventario.clear();
     Nuevo();
     return true;

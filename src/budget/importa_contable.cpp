@@ -19,6 +19,7 @@ const QString kCentros = QStringLiteral("centros_costo.csv");
 const QString kPresupuestos = QStringLiteral("presupuestos.csv");
 const QString kBeneficiarios = QStringLiteral("beneficiarios.csv");
 const QString kBancos = QStringLiteral("bancos.csv");
+const QString kCuentasOrden = QStringLiteral("cuentas_orden.csv");
 
 const QStringList kMeses = {QStringLiteral("ene"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("abr"),
                             QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
@@ -65,7 +66,10 @@ std::optional<qint64> Entero(const QString& texto, qint64 minimo, qint64 maximo)
 
 class Importacion {
 public:
-    Importacion(sql::Conexion& con, const QString& carpeta) : con_(con), carpeta_(carpeta) {}
+    Importacion(sql::Conexion& con, const QString& carpeta, sql::Conexion* empresa)
+        : con_(con), empresa_(empresa), carpeta_(carpeta)
+    {
+    }
 
     ResultadoImportacionContable Ejecuta()
     {
@@ -88,11 +92,15 @@ public:
         Lee(kBancos, {{QStringLiteral("cuenta"), true}, {QStringLiteral("folio_cheque"), false},
                       {QStringLiteral("folio_transferencia"), false}},
             bancos_);
+        Lee(kCuentasOrden, {{QStringLiteral("tipo"), true}, {QStringLiteral("cuenta_cargo"), true},
+                            {QStringLiteral("cuenta_abono"), true}},
+            cuentasOrden_);
         if (!cuentas_.presente && !centros_.presente && !presupuestos_.presente && !beneficiarios_.presente &&
-            !bancos_.presente) {
+            !bancos_.presente && !cuentasOrden_.presente) {
             r.errores << QStringLiteral("La carpeta %1 no tiene ninguno de los archivos %2.")
-                             .arg(carpeta_, QStringList{kCuentas, kCentros, kPresupuestos, kBeneficiarios, kBancos}.join(
-                                                QStringLiteral(", ")));
+                             .arg(carpeta_, QStringList{kCuentas, kCentros, kPresupuestos, kBeneficiarios, kBancos,
+                                                        kCuentasOrden}
+                                                .join(QStringLiteral(", ")));
             return r;
         }
         if (errores_.isEmpty() && !LeeBase()) {
@@ -105,6 +113,7 @@ public:
             RevisaPresupuestos();
             RevisaBeneficiarios();
             RevisaBancos();
+            RevisaCuentasOrden();
         }
         if (!errores_.isEmpty()) {
             r.errores = errores_;
@@ -116,7 +125,17 @@ public:
                              .arg(con_.DescripcionError());
             return r;
         }
-        for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_})
+        // The company's rows go last: a failure here leaves the accounting data loaded, and a
+        // second load of the same folder writes them (every row is brought up to the file).
+        if (!EscribeCuentasOrden()) {
+            for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_})
+                if (a->presente) r.cargados << QStringLiteral("%1: %2 renglones").arg(a->nombre).arg(a->renglones.size());
+            r.errores << QStringLiteral("No se pudieron guardar las cuentas de %1 en la empresa: %2. Los demás archivos "
+                                        "sí se cargaron; vuelva a cargar la carpeta.")
+                             .arg(kCuentasOrden, empresa_->DescripcionError());
+            return r;
+        }
+        for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_, &cuentasOrden_})
             if (a->presente) r.cargados << QStringLiteral("%1: %2 renglones").arg(a->nombre).arg(a->renglones.size());
         r.ok = true;
         return r;
@@ -366,6 +385,55 @@ private:
         }
     }
 
+    // The memorandum accounts of the four daily entries: a known kind once, two known accounts.
+    void RevisaCuentasOrden()
+    {
+        if (!cuentasOrden_.presente) return;
+        if (!empresa_) {
+            errores_ << QStringLiteral("%1: sus cuentas se guardan en la empresa, y no se indicó ninguna.").arg(kCuentasOrden);
+            return;
+        }
+        QHash<qint64, int> lineas;
+        for (const RegistroCSV& r : cuentasOrden_.renglones) {
+            const auto tipo = Entero(cuentasOrden_.Campo(r, QStringLiteral("tipo")), 1, 4);
+            if (!tipo)
+                Error(cuentasOrden_.nombre, r.linea,
+                      QStringLiteral("el tipo debe ser 1 (compromiso), 2 (cuentas de orden), 3 (ejercido) o 4 (pagado)"));
+            else if (lineas.contains(*tipo))
+                Error(cuentasOrden_.nombre, r.linea,
+                      QStringLiteral("el tipo %1 ya está en la línea %2").arg(*tipo).arg(lineas[*tipo]));
+            else
+                lineas.insert(*tipo, r.linea);
+            for (const QString& columna : {QStringLiteral("cuenta_cargo"), QStringLiteral("cuenta_abono")}) {
+                const QString cuenta = cuentasOrden_.Campo(r, columna);
+                if (cuenta.isEmpty())
+                    Error(cuentasOrden_.nombre, r.linea, QStringLiteral("falta %1").arg(columna));
+                else if (!CuentaConocida(cuenta))
+                    Error(cuentasOrden_.nombre, r.linea,
+                          QStringLiteral("%1 \"%2\" no está en el catálogo de cuentas").arg(columna, cuenta));
+            }
+        }
+    }
+
+    bool EscribeCuentasOrden()
+    {
+        if (!cuentasOrden_.presente || cuentasOrden_.renglones.empty()) return true;
+        return empresa_->Atomico([this] {
+            for (const RegistroCSV& r : cuentasOrden_.renglones) {
+                const QVariantList valores{int(cuentasOrden_.Campo(r, QStringLiteral("tipo")).toInt()),
+                                           cuentasOrden_.Campo(r, QStringLiteral("cuenta_cargo")),
+                                           cuentasOrden_.Campo(r, QStringLiteral("cuenta_abono"))};
+                if (empresa_->EjecutaCambio(QStringLiteral("DELETE FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ?"),
+                                            {valores[0]}) < 0 ||
+                    empresa_->EjecutaCambio(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, "
+                                                           "CCO_CuentaAbono) VALUES (?, ?, ?)"),
+                                            valores) < 0)
+                    return false;
+            }
+            return true;
+        });
+    }
+
     // Inserts the rows in statements of many rows each; `fin` settles a key already there.
     bool Inserta(const QString& inicio, const QString& fin, const std::vector<QVariantList>& filas)
     {
@@ -471,18 +539,19 @@ private:
     }
 
     sql::Conexion& con_;
+    sql::Conexion* empresa_;
     QString carpeta_;
     QStringList errores_;
-    Archivo cuentas_, centros_, presupuestos_, beneficiarios_, bancos_;
+    Archivo cuentas_, centros_, presupuestos_, beneficiarios_, bancos_, cuentasOrden_;
     Mascara mascaraCuenta_, mascaraCCosto_;
     QSet<QString> cuentasBD_, centrosBD_, cuentasArchivo_, centrosArchivo_;
 };
 
 }  // namespace importacion_contable
 
-ResultadoImportacionContable ImportaContable(sql::Conexion& contable, const QString& carpeta)
+ResultadoImportacionContable ImportaContable(sql::Conexion& contable, const QString& carpeta, sql::Conexion* empresa)
 {
-    return importacion_contable::Importacion(contable, carpeta).Ejecuta();
+    return importacion_contable::Importacion(contable, carpeta, empresa).Ejecuta();
 }
 
 }  // namespace provexa

@@ -12,6 +12,10 @@
 //   presupuestos.csv   cuenta, centro_costo, tipo (P/R), ene, feb, ... , dic
 //   beneficiarios.csv  clave, nombre
 //   bancos.csv         cuenta, folio_cheque, folio_transferencia
+//   cuentas_orden.csv  tipo, cuenta_cargo, cuenta_abono: the debit and credit accounts of the
+//                      daily entries of commitments (1), memorandum accounts (2), exercised (3)
+//                      and paid (4); kept in the company database (CON_CuentasOrdenPoliza), so
+//                      the load needs the company's connection for it
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +32,7 @@ struct ResultadoImportacionContable {
     QStringList cargados;
 };
 
-ResultadoImportacionContable ImportaContable(sql::Conexion& contable, const QString& carpeta);
+ResultadoImportacionContable ImportaContable(sql::Conexion& contable, const QString& carpeta,
+                                             sql::Conexion* empresa = nullptr);
 
 }  // namespace provexa

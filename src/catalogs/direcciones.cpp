@@ -118,6 +118,8 @@ bool GrabaDireccion(DireccionCaptura& d)
     bool antes = false;
     if (EnTransaccion(cuerpo, nativo, &antes)) {
         d.nueva = false;
+        Aviso(d.cuenta < 1 ? textos_direcciones::kDireccionBorrada.arg(clave)
+                           : textos_direcciones::kDireccionGuardada.arg(clave).arg(std::min<int>(d.cuenta, int(d.filas.size()))));
         return true;
     }
     if (antes)

@@ -102,6 +102,8 @@ namespace textos_direcciones {
 inline const QString kTituloDirecciones = QStringLiteral("Mantenimiento a DIRECCIONES y DEPARTAMENTOS");
 inline const QString kTituloSubDirecciones = QStringLiteral("Mantenimiento a SUBDIRECCIONES");
 inline const QString kSubDireccionGuardada = QStringLiteral("Subdirección %1 de la dirección %2 guardada.");
+inline const QString kDireccionGuardada = QStringLiteral("Dirección %1 guardada con %2 departamento(s).");
+inline const QString kDireccionBorrada = QStringLiteral("Dirección %1 borrada.");
 inline const QString kFallaGuardado = QStringLiteral(
     "Ocurrió un error en la transacción de guardado de información\r\nNo se llevó a cabo la inserción, favor de verificar");
 inline const QString kNoExisteDireccion =

@@ -68,8 +68,18 @@ int ComandoImportaContable(const QString& carpeta, const QString& empresa, QText
         salida << error << Qt::endl;
         return 1;
     }
-    const ResultadoImportacionContable r = ImportaContable(*contable, carpeta);
+    // The memorandum accounts of the daily entries are the company's own rows.
+    sql::ConexionRef empresaCon;
+    if (!AbreConexionEmpresa(*e, empresaCon)) {
+        salida << QStringLiteral("No se pudo abrir la base de datos de la empresa %1: %2")
+                      .arg(e->NombreCorto, empresaCon ? empresaCon->DescripcionError() : QString())
+               << Qt::endl;
+        contable->Cierra();
+        return 1;
+    }
+    const ResultadoImportacionContable r = ImportaContable(*contable, carpeta, empresaCon.get());
     contable->Cierra();
+    empresaCon->Cierra();
     for (const QString& linea : r.ok ? r.cargados : r.errores) salida << linea << Qt::endl;
     if (r.ok) salida << QStringLiteral("Datos contables cargados en la empresa %1.").arg(e->NombreCorto) << Qt::endl;
     return r.ok ? 0 : 1;

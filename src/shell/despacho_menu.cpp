@@ -241,6 +241,8 @@ const FilaDespacho kTabla[] = {
     {.clave = "ReporteEtapasCheque", .forma = "SRepEstadChequeOC", .sinEnlace = S::Igual},
     {.clave = "ReporteSolCheques", .forma = "SRepSolChequeOC", .sinEnlace = S::Igual},
     {.clave = "ResumenInventario", .forma = "ResumenInventario", .sinEnlace = S::Igual},
+    // The asset situation report: no window opens it, so the menu does.
+    {.clave = "Act10", .forma = "frmActivo_Rep_Ubc", .sinEnlace = S::Igual},
 };
 
 const FilaDespacho* BuscaFila(const QString& claveMayusculas)

@@ -40,6 +40,8 @@ inline const QString kTieneMovimientos =
 inline const QString kBannerAlta = QStringLiteral("** ALTA **");
 inline const QString kBannerBaja = QStringLiteral("** BAJA **");
 inline const QString kCancelada = QStringLiteral("** C A N C E L A D A **");
+inline const QString kSalirSinGuardar =
+    QStringLiteral("El contrato capturado no se ha guardado. ¿Desea salir sin guardarlo?");
 }  // namespace textos_contrato
 
 // A contract row as the capture window holds it.

@@ -10,6 +10,7 @@
 #include "accounting/polizas_diarias.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "budget/enlace_contable.h"
+#include "budget/importa_contable.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -301,6 +302,41 @@ TEST_P(PolizasDiarias, MarcasQueNoSeConfirmanSeAvisan)
         QStringLiteral("La póliza 30 del día 02/03/2026 quedó en contabilidad sin marcar sus documentos.")))
         << dialogos.mostrados.back().texto.toStdString();
     EXPECT_FALSE(gConexion->EnTransaccion());
+}
+
+// A new company sets the four kinds' accounts with its accounting data (the sample set), and each
+// kind then posts a day of the ledger to them.
+TEST_P(PolizasDiarias, LasCuentasLleganConLosDatosContablesYLasCuatroClasesCorren)
+{
+    Ejecuta(QStringLiteral("DELETE FROM CON_CuentasOrdenPoliza"));
+    const ResultadoImportacionContable carga = ImportaContable(*contable, QStringLiteral(":/db/ejemplo"), con.get());
+    ASSERT_TRUE(carga.ok) << carga.errores.join(QLatin1Char('\n')).toStdString();
+    const QDate d = kDiaPolizasDiarias;
+    Libro({{QStringLiteral("5000 21 111"), QStringLiteral("01 01"), d, {}, QString(), QStringLiteral("100.10"), QString()},
+           {QStringLiteral("5000 21 111"), QStringLiteral("01 01"), d.addDays(-3), d, QStringLiteral("15"), QString(),
+            QStringLiteral("40.05")}});
+    struct Caso {
+        ClaseCuentasOrden clase;
+        const char* cargo;
+        const char* abono;
+    };
+    const Caso casos[] = {{ClaseCuentasOrden::Compromiso, "8200 02", "8200 01"},
+                          {ClaseCuentasOrden::CuentasOrden, "8200 03", "8200 02"},
+                          {ClaseCuentasOrden::Ejercido, "8200 04", "8200 03"},
+                          {ClaseCuentasOrden::Pagado, "8200 05", "8200 04"}};
+    int numero = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.clase));
+        dialogos.Limpia();
+        const auto r = CorrePolizasDiarias(ClasePolizaCuentasOrden(c.clase), Datos(1, 1, ++numero));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.polizas, 1);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = ? AND "
+                                               "((PCUENTA = ? AND PDH = 'D') OR (PCUENTA = ? AND PDH = 'H'))"),
+                                {numero, QString::fromLatin1(c.cargo), QString::fromLatin1(c.abono)})
+                      .toInt(),
+                  2);
+    }
 }
 
 TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)

@@ -245,7 +245,8 @@ TEST_P(RegistroEnPantalla, UnirseAUnResguardo)
     EXPECT_EQ(FilasActivos(QStringLiteral("SELECT INV_Usuario FROM INV_Asigna WHERE INV_Clave = 5 ORDER BY 1")),
               (QStringList{"40", "41"}));
     EXPECT_EQ(Valor(QStringLiteral("SELECT ACT_NResguardo FROM INV_Activo WHERE ACT_Clave = 5")).toInt(), 5);
-    // The save ends in a new asset.
+    // The save is told in the status line and ends in a new asset.
+    EXPECT_TRUE(dialogos.avisos.contains(QStringLiteral("Activo 5 guardado."))) << dialogos.avisos.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(c->cargado);
     EXPECT_EQ(c->ClavePropuesta(), 6);
     EXPECT_FALSE(c->unir);

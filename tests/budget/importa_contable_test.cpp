@@ -42,11 +42,16 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
 {
     const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
 
-    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
+    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo, con.get());
 
     ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 12 renglones"));
-    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 12);
+    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 18 renglones"));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 18);
+    // The journal-entry kinds' accounts are the company's.
+    EXPECT_EQ(r.cargados.last(), QStringLiteral("cuentas_orden.csv: 4 renglones"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CCO_CuentaCargo || '/' || CCO_CuentaAbono FROM CON_CuentasOrdenPoliza "
+                                   "WHERE CCO_Tipo = 3")).toString(),
+              QStringLiteral("8200 04/8200 03"));
     EXPECT_EQ(Filas(QStringLiteral("Directorio")), 3);
     // Levels and posting levels follow the keys; a quoted name keeps its comma.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVEL FROM CUENTAS WHERE CCTAS = '5000 21'")).toInt(), 2);
@@ -107,11 +112,17 @@ TEST_P(ImportaContableCSV, UnRenglonMaloSeNombraYNoSeCargaNada)
          "beneficiarios.csv, línea 2: la clave debe ser un número entero mayor que 0"},
         {"bancos.csv", QStringLiteral("cuenta,folio_cheque\n1112 01 001,0\n"),
          "bancos.csv, línea 2: folio_cheque debe ser un número entero mayor que 0"},
+        {"cuentas_orden.csv", QStringLiteral("tipo,cuenta_cargo,cuenta_abono\n5,8200 02,8200 01\n"),
+         "cuentas_orden.csv, línea 2: el tipo debe ser 1 (compromiso)"},
+        {"cuentas_orden.csv", QStringLiteral("tipo,cuenta_cargo,cuenta_abono\n1,8200 02,8200 01\n1,8200 03,8200 02\n"),
+         "cuentas_orden.csv, línea 3: el tipo 1 ya está en la línea 2"},
+        {"cuentas_orden.csv", QStringLiteral("tipo,cuenta_cargo,cuenta_abono\n2,8299 01,8200 02\n"),
+         "cuentas_orden.csv, línea 2: cuenta_cargo \"8299 01\" no está en el catálogo de cuentas"},
     };
     const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error);
-        const ResultadoImportacionContable r = ImportaContable(*contable, CarpetaCon(QString::fromLatin1(c.archivo), c.texto));
+        const ResultadoImportacionContable r = ImportaContable(*contable, CarpetaCon(QString::fromLatin1(c.archivo), c.texto), con.get());
         EXPECT_FALSE(r.ok);
         ASSERT_FALSE(r.errores.isEmpty());
         EXPECT_TRUE(r.errores.first().startsWith(QString::fromUtf8(c.error))) << r.errores.join(QLatin1Char('\n')).toStdString();
@@ -119,7 +130,12 @@ TEST_P(ImportaContableCSV, UnRenglonMaloSeNombraYNoSeCargaNada)
         // The good files of the folder were not loaded either.
         EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes);
         EXPECT_EQ(Filas(QStringLiteral("Directorio")), 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_CuentasOrdenPoliza")).toInt(), 0);
     }
+    // Those accounts are the company's: a load that names no company refuses them.
+    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.errores.first().startsWith(QStringLiteral("cuentas_orden.csv: sus cuentas se guardan en la empresa")));
 }
 
 TEST_P(ImportaContableCSV, UnaFallaAlEscribirDeshaceLoYaEscrito)
@@ -128,7 +144,7 @@ TEST_P(ImportaContableCSV, UnaFallaAlEscribirDeshaceLoYaEscrito)
     EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
     const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
 
-    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo);
+    const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo, con.get());
 
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.errores.size(), 1);
@@ -139,21 +155,22 @@ TEST_P(ImportaContableCSV, UnaFallaAlEscribirDeshaceLoYaEscrito)
 
 TEST_P(ImportaContableCSV, UnaSegundaCargaPoneAlDiaLoQueYaEstaba)
 {
-    ASSERT_TRUE(ImportaContable(*contable, kEjemplo).ok);
+    ASSERT_TRUE(ImportaContable(*contable, kEjemplo, con.get()).ok);
     const QString carpetaNueva =
         CarpetaCon(QStringLiteral("cuentas.csv"),
                    QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n5000 21 111,UTILES DE OFICINA,D,N\n"
                                   "5000 21 111 ,NO,D,N\n"));
     // A key with a trailing blank is the same key: the file repeats it.
-    EXPECT_FALSE(ImportaContable(*contable, carpetaNueva).ok);
+    EXPECT_FALSE(ImportaContable(*contable, carpetaNueva, con.get()).ok);
     const QString buena = CarpetaCon(QStringLiteral("cuentas.csv"),
                                      QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n"
                                                     "5000 21 111,UTILES DE OFICINA,D,N\n5000 21 111 01,X,D,N\n"));
-    EXPECT_FALSE(ImportaContable(*contable, buena).ok);  // a fourth level the mask lacks
+    EXPECT_FALSE(ImportaContable(*contable, buena, con.get()).ok);  // a fourth level the mask lacks
 
     const ResultadoImportacionContable r = ImportaContable(
         *contable, CarpetaCon(QStringLiteral("cuentas.csv"),
-                              QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n5000 21 111,UTILES DE OFICINA,D,N\n")));
+                              QStringLiteral("cuenta,nombre,naturaleza,usa_centro_costo\n5000 21 111,UTILES DE OFICINA,D,N\n")),
+        con.get());
 
     ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),

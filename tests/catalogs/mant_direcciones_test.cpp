@@ -147,6 +147,8 @@ TEST_P(VentanasDirecciones, AbreEnLaUltimaDireccionYGuardaCadaRenglon)
     EXPECT_EQ(Departamentos(4).size(), 3);  // the row is beyond the count: not stored yet
     EditaCelda(f, 2, 2, QStringLiteral("RAUL"));
     EXPECT_EQ(f.Cuenta(), 3);
+    // The save is told in the status line.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Dirección 4 guardada con 3 departamento(s)."));
     EXPECT_EQ(Departamentos(4), (QStringList{QStringLiteral("0:DIRECCION 4:TITULAR 4"), QStringLiteral("7:COMPRAS:RAUL"),
                                              QStringLiteral("10:CAJA:LUIS"), QStringLiteral("20:PAGOS:EVA")}));
     // A stored row's name changed: saved at once.
@@ -171,6 +173,22 @@ TEST_P(VentanasDirecciones, AbreEnLaUltimaDireccionYGuardaCadaRenglon)
     f.FG->edit(f.FG->model()->index(3, 1));
     EXPECT_FALSE(f.FG->viewport()->findChild<QLineEdit*>());
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Alta proposes the next key selected, so a key typed at once replaces it (typing 1 gives 1,
+// not 51).
+TEST_P(VentanasDirecciones, AltaProponeLaSiguienteClaveSeleccionada)
+{
+    MantDirecDepa f;
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    emit f.BtnBarra1->btnALTAClick();
+    QApplication::processEvents();
+    EXPECT_EQ(f.ClaveDire->text(), QStringLiteral("5"));
+    EXPECT_TRUE(f.MensajeALTA->isVisible());
+    QTest::keyClicks(f.ClaveDire, QStringLiteral("1"));
+    EXPECT_EQ(f.ClaveDire->text(), QStringLiteral("1"));
 }
 
 TEST_P(VentanasDirecciones, BorrarElUltimoDepartamentoBorraLaDireccion)

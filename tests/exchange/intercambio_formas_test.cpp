@@ -99,8 +99,13 @@ TEST_P(FormasIntercambio, ExportarEnLaOficinaEImportarEnElSitio)
     exporta->ElegirArchivo = [&](const QString&) { return std::optional<QString>(ruta); };
     exporta->cmdExaminar->click();
     EXPECT_TRUE(exporta->btnPROCESAR->isEnabled());
+    // The window is sized with its progress rows from the start: showing them during the run
+    // needs no more room, so they are not drawn over the destination.
+    const QSize tamano = exporta->sizeHint();
     exporta->btnPROCESAR->click();
     ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Proceso terminado con exito.")});
+    EXPECT_TRUE(exporta->lblProceso->isVisibleTo(exporta));
+    EXPECT_EQ(exporta->sizeHint(), tamano);
     EXPECT_EQ(dialogos.mostrados.front().titulo, exporta->windowTitle());
     EXPECT_EQ(dialogos.mostrados.front().icono, Icono::Informacion);
     EXPECT_TRUE(QFile::exists(ruta));

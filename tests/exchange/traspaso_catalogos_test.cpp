@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "base_traspasos.h"
 #include "catalogs/productos.h"
+#include "core/sesion.h"
 #include "exchange/traspasos/traspaso_catalogos.h"
 
 using namespace provexa;
@@ -49,6 +53,8 @@ protected:
 
 TEST_P(TraspasoDeCatalogos, Productos)
 {
+    gNomLinea = QStringLiteral("Línea");
+    gNomSLinea = QStringLiteral("Sublínea");
     const QString raro = FormateaCodigoProducto(QStringLiteral("ABC"));
     Archivo(QStringLiteral("CATPROD.TXT"),
             {QStringLiteral("LIN SL CODIGO          DESCRIPCION"), QString(),
@@ -60,8 +66,10 @@ TEST_P(TraspasoDeCatalogos, Productos)
     QStringList avances;
     const ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos, false, [&](const QString& t) { avances << t; });
     ASSERT_TRUE(r.hecho);
+    // The repeated code is a duplicate; the product of a subline the catalogue lacks is told apart.
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :2")});
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :1\n"
+                                         "Sin su línea o sublínea en el catálogo (no se cargaron): 1")});
     EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("FIN"));
     const QStringList esperados = {QStringLiteral("01 001|TORNILLO 1/4|1|1|0|1|3"),
                                    QStringLiteral("01 002|TUERCA DACERO|1|1|0|1|3"),
@@ -92,17 +100,52 @@ TEST_P(TraspasoDeCatalogos, Productos)
     EXPECT_EQ(Filas(relaciones).size(), 4);
 }
 
-// Rows refused by something no check foresees (here the currency every product names is
-// missing) are tried one by one and counted; the old products are gone all the same.
-TEST_P(TraspasoDeCatalogos, ProductosRechazadosUnoAUno)
+// A company that lacks the unit, tax type or currency 1 every row of the file names (a company
+// fresh from the wizard) is told all that is missing and where it is filled, before anything is
+// emptied: the catalogue stays as it was.
+TEST_P(TraspasoDeCatalogos, LoQueFaltaSeNombraAntesDeBorrarNada)
 {
-    Ejecuta(QStringLiteral("DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1"));
-    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("UNO")),
-                                            Producto(1, 1, QStringLiteral("01 002"), QStringLiteral("DOS"))});
-    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
-    EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 PRODUCTOS,  Duplicados ignorados :2")});
-    EXPECT_TRUE(Productos().isEmpty());
+    Ejecuta(QStringLiteral("DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1; DELETE FROM GEN_Unidad WHERE UNI_Clave = 1"));
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("UNO"))});
+    Archivo(QStringLiteral("CATPROV.TXT"), {Proveedor(20, QStringLiteral("UNO"), QString(), QString())});
+    const QStringList productos = Productos();
+    const QStringList proveedores = Filas(QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor ORDER BY PRO_Clave"));
+    struct Caso {
+        CatalogoTraspaso tipo;
+        QString texto;
+    } const casos[] = {
+        {CatalogoTraspaso::Productos,
+         QStringLiteral("No se borró ni se cargó nada. Cada producto del archivo lleva claves que la empresa aún no "
+                        "tiene; registre antes:\n- la unidad de medida 1 (Catálogos - Unidades de medida - "
+                        "Mantenimiento)\n- la moneda 1 (Datos Generales - Tipos de moneda - Mantenimiento)")},
+        {CatalogoTraspaso::Proveedores,
+         QStringLiteral("No se borró ni se cargó nada. Cada proveedor del archivo lleva claves que la empresa aún no "
+                        "tiene; registre antes:\n- la moneda 1 (Datos Generales - Tipos de moneda - Mantenimiento)")},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_FALSE(Corre(c.tipo, true).hecho);
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.texto});
+    }
+    EXPECT_EQ(Productos(), productos);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor ORDER BY PRO_Clave")), proveedores);
+}
+
+// A file saved as UTF-8 by today's editors is read as such: the letters as typed and the fixed
+// columns in their places; a Windows-1252 file still reads as before.
+TEST_P(TraspasoDeCatalogos, UnArchivoEnUTF8SeLeeComoSeEscribio)
+{
+    const QString linea = Proveedor(30, QStringLiteral("PEÑA Y MUÑOZ SA"), QStringLiteral("TEPIC"), QString());
+    QFile f(QDir(carpeta.path()).filePath(QStringLiteral("CATPROV.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("\xEF\xBB\xBF") + linea.toUtf8() + "\r\n");
+    f.close();
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores).hecho);
+    const QString consulta = QStringLiteral("SELECT PRO_Nombre, PRO_Domicilio FROM GEN_Proveedor WHERE PRO_Clave = 30");
+    EXPECT_EQ(Filas(consulta), QStringList{QStringLiteral("PEÑA Y MUÑOZ SA|AV. JUAREZ 10")});
+    Ejecuta(QStringLiteral("DELETE FROM GEN_Proveedor WHERE PRO_Clave = 30"));
+    Archivo(QStringLiteral("CATPROV.TXT"), {linea});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores).hecho);
+    EXPECT_EQ(Filas(consulta), QStringList{QStringLiteral("PEÑA Y MUÑOZ SA|AV. JUAREZ 10")});
 }
 
 // Without the file nothing is emptied: the catalogue stays as it was.
@@ -168,21 +211,35 @@ TEST_P(TraspasoDeCatalogos, FallaAMitadDeCorrida)
 }
 
 // Lines and sublines get the rows beneath them that products name, so products load at once;
-// while products name the old lines nothing is emptied, which counts once.
+// while products name the old lines the run, which empties them first, is refused before
+// anything changes, saying why.
 TEST_P(TraspasoDeCatalogos, LineasYSublineas)
 {
     gNomLinea = QStringLiteral("LINEA");
     gNomSLinea = QStringLiteral("PARTIDA");
     EXPECT_EQ(PreguntaCatalogoTraspaso(CatalogoTraspaso::Lineas),
               QStringLiteral("Realmente desea correr el proceso de LINEA Y PARTIDA ? "));
+    const int productos = Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE LIN_Clave <> 0")).value(0).toInt();
+    ASSERT_GT(productos, 0);
     Archivo(QStringLiteral("CATLINEAS.TXT"),
             {QStringLiteral("LIN SL DESCRIPCION"), Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA'S")}}),
              Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("MANUALES")}}),
              Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("REPETIDA")}}),
              Linea({{1, QStringLiteral("  9")}, {5, QStringLiteral(" 3")}, {8, QStringLiteral("SIN LINEA")}})});
-    ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho);
+    const QStringList lineas = Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea ORDER BY LIN_Clave"));
+    EXPECT_FALSE(Corre(CatalogoTraspaso::Lineas).hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :3")});
+              QStringList{QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas "
+                                         "antes de cargar el archivo, y %1 producto(s) las usan; el traspaso de líneas "
+                                         "es para una empresa que aún no tiene productos.")
+                              .arg(productos)});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea ORDER BY LIN_Clave")), lineas);
+
+    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0"));
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :1\n"
+                                         "Sin su linea en el catálogo (no se cargaron): 1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave = 2")),
               QStringList{QStringLiteral("2|HERRAMIENTAS|1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave = 2 "

@@ -503,6 +503,17 @@ TEST_P(CampoCatalogo, LaClaveLlenaSuEtiquetaYUnaClaveInexistenteSeRechaza)
     EXPECT_EQ(QApplication::focusWidget(), t);
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
     EXPECT_EQ(t->Text().toString(), QStringLiteral("1"));
+    // Leaving again with the same key does not repeat the message: the field goes back to its
+    // accepted key and the status line says so.
+    QTest::keyClick(t, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), t);
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
+    EXPECT_EQ(t->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("No se tomó \"3\": se dejó el valor anterior del campo.")});
+    // A new wrong key is told again.
+    Teclea(QStringLiteral("3"));
+    EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 2);
 
     t->setEditCatalogoNuevos(true);
     QSignalSpy nueva(t, &sText::NuevaClave);

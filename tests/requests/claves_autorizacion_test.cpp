@@ -192,6 +192,9 @@ TEST_F(DialogoStock, TresIntentosCierranSinAceptar)
     Teclea(d->txtCONTRASENA, QStringLiteral("dos"), Qt::Key_Tab);
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_EQ(d->Intentos(), 2);
+    // Each refusal is told in the status line, not only by a beep.
+    EXPECT_EQ(dialogos.avisos, (QStringList{QStringLiteral("Contraseña incorrecta: intento 1 de 3."),
+                                            QStringLiteral("Contraseña incorrecta: intento 2 de 3.")}));
     Teclea(d->txtCONTRASENA, QStringLiteral("tres"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::claves::kTresIntentos);

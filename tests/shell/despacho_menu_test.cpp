@@ -211,7 +211,7 @@ const FilaParte kAnadidas[] = {
     {"Utilerias5", "ZTraspasoAsignaciones", "same"}, {"Especiales1", "ZTraspasoPROD", "same"},
     {"Especiales2", "ZTraspasoPROV", "same"},        {"Especiales3", "ZTraspasoLINSUB", "same"},
     {"ReporteEtapasCheque", "SRepEstadChequeOC", "same"}, {"ReporteSolCheques", "SRepSolChequeOC", "same"},
-    {"ResumenInventario", "ResumenInventario", "same"},
+    {"ResumenInventario", "ResumenInventario", "same"}, {"Act10", "frmActivo_Rep_Ubc", "same"},
 };
 
 const char* const kNombres[] = {"Municipio de Álamos", "Municipio DE Quendara Norte", "Ayuntamiento de Calvessa",

@@ -12,6 +12,7 @@
 #include "core/disco_lleno.h"
 #include "platform/programa/carpeta.h"
 #include "shell/derechos_menu.h"
+#include "shell/despacho_menu.h"
 #include "shell/menus_xml.h"
 
 using namespace provexa;
@@ -208,11 +209,19 @@ TEST_P(MenusXML, ElMenuQueSeEntregaConElPrograma)
         ASSERT_TRUE(porNumero.contains(o.padre)) << o.id;
         EXPECT_EQ(porNumero.value(o.padre)->nivel, o.nivel - 1) << o.id;
     }
-    // A sample of the forms the main window opens.
-    for (const char* k : {"DATOSEMPRESA", "SOLMAT1", "INVENTARIO5", "GENCHEQUES", "ACT54", "ID_CATMENU",
-                          "USUARIOSCONECTADO", "QUELVIMNARIS", "SALIR", "REORDENREPORTE2", "ADEFASDOCS"})
+    // Every window the main window opens is reached from an option: each key that opens a form
+    // (or leaves) has one; only the keys that do nothing have none.
+    SituacionDespacho conEnlace;
+    conEnlace.enlaceContableOK = true;
+    conEnlace.empresaUsaLineas = true;
+    conEnlace.nombreEmpresa = [] { return QStringLiteral("Municipio de Álamos"); };
+    for (const QString& clave : ClavesMenu()) {
+        if (ResuelveClaveMenu(clave, conEnlace).tipo == AccionMenu::Tipo::Ninguna) continue;
+        EXPECT_TRUE(claves.contains(clave.toUpper())) << clave.toStdString();
+    }
+    for (const char* k : {"ESPECIALES1", "UTILERIAS5", "REPORTESOLCHEQUES", "REPORTEETAPASCHEQUE", "RESUMENINVENTARIO",
+                          "ACT10"})
         EXPECT_TRUE(claves.contains(QString::fromLatin1(k))) << k;
-    EXPECT_EQ(claves.size(), 180);
 
     // It imports into an empty company.
     ASSERT_TRUE(ImportaMenusXML(1, MenusXMLEmbebido()));

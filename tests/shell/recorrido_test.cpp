@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -23,7 +25,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
+#include <string>
 
 #include "base_menus.h"
 #include "budget/base_contable.h"
@@ -32,6 +36,8 @@
 #include "shell/actualizacion_bd.h"
 #include "shell/arranque.h"
 #include "shell/comando_contable.h"
+#include "core/forms/registro_formas.h"
+#include "shell/despacho_menu.h"
 #include "shell/forms/enlaces_empresas.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_agregar_empresa.h"
@@ -330,7 +336,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     QString salida;
     QTextStream flujo(&salida);
     EXPECT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 12 renglones"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 18 renglones"))) << salida.toStdString();
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Datos contables cargados en la empresa Municipio.\n"))) << salida.toStdString();
 
     // 6. Back in the warehouse window the account is found: its name is asked to confirm, and
@@ -730,6 +736,95 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
     if (conteoFisico) conteoFisico->close();
     Libera();
+}
+
+
+// Every option of the shipped menu, clicked in turn on the wizard's company with the sample
+// accounting data, opens the window its key names (none left to the "not available" stand-in),
+// and the window closes again untouched.
+TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
+{
+    Asistente();
+    if (HasFatalFailure()) return;
+    PrimerLogin();
+    if (HasFatalFailure()) return;
+    QString salida;
+    QTextStream flujo(&salida);
+    ASSERT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0)
+        << salida.toStdString();
+    dialogos->porOmision = Respuesta::Si;
+
+    // A window shown modal is closed as soon as it shows, and remembered.
+    QStringList modales, rehusos;
+    QTimer cierraModales;
+    QObject::connect(&cierraModales, &QTimer::timeout, [&modales] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            modales << m->objectName();
+            m->close();
+        }
+    });
+    cierraModales.start(20);
+
+    QStringList claves;
+    const auto rs = gConexion->Ejecuta(QStringLiteral(
+        "SELECT Menu_NombreInterno FROM AU_OpcionesMenu WHERE Menu_ID > 0 ORDER BY Menu_ID"));
+    ASSERT_TRUE(rs);
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString k = rs->Campo(0).toString().trimmed();
+        if (!k.isEmpty()) claves << k;
+    }
+    ASSERT_TRUE(claves.contains(QStringLiteral("SALIR")));
+    claves.removeAll(QStringLiteral("SALIR"));
+    // The nine windows a new user could not reach, and the asset situation report.
+    for (const char* k : {"Especiales1", "Especiales2", "Especiales3", "Utilerias2", "Utilerias4", "Utilerias5",
+                          "ReporteSolCheques", "ReporteEtapasCheque", "ResumenInventario", "Act10"})
+        EXPECT_TRUE(claves.contains(QString::fromLatin1(k))) << k;
+
+    const auto abierta = [&](const QString& forma) -> QWidget* {
+        QList<QWidget*> candidatas;
+        for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) candidatas << sub->widget();
+        candidatas << QApplication::topLevelWidgets();
+        for (QWidget* w : candidatas)
+            if (w && w->objectName().compare(forma, Qt::CaseInsensitive) == 0) return w;
+        return nullptr;
+    };
+    for (const QString& clave : claves) {
+        SCOPED_TRACE(clave.toStdString());
+        const AccionMenu accion = ResuelveClaveMenu(clave, SituacionActual());
+        if (accion.tipo != AccionMenu::Tipo::Forma) continue;  // the keys that do nothing
+        QAction* herramienta = nullptr;
+        for (QAction* a : ventana->findChildren<QAction*>(clave))
+            if (a->isEnabled()) herramienta = a;
+        ASSERT_TRUE(herramienta);
+        modales.clear();
+        dialogos->Limpia();
+        herramienta->trigger();
+        QApplication::processEvents();
+        QWidget* w = abierta(accion.forma);
+        // A window may refuse to open on a company that lacks what it needs: once, saying so.
+        const bool rehusada = !w && dialogos->mostrados.size() == 1;
+        if (rehusada) rehusos << clave + QStringLiteral(": ") + Dialogos();
+        EXPECT_TRUE((w && !EsFormaNoDisponible(w)) || modales.contains(accion.forma, Qt::CaseInsensitive) || rehusada)
+            << accion.forma.toStdString() << " " << Dialogos().toStdString();
+        if (w && w->isWindow() && w != ventana) w->close();
+        for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) sub->close();
+        Libera();
+        EXPECT_TRUE(ventana->Area()->subWindowList().isEmpty()) << Dialogos().toStdString();
+    }
+    cierraModales.stop();
+    // The menus the new options went into, as pictures like the other steps.
+    for (const char* menu : {"201", "221", "76"}) {
+        QMenu* m = ventana->findChild<QMenu*>(QString::fromLatin1(menu));
+        ASSERT_TRUE(m) << menu;
+        m->popup(ventana->mapToGlobal(QPoint(400, 30)));
+        QApplication::processEvents();
+        Captura(m, (std::string("menu_") + menu).c_str());
+        m->hide();
+    }
+    // What a company fresh from the wizard still lacks is told by the window that needs it.
+    EXPECT_EQ(rehusos, QStringList{QStringLiteral(
+                           "MantProv1: NO Existen Tipos de Moneda, Verifique en Catálogos-Tipos de Moneda")})
+        << rehusos.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

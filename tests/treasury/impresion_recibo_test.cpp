@@ -113,6 +113,31 @@ TEST_P(ImpresionRecibo, LaPrimeraEntradaNoSeImprimeYElPdfLoDice)
     EXPECT_EQ(LineasPdf(), (QStringList{QStringLiteral("17 FIN")}));
 }
 
+// A new installation holds the receipt layout shipped with the program, and it prints a receipt:
+// the header fields, the lines in the block, the total and the status.
+TEST_P(ImpresionRecibo, ElFormatoQueSeEntregaConElProgramaImprimeUnRecibo)
+{
+    const QString archivo = CarpetaPrograma() + QStringLiteral("Recibo oficial.ROF");
+    QFile::remove(archivo);
+    ASSERT_TRUE(PreparaCarpetaPrograma());
+    ASSERT_TRUE(QFile::exists(archivo));
+    DocumentoReciboOficial doc(Recibo(2));
+    ASSERT_EQ(ui::InterpretaFormatoImpresion(QStringLiteral("Recibo oficial"), ui::clases_formato::ReciboOficial(), doc,
+                                             recibos::textos::kTituloImpresionRecibo, gImpresora),
+              ui::ResultadoFormato::Impreso)
+        << dialogos.Textos().join('|').toStdString();
+    QFile::remove(archivo);
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+        QFile::copy(pdf_, QDir(carpeta).filePath(QStringLiteral("recibo_oficial.pdf")));
+    const auto& pags = gImpresora.UltimoDocumento().paginas;
+    ASSERT_EQ(pags.size(), 1u);
+    const QString texto = impresion::TextoDePagina(pags.front()).join(QLatin1Char('\n'));
+    for (const char* t : {"RECIBO OFICIAL", "Folio:", "17", "05/03/2026", "**COMPROMETIDO**", "REF-9", "TESORERIA",
+                          "PAGO DE LUZ", "JUAN PEREZ", "CFE", "5101 01 001", "01 02 03", "1.25", "2.25", "3,999.75",
+                          "1,200.35", "NO", "1234"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+}
+
 TEST_P(ImpresionRecibo, ElBloqueGuardaSuAlturaYLlevaTodasLasLineas)
 {
     const auto bloque = [](int altura) {

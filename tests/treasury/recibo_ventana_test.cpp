@@ -509,10 +509,19 @@ TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPD_CCosto FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = 1")).toString(),
               QStringLiteral("01 02 03"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
-    // A new receipt follows.
+    // A new receipt follows; the save was told in the status line.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Recibo oficial 1 guardado."));
     EXPECT_EQ(Folio(f), "2");
     EXPECT_EQ(f->Lineas().Celda(0, 0), QString());
     EXPECT_EQ(f->lblTOTAL->text(), QString());
+    // A character the reference does not take is not dropped without a word.
+    sText* referencia = f->txtDato[dato::kReferencia];
+    referencia->setFocus();
+    QTest::keyClicks(referencia, QStringLiteral("R-1"));
+    EXPECT_EQ(referencia->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialogos.avisos.mid(dialogos.avisos.size() - 2),
+              (QStringList{QStringLiteral("No se tomó \"R\": la Referencia acepta solo números."),
+                           QStringLiteral("No se tomó \"-\": la Referencia acepta solo números.")}));
     f->close();
 }
 

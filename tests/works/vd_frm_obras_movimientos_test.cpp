@@ -200,6 +200,10 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     EXPECT_TRUE(f->txtDato[dmp::kAutorizacion]->hasFocus());
     f->txtDato[dmp::kReferencia]->setText(QStringLiteral("EST-1"));
     f->txtDato[dmp::kFecha]->setText(QDate(2026, 7, 3));
+    // Tab follows the screen: from the date to the amount beside it.
+    f->txtDato[dmp::kFecha]->setFocus();
+    QTest::keyClick(f->txtDato[dmp::kFecha], Qt::Key_Tab);
+    EXPECT_TRUE(f->txtDato[dmp::kImporte]->hasFocus());
     Teclea(f->txtDato[dmp::kImporte], QStringLiteral("1000.01"), f->txtDato[dmp::kConcepto]);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kPagoMayor});
     EXPECT_FALSE(f->BARRA->upGUARDAR());
@@ -208,6 +212,8 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     ASSERT_TRUE(f->BARRA->upGUARDAR());
     f->BARRA->btnGUARDARClick();
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
+    // The window empties itself: the save is told in the status line.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Movimiento del contrato con folio 1 guardado."));
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_TipoObra FROM COM_VD_ControldeObra WHERE OBR_FolioInterno = 2"))),
               QStringLiteral("PG"));
     EXPECT_EQ(ComprometidoCuentaObra(), Moneda());

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -194,11 +195,44 @@ TEST_P(VentanaContratoObra, CapturaAlLimiteDelDisponibleYGraba)
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_Cuenta FROM COM_VD_ControldeObra WHERE OBR_Folio = 2"))),
               QStringLiteral("5101 01 001"));
     EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1500")));
-    // Cleared for the next contract.
+    // The save is told in the status line, and the window is cleared for the next contract.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Contrato LP-001/2026 guardado con el folio 2."));
     EXPECT_EQ(f->txtFolio->TextoSinFormato(), QStringLiteral("3"));
     EXPECT_TRUE(f->txtDato[dv::kContrato]->TextoSinFormato().isEmpty());
     EXPECT_FALSE(f->BARRA->upGUARDAR());
     EXPECT_EQ(Foco(), f->txtFolio);
+}
+
+// The type and fund lists are read again when the user comes to them (a type added in its own
+// window while this one is open is offered), and closing with a new contract typed asks first.
+TEST_P(VentanaContratoObra, LasListasSeReleenYCerrarConUnContratoEscritoPregunta)
+{
+    VDfrmObrasXContrato* f = Abre();
+    EXPECT_EQ(f->cboTipo->count(), 2);
+    Ejecuta(QStringLiteral("INSERT INTO COM_VD_TipoInversionFondo (TII_Clave, TII_Renglon, TII_TipoDescripcion, "
+                           "TII_FondoDescripcion) VALUES (3, 0, 'VIVIENDA', ''), (3, 1, 'VIVIENDA', 'FOVI')"));
+    f->cboTipo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->cboTipo->count(), 3);
+    f->cboTipo->setCurrentText(QStringLiteral("VIVIENDA"));
+    f->cboFondo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->cboFondo->count(), 1);
+
+    f->txtDato[dv::kContrato]->setText(QStringLiteral("LP-9"));
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty())
+        f->grab().save(QDir(carpeta).filePath(QStringLiteral("contrato_obra.png")));
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
+    f->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_contrato::kSalirSinGuardar});
+    ASSERT_TRUE(ventana);
+    EXPECT_TRUE(f->isVisible());
+    dialogos.respuestas = {Respuesta::Si};
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ventana);
 }
 
 TEST_P(VentanaContratoObra, SinDisponibleAvisaAlEntrarAlImporte)

@@ -367,6 +367,8 @@ void MantDirecDepa::NuevaDireccion()
         ClaveDire->setText(QString::number(SiguienteClaveDireccion()));
     }
     PonFoco(ClaveDire);
+    // The proposed key is selected: a key typed over it replaces it instead of extending it.
+    ClaveDire->selectAll();
     MensajeALTA->setVisible(true);
 }
 

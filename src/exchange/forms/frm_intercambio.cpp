@@ -60,6 +60,13 @@ frmIntercambio::frmIntercambio(const QString& nombre, const QString& titulo, Sen
     PBMenu = new QProgressBar(marco);
     PBMenu->setObjectName(QStringLiteral("PBMenu"));
     PBMenu->setVisible(false);
+    // The progress rows keep their room while hidden: the window is sized with them, so when a
+    // run shows them they do not squeeze into the destination's row.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblProceso, PBMenu}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
     rejilla->addWidget(lblProceso, 1, 0, 1, 3);
     rejilla->addWidget(PBMenu, 2, 0, 1, 3);
     raiz->addWidget(marco);

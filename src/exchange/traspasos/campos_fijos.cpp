@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include "core/texto_ansi.h"
 #include "core/valores.h"
@@ -58,6 +59,17 @@ CiudadEstado ReglaEstado(const QString& ciudad, const EstadoPredeterminado& esta
     return {ciudad.trimmed(), QString()};
 }
 
+QString DecodificaArchivoTraspaso(const QByteArray& bytes)
+{
+    // Files come from Windows programs (Windows-1252) or from today's editors (UTF-8): bytes that
+    // read whole as UTF-8 are taken so (an "Ñ" stays one letter and fixed columns keep their
+    // places); anything else is Windows-1252, where every byte is a letter.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    if (!utf8.hasError()) return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
+    return DecodificaAnsi(bytes);
+}
+
 bool LeeLineasArchivo(const QString& ruta, QStringList& lineas, QString& error)
 {
     lineas.clear();
@@ -71,7 +83,7 @@ bool LeeLineasArchivo(const QString& ruta, QStringList& lineas, QString& error)
         error = QStringLiteral("No se pudo leer el archivo %1").arg(ruta);
         return false;
     }
-    lineas = DecodificaAnsi(bytes).split(QLatin1Char('\n'));
+    lineas = DecodificaArchivoTraspaso(bytes).split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
     for (QString& l : lineas)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);

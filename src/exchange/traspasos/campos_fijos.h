@@ -41,9 +41,13 @@ struct CiudadEstado {
 // otherwise the whole text is the city and the state is empty. Both trimmed.
 CiudadEstado ReglaEstado(const QString& ciudad, const EstadoPredeterminado& estado);
 
-// A file's lines, decoded from Windows-1252, without their line ends; a last line end does not
-// start another line. False with the reason in `error` when the file cannot be read. The file is
-// only read, never created.
+// A loader file's text: UTF-8 when its bytes read whole as such (a leading mark dropped), else
+// Windows-1252.
+QString DecodificaArchivoTraspaso(const QByteArray& bytes);
+
+// A file's lines, decoded by DecodificaArchivoTraspaso, without their line ends; a last line end
+// does not start another line. False with the reason in `error` when the file cannot be read. The
+// file is only read, never created.
 bool LeeLineasArchivo(const QString& ruta, QStringList& lineas, QString& error);
 
 }  // namespace provexa::traspasos

@@ -17,6 +17,7 @@ struct ResultadoTraspaso {
     bool hecho = false;  // the run ended and was saved
     int generados = 0;
     int omitidos = 0;    // ignored (catalogues) or failed (employees, assets, assignments)
+    int sinReferencia = 0;  // products whose line or subline the catalogue lacks
 };
 
 enum class FallaLinea {

@@ -108,7 +108,52 @@ ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, Res
     return r;
 }
 
+// A key every row of a loader names, and where the company fills it.
+struct ClaveFijaTraspaso {
+    const char* tabla;
+    const char* columna;
+    const char* que;
+};
+
+const ClaveFijaTraspaso kUnidadTraspaso{"GEN_Unidad", "UNI_Clave",
+                                        "la unidad de medida 1 (Catálogos - Unidades de medida - Mantenimiento)"};
+const ClaveFijaTraspaso kImpuestoTraspaso{"GEN_TipoImpuesto", "TII_Clave",
+                                          "el tipo de impuesto 1 (Datos Generales - Tipos de impuesto - Mantenimiento)"};
+const ClaveFijaTraspaso kMonedaTraspaso{"GEN_TipoMoneda", "TIM_Clave",
+                                        "la moneda 1 (Datos Generales - Tipos de moneda - Mantenimiento)"};
+
 }  // namespace
+
+std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo)
+{
+    QStringList faltan;
+    std::vector<ClaveFijaTraspaso> claves;
+    if (tipo == CatalogoTraspaso::Productos) claves = {kUnidadTraspaso, kImpuestoTraspaso, kMonedaTraspaso};
+    if (tipo == CatalogoTraspaso::Proveedores) claves = {kMonedaTraspaso};
+    for (const ClaveFijaTraspaso& c : claves) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 1")
+                                        .arg(QString::fromLatin1(c.tabla), QString::fromLatin1(c.columna)));
+        if (!rs || rs->EOF_()) return std::nullopt;
+        if (rs->Campo(0).toInt() == 0) faltan << QString::fromUtf8(c.que);
+    }
+    if (!faltan.isEmpty()) {
+        const QString quien = tipo == CatalogoTraspaso::Productos ? QStringLiteral("Cada producto del archivo lleva")
+                                                                  : QStringLiteral("Cada proveedor del archivo lleva");
+        return QStringLiteral("No se borró ni se cargó nada. %1 claves que la empresa aún no tiene; registre antes:\n- %2")
+            .arg(quien, faltan.join(QStringLiteral("\n- ")));
+    }
+    if (tipo == CatalogoTraspaso::Lineas) {
+        // The run empties both levels first: rows that name them would stop it half way.
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE LIN_Clave <> 0"));
+        if (!rs || rs->EOF_()) return std::nullopt;
+        if (const int productos = rs->Campo(0).toInt(); productos > 0)
+            return QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas antes de "
+                                  "cargar el archivo, y %1 producto(s) las usan; el traspaso de líneas es para una "
+                                  "empresa que aún no tiene productos.")
+                .arg(productos);
+    }
+    return QString();
+}
 
 QVariantList ValoresProductoTraspaso(const ProductoTraspaso& p, const QDateTime& alta)
 {
@@ -159,8 +204,18 @@ QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
     const QString que = tipo == CatalogoTraspaso::Productos     ? QStringLiteral(" PRODUCTOS")
                         : tipo == CatalogoTraspaso::Proveedores ? QStringLiteral(" PROVEEDORES")
                                                                 : QStringLiteral(" REGISTROS");
-    return QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) + que +
-           QStringLiteral(",  Duplicados ignorados :") + QString::number(r.omitidos);
+    QString texto = QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) + que +
+                    QStringLiteral(",  Duplicados ignorados :") + QString::number(r.omitidos);
+    // A product whose line or subline the catalogue lacks is no duplicate: it is told apart.
+    if (r.sinReferencia > 0) {
+        const QString linea = gNomLinea.trimmed().isEmpty() ? QStringLiteral("línea") : gNomLinea.trimmed().toLower();
+        const QString sublinea =
+            gNomSLinea.trimmed().isEmpty() ? QStringLiteral("sublínea") : gNomSLinea.trimmed().toLower();
+        texto += QStringLiteral("\nSin su %1 en el catálogo (no se cargaron): %2")
+                     .arg(tipo == CatalogoTraspaso::Productos ? linea + QStringLiteral(" o ") + sublinea : linea)
+                     .arg(r.sinReferencia);
+    }
+    return texto;
 }
 
 std::vector<ProveedorTraspaso> LeeProveedores(const QStringList& lineas, const EstadoPredeterminado& estado)
@@ -263,7 +318,11 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
     validos.reserve(filas.size());
     for (const ProductoTraspaso& p : filas) {
         const QString clave = sql::ClaveBD(p.codigo);
-        if (codigos.contains(clave) || !sublineas.contains({p.linea, p.sublinea})) {
+        if (!sublineas.contains({p.linea, p.sublinea})) {
+            ++r.sinReferencia;
+            continue;
+        }
+        if (codigos.contains(clave)) {
             ++r.omitidos;
             continue;
         }
@@ -305,19 +364,38 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
-    // Lines and sublines go with the key-0 rows the level writers put beneath them; while real
-    // lower rows or products name them, nothing is emptied and that counts once.
+    // Lines and sublines go with the rows beneath them (the levels below hang from them and no
+    // product names them: that was checked before). The reserved line 0 stays: the reserved
+    // product names it, and a file line 0 is never loaded.
     const bool vaciadas = EjecutaLinea(con, [&] {
-        for (const char* sentencia : {"DELETE FROM GEN_SubSubSubLinea WHERE SSL_Clave = 0 AND SSS_Clave = 0",
-                                "DELETE FROM GEN_SubSubLinea WHERE SSL_Clave = 0", "DELETE FROM GEN_SubLinea",
-                                "DELETE FROM GEN_Linea"})
+        for (const char* sentencia :
+             {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0", "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave <> 0",
+              "DELETE FROM GEN_SubLinea WHERE LIN_Clave <> 0", "DELETE FROM GEN_Linea WHERE LIN_Clave <> 0"})
             if (con.EjecutaCambio(QString::fromLatin1(sentencia)) < 0) return false;
         return true;
     });
+    // Lines that other rows still name cannot be emptied: that is no duplicate, and loading the
+    // file over them would report every line as one, so the run stops with the reason.
+    if (!vaciadas && ClasificaFalla(con) == FallaLinea::Integridad) {
+        const QString motivo = DescripcionFalla(con);
+        AbandonaTraspaso(con);
+        Mensaje(QStringLiteral("No se borró ni se cargó nada. Las líneas y sublíneas actuales no se pueden borrar porque "
+                               "otros registros las usan: %1")
+                    .arg(motivo),
+                Icono::Critico, QStringLiteral("ERROR"));
+        return r;
+    }
     if (!vaciadas && !LineaRechazada(con, r)) return r;
+    QSet<int> cargadas;
     for (const LineaTraspaso& l : filas) {
         // The level writers' save of a new row: the row and its key-0 rows beneath.
         const int nivel = l.sublinea == 0 ? 1 : 2;
+        // A subline of a line the file has not given (the catalogue was emptied) has nothing to
+        // hang from: told apart from the duplicates.
+        if (nivel == 2 && !cargadas.contains(l.linea)) {
+            ++r.sinReferencia;
+            continue;
+        }
         QVariantList valores = {3, nivel == 1 ? l.linea : l.sublinea, 0};
         if (nivel == 2) valores << l.linea;
         valores << l.descripcion << 1 << 0;
@@ -330,6 +408,7 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
             continue;
         }
         ++r.generados;
+        if (nivel == 1) cargadas.insert(l.linea);
         if (avance)
             avance(QStringLiteral("%1-%2  Reg: %3").arg(l.linea).arg(l.sublinea).arg(r.generados));
     }
@@ -344,6 +423,15 @@ ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tip
     QString error;
     if (!LeeLineasArchivo(ruta, lineas, error)) {
         Mensaje(error, Icono::Critico, QStringLiteral("ERROR"));
+        return {};
+    }
+    const std::optional<QString> motivo = RevisaTraspasoCatalogo(con, tipo);
+    if (!motivo) {
+        MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+        return {};
+    }
+    if (!motivo->isEmpty()) {
+        Mensaje(*motivo, Icono::Critico, QStringLiteral("ERROR"));
         return {};
     }
     const QDate hoy = QDate::currentDate();

@@ -1,13 +1,15 @@
 #pragma once
 // The one-shot catalogue loaders: suppliers (CATPROV.TXT), products (CATPROD.TXT) and product
 // lines and sublines (CATLINEAS.TXT), fixed-width files in the program folder. Each run reads
-// the whole file first (a file that cannot be read changes nothing), then empties and refills
-// the catalogue in one transaction; a row the database refuses (a repeated key, a missing line)
-// is counted as ignored and the run goes on. The closing message gives the counts.
+// the whole file first (a file that cannot be read changes nothing), checks that the company
+// holds the keys every row names, then empties and refills the catalogue in one transaction; a
+// row the database refuses (a repeated key) is counted as ignored, a product or subline whose
+// line is missing is counted apart, and the run goes on. The closing message gives the counts.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "exchange/traspasos/campos_fijos.h"
@@ -58,6 +60,12 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
                                     const AvanceTraspaso& avance = {});
 ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
                                  const AvanceTraspaso& avance = {});
+
+// What stops a run before anything is emptied: the keys every row of the file names that the
+// company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers), or, for
+// lines, products that name the lines the run would empty. An empty text when nothing does;
+// nothing when the database could not be read.
+std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo);
 
 // The whole run from the file in `carpeta` (the program folder when empty): read, load, and the
 // closing message. A file that cannot be read is told and nothing changes.

@@ -439,6 +439,13 @@ void sText::ActualizaDescripcion()
 
 void sText::Aviso(const QString& texto) { Mensaje(texto, Icono::Exclamacion, TituloFormulario(this)); }
 
+void sText::RechazaValor(const QString& texto, const QString& motivo)
+{
+    rechazado_ = texto;
+    hayRechazado_ = true;
+    Aviso(motivo);
+}
+
 std::optional<QString> sText::RevisaTipo(const QString& texto)
 {
     switch (tipo_) {
@@ -450,7 +457,7 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
         bool ok = false;
         const double v = t.toDouble(&ok);
         if (!ok) {
-            Aviso(QStringLiteral("El valor capturado no es un número válido."));
+            RechazaValor(texto, QStringLiteral("El valor capturado no es un número válido."));
             return std::nullopt;
         }
         if (v == 0 && !permiteCero_) return QString();
@@ -460,7 +467,7 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
         if (texto.trimmed().isEmpty()) return QString();
         auto f = LeeFecha(texto);
         if (!f) {
-            Aviso(QStringLiteral("La fecha capturada no es válida. Escríbala como dd/mm/aaaa."));
+            RechazaValor(texto, QStringLiteral("La fecha capturada no es válida. Escríbala como dd/mm/aaaa."));
             return std::nullopt;
         }
         return f->toString(QStringLiteral("dd/MM/yyyy"));
@@ -469,7 +476,7 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
         if (texto.trimmed().isEmpty()) return QString();
         auto h = LeeHora(texto);
         if (!h) {
-            Aviso(QStringLiteral("La hora capturada no es válida. Escríbala como hh:mm."));
+            RechazaValor(texto, QStringLiteral("La hora capturada no es válida. Escríbala como hh:mm."));
             return std::nullopt;
         }
         return *h;
@@ -497,7 +504,7 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
             return std::nullopt;
         }
         if (!r.encontrado && !catalogoNuevos_) {
-            Aviso(QStringLiteral("La clave capturada no existe en el catálogo."));
+            RechazaValor(texto, QStringLiteral("La clave capturada no existe en el catálogo."));
             return std::nullopt;
         }
         descripcionPendiente_ = r.descripcion;
@@ -517,6 +524,15 @@ bool sText::AceptaCambio()
         ~Fin() { b = false; }
     } fin{aceptando_};
 
+    if (hayRechazado_ && text() == rechazado_) {
+        // Told once already: the user leaves anyway, so the refused text is dropped, saying so.
+        hayRechazado_ = false;
+        const QString refusado = text();
+        EligeTexto(aceptado_);
+        ::provexa::Aviso(QStringLiteral("No se tomó \"%1\": se dejó el valor anterior del campo.").arg(refusado));
+        return true;
+    }
+    hayRechazado_ = false;
     const auto normal = RevisaTipo(text());
     if (!normal) return false;
     if (*normal != text()) EligeTexto(*normal);

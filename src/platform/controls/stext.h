@@ -186,9 +186,15 @@ private:
     void MueveSeleccion(int paso);
     void BuscaEnCatalogo(bool porClave);
     QString RestriccionCompleta() const;
+    // The message of a value that is not valid, remembering the value (see rechazado_).
+    void RechazaValor(const QString& texto, const QString& motivo);
 
     int tipo_ = Texto;
     QString aceptado_;
+    // The text last refused with a message: leaving the field again with it does not repeat the
+    // message on every click; the field goes back to its accepted value, told in the status line.
+    QString rechazado_;
+    bool hayRechazado_ = false;
     QString help_;
     int ultimaTecla_ = 0;
     bool estaModificado_ = false;

@@ -195,6 +195,9 @@ void DialogoClaveAutorizacion::CompruebaContrasena()
     QApplication::beep();
     ++intentos_;
     txtCONTRASENA->clear();
+    // The beep alone is easily missed: the refusal is told in the status line too.
+    if (intentos_ < kMaximoIntentos)
+        Aviso(QStringLiteral("Contraseña incorrecta: intento %1 de %2.").arg(intentos_).arg(kMaximoIntentos));
     if (intentos_ >= kMaximoIntentos) {
         Mensaje(textos::claves::kTresIntentos, Icono::Informacion, textos::claves::kTituloContrasena);
         comprobando_ = false;

@@ -433,8 +433,12 @@ void VDfrmReciboSolPagoAlt::ValidaTipo()
 void VDfrmReciboSolPagoAlt::TeclaDato(int i, int* tecla)
 {
     sText* campo = txtDato[size_t(i)];
+    const int tecleada = *tecla;
     *tecla = FiltraTeclaDatoRecibo(i, *tecla, campo->TextoSinFormato(), campo->maxLength(), campo->hasSelectedText(),
                                    campo->text().isEmpty());
+    // A printable character the field does not take is not dropped without a word.
+    if (*tecla == 0 && tecleada > 32 && tecleada < 0x10000 && tecleada != 127)
+        Aviso(MotivoTeclaDatoRecibo(i, QChar(tecleada)));
 }
 
 void VDfrmReciboSolPagoAlt::CambioDato(int i)

@@ -224,6 +224,8 @@ void VentanaRecibo::TerminaGuardado(const ResultadoGuardado& g, int32_t folio, c
         return;
     }
     if (g.folioCambiado) Mensaje(textos::FolioUtilizado(folio, g.folio), Icono::Informacion, windowTitle());
+    // The window empties itself for the next receipt: the save is told in the status line.
+    Aviso(QStringLiteral("Recibo oficial %1 guardado.").arg(g.folioCambiado ? g.folio : folio));
     Alta();
 }
 

@@ -105,6 +105,24 @@ int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, 
     return t;
 }
 
+QString MotivoTeclaDatoRecibo(int campo, QChar caracter)
+{
+    // Taken by an empty field: it was refused because the field is full.
+    if (FiltraTeclaDatoRecibo(campo, caracter.unicode(), QString(), 0, false, false) != 0)
+        return QStringLiteral("No se tomó \"%1\": el campo ya está completo.").arg(caracter);
+    QString que;
+    switch (campo) {
+    case 0: que = QStringLiteral("la Referencia acepta solo números"); break;
+    case 9: que = QStringLiteral("la Póliza acepta solo números"); break;
+    case 10: que = QStringLiteral("el Tipo de póliza acepta solo letras"); break;
+    case 6:
+    case 7:
+    case 8: que = QStringLiteral("la cuenta acepta solo números y espacios"); break;
+    default: que = QStringLiteral("el campo ya está completo"); break;
+    }
+    return QStringLiteral("No se tomó \"%1\": %2.").arg(caracter, que);
+}
+
 std::optional<int32_t> RepositorioRecibos::BuscaUltimo() const
 {
     const RecordsetRef rs =

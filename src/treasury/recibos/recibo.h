@@ -118,6 +118,8 @@ Moneda TotalFacturas(const FacturasRecibo& f);
 // 0 when it is dropped.
 int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
                           bool vacio);
+// Why FiltraTeclaDatoRecibo did not take a printable character, for the status line.
+QString MotivoTeclaDatoRecibo(int campo, QChar caracter);
 
 // --- Reads of the header table ---
 

@@ -606,6 +606,8 @@ bool VDfrmObrasMovimiento::TerminaGrabacion(const ResultadoMovimiento& r)
 {
     if (r.ok || r.rechazo == RechazoMovimiento::ImporteCero) {
         if (!r.ok) AvisaRechazo(r);
+        // The window empties itself for the next one: the save is told in the status line.
+        if (r.ok && cargado_) Aviso(QStringLiteral("Movimiento del contrato con folio %1 guardado.").arg(cargado_->folio));
         BARRA->setBtnDEFAULT(9);
         Otro();
         return true;

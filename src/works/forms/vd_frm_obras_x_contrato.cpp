@@ -1,5 +1,6 @@
 #include "works/forms/vd_frm_obras_x_contrato.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -99,6 +100,15 @@ void VDfrmObrasXContrato::Conecta()
 
 bool VDfrmObrasXContrato::eventFilter(QObject* o, QEvent* e)
 {
+    // The lists are read again as the user comes to them: types and funds added in their window
+    // while this one is open are offered at once; what is typed stays.
+    if ((o == cboTipo || o == cboFondo) && e->type() == QEvent::FocusIn) {
+        const QString actual = qobject_cast<QComboBox*>(o)->currentText();
+        if (o == cboTipo) CargarComboTipo();
+        else CargarComboFondo();
+        ui::Silencio s(silencio_);
+        qobject_cast<QComboBox*>(o)->setEditText(actual);
+    }
     if (o == cboFondo && e->type() == QEvent::FocusIn) controles::MuestraAyuda(kAyudaFondoObra);
     if ((o == cboFondo || o == cboTipo) && e->type() == QEvent::FocusOut) controles::MuestraAyuda(QString());
     if ((o == cboFondo || o == cboTipo) && e->type() == QEvent::KeyPress) {
@@ -316,6 +326,7 @@ void VDfrmObrasXContrato::GrabaContrato()
         txtFolio->setText(r.folio);
         Mensaje(textos_contrato::kGraboConFolio + QString::number(r.folio), Icono::Informacion, windowTitle());
     }
+    Aviso(QStringLiteral("Contrato %1 guardado con el folio %2.").arg(c.contrato.trimmed()).arg(r.ok && r.folio ? r.folio : c.folio));
     BARRA->setBtnDEFAULT(9);
     LimpiaContrato();
     MuestraFolioSiguiente();
@@ -387,6 +398,20 @@ void LlenaListaObra(const RecordsetRef& rs, sText* lista, QComboBox* combo, cons
 }
 
 }  // namespace
+
+void VDfrmObrasXContrato::closeEvent(QCloseEvent* e)
+{
+    // A new contract typed and not saved is not dropped without asking.
+    bool escrito = false;
+    for (int i : {d::kContrato, d::kOficio, d::kNumeroObra, d::kNombreObra, d::kContratista, d::kImporte})
+        escrito = escrito || !txtDato[i]->text().trimmed().isEmpty();
+    if (!cargado_ && escrito &&
+        Pregunta(textos_contrato::kSalirSinGuardar, windowTitle(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) {
+        e->ignore();
+        return;
+    }
+    VDfrmObrasBase::closeEvent(e);
+}
 
 void VDfrmObrasXContrato::CargarComboTipo()
 {

@@ -27,6 +27,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void Alta() override;
     void Otro() override;
     void Guardar() override;

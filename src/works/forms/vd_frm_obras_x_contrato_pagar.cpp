@@ -27,6 +27,9 @@ VDfrmObrasXContratoPagar::VDfrmObrasXContratoPagar(QWidget* padre)
                                                   {"Fecha:", sText::Fecha, 0, 2, 0, 1},
                                                   {"Concepto:", sText::Texto, 50, 3, 0, 3},
                                                   {"Importe", sText::Texto, 20, 2, 2, 1}}});
+    // Tab follows the screen: the amount sits beside the date, the concept on the row below.
+    setTabOrder(txtDato[dp::kFecha], txtDato[dp::kImporte]);
+    setTabOrder(txtDato[dp::kImporte], txtDato[dp::kConcepto]);
     connect(txtDato[dp::kImporte], &sText::LostFocus, this, &VDfrmObrasXContratoPagar::SaleImporte);
     connect(txtDato[dp::kOrden], &sText::Modificado, this, &VDfrmObrasXContratoPagar::CambioOrden);
     AbreUltimoContrato();

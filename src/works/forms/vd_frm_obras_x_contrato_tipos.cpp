@@ -169,7 +169,10 @@ void VDfrmObrasXContratoTipos::BtnGrabar()
     TipoInversion t;
     t.descripcion = txtNombreInversion->TextoSinFormato().trimmed();
     for (int r = 0; r < modelo->rowCount(); ++r) t.fondos << modelo->item(r, 1)->text().trimmed();
-    if (!GrabaTipoInversion(*con_, clave, t)) Mensaje(ti::kSinActualizar, Icono::Critico);
+    if (!GrabaTipoInversion(*con_, clave, t))
+        Mensaje(ti::kSinActualizar, Icono::Critico);
+    else
+        Aviso(QStringLiteral("Tipo de inversión %1 guardado con %2 fondo(s).").arg(clave).arg(t.fondos.size()));
 }
 
 }  // namespace provexa::obras
