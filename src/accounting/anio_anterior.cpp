@@ -217,12 +217,16 @@ QString SqlParcialidadesSinPagarADEFAS()
                           "LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = x.OCP_Folio "
                           "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE 1 = 1") +
            // The line names the instalment however its key was typed when it was saved ("20-2",
-           // "020-02"): its order folio, and what follows the folio and hyphen, zeros aside.
+           // "020-02"): its key, or its order folio and what follows the folio and hyphen, zeros
+           // aside.
            SinPagoVivoADEFAS(1, [](const QString& c) {
-               return c + QStringLiteral("FolioDoc = x.OCP_Folio AND ") + c +
+               const QString clave = QStringLiteral("(CAST(x.OCP_Folio AS VARCHAR(10)) || '-' || "
+                                                    "CAST(x.OCP_Parcialidad AS VARCHAR(10)))");
+               return QStringLiteral("(") + c + QStringLiteral("Referencia = ") + clave + QStringLiteral(" OR (") + c +
+                      QStringLiteral("FolioDoc = x.OCP_Folio AND ") + c +
                       QStringLiteral("Referencia LIKE '%-%' AND LTRIM(REPLACE(") + c +
                       QStringLiteral("Referencia, CAST(x.OCP_Folio AS VARCHAR(10)) || '-', ''), '0') = "
-                                     "CAST(x.OCP_Parcialidad AS VARCHAR(10))");
+                                     "CAST(x.OCP_Parcialidad AS VARCHAR(10))))");
            });
 }
 
