@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <set>
 
 namespace provexa {
@@ -31,21 +32,25 @@ bool EsServidorIncrustadoADEFAS(const QString& servidor)
 }
 
 // " AND NOT EXISTS ..." for each of the three payout kinds: no live cheque, factoring or
-// cash-office line of document kind `tipo` names the document, by its folio (`FolioDoc`) or by
-// its text reference (`Referencia`), compared with `expresion`.
-QString SinPagoVivoADEFAS(int tipo, bool porReferencia, const QString& expresion)
+// cash-office line of document kind `tipo` meets `nombra`(the line table's column prefix).
+QString SinPagoVivoADEFAS(int tipo, const std::function<QString(const QString&)>& nombra)
 {
     const QString t = QString::number(tipo);
-    const QString cual = porReferencia ? QStringLiteral("Referencia") : QStringLiteral("FolioDoc");
     return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CXP_ChequesDet cd JOIN CXP_Cheques ch ON ch.CHE_Folio = "
                           "cd.CHD_Folio WHERE ch.CHE_Estatus <> 'B' AND cd.CHD_Tipo = ") +
-           t + QStringLiteral(" AND cd.CHD_") + cual + QStringLiteral(" = ") + expresion +
+           t + QStringLiteral(" AND ") + nombra(QStringLiteral("cd.CHD_")) +
            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM CXP_CadenaProductivaDet pd JOIN CXP_CadenaProductiva pc ON "
                           "pc.CAP_Folio = pd.CPD_Folio WHERE pc.CAP_Estatus <> 'B' AND pd.CPD_TipoDoc = ") +
-           t + QStringLiteral(" AND pd.CPD_") + cual + QStringLiteral(" = ") + expresion +
+           t + QStringLiteral(" AND ") + nombra(QStringLiteral("pd.CPD_")) +
            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM CXP_CajaPagadoraDet jd JOIN CXP_CajaPagadora cj ON "
                           "cj.CAJ_Folio = jd.CJD_Folio WHERE cj.CAJ_Estatus <> 'B' AND jd.CJD_TipoDoc = ") +
-           t + QStringLiteral(" AND jd.CJD_") + cual + QStringLiteral(" = ") + expresion + QLatin1Char(')');
+           t + QStringLiteral(" AND ") + nombra(QStringLiteral("jd.CJD_")) + QLatin1Char(')');
+}
+
+// The line names the document by its folio (`FolioDoc`).
+std::function<QString(const QString&)> PorFolioADEFAS(const QString& expresion)
+{
+    return [expresion](const QString& c) { return c + QStringLiteral("FolioDoc = ") + expresion; };
 }
 
 }  // namespace
@@ -202,7 +207,7 @@ QString SqlOrdenesSinPagarADEFAS()
                "WHERE o.ORDC_EstatusC <> 'C' "
                "AND EXISTS (SELECT 1 FROM COM_OrdenCOMPRAD d WHERE d.SMSC_FolioORC = o.SMSC_FolioORC) "
                "AND NOT EXISTS (SELECT 1 FROM COM_OrdenCompraParcialidades x WHERE x.OCP_Folio = o.SMSC_FolioORC)") +
-           SinPagoVivoADEFAS(1, false, QStringLiteral("o.SMSC_FolioORC"));
+           SinPagoVivoADEFAS(1, PorFolioADEFAS(QStringLiteral("o.SMSC_FolioORC")));
 }
 
 QString SqlParcialidadesSinPagarADEFAS()
@@ -211,9 +216,18 @@ QString SqlParcialidadesSinPagarADEFAS()
                           "x.OCP_Total AS Total FROM COM_OrdenCompraParcialidades x "
                           "LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = x.OCP_Folio "
                           "LEFT JOIN GEN_Proveedor p ON p.PRO_Clave = o.PRO_Clave WHERE 1 = 1") +
-           SinPagoVivoADEFAS(1, true,
-                             QStringLiteral("(CAST(x.OCP_Folio AS VARCHAR(10)) || '-' || "
-                                            "CAST(x.OCP_Parcialidad AS VARCHAR(3)))"));
+           // The line names the instalment however its key was typed when it was saved ("20-2",
+           // "020-02"): its key, or its order folio and what follows the folio and hyphen, zeros
+           // aside.
+           SinPagoVivoADEFAS(1, [](const QString& c) {
+               const QString clave = QStringLiteral("(CAST(x.OCP_Folio AS VARCHAR(10)) || '-' || "
+                                                    "CAST(x.OCP_Parcialidad AS VARCHAR(10)))");
+               return QStringLiteral("(") + c + QStringLiteral("Referencia = ") + clave + QStringLiteral(" OR (") + c +
+                      QStringLiteral("FolioDoc = x.OCP_Folio AND ") + c +
+                      QStringLiteral("Referencia LIKE '%-%' AND LTRIM(REPLACE(") + c +
+                      QStringLiteral("Referencia, CAST(x.OCP_Folio AS VARCHAR(10)) || '-', ''), '0') = "
+                                     "CAST(x.OCP_Parcialidad AS VARCHAR(10))))");
+           });
 }
 
 QString SqlRecibosSinPagarADEFAS()
@@ -221,7 +235,7 @@ QString SqlRecibosSinPagarADEFAS()
     return QStringLiteral("SELECT r.SPA_Folio, r.SPA_ReferenciaAlt, r.SPA_Nombre, r.SPA_CuentaProv, "
                           "CASE WHEN EXISTS (SELECT 1 FROM COM_VDReciboSolicPagoD d WHERE d.SPA_Folio = r.SPA_Folio) "
                           "THEN 1 ELSE 0 END AS TieneLineas FROM COM_VDReciboSolicPago r WHERE r.SPA_Estatus <> 'B'") +
-           SinPagoVivoADEFAS(2, false, QStringLiteral("r.SPA_Folio"));
+           SinPagoVivoADEFAS(2, PorFolioADEFAS(QStringLiteral("r.SPA_Folio")));
 }
 
 bool CuentasProveedorSinPagar(sql::Conexion& anterior, QStringList& cuentas)

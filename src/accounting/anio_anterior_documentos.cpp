@@ -332,10 +332,21 @@ ResultadoRetiroADEFAS QuitaDocumentoADEFAS(sql::Conexion& con, const DocumentoAD
     if (d.clase == C::Recibo) {
         pago = PagoVivoDocumentoADEFAS(QStringLiteral("$TipoDoc = 4 AND $Anio = ? AND $FolioDoc = ?"));
         valoresPago = {d.anio, d.folio, d.anio, d.folio, d.anio, d.folio};
+    } else if (d.clase == C::Parcialidad) {
+        // A line names the instalment however its key was typed when it was saved ("17-2",
+        // "017-02"): its key, or its order folio and what follows the folio and hyphen, zeros aside.
+        pago = PagoVivoDocumentoADEFAS(
+            QStringLiteral("$TipoDoc = 3 AND $Anio = ? AND ($Referencia = ? OR ($FolioDoc = ? AND $Referencia LIKE "
+                           "'%-%' AND LTRIM(REPLACE($Referencia, ?, ''), '0') = ?))"));
+        const QVariantList v{d.anio, d.Referencia(), d.folio, QString::number(d.folio) + QLatin1Char('-'),
+                             QString::number(d.parcialidad)};
+        valoresPago = v + v + v;
     } else {
-        pago = PagoVivoDocumentoADEFAS(QStringLiteral("$TipoDoc = 3 AND $Anio = ? AND $Referencia = ?"));
-        const QString ref = d.Referencia();
-        valoresPago = {d.anio, ref, d.anio, ref, d.anio, ref};
+        // The whole order ("15", "015"): its key, or its folio on a line that names no instalment.
+        pago = PagoVivoDocumentoADEFAS(QStringLiteral(
+            "$TipoDoc = 3 AND $Anio = ? AND ($Referencia = ? OR ($FolioDoc = ? AND $Referencia NOT LIKE '%-%'))"));
+        const QVariantList v{d.anio, d.Referencia(), d.folio};
+        valoresPago = v + v + v;
     }
     const auto pagado = con.Ejecuta(
         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS x FROM CXP_ADEFASDetalleFacturas WHERE FAC_Anio = ? AND "

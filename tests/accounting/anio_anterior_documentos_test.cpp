@@ -208,15 +208,27 @@ TEST_P(DocumentosADEFAS, UnDocumentoConPagosSeConserva)
     // A live cheque names the instalment; a cancelled one names the receipt.
     Sql(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc) VALUES "
                        "(1, 3, 2025, '17-2', 17), (2, 4, 2025, 'R-40', 40)"));
+    // Keys a live cheque saved as they were typed still name their documents; an instalment's
+    // key names no other instalment, nor the whole order.
+    OrdenImportada(2025, 18, QStringLiteral("DELTA"), {"100"});
+    ParcialidadImportada(2025, 19, 3, 503, QStringLiteral("EPSILON"), "50");
+    ParcialidadImportada(2025, 19, 13, 513, QStringLiteral("EPSILON"), "50");
+    OrdenImportada(2025, 20, QStringLiteral("ZETA"), {"100"});
+    Sql(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc) VALUES "
+                       "(1, 3, 2025, '018', 18), (1, 3, 2025, '019-03', 19), (1, 3, 2025, '20-1', 20)"));
     std::vector<DocumentoADEFAS> docs;
     ASSERT_TRUE(LeeDocumentosImportadosADEFAS(*con, docs));
-    ASSERT_EQ(docs.size(), 4u);
+    ASSERT_EQ(docs.size(), 8u);
     std::map<QString, ResultadoRetiroADEFAS> r;
     for (const auto& d : docs) r[d.folioVisible] = QuitaDocumentoADEFAS(*con, d);
     EXPECT_EQ(r[QStringLiteral("15")], ResultadoRetiroADEFAS::Quitado);
     EXPECT_EQ(r[QStringLiteral("16")], ResultadoRetiroADEFAS::ConPagos);
     EXPECT_EQ(r[QStringLiteral("17-2")], ResultadoRetiroADEFAS::ConPagos);
     EXPECT_EQ(r[QStringLiteral("R-40")], ResultadoRetiroADEFAS::Quitado);
+    EXPECT_EQ(r[QStringLiteral("18")], ResultadoRetiroADEFAS::ConPagos);
+    EXPECT_EQ(r[QStringLiteral("19-3")], ResultadoRetiroADEFAS::ConPagos);
+    EXPECT_EQ(r[QStringLiteral("19-13")], ResultadoRetiroADEFAS::Quitado);
+    EXPECT_EQ(r[QStringLiteral("20")], ResultadoRetiroADEFAS::Quitado);
     EXPECT_EQ(Cuenta(QStringLiteral("CXP_ADEFASOrdenesD"), QStringLiteral("OCD_Folio = 16")), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("CXP_ADEFASOrdenesParcialidades"), QStringLiteral("OCP_Folio = 17")), 1);
     EXPECT_EQ(textos_adefas_docs::ConPagos(QStringLiteral("16")),

@@ -179,13 +179,21 @@ TEST_P(AnioAnterior, LosCandidatosSonLosDocumentosQueNingunPagoVivoToca)
     Parcialidad(20, 3, 503, "300");
     Pago("cheque", folioPago++, "G", 1, 20, QStringLiteral("20-2"));
     Pago("caja", folioPago++, "B", 1, 20, QStringLiteral("20-3"));
+    // Order 21's instalment 2 is held by a live cheque whose key was saved as typed ("021-02"):
+    // still paid; its instalments 1 and 12 are not.
+    Orden(21, 2, "900");
+    Parcialidad(21, 1, 511, "300");
+    Parcialidad(21, 2, 512, "300");
+    Parcialidad(21, 12, 513, "300");
+    Pago("cheque", folioPago++, "G", 1, 21, QStringLiteral("021-02"));
     // A payout of kind 2 with the folio of an order does not pay the order.
     Pago("cheque", folioPago++, "G", 2, 10, QStringLiteral("10"));
 
     EXPECT_EQ(Folios(SqlOrdenesSinPagarADEFAS(), "Folio"),
               (std::set<QString>{QStringLiteral("10"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16")}));
     EXPECT_EQ(Folios(SqlParcialidadesSinPagarADEFAS(), "OCP_Folio", "OCP_Parcialidad"),
-              (std::set<QString>{QStringLiteral("20-1"), QStringLiteral("20-3")}));
+              (std::set<QString>{QStringLiteral("20-1"), QStringLiteral("20-3"), QStringLiteral("21-1"),
+                                 QStringLiteral("21-12")}));
     const auto total = anterior->Ejecuta(SqlOrdenesSinPagarADEFAS() + QStringLiteral(" AND o.SMSC_FolioORC = 10"));
     ASSERT_TRUE(total && !total->EOF_());
     EXPECT_EQ(total->Campo(QStringLiteral("Total")).toString().left(7), QStringLiteral("1000.5"));

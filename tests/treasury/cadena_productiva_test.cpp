@@ -382,6 +382,29 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     EXPECT_EQ(GeneraPagoCadena(con, guardado->datos, false, true).rechazo->mensaje, kPagoCancelado);
 }
 
+TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
+{
+    // A chain saved when keys were kept as typed holds order 100 as "0100" (its own account).
+    GuardaCadenaDeTres();
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaDet SET CPD_Referencia = '0100', "
+                                            "CPD_CtaProveedor = '2101 03' WHERE CPD_Referencia = '100'")));
+    DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")});
+    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CPD_Estatus FROM CXP_CadenaProductivaDet WHERE CPD_Referencia = '0100'")),
+              QStringList{QStringLiteral("P")});
+    // The entry debits the account of the chain row the payment paid, never an empty account.
+    auto rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaCadena"), {1});
+    ASSERT_TRUE(rs);
+    QStringList lineas;
+    for (; !rs->EOF_(); rs->MoveNext())
+        lineas << rs->Campo(QStringLiteral("Cuenta")).toString() + QLatin1Char('|') +
+                      rs->Campo(QStringLiteral("tipo")).toString();
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("2101 03|C"), QStringLiteral("1102 01 001|A")}));
+    // Any spelling of it is now held by that payment.
+    DatosPagoCadena otra = Pago(2, {Doc(1, 0, "00100", 100, "1000.75")}, 6);
+    EXPECT_EQ(GuardaPagoCadena(con, otra).estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
+}
+
 TEST_P(CadenaProductivaPrueba, FolioDeCadenaTomadoPorOtraEstacion)
 {
     auto otra = base->Abre();

@@ -296,6 +296,40 @@ TEST_P(ChequePrueba, ContadoresDelBanco)
     }
 }
 
+TEST_P(ChequePrueba, ConMomentoPagadoCadaContadorSigueSuSerie)
+{
+    // Every cheque is stored as a transfer: a stored cheque's number does not push the transfers
+    // into the cheques' series, nor the other way round.
+    Parametros().PAR_MomentoPagadoCheque = true;
+    EjecutaContable(QStringLiteral("UPDATE BANCOS SET FOLIO = 150, FOLIOT = 20"), {});
+    struct Caso {
+        bool transferencia;
+        int32_t tecleado, guardado;
+        const char* contadores;
+        RenglonDocumento doc;
+    };
+    const Caso casos[] = {
+        {false, 150, 150, "151/20", Doc(3, 2024, "120", 120, "700")},
+        {true, 20, 20, "151/21", Doc(1, 0, "100", 100, "1000.75")},
+        {false, 151, 151, "152/21", Doc(2, 0, "77", 11, "116")},
+    };
+    int32_t folio = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        DatosCheque d = Datos(folio);
+        d.numeroPoliza = 40 + folio;
+        d.documentos = {c.doc};
+        Totaliza(d);
+        d.transferencia = c.transferencia;
+        d.numeroCheque = c.tecleado;
+        EXPECT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
+                  c.guardado);
+        EXPECT_EQ(Contadores(), QString::fromLatin1(c.contadores));
+        ++folio;
+    }
+}
+
 TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
 {
     // Another workstation saved folio 1 meanwhile: the next folio, its own journal number, the note.

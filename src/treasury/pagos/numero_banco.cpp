@@ -21,21 +21,24 @@ std::optional<int32_t> NumeroBancoDePago(sql::Conexion& con, const QString& cuen
                                          int32_t tecleado, const TomaNumeroBanco& toma, int32_t folioCheque,
                                          int32_t folioReposicion)
 {
-    // Where a cheque is stored as a transfer whatever its box said, the stored flag no longer
-    // tells the two counters apart: every number of the account then counts.
-    const bool ambos = Parametros().PAR_MomentoPagadoCheque;
-    const QString clase = ambos ? QStringLiteral("1 = 1") : QStringLiteral("COALESCE(%1, 0) = ?");
+    // Where a cheque is stored as a transfer whatever its box said, a stored cheque's flag no
+    // longer tells which counter gave its number: only the rows that are certainly of this
+    // counter count (cheques stored as cheques; replenishments always keep their box), so a
+    // transfer is not pushed into the cheques' series. The counter itself, taken inside the
+    // save, still never gives one number twice.
+    const bool dudoso = Parametros().PAR_MomentoPagadoCheque;
+    const QString claseCheque = !dudoso         ? QStringLiteral("COALESCE(CHE_Transferencia, 0) = ?")
+                                : transferencia ? QStringLiteral("1 = 0")
+                                                : QStringLiteral("COALESCE(CHE_Transferencia, 0) = 0");
     QVariantList valores{folioCheque, cuenta.trimmed()};
-    if (!ambos) valores << (transferencia ? 1 : 0);
-    valores << folioReposicion << cuenta.trimmed();
-    if (!ambos) valores << (transferencia ? 1 : 0);
+    if (!dudoso) valores << (transferencia ? 1 : 0);
+    valores << folioReposicion << cuenta.trimmed() << (transferencia ? 1 : 0);
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT MAX(n) FROM (SELECT CHE_NoCheque AS n FROM CXP_Cheques WHERE CHE_Estatus <> 'B' AND "
-                           "CHE_Folio <> ? AND CHE_CtaBanco = ? AND ") +
-            clase.arg(QStringLiteral("CHE_Transferencia")) +
+                       "CHE_Folio <> ? AND CHE_CtaBanco = ? AND ") +
+            claseCheque +
             QStringLiteral(" UNION ALL SELECT CPR_NoCheque FROM CXP_CajaPagadoraReposicion WHERE CPR_Estatus <> 'B' AND "
-                           "CPR_Folio <> ? AND CPR_CtaBanco = ? AND ") +
-            clase.arg(QStringLiteral("CPR_Transferencia")) + QStringLiteral(") x"),
+                           "CPR_Folio <> ? AND CPR_CtaBanco = ? AND COALESCE(CPR_Transferencia, 0) = ?) x"),
         valores);
     if (!rs) return std::nullopt;
     const long minimo = std::max<long>(long(NuloALargo(rs->Campo(0))) + 1, tecleado);

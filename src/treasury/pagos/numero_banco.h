@@ -4,7 +4,8 @@
 // one, and no transaction spans both, so the number is taken inside the payout's save, after
 // its other writes and just before its commit, under the payout turn:
 //  - the counter's own statement takes it, so two workstations never take one number;
-//  - it is never at or below a number that a live payout of the account already holds, so a
+//  - it is never at or below a number that a live payout of the account already holds from
+//    that counter (as far as the stored payout tells which counter it used), so a
 //    counter left behind (a workstation killed after the company commit of an earlier way of
 //    saving, an accounting database restored) cannot give a held number again;
 //  - a save that fails after the take has used the number up: the counter has moved on and the

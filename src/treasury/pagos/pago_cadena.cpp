@@ -63,6 +63,8 @@ bool CambiaEstadoEnCadenas(sql::Conexion& c, const std::vector<DocumentoAPagar>&
 // its chain row keeps (a live chain's row first), for the amount paid, then one credit line on
 // the bank's account for the payment's total; no concept, no cost centre, no mark. A payment
 // without documents gives no row: nothing to book. Documents in the order of their key.
+// An order's chain row is found by its folio too: a chain saved before keys were stored in one
+// spelling may hold "0100" for the payment's "100" (chains hold no instalments).
 bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
 {
     const qlonglong folio = NuloALargo(p.Arg(0));
@@ -71,7 +73,9 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
             "SELECT d.CPPD_Importe AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
             "CXP_CadenaProductiva y ON y.CAP_Folio = x.CPD_Folio WHERE x.CPD_TipoDoc = d.CPPD_Tipo AND "
-            "x.CPD_Anio = d.CPPD_Anio AND x.CPD_Referencia = d.CPPD_Referencia ORDER BY CASE WHEN y.CAP_Estatus <> 'B' "
+            "x.CPD_Anio = d.CPPD_Anio AND (x.CPD_Referencia = d.CPPD_Referencia OR (x.CPD_TipoDoc IN (1, 3) AND "
+            "x.CPD_FolioDoc = d.CPPD_FolioDoc AND x.CPD_Referencia NOT LIKE '%-%' AND "
+            "d.CPPD_Referencia NOT LIKE '%-%')) ORDER BY CASE WHEN y.CAP_Estatus <> 'B' "
             "THEN 0 ELSE 1 END, y.CAP_Folio LIMIT 1), '') AS Cuenta, '' AS CentroCosto, '' AS Concepto, 'C' AS tipo, "
             "'' AS Senal, 0 AS Lado, d.CPPD_Tipo AS Clase, d.CPPD_Anio AS Anio, d.CPPD_Referencia AS Referencia "
             "FROM CXP_CadenaProductivaPago c JOIN CXP_CadenaProductivaPagoDet d ON d.CPPD_Folio = c.CPP_Folio "
