@@ -1,9 +1,11 @@
 #include "accounting/poliza_oc_directas.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include "accounting/ordenes_abiertas.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
@@ -64,7 +66,13 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
 {
     const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
-    return folios && PagaOrdenesAbiertas(con, *folios, poliza);
+    if (!folios) return false;
+    // The day's entry books orders: none left to pay means another run paid them.
+    if (folios->isEmpty()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return PagaOrdenesAbiertas(con, *folios, poliza);
 }
 
 ClasePoliza ClasePolizaOCDirectas()
@@ -73,6 +81,15 @@ ClasePoliza ClasePolizaOCDirectas()
     c.forma = QStringLiteral("Cont_PolizaOCDirecta");
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
     c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
+    c.origen = QStringLiteral("OCDIRECTAS");
+    c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*gConexion, dia);
+        if (!folios) return std::nullopt;
+        QStringList claves;
+        for (const int32_t f : *folios) claves << QString::number(f);
+        return claves;
+    };
     c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
     return c;
 }

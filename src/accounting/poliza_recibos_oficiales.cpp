@@ -1,5 +1,6 @@
 #include "accounting/poliza_recibos_oficiales.h"
 
+#include <QStringList>
 #include <QVariantList>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
@@ -84,6 +86,11 @@ bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
 {
     const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(con, poliza.dia, folio);
     if (!folios) return false;
+    // The day's entry books receipts: none left to mark means another run marked them.
+    if (folios->isEmpty()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
     const marcas::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
     for (const int32_t f : *folios)
         if (marcas::PagarRO(con, f, pago, asignado) != marcas::FinPagoRO::Hecho) return false;
@@ -103,6 +110,15 @@ ClasePoliza ClasePolizaRO(int32_t folio)
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de Recibos Oficiales");
     c.procedimiento = QStringLiteral("CON_SP_PolizaRecibosOficiales");
     c.valores = {folio};
+    c.origen = QStringLiteral("RECIBOS");
+    c.documentos = [folio](const QDate& dia) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*gConexion, dia, folio);
+        if (!folios) return std::nullopt;
+        QStringList claves;
+        for (const int32_t f : *folios) claves << QString::number(f);
+        return claves;
+    };
     // The accounting connection stays open for the whole run.
     auto asignados = std::make_shared<std::map<std::pair<QString, QString>, Moneda>>();
     const FuenteAsignado asignado = [asignados](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {

@@ -182,6 +182,7 @@ std::optional<QString> RevisaSalidasSinProcesar(const QDate& inicio, const QDate
 ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)
 {
     ClasePoliza c;
+    c.origen = QStringLiteral("SALIDAS");
     c.forma = QStringLiteral("Cont_GenPoliza");
     c.caption = QStringLiteral("Póliza para Vantrel");
     c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");

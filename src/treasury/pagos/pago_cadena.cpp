@@ -234,7 +234,8 @@ ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCade
     const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCadena"), d.folio, p);
     switch (rp.estado) {
     case ResultadoPoliza::Estado::Falla: break;
-    case ResultadoPoliza::Estado::Existe: g.mensaje = textos_poliza_pago::kYaExiste; break;
+    case ResultadoPoliza::Estado::Existe:
+    case ResultadoPoliza::Estado::Asentada: g.mensaje = textos_poliza_pago::kYaExiste; break;
     case ResultadoPoliza::Estado::Escrita:
     case ResultadoPoliza::Estado::NadaQueAsentar: g.mensaje = kPolizaGenerada; break;
     }

@@ -63,7 +63,8 @@ QString EscribePolizaDeCheque(const QString& procedimiento, const Pago& d, int m
     p.textoBitacora = textoBitacora;
     switch (EscribePolizaPago(procedimiento, d.folio, p).estado) {
     case ResultadoPoliza::Estado::Falla: return {};
-    case ResultadoPoliza::Estado::Existe: return textos_poliza_pago::kYaExiste;
+    case ResultadoPoliza::Estado::Existe:
+    case ResultadoPoliza::Estado::Asentada: return textos_poliza_pago::kYaExiste;
     case ResultadoPoliza::Estado::Escrita:
     case ResultadoPoliza::Estado::NadaQueAsentar: break;
     }
