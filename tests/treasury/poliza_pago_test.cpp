@@ -73,10 +73,11 @@ TEST_P(PolizaPagoPrueba, RenglonesDelCheque)
     struct Renglon {
         QString cuenta, tipo, total;
     };
-    // The documents in the order of their key, then the bank's credit for the total.
-    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.4950")},
-                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2550")},
-                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7500")}};
+    // The documents in the order of their key, each to the cent, then the bank's credit for
+    // their sum (the cheque's total 1500.7500 would leave the entry a cent short).
+    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.5000")},
+                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2600")},
+                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7600")}};
     ASSERT_EQ(rs->RecordCount(), int(esperados.size()));
     for (const Renglon& r : esperados) {
         EXPECT_EQ(rs->Campo(QStringLiteral("Cuenta")).toString(), r.cuenta);

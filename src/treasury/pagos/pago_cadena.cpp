@@ -60,7 +60,8 @@ bool CambiaEstadoEnCadenas(sql::Conexion& c, const std::vector<DocumentoAPagar>&
 
 // CON_SP_PolizaCadena (payment folio): one debit line per paid document on the supplier account
 // its chain row keeps (a live chain's row first), for the amount paid, then one credit line on
-// the bank's account for the payment's total; no concept, no cost centre, no mark. A payment
+// the bank's account for the payment's total, the sum of the documents each taken to cents as
+// its debit line is (so the entry balances); no concept, no cost centre, no mark. A payment
 // without documents gives no row: nothing to book. Documents in the order of their key.
 bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
 {
@@ -68,7 +69,7 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
-            "SELECT d.CPPD_Importe AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
+            "SELECT ROUND(d.CPPD_Importe, 2) AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
             "CXP_CadenaProductiva y ON y.CAP_Folio = x.CPD_Folio WHERE x.CPD_TipoDoc = d.CPPD_Tipo AND "
             "x.CPD_Anio = d.CPPD_Anio AND x.CPD_Referencia = d.CPPD_Referencia ORDER BY CASE WHEN y.CAP_Estatus <> 'B' "
             "THEN 0 ELSE 1 END, y.CAP_Folio LIMIT 1), '') AS Cuenta, '' AS CentroCosto, '' AS Concepto, 'C' AS tipo, "
@@ -76,7 +77,8 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
             "FROM CXP_CadenaProductivaPago c JOIN CXP_CadenaProductivaPagoDet d ON d.CPPD_Folio = c.CPP_Folio "
             "WHERE c.CPP_Folio = ? "
             "UNION ALL "
-            "SELECT c.CPP_Total, c.CPP_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_CadenaProductivaPago c "
+            "SELECT (SELECT ROUND(SUM(ROUND(x.CPPD_Importe, 2)), 4) FROM CXP_CadenaProductivaPagoDet x "
+            "WHERE x.CPPD_Folio = c.CPP_Folio), c.CPP_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_CadenaProductivaPago c "
             "WHERE c.CPP_Folio = ? AND EXISTS (SELECT 1 FROM CXP_CadenaProductivaPagoDet d WHERE d.CPPD_Folio = c.CPP_Folio)"
             ") x ORDER BY Lado, Clase, Anio, Referencia"),
         {folio, folio});
