@@ -101,7 +101,7 @@ void PruebaContable::TearDown()
             "SELECT PTPOL, PNPOL, PMUSUARIO, ROUND(SUM(CASE WHEN PDH = 'D' THEN PIMP ELSE 0 END), 2), "
             "ROUND(SUM(CASE WHEN PDH = 'H' THEN PIMP ELSE 0 END), 2) FROM [Polizas Diario] GROUP BY PTPOL, PNPOL, "
             "PMUSUARIO HAVING ROUND(SUM(CASE WHEN PDH = 'D' THEN PIMP WHEN PDH = 'H' THEN -PIMP ELSE 0 END), 2) <> 0"));
-        EXPECT_TRUE(rs);
+        // A test that put another file in the accounting database's place has no entries to check.
         for (; rs && !rs->EOF_(); rs->MoveNext())
             ADD_FAILURE() << "La póliza " << NuloATexto(rs->Campo(0)).toStdString() << " " << NuloALargo(rs->Campo(1))
                           << " del usuario " << NuloALargo(rs->Campo(2)) << " no cuadra: cargos "

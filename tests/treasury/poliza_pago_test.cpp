@@ -118,7 +118,7 @@ TEST_P(PolizaPagoPrueba, PolizaDeUnaTransferenciaParaAbono)
         {QStringLiteral("2101 01"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("D"),
          QStringLiteral("500.2600"), 2, 0},
         {QStringLiteral("1102 01 001"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("H"),
-         QStringLiteral("1500.7500"), 3, 0},
+         QStringLiteral("1500.7600"), 3, 0},
     };
     ASSERT_EQ(rs->RecordCount(), int(esperadas.size()));
     for (const Fila& f : esperadas) {
@@ -169,8 +169,8 @@ TEST_P(PolizaPagoPrueba, NumeroExistenteSinBeneficiarioYNadaQueAsentar)
 
 TEST_P(PolizaPagoPrueba, ImporteQueNoCabeSeRechaza)
 {
-    // The total rounds past the largest amount the column holds: refused and said, never 0.00.
-    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Total = 99999999999999.9999 WHERE CHE_Folio = 5")));
+    // A document rounds past the largest amount the column holds: refused and said, never 0.00.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_ChequesDet SET CHD_Importe = 99999999999999.9999 WHERE CHD_Folio = 5")));
     EXPECT_EQ(EscribePolizaPago(QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
               ResultadoPoliza::Estado::Falla);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);

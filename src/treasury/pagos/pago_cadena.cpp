@@ -207,7 +207,8 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
     return r;
 }
 
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado)
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
+                                           int64_t version)
 {
     ResultadoGeneraPagoCadena g;
     g.rechazo = ValidaPagoCadena(d, cancelado);
@@ -233,12 +234,36 @@ ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCade
     p.moduloBitacora = modulo_bitacora::kPagoCadenaProductiva;
     p.textoBitacora = QStringLiteral("Cheque No.: ") + QString::number(d.folio) + QStringLiteral(" Total: ") + d.textoTotal;
     // Only the entry of the payment saved or shown, under the folio it is stored with.
-    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCadena"), d.folio, p);
+    // Booked as poliza_pago.h orders it: its marks follow the entry's number.
+    PagoGuardado guardado;
+    guardado.clase = QStringLiteral("CADENA");
+    guardado.titulo = kTituloPagoCadena;
+    guardado.tabla = QStringLiteral("CXP_CadenaProductivaPago");
+    guardado.columnaFolio = QStringLiteral("CPP_Folio");
+    guardado.columnaEstatus = QStringLiteral("CPP_Estatus");
+    guardado.columnaNumero = QStringLiteral("CPP_NoPoliza");
+    if (!nuevo) guardado.version = version;
+    guardado.renumera = [&d](sql::Conexion& c, int32_t numero) {
+        return MarcaPagado(c, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+    };
+    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCadena"), d.folio, p, &guardado);
     switch (rp.estado) {
     case ResultadoPoliza::Estado::Falla: break;
-    case ResultadoPoliza::Estado::Existe:
-    case ResultadoPoliza::Estado::Asentada: g.mensaje = textos_poliza_pago::kYaExiste; break;
+    case ResultadoPoliza::Estado::Existe: g.mensaje = textos_poliza_pago::kYaExiste; break;
+    case ResultadoPoliza::Estado::Asentada:
+        // Booked already: only a number left behind by an interrupted Generar was completed.
+        if (rp.numero == d.numeroPoliza) {
+            g.mensaje = textos_poliza_pago::kYaExiste;
+            break;
+        }
+        [[fallthrough]];
     case ResultadoPoliza::Estado::Escrita:
+        g.mensaje = kPolizaGenerada;
+        if (rp.numero != d.numeroPoliza) {
+            g.mensaje += QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(d.numeroPoliza).arg(rp.numero);
+            d.numeroPoliza = rp.numero;
+        }
+        break;
     case ResultadoPoliza::Estado::NadaQueAsentar: g.mensaje = kPolizaGenerada; break;
     }
     const QString nota = NotaFolioTomadoPago(folioTecleado, d.folio, kOtroPagoCadena);

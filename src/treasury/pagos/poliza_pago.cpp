@@ -4,6 +4,8 @@
 #include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/version_documento.h"
+#include "core/sesion.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -37,19 +39,11 @@ bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
-ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos)
-{
-    ResultadoPoliza r;
-    contable::Apertura apertura;
-    if (!ConexionContableParaVentana()) {
-        apertura.Fallo();
-        return r;
-    }
-    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
-    if (!rs) return r;
-    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+namespace {
 
-    EncabezadoPoliza e;
+// The entry's rows from the payout's procedure and the window's data.
+void PreparaPolizaPago(const DatosPolizaPago& datos, EncabezadoPoliza& e, LineasDePoliza& lineas)
+{
     e.tipo = datos.tipo;
     e.numero = datos.numero;
     e.usuario = datos.usuario;
@@ -65,6 +59,93 @@ ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, c
     const QString concilia = datos.transferencia ? QStringLiteral("1") : QStringLiteral("0");
     for (FilaPoliza& f : e.cabecera) f.PCONCILIA = concilia;
     for (FilaPoliza& f : lineas.filas) f.PCONCILIA = concilia;
+}
+
+// Generar of a stored payout, in the order of the header.
+ResultadoPoliza AsientaPagoGuardado(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos,
+                                    const PagoGuardado& pago, contable::Apertura& apertura)
+{
+    ResultadoPoliza r;
+    sql::Conexion& c = *gConexion;
+    sql::Conexion& a = *gConexionContable;
+    const auto deshace = [&] {
+        if (a.EnTransaccion()) a.RollbackTrans();
+        if (c.EnTransaccion()) c.RollbackTrans();
+    };
+    const auto falla = [&](const ConexionRef& con) {
+        ManejaErrorBD(con);
+        deshace();
+        if (con == gConexionContable) apertura.Fallo();
+        return ResultadoPoliza{};
+    };
+    if (!c.BeginTrans()) return falla(gConexion);
+    int32_t guardado = 0;
+    {
+        QString lee = QStringLiteral("SELECT TRIM(COALESCE(%1, '')), VersionFila, COALESCE(%2, 0) FROM %3 WHERE %4 = ?")
+                          .arg(pago.columnaEstatus, pago.columnaNumero, pago.tabla, pago.columnaFolio);
+        if (c.motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
+        const RecordsetRef rs = c.Ejecuta(lee, {folio});
+        if (!rs) return falla(gConexion);
+        // Cancelled or changed at another workstation since the window read it: nothing is written.
+        if (rs->EOF_() || NuloATexto(rs->Campo(0)) == QLatin1String("B") ||
+            (pago.version && rs->Campo(1).toLongLong() != *pago.version)) {
+            deshace();
+            AvisaDocumentoModificado(pago.titulo);
+            return r;
+        }
+        guardado = NuloALargo(rs->Campo(2));
+    }
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
+    if (!rs) {
+        deshace();
+        return r;
+    }
+    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    EncabezadoPoliza e;
+    PreparaPolizaPago(datos, e, lineas);
+    e.numero = guardado;
+    e.origen.clase = pago.clase;
+    e.origen.origen = QString::number(folio);
+    if (!a.BeginTrans()) return falla(gConexionContable);
+    r = EscribePoliza(a, e, lineas, NumeracionPoliza::DesdeNumero);
+    if (r.estado == ResultadoPoliza::Estado::Falla) return falla(gConexionContable);
+    if (r.estado == ResultadoPoliza::Estado::NadaQueAsentar) {
+        deshace();
+        return r;
+    }
+    if (r.estado == ResultadoPoliza::Estado::Asentada) r.numero = r.asentada.numero;
+    if (r.numero != guardado) {
+        if (c.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, ").arg(pago.tabla, pago.columnaNumero) + SumaVersion() +
+                                QStringLiteral(" WHERE %1 = ?").arg(pago.columnaFolio),
+                            {r.numero, folio}) != 1)
+            return falla(gConexion);
+        if (pago.renumera && !pago.renumera(c, r.numero)) return falla(gConexion);
+    }
+    if (!a.CommitTrans()) return falla(gConexionContable);
+    // From here the entry stands: a company commit that fails is completed by the next Generar.
+    if (!c.CommitTrans()) return falla(gConexion);
+    if (r.estado == ResultadoPoliza::Estado::Escrita) RecordTrace(datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
+    return r;
+}
+
+}  // namespace
+
+ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos,
+                                  const PagoGuardado* pago)
+{
+    ResultadoPoliza r;
+    contable::Apertura apertura;
+    if (!ConexionContableParaVentana()) {
+        apertura.Fallo();
+        return r;
+    }
+    if (pago) return AsientaPagoGuardado(procedimiento, folio, datos, *pago, apertura);
+    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
+    if (!rs) return r;
+    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    EncabezadoPoliza e;
+    PreparaPolizaPago(datos, e, lineas);
 
     r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::NumeroExacto);
     if (r.estado == ResultadoPoliza::Estado::Falla) {
