@@ -371,8 +371,9 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
 }
 
 // Two windows proposed the same journal number: both cheques end booked with distinct numbers,
-// each carried by its cheque and the invoices it pays. Generar from a window whose cheque another
-// workstation changed or cancelled meanwhile is refused and writes nothing.
+// each carried by its cheque and the invoices it pays; an interrupted Generar is completed, never
+// booked twice. Generar from a window whose cheque another workstation changed or cancelled
+// meanwhile is refused and writes nothing.
 TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
 {
     const auto muestra = [this](int32_t folio) {
@@ -403,6 +404,23 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
                                    "CXP_Pagado = 1 ORDER BY 1")),
               (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
     // Concept, beneficiary, the document's debit and the bank's credit.
+    EXPECT_EQ(Renglones(31), 4);
+    EXPECT_EQ(Renglones(32), 4);
+
+    // A Generar whose company commit never happened (the workstation died after the accounting
+    // one): the cheque still holds the number it was saved with. The next Generar finds the entry
+    // by its source, writes its number on the cheque and its invoices, and books nothing.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoPoliza = 31 WHERE CHE_Folio = 2")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_NoPoliza = 31 WHERE CXP_FolioCheque = 2")));
+    {
+        ChequeGuardado g = muestra(2);
+        EXPECT_EQ(GeneraCheque(con, g.datos, false, false, g.version).mensaje,
+                  kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(32));
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_FolioCheque, CXP_NoPoliza FROM CXP_DetalleFacturas WHERE "
+                                   "CXP_Pagado = 1 ORDER BY 1")),
+              (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 2")).toInt(), 32);
     EXPECT_EQ(Renglones(31), 4);
     EXPECT_EQ(Renglones(32), 4);
 
