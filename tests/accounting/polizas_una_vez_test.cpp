@@ -159,6 +159,16 @@ TEST_P(PolizasUnaVez, UnaEstacionQueMuereEntreLasDosConfirmacionesSeCompletaSinO
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 4);
 }
 
+// An accounting database made before the source table existed gets it from the first run.
+TEST_P(PolizasUnaVez, UnaBaseContableAnteriorRecibeLaTablaDeOrigenes)
+{
+    EjecutaContable(QStringLiteral("DROP TABLE ORIGENPOL"), {});
+    const ClaseUnaVez& caja = ClasesUnaVez().back();
+    EXPECT_EQ(CorreClase(caja).polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(EntradasDeLaClase(caja), 1);
+    EXPECT_EQ(CorreClase(caja).polizas, 0);
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasUnaVez);

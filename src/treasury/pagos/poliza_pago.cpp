@@ -78,6 +78,8 @@ ResultadoPoliza AsientaPagoGuardado(const QString& procedimiento, int32_t folio,
         if (con == gConexionContable) apertura.Fallo();
         return ResultadoPoliza{};
     };
+    // An accounting database made before the source table gets it here, outside any transaction.
+    if (!AseguraOrigenPolizas(a)) return falla(gConexionContable);
     if (!c.BeginTrans()) return falla(gConexion);
     int32_t guardado = 0;
     {
