@@ -1,6 +1,7 @@
 #include "accounting/corrida_polizas.h"
 
 #include <QCryptographicHash>
+#include <optional>
 
 #include "budget/enlace_contable.h"
 #include "budget/poliza_diario.h"
@@ -57,11 +58,15 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia)), Icono::Informacion, clase.caption);
         return FinDia::Fallida;
     };
-    // The opening of the connection has told the user why it is not there.
-    const auto abreContable = [&] {
-        if (!ConexionContableParaVentana(clase.caption)) return false;
-        if (!origenAsegurado) origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
-        return origenAsegurado;
+    // The accounting connection, with the source table on a database made before it; the day's
+    // end when either fails (the opening has told the user why the connection is not there).
+    const auto abreContable = [&]() -> std::optional<FinDia> {
+        if (!ConexionContableParaVentana(clase.caption)) return falla(gConexion, true);
+        if (!origenAsegurado) {
+            origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
+            if (!origenAsegurado) return falla(gConexionContable, false);
+        }
+        return std::nullopt;
     };
 
     LiberaRecordsetGlobal();
@@ -79,7 +84,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         }
         origen.origen = OrigenDelDia(dia, *documentos);
         origen.documentos = documentos->join(QLatin1Char(','));
-        if (!abreContable()) return falla(gConexionContable, !gConexionContable);
+        if (const std::optional<FinDia> fin = abreContable()) return *fin;
         bool leido = false;
         const std::optional<PolizaAsentada> previa =
             BuscaOrigenPoliza(*gConexionContable, origen.clase, origen.origen, leido);
@@ -116,7 +121,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         return FinDia::SinLineas;
     }
 
-    if (!abreContable()) return falla(gConexionContable, !gConexionContable);
+    if (const std::optional<FinDia> fin = abreContable()) return *fin;
     if (!gConexionContable->BeginTrans()) return falla(gConexionContable, false);
     EncabezadoPoliza e;
     e.tipo = datos.tipo;

@@ -117,7 +117,11 @@ bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t 
 
 }  // namespace
 
-QString OrigenPoliza::Descripcion() const { return (clase + QLatin1Char(' ') + origen).trimmed(); }
+// The kind and the first word of the source (a day, a folio): a digest after it says nothing to a user.
+QString OrigenPoliza::Descripcion() const
+{
+    return (clase + QLatin1Char(' ') + origen.section(QLatin1Char(' '), 0, 0)).trimmed();
+}
 
 bool AseguraOrigenPolizas(sql::Conexion& con)
 {

@@ -87,7 +87,7 @@ struct OrigenPoliza {
     // An entry written again on every run: the key is completed with the entry's type, number
     // and user, so it records the entry and never stops a later one.
     bool cadaCorrida = false;
-    // How the refusal of an entry that does not balance names it.
+    // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
 };
 
