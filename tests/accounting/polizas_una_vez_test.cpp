@@ -13,14 +13,18 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base_poliza_entradas.h"
+#include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/poliza_salidas.h"
+#include "accounting/polizas_diarias.h"
 #include "platform/sql/conexion.h"
 
 using namespace provexa;
@@ -157,6 +161,39 @@ TEST_P(PolizasUnaVez, UnaEstacionQueMuereEntreLasDosConfirmacionesSeCompletaSinO
     }
     // One entry per kind, each numbered on its own.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 4);
+}
+
+// Every kind of the day, with amounts of fractions of a cent (two issue lines on different
+// accounts too), books an entry that balances to the cent: none is refused.
+TEST_P(PolizasUnaVez, CadaClaseCuadraConFraccionesDeCentavo)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, CRQ_Estatus, "
+                           "ALM_Clave) VALUES (1, ?, 5, 90, 'A', 1)"),
+            {kDiaEntradas.startOfDay()});
+    Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, "
+                           "DRQ_Consecutivo, DRQ_Importe, DRQ_Cuenta, DRQ_CCosto, ALM_Clave) VALUES "
+                           "(1, ?, 5, 90, 'P 01', 1, 10.0050, '5101 01', '01', 1), "
+                           "(1, ?, 5, 90, 'P 01', 2, 10.0050, '5101 02', '01', 1)"),
+            {kDiaEntradas.startOfDay(), kDiaEntradas.startOfDay()});
+    std::vector<std::pair<const char*, ClasePoliza>> clases;
+    for (const ClaseUnaVez& c : ClasesUnaVez()) clases.emplace_back(c.nombre, c.clase());
+    clases.emplace_back("SALIDAS", ClasePolizaSalidas(0, false));
+    // After the others: the exercised and paid budget of the day's marks.
+    for (const ClaseCuentasOrden k : {ClaseCuentasOrden::Compromiso, ClaseCuentasOrden::CuentasOrden,
+                                      ClaseCuentasOrden::Ejercido, ClaseCuentasOrden::Pagado})
+        clases.emplace_back("CUENTAS DE ORDEN", ClasePolizaCuentasOrden(k));
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(1, '8101', '8102'), (2, '8201', '8202'), (3, '8301', '8302'), (4, '8401', '8402')"));
+    for (const auto& [nombre, clase] : clases) {
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << nombre << ": " << dialogos.Textos().join('|').toStdString();
+    }
+    // Every kind with movements that day booked its entry (the orders were committed on another
+    // day: no commitments entry); the teardown checks that each balances.
+    EXPECT_EQ(FilasComoTexto(*contable, QStringLiteral("SELECT DISTINCT OCLASE FROM ORIGENPOL ORDER BY 1"), {}),
+              (QStringList{"CTASORDEN2", "CTASORDEN3", "CTASORDEN4", "ENTRADAS", "OCDIRECTAS", "PAGOSCAJA", "RECIBOS",
+                           "SALIDAS"}));
 }
 
 // An accounting database made before the source table existed gets it from the first run.
