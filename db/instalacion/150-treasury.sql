@@ -407,7 +407,9 @@ CREATE TABLE CXP_CajaPagadoraPago (
     CJP_Total NUMERIC(18,4) NULL DEFAULT 0,
     CJP_Estatus VARCHAR(1) NOT NULL DEFAULT '',
     -- Goes up with every save or replenishment of the day: a window saves only the day it loaded.
-    VersionFila INT NOT NULL DEFAULT 1
+    VersionFila INT NOT NULL DEFAULT 1,
+    -- The number of the day's payments entry in accounting; 0 while the day is not posted.
+    CJP_PolizaPagos INT NOT NULL DEFAULT 0
 );
 GO
 

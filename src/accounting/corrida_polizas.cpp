@@ -1,8 +1,12 @@
 #include "accounting/corrida_polizas.h"
 
+#include <QCryptographicHash>
+#include <optional>
+
 #include "budget/enlace_contable.h"
 #include "budget/poliza_diario.h"
 #include "core/basedatos.h"
+#include "core/folios.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/errores.h"
@@ -30,10 +34,22 @@ void DeshaceDia(const ConexionRef& con)
     if (con && con->EnTransaccion()) con->RollbackTrans();
 }
 
-enum class FinDia { SinLineas, Escrita, Fallida };
+enum class FinDia { SinLineas, Escrita, Completada, Fallida, Muerta };
 
-// One day: the procedure, the entry and the addition, as one unit (see the header).
-FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero)
+QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The source key of a day's entry: the day and a digest of the documents it books, so a later
+// run over the same unmarked documents finds it, and one over other documents does not.
+QString OrigenDelDia(const QDate& dia, const QStringList& documentos)
+{
+    const QByteArray resumen =
+        QCryptographicHash::hash(documentos.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return DiaOrigen(dia) + QLatin1Char(' ') + QString::fromLatin1(resumen);
+}
+
+// One day: the claim, the procedure, the entry and the addition, as one unit (see the header).
+FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero,
+                bool& origenAsegurado)
 {
     const auto falla = [&](const ConexionRef& con, bool reportada) {
         const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
@@ -42,10 +58,51 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia)), Icono::Informacion, clase.caption);
         return FinDia::Fallida;
     };
+    // The accounting connection, with the source table on a database made before it; the day's
+    // end when either fails (the opening has told the user why the connection is not there).
+    const auto abreContable = [&]() -> std::optional<FinDia> {
+        if (!ConexionContableParaVentana(clase.caption)) return falla(gConexion, true);
+        if (!origenAsegurado) {
+            origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
+            if (!origenAsegurado) return falla(gConexionContable, false);
+        }
+        return std::nullopt;
+    };
 
     LiberaRecordsetGlobal();
     sql::Err().Clear();
     if (!gConexion || !gConexion->BeginTrans()) return falla(gConexion, false);
+    OrigenPoliza origen;
+    origen.clase = clase.origen;
+    if (clase.documentos) {
+        if (!ReclamaDiaPoliza(*gConexion, clase.origen, dia)) return falla(gConexion, false);
+        const std::optional<QStringList> documentos = clase.documentos(dia);
+        if (!documentos) return falla(gConexion, false);
+        if (documentos->isEmpty()) {
+            DeshaceDia(gConexion);
+            return FinDia::SinLineas;
+        }
+        origen.origen = OrigenDelDia(dia, *documentos);
+        origen.documentos = documentos->join(QLatin1Char(','));
+        if (const std::optional<FinDia> fin = abreContable()) return *fin;
+        bool leido = false;
+        const std::optional<PolizaAsentada> previa =
+            BuscaOrigenPoliza(*gConexionContable, origen.clase, origen.origen, leido);
+        if (!leido) return falla(gConexionContable, false);
+        if (previa) {
+            // Booked by a run that never wrote its marks: they are written now, with its entry.
+            if (clase.DespuesDePoliza &&
+                !clase.DespuesDePoliza(PolizaDelDia{dia, previa->numero, previa->tipo, previa->usuario}))
+                return falla(gConexion, false);
+            if (!gConexion->CommitTrans()) return falla(gConexion, false);
+            Mensaje(textos_polizas::kCompletada.arg(previa->numero).arg(DiaCorrida(dia)), Icono::Informacion,
+                    clase.caption);
+            return FinDia::Completada;
+        }
+    } else {
+        origen.origen = DiaOrigen(dia);
+        origen.cadaCorrida = true;
+    }
     LineasDePoliza lineas;
     if (clase.lineas) {
         std::optional<LineasDePoliza> propias = clase.lineas(dia, datos.concepto);
@@ -64,8 +121,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         return FinDia::SinLineas;
     }
 
-    // The opening of the connection has told the user why it is not there.
-    if (!ConexionContableParaVentana(clase.caption)) return falla(gConexion, true);
+    if (const std::optional<FinDia> fin = abreContable()) return *fin;
     if (!gConexionContable->BeginTrans()) return falla(gConexionContable, false);
     EncabezadoPoliza e;
     e.tipo = datos.tipo;
@@ -74,12 +130,17 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     e.fecha = dia;
     e.escrita = datos.hoy;
     e.cabecera = PiezasConcepto(datos.concepto, 1);
+    e.origen = origen;
     const ResultadoPoliza r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::DesdeNumero);
     if (r.estado != ResultadoPoliza::Estado::Escrita) return falla(gConexionContable, false);
 
     if (clase.DespuesDePoliza && !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario}))
         return falla(gConexion, false);
     if (!gConexionContable->CommitTrans()) return falla(gConexionContable, false);
+    if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) {
+        DeshaceDia(gConexion);
+        return FinDia::Muerta;
+    }
     if (!gConexion->CommitTrans()) {
         const QString detalle = ErrorCorrida(gConexion);
         DeshaceDia(gConexion);
@@ -92,6 +153,11 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
 }
 
 }  // namespace
+
+bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
+{
+    return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
+}
 
 ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const DatosCorridaPolizas& datos)
 {
@@ -124,22 +190,25 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     const bool mantenia = gMantenerConexionContable;
     gMantenerConexionContable = true;
     int32_t numero = datos.numero;
+    bool origenAsegurado = false;
     r.fin = Fin::Terminada;
     for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
-        const FinDia f = CorreDia(clase, datos, dia, numero);
-        if (f == FinDia::Fallida) {
+        const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado);
+        if (f == FinDia::Fallida || f == FinDia::Muerta) {
             r.fin = Fin::Fallida;
             break;
         }
         if (f == FinDia::Escrita) ++r.polizas;
+        if (f == FinDia::Completada) ++r.completadas;
     }
     if (r.fin == Fin::Terminada) {
         if (r.polizas > 0)
             Mensaje(QString::number(r.polizas) + (clase.cierre.isEmpty() ? textos_polizas::kGeneradas : clase.cierre),
                     Icono::Informacion, clase.caption);
-        else
+        else if (r.completadas == 0)
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }
+
     gMantenerConexionContable = mantenia;
     CierraConexionContable();
     return r;

@@ -4,16 +4,29 @@
 // one entry in [Polizas Diario], numbered from the first free number, after which the kind's
 // addition runs with the number written (marks on the day's documents).
 //
-// A day is one unit. Its entry is written inside a transaction of the accounting connection and
-// the procedure and the addition inside one of the main connection; the accounting side commits
-// first, then the main side. A failure before the accounting commit leaves nothing of the day in
-// either database (earlier days stay written); a main commit that fails after the accounting one
-// is told with the entry's number and day, since the entry then stays without its marks.
+// A day is one unit, and one order across the two databases (no transaction spans both):
+//   1. the main transaction begins and claims the kind's day (a lock per kind and day: a
+//      second workstation waits here until the first has committed, then finds the day's
+//      documents posted and nothing left to book);
+//   2. the documents the day's entry books are listed; their source key (the kind, the day and
+//      a digest of the documents) is looked up in the accounting database's ORIGENPOL: an entry
+//      found there was committed by a run that died (or lost its main connection) before its
+//      main commit, so its marks are written now with that entry's number, the main side
+//      commits and the user is told what was completed; no second entry;
+//   3. otherwise the day's lines; the accounting transaction writes the entry with its source
+//      key, the kind's addition writes the marks inside the main transaction, the accounting
+//      side commits, then the main side.
+// A crash before the accounting commit leaves nothing of the day in either database (earlier
+// days stay written); a crash between the two commits leaves an entry whose source key the
+// next run of the day recognises in step 2. A main commit that fails after the accounting one
+// is told with the entry's number and day, and the next run completes it.
+// Kinds that mark nothing (their Part writes them again on every run) have no documents: their
+// source key carries the entry's own number, so it records the entry and never stops a rerun.
 // Locks are always taken main first, then accounting, so two runs never wait for each other in
 // a circle.
-
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <functional>
@@ -34,6 +47,7 @@ struct PolizaDelDia {
 // What tells one kind of daily entry from another.
 struct ClasePoliza {
     QString forma;          // the form's name, as the menu opens it
+    QString origen;         // the kind as its entries record their source (ORIGENPOL.OCLASE)
     QString caption;        // the window's caption, the title of its messages
     QString encabezado;     // the banner's title
     QString procedimiento;  // the day's lines: (day, valores...)
@@ -49,7 +63,20 @@ struct ClasePoliza {
     // After the day's entry is written, on gConexion inside the day's transaction: the kind's
     // marks. False after a failure (errors on gConexion): the day is undone.
     std::function<bool(const PolizaDelDia&)> DespuesDePoliza;
+    // For a kind that marks what it books: on gConexion inside the day's transaction, under the
+    // day's claim, the keys of the documents the day's entry books and its addition marks (in
+    // a stable order); empty: nothing left to book. Nothing after a failure (errors on
+    // gConexion). Not set: the kind marks nothing and is written again on every run.
+    std::function<std::optional<QStringList>(const QDate&)> documentos;
 };
+
+// Test seam: when set, called between the accounting commit and the main commit of a day; false
+// stands for a workstation that dies there (the main transaction is dropped, the run ends
+// without a word).
+inline std::function<bool()> gEntreConfirmacionesPoliza;
+
+// Claims the kind's day inside the main transaction of `con` (see above).
+bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
 
 // The dialog's fields as the run reads them.
 struct DatosCorridaPolizas {
@@ -70,6 +97,7 @@ struct ResultadoCorridaPolizas {
     };
     Fin fin = Fin::Rechazada;
     int polizas = 0;  // entries written
+    int completadas = 0;  // entries found booked whose marks this run wrote
     // Rechazada: the field that takes the focus ("txtFechaIni", "txtNumero"), or empty.
     QString foco;
 };
@@ -87,8 +115,12 @@ inline const QString kSinInformacion = QStringLiteral("No se encontro informaci�
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");
 // The entry was committed in the accounting database, the marks of the main one were not.
-inline const QString kSinMarcar =
-    QStringLiteral("La póliza %1 del día %2 quedó en contabilidad sin marcar sus documentos.");
+inline const QString kSinMarcar = QStringLiteral(
+    "La póliza %1 del día %2 quedó en contabilidad sin marcar sus documentos; la siguiente generación del día los "
+    "marcará.");
+// A day whose entry an earlier run committed without its marks: this run wrote them.
+inline const QString kCompletada = QStringLiteral(
+    "La póliza %1 del día %2 ya estaba en contabilidad sin marcar sus documentos; se marcaron y no se generó otra.");
 }  // namespace textos_polizas
 
 }  // namespace provexa

@@ -153,7 +153,11 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int a
 {
     std::vector<EntradaDelDia> entradas;
     if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
-    if (entradas.empty()) return true;
+    // The day's entry books receipts: none left to mark means another run marked them.
+    if (entradas.empty()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
     QList<int32_t> folios;
     for (const EntradaDelDia& e : entradas) folios << e.folioOC;
     QHash<int32_t, OrdenAbierta> abiertas;
@@ -188,7 +192,15 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.caption = QStringLiteral("Póliza para Vantrel");
     c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
     c.procedimiento = QStringLiteral("CON_SP_PolizaEntradas");
+    c.origen = QStringLiteral("ENTRADAS");
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
+    c.documentos = [r](const QDate& dia) -> std::optional<QStringList> {
+        std::vector<EntradaDelDia> entradas;
+        if (!gConexion || !LeeEntradasDelDia(*gConexion, dia, r, entradas)) return std::nullopt;
+        QStringList claves;
+        for (const EntradaDelDia& e : entradas) claves << QStringLiteral("%1-%2").arg(e.clave.formato).arg(e.clave.folio);
+        return claves;
+    };
     c.valores = {r.primero, r.ultimo};
     // The assigned budget of an account and cost centre is read once in a run, on the
     // accounting connection the run keeps open.

@@ -1,9 +1,11 @@
 #include "accounting/poliza_oc_directas.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include "accounting/ordenes_abiertas.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
@@ -19,6 +21,7 @@ QString FiltroOrdenesDirectas()
            CondicionOrdenAbierta(QStringLiteral("o"));
 }
 
+// Each order line is taken to cents before it is summed, so both sides balance to the cent.
 bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -29,7 +32,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
             "COALESCE(MAX(TRIM(PAR_CuentaIVA)), '') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
             "l AS (SELECT TRIM(COALESCE(d.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(d.SMSD_CCostos, '')) AS CC, "
             "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS Proveedor, q.Separa AS Separa, "
-            "COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
+            "ROUND(COALESCE(d.ORDC_Importe, 0), 2) AS Importe, ROUND(COALESCE(d.ORDC_Total, 0), 2) AS Total "
             "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
             "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
             FiltroOrdenesDirectas() +
@@ -64,7 +67,13 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
 {
     const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
-    return folios && PagaOrdenesAbiertas(con, *folios, poliza);
+    if (!folios) return false;
+    // The day's entry books orders: none left to pay means another run paid them.
+    if (folios->isEmpty()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return PagaOrdenesAbiertas(con, *folios, poliza);
 }
 
 ClasePoliza ClasePolizaOCDirectas()
@@ -73,6 +82,15 @@ ClasePoliza ClasePolizaOCDirectas()
     c.forma = QStringLiteral("Cont_PolizaOCDirecta");
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
     c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
+    c.origen = QStringLiteral("OCDIRECTAS");
+    c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*gConexion, dia);
+        if (!folios) return std::nullopt;
+        QStringList claves;
+        for (const int32_t f : *folios) claves << QString::number(f);
+        return claves;
+    };
     c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
     return c;
 }

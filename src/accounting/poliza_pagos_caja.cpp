@@ -1,8 +1,10 @@
 #include "accounting/poliza_pagos_caja.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
@@ -14,6 +16,46 @@ namespace {
 const QString kPagosCajaDelDia =
     QStringLiteral("COALESCE(TRIM(p.CPD_Estatus), '') <> 'C' AND p.CPD_Fecha >= ? AND p.CPD_Fecha < ?");
 
+// Alias `p`'s day has no payments entry yet.
+const QString kDiaCajaSinPoliza = QStringLiteral(
+    " AND EXISTS (SELECT 1 FROM CXP_CajaPagadoraPago j WHERE j.CJP_Fecha = p.CPD_Fecha AND j.CJP_PolizaPagos = 0)");
+
+// The day posted: exactly its own header, still unposted, takes the entry's number.
+bool MarcaDiaCajaPosteado(sql::Conexion& con, const QDate& dia, int32_t numero)
+{
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = ?, ") + SumaVersion() +
+                                        QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_PolizaPagos = 0"),
+                                    {numero, dia.startOfDay()});
+    if (n < 0) return false;
+    if (n != 1) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
+// "kind-year-folio-reference" of the day's live payments while the day is not posted, in a
+// stable order.
+std::optional<QStringList> PagosCajaPorPostear(sql::Conexion& con, const QDate& dia)
+{
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), "
+                                                       "TRIM(COALESCE(p.CPD_Referencia, '')) FROM CXP_CajaPagadoraPagoDet p "
+                                                       "WHERE ") +
+                                            kPagosCajaDelDia + kDiaCajaSinPoliza + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+                                        {dia.startOfDay(), dia.addDays(1).startOfDay()});
+    if (!rs) return std::nullopt;
+    QStringList claves;
+    for (; !rs->EOF_(); rs->MoveNext())
+        claves << QStringLiteral("%1-%2-%3-%4")
+                      .arg(NuloALargo(rs->Campo(0)))
+                      .arg(NuloALargo(rs->Campo(1)))
+                      .arg(NuloALargo(rs->Campo(2)))
+                      .arg(NuloATexto(rs->Campo(3)));
+    return claves;
+}
+
+// Each payment is taken to cents before it is summed: the cash office's credit is the sum of
+// the debits to the cent.
 bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -22,8 +64,8 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
         QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM GEN_Empresa_Parametros "
                        "WHERE PAR_ClaveEmpresa = ?), "
                        "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, "
-                       "ROUND(SUM(COALESCE(p.CPD_Total, 0)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
-            kPagosCajaDelDia +
+                       "ROUND(SUM(ROUND(COALESCE(p.CPD_Total, 0), 2)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+            kPagosCajaDelDia + kDiaCajaSinPoliza +
             QStringLiteral(" GROUP BY TRIM(COALESCE(p.CPD_CtaProveedor, ''))), "
                            "s AS (SELECT 0 AS Lado, Cuenta, Importe FROM d "
                            "UNION ALL SELECT 1, (SELECT Caja FROM q), ROUND(SUM(Importe), 4) FROM d) "
@@ -46,7 +88,7 @@ bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero,
     const int n = con.EjecutaCambio(
         QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, "
                        "CXP_FechaPoliza = ?, CXP_FolioCheque = ?, CXP_Estatus = 'P' "
-                       "WHERE CXP_Pagado = 0 AND COALESCE(CXP_Estatus, '') <> 'B' AND ("
+                       "WHERE COALESCE(CXP_Estatus, '') <> 'B' AND ("
                        "(CXP_Tipo = 3 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
                        "WHERE p.CPD_TipoDoc = 1 AND ") +
             kPagosCajaDelDia +
@@ -68,8 +110,16 @@ ClasePoliza ClasePolizaPagosCaja()
     c.forma = QStringLiteral("Cont_PolizaPagosCaja");
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagos en Caja");
     c.procedimiento = QStringLiteral("CON_SP_PolizaPagosCaja");
+    c.origen = QStringLiteral("PAGOSCAJA");
+    c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        return PagosCajaPorPostear(*gConexion, dia);
+    };
+    // The invoices first: their statement reads the day's payments, which the day's mark then
+    // takes out of the next run.
     c.DespuesDePoliza = [](const PolizaDelDia& p) {
-        return gConexion && MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo);
+        return gConexion && MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo) &&
+               MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
     };
     return c;
 }

@@ -5,7 +5,9 @@
 // CON_SP_PolizaPagosCaja(day): the day's cash-office payment rows (CXP_CajaPagadoraPagoDet) that
 //   are not cancelled ('C'), of every kind of document: a debit ("C") per supplier account
 //   (CPD_CtaProveedor) of the Σ CPD_Total, and a credit ("A") of their whole on the cash-office
-//   account PAR_CtaCajaPagadora. Sums of 0 give no line; no cost centre, concept or Senal.
+//   account PAR_CtaCajaPagadora. Sums of 0 give no line; no cost centre, concept or Senal. A
+//   day already posted (CXP_CajaPagadoraPago.CJP_PolizaPagos not 0) gives nothing: the run
+//   books each cash-office day once, and marks the day with its entry's number.
 
 #include <QDate>
 #include <QString>
@@ -23,8 +25,8 @@ constexpr int32_t kFolioChequeCaja = 99999;
 // the documents of the day's rows that are not cancelled (orders: their own invoices, type 3,
 // when they have a payment request, and those of their processed receipts, type 1; official
 // receipts: theirs, type 2) get paid 1, the entry's number, type and day, cheque 99999 and
-// status 'P'. Only unpaid invoices that are not cancelled take it: one paid by a cheque keeps
-// its cheque. Prior-year documents (kinds 3 and 4) are posted but have no invoices here. False
+// status 'P'. Every invoice that is not cancelled takes it, one already paid by a cheque too.
+// Prior-year documents (kinds 3 and 4) are posted but have no invoices here. False
 // after a failure (errors on the connection).
 bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo);
 

@@ -91,6 +91,7 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
         c.procedimiento = QStringLiteral("CON_SP_PolizaPagado");
         break;
     }
+    c.origen = QStringLiteral("CTASORDEN%1").arg(int(clase));
     c.requisito = [clase]() -> std::optional<QString> {
         const std::optional<bool> hay = ExisteConReintento(
             gConexion,

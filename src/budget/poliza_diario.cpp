@@ -8,6 +8,7 @@
 #include "core/redondeo.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
+#include "platform/sql/guion.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/recordset.h"
 
@@ -100,7 +101,64 @@ std::optional<int32_t> NumeroPoliza(sql::Conexion& con, const EncabezadoPoliza& 
     return n;
 }
 
+const QString kGuionOrigenPolizas = QStringLiteral(":/db/contable/020-origen.sql");
+constexpr int kLargoDocumentosOrigen = 2000;
+
+bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t numero)
+{
+    const OrigenPoliza& o = e.origen;
+    const QString origen = o.cadaCorrida ? QStringLiteral("%1 %2-%3-%4").arg(o.origen, sql::ClaveBD(e.tipo)).arg(numero).arg(e.usuario)
+                                         : o.origen;
+    return con.EjecutaCambio(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, "
+                                            "ODOCUMENTOS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                             {sql::ClaveBD(o.clase), sql::ClaveBD(origen), sql::ClaveBD(e.tipo), numero, e.usuario,
+                              e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen))}) == 1;
+}
+
 }  // namespace
+
+// The kind and the first word of the source (a day, a folio): a digest after it says nothing to a user.
+QString OrigenPoliza::Descripcion() const
+{
+    return (clase + QLatin1Char(' ') + origen.section(QLatin1Char(' '), 0, 0)).trimmed();
+}
+
+bool AseguraOrigenPolizas(sql::Conexion& con)
+{
+    if (sql::EjecutaArchivoGuion(con, kGuionOrigenPolizas).ok) return true;
+    // Another workstation may have created it at the same moment.
+    return con.Ejecuta(QStringLiteral("SELECT 1 FROM ORIGENPOL WHERE 1 = 0")) != nullptr;
+}
+
+std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QString& clase, const QString& origen,
+                                                bool& ok)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? "
+                                               "AND OORIGEN = ?"),
+                                {sql::ClaveBD(clase), sql::ClaveBD(origen)});
+    ok = bool(rs);
+    if (!rs || rs->EOF_()) return std::nullopt;
+    PolizaAsentada p;
+    p.tipo = NuloATexto(rs->Campo(0)).trimmed();
+    p.numero = int32_t(NuloALargo(rs->Campo(1)));
+    p.usuario = int32_t(NuloALargo(rs->Campo(2)));
+    p.fecha = NuloAFecha(rs->Campo(3));
+    return p;
+}
+
+std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente)
+{
+    TotalExacto cargos;
+    TotalExacto abonos;
+    for (const FilaPoliza& f : lineas.filas) {
+        if (f.PDH == QLatin1String("D")) cargos.Agrega(f.PIMP);
+        else if (f.PDH == QLatin1String("H")) abonos.Agrega(f.PIMP);
+    }
+    if (cargos.Valor() && abonos.Valor() && *cargos.Valor() == *abonos.Valor()) return std::nullopt;
+    const auto texto = [](const std::optional<Moneda>& m) { return m ? m->Texto() : QStringLiteral("(excede)"); };
+    return QStringLiteral("La póliza de %1 no cuadra: cargos %2, abonos %3. No se generó, Verifique...")
+        .arg(fuente, texto(cargos.Valor()), texto(abonos.Valor()));
+}
 
 std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera)
 {
@@ -177,8 +235,33 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         sql::Err().Raise(sql::hresult::kErroresEnComando, lineas.rechazo);
         return r;
     }
+    const QString fuente = encabezado.origen.clase.isEmpty()
+                               ? QStringLiteral("%1 %2").arg(encabezado.tipo.trimmed()).arg(encabezado.numero)
+                               : encabezado.origen.Descripcion();
+    if (const std::optional<QString> descuadre = DescuadrePoliza(lineas, fuente)) {
+        con.LimpiaErrores();
+        con.RegistraError(sql::nativo::kErrorGeneral, *descuadre, sql::hresult::kErroresEnComando);
+        sql::Err().Raise(sql::hresult::kErroresEnComando, *descuadre);
+        return r;
+    }
+    const bool conOrigen = !encabezado.origen.clase.isEmpty();
     bool existe = false;
+    bool asentada = false;
     const bool ok = con.Atomico([&] {
+        // The source first, then the type, always in this order: a second writer of the source
+        // waits here and then finds it booked.
+        if (conOrigen && !encabezado.origen.cadaCorrida) {
+            if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
+            bool leido = false;
+            const std::optional<PolizaAsentada> previa =
+                BuscaOrigenPoliza(con, encabezado.origen.clase, encabezado.origen.origen, leido);
+            if (!leido) return false;
+            if (previa) {
+                r.asentada = *previa;
+                asentada = true;
+                return false;
+            }
+        }
         // Serialises the entries of the type: the number found stays free until this one commits.
         if (!BloqueaEleccionFolio(con, QStringLiteral("[Polizas Diario] ") + encabezado.tipo)) return false;
         bool leido = false;
@@ -202,11 +285,12 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
                 if (!lote.Agrega(ValoresFilaPoliza(f, con.motor()))) return false;
             }
         }
-        return lote.Termina();
+        return lote.Termina() && (!conOrigen || InsertaOrigenPoliza(con, encabezado, *numero));
     });
     if (ok) r.estado = ResultadoPoliza::Estado::Escrita;
+    else if (asentada) r.estado = ResultadoPoliza::Estado::Asentada;
     else if (existe) r.estado = ResultadoPoliza::Estado::Existe;
-    if (!ok) r.numero = existe ? encabezado.numero : 0;
+    if (!ok) r.numero = existe ? encabezado.numero : asentada ? r.asentada.numero : 0;
     return r;
 }
 

@@ -9,10 +9,15 @@
 // of the accounting connection (a savepoint when the caller holds one open), under a lock per
 // type letter, so two workstations never take one number and a failed entry leaves no row and
 // can be written again.
+//
+// An entry that names its source (OrigenPoliza) records it in ORIGENPOL in the same
+// transaction, under a unique key: a source already there is never booked a second time, the
+// writer answers the entry that booked it. An entry whose debits and credits differ is refused.
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/valores.h"
@@ -73,6 +78,36 @@ struct LineasDePoliza {
 };
 LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
 
+// What an entry books: the kind of run or payout (OCLASE) and its source (OORIGEN: a day and
+// the documents it posts, a payout). An empty kind records nothing.
+struct OrigenPoliza {
+    QString clase;
+    QString origen;
+    QString documentos;  // the documents booked, a trace to reconcile (cut to the column)
+    // An entry written again on every run: the key is completed with the entry's type, number
+    // and user, so it records the entry and never stops a later one.
+    bool cadaCorrida = false;
+    // How the refusal of an entry that does not balance names it: the kind and the day or folio.
+    QString Descripcion() const;
+};
+
+// The entry that booked a source.
+struct PolizaAsentada {
+    QString tipo;
+    int32_t numero = 0;
+    int32_t usuario = 0;
+    QDate fecha;
+};
+
+// Creates ORIGENPOL on an accounting database made before it existed; outside any transaction
+// (the errors are on `con`).
+bool AseguraOrigenPolizas(sql::Conexion& con);
+
+// The entry that booked the source; nothing when none did. `ok` false: the read failed (the
+// errors are on `con`).
+std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QString& clase, const QString& origen,
+                                                bool& ok);
+
 // The entry's own columns.
 struct EncabezadoPoliza {
     QString tipo;
@@ -81,6 +116,7 @@ struct EncabezadoPoliza {
     QDate fecha;     // PFEC; PMES its month
     QDate escrita;   // PMFECHA: the workstation's date when written
     std::vector<FilaPoliza> cabecera;  // the header rows, written before the lines
+    OrigenPoliza origen;
 };
 
 enum class NumeracionPoliza {
@@ -92,10 +128,16 @@ enum class NumeracionPoliza {
 };
 
 struct ResultadoPoliza {
-    enum class Estado { Escrita, Existe, NadaQueAsentar, Falla };
+    // Asentada: the source was booked already (by another workstation, or before a crash):
+    // nothing written, `asentada` the entry that booked it.
+    enum class Estado { Escrita, Existe, NadaQueAsentar, Asentada, Falla };
     Estado estado = Estado::Falla;
     int32_t numero = 0;  // the number written
+    PolizaAsentada asentada;
 };
+
+// Debits equal to credits: nothing when they are, else the refusal naming the source.
+std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente);
 
 // Writes one entry on the accounting connection `con`: its header rows, then its lines.
 // NadaQueAsentar touches nothing. Falla: nothing of the entry is written, the errors are on `con`

@@ -1,7 +1,7 @@
 // The daily entry of the cash office's payments: its lines, and the paid mark of the invoices of
 // the documents paid that day (orders with and without a payment request, their receipts,
-// official receipts), which spares cancelled payment rows, invoices paid by cheque and the
-// prior-year documents, and dates the mark with the day posted.
+// official receipts), which spares cancelled payment rows and the prior-year documents, marks
+// again invoices a cheque paid, dates the mark with the day posted, and books each day once.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -92,7 +92,7 @@ protected:
 TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
 {
     // 901: an order with a payment request and two processed receipts (one of whose invoices a
-    // cheque paid already), a captured and a cancelled one.
+    // cheque paid already: it takes this entry's mark too), a captured and a cancelled one.
     Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?), (903, ?), (904, ?)"),
                 {kDiaCaja.startOfDay(), kDiaCaja.startOfDay(), kDiaCaja.startOfDay()});
     PagoCaja(1, 901, "2101 01 007", "1000.10");
@@ -133,7 +133,7 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
     EXPECT_EQ(FacturasCaja(), (QStringList{
                                   "A-E11" + marca,
                                   "A-E12" + marca,
-                                  "A-E12-CHEQUE|1|4|C|01/01/1900|150|P",
+                                  "A-E12-CHEQUE" + marca,
                                   "A-E13" + libre,
                                   "A-E14" + libre,
                                   "A-OC901" + marca,

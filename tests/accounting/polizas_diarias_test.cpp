@@ -113,7 +113,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
         {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
     };
     for (const Caso& c : casos) {
-        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
         if (c.tomada)
             EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES ") +
                             QString::fromLatin1(c.tomada));
@@ -298,8 +298,7 @@ TEST_P(PolizasDiarias, MarcasQueNoSeConfirmanSeAvisan)
     EXPECT_EQ(Polizas(), QStringList{QStringLiteral("30:2:3")});
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Hijo")).toInt(), 0);
     ASSERT_FALSE(dialogos.mostrados.empty());
-    EXPECT_TRUE(dialogos.mostrados.back().texto.endsWith(
-        QStringLiteral("La póliza 30 del día 02/03/2026 quedó en contabilidad sin marcar sus documentos.")))
+    EXPECT_TRUE(dialogos.mostrados.back().texto.endsWith(textos_polizas::kSinMarcar.arg(30).arg(QStringLiteral("02/03/2026"))))
         << dialogos.mostrados.back().texto.toStdString();
     EXPECT_FALSE(gConexion->EnTransaccion());
 }

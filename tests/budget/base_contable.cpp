@@ -2,6 +2,7 @@
 
 #include "core/cifrado.h"
 #include "core/procedimientos_nucleo.h"
+#include "core/valores.h"
 #include "platform/sql/guion.h"
 
 namespace provexa::pruebas {
@@ -94,6 +95,18 @@ void PruebaContable::SetUp()
 
 void PruebaContable::TearDown()
 {
+    // Every entry a test leaves in the accounting database balances: debits equal credits.
+    if (contable) {
+        const auto rs = contable->Ejecuta(QStringLiteral(
+            "SELECT PTPOL, PNPOL, PMUSUARIO, ROUND(SUM(CASE WHEN PDH = 'D' THEN PIMP ELSE 0 END), 2), "
+            "ROUND(SUM(CASE WHEN PDH = 'H' THEN PIMP ELSE 0 END), 2) FROM [Polizas Diario] GROUP BY PTPOL, PNPOL, "
+            "PMUSUARIO HAVING ROUND(SUM(CASE WHEN PDH = 'D' THEN PIMP WHEN PDH = 'H' THEN -PIMP ELSE 0 END), 2) <> 0"));
+        // A test that put another file in the accounting database's place has no entries to check.
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            ADD_FAILURE() << "La póliza " << NuloATexto(rs->Campo(0)).toStdString() << " " << NuloALargo(rs->Campo(1))
+                          << " del usuario " << NuloALargo(rs->Campo(2)) << " no cuadra: cargos "
+                          << NuloATexto(rs->Campo(3)).toStdString() << ", abonos " << NuloATexto(rs->Campo(4)).toStdString();
+    }
     gConexionContable.reset();
     gMantenerConexionContable = false;
     contable.reset();

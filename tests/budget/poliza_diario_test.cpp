@@ -157,14 +157,19 @@ protected:
         e.cabecera = PiezasConcepto(concepto, 1);
         return e;
     }
-    // `n` lines alternating debit and credit; line `falla` (from 1) on the account the injected
-    // failure refuses.
+    // `n` lines, debits and a last credit that balances them; line `falla` (from 1) on the
+    // account the injected failure refuses.
     static LineasDePoliza Lineas(int n, int falla = 0)
     {
         std::vector<QVariantList> filas;
-        for (int i = 1; i <= n; ++i)
-            filas.push_back(FilaResultado(100 + i, i == falla ? QStringLiteral("FALLA") : QStringLiteral("5101 01 001"),
-                                          i % 2 ? QStringLiteral("C") : QStringLiteral("A")));
+        int cargos = 0;
+        for (int i = 1; i <= n; ++i) {
+            const bool ultima = i == n;
+            filas.push_back(FilaResultado(ultima ? cargos : 100 + i,
+                                          i == falla ? QStringLiteral("FALLA") : QStringLiteral("5101 01 001"),
+                                          ultima ? QStringLiteral("A") : QStringLiteral("C")));
+            cargos += 100 + i;
+        }
         return LineasPoliza(Resultado(std::move(filas)), QString());
     }
     int Renglones(const QString& tipo, int numero, int usuario)
@@ -196,7 +201,8 @@ TEST_P(PolizaDiario, ColumnasDeCabeceraYRenglon)
 {
     EncabezadoPoliza e = Encabezado(QStringLiteral("D"), 7, 3, QStringLiteral("PAGO D'ENERO; DROP TABLE CUENTAS"));
     const auto lineas = LineasPoliza(Resultado({FilaResultado(10.005, QStringLiteral("5101 01 001"), QStringLiteral("C"),
-                                                              QVariant(), QStringLiteral("01 02 03"), QStringLiteral("B"))}),
+                                                              QVariant(), QStringLiteral("01 02 03"), QStringLiteral("B")),
+                                                FilaResultado(10.01, QStringLiteral("2101 01"), QStringLiteral("A"))}),
                                      QStringLiteral("PAGO D'ENERO"));
     const auto r = EscribePoliza(*contable, e, lineas, NumeracionPoliza::DesdeNumero);
     ASSERT_EQ(r.estado, ResultadoPoliza::Estado::Escrita);
@@ -207,7 +213,8 @@ TEST_P(PolizaDiario, ColumnasDeCabeceraYRenglon)
         "PMFECHA, PDOLAR, PFLUJOE, PAGADO, FECPAGO, NOIETU, REFERENCIA1, REFERENCIA2 FROM [Polizas Diario] "
         "ORDER BY PCNC1, PCNC2"));
     ASSERT_TRUE(rs);
-    ASSERT_EQ(rs->RecordCount(), 3);
+    // The credit that balances the entry comes last.
+    ASSERT_EQ(rs->RecordCount(), 4);
     const auto fecha = [](const QVariant& v) { return v.toDateTime().date(); };
     const auto importe = [](const QVariant& v) { return Moneda::DeDoble(v.toDouble()).Texto(); };
     // Two header rows (the concept has 32 characters), then the line.
@@ -240,6 +247,41 @@ TEST_P(PolizaDiario, ColumnasDeCabeceraYRenglon)
         EXPECT_FALSE(rs->Campo(QStringLiteral("REFERENCIA2")).isNull());
     }
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM CUENTAS")).toInt(), 9);
+}
+
+// An entry whose debits and credits differ by a cent is refused, naming its source; a source
+// already booked is answered with the entry that booked it and written no second time, while an
+// entry written again on every run records its source and never stops the next.
+TEST_P(PolizaDiario, CuadreYOrigen)
+{
+    const auto lineas = [](double cargo, double abono) {
+        return LineasPoliza(Resultado({FilaResultado(cargo, QStringLiteral("5101 01 001"), QStringLiteral("C")),
+                                       FilaResultado(abono, QStringLiteral("2101 01"), QStringLiteral("A"))}),
+                            QString());
+    };
+    EncabezadoPoliza e = Encabezado(QStringLiteral("D"), 50, 1);
+    e.origen = {QStringLiteral("CHEQUE"), QStringLiteral("77"), QStringLiteral("77"), false};
+    EXPECT_EQ(EscribePoliza(*contable, e, lineas(30.00, 30.01), NumeracionPoliza::DesdeNumero).estado,
+              ResultadoPoliza::Estado::Falla);
+    ASSERT_FALSE(contable->Errors().isEmpty());
+    EXPECT_EQ(contable->Errors().first().descripcion,
+              QStringLiteral("La póliza de CHEQUE 77 no cuadra: cargos 30.0000, abonos 30.0100. No se generó, Verifique..."));
+    EXPECT_EQ(Total(), 0);
+
+    EXPECT_EQ(EscribePoliza(*contable, e, lineas(30.004, 30.00), NumeracionPoliza::DesdeNumero).estado,
+              ResultadoPoliza::Estado::Escrita);
+    e.numero = 60;
+    const ResultadoPoliza otra = EscribePoliza(*contable, e, lineas(30.00, 30.00), NumeracionPoliza::DesdeNumero);
+    EXPECT_EQ(otra.estado, ResultadoPoliza::Estado::Asentada);
+    EXPECT_EQ(otra.asentada.numero, 50);
+    EXPECT_EQ(Total(), 3);
+
+    e.origen = {QStringLiteral("COMPROMISO"), QStringLiteral("2026-03-05"), QString(), true};
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(EscribePoliza(*contable, e, lineas(5, 5), NumeracionPoliza::DesdeNumero).estado,
+                  ResultadoPoliza::Estado::Escrita);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = 'COMPROMISO'")).toInt(), 2);
+    EXPECT_EQ(Total(), 9);
 }
 
 TEST_P(PolizaDiario, Numeracion)

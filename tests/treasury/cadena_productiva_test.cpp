@@ -349,19 +349,24 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     ASSERT_TRUE(vacio);
     EXPECT_TRUE(vacio->EOF_());
 
-    // The entry number is taken: the payment stays saved without its entry.
+    // The entry number was taken meanwhile: the entry takes the next free one, which the payment
+    // and its marks then carry.
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
                                    "VALUES ('', 4, 'D', 7, ?, 'OTRA', 1)"),
                     {QDate(2026, 4, 20)});
     DatosPagoCadena q = Pago(2, {Doc(2, 0, "77", 11, "100.00")}, 7);
     const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, q, true, false);
-    EXPECT_EQ(g.mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(g.mensaje, kPolizaGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(7).arg(8));
     EXPECT_TRUE(g.limpia);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_Estatus FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 2")).toString(),
-              QStringLiteral("G"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 2")).toInt(), 8);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = 2 AND "
+                                   "CXP_NoPoliza <> 8")).toInt(),
+              0);
     EXPECT_EQ(Poliza(7).size(), 1);
-    // Once the number is free, Generar on the payment shown writes its entry and nothing else.
-    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 7"), {});
+    // One concept row, the receipt's debit and the bank's credit; no transfer mark.
+    EXPECT_EQ(Poliza(8), (QStringList{QStringLiteral("||0.0000|0"), QStringLiteral("2101 01|D|100.0000|0"),
+                                      QStringLiteral("1102 01 001|H|100.0000|0")}));
+    // Generar again on the payment shown: its entry is there, nothing is booked twice.
     bool ok = false;
     auto guardado = LeePagoCadena(con, 2, ok);
     ASSERT_TRUE(ok && guardado);
@@ -369,13 +374,12 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     guardado->datos.usuario = 1;
     guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     guardado->datos.textoTotal = QStringLiteral("100.00");
-    EXPECT_EQ(GeneraPagoCadena(con, guardado->datos, false, false).mensaje, kPolizaGenerada);
-    // One concept row, the receipt's debit and the bank's credit; no transfer mark.
-    EXPECT_EQ(Poliza(7), (QStringList{QStringLiteral("||0.0000|0"), QStringLiteral("2101 01|D|100.0000|0"),
-                                      QStringLiteral("1102 01 001|H|100.0000|0")}));
+    EXPECT_EQ(GeneraPagoCadena(con, guardado->datos, false, false, guardado->version).mensaje,
+              textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CadenaProductivaPago")).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 18 AND BIT_Accion = 4 AND "
-                                   "BIT_Descripcion = 'Cheque No.: 2 Total: 100.00'"))
+                                   "BIT_Descripcion LIKE 'Cheque No.: 2 Total:%'"))
                   .toInt(),
               1);
     // A cancelled payment shown writes nothing.
@@ -403,6 +407,26 @@ TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
     // Any spelling of it is now held by that payment.
     DatosPagoCadena otra = Pago(2, {Doc(1, 0, "00100", 100, "1000.75")}, 6);
     EXPECT_EQ(GuardaPagoCadena(con, otra).estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
+}
+
+// Generar from a window whose payment another workstation cancelled meanwhile writes nothing.
+TEST_P(CadenaProductivaPrueba, GenerarDeUnPagoCanceladoSeRechaza)
+{
+    GuardaCadenaDeTres();
+    DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 9);
+    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    bool ok = false;
+    auto cargado = LeePagoCadena(con, 1, ok);
+    ASSERT_TRUE(ok && cargado);
+    cargado->datos.nombreTipo = QStringLiteral("DIARIO");
+    cargado->datos.usuario = 1;
+    cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B', VersionFila = "
+                                            "VersionFila + 1 WHERE CPP_Folio = 1")));
+    dialogos.Limpia();
+    EXPECT_TRUE(GeneraPagoCadena(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    EXPECT_TRUE(Poliza(9).isEmpty());
 }
 
 TEST_P(CadenaProductivaPrueba, FolioDeCadenaTomadoPorOtraEstacion)

@@ -377,17 +377,23 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("DROP TRIGGER falla_cheque ON CXP_ADEFASDetalleFacturas")
                                           : QStringLiteral("DROP TRIGGER falla_cheque")));
 
-    // The journal entry exists already: the cheque stays saved; once the number is free, Generar
-    // on the shown cheque writes only the entry.
+    // The journal number was taken meanwhile by another entry: the cheque is booked with the next
+    // free number, which it and the invoices it pays then carry.
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
                                    "VALUES ('', 4, 'E', 34, ?, 'OTRA', 1)"),
                     {QDate(2026, 4, 2)});
     DatosCheque e = fallido;
     e.numeroPoliza = 34;
-    EXPECT_EQ(GeneraCheque(con, e, true, false).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(GeneraCheque(con, e, true, false).mensaje,
+              kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(34).arg(35));
     EXPECT_EQ(Cheques(), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 3")).toInt(), 35);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = 3 AND "
+                                   "CXP_NoPoliza <> 35")).toInt(),
+              0);
+    EXPECT_EQ(Renglones(35), 5);
     const QString tras = Contadores();
-    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 34"), {});
+    // Generar again on the shown cheque: its entry is there, nothing is booked twice.
     bool ok = false;
     auto guardado = LeeCheque(con, 3, ok);
     ASSERT_TRUE(ok && guardado);
@@ -395,10 +401,80 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     guardado->datos.usuario = 1;
     guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     guardado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
-    EXPECT_EQ(GeneraCheque(con, guardado->datos, false, false).mensaje, kGenerada);
-    EXPECT_EQ(Renglones(34), 5);
+    EXPECT_EQ(GeneraCheque(con, guardado->datos, false, false, guardado->version).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(Renglones(35), 5);
     EXPECT_EQ(Cheques(), 3);
     EXPECT_EQ(Contadores(), tras);
+}
+
+// Two windows proposed the same journal number: both cheques end booked with distinct numbers,
+// each carried by its cheque and the invoices it pays; an interrupted Generar is completed, never
+// booked twice. Generar from a window whose cheque another workstation changed or cancelled
+// meanwhile is refused and writes nothing.
+TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
+{
+    const auto muestra = [this](int32_t folio) {
+        bool ok = false;
+        auto g = LeeCheque(con, folio, ok);
+        EXPECT_TRUE(ok && g);
+        g->datos.nombreTipo = QStringLiteral("EGRESOS");
+        g->datos.usuario = 1;
+        g->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+        g->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+        return *g;
+    };
+    DatosCheque a = Datos(1);
+    a.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(a);
+    DatosCheque b = Datos(2);
+    b.documentos = {Doc(2, 0, "77", 11, "116")};
+    Totaliza(b);
+    ASSERT_EQ(GuardaCheque(con, a).estado, ResultadoGuardaCheque::Estado::Guardado);
+    ASSERT_EQ(GuardaCheque(con, b).estado, ResultadoGuardaCheque::Estado::Guardado);
+    for (const int32_t folio : {1, 2}) {
+        ChequeGuardado g = muestra(folio);
+        EXPECT_TRUE(GeneraCheque(con, g.datos, false, false, g.version).mensaje.startsWith(kGenerada));
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoPoliza FROM CXP_Cheques ORDER BY CHE_Folio")),
+              (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_FolioCheque, CXP_NoPoliza FROM CXP_DetalleFacturas WHERE "
+                                   "CXP_Pagado = 1 ORDER BY 1")),
+              (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
+    // Concept, beneficiary, the document's debit and the bank's credit.
+    EXPECT_EQ(Renglones(31), 4);
+    EXPECT_EQ(Renglones(32), 4);
+
+    // A Generar whose company commit never happened (the workstation died after the accounting
+    // one): the cheque still holds the number it was saved with. The next Generar finds the entry
+    // by its source, writes its number on the cheque and its invoices, and books nothing.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoPoliza = 31 WHERE CHE_Folio = 2")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_NoPoliza = 31 WHERE CXP_FolioCheque = 2")));
+    {
+        ChequeGuardado g = muestra(2);
+        EXPECT_EQ(GeneraCheque(con, g.datos, false, false, g.version).mensaje,
+                  kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(32));
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_FolioCheque, CXP_NoPoliza FROM CXP_DetalleFacturas WHERE "
+                                   "CXP_Pagado = 1 ORDER BY 1")),
+              (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 2")).toInt(), 32);
+    EXPECT_EQ(Renglones(31), 4);
+    EXPECT_EQ(Renglones(32), 4);
+
+    DatosCheque c = Datos(3);
+    c.numeroPoliza = 40;
+    c.documentos = {Doc(1, 0, "120-2", 120, "3000")};
+    Totaliza(c);
+    ASSERT_EQ(GuardaCheque(con, c).estado, ResultadoGuardaCheque::Estado::Guardado);
+    ChequeGuardado cargado = muestra(3);
+    for (const char* otra : {"UPDATE CXP_Cheques SET VersionFila = VersionFila + 1 WHERE CHE_Folio = 3",
+                             "UPDATE CXP_Cheques SET CHE_Estatus = 'B', VersionFila = VersionFila + 1 WHERE CHE_Folio = 3"}) {
+        ASSERT_TRUE(con->Ejecuta(QString::fromLatin1(otra)));
+        dialogos.Limpia();
+        EXPECT_TRUE(GeneraCheque(con, cargado.datos, false, false, cargado.version).mensaje.isEmpty()) << otra;
+        EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado}) << otra;
+        EXPECT_EQ(Renglones(40), 0) << otra;
+    }
 }
 
 TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)

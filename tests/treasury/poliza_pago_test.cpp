@@ -73,10 +73,11 @@ TEST_P(PolizaPagoPrueba, RenglonesDelCheque)
     struct Renglon {
         QString cuenta, tipo, total;
     };
-    // The documents in the order of their key, then the bank's credit for the total.
-    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.4950")},
-                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2550")},
-                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7500")}};
+    // The documents in the order of their key, each to the cent, then the bank's credit for
+    // their sum (the cheque's total 1500.7500 would leave the entry a cent short).
+    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.5000")},
+                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2600")},
+                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7600")}};
     ASSERT_EQ(rs->RecordCount(), int(esperados.size()));
     for (const Renglon& r : esperados) {
         EXPECT_EQ(rs->Campo(QStringLiteral("Cuenta")).toString(), r.cuenta);
@@ -117,7 +118,7 @@ TEST_P(PolizaPagoPrueba, PolizaDeUnaTransferenciaParaAbono)
         {QStringLiteral("2101 01"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("D"),
          QStringLiteral("500.2600"), 2, 0},
         {QStringLiteral("1102 01 001"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("H"),
-         QStringLiteral("1500.7500"), 3, 0},
+         QStringLiteral("1500.7600"), 3, 0},
     };
     ASSERT_EQ(rs->RecordCount(), int(esperadas.size()));
     for (const Fila& f : esperadas) {
@@ -168,8 +169,8 @@ TEST_P(PolizaPagoPrueba, NumeroExistenteSinBeneficiarioYNadaQueAsentar)
 
 TEST_P(PolizaPagoPrueba, ImporteQueNoCabeSeRechaza)
 {
-    // The total rounds past the largest amount the column holds: refused and said, never 0.00.
-    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Total = 99999999999999.9999 WHERE CHE_Folio = 5")));
+    // A document rounds past the largest amount the column holds: refused and said, never 0.00.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_ChequesDet SET CHD_Importe = 99999999999999.9999 WHERE CHD_Folio = 5")));
     EXPECT_EQ(EscribePolizaPago(QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
               ResultadoPoliza::Estado::Falla);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);

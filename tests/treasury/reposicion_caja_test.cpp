@@ -161,7 +161,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     mostrada.usuario = 1;
     mostrada.nombreBanco = mostrada.nombreCaja = QStringLiteral("X");
     mostrada.textoTotal = mostrada.total.Texto();
-    EXPECT_EQ(GeneraReposicion(con, mostrada, false, false).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(GeneraReposicion(con, mostrada, false, false, guardada->version).mensaje, textos_poliza_pago::kYaExiste);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraReposicion")).toInt(), 1);
 
     // Cancelled: the days are offered again without entry data; the entry and counter stay.
@@ -190,6 +190,29 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     EXPECT_EQ(t.folio, 2);
     EXPECT_EQ(Contadores(), QStringLiteral("151/21"));
     EXPECT_EQ(Poliza(t.numeroPoliza).value(0).section(QLatin1Char('|'), 3), QStringLiteral("1"));
+}
+
+// Generar from a window whose replenishment another workstation cancelled meanwhile writes
+// nothing, while its days are offered again.
+TEST_P(ReposicionCaja, GenerarDeUnaReposicionCanceladaSeRechaza)
+{
+    DatosReposicion d = Reposicion(1);
+    ASSERT_EQ(GuardaReposicion(con, d).estado, ResultadoGuardaReposicion::Estado::Guardado);
+    bool ok = false;
+    auto cargada = LeeReposicion(con, 1, ok);
+    ASSERT_TRUE(ok && cargada);
+    DatosReposicion mostrada = cargada->datos;
+    mostrada.nombreTipo = QStringLiteral("EGRESOS");
+    mostrada.usuario = 1;
+    mostrada.nombreBanco = mostrada.nombreCaja = QStringLiteral("X");
+    mostrada.textoTotal = mostrada.total.Texto();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaReposicion(con, cargada->datos, cargada->version));
+    EXPECT_EQ(DiasPorReponer(con)->size(), 2u);
+    dialogos.Limpia();
+    EXPECT_TRUE(GeneraReposicion(con, mostrada, false, false, cargada->version).mensaje.isEmpty());
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    EXPECT_TRUE(Poliza(40).isEmpty());
 }
 
 TEST_P(ReposicionCaja, DiaCambiadoOFallaNoGuardanNada)

@@ -235,7 +235,8 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposici
     return r;
 }
 
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado)
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado,
+                                           int64_t version)
 {
     ResultadoGeneraReposicion g;
     g.rechazo = ValidaReposicion(d, cancelado);
@@ -254,9 +255,24 @@ ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposici
         if (!notaNumero.isEmpty()) nota += (nota.isEmpty() ? QString() : QStringLiteral("\n")) + notaNumero;
     }
     g.limpia = true;
+    // Booked as poliza_pago.h orders it: the days it replenished follow the entry's number.
+    PagoGuardado guardado;
+    guardado.clase = QStringLiteral("REPOSICION");
+    guardado.titulo = textos_reposicion::kTituloReposicion;
+    guardado.tabla = QStringLiteral("CXP_CajaPagadoraReposicion");
+    guardado.columnaFolio = QStringLiteral("CPR_Folio");
+    guardado.columnaEstatus = QStringLiteral("CPR_Estatus");
+    guardado.columnaNumero = QStringLiteral("CPR_NoPoliza");
+    if (!nuevo) guardado.version = version;
+    guardado.renumera = [&d](sql::Conexion& c, int32_t numero) {
+        return c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_NoPoliza = ?, ") + SumaVersion() +
+                                   QStringLiteral(" WHERE CJP_Estatus = 'P' AND CJP_Fecha IN (SELECT CPRD_Fecha FROM "
+                                                  "CXP_CajaPagadoraReposicionDet WHERE CPRD_Folio = ?)"),
+                               {numero, d.folio}) >= 0;
+    };
     g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaReposicion"), d,
                                       modulo_bitacora::kReposicionCajaPagadora,
-                                      TextoBitacoraReposicion(d.folio, d.textoTotal), textos_cheque::kGenerada);
+                                      TextoBitacoraReposicion(d.folio, d.textoTotal), textos_cheque::kGenerada, guardado);
     if (!nota.isEmpty() && g.mensaje == textos_cheque::kGenerada) g.mensaje += QLatin1Char('\n') + nota;
     return g;
 }

@@ -111,7 +111,8 @@ struct ResultadoGeneraReposicion {
     std::optional<RechazoReposicion> rechazo;
     QString mensaje;
 };
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado);
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, DatosReposicion& d, bool nuevo, bool cancelado,
+                                           int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the replenishment loaded at
 // `version` from 'G' to 'B' and gives its days back (state '' and no entry data), with its

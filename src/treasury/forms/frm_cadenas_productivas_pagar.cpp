@@ -166,7 +166,8 @@ void frmCadenasProductivasPagar::Generar()
 {
     DatosPagoCadena d = Datos();
     const ResultadoGeneraPagoCadena r =
-        GeneraPagoCadena(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"));
+        GeneraPagoCadena(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+                         mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         Mensaje(r.rechazo->mensaje, Icono::Informacion, windowTitle());
         QWidget* foco = nullptr;

@@ -168,7 +168,8 @@ void frmCajaPagadoraReposicion::Generar()
 {
     DatosReposicion d = Datos();
     const ResultadoGeneraReposicion r =
-        GeneraReposicion(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"));
+        GeneraReposicion(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+                         mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoReposicion::Dias) == pagos::kCampoRejillaPago);
         // A day replenished elsewhere meanwhile: the days are listed afresh to choose again.

@@ -129,7 +129,8 @@ void frmGeneraCheques::Generar()
     DatosCheque d = Datos();
     const bool nuevo = !mostrado_;
     const ResultadoGenera r =
-        GeneraCheque(gConexion, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"));
+        GeneraCheque(gConexion, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+                     mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoCheque::Rejilla) == kCampoRejillaPago);
         AvisaRechazo(r.rechazo->mensaje, int(r.rechazo->campo), fg);

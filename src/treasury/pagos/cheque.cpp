@@ -225,7 +225,28 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
     return r;
 }
 
-ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado)
+namespace {
+
+// The cheque as Generar books it (see poliza_pago.h): its marks follow the entry's number.
+PagoGuardado ChequeAAsentar(const DatosCheque& d, std::optional<int64_t> version)
+{
+    PagoGuardado p;
+    p.clase = QStringLiteral("CHEQUE");
+    p.titulo = kTituloCheque;
+    p.tabla = QStringLiteral("CXP_Cheques");
+    p.columnaFolio = QStringLiteral("CHE_Folio");
+    p.columnaEstatus = QStringLiteral("CHE_Estatus");
+    p.columnaNumero = QStringLiteral("CHE_NoPoliza");
+    p.version = version;
+    p.renumera = [&d](sql::Conexion& c, int32_t numero) {
+        return MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+    };
+    return p;
+}
+
+}  // namespace
+
+ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado, int64_t version)
 {
     ResultadoGenera g;
     g.rechazo = ValidaCheque(d, cancelado);
@@ -244,7 +265,8 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo,
     }
     g.limpia = true;
     g.mensaje = EscribePolizaDeCheque(QStringLiteral("CON_SP_PolizaCheques"), d, modulo_bitacora::kCheque,
-                                      TextoBitacoraCheque(d.folio, d.textoTotal), kGenerada);
+                                      TextoBitacoraCheque(d.folio, d.textoTotal), kGenerada,
+                                      ChequeAAsentar(d, nuevo ? std::nullopt : std::optional(version)));
     if (g.mensaje == kGenerada && folioTecleado != d.folio)
         g.mensaje += QStringLiteral("\nEl folio ") + QString::number(folioTecleado) +
                      QStringLiteral(" ya ha sido utilizado por otro cheque. El folio actual se cambiará a: ") +

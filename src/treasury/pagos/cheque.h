@@ -91,7 +91,7 @@ struct ResultadoGenera {
     std::optional<RechazoCheque> rechazo;
     QString mensaje;
 };
-ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado);
+ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the cheque
 // loaded at `version` from 'G' to 'B' and clears the marks of its stored documents, with its

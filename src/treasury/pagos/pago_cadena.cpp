@@ -61,7 +61,8 @@ bool CambiaEstadoEnCadenas(sql::Conexion& c, const std::vector<DocumentoAPagar>&
 
 // CON_SP_PolizaCadena (payment folio): one debit line per paid document on the supplier account
 // its chain row keeps (a live chain's row first), for the amount paid, then one credit line on
-// the bank's account for the payment's total; no concept, no cost centre, no mark. A payment
+// the bank's account for the payment's total, the sum of the documents each taken to cents as
+// its debit line is (so the entry balances); no concept, no cost centre, no mark. A payment
 // without documents gives no row: nothing to book. Documents in the order of their key.
 // An order's chain row is found by its folio too: a chain saved before keys were stored in one
 // spelling may hold "0100" for the payment's "100" (chains hold no instalments).
@@ -71,7 +72,7 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
-            "SELECT d.CPPD_Importe AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
+            "SELECT ROUND(d.CPPD_Importe, 2) AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
             "CXP_CadenaProductiva y ON y.CAP_Folio = x.CPD_Folio WHERE x.CPD_TipoDoc = d.CPPD_Tipo AND "
             "x.CPD_Anio = d.CPPD_Anio AND (x.CPD_Referencia = d.CPPD_Referencia OR (x.CPD_TipoDoc IN (1, 3) AND "
             "x.CPD_FolioDoc = d.CPPD_FolioDoc AND x.CPD_Referencia NOT LIKE '%-%' AND "
@@ -81,7 +82,8 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
             "FROM CXP_CadenaProductivaPago c JOIN CXP_CadenaProductivaPagoDet d ON d.CPPD_Folio = c.CPP_Folio "
             "WHERE c.CPP_Folio = ? "
             "UNION ALL "
-            "SELECT c.CPP_Total, c.CPP_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_CadenaProductivaPago c "
+            "SELECT (SELECT ROUND(SUM(ROUND(x.CPPD_Importe, 2)), 4) FROM CXP_CadenaProductivaPagoDet x "
+            "WHERE x.CPPD_Folio = c.CPP_Folio), c.CPP_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_CadenaProductivaPago c "
             "WHERE c.CPP_Folio = ? AND EXISTS (SELECT 1 FROM CXP_CadenaProductivaPagoDet d WHERE d.CPPD_Folio = c.CPP_Folio)"
             ") x ORDER BY Lado, Clase, Anio, Referencia"),
         {folio, folio});
@@ -214,7 +216,8 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
     return r;
 }
 
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado)
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
+                                           int64_t version)
 {
     ResultadoGeneraPagoCadena g;
     g.rechazo = ValidaPagoCadena(d, cancelado);
@@ -240,11 +243,36 @@ ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCade
     p.moduloBitacora = modulo_bitacora::kPagoCadenaProductiva;
     p.textoBitacora = QStringLiteral("Cheque No.: ") + QString::number(d.folio) + QStringLiteral(" Total: ") + d.textoTotal;
     // Only the entry of the payment saved or shown, under the folio it is stored with.
-    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCadena"), d.folio, p);
+    // Booked as poliza_pago.h orders it: its marks follow the entry's number.
+    PagoGuardado guardado;
+    guardado.clase = QStringLiteral("CADENA");
+    guardado.titulo = kTituloPagoCadena;
+    guardado.tabla = QStringLiteral("CXP_CadenaProductivaPago");
+    guardado.columnaFolio = QStringLiteral("CPP_Folio");
+    guardado.columnaEstatus = QStringLiteral("CPP_Estatus");
+    guardado.columnaNumero = QStringLiteral("CPP_NoPoliza");
+    if (!nuevo) guardado.version = version;
+    guardado.renumera = [&d](sql::Conexion& c, int32_t numero) {
+        return MarcaPagado(c, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+    };
+    const ResultadoPoliza rp = EscribePolizaPago(QStringLiteral("CON_SP_PolizaCadena"), d.folio, p, &guardado);
     switch (rp.estado) {
     case ResultadoPoliza::Estado::Falla: break;
     case ResultadoPoliza::Estado::Existe: g.mensaje = textos_poliza_pago::kYaExiste; break;
+    case ResultadoPoliza::Estado::Asentada:
+        // Booked already: only a number left behind by an interrupted Generar was completed.
+        if (rp.numero == d.numeroPoliza) {
+            g.mensaje = textos_poliza_pago::kYaExiste;
+            break;
+        }
+        [[fallthrough]];
     case ResultadoPoliza::Estado::Escrita:
+        g.mensaje = kPolizaGenerada;
+        if (rp.numero != d.numeroPoliza) {
+            g.mensaje += QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(d.numeroPoliza).arg(rp.numero);
+            d.numeroPoliza = rp.numero;
+        }
+        break;
     case ResultadoPoliza::Estado::NadaQueAsentar: g.mensaje = kPolizaGenerada; break;
     }
     const QString nota = NotaFolioTomadoPago(folioTecleado, d.folio, kOtroPagoCadena);

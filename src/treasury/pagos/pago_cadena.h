@@ -76,7 +76,8 @@ struct ResultadoGeneraPagoCadena {
     std::optional<RechazoPagoCadena> rechazo;
     QString mensaje;
 };
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado);
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
+                                           int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the payment loaded at
 // `version` from 'G' to 'B', clears the marks of its documents and returns their chain rows (and

@@ -4,6 +4,8 @@
 #include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/version_documento.h"
+#include "core/sesion.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -11,7 +13,8 @@ namespace provexa {
 namespace {
 
 // CON_SP_PolizaCheques (cheque folio): one debit line on the supplier's account per paid
-// document, then one credit line on the bank's account for the cheque's total; no concept, no
+// document, then one credit line on the bank's account for the cheque's total, the sum of the
+// documents each taken to cents as its debit line is (so the entry balances); no concept, no
 // cost centre, no mark. A cheque without documents gives no row: nothing to book. The documents
 // come in the order of their key (kind, year, folio as typed).
 bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
@@ -20,11 +23,12 @@ bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
-            "SELECT d.CHD_Importe AS TOTAL, c.CHE_CtaProveedor AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+            "SELECT ROUND(d.CHD_Importe, 2) AS TOTAL, c.CHE_CtaProveedor AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
             "'C' AS tipo, '' AS Senal, 0 AS Lado, d.CHD_Tipo AS Clase, d.CHD_Anio AS Anio, d.CHD_Referencia AS Referencia "
             "FROM CXP_Cheques c JOIN CXP_ChequesDet d ON d.CHD_Folio = c.CHE_Folio WHERE c.CHE_Folio = ? "
             "UNION ALL "
-            "SELECT c.CHE_Total, c.CHE_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_Cheques c WHERE c.CHE_Folio = ? "
+            "SELECT (SELECT ROUND(SUM(ROUND(x.CHD_Importe, 2)), 4) FROM CXP_ChequesDet x WHERE x.CHD_Folio = c.CHE_Folio), "
+            "c.CHE_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_Cheques c WHERE c.CHE_Folio = ? "
             "AND EXISTS (SELECT 1 FROM CXP_ChequesDet d WHERE d.CHD_Folio = c.CHE_Folio)"
             ") x ORDER BY Lado, Clase, Anio, Referencia"),
         {folio, folio});
@@ -35,19 +39,11 @@ bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
-ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos)
-{
-    ResultadoPoliza r;
-    contable::Apertura apertura;
-    if (!ConexionContableParaVentana()) {
-        apertura.Fallo();
-        return r;
-    }
-    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
-    if (!rs) return r;
-    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+namespace {
 
-    EncabezadoPoliza e;
+// The entry's rows from the payout's procedure and the window's data.
+void PreparaPolizaPago(const DatosPolizaPago& datos, EncabezadoPoliza& e, LineasDePoliza& lineas)
+{
     e.tipo = datos.tipo;
     e.numero = datos.numero;
     e.usuario = datos.usuario;
@@ -63,6 +59,95 @@ ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, c
     const QString concilia = datos.transferencia ? QStringLiteral("1") : QStringLiteral("0");
     for (FilaPoliza& f : e.cabecera) f.PCONCILIA = concilia;
     for (FilaPoliza& f : lineas.filas) f.PCONCILIA = concilia;
+}
+
+// Generar of a stored payout, in the order of the header.
+ResultadoPoliza AsientaPagoGuardado(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos,
+                                    const PagoGuardado& pago, contable::Apertura& apertura)
+{
+    ResultadoPoliza r;
+    sql::Conexion& c = *gConexion;
+    sql::Conexion& a = *gConexionContable;
+    const auto deshace = [&] {
+        if (a.EnTransaccion()) a.RollbackTrans();
+        if (c.EnTransaccion()) c.RollbackTrans();
+    };
+    const auto falla = [&](const ConexionRef& con) {
+        ManejaErrorBD(con);
+        deshace();
+        if (con == gConexionContable) apertura.Fallo();
+        return ResultadoPoliza{};
+    };
+    // An accounting database made before the source table gets it here, outside any transaction.
+    if (!AseguraOrigenPolizas(a)) return falla(gConexionContable);
+    if (!c.BeginTrans()) return falla(gConexion);
+    int32_t guardado = 0;
+    {
+        QString lee = QStringLiteral("SELECT TRIM(COALESCE(%1, '')), VersionFila, COALESCE(%2, 0) FROM %3 WHERE %4 = ?")
+                          .arg(pago.columnaEstatus, pago.columnaNumero, pago.tabla, pago.columnaFolio);
+        if (c.motor() != sql::Motor::SQLite) lee += QStringLiteral(" FOR UPDATE");
+        const RecordsetRef rs = c.Ejecuta(lee, {folio});
+        if (!rs) return falla(gConexion);
+        // Cancelled or changed at another workstation since the window read it: nothing is written.
+        if (rs->EOF_() || NuloATexto(rs->Campo(0)) == QLatin1String("B") ||
+            (pago.version && rs->Campo(1).toLongLong() != *pago.version)) {
+            deshace();
+            AvisaDocumentoModificado(pago.titulo);
+            return r;
+        }
+        guardado = NuloALargo(rs->Campo(2));
+    }
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
+    if (!rs) {
+        deshace();
+        return r;
+    }
+    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    EncabezadoPoliza e;
+    PreparaPolizaPago(datos, e, lineas);
+    e.numero = guardado;
+    e.origen.clase = pago.clase;
+    e.origen.origen = QString::number(folio);
+    if (!a.BeginTrans()) return falla(gConexionContable);
+    r = EscribePoliza(a, e, lineas, NumeracionPoliza::DesdeNumero);
+    if (r.estado == ResultadoPoliza::Estado::Falla) return falla(gConexionContable);
+    if (r.estado == ResultadoPoliza::Estado::NadaQueAsentar) {
+        deshace();
+        return r;
+    }
+    if (r.estado == ResultadoPoliza::Estado::Asentada) r.numero = r.asentada.numero;
+    if (r.numero != guardado) {
+        if (c.EjecutaCambio(QStringLiteral("UPDATE %1 SET %2 = ?, ").arg(pago.tabla, pago.columnaNumero) + SumaVersion() +
+                                QStringLiteral(" WHERE %1 = ?").arg(pago.columnaFolio),
+                            {r.numero, folio}) != 1)
+            return falla(gConexion);
+        if (pago.renumera && !pago.renumera(c, r.numero)) return falla(gConexion);
+    }
+    if (!a.CommitTrans()) return falla(gConexionContable);
+    // From here the entry stands: a company commit that fails is completed by the next Generar.
+    if (!c.CommitTrans()) return falla(gConexion);
+    if (r.estado == ResultadoPoliza::Estado::Escrita) RecordTrace(datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
+    return r;
+}
+
+}  // namespace
+
+ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos,
+                                  const PagoGuardado* pago)
+{
+    ResultadoPoliza r;
+    contable::Apertura apertura;
+    if (!ConexionContableParaVentana()) {
+        apertura.Fallo();
+        return r;
+    }
+    if (pago) return AsientaPagoGuardado(procedimiento, folio, datos, *pago, apertura);
+    const RecordsetRef rs = EjecutaSP(gConexion, true, procedimiento, {folio});
+    if (!rs) return r;
+    LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
+    EncabezadoPoliza e;
+    PreparaPolizaPago(datos, e, lineas);
 
     r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::NumeroExacto);
     if (r.estado == ResultadoPoliza::Estado::Falla) {

@@ -1,12 +1,24 @@
 #pragma once
 // The journal entry of a payout (a cheque or transfer, a factoring-chain payment, a cash-office
 // replenishment) in the accounting database. The payout's procedure on the company database
-// gives the lines; the entry takes exactly the number the payout carries, and is refused when
-// its type, number and accounting user are already in [Polizas Diario].
+// gives the lines.
+//
+// Generar books a stored payout in one order across the two databases (no transaction spans
+// both): the payout is saved and committed first (its folio is then its own for good); then
+// Generar's company transaction re-reads the payout's state and version under its row lock and
+// refuses a cancelled or changed one; the accounting transaction writes the entry with the
+// source key (kind, folio), its number taken by the writer under the type's lock from the
+// number stored on the payout; when the writer gave another number, the payout and its marks
+// take it inside the company transaction; the accounting side commits, then the company side.
+// A crash before the accounting commit leaves the payout stored without an entry (the next
+// Generar books it); one between the two commits leaves an entry whose source key the next
+// Generar finds: it writes the number on the payout and its marks and books nothing twice.
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "budget/poliza_diario.h"
 
@@ -27,17 +39,39 @@ struct DatosPolizaPago {
     QString textoBitacora;
 };
 
+// The stored payout an entry books, as Generar re-reads it.
+struct PagoGuardado {
+    QString clase;           // ORIGENPOL.OCLASE of its entries
+    QString titulo;          // the window's title, for the stale-document message
+    QString tabla;           // its header table, keyed by `columnaFolio`
+    QString columnaFolio;
+    QString columnaEstatus;  // 'B': cancelled
+    QString columnaNumero;   // the journal number stored on it
+    // The version the window loaded; none right after this workstation's own save (its state is
+    // still checked).
+    std::optional<int64_t> version;
+    // The payout's marks take `numero` (the entry's, when the writer gave another number than
+    // the one stored); on the company's connection inside Generar's transaction.
+    std::function<bool(sql::Conexion&, int32_t numero)> renumera;
+};
+
 // Runs `procedimiento` (folio) on gConexion, then writes the entry on the accounting connection
-// (opened here and closed after it) with the number of `datos`, then the audit entry. Failures
-// have been reported (ManejaErrorBD, or the accounting-link message) when Falla comes back; the
-// window shows the other outcomes' messages (textos_poliza_pago).
-ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos);
+// (opened here and closed after it), then the audit entry. Without `pago`: with the number of
+// `datos` exactly. With it: in the order of the header, from the number stored on the payout
+// (Asentada: an entry an earlier Generar committed was completed; `numero` is the entry's
+// either way). Failures have been reported (ManejaErrorBD, the accounting-link message, the
+// stale-document message) when Falla comes back; the window shows the other outcomes' messages
+// (textos_poliza_pago).
+ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, const DatosPolizaPago& datos,
+                                  const PagoGuardado* pago = nullptr);
 
 // CON_SP_PolizaCheques (cheque folio): the lines of a cheque's entry.
 void RegistraProcedimientosPolizaPago();
 
 namespace textos_poliza_pago {
 inline const QString kYaExiste = QStringLiteral("Ya existe la póliza. No se genero. Verifique...");
+// The number stored on the payout was taken meanwhile: the entry took the next free one.
+inline const QString kOtroNumero = QStringLiteral("La póliza %1 ya existía; se generó con el número %2.");
 }  // namespace textos_poliza_pago
 
 // The entry of a payout that issues a cheque or transfer (`d` with its folio, type, number,
@@ -46,8 +80,8 @@ inline const QString kYaExiste = QStringLiteral("Ya existe la póliza. No se gen
 // when the entry exists, `generada` when it was written or there was nothing to book, empty
 // after a failure already reported.
 template <typename Pago>
-QString EscribePolizaDeCheque(const QString& procedimiento, const Pago& d, int moduloBitacora,
-                              const QString& textoBitacora, const QString& generada)
+QString EscribePolizaDeCheque(const QString& procedimiento, Pago& d, int moduloBitacora, const QString& textoBitacora,
+                              const QString& generada, const PagoGuardado& guardado)
 {
     DatosPolizaPago p;
     p.tipo = d.tipoPoliza;
@@ -61,10 +95,21 @@ QString EscribePolizaDeCheque(const QString& procedimiento, const Pago& d, int m
     p.paraAbono = d.paraAbono;
     p.moduloBitacora = moduloBitacora;
     p.textoBitacora = textoBitacora;
-    switch (EscribePolizaPago(procedimiento, d.folio, p).estado) {
+    const ResultadoPoliza r = EscribePolizaPago(procedimiento, d.folio, p, &guardado);
+    switch (r.estado) {
     case ResultadoPoliza::Estado::Falla: return {};
     case ResultadoPoliza::Estado::Existe: return textos_poliza_pago::kYaExiste;
+    case ResultadoPoliza::Estado::Asentada:
+        // Booked already: only a number left behind by an interrupted Generar was completed.
+        if (r.numero == d.numeroPoliza) return textos_poliza_pago::kYaExiste;
+        [[fallthrough]];
     case ResultadoPoliza::Estado::Escrita:
+        if (r.numero != d.numeroPoliza) {
+            const QString nota = textos_poliza_pago::kOtroNumero.arg(d.numeroPoliza).arg(r.numero);
+            d.numeroPoliza = r.numero;
+            return generada + QLatin1Char('\n') + nota;
+        }
+        break;
     case ResultadoPoliza::Estado::NadaQueAsentar: break;
     }
     return generada;

@@ -1,0 +1,211 @@
+// Each kind of daily entry that marks what it books books each source once: a second
+// workstation running the same day at once waits for the first and finds nothing left, and a
+// workstation that dies between the accounting and the company commit leaves an entry that the
+// next run recognises and completes instead of booking it again.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base_poliza_entradas.h"
+#include "../purchasing/filas_texto.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/liquidacion_entradas.h"
+#include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
+#include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/poliza_salidas.h"
+#include "accounting/polizas_diarias.h"
+#include "platform/sql/conexion.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+// One kind, its documents of kDiaEntradas, and what another workstation that posted them leaves.
+struct ClaseUnaVez {
+    const char* nombre;
+    std::function<ClasePoliza()> clase;
+    const char* marcaOtra;  // the other workstation's marks of the day's documents
+    const char* numero;     // the entry number the kind's marks carry
+};
+
+const std::vector<ClaseUnaVez>& ClasesUnaVez()
+{
+    static const std::vector<ClaseUnaVez> clases = {
+        {"ENTRADAS", [] { return ClasePolizaEntradas(0); }, "UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 1",
+         "SELECT MAX(PAG_Poliza) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 500"},
+        {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); },
+         "INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus) VALUES (600, 99, 'T')",
+         "SELECT MAX(PAG_Poliza) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 600"},
+        {"RECIBOS", [] { return ClasePolizaRO(0); }, "UPDATE COM_VDReciboSolicPago SET SPA_Poliza = 1, SPA_TipoPol = 'D'",
+         "SELECT SPA_Poliza FROM COM_VDReciboSolicPago WHERE SPA_Folio = 70"},
+        {"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); }, "UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = 1",
+         "SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago"},
+    };
+    return clases;
+}
+
+class PolizasUnaVez : public PolizaEntradas {
+protected:
+    void SetUp() override
+    {
+        PolizaEntradas::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QDateTime dia = kDiaEntradas.startOfDay();
+        // A receipt of order 500; order 600 delivered directly; an official receipt; a cash-office
+        // payment. Sub-cent amounts: each entry must still balance to the cent.
+        Orden(500, QStringLiteral("01 02 03"), "100.0040", "16.0006", "116.0046");
+        Entrada(1, 1, 500);
+        LineaEntrada(1, 1, "100.0040", "116.0046");
+        Orden(600, QStringLiteral("01 02 03"), "10.0040", "0", "10.0040");
+        Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (600, ?)"), {dia});
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                               "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                               "SPA_ImporteIVA) VALUES (70, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 1.6006)"),
+                {dia});
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                               "SPD_Partida, SPD_ImporteActual) VALUES (70, 1, '5101 01 001', '01 02 03', '211', 10.0040), "
+                               "(70, 2, '5101 01 002', '01 02 03', '211', 10.0040)"));
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_CtaCajaPagadora = '1101 01'"));
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia});
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, CPD_CtaProveedor, "
+                               "CPD_Total, CPD_Estatus) VALUES (?, 2, 70, '2101 01 007', 10.0040, ''), "
+                               "(?, 2, 71, '2101 01 008', 10.0040, '')"),
+                {dia, dia});
+    }
+    ResultadoCorridaPolizas CorreClase(const ClaseUnaVez& c)
+    {
+        dialogos.Limpia();
+        return CorrePolizasDiarias(c.clase(), Datos(1, 1));
+    }
+    int EntradasDeLaClase(const ClaseUnaVez& c)
+    {
+        return ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ?"),
+                             {QString::fromLatin1(c.nombre)})
+            .toInt();
+    }
+    int NumeroDeLaClase(const ClaseUnaVez& c)
+    {
+        return ValorContable(QStringLiteral("SELECT PNPOL FROM ORIGENPOL WHERE OCLASE = ?"), {QString::fromLatin1(c.nombre)})
+            .toInt();
+    }
+};
+
+TEST_P(PolizasUnaVez, DosEstacionesALaVezAsientanCadaDiaUnaVez)
+{
+    for (const ClaseUnaVez& c : ClasesUnaVez()) {
+        SCOPED_TRACE(c.nombre);
+        // The other workstation has claimed the day and is posting it; it commits while this
+        // one's run of the same day is under way.
+        std::promise<void> reclamado;
+        bool otraPosteo = false;
+        std::thread otra([&, datos = base->Datos()] {
+            auto o = std::make_shared<sql::Conexion>(datos);
+            bool ok = o->Abre() && o->BeginTrans() && ReclamaDiaPoliza(*o, c.clase().origen, kDiaEntradas) &&
+                      o->EjecutaCambio(QString::fromLatin1(c.marcaOtra)) > 0;
+            reclamado.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            otraPosteo = ok && o->CommitTrans();
+            o->Cierra();
+        });
+        reclamado.get_future().wait();
+        const ResultadoCorridaPolizas r = CorreClase(c);
+        otra.join();
+        ASSERT_TRUE(otraPosteo);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+        EXPECT_EQ(EntradasDeLaClase(c), 0);
+    }
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
+}
+
+TEST_P(PolizasUnaVez, UnaEstacionQueMuereEntreLasDosConfirmacionesSeCompletaSinOtraPoliza)
+{
+    for (const ClaseUnaVez& c : ClasesUnaVez()) {
+        SCOPED_TRACE(c.nombre);
+        // Dies after the accounting commit: the entry is there, its documents are not marked.
+        gEntreConfirmacionesPoliza = [] { return false; };
+        CorreClase(c);
+        gEntreConfirmacionesPoliza = nullptr;
+        ASSERT_EQ(EntradasDeLaClase(c), 1);
+        const int numero = NumeroDeLaClase(c);
+        EXPECT_EQ(Valor(QString::fromLatin1(c.numero)).toInt(), 0);
+
+        // The next run recognises it and writes the marks with its number.
+        ResultadoCorridaPolizas r = CorreClase(c);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{textos_polizas::kCompletada.arg(numero).arg(kDiaEntradas.toString(QStringLiteral("dd/MM/yyyy")))});
+        EXPECT_EQ(EntradasDeLaClase(c), 1);
+        EXPECT_EQ(Valor(QString::fromLatin1(c.numero)).toInt(), numero);
+
+        // And the one after finds nothing left.
+        r = CorreClase(c);
+        EXPECT_EQ(r.polizas + r.completadas, 0);
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+        EXPECT_EQ(EntradasDeLaClase(c), 1);
+    }
+    // One entry per kind, each numbered on its own.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 4);
+}
+
+// Every kind of the day, with amounts of fractions of a cent (two issue lines on different
+// accounts too), books an entry that balances to the cent: none is refused.
+TEST_P(PolizasUnaVez, CadaClaseCuadraConFraccionesDeCentavo)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, CRQ_Estatus, "
+                           "ALM_Clave) VALUES (1, ?, 5, 90, 'A', 1)"),
+            {kDiaEntradas.startOfDay()});
+    Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, "
+                           "DRQ_Consecutivo, DRQ_Importe, DRQ_Cuenta, DRQ_CCosto, ALM_Clave) VALUES "
+                           "(1, ?, 5, 90, 'P 01', 1, 10.0050, '5101 01', '01', 1), "
+                           "(1, ?, 5, 90, 'P 01', 2, 10.0050, '5101 02', '01', 1)"),
+            {kDiaEntradas.startOfDay(), kDiaEntradas.startOfDay()});
+    std::vector<std::pair<const char*, ClasePoliza>> clases;
+    for (const ClaseUnaVez& c : ClasesUnaVez()) clases.emplace_back(c.nombre, c.clase());
+    clases.emplace_back("SALIDAS", ClasePolizaSalidas(0, false));
+    // After the others: the exercised and paid budget of the day's marks.
+    for (const ClaseCuentasOrden k : {ClaseCuentasOrden::Compromiso, ClaseCuentasOrden::CuentasOrden,
+                                      ClaseCuentasOrden::Ejercido, ClaseCuentasOrden::Pagado})
+        clases.emplace_back("CUENTAS DE ORDEN", ClasePolizaCuentasOrden(k));
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(1, '8101', '8102'), (2, '8201', '8202'), (3, '8301', '8302'), (4, '8401', '8402')"));
+    for (const auto& [nombre, clase] : clases) {
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << nombre << ": " << dialogos.Textos().join('|').toStdString();
+    }
+    // Every kind with movements that day booked its entry (the orders were committed on another
+    // day: no commitments entry); the teardown checks that each balances.
+    EXPECT_EQ(FilasComoTexto(*contable, QStringLiteral("SELECT DISTINCT OCLASE FROM ORIGENPOL ORDER BY 1"), {}),
+              (QStringList{"CTASORDEN2", "CTASORDEN3", "CTASORDEN4", "ENTRADAS", "OCDIRECTAS", "PAGOSCAJA", "RECIBOS",
+                           "SALIDAS"}));
+}
+
+// An accounting database made before the source table existed gets it from the first run.
+TEST_P(PolizasUnaVez, UnaBaseContableAnteriorRecibeLaTablaDeOrigenes)
+{
+    EjecutaContable(QStringLiteral("DROP TABLE ORIGENPOL"), {});
+    const ClaseUnaVez& caja = ClasesUnaVez().back();
+    EXPECT_EQ(CorreClase(caja).polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(EntradasDeLaClase(caja), 1);
+    EXPECT_EQ(CorreClase(caja).polizas, 0);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizasUnaVez);
