@@ -384,8 +384,11 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
                     {QDate(2026, 4, 2)});
     DatosCheque e = fallido;
     e.numeroPoliza = 34;
+    // The cheque number it showed was taken by the first two cheques meanwhile: it gets the next.
     EXPECT_EQ(GeneraCheque(con, e, true, false).mensaje,
-              kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(34).arg(35));
+              kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(34).arg(35) +
+                  QStringLiteral("\nEl número de cheque o transferencia 150 ya ha sido utilizado. El número actual "
+                                 "se cambiará a: 152"));
     EXPECT_EQ(Cheques(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 3")).toInt(), 35);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = 3 AND "
