@@ -252,6 +252,20 @@ TEST_P(ReportesOrdenesCompraBD, OrdenesRealizadasCanceladasRecibidasYResumenPorT
     EXPECT_FALSE(HayDocumento());
 }
 
+// A month of a municipality: amounts and totals wider than the report's pictures print whole.
+TEST_P(ReportesOrdenesCompraBD, LasCifrasGrandesSeImprimenEnteras)
+{
+    Orden(111, kDiaReporte, 1, 1, 3, 7, "", {"68432500.00"});
+    ASSERT_EQ(ImprimeOrdenesRealizadas(con, Marzo()), FinReporteCompras::Impreso);
+    const QStringList l = Cuerpo();
+    const QString todo = l.join(QLatin1Char('\n'));
+    for (const char* linea : {"111 10/Mar/2026 0007 PAPELERA DEL NORTE 68,432,500.00 Ord.", "TOTAL GENERAL: 68,433,090.25 8",
+                              "ACTIVAS : 68,433,040.25 7", "ORDINARIAS 4 68,432,945.75 0 .00 4 68,432,945.75",
+                              "* TOTAL 7 68,433,040.25 1 50.00 8 68,433,090.25"})
+        EXPECT_TRUE(todo.contains(QString::fromLatin1(linea))) << linea << "\n" << Texto(l);
+    EXPECT_FALSE(todo.contains(QLatin1Char('%'))) << Texto(l);
+}
+
 TEST_P(ReportesOrdenesCompraBD, PorTipoLasPartesSonDelTotalDelPeriodo)
 {
     // Only ordinary orders: their share is of all non-cancelled orders of the period (540.25).
