@@ -85,7 +85,9 @@ TEST_P(ImportesExactos, CadaCaminoDeLecturaDevuelveElImporteGuardado)
     // A sum the engine works out comes back exact as well.
     const auto suma = con->Ejecuta(QStringLiteral("SELECT SUM(IMP_Importe) AS s FROM GEN_Importe WHERE IMP_Clave IN (5, 6)"));
     ASSERT_TRUE(suma);
-    if (EsPostgres()) EXPECT_EQ(QuitaComasMoneda(suma->Campo(0)).Diezmilesimos(), 246913578024691278);
+    if (EsPostgres()) {
+        EXPECT_EQ(QuitaComasMoneda(suma->Campo(0)).Diezmilesimos(), 246913578024691278);
+    }
 
     if (!EsPostgres()) return;
     leidos.clear();
@@ -121,7 +123,9 @@ TEST(NumeroDeTextoPostgres, UnDobleSoloDondeGuardaCadaCifraDelImporte)
         SCOPED_TRACE(c.texto);
         const QVariant v = sql::NumeroDeTextoPostgres(QByteArrayView(c.texto));
         EXPECT_EQ(v.typeId() == QMetaType::QString, c.comoTexto);
-        if (c.comoTexto) EXPECT_EQ(v.toString(), QString::fromLatin1(c.texto));
+        if (c.comoTexto) {
+            EXPECT_EQ(v.toString(), QString::fromLatin1(c.texto));
+        }
     }
     EXPECT_EQ(QuitaComasMoneda(sql::NumeroDeTextoPostgres("0.33333333333333333333")).Diezmilesimos(), 3333);
 }
