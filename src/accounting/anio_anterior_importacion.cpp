@@ -785,22 +785,28 @@ bool ImprimeADEFASImportadas(sql::Conexion& con, const QString& tituloVentana)
                               QStringLiteral("####") + QString(3, QLatin1Char(' ')) + impresion::CampoTexto(21) +
                               QStringLiteral(" ") + impresion::CampoTexto(60) + QString(1, QLatin1Char(' ')) +
                               QStringLiteral("###,###,###.#0") + QString(6, QLatin1Char(' '));
-    Moneda total;
+    TotalExacto total;
     for (const RenglonImpresoADEFAS& r : *renglones) {
         gImpresora.ImprimeFormato(plantilla,
                                   QVariantList{r.clase == 1 ? QStringLiteral("Orden de compra") : QStringLiteral("Recibo Oficial"),
                                                r.anio, r.folio, r.nombre, r.importe.Texto()});
-        total = Moneda::Suma(total, r.importe).value_or(total);
+        total.Agrega(r.importe);
     }
     gImpresora.ImprimeLinea(QStringLiteral(" "));
-    gImpresora.ImprimeFormato(QString(103, QLatin1Char(' ')) + QStringLiteral("Total  ") + QStringLiteral("###,###,###.#0") +
-                                  QString(6, QLatin1Char(' ')),
-                              QVariantList{total.Texto()});
+    // A total past the money type is left blank and told, never printed short of an amount.
+    if (total.Valor())
+        gImpresora.ImprimeFormato(QString(103, QLatin1Char(' ')) + QStringLiteral("Total  ") +
+                                      QStringLiteral("###,###,###.#0") + QString(6, QLatin1Char(' ')),
+                                  QVariantList{total.Valor()->Texto()});
+    else
+        gImpresora.ImprimeLinea(QString(103, QLatin1Char(' ')) + QStringLiteral("Total"));
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("TOTAL DE REGISTROS: ") + QString::number(renglones->size()));
     gImpresora.SaltoPagina();
-    return gImpresora.TerminaDocumento();
+    const bool entregado = gImpresora.TerminaDocumento();
+    if (entregado && !total.Valor()) Mensaje(tx::kTotalExcedido, Icono::Informacion, tituloVentana);
+    return entregado;
 }
 
 }  // namespace provexa

@@ -443,6 +443,32 @@ Moneda TextoAMoneda(const QString& texto)
     return LeeMonedaTexto(t);
 }
 
+std::optional<Moneda> ImporteCapturado(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    if (t.isEmpty()) return Moneda();
+    qsizetype i = t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+') ? 1 : 0;
+    int digitos = 0, enteros = 0;
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            continue;
+        }
+        if (!EsDigito(c)) return std::nullopt;
+        ++digitos;
+        // The whole part's digits from the first that is not 0: more than 14 cannot fit.
+        if (!punto && (enteros > 0 || c != QLatin1Char('0'))) ++enteros;
+    }
+    if (digitos == 0 || enteros > 14) return std::nullopt;
+    const std::optional<Moneda> m = MonedaExacta(t);
+    const Moneda maximo = Moneda::MaximoColumna();
+    if (!m || *m > maximo || *m < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos())) return std::nullopt;
+    return m;
+}
+
 Moneda QuitaComasMoneda(const QVariant& valor)
 {
     // The numbers the engines give are read without their text, to the same amount.

@@ -140,6 +140,11 @@ double TextoADoble(const QString& texto, double porOmision = 0);
 // --- Amount texts ---
 // Drops every "$", "," and blank, then reads the rest.
 Moneda TextoAMoneda(const QString& texto);
+// An amount typed in a box: "$", "," and blanks dropped, then a plain decimal (a sign, digits and
+// one point) read exactly, more than four decimals rounded as the amount type rounds. No result
+// when the text is no such number ("1.2.3", "12abc", "1E3") or the amount does not fit a
+// NUMERIC(18,4) column; an empty text reads 0.
+std::optional<Moneda> ImporteCapturado(const QString& texto);
 // Drops every "," of the value's text, then reads the rest ("$" is not dropped: "$5" reads 0).
 Moneda QuitaComasMoneda(const QVariant& valor);
 // The trimmed text reduced to a leading "-", its digits and its first "." (a second "."

@@ -1,5 +1,6 @@
 #include "exchange/campos_intercambio.h"
 
+#include <cmath>
 
 #include "core/esquema_tabla.h"
 #include "core/valores.h"
@@ -69,7 +70,13 @@ QString TextoNumeroIntercambio(const QVariant& valor)
     case QMetaType::ULongLong: return QString::number(valor.toLongLong());
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
-    case QMetaType::Float: return DecimalNormalizado(Moneda::DeDoble(valor.toDouble()).Texto());
+    case QMetaType::Float: {
+        // SQLite keeps whatever number it was given, also one past the amount's range: that one
+        // is written as its own plain digits, never as a 0.
+        const double v = valor.toDouble();
+        if (const auto m = Moneda::DeDobleEnRango(v)) return DecimalNormalizado(m->Texto());
+        return std::isfinite(v) ? DecimalNormalizado(QString::number(v, 'f', 4)) : QString();
+    }
     default: return valor.toString();
     }
 }

@@ -87,6 +87,27 @@ std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada
         if (!exentoMarca && l.marca.trimmed().isEmpty())
             return FallaCotizacion{F::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca};
     }
+    // Every amount the save stores fits its column, alike on both engines: each line's quantity,
+    // price, amount, tax and total, and the quotation's sums.
+    const Moneda maximo = Moneda::MaximoColumna();
+    const auto cabe = [&](const std::optional<Moneda>& m) {
+        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
+    };
+    TotalExacto importes, impuestos;
+    for (int k = 0; k < int(lineas.size()); ++k) {
+        const LineaCapturada& l = lineas[size_t(k)];
+        const std::optional<Moneda> importe = Moneda::Producto(l.cantidad, l.precio);
+        std::optional<Moneda> impuesto = Moneda();
+        if (importe && l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda())
+            impuesto = Moneda::Producto(Redondea2Moneda(*importe), Tasa(*l.porcentajeImpuesto));
+        if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(importe) || !cabe(impuesto) ||
+            !cabe(Moneda::Suma(*importe, *impuesto)))
+            return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio};
+        importes.Agrega(*importe);
+        impuestos.Agrega(*impuesto);
+    }
+    if (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(Moneda::Suma(*importes.Valor(), *impuestos.Valor())))
+        return FallaCotizacion{F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio};
     if (d.cotizo.trimmed().size() < 3) return FallaCotizacion{F::Dato, tx::kCotizo, 0, 0};
     if (d.moneda < 1) return FallaCotizacion{F::Dato, tx::kMoneda, 0, 1};
     if (!terminosDefinidos) return FallaCotizacion{F::Terminos, tx::kTerminosPago, 0, 0};

@@ -112,6 +112,12 @@ inline const QString kTituloGuardar = QStringLiteral("GUARDAR");
 inline const QString kCantidadCelda = QStringLiteral("Debe de especificar la cantidad a cotizar...");
 inline const QString kMarcaCelda = QStringLiteral("Debe de especificar la MARCA del producto...");
 inline const QString kCantidadProducto = QStringLiteral("Debe de especificar CANTIDAD para el producto %1...");
+inline const QString kImporteRenglonExcede = QStringLiteral(
+    "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
+    "el PRECIO...");
+inline const QString kTotalExcede = QStringLiteral(
+    "El total de la cotización excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique las "
+    "CANTIDADES y los PRECIOS...");
 inline const QString kMarcaProducto = QStringLiteral("Debe de especificar la MARCA para el producto %1...");
 inline const QString kCotizo = QStringLiteral("Debe de especificar el nombre de la persona que cotizó...");
 inline const QString kMoneda = QStringLiteral("Debe de especificar el tipo de moneda que se cotizó...");

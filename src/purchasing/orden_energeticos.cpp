@@ -320,6 +320,35 @@ void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
 
 bool SinProductosCapturados(const ModeloLineasSMS& lineas) { return solicitudes::SinProductosSMS(lineas); }
 
+namespace {
+
+// The first saved line whose quantity, price, amount, tax or total with tax does not fit its
+// column; 0 when the order's totals do not; none when everything fits. Checked before the
+// write, so that no amount is stored past its column (SQLite would take it) or as 0.
+std::optional<int> ImporteFueraDeColumnaOE(const ModeloLineasSMS& lineas)
+{
+    const Moneda maximo = Moneda::MaximoColumna();
+    const auto cabe = [&](const std::optional<Moneda>& m) {
+        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
+    };
+    TotalExacto subtotal, impuesto;
+    for (int fila = 1; fila <= lineas.Filas(); ++fila) {
+        const LineaSolicitud* p = lineas.FilaSiExiste(fila);
+        if (!p || !SeGuarda(*p)) continue;
+        const LineaSolicitud& l = *p;
+        if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(Moneda::Producto(l.cantidad, l.precio)) || !cabe(l.importe) ||
+            !cabe(l.impuesto) || !cabe(Moneda::Suma(l.importe, l.impuesto)))
+            return fila;
+        subtotal.Agrega(l.importe);
+        impuesto.Agrega(l.impuesto);
+    }
+    if (!cabe(subtotal.Valor()) || !cabe(impuesto.Valor()) || !cabe(Moneda::Suma(*subtotal.Valor(), *impuesto.Valor())))
+        return 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
 QString DatosBITdeOE(const ModeloLineasSMS& lineas)
 {
     int cuenta = 0;
@@ -432,6 +461,12 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, con
     const OrdenEnergeticos previa = o;
     AcumulaProductosRepetidos(o.lineas);
     if (!CalculaTotales(con, o)) {
+        o = previa;
+        return {};
+    }
+    if (const std::optional<int> fila = ImporteFueraDeColumnaOE(o.lineas)) {
+        Mensaje(*fila > 0 ? textos::oe::kRenglonExcede.arg(*fila) : textos::oe::kTotalExcede, Icono::Informacion,
+                textos::oe::kCaption);
         o = previa;
         return {};
     }

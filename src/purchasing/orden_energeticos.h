@@ -165,6 +165,12 @@ inline const QString kConfirmaCancelar =
 inline const QString kErrorTransaccion = QStringLiteral(
     "Ocurrió un error en la transacción de guardado de información\r\nNo se llevó a cabo la inserción, favor de verificar");
 inline const QString kTituloError = QStringLiteral("ERROR");
+inline const QString kRenglonExcede = QStringLiteral(
+    "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
+    "el PRECIO...");
+inline const QString kTotalExcede = QStringLiteral(
+    "El total de la orden excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique las CANTIDADES y "
+    "los PRECIOS...");
 }  // namespace textos::oe
 
 }  // namespace provexa::compras

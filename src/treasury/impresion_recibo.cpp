@@ -11,6 +11,8 @@ namespace {
 
 // Indexes of the window's header fields.
 constexpr int kDatoPoliza = 9, kDatoTipoPoliza = 10;
+// The header field of the receipt's total.
+constexpr int kCodigoTotalRecibo = 9;
 
 // A number when the text reads as one, else the text.
 QVariant NumeroOTexto(const QString& texto)
@@ -57,8 +59,10 @@ QString DocumentoReciboOficial::PlantillaDeFecha(int, int tipoFecha, const QStri
     return tipoFecha >= 1 && tipoFecha <= 8 ? ui::PlantillaFecha(tipoFecha, actual) : impresion::CampoTexto(4);
 }
 
-QString DocumentoReciboOficial::PlantillaDeValor(int, const QVariant& valor, const QString& plantilla) const
+QString DocumentoReciboOficial::PlantillaDeValor(int codigo, const QVariant& valor, const QString& plantilla) const
 {
+    // The total goes as its exact decimal text, which a figure's picture prints digit for digit.
+    if (codigo == kCodigoTotalRecibo) return plantilla;
     if (valor.typeId() != QMetaType::QString || !plantilla.contains(QLatin1Char('#'))) return plantilla;
     return impresion::CampoTexto(int(plantilla.size()));
 }
@@ -76,7 +80,7 @@ QVariant DocumentoReciboOficial::ValorEncabezado(int codigo)
     // Fields the window never fills: blank.
     case 7: return dato(6);
     case 8: return dato(7);
-    case 9: return TextoAMoneda(r_.total).ADoble();
+    case kCodigoTotalRecibo: return TextoAMoneda(r_.total).Texto();
     case 10: return r_.ejercido ? QStringLiteral("SI") : QStringLiteral("NO");
     case 11: return dato(kDatoPoliza);
     case 12: return dato(kDatoTipoPoliza);

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "anio_anterior_base.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/printing/impresora.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/conexion.h"
@@ -200,6 +202,35 @@ TEST_P(ImportacionADEFAS, CadaDocumentoSeCopiaConSusRenglonesYFacturas)
     EXPECT_EQ(otra.importados, 0);
     EXPECT_EQ(otra.omitidos, 3);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM CXP_ADEFASDetalleFacturas")), 6);
+}
+
+// Amounts are copied digit for digit, to the largest the column holds (a double's 15 digits made
+// 12,345,678,901,234.56 into ...234.60, and the largest amount overflowed the column). SQLite
+// keeps a NUMERIC as a double itself: there only what a double holds is compared.
+TEST_P(ImportacionADEFAS, LosImportesSeCopianCifraPorCifra)
+{
+    const struct {
+        const char* texto;
+        bool cabeEnDoble;
+    } importes[] = {{"-99999999999999.9999", false}, {"-12.5", true}, {"0.0001", true},
+                    {"12345678901234.5678", false}, {"99999999999999.9999", false}};
+    QStringList lineas;
+    for (const auto& i : importes) lineas << QString::fromLatin1(i.texto);
+    ReciboCompleto(7, QStringLiteral("R-7"), QStringLiteral("BETO"), lineas, {}, QStringLiteral("12345678901234.5678"));
+    ASSERT_EQ(ImportaDocumentosADEFAS(*anterior, *con, 2025, Candidatos()).importados, 1);
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT ROD_Importe FROM CXP_ADEFASRecibosD ORDER BY ROD_Importe"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RecordCount(), int(std::size(importes)));
+    for (const auto& i : importes) {
+        if (EsPostgres() || i.cabeEnDoble) {
+            EXPECT_EQ(QuitaComasMoneda(rs->Campo(0)), TextoAMoneda(QString::fromLatin1(i.texto))) << i.texto;
+        }
+        rs->MoveNext();
+    }
+    if (EsPostgres()) {
+        EXPECT_EQ(QuitaComasMoneda(con->Ejecuta(QStringLiteral("SELECT ROE_ImporteIVA FROM CXP_ADEFASRecibos"))->Campo(0)),
+                  TextoAMoneda(QStringLiteral("12345678901234.5678")));
+    }
 }
 
 TEST_P(ImportacionADEFAS, UnaListaViejaPasaSobreLoYaImportadoYCopiaElResto)
@@ -407,6 +438,22 @@ TEST_P(ImpresionADEFAS, ListaCadaDocumentoConSuImporteYElTotal)
     const int primera = int(l.indexOf(esperadas.first()));
     ASSERT_GE(primera, 0) << texto.toStdString();
     EXPECT_EQ(l.mid(primera, esperadas.size()), esperadas) << texto.toStdString();
+}
+
+// Ten documents at the largest amount the column holds: their total lies past the money type and
+// is left blank and told, never printed short of an amount.
+TEST_P(ImpresionADEFAS, UnTotalQueExcedeElTipoSeDejaEnBlanco)
+{
+    for (int folio = 1; folio <= 10; ++folio)
+        ReciboCompleto(folio, QStringLiteral("R-%1").arg(folio), QStringLiteral("GRANDE"),
+                       {QStringLiteral("99999999999999")}, {}, QVariant());
+    ASSERT_EQ(ImportaDocumentosADEFAS(*anterior, *con, 2025, Candidatos()).importados, 10);
+    dialogos.Limpia();
+    ASSERT_TRUE(ImprimeADEFASImportadas(*con, QStringLiteral("ADEFAS Documentos")));
+    const QStringList l = LineasPdfADEFAS();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total"))) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL DE REGISTROS: 10"))) << l.join(u'\n').toStdString();
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_adefas_importacion::kTotalExcedido});
 }
 
 }  // namespace

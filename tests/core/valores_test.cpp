@@ -139,6 +139,38 @@ TEST(Valores, ImportesCapturados)
     EXPECT_DOUBLE_EQ(ValorNumerico(QStringLiteral("-1,234.5")), -1234.5);
 }
 
+TEST(Valores, ImporteCapturadoSoloSiEsImporteYCabeEnSuColumna)
+{
+    const struct {
+        const char* texto;
+        std::optional<int64_t> diezmilesimos;
+    } casos[] = {
+        {"", 0},
+        {" $ 1,234.50 ", 12345000},
+        {"-5", -50000},
+        {"0.00005", 0},
+        {"99,999,999,999,999.9999", 999999999999999999},
+        {"-99999999999999.9999", -999999999999999999},
+        {"00000099999999999999.99", 999999999999999900},   // leading zeros are no digits
+        {"99999999999999.99995", std::nullopt},             // rounds past the column
+        {"100,000,000,000,000", std::nullopt},
+        {"1,000,000,000,000,000", std::nullopt},
+        {"123456789012345.67", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1E3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const std::optional<Moneda> m = ImporteCapturado(QString::fromUtf8(c.texto));
+        ASSERT_EQ(m.has_value(), c.diezmilesimos.has_value()) << c.texto;
+        if (m) {
+            EXPECT_EQ(m->Diezmilesimos(), *c.diezmilesimos) << c.texto;
+        }
+    }
+}
+
 TEST(Valores, RedondeoConLasConstantesDelSistema)
 {
     const struct {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QVariant>
 
 #include "core/texto_ansi.h"
+#include "exchange/campos_intercambio.h"
 #include "exchange/codec_intercambio.h"
 
 using namespace provexa;
@@ -92,3 +94,25 @@ TEST(CodecIntercambio, FechasEIndicadores)
 }
 
 }  // namespace
+
+// A stored decimal is written as its exact digits: the text a server's NUMERIC comes as, and a
+// double SQLite keeps, also one past the amount's range (which was written as "0").
+TEST(CodecIntercambio, LosDecimalesSeEscribenConTodasSusCifras)
+{
+    const struct {
+        QVariant valor;
+        const char* texto;
+    } casos[] = {
+        {QVariant(0.0001), "0.0001"},
+        {QVariant(-12.5), "-12.5"},
+        {QVariant(QStringLiteral("12345678901234.5678")), "12345678901234.5678"},
+        {QVariant(QStringLiteral("-99999999999999.9999")), "-99999999999999.9999"},
+        {QVariant(950000000000000.0), "950000000000000"},
+        {QVariant(-1e16), "-10000000000000000"},
+    };
+    for (const auto& c : casos) {
+        QString texto;
+        EXPECT_TRUE(TextoCampoIntercambio(ClaseCampo::Llano, c.valor, texto)) << c.texto;
+        EXPECT_EQ(texto, QString::fromLatin1(c.texto));
+    }
+}

@@ -572,7 +572,7 @@ TEST_P(ListadosStockPrueba, ColumnasDeLosListados)
 TEST(CifraListado, ImprimeLoMismoQueElTextoDelImporte)
 {
     const int64_t limite = int64_t(1) << 53;
-    const int64_t casos[] = {0, 1, 5, 125000, -125049, 1234567891, 99999, 150000, -1, 123456789012345,
+    const int64_t casos[] = {0, 1, 5, 125000, -125049, 1234567891, 99999, 150000, -1, 123456789012345, 12345678901249,
                              limite - 1, -(limite - 1), limite, limite + 7, -(limite + 7), 999999999999999999,
                              -999999999999999999};
     for (const QString& plantilla : {QStringLiteral("##,###,##0.000"), QStringLiteral("#,###,##0.0000"),

@@ -70,10 +70,13 @@ TEST(Plantillas, GramaticaDeLasPlantillas)
         {"###.##", {0}, "      "},                // zero without "0" prints blanks
         {"#,###", {0.0}, "     "},
         {"000000", {42}, "000042"},
-        {"####", {123456}, "123%"},               // too large: cut, ending in "%"
-        {"#,##0", {1234567}, "1,23%"},
+        {"####", {123456}, "123456"},             // too large: whole, never cut
+        {"#,##0", {1234567}, "1,234,567"},
+        {"Total:    ####|", {123456}, "Total:  123456|"},   // over the blanks before it, ending where it ends
+        {"Total: ####|", {123456}, "Total: 123456|"},       // past the field when there are none
+        {"\\   \\ ###,##0.00|", {QStringLiteral("AB"), QStringLiteral("68433090.25")}, "AB 68,433,090.25|"},
         {"###.##", {-5.5}, " -5.50"},
-        {"##", {-12}, "-%"},
+        {"##", {-12}, "-12"},
         {"###.##", {0.5}, "   .50"},
         {"#.##", {2.675}, "2.68"},                // rounds half away from zero
         {"#.##", {0.285}, " .29"},

@@ -114,6 +114,9 @@ protected:
         ASSERT_TRUE(rs) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
         QSqlQuery q(con->db());
         q.setForwardOnly(true);
+        // The driver's doubles: the connection gives an amount of 15 digits or fewer (every one
+        // of these rows) as the double the driver would, and only a longer one as its text.
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         ASSERT_TRUE(q.prepare(sql::AdaptaSQL(consulta, GetParam())));
         for (int i = 0; i < valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(valores[i]));
         ASSERT_TRUE(q.exec());
@@ -181,6 +184,7 @@ TEST_P(LecturaRapidaPrueba, LasFilasRecorridasSonLasDelControladorDeQt)
             SCOPED_TRACE(std::string(zona) + " " + c.consulta.toStdString() + " " + c.valores[0].toString().toStdString());
             QSqlQuery q(con->db());
             q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
             ASSERT_TRUE(q.prepare(sql::AdaptaSQL(c.consulta, GetParam())));
             for (int i = 0; i < c.valores.size(); ++i) q.bindValue(i, sql::ValorParaMotor(c.valores[i]));
             ASSERT_TRUE(q.exec());
@@ -228,6 +232,7 @@ TEST_P(LecturaRapidaPrueba, EnElServidorLaLecturaTomaLaBibliotecaCuandoLaSesionE
     {
         QSqlQuery q(con->db());
         q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         ASSERT_TRUE(q.prepare(sql::AdaptaSQL(consulta, GetParam())));
         q.bindValue(0, 1);
         ASSERT_TRUE(q.exec());

@@ -84,7 +84,7 @@ QString Campo(double valor, const QString& imagen)
     const Partes im = Lee(imagen);
     if (Redondea(valor, im.decimales) == 0 && !im.tieneCero) return QString(ancho, QLatin1Char(' '));
     const QString s = Arma(im, valor, false);
-    if (s.size() > ancho) return s.left(ancho - 1) + QLatin1Char('%');
+    if (s.size() > ancho) return s;  // never cut
     return s.rightJustified(ancho, QLatin1Char(' '));
 }
 
@@ -246,10 +246,8 @@ TEST(ImagenesNumericas, LosImportesEnTextoSeImprimenExactos)
         SCOPED_TRACE(c.valor.toString().toStdString() + " " + c.imagen.toStdString());
         const QString esperado = QString::fromUtf8(c.esperado);
         EXPECT_EQ(FormatoImagen(c.valor, c.imagen), esperado);
-        // In a template's field, right-aligned in the picture's width, or cut with "%".
-        const QString campo = esperado.size() <= c.imagen.size()
-                                  ? esperado.rightJustified(c.imagen.size(), QLatin1Char(' '))
-                                  : esperado.left(c.imagen.size() - 1) + QLatin1Char('%');
+        // In a template's field, right-aligned in the picture's width, or whole.
+        const QString campo = esperado.rightJustified(c.imagen.size(), QLatin1Char(' '));
         EXPECT_EQ(AplicaPlantilla(QStringLiteral("|") + c.imagen + QStringLiteral("|"), {c.valor}),
                   QStringLiteral("|") + campo + QStringLiteral("|"));
         EXPECT_EQ(CampoNumerico(c.valor, c.imagen), campo);

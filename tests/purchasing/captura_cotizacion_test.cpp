@@ -104,6 +104,40 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
     EXPECT_EQ(f->mensaje, QStringLiteral("Debe de especificar CANTIDAD para el producto Papel bond..."));
 }
 
+// The save's check refuses, naming the line, an amount its column cannot hold, whatever let it
+// reach the save (the capture refuses it where typed).
+TEST(CapturaCotizacion, LaValidacionRehusaUnImporteQueNoCabeNombrandoSuRenglon)
+{
+    const DatosCotizacion d{QStringLiteral("Luis Pérez"), 1, QStringLiteral("Crédito"), {}, QDate(2026, 12, 1),
+                            QTime(10, 30), false};
+    const struct {
+        const char* caso;
+        std::vector<LineaCapturada> lineas;
+        QString mensaje;
+        int fila;
+    } casos[] = {
+        {"producto", {Linea("2", "5", std::nullopt), Linea("1000000000", "1000000000", std::nullopt)},
+         compras::textos::captura::kImporteRenglonExcede.arg(2), 1},
+        {"con su impuesto", {Linea("1", "90000000000000", "16")}, compras::textos::captura::kImporteRenglonExcede.arg(1), 0},
+        {"total", {Linea("1", "60000000000000", std::nullopt), Linea("1", "60000000000000", std::nullopt)},
+         compras::textos::captura::kTotalExcede, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<LineaCapturada> lineas = c.lineas;
+        for (LineaCapturada& l : lineas) l.marca = QStringLiteral("HP");
+        const auto f = ValidaCotizacion(lineas, d, true, false);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->mensaje, c.mensaje);
+        EXPECT_EQ(f->foco, FallaCotizacion::Foco::Celda);
+        EXPECT_EQ(f->fila, c.fila);
+    }
+    // The largest amounts the columns hold pass.
+    std::vector<LineaCapturada> mayor{Linea("1", "99999999999999.9999", std::nullopt)};
+    mayor[0].marca = QStringLiteral("HP");
+    EXPECT_FALSE(ValidaCotizacion(mayor, d, true, false));
+}
+
 TEST(CapturaCotizacion, UnImporteQueNoCabeEnSuColumnaSeRehusaDondeSeTeclea)
 {
     std::vector<LineaCapturada> l(2);

@@ -5,6 +5,10 @@
 // The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <tuple>
+#include <vector>
+
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/validaciones_solicitud.h"
@@ -258,6 +262,31 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     oe::OrdenEnergeticos sin = Orden(2);
     ASSERT_TRUE(oe::GuardaDatos(con, sin, Config(false)).guardada);
     EXPECT_EQ(Valor(QStringLiteral("SELECT OED_CCostos FROM COM_OrdenEnergeticosDet WHERE OED_Folio = 2")).toString(), "SC");
+}
+
+// An amount past its column is refused before anything is written, naming its line (or the
+// order's total), alike on both engines: SQLite would store it, PostgreSQL would fail.
+TEST_P(OrdenEnergeticosDoc, UnImporteQueNoCabeSeRechazaNombrandoSuRenglon)
+{
+    struct Caso {
+        const char* que;
+        std::vector<std::tuple<QString, double, double>> lineas;
+        QString mensaje;
+    } const casos[] = {
+        {"renglón", {{QStringLiteral("HOJ 441"), 1, 5}, {QStringLiteral("PAP 016"), 1000000000, 1000000000}},
+         oe::textos::oe::kRenglonExcede.arg(2)},
+        {"total", {{QStringLiteral("PAP 016"), 1, 60000000000000.0}, {QStringLiteral("HOJ 441"), 1, 60000000000000.0}},
+         oe::textos::oe::kTotalExcede},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        oe::OrdenEnergeticos o = Orden(1, c.lineas);
+        dialogos.Limpia();
+        EXPECT_FALSE(oe::GuardaDatos(con, o, config).guardada);
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticosDet")), 0);
+    }
 }
 
 TEST_P(OrdenEnergeticosDoc, TotalesConCentavoCorregidoYSinImpuesto)

@@ -101,7 +101,7 @@ TEST_P(ReporteSolicitudesRecibidas, TramitesDiasYPromedios)
     EXPECT_TRUE(todo.contains(QStringLiteral("1 01/03/26 OBRAS PUBLICA BACHEO PAPEL 1 Ord JUAN 60 11/03/2026 10 0 0\n")))
         << Texto(l);
     // The direction's name is cut to its column; petty cash took no days.
-    EXPECT_TRUE(todo.contains(QStringLiteral("Urg JUAN 99999% 01/03/2026 0 0 0"))) << Texto(l);
+    EXPECT_TRUE(todo.contains(QStringLiteral("Urg JUAN 9999999 01/03/2026 0 0 0"))) << Texto(l);
     EXPECT_TRUE(todo.contains(QStringLiteral("3 01/03/26 OBRAS PUBLICA PAPEL 3 Ord JUAN 61 15/03/2026 14 0 0"))) << Texto(l);
     EXPECT_TRUE(todo.contains(QStringLiteral("4 01/03/26 ** R E C H A Z A D A ** Con JUAN\n"))) << Texto(l);
     EXPECT_TRUE(todo.contains(QStringLiteral("5 01/03/26 ** C A N C E L A D A ** Ord JUAN\n"))) << Texto(l);

@@ -252,6 +252,35 @@ TEST_P(ReportesOrdenesCompraBD, OrdenesRealizadasCanceladasRecibidasYResumenPorT
     EXPECT_FALSE(HayDocumento());
 }
 
+// A month of a municipality: amounts and totals wider than the report's pictures print whole.
+TEST_P(ReportesOrdenesCompraBD, LasCifrasGrandesSeImprimenEnteras)
+{
+    const struct {
+        const char* importe;
+        std::vector<const char*> lineas;
+    } casos[] = {
+        {"68432500.00",
+         {"111 10/Mar/2026 0007 PAPELERA DEL NORTE 68,432,500.00 Ord.", "TOTAL GENERAL: 68,433,090.25 8",
+          "ACTIVAS : 68,433,040.25 7", "ORDINARIAS 4 68,432,945.75 0 .00 4 68,432,945.75",
+          "* TOTAL 7 68,433,040.25 1 50.00 8 68,433,090.25"}},
+        {"1234567890.12",
+         {"111 10/Mar/2026 0007 PAPELERA DEL NORTE 1,234,567,890.12 Ord.", "TOTAL GENERAL: 1,234,568,480.37 8",
+          "ACTIVAS : 1,234,568,430.37 7"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.importe);
+        Inserta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 111;"
+                               "DELETE FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 111"));
+        Orden(111, kDiaReporte, 1, 1, 3, 7, "", {c.importe});
+        ASSERT_EQ(ImprimeOrdenesRealizadas(con, Marzo()), FinReporteCompras::Impreso);
+        const QStringList l = Cuerpo();
+        const QString todo = l.join(QLatin1Char('\n'));
+        for (const char* linea : c.lineas)
+            EXPECT_TRUE(todo.contains(QString::fromLatin1(linea))) << linea << "\n" << Texto(l);
+        EXPECT_FALSE(todo.contains(QLatin1Char('%'))) << Texto(l);
+    }
+}
+
 TEST_P(ReportesOrdenesCompraBD, PorTipoLasPartesSonDelTotalDelPeriodo)
 {
     // Only ordinary orders: their share is of all non-cancelled orders of the period (540.25).

@@ -214,6 +214,8 @@ TEST_P(ImpresionRecibo, CamposDelEncabezado)
          " 1234                  |"},
         {"09 total y 10 ejercido", {"@", "09,1  , ,\"###,###,##0.00\"", "10,20 , ,\"X3\""},
          [](auto& r) { r.ejercido = true; }, "       1,200.35     SI"},
+        {"09 total de catorce cifras enteras, exacto", {"@", "09,1  , ,\"##,###,###,###,##0.00\"", "99,   , ,\"|\""},
+         [](auto& r) { r.total = QStringLiteral("12,345,678,901,234.57"); }, " 12,345,678,901,234.57|"},
         {"01 folio y 02 referencia de texto", {"@", "01,1  , ,\"#####\"", "02,8  , ,\"#######\"", "99,   , ,\"|\""},
          sinAjuste, "    17  REF-9  |"},
     };

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "budget/mascaras_contables.h"
 #include "core/valores.h"
 #include "treasury/recibos/guarda_recibo.h"
 #include "treasury/recibos/lineas_recibo.h"
+#include "treasury/recibos/rejilla_lineas_recibo.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -414,6 +417,23 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
          FocoRecibo::CuentaXComprobar, -1},
         {"sin cuenta de iva", [](PantallaRecibo& p) { p.separarIva = true; }, recibos::textos::kCapturarCuentaIva,
          FocoRecibo::CuentaIva, -1},
+        // The folio and VAT boxes again at save, whatever let a text through to it.
+        {"folio que no cabe", [](PantallaRecibo& p) { p.textoFolio = QStringLiteral("99999999999"); },
+         recibos::textos::kFolioNoValido, FocoRecibo::Folio, -1},
+        {"folio negativo", [](PantallaRecibo& p) { p.textoFolio = QStringLiteral("-3"); }, recibos::textos::kFolioNoValido,
+         FocoRecibo::Folio, -1},
+        {"iva 1.2.3", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("1.2.3"); }, recibos::textos::kIvaNoEsImporte,
+         FocoRecibo::ImporteIva, -1},
+        {"iva 12abc", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("12abc"); }, recibos::textos::kIvaNoEsImporte,
+         FocoRecibo::ImporteIva, -1},
+        {"iva negativo", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("-5"); }, recibos::textos::kIvaNegativo,
+         FocoRecibo::ImporteIva, -1},
+        {"iva de un mil billones", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("1,000,000,000,000,000"); },
+         recibos::textos::kIvaExcede, FocoRecibo::ImporteIva, -1},
+        {"iva justo pasado la columna", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("100000000000000"); },
+         recibos::textos::kIvaExcede, FocoRecibo::ImporteIva, -1},
+        {"iva con centavos de mas", [](PantallaRecibo& p) { p.textoIva = QStringLiteral("123,456,789,012,345.67"); },
+         recibos::textos::kIvaExcede, FocoRecibo::ImporteIva, -1},
         {"retencion mala tras una vacia",
          [](PantallaRecibo& p) {
              p.recibo.tipo = 3;
@@ -467,6 +487,17 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
         EXPECT_EQ(r.fila, c.fila) << c.que;
     }
     EXPECT_TRUE(ValidaRecibo(base(), b).ok);
+    // The largest amount the column holds, and a folio an INT column holds, are taken.
+    PantallaRecibo mayores = base();
+    mayores.textoIva = QStringLiteral("99,999,999,999,999.9999");
+    mayores.textoFolio = QStringLiteral("2147483647");
+    EXPECT_TRUE(ValidaRecibo(mayores, b).ok);
+    // The grids' "too large" check compares exactly: a double takes 100,000,000,000,000 for the
+    // column's largest amount.
+    for (const auto& [texto, excede] : std::initializer_list<std::pair<const char*, bool>>{
+             {"99,999,999,999,999.9999", false}, {"-99999999999999.9999", false}, {"100,000,000,000,000", true},
+             {"-100000000000000", true}, {"99999999999999.99995", true}, {"1E20", true}, {"abc", false}})
+        EXPECT_EQ(ImporteReciboExcede(QString::fromLatin1(texto)), excede) << texto;
 
     // Type 4 does not compare the invoices' total; "150" and "150.00" are one total.
     PantallaRecibo facturas = base();

@@ -525,6 +525,40 @@ TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
     f->close();
 }
 
+// The folio and VAT boxes refuse, where typed, a folio or an amount their columns cannot hold
+// (and a negative VAT), keeping the focus; what fits is taken.
+TEST_P(VentanaRecibo, LasCajasDeFolioEIvaRechazanLoQueNoCabe)
+{
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    struct Caso {
+        sText* caja;
+        const char* texto;
+        QString mensaje;
+    } const casos[] = {
+        {f->txtFolio, "99999999999", recibos::textos::kFolioNoValido},
+        {f->txtImporteIVA, "1000000000000000", recibos::textos::kIvaExcede},
+        {f->txtImporteIVA, "100000000000000", recibos::textos::kIvaExcede},
+        {f->txtImporteIVA, "-5", recibos::textos::kIvaNegativo},
+    };
+    for (const Caso& c : casos) {
+        dialogos.Limpia();
+        const QVariant antes = c.caja->Text();
+        TecleaReciboCampo(c.caja, QString::fromLatin1(c.texto));
+        EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1) << c.texto << " " << dialogos.Textos().join('|').toStdString();
+        // Not taken: the box keeps the value it had (and the focus, where it is shown).
+        EXPECT_EQ(c.caja->Text(), antes) << c.texto;
+        EXPECT_TRUE(c.caja->hasFocus() || !c.caja->isVisible()) << c.texto;
+        c.caja->setText(antes);
+    }
+    dialogos.Limpia();
+    TecleaReciboCampo(f->txtImporteIVA, QStringLiteral("99999999999999.99"));
+    EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("99,999,999,999,999.99"));
+    f->close();
+}
+
 TEST_P(VentanaRecibo, LaRelacionDeFacturasRevisaCadaCelda)
 {
     Parametros().PAR_CapturaFacturas = true;

@@ -151,12 +151,35 @@ TEST_P(ReporteCheques, TotalesQueExcedenElTipoEnBlanco)
     ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("Total 1102 01 001 1,750.50"))) << Texto(l);
-    EXPECT_TRUE(l.contains(QStringLiteral("10 08/03/2026 E 1 10 GRANDE 99,999,999,99% GENERADO"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("10 08/03/2026 E 1 10 GRANDE 99,999,999,999,999.00 GENERADO"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 1102 02 001"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, rt::kTotalesExcedidos);
     EXPECT_EQ(dialogos.mostrados[0].titulo, kTituloCheques);
+}
+
+// A cheque, its document and its invoice at a municipality's sizes, wider than the pictures:
+// each prints whole, with the subtotal and the grand total.
+TEST_P(ReporteCheques, LasCifrasGrandesSeImprimenEnteras)
+{
+    Inserta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_CtaBanco, "
+                           "CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Total, CHE_Estatus) "
+                           "VALUES (30, ?, 'E', 1, '1102 02 001', 30, '2101 01 777', 'GRANDE', '1234567890.12', 'G')"),
+            {QDate(2026, 3, 9).startOfDay()});
+    Inserta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc, "
+                           "CHD_Nombre, CHD_Importe) VALUES (30, 2, 0, '22', 22, 'GRANDE', '68433090.25')"));
+    Inserta(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, CXP_Importe, "
+                           "CXP_ClaveDirectorio, CXP_Pagado, CXP_FolioCheque) VALUES (2, 22, 'R-9', ?, '68433090.25', 5, 1, 30)"),
+            {QDate(2026, 2, 27).startOfDay()});
+    rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Facturas);
+    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    const QStringList l = LineasPdf();
+    for (const char* linea : {"30 09/03/2026 E 1 30 GRANDE 1,234,567,890.12 GENERADO", "Recibo Oficial 22 GRANDE 68,433,090.25",
+                              "R-9 27/02/2026 68,433,090.25 JUAN PEREZ", "Total 1102 02 001 1,234,567,975.22",
+                              "TOTAL GENERAL 1,234,569,725.72"})
+        EXPECT_TRUE(l.contains(QString::fromUtf8(linea))) << linea << "\n" << Texto(l);
+    EXPECT_FALSE(l.join('\n').contains(QLatin1Char('%'))) << Texto(l);
 }
 
 TEST_P(ReporteCheques, DetalleYFacturasBajoSuDocumento)

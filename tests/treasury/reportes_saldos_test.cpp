@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cstdlib>
+#include <functional>
 
 #include "../budget/base_reportes.h"
 #include "budget/nombres_contables.h"
@@ -88,18 +90,23 @@ TEST(AntiguedadSaldos, ImporteDelCampoComoElDeSuTexto)
         {999999999900, "99,999,999.99"},
         {999999999999, "100,000,000.00"},
         {9999999999900, "999,999,999.99"},
-        {9999999999950, "1,000,000,000%"},
-        {-9999999999900, "-999,999,999.%"},
-        {Moneda::MaximoColumna().Diezmilesimos(), "100,000,000,0%"},
-        {-Moneda::MaximoColumna().Diezmilesimos(), "-100,000,000,%"},
+        // Wider than the field: whole, never cut.
+        {9999999999950, "1,000,000,000.00"},
+        {-9999999999900, "-999,999,999.99"},
+        {12345678901200, "1,234,567,890.12"},
+        {Moneda::MaximoColumna().Diezmilesimos(), "100,000,000,000,000.00"},
+        {-Moneda::MaximoColumna().Diezmilesimos(), "-100,000,000,000,000.00"},
     };
     for (const Caso& c : casos) {
         const Moneda m = Moneda::DeDiezmilesimos(c.diezmilesimos);
         SCOPED_TRACE(m.Texto().toStdString());
         const QString campo = rt::CampoImporteReporte(m);
         EXPECT_EQ(campo, QString::fromLatin1(c.campo).rightJustified(14, QLatin1Char(' ')));
-        EXPECT_EQ(campo, impresion::CampoNumerico(impresion::ValorNumerico(m.Texto()), imagen));
-        EXPECT_EQ(rt::kMargenReporte + campo, impresion::AplicaPlantilla(plantilla, {rt::ImporteReporte(m)}).left(17));
+        // Through a double, alike where a double still holds the cents.
+        if (std::llabs(c.diezmilesimos) < 1000000000000000) {
+            EXPECT_EQ(campo, impresion::CampoNumerico(impresion::ValorNumerico(m.Texto()), imagen));
+        }
+        EXPECT_EQ(impresion::AplicaPlantilla(plantilla, {rt::ImporteReporte(m)}).trimmed(), campo.trimmed());
     }
 }
 
@@ -283,6 +290,50 @@ TEST_P(ReportesSaldos, AntiguedadPorColumnasConTotalesPorPeriodo)
     EXPECT_TRUE(LineasPdf().join('\n').contains(QStringLiteral("Más de 100 días")));
 }
 
+// A municipality's amounts are wider than the fields' pictures: each prints whole in every
+// report, in its own column, its totals too.
+TEST_P(ReportesSaldos, LasCifrasGrandesSeImprimenEnteras)
+{
+    const struct {
+        const char* factura;
+        QDate vence;
+        const char* importe;
+    } grandes[] = {{"G-1", QDate(2026, 3, 31), "1234567890.12"}, {"G-2", QDate(2026, 3, 1), "68433090.25"}};
+    for (const auto& g : grandes)
+        Inserta(QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
+                               "CXP_FechaVen, CXP_Importe, CXP_Pagado, CXP_Estatus) VALUES (1, 10, ?, ?, ?, ?, 0, '')"),
+                {QString::fromLatin1(g.factura), QDate(2026, 1, 1).startOfDay(), g.vence.startOfDay(),
+                 QString::fromLatin1(g.importe)});
+    const QString titulo = QStringLiteral("Reporte de saldos");
+    struct Caso {
+        const char* reporte;
+        std::function<rt::FinReporteSaldos()> imprime;
+        QStringList lineas;
+    } const casos[] = {
+        {"resumen",
+         [&] { return rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {}, titulo); },
+         {"2101 01 001 PAPELERA DEL NORTE SA 1,303,002,480.97", "TOTAL GENERAL 1,403,002,941.36"}},
+        {"detalle",
+         [&] { return rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, titulo); },
+         {"G-1 01/01/2026 31/03/2026 1,234,567,890.12", "G-2 01/01/2026 01/03/2026 68,433,090.25",
+          "Total 2101 01 001 1,303,002,480.97", "TOTAL GENERAL 1,403,002,941.36"}},
+        {"antigüedad",
+         [&] { return rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 90}, titulo); },
+         {"G-1 01/01/2026 31/03/2026 1,234,567,890.12 0.00 0.00 0.00 0.00 1,234,567,890.12",
+          "G-2 01/01/2026 01/03/2026 0.00 68,433,090.25 0.00 0.00 0.00 68,433,090.25",
+          "Total 2101 01 001 1,303,002,480.97",
+          "Totales por periodo 1,234,568,890.22 68,433,650.75 400.40 0.00 99,999,999.99 1,403,002,941.36",
+          "TOTAL GENERAL 1,403,002,941.36"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.reporte);
+        ASSERT_EQ(c.imprime(), rt::FinReporteSaldos::Impreso);
+        const QStringList l = LineasPdf();
+        for (const QString& linea : c.lineas) EXPECT_TRUE(l.contains(linea)) << linea.toStdString() << "\n" << Texto(l);
+        EXPECT_FALSE(l.join('\n').contains(QLatin1Char('%'))) << Texto(l);
+    }
+}
+
 // Ten invoices at the largest amount their column holds: their sum lies beyond the money type.
 // A supplier's sum, a subtotal, a period and the grand total that take them print blank, never
 // a wrapped-around figure or 0.00; the other suppliers' totals still print, and the printout ends
@@ -312,7 +363,7 @@ TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
 
     ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, titulo), rt::FinReporteSaldos::Impreso);
     l = LineasPdf();
-    EXPECT_TRUE(l.contains(QStringLiteral("G-0 01/01/2026 01/03/2026 99,999,999,99%"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("G-0 01/01/2026 01/03/2026 99,999,999,999,999.00"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 01 001"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 02 005 100,000,059.99"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);

@@ -413,13 +413,7 @@ private:
 
 }  // namespace
 
-QVariant CifraListado(Moneda m)
-{
-    constexpr int64_t kExacto = int64_t(1) << 53;
-    const int64_t d = m.Diezmilesimos();
-    if (d > -kExacto && d < kExacto) return m.ADoble();
-    return m.Texto();
-}
+QVariant CifraListado(Moneda m) { return m.Texto(); }
 
 QString MarcaListado(const QString& estatus)
 {

@@ -82,9 +82,10 @@ QString OrdenListadoSQL(const ConfigListado& c, const FiltroListado& f);
 // The whole listing on gImpresora.
 FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, FiltroListado& f);
 
-// An amount for a numeric field of a line. A listing prints tens of thousands of them: below
-// 2^53 ten-thousandths the amount's double is exactly the number its text reads back as, so
-// it goes as that number, not written out and parsed again; a larger one goes as its text.
+// An amount for a numeric field of a line: its exact text, which the field prints digit for
+// digit. A double is rounded by the field with an allowance for its last binary places, which
+// for an amount of a billion with four decimals already moves a cent (1,234,567,890.1249 would
+// print .13).
 QVariant CifraListado(Moneda m);
 
 // "Proc.", "Baja" or "S/Pr.".

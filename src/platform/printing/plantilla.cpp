@@ -411,11 +411,17 @@ void AnadeCifrasCampo(QString& destino, const Cifras& c, const ImagenNumerica& i
         EscribeCifra(destino.data() + base + (im.ancho - largo), c, c.fraccion, im);
         return;
     }
-    // Too large for the field: its first width - 1 characters and "%".
-    QVarLengthArray<QChar, 64> cifra(largo);
-    EscribeCifra(cifra.data(), c, c.fraccion, im);
-    destino.append(cifra.data(), im.ancho > 0 ? im.ancho - 1 : largo);
-    destino.append(QLatin1Char('%'));
+    // Too large for the field: a cut figure reads as another number, so it is printed whole,
+    // ending where the field ends over the blanks before it (one kept to part it from what comes
+    // before), or past the field when there are not enough.
+    qsizetype blancos = 0;
+    while (blancos < destino.size() && destino.at(destino.size() - 1 - blancos) == QLatin1Char(' ')) ++blancos;
+    if (blancos < destino.size()) blancos = std::max<qsizetype>(0, blancos - 1);
+    const qsizetype tomados = std::min(blancos, largo - im.ancho);
+    destino.chop(tomados);
+    const qsizetype base = destino.size();
+    destino.resize(base + largo);
+    EscribeCifra(destino.data() + base, c, c.fraccion, im);
 }
 
 void AnadeCampoNumerico(QString& destino, const QVariant& valor, const ImagenNumerica& im)

@@ -9,7 +9,9 @@
 //             followed by "#" or "0" also starts one. The value is rounded to the digits after
 //             the point, always printed with that many decimals, and right-aligned in the
 //             field's width. Zero prints as blanks when the picture holds no "0". A value that
-//             does not fit prints its first width - 1 characters followed by "%".
+//             does not fit is printed whole, never cut: it ends where the field ends, taking
+//             the blanks before the field (one is left), or runs past the field when there are
+//             not enough.
 //   other     characters print unchanged.
 // Fields take the values in order; a field without a value prints blanks; surplus values are
 // ignored. A number given as text is read as far as it is a number ("12.5 kg" is 12.5), its

@@ -15,6 +15,7 @@
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/funciones_sqlite.h"
+#include "platform/sql/lectura_postgres.h"
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/sentencia_repetida.h"
 
@@ -221,7 +222,9 @@ bool Conexion::AbreSesion()
         if (datos_.soloLectura) opciones += QStringLiteral(";options=-cdefault_transaction_read_only=on");
         d.setConnectOptions(opciones);
     }
-    d.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    // A NUMERIC comes as the server's text, read by ValorNumericoPostgres: a double keeps 15 of
+    // the 18 digits an amount column holds. SQLite hands its own stored number either way.
+    d.setNumericalPrecisionPolicy(datos_.motor == Motor::PostgreSQL ? QSql::HighPrecision : QSql::LowPrecisionDouble);
     if (!d.open()) return Falla(d.lastError(), true);
     if (datos_.motor == Motor::SQLite) {
         // Names compare alike on both engines only with a LOWER/UPPER that folds every letter.
@@ -404,10 +407,16 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     const int n = int(columnas->nombres.size());
     std::vector<QVariantList> filas;
     const bool sqlite = datos_.motor == Motor::SQLite;
+    std::vector<bool> numericas;
     while (q->next()) {
+        if (!sqlite && numericas.empty()) numericas = ColumnasNumericasPostgres(q->record());
         QVariantList fila;
         fila.reserve(n);
-        for (int i = 0; i < n; ++i) fila.append(sqlite ? LeeValorSQLite(q->value(i)) : q->value(i));
+        for (int i = 0; i < n; ++i) {
+            if (sqlite) fila.append(LeeValorSQLite(q->value(i)));
+            else if (i < int(numericas.size()) && numericas[size_t(i)]) fila.append(ValorNumericoPostgres(q->value(i)));
+            else fila.append(q->value(i));
+        }
         filas.push_back(std::move(fila));
     }
     if (q->lastError().isValid()) {

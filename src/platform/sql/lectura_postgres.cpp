@@ -3,12 +3,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QTime>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/textos_postgres.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "platform/sql/texto_repetido.h"
@@ -58,6 +60,57 @@ QVariant NumeroPostgres(const char* v, int n)
     if (qstricmp(v, "-Infinity") == 0) return QVariant(-std::numeric_limits<double>::infinity());
     return {};
 }
+
+// The significant digits of a plain decimal text up to its fourth decimal (what an amount keeps
+// of it); -1 for any other shape (an exponent, NaN), which a double reads as well as anything.
+int CifrasHastaDiezmilesimos(QByteArrayView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    int cifras = 0, ultimaNoCero = 0;
+    bool inicio = false, punto = false, alguna = false;
+    int decimales = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !punto) {
+            punto = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return -1;
+        alguna = true;
+        if (punto && ++decimales > 4) continue;
+        if (!inicio && c == '0') continue;
+        inicio = true;
+        ++cifras;
+        if (c != '0') ultimaNoCero = cifras;
+    }
+    return alguna ? ultimaNoCero : -1;
+}
+
+}  // namespace
+
+QVariant NumeroDeTextoPostgres(QByteArrayView texto)
+{
+    if (CifrasHastaDiezmilesimos(texto) > 15) return QVariant(QString::fromLatin1(texto));
+    const QByteArray v(texto.data(), texto.size());
+    return NumeroPostgres(v.constData(), int(v.size()));
+}
+
+std::vector<bool> ColumnasNumericasPostgres(const QSqlRecord& registro)
+{
+    std::vector<bool> r(size_t(registro.count()), false);
+    // The driver describes a NUMERIC as a double and then hands its text.
+    for (int i = 0; i < registro.count(); ++i) r[size_t(i)] = registro.field(i).metaType().id() == QMetaType::Double;
+    return r;
+}
+
+QVariant ValorNumericoPostgres(const QVariant& valor)
+{
+    if (valor.typeId() != QMetaType::QString) return valor;
+    return NumeroDeTextoPostgres(static_cast<const QString*>(valor.constData())->toLatin1());
+}
+
+namespace {
 
 // The "?" outside quotes as $1, $2 ... (as Qt's driver numbers them); `cuenta` is how many.
 QByteArray MarcasNumeradas(const QString& sql, int& cuenta)
@@ -178,8 +231,8 @@ QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostg
     case kOidCid:
     case kOidVoid: return QVariant(std::atoi(v));
     case kOidFloat4:
-    case kOidFloat8:
-    case kOidNumeric: return NumeroPostgres(v, n);
+    case kOidFloat8: return NumeroPostgres(v, n);
+    case kOidNumeric: return NumeroDeTextoPostgres(QByteArrayView(v, n));
     case kOidDate: {
         const QDate f = FechaDeTexto(QByteArrayView(v, n));
         if (f.isValid()) return QVariant(f);

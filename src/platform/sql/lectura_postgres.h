@@ -10,6 +10,7 @@
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -20,6 +21,11 @@ namespace provexa::sql {
 
 // The type number of NUMERIC in the server's catalogue.
 constexpr Oid kOidNumericPostgres = 1700;
+
+// The NUMERIC columns of a query of Qt's driver, which, asked for high precision, gives their
+// values as the server's text: each read through NumeroDeTextoPostgres (ValorNumericoPostgres).
+std::vector<bool> ColumnasNumericasPostgres(const QSqlRecord& registro);
+QVariant ValorNumericoPostgres(const QVariant& valor);
 
 // The client library's connection behind an open session of Qt's driver, when no other query
 // of the driver is running on it; null otherwise.

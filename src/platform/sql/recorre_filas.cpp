@@ -17,25 +17,30 @@ void RegistraFalloLectura(Conexion& con, const QSqlError& e)
     con.RegistraFallo(e);
 }
 
-// Through Qt's driver, its numbers as `precision` asks.
+// Through Qt's driver; `exacta`: every NUMERIC as the server's text.
 bool RecorreConControlador(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila,
-                           QSql::NumericalPrecisionPolicy precision)
+                           bool exacta)
 {
     // The connection's errors are those of the last statement that failed, as Conexion::Ejecuta
     // keeps them: a read that fails must not report an older failure first.
     con.LimpiaErrores();
     QSqlQuery q(con.db());
     q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(precision);
+    q.setNumericalPrecisionPolicy(exacta || con.motor() == Motor::PostgreSQL ? QSql::HighPrecision : QSql::LowPrecisionDouble);
     bool ok = q.prepare(AdaptaSQL(sql, con.motor()));
     for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, ValorParaMotor(valores[i]));
     if (ok) ok = q.exec();
     QStringList nombres;
     for (int i = 0; ok && i < q.record().count(); ++i) nombres << q.record().fieldName(i);
+    // Through the high-precision reading, a NUMERIC comes as text: the exact reader keeps it so,
+    // the others take it as every other read of the connection does (ValorNumericoPostgres).
+    std::vector<bool> numericas;
+    if (ok && con.motor() == Motor::PostgreSQL && !exacta) numericas = ColumnasNumericasPostgres(q.record());
     QVariantList fila;
     while (ok && q.next()) {
         fila.clear();
-        for (int i = 0; i < nombres.size(); ++i) fila << q.value(i);
+        for (int i = 0; i < nombres.size(); ++i)
+            fila << (i < int(numericas.size()) && numericas[size_t(i)] ? ValorNumericoPostgres(q.value(i)) : q.value(i));
         porFila(nombres, fila);
     }
     if (!ok || q.lastError().isValid()) {
@@ -92,12 +97,12 @@ bool RecorreFilas(Conexion& con, const QString& sql, const QVariantList& valores
         case FinRecorrido::NoAplica: break;
         }
     }
-    return RecorreConControlador(con, sql, valores, porFila, QSql::LowPrecisionDouble);
+    return RecorreConControlador(con, sql, valores, porFila, false);
 }
 
 bool RecorreFilasExactas(Conexion& con, const QString& sql, const QVariantList& valores, const PorFila& porFila)
 {
-    return RecorreConControlador(con, sql, valores, porFila, QSql::HighPrecision);
+    return RecorreConControlador(con, sql, valores, porFila, true);
 }
 
 }  // namespace provexa::sql

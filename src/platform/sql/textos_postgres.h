@@ -21,6 +21,11 @@ namespace provexa::sql {
 
 struct ColumnasPostgres;
 
+// A NUMERIC's value from the text the server wrote: a number (double) when a double keeps every
+// digit an amount reads from it (at most 15 significant digits up to the fourth decimal), else
+// the text itself, so that 12345678901234.5678 reads back to the last digit rather than through
+// a double's 15. NaN and infinities as doubles; a text that is no number gives Null.
+QVariant NumeroDeTextoPostgres(QByteArrayView texto);
 // A column's kind as the server describes it.
 enum class ClasePostgres { Entero, Numero, FechaHora, Texto, Otra };
 

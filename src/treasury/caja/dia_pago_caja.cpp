@@ -13,6 +13,7 @@
 #include "platform/sql/conexion.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/folio_pago.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "ui/busqueda.h"
 
 namespace provexa::caja {
@@ -279,18 +280,22 @@ bool ImprimeDiaPago(const QDate& fecha, const std::vector<QStringList>& renglone
     const QString plantilla = QStringLiteral("  \\") + QString(15, QLatin1Char(' ')) + QStringLiteral("\\ \\") +
                               QString(14, QLatin1Char(' ')) + QStringLiteral("\\   \\") + QString(65, QLatin1Char(' ')) +
                               QStringLiteral("\\  ###,###,###.00");
-    Moneda total;
+    TotalExacto total;
     for (const QStringList& r : renglones) {
         gImpresora.ImprimeFormato(plantilla, {r.value(columna_dia_pago::kTipo), r.value(columna_dia_pago::kFolio),
                                               r.value(columna_dia_pago::kNombre), r.value(columna_dia_pago::kImporte)});
-        total = Moneda::Suma(total, TextoAMoneda(r.value(columna_dia_pago::kImporte))).value_or(total);
+        total.Agrega(TextoAMoneda(r.value(columna_dia_pago::kImporte)));
     }
     gImpresora.ImprimeLinea(QString(109, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(QString(94, QLatin1Char(' ')) + QStringLiteral("\\          \\  ###,###,###.00"),
-                              QStringLiteral("Total"), total);
+    // A total past the money type prints blank (and is told), never short of an amount.
+    gImpresora.ImprimeFormato(QString(94, QLatin1Char(' ')) + QStringLiteral("\\          \\  ") +
+                                  (total.Valor() ? QStringLiteral("###,###,###.00") : QString()),
+                              QStringLiteral("Total"), total.Valor().value_or(Moneda()));
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("  Documentos Pagados: ") + QString::number(renglones.size()));
-    return gImpresora.TerminaDocumento();
+    const bool entregado = gImpresora.TerminaDocumento();
+    reportes_tesoreria::AvisaTotalesExcedidos(entregado && !total.Valor(), kImpresionDia.trimmed());
+    return entregado;
 }
 
 }  // namespace provexa::caja

@@ -585,6 +585,12 @@ void VDfrmReciboSolPagoAlt::Conecta()
     }
     connect(cboTipo, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ValidaTipo);
     connect(txtImporteIVA, &sText::Modificado, this, &VDfrmReciboSolPagoAlt::ActualizaTotal);
+    connect(txtImporteIVA, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
+        if (const auto m = RevisaImporteIva(txtImporteIVA->TextoSinFormato())) {
+            Mensaje(*m, Icono::Informacion, windowTitle());
+            *cancelar = true;
+        }
+    });
     ConectaEjercidoYModos();
     connect(cmdFacturas, &QPushButton::clicked, this, [this] { AbreFacturas(); });
     connect(cmdAceptarFac, &QPushButton::clicked, this, &VDfrmReciboSolPagoAlt::CierraFacturas);
@@ -1041,6 +1047,8 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     p.capturaFacturas = Parametros().PAR_CapturaFacturas;
     p.separarIva = Parametros().PAR_SepararIVA;
     p.saldoEjercido = chkEjercer->isChecked();
+    p.textoFolio = txtFolio->TextoSinFormato();
+    p.textoIva = txtImporteIVA->TextoSinFormato();
     return p;
 }
 
@@ -1065,6 +1073,8 @@ void VDfrmReciboSolPagoAlt::PonFocoChequeo(const ChequeoRecibo& c)
     case FocoRecibo::Poliza: txtDato[dato::kPoliza]->setFocus(); break;
     case FocoRecibo::TipoPoliza: txtDato[dato::kTipoPoliza]->setFocus(); break;
     case FocoRecibo::FechaEjercido: txtDato[dato::kFechaEjercido]->setFocus(); break;
+    case FocoRecibo::Folio: txtFolio->setFocus(); break;
+    case FocoRecibo::ImporteIva: txtImporteIVA->setFocus(); break;
     case FocoRecibo::Ninguno: break;
     }
 }

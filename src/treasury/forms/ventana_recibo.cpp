@@ -115,6 +115,13 @@ void VentanaRecibo::ConectaBarra()
     connect(BARRA, &ui::BtnBarra::btnFINClick, this, [this] { Navega(RepositorioRecibos::Accion::Ultimo); });
     connect(BARRA, &ui::BtnBarra::btnCERRARClick, this, &VentanaRecibo::Cerrar);
     connect(txtFolio, &sText::Modificado, this, &VentanaRecibo::SaleFolio);
+    // A folio past what the column holds would read as none: it is refused where it is typed.
+    connect(txtFolio, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
+        if (const auto m = RevisaFolioRecibo(txtFolio->TextoSinFormato())) {
+            Mensaje(*m, Icono::Informacion, windowTitle());
+            *cancelar = true;
+        }
+    });
 }
 
 void VentanaRecibo::Alta()

@@ -1,5 +1,7 @@
 #include "treasury/recibos/guarda_recibo.h"
 
+#include <limits>
+
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
 #include "budget/mascaras_contables.h"
@@ -12,6 +14,7 @@
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "treasury/recibos/recibo_anterior.h"
+#include "treasury/recibos/rejilla_lineas_recibo.h"
 
 namespace provexa::recibos {
 
@@ -93,10 +96,32 @@ std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>
     return r;
 }
 
+std::optional<QString> RevisaFolioRecibo(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    for (const QChar c : t)
+        if (!c.isDigit()) return textos::kFolioNoValido;
+    bool ok = false;
+    const qulonglong folio = t.toULongLong(&ok);
+    if (!ok || folio > qulonglong(std::numeric_limits<int32_t>::max())) return textos::kFolioNoValido;
+    return std::nullopt;
+}
+
+std::optional<QString> RevisaImporteIva(const QString& texto)
+{
+    if (const std::optional<Moneda> iva = ImporteCapturado(texto)) {
+        if (*iva < Moneda()) return textos::kIvaNegativo;
+        return std::nullopt;
+    }
+    return ImporteReciboExcede(texto) ? textos::kIvaExcede : textos::kIvaNoEsImporte;
+}
+
 ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bool negativaAutorizada)
 {
     const Recibo& r = p.recibo;
     const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
+    if (const auto m = RevisaFolioRecibo(p.textoFolio)) return RefusaGuardado(*m, {}, FocoRecibo::Folio);
     if (p.fechaVacia || !r.fecha.isValid() || r.fecha.year() <= 1900)
         return RefusaGuardado(textos::kCapturarFecha, {}, FocoRecibo::Fecha);
     if (r.cuentaProv.trimmed().isEmpty())
@@ -105,6 +130,7 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
         return RefusaGuardado(textos::kCapturarCuentaXComprobar, {}, FocoRecibo::CuentaXComprobar);
     if (p.separarIva && r.cuentaIva.trimmed().isEmpty())
         return RefusaGuardado(textos::kCapturarCuentaIva, {}, FocoRecibo::CuentaIva);
+    if (const auto m = RevisaImporteIva(p.textoIva)) return RefusaGuardado(*m, {}, FocoRecibo::ImporteIva);
 
     // Retention rows: an empty one is skipped, every other one is looked at.
     if (tipo && tipo->llevaRetenciones) {

@@ -40,6 +40,8 @@ struct PantallaRecibo {
     bool capturaFacturas = false;          // PAR_CapturaFacturas
     bool separarIva = false;               // PAR_SepararIVA
     bool saldoEjercido = false;            // "Saldo Ejercido" ticked
+    QString textoFolio;                    // the folio box as typed (without separators)
+    QString textoIva;                      // the VAT box as typed
 };
 
 enum class FocoRecibo {
@@ -54,7 +56,9 @@ enum class FocoRecibo {
     Ejercer,
     Poliza,
     TipoPoliza,
-    FechaEjercido
+    FechaEjercido,
+    Folio,
+    ImporteIva
 };
 
 struct ChequeoRecibo {
@@ -67,6 +71,14 @@ struct ChequeoRecibo {
     // given, checks again with `negativaAutorizada`.
     bool pideAutorizacion = false;
 };
+
+// The folio typed in its box: nothing when it is empty or 0 (a new receipt takes the next one) or
+// a whole number an INT column holds; else the message that refuses it. A folio read past that
+// would be taken as none and save a receipt under another folio.
+std::optional<QString> RevisaFolioRecibo(const QString& texto);
+// The VAT typed in its box: nothing when it is an amount of 0 or more that fits its column; else
+// the message that refuses it. Checked where it is typed and again at save.
+std::optional<QString> RevisaImporteIva(const QString& texto);
 
 // The checks before a save, in their order; the first that fails answers. `negativaAutorizada`:
 // the key was given for a negative amount, and the checks go on past it.
@@ -166,6 +178,12 @@ inline const QString kCapturarCuentaProveedor = QStringLiteral("Es necesario cap
 inline const QString kCapturarCuentaXComprobar =
     QStringLiteral("Es necesario capturar la Cuenta de Gastos por Comprobar.");
 inline const QString kCapturarCuentaIva = QStringLiteral("Es necesario capturar la Cuenta de I.V.A.");
+inline const QString kFolioNoValido =
+    QStringLiteral("El folio capturado no es válido: escriba un número entero de 1 a 2,147,483,647.");
+inline const QString kIvaNoEsImporte = QStringLiteral("El importe del I.V.A. no es un importe válido.");
+inline const QString kIvaNegativo = QStringLiteral("El importe del I.V.A. no puede ser negativo.");
+inline const QString kIvaExcede =
+    QStringLiteral("El importe del I.V.A. excede el importe máximo que se puede guardar (99,999,999,999,999.9999).");
 inline const QString kTituloValidacionRecibos = QStringLiteral("Validación de Recibos oficiales");
 inline const QString kNegativo = QStringLiteral(
     "Hay un importe negativo en el recibo \n Para grabarlo así, requiere Autorización \n\nContinuar  ??");

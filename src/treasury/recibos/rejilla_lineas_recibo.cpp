@@ -19,7 +19,12 @@ bool ImporteReciboExcede(const QString& texto)
 {
     QString t = texto;
     t.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-    return std::fabs(TextoADoble(t)) > Moneda::MaximoColumna().ADoble();
+    // Far past the column a double tells; near it only the exact amount does (a double takes
+    // 100,000,000,000,000 for the column's largest amount).
+    const double v = std::fabs(TextoADoble(t));
+    if (!std::isfinite(v) || v >= 2e14) return true;
+    const Moneda m = TextoAMoneda(t);
+    return m > Moneda::MaximoColumna() || m < Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
 }
 
 RejillaLineasRecibo::RejillaLineasRecibo(catalogos::RejillaDatos& datos, AnfitrionLineasRecibo& anfitrion,

@@ -35,10 +35,10 @@ QString LineaReporte(std::initializer_list<CampoReporte> campos)
     return QStringLiteral("   ") + l;
 }
 
-QString RayaReporte(std::initializer_list<int> columnas)
+QString RayaReporte(std::initializer_list<int> columnas, int ancho)
 {
     QString l(kAnchoLineaReporte, QLatin1Char(' '));
-    for (int c : columnas) l.replace(c - 4, 14, QString(14, QLatin1Char('-')));
+    for (int c : columnas) l.replace(c - 4, ancho, QString(ancho, QLatin1Char('-')));
     return QStringLiteral("   ") + l;
 }
 
@@ -56,6 +56,35 @@ void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor)
     const qsizetype n = std::min<qsizetype>(valor.size(), ancho);
     std::copy_n(valor.constData(), n, destino);
     std::fill_n(destino + n, ancho - n, QLatin1Char(' '));
+}
+
+int ColocaImporte(QString& linea, int columna, int ancho, const QString& cifra)
+{
+    const QString t = cifra.trimmed();
+    const qsizetype inicio = columna - 1;
+    qsizetype fin = inicio + ancho;
+    if (linea.size() < fin) linea.resize(fin, QLatin1Char(' '));
+    qsizetype libres = 0;
+    while (libres < inicio && linea.at(inicio - 1 - libres) == QLatin1Char(' ')) ++libres;
+    if (libres < inicio) libres = std::max<qsizetype>(0, libres - 1);
+    const qsizetype falta = t.size() - ancho - libres;
+    if (falta > 0) {
+        linea.insert(inicio, QString(falta, QLatin1Char(' ')));
+        fin += falta;
+    }
+    std::fill(linea.begin() + inicio, linea.begin() + fin, QLatin1Char(' '));
+    std::copy(t.cbegin(), t.cend(), linea.begin() + (fin - t.size()));
+    return int(std::max<qsizetype>(0, falta));
+}
+
+void ImprimeLineaImportes(const QString& plantilla, const QVariantList& valores,
+                          std::initializer_list<std::pair<int, QString>> importes, int ancho)
+{
+    QString linea = impresion::AplicaPlantilla(plantilla, valores);
+    // From the left, each after the room made for those before it.
+    int corrimiento = 0;
+    for (const auto& [columna, cifra] : importes) corrimiento += ColocaImporte(linea, columna + corrimiento, ancho, cifra);
+    gImpresora.ImprimeLinea(linea);
 }
 
 QVariant ImporteReporte(Moneda m) { return m.Texto(); }

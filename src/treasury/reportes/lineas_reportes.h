@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "core/condiciones.h"
 #include "core/valores.h"
@@ -28,8 +29,8 @@ struct CampoReporte {
     QString literal = {};
 };
 QString LineaReporte(std::initializer_list<CampoReporte> campos);
-// Rules of 14 "-" at the columns given.
-QString RayaReporte(std::initializer_list<int> columnas);
+// Rules of `ancho` "-" at the columns given.
+QString RayaReporte(std::initializer_list<int> columnas, int ancho = 14);
 // The rule of 134 "=" that ends the running head.
 QString RayaEncabezado();
 
@@ -41,9 +42,19 @@ QString LineaEnBlanco();
 // Writes `valor` into a text field of `linea` as a template's text field prints it: at `columna`
 // (counted as in `CampoReporte`), cut or padded with blanks to `ancho`.
 void ColocaCampo(QString& linea, int columna, int ancho, const QString& valor);
+// Writes an amount's text (as CampoImporteReporte or CampoTotalReporte give it) right-aligned in
+// the `ancho` columns from `columna` on (counted as in `CampoReporte`). A figure wider than that is
+// never cut: it takes the blanks before the field (one is left), and when they are not enough
+// the rest of the line moves right to make room: the columns it moved them by.
+int ColocaImporte(QString& linea, int columna, int ancho, const QString& cifra);
+// Prints a line of `plantilla` (the amount columns left blank in it) with the amounts written
+// into it afterwards, each `ancho` wide at its column (ColocaImporte).
+void ImprimeLineaImportes(const QString& plantilla, const QVariantList& valores,
+                          std::initializer_list<std::pair<int, QString>> importes, int ancho = 14);
 QVariant ImporteReporte(Moneda m);
 // An amount as the report's amount field prints it ("###,###,##0.00", 14 characters), from its
 // exact value: its cents whatever its size, the same text the field prints for ImporteReporte.
+// An amount too large for the 14 characters is the whole figure, wider.
 QString CampoImporteReporte(Moneda m);
 
 // An amount read from a report's statement (Null counts 0); none when it lies beyond the money

@@ -202,12 +202,13 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
                                               {30, 0, QStringLiteral("#####")},
                                               {37, 0, QStringLiteral("######")},
                                               {44, 51},
-                                              {103, 14},
                                               {121, 15}});
-    const QString lineaDocumento = LineaReporte({{16, 15}, {32, 0, QStringLiteral("########")}, {44, 60}, {112, 14}});
-    const QString lineaFactura = LineaReporte({{16, 15}, {32, 12}, {45, 14}, {61, 75}});
+    // The amounts are written into their columns afterwards (ImprimeLineaImportes), whole.
+    constexpr int kColumnaTotalCheque = 103, kColumnaImporteDocumento = 112, kColumnaImporteFactura = 45;
+    const QString lineaDocumento = LineaReporte({{16, 15}, {32, 0, QStringLiteral("########")}, {44, 60}});
+    const QString lineaFactura = LineaReporte({{16, 15}, {32, 12}, {61, 75}});
     const QString raya = RayaReporte({103});
-    const QString lineaTotal = LineaReporte({{78, 24}, {103, 14}});
+    const QString lineaTotal = LineaReporte({{78, 24}});
 
     NombresContables nombres;
     TotalReporte totalGeneral, subtotal;
@@ -218,8 +219,8 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     const auto cierraBanco = [&] {
         if (filasBanco > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(lineaTotal,
-                                      {QStringLiteral("Total ") + *banco, CampoTotalReporte(subtotal.Valor())});
+            ImprimeLineaImportes(lineaTotal, {QStringLiteral("Total ") + *banco},
+                                 {{kColumnaTotalCheque, CampoTotalReporte(subtotal.Valor())}});
         }
         subtotal.Reinicia();
         filasBanco = 0;
@@ -240,12 +241,11 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
         const bool nuevoCheque = nuevoBanco || folio != cheque;
         if (nuevoCheque) {
             if (detalle && !nuevoBanco) gImpresora.ImprimeLinea(QStringLiteral(" "));
-            gImpresora.ImprimeFormato(
-                lineaCheque,
-                {folio, FechaReporte(campo("CHE_Fecha")), NuloATexto(campo("CHE_TipoPoliza")),
-                 EnteroCheques(campo("CHE_NoPoliza")), EnteroCheques(campo("CHE_NoCheque")),
-                 NuloATexto(campo("CHE_Concepto")), ImporteCheques(campo("CHE_Total")),
-                 EstatusCheque(NuloATexto(campo("CHE_Estatus")))});
+            ImprimeLineaImportes(lineaCheque,
+                                 {folio, FechaReporte(campo("CHE_Fecha")), NuloATexto(campo("CHE_TipoPoliza")),
+                                  EnteroCheques(campo("CHE_NoPoliza")), EnteroCheques(campo("CHE_NoCheque")),
+                                  NuloATexto(campo("CHE_Concepto")), EstatusCheque(NuloATexto(campo("CHE_Estatus")))},
+                                 {{kColumnaTotalCheque, ImporteCheques(campo("CHE_Total"))}});
             const Moneda total = ImporteLeido(campo("CHE_Total"));
             subtotal.Suma(total);
             totalGeneral.Suma(total);
@@ -258,22 +258,22 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
         const std::tuple<int, int, int> doc{tipo, int(NuloALargo(campo("CHD_FolioDoc"))),
                                             int(NuloALargo(campo("CHD_Anio")))};
         if (!facturas || doc != documento)
-            gImpresora.ImprimeFormato(lineaDocumento, {TipoDocumentoCheque(tipo), std::get<1>(doc),
-                                                       NuloATexto(campo("CHD_Nombre")),
-                                                       ImporteCheques(campo("CHD_Importe"))});
+            ImprimeLineaImportes(lineaDocumento,
+                                 {TipoDocumentoCheque(tipo), std::get<1>(doc), NuloATexto(campo("CHD_Nombre"))},
+                                 {{kColumnaImporteDocumento, ImporteCheques(campo("CHD_Importe"))}});
         documento = doc;
         if (facturas && !campo("Factura").isNull())
-            gImpresora.ImprimeFormato(lineaFactura,
-                                      {NuloATexto(campo("Factura")), FechaReporte(campo("FechaFac")),
-                                       ImporteCheques(campo("ImporteFac")),
-                                       campo("Directorio").isNull()
-                                           ? QString()
-                                           : nombres.Directorio(long(NuloALargo(campo("Directorio"))))});
+            ImprimeLineaImportes(lineaFactura,
+                                 {NuloATexto(campo("Factura")), FechaReporte(campo("FechaFac")),
+                                  campo("Directorio").isNull() ? QString()
+                                                               : nombres.Directorio(long(NuloALargo(campo("Directorio"))))},
+                                 {{kColumnaImporteFactura, ImporteCheques(campo("ImporteFac"))}});
     }
     cierraBanco();
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(lineaTotal, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
+    ImprimeLineaImportes(lineaTotal, {QStringLiteral("TOTAL GENERAL")},
+                         {{kColumnaTotalCheque, CampoTotalReporte(totalGeneral.Valor())}});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

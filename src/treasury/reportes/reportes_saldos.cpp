@@ -14,7 +14,14 @@ namespace provexa::reportes_tesoreria {
 
 namespace {
 
-const QString kTotalSaldos = LineaReporte({{91, 24}, {116, 14}});
+// The label of a total; its amount is written at column 116 (ImprimeLineaImportes).
+const QString kTotalSaldos = LineaReporte({{91, 24}});
+constexpr int kColumnaTotalSaldos = 116;
+// The aging's amount columns, 16 wide (the page's room), the last one its total: a month's
+// amounts of a municipality (1,234,567,890.12) print whole in them.
+constexpr int kColumnasAntiguedad[] = {35, 52, 69, 86, 103, 120};
+constexpr int kAnchoAntiguedad = 16;
+const QString kTotalAntiguedad = LineaReporte({{95, 24}});
 
 // The rows of the statement, or nothing after the no-data message or a reported failure.
 RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
@@ -134,7 +141,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     EncabezadoReporte(resumen ? QStringLiteral("REPORTE DE RESUMEN DE SALDOS") : QStringLiteral("REPORTE DE SALDOS"),
                      {encabezado.mid(kMargenReporte.size())});
     const QString raya = RayaReporte({116});
-    const QString lineaResumen = LineaReporte({{4, 104}, {116, 14}});
+    const QString lineaResumen = LineaReporte({{4, 104}});
     const QString lineaDetalle = LineaReporte({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
 
     NombresContables nombres;
@@ -146,8 +153,8 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos,
-                                      {QStringLiteral("Total ") + *anterior, CampoTotalReporte(subtotal.Valor())});
+            ImprimeLineaImportes(kTotalSaldos, {QStringLiteral("Total ") + *anterior},
+                                 {{kColumnaTotalSaldos, CampoTotalReporte(subtotal.Valor())}});
         }
         subtotal.Reinicia();
         facturas = 0;
@@ -159,7 +166,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         if (resumen) {
             // A supplier's sum is made by the statement and may lie beyond the money type.
             const std::optional<Moneda> total = ImporteLeidoReporte(rs->Campo(QStringLiteral("Total")));
-            gImpresora.ImprimeFormato(lineaResumen, {proveedor, CampoTotalReporte(total)});
+            ImprimeLineaImportes(lineaResumen, {proveedor}, {{kColumnaTotalSaldos, CampoTotalReporte(total)}});
             totalGeneral.Suma(total);
             continue;
         }
@@ -180,7 +187,8 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     cierra();
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
+    ImprimeLineaImportes(kTotalSaldos, {QStringLiteral("TOTAL GENERAL")},
+                         {{kColumnaTotalSaldos, CampoTotalReporte(totalGeneral.Valor())}});
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
@@ -202,22 +210,20 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     if (!rs) return fin;
     const std::array<QString, 5> rotulos = RotulosAntiguedad(v);
     // A caption wider than its column widens the heading rather than being cut.
-    const QString encabezado2 = QStringLiteral("Factura  Fecha      Vence          Por vencer  ") + rotulos[1] +
-                                QStringLiteral("  ") + rotulos[2] + QStringLiteral("  ") + rotulos[3] +
-                                QStringLiteral("  ") + rotulos[4] + QStringLiteral("            Total  ");
+    const QString encabezado2 = QStringLiteral("Factura  Fecha      Vence            Por vencer   ") + rotulos[1] +
+                                QStringLiteral("   ") + rotulos[2] + QStringLiteral("   ") + rotulos[3] +
+                                QStringLiteral("   ") + rotulos[4] + QStringLiteral("            Total");
     EncabezadoReporte(QStringLiteral("REPORTE DE ANTIGÜEDAD DE SALDOS AL ") + TextoRangoFechas(corte, corte),
                      {LineaReporte({{4, 0, QStringLiteral("Proveedor")}}).mid(kMargenReporte.size()), encabezado2});
-    const QString raya = RayaReporte({116});
-    const QString rayas = RayaReporte({35, 51, 67, 83, 99, 116});
+    const QString raya = RayaReporte({kColumnasAntiguedad[5]}, kAnchoAntiguedad);
+    const QString rayas = RayaReporte({35, 52, 69, 86, 103, 120}, kAnchoAntiguedad);
     const QString lineaProveedor = LineaReporte({{4, 118}});
     // The invoice line is written straight into its columns (the same text a template with text
     // fields at these columns prints); one amount a line, the four other columns the same zero,
     // formatted once.
     const QString blanco = LineaEnBlanco();
-    constexpr int kColumnasImporte[] = {35, 51, 67, 83, 99, 116};
     const QString cero = CampoImporteReporte({});
-    const QString lineaPeriodos =
-        LineaReporte({{4, 30}, {35, 14}, {51, 14}, {67, 14}, {83, 14}, {99, 14}, {116, 14}});
+    const QString lineaPeriodos = LineaReporte({{4, 30}});
 
     const int cCuenta = rs->IndiceColumna(QStringLiteral("CtaProveedor"));
     const int cFactura = rs->IndiceColumna(QStringLiteral("Factura"));
@@ -235,8 +241,8 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         if (!anterior) return;
         if (facturas > 1) {
             gImpresora.ImprimeLinea(raya);
-            gImpresora.ImprimeFormato(kTotalSaldos,
-                                      {QStringLiteral("Total ") + *anterior, CampoTotalReporte(subtotal.Valor())});
+            ImprimeLineaImportes(kTotalAntiguedad, {QStringLiteral("Total ") + *anterior},
+                                 {{kColumnasAntiguedad[5], CampoTotalReporte(subtotal.Valor())}}, kAnchoAntiguedad);
         }
         subtotal.Reinicia();
         facturas = 0;
@@ -258,8 +264,9 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         ColocaCampo(linea, 4, 8, NuloATexto(rs->Campo(cFactura)));
         ColocaCampo(linea, 13, 10, FechaReporte(fechaFac));
         ColocaCampo(linea, 24, 10, FechaReporte(fechaVen));
-        for (int i = 0; i < 6; ++i)
-            ColocaCampo(linea, kColumnasImporte[i], 14, i == columna || i == 5 ? campo : cero);
+        for (int i = 0, corrimiento = 0; i < 6; ++i)
+            corrimiento += ColocaImporte(linea, kColumnasAntiguedad[i] + corrimiento, kAnchoAntiguedad,
+                                         i == columna || i == 5 ? campo : cero);
         gImpresora.ImprimeLinea(linea);
         periodos[size_t(columna)].Suma(importe);
         subtotal.Suma(importe);
@@ -269,18 +276,22 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     cierra();
     gImpresora.ImprimeLinea(rayas);
     gImpresora.ModoImpresion(11);
-    QVariantList totales{QStringLiteral("Totales por periodo")};
     bool excedidos = totalGeneral.Excedido() || subtotal.Excedido();
-    for (const TotalReporte& t : periodos) {
-        totales << CampoTotalReporte(t.Valor());
-        excedidos = excedidos || t.Excedido();
-    }
-    totales << CampoTotalReporte(totalGeneral.Valor());
-    gImpresora.ImprimeFormato(lineaPeriodos, totales);
+    for (const TotalReporte& t : periodos) excedidos = excedidos || t.Excedido();
+    const auto total = [&](int i) { return CampoTotalReporte(periodos[size_t(i)].Valor()); };
+    ImprimeLineaImportes(lineaPeriodos, {QStringLiteral("Totales por periodo")},
+                         {{kColumnasAntiguedad[0], total(0)},
+                          {kColumnasAntiguedad[1], total(1)},
+                          {kColumnasAntiguedad[2], total(2)},
+                          {kColumnasAntiguedad[3], total(3)},
+                          {kColumnasAntiguedad[4], total(4)},
+                          {kColumnasAntiguedad[5], CampoTotalReporte(totalGeneral.Valor())}},
+                         kAnchoAntiguedad);
     gImpresora.ModoImpresion(12);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(kTotalSaldos, {QStringLiteral("TOTAL GENERAL"), CampoTotalReporte(totalGeneral.Valor())});
+    ImprimeLineaImportes(kTotalAntiguedad, {QStringLiteral("TOTAL GENERAL")},
+                         {{kColumnasAntiguedad[5], CampoTotalReporte(totalGeneral.Valor())}}, kAnchoAntiguedad);
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();

@@ -1,0 +1,135 @@
+// Stored amounts read back digit for digit through every way the program reads rows: the
+// recordset of a statement, the row-by-row readers and PostgreSQL's typed rows.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/recorre_filas.h"
+#include "platform/sql/textos_postgres.h"
+#include "support/base_prueba.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+struct ImporteGuardado {
+    const char* texto;
+    int64_t diezmilesimos;
+    // SQLite keeps a NUMERIC as a double, which holds 15 significant digits.
+    bool cabeEnDoble;
+};
+
+const ImporteGuardado kImportes[] = {
+    {"0.0001", 1, true},
+    {"-0.0001", -1, true},
+    {"1234567890.12", 12345678901200, true},
+    {"68433090.25", 684330902500, true},
+    {"-12.5", -125000, true},
+    {"12345678901234.5678", 123456789012345678, false},
+    {"12345678901234.56", 123456789012345600, false},
+    {"-12345678901234.5678", -123456789012345678, false},
+    {"99999999999999.9999", 999999999999999999, false},
+    {"-99999999999999.9999", -999999999999999999, false},
+};
+
+class ImportesExactos : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        Ejecuta(QStringLiteral("CREATE TABLE GEN_Importe (IMP_Clave INT PRIMARY KEY, IMP_Importe NUMERIC(18,4))"));
+        for (int i = 0; i < int(std::size(kImportes)); ++i)
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Importe VALUES (?, ?)"),
+                                         {i, QString::fromLatin1(kImportes[i].texto)}),
+                      1);
+    }
+    bool Exacto(const ImporteGuardado& c) const { return EsPostgres() || c.cabeEnDoble; }
+    static QString Consulta() { return QStringLiteral("SELECT IMP_Clave, IMP_Importe FROM GEN_Importe ORDER BY IMP_Clave"); }
+    // Each amount read (in key order) against what was stored.
+    void Compara(const std::vector<Moneda>& leidos, const char* via)
+    {
+        SCOPED_TRACE(via);
+        ASSERT_EQ(leidos.size(), std::size(kImportes));
+        for (size_t i = 0; i < leidos.size(); ++i) {
+            if (!Exacto(kImportes[i])) continue;
+            EXPECT_EQ(leidos[i].Diezmilesimos(), kImportes[i].diezmilesimos) << kImportes[i].texto;
+        }
+    }
+};
+
+TEST_P(ImportesExactos, CadaCaminoDeLecturaDevuelveElImporteGuardado)
+{
+    std::vector<Moneda> leidos;
+    const auto rs = con->Ejecuta(Consulta());
+    ASSERT_TRUE(rs);
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) leidos.push_back(QuitaComasMoneda(rs->Campo(QStringLiteral("IMP_Importe"))));
+    Compara(leidos, "recordset");
+
+    leidos.clear();
+    ASSERT_TRUE(sql::RecorreFilas(*con, Consulta(), {},
+                                  [&](const QStringList&, const QVariantList& f) { leidos.push_back(QuitaComasMoneda(f[1])); }));
+    Compara(leidos, "RecorreFilas");
+
+    leidos.clear();
+    ASSERT_TRUE(sql::RecorreFilasExactas(*con, Consulta(), {},
+                                         [&](const QStringList&, const QVariantList& f) { leidos.push_back(QuitaComasMoneda(f[1])); }));
+    Compara(leidos, "RecorreFilasExactas");
+
+    // A sum the engine works out comes back exact as well.
+    const auto suma = con->Ejecuta(QStringLiteral("SELECT SUM(IMP_Importe) AS s FROM GEN_Importe WHERE IMP_Clave IN (5, 6)"));
+    ASSERT_TRUE(suma);
+    if (EsPostgres()) {
+        EXPECT_EQ(QuitaComasMoneda(suma->Campo(0)).Diezmilesimos(), 246913578024691278);
+    }
+
+    if (!EsPostgres()) return;
+    leidos.clear();
+    ASSERT_EQ(sql::RecorreFilasPostgres(*con, Consulta(), {},
+                                        [&](const sql::FilaPostgres& f) { leidos.push_back(QuitaComasMoneda(f.Valor(1))); }),
+              sql::FinRecorrido::Leido);
+    Compara(leidos, "RecorreFilasPostgres");
+
+    leidos.clear();
+    sql::TextosPostgres t(*con, Consulta(), {});
+    ASSERT_EQ(t.Estado(), sql::TextosPostgres::Fin::Leida);
+    for (int f = 0; f < t.Filas(); ++f) leidos.push_back(QuitaComasMoneda(t.Valor(f, 1)));
+    Compara(leidos, "TextosPostgres");
+}
+
+TEST(NumeroDeTextoPostgres, UnDobleSoloDondeGuardaCadaCifraDelImporte)
+{
+    struct Caso {
+        const char* texto;
+        bool comoTexto;  // handed as its text
+    };
+    const Caso casos[] = {
+        {"0.0001", false},
+        {"-12.5000", false},
+        {"12345678901234.5000", false},        // 15 digits: a double holds them
+        {"12345678901234.5678", true},
+        {"-99999999999999.9999", true},
+        {"0.33333333333333333333", false},     // an amount keeps four decimals of it
+        {"123456789012.345678901", true},
+        {"NaN", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QVariant v = sql::NumeroDeTextoPostgres(QByteArrayView(c.texto));
+        EXPECT_EQ(v.typeId() == QMetaType::QString, c.comoTexto);
+        if (c.comoTexto) {
+            EXPECT_EQ(v.toString(), QString::fromLatin1(c.texto));
+        }
+    }
+    EXPECT_EQ(QuitaComasMoneda(sql::NumeroDeTextoPostgres("0.33333333333333333333")).Diezmilesimos(), 3333);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(ImportesExactos);
