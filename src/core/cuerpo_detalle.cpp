@@ -21,7 +21,6 @@ namespace {
 using interno::NumeroDe;
 using interno::ValorEnlazable;
 
-constexpr int kMaxIntentosFolio = 50;
 // Values per multi-row insert on PostgreSQL, which pays a round trip per statement. SQLite has
 // none to save: there each row runs through one statement prepared once on the engine's handle.
 constexpr int kMaxValoresPorSentenciaPG = 30000;
@@ -909,7 +908,9 @@ bool cCuerpoDetalle::InsertaCuerpo(int64_t version)
 bool cCuerpoDetalle::AsignaFolioNuevo()
 {
     // One workstation at a time chooses a new folio of this kind of document, until its save
-    // ends: the highest folio it reads is final, so the one it takes is free.
+    // ends: what it reads under the turn is final, so it asks whether the proposed folio is
+    // taken instead of trying it. A failed insert would cost a savepoint and, on the server, an
+    // aborted statement per save.
     if (!BloqueaEleccionFolio(*con_, TablaCuerpo)) return false;
     cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
     // The highest folio among the documents that share the other key columns.
@@ -922,41 +923,32 @@ bool cCuerpoDetalle::AsignaFolioNuevo()
         valoresOtras << (c ? c->ValorActual : QVariant());
     }
     const QString ambito = otras.isEmpty() ? QString() : QStringLiteral(" WHERE ") + otras.join(QStringLiteral(" AND "));
-    auto siguiente = [&](qint64 actual, qint64& r) {
-        const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") +
-                                                 TablaCuerpo + ambito,
-                                             valoresOtras);
-        if (!m) return false;
-        r = std::max(actual + 1, (m->EOF_() ? 0 : qint64(NumeroDe(m->Campo(0)))) + 1);
-        return true;
-    };
-    qint64 n = qint64(NumeroDe(folio->ValorActual));
-    if (n <= 0 && !siguiente(0, n)) return false;
-    for (int intento = 0; intento < kMaxIntentosFolio; ++intento) {
-        folio->ValorActual = n;
-        bool duplicado = false;
-        if (con_->Atomico([&] {
-                if (InsertaCuerpo(VersionInicial())) return true;
-                duplicado = !con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada;
-                return false;
-            }))
-            return true;
-        if (!duplicado) return false;
-        // Taken by another workstation meanwhile (or another unique key refused it).
-        const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
-        const RecordsetRef existe = con_->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + TablaCuerpo +
-                                                      QStringLiteral(" WHERE ") + llave.texto,
-                                                  llave.valores);
-        if (!existe || existe->EOF_() || existe->Campo(0).toInt() == 0) {
-            con_->LimpiaErrores();
-            con_->RegistraError(sql::nativo::kClaveDuplicada,
-                                QStringLiteral("Otro registro ya tiene los datos únicos del documento."),
-                                sql::hresult::kViolacionIntegridad);
-            return false;
-        }
-        if (!siguiente(n, n)) return false;
+    const qint64 propuesto = qint64(NumeroDe(folio->ValorActual));
+    const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+    // Whether the proposed folio is taken and the highest folio, in one round trip.
+    const QString maximo = QStringLiteral("(SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") + TablaCuerpo + ambito +
+                           QStringLiteral(")");
+    const RecordsetRef rs =
+        propuesto > 0 ? con_->Ejecuta(QStringLiteral("SELECT (SELECT COUNT(*) FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                          llave.texto + QStringLiteral("), ") + maximo,
+                                      llave.valores + valoresOtras)
+                      : con_->Ejecuta(QStringLiteral("SELECT 1, ") + maximo, valoresOtras);
+    if (!rs) return false;
+    const bool tomado = !rs->EOF_() && rs->Campo(0).toLongLong() > 0;
+    if (tomado) {
+        const qint64 mayor = rs->EOF_() ? 0 : qint64(NumeroDe(rs->Campo(1)));
+        folio->ValorActual = std::max(propuesto + 1, mayor + 1);
+    } else {
+        folio->ValorActual = propuesto;
     }
-    return Falla(QStringLiteral("No se pudo obtener un folio libre para el documento."));
+    if (InsertaCuerpo(VersionInicial())) return true;
+    // The folio was free under the turn: a duplicate is another unique key of the document.
+    if (!con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada) {
+        con_->LimpiaErrores();
+        con_->RegistraError(sql::nativo::kClaveDuplicada, QStringLiteral("Otro registro ya tiene los datos únicos del documento."),
+                            sql::hresult::kViolacionIntegridad);
+    }
+    return false;
 }
 
 bool cCuerpoDetalle::InsertaFilas()
