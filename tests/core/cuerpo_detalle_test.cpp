@@ -589,6 +589,27 @@ TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// A new document whose folio is free but which another unique key refuses is not saved under a
+// further folio: the save fails whole with the database-error message.
+TEST_P(Documento, UnDocumentoNuevoQueOtraLlaveUnicaRechazaNoSeGuarda)
+{
+    Ejecuta(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Observaciones ON INV_CuerpoEntradaSalida (CES_Observaciones)"));
+    Documentos({10});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = 'UNICA'"));
+    for (const int propuesto : {11, 10, 0}) {
+        SCOPED_TRACE(propuesto);
+        dialogos.Limpia();
+        NuevoDocumento(doc, propuesto, 2);
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("UNICA");
+        EXPECT_FALSE(doc.ActualizaDocumento());
+        EXPECT_FALSE(con->EnTransaccion());
+        ASSERT_FALSE(dialogos.mostrados.empty());
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2);
+    }
+}
+
 TEST_P(Documento, LaClaveTecleadaTrasRestauraActualizaSuDocumento)
 {
     Documentos({3});
