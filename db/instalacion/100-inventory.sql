@@ -526,7 +526,9 @@ GO
 CREATE UNIQUE INDEX IX_INV_Kardex_Movimiento ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo);
 GO
 
-CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha);
+-- Led by the product so it also serves the check of the product reference (a product deleted
+-- reads its rows here); every look-up by date names company and product alike.
+CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (PRD_Codigo, EMP_Clave, ALM_Clave, KAR_Fecha);
 GO
 
 -- The count adjustments alone (kind 99, a few among many movements): a recalculation sets a
@@ -665,7 +667,6 @@ CREATE INDEX IX_INV_CuerpoDEVRequisicion_ALM_Clave ON INV_CuerpoDEVRequisicion (
 CREATE INDEX IX_INV_CuerpoDEVRequisicion_DYD_ClaveDire_DYD_ClaveDepa ON INV_CuerpoDEVRequisicion (DYD_ClaveDire, DYD_ClaveDepa);
 CREATE INDEX IX_INV_Existencias_PRD_Codigo ON INV_Existencias (PRD_Codigo);
 CREATE INDEX IX_INV_ExiGlobal_PRD_Codigo ON INV_ExiGlobal (PRD_Codigo);
-CREATE INDEX IX_INV_Kardex_PRD_Codigo ON INV_Kardex (PRD_Codigo);
 CREATE INDEX IX_INV_InventarioFisico_PRD_Codigo ON INV_InventarioFisico (PRD_Codigo);
 CREATE INDEX IX_INV_CuerpoInventarioFisico_ALM_Clave ON INV_CuerpoInventarioFisico (ALM_Clave);
 CREATE INDEX IX_INV_DetalleInventarioFisico_PRD_Codigo ON INV_DetalleInventarioFisico (PRD_Codigo);
