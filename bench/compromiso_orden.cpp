@@ -3,7 +3,8 @@
 // transaction, against a bare insert of the order's 1 000 ledger rows in one multi-row
 // statement, same database, same run. And the whole issue of such an order from its quotation
 // (GeneraOrdenCompra: turns, quotation claimed, header, data, lines, marks, terms, budget and
-// ledger) against the bare insert of its header and 1 000 lines. The order is checked against its budget with the
+// ledger) against the bare insert of its header and lines, at 1 000 and at 10 000 lines: the
+// issue grows as its rows do when both ratios match. The order is checked against its budget with the
 // committed amounts as they stand under the lock; the accounting database's figures are not
 // timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
 // default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
@@ -11,8 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QByteArray>
 #include <QDate>
 #include <QTemporaryDir>
+#include <map>
 
 #include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
@@ -30,6 +33,8 @@ using namespace provexa;
 namespace {
 
 constexpr int kLineas = 1000;
+// The request the orders come from asks for this many products (the largest order).
+constexpr int kLineasSolicitud = 10000;
 
 struct Base {
     QTemporaryDir carpeta;
@@ -78,7 +83,9 @@ struct Base {
 };
 
 // Each operation's times against its bare insert's, printed as ratios after the runs.
-bench::TiemposEnTurnos gTiemposCompromiso, gTiemposOrden;
+bench::TiemposEnTurnos gTiemposCompromiso;
+// The order's, by its number of lines.
+std::map<int, bench::TiemposEnTurnos> gTiemposOrden;
 
 Base& LaBase()
 {
@@ -156,8 +163,9 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
     }
 }
 
-// The quotation 57-1-1 of request 10 and the order of its 1 000 lines, as the window hands it.
-compras::orden::OrdenAGenerar OrdenDeBanco(Base& b)
+// The quotation 57-1-1 of request 10 and the order of its first `lineas` lines, as the window
+// hands it.
+compras::orden::OrdenAGenerar OrdenDeBanco(Base& b, int lineas)
 {
     static bool preparada = false;
     if (!preparada) {
@@ -171,7 +179,7 @@ compras::orden::OrdenAGenerar OrdenDeBanco(Base& b)
                                       "SMSC_Consecutivo) VALUES (57, 1, 1, 1, 10)"));
         // The request asks for one of each product the order takes, so the order stays within it.
         b.con->BeginTrans();
-        for (int i = 0; i < kLineas; ++i)
+        for (int i = 0; i < kLineasSolicitud; ++i)
             b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, "
                                           "SMSD_Cantidad) VALUES (10, ?, ?, 1)"),
                            {i + 1, QStringLiteral("P%1").arg(i)});
@@ -184,7 +192,7 @@ compras::orden::OrdenAGenerar OrdenDeBanco(Base& b)
     o.datos.folio = 100;
     o.datos.fecha = QDate(2026, 3, 15);
     o.ahora = QDateTime(QDate(2026, 3, 15), QTime(10, 0));
-    for (int i = 0; i < kLineas; ++i) {
+    for (int i = 0; i < lineas; ++i) {
         compras::orden::RenglonOrden r;
         r.codigo = QStringLiteral("P%1").arg(i);
         r.descripcion = QStringLiteral("Producto %1").arg(i);
@@ -210,10 +218,10 @@ void VaciaOrden(Base& b)
     b.con->Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0"));
 }
 
-void BM_GeneraOrdenCompra1000Lineas(benchmark::State& estado)
+void BM_GeneraOrdenCompra(benchmark::State& estado)
 {
     auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b);
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
     const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
     const FuenteCifras cifras = [](int, const QString&, const QString&) {
         CifrasContables c;
@@ -226,7 +234,7 @@ void BM_GeneraOrdenCompra1000Lineas(benchmark::State& estado)
         VaciaOrden(b);
         estado.ResumeTiming();
         compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
-        const bool ok = bench::MideVuelta(gTiemposOrden.uno, [&] {
+        const bool ok = bench::MideVuelta(gTiemposOrden[int(estado.range(0))].uno, [&] {
             const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
             return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
         });
@@ -235,11 +243,11 @@ void BM_GeneraOrdenCompra1000Lineas(benchmark::State& estado)
     VaciaOrden(b);
 }
 
-void BM_InsercionDesnudaOrden1000Renglones(benchmark::State& estado)
+void BM_InsercionDesnudaOrden(benchmark::State& estado)
 {
-    // The order's header and its 1 000 lines, every column the issue writes, nothing else.
+    // The order's header and its lines, every column the issue writes, nothing else.
     auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b);
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
     using T = TipoValor;
     const auto inserta = [&] {
         bool ok = b.con->BeginTrans();
@@ -271,7 +279,7 @@ void BM_InsercionDesnudaOrden1000Renglones(benchmark::State& estado)
         estado.PauseTiming();
         VaciaOrden(b);
         estado.ResumeTiming();
-        if (!bench::MideVuelta(gTiemposOrden.otro, inserta)) estado.SkipWithError("la inserción falló");
+        if (!bench::MideVuelta(gTiemposOrden[int(estado.range(0))].otro, inserta)) estado.SkipWithError("la inserción falló");
     }
 }
 
@@ -279,8 +287,8 @@ void BM_InsercionDesnudaOrden1000Renglones(benchmark::State& estado)
 
 BENCHMARK(BM_InsercionDesnudaLibro1000Filas);
 BENCHMARK(BM_ComprometeOrdenConLibro1000Lineas);
-BENCHMARK(BM_InsercionDesnudaOrden1000Renglones);
-BENCHMARK(BM_GeneraOrdenCompra1000Lineas);
+BENCHMARK(BM_InsercionDesnudaOrden)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_GeneraOrdenCompra)->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv)
 {
@@ -290,6 +298,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const char* motor = qEnvironmentVariableIsEmpty("PROVEXA_PG") ? "SQLite" : "PostgreSQL";
     gTiemposCompromiso.Imprime(motor, "compromiso con su libro", "inserción desnuda del libro");
-    gTiemposOrden.Imprime(motor, "GeneraOrdenCompra", "inserción desnuda de la orden");
+    for (const auto& [lineas, tiempos] : gTiemposOrden) {
+        const QByteArray titulo = QStringLiteral("%1, orden de %2 líneas").arg(QLatin1String(motor)).arg(lineas).toUtf8();
+        tiempos.Imprime(titulo.constData(), "GeneraOrdenCompra", "inserción desnuda de la orden");
+    }
     return 0;
 }

@@ -106,3 +106,9 @@ CREATE TABLE GEN_FechaProceso (
     FPR_FechaCambio DATETIME NOT NULL
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_AU_DerechosUsuario_Menu_ID ON AU_DerechosUsuario (Menu_ID);
+CREATE INDEX IX_AU_Usuario_Grupo_ID ON AU_Usuario (Grupo_ID);
+GO

@@ -325,3 +325,17 @@ CREATE TABLE GEN_SubDirecDepa (
     PRIMARY KEY (SDD_ClaveDire, SDD_ClaveSubDire)
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_GEN_Producto_LIN_Clave_SLI_Clave_SSL_Clave_SSS_Clave ON GEN_Producto (LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave);
+CREATE INDEX IX_GEN_Producto_AGP_Clave ON GEN_Producto (AGP_Clave);
+CREATE INDEX IX_GEN_Producto_TIM_Clave ON GEN_Producto (TIM_Clave);
+CREATE INDEX IX_GEN_Producto_TII_Clave ON GEN_Producto (TII_Clave);
+CREATE INDEX IX_GEN_Producto_TII_Clave2 ON GEN_Producto (TII_Clave2);
+CREATE INDEX IX_GEN_Producto_PRD_UnidadCompra ON GEN_Producto (PRD_UnidadCompra);
+CREATE INDEX IX_GEN_Producto_PRD_UnidadVenta ON GEN_Producto (PRD_UnidadVenta);
+CREATE INDEX IX_GEN_Producto_TIP_Clave ON GEN_Producto (TIP_Clave);
+CREATE INDEX IX_GEN_Proveedor_PRO_TipoMoneda ON GEN_Proveedor (PRO_TipoMoneda);
+CREATE INDEX IX_INV_ProveedorProducto_PRO_Clave ON INV_ProveedorProducto (PRO_Clave);
+GO

@@ -294,3 +294,10 @@ CREATE TABLE PSR_ProductoDescartado (
     PSR_Fecha DATETIME NULL
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_COM_SolicMaterialD_PRD_Codigo ON COM_SolicMaterialD (PRD_Codigo);
+CREATE INDEX IX_COM_SolicMaterialDxMetas_PRD_Codigo ON COM_SolicMaterialDxMetas (PRD_Codigo);
+CREATE INDEX IX_INV_SolicitudAlmacenDet_SAD_Producto ON INV_SolicitudAlmacenDet (SAD_Producto);
+GO

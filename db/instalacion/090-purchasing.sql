@@ -344,3 +344,13 @@ CREATE TABLE COM_OrdenEnergeticosDet (
     PRIMARY KEY (OED_Folio, OED_Renglon)
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_COM_OrdenCOMPRA_PRO_Clave ON COM_OrdenCOMPRA (PRO_Clave);
+CREATE INDEX IX_COM_OrdenCOMPRAD_PRD_Codigo ON COM_OrdenCOMPRAD (PRD_Codigo);
+CREATE INDEX IX_COM_OrdenEnergeticosDet_OED_Producto ON COM_OrdenEnergeticosDet (OED_Producto);
+CREATE INDEX IX_COM_SolicCOTC_SMSC_Consecutivo ON COM_SolicCOTC (SMSC_Consecutivo);
+CREATE INDEX IX_COM_SolicCOTC_PRO_Clave ON COM_SolicCOTC (PRO_Clave);
+CREATE INDEX IX_COM_SolicCOTD_PRD_Codigo ON COM_SolicCOTD (PRD_Codigo);
+GO

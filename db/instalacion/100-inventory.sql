@@ -526,7 +526,9 @@ GO
 CREATE UNIQUE INDEX IX_INV_Kardex_Movimiento ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo);
 GO
 
-CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha);
+-- Led by the product so it also serves the check of the product reference (a product deleted
+-- reads its rows here); every look-up by date names company and product alike.
+CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (PRD_Codigo, EMP_Clave, ALM_Clave, KAR_Fecha);
 GO
 
 -- The count adjustments alone (kind 99, a few among many movements): a recalculation sets a
@@ -644,4 +646,28 @@ CREATE VIEW INV_VW_ResumenExistencias AS
       LEFT JOIN GEN_SubSubSubLinea L4
         ON L4.LIN_Clave = P.LIN_Clave AND L4.SLI_Clave = P.SLI_Clave AND L4.SSL_Clave = P.SSL_Clave
        AND L4.SSS_Clave = P.SSS_Clave;
+GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_FAC_TablaPrecio_TPC_Clave ON FAC_TablaPrecio (TPC_Clave);
+CREATE INDEX IX_INV_AcumComprasProveedor_PRD_Codigo ON INV_AcumComprasProveedor (PRD_Codigo);
+CREATE INDEX IX_INV_CuerpoEntradaCompra_PRO_Clave ON INV_CuerpoEntradaCompra (PRO_Clave);
+CREATE INDEX IX_INV_DetalleEntradaCompra_DEC_ClaveImpuesto1 ON INV_DetalleEntradaCompra (DEC_ClaveImpuesto1);
+CREATE INDEX IX_INV_CuerpoRequisicion_TES_Tipo_TES_Clave ON INV_CuerpoRequisicion (TES_Tipo, TES_Clave);
+CREATE INDEX IX_INV_CuerpoRequisicion_TOD_Clave ON INV_CuerpoRequisicion (TOD_Clave);
+CREATE INDEX IX_INV_CuerpoRequisicion_ALM_Clave ON INV_CuerpoRequisicion (ALM_Clave);
+CREATE INDEX IX_INV_CuerpoRequisicion_DYD_ClaveDire_DYD_ClaveDepa ON INV_CuerpoRequisicion (DYD_ClaveDire, DYD_ClaveDepa);
+CREATE INDEX IX_INV_CuerpoEntradaSalida_TES_Tipo_TES_Clave ON INV_CuerpoEntradaSalida (TES_Tipo, TES_Clave);
+CREATE INDEX IX_INV_CuerpoEntradaSalida_TOD_Clave ON INV_CuerpoEntradaSalida (TOD_Clave);
+CREATE INDEX IX_INV_CuerpoEntradaSalida_ALM_Clave ON INV_CuerpoEntradaSalida (ALM_Clave);
+CREATE INDEX IX_INV_CuerpoDEVRequisicion_TES_Tipo_TES_Clave ON INV_CuerpoDEVRequisicion (TES_Tipo, TES_Clave);
+CREATE INDEX IX_INV_CuerpoDEVRequisicion_TOD_Clave ON INV_CuerpoDEVRequisicion (TOD_Clave);
+CREATE INDEX IX_INV_CuerpoDEVRequisicion_ALM_Clave ON INV_CuerpoDEVRequisicion (ALM_Clave);
+CREATE INDEX IX_INV_CuerpoDEVRequisicion_DYD_ClaveDire_DYD_ClaveDepa ON INV_CuerpoDEVRequisicion (DYD_ClaveDire, DYD_ClaveDepa);
+CREATE INDEX IX_INV_Existencias_PRD_Codigo ON INV_Existencias (PRD_Codigo);
+CREATE INDEX IX_INV_ExiGlobal_PRD_Codigo ON INV_ExiGlobal (PRD_Codigo);
+CREATE INDEX IX_INV_InventarioFisico_PRD_Codigo ON INV_InventarioFisico (PRD_Codigo);
+CREATE INDEX IX_INV_CuerpoInventarioFisico_ALM_Clave ON INV_CuerpoInventarioFisico (ALM_Clave);
+CREATE INDEX IX_INV_DetalleInventarioFisico_PRD_Codigo ON INV_DetalleInventarioFisico (PRD_Codigo);
 GO

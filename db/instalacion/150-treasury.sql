@@ -459,3 +459,13 @@ CREATE TABLE CXP_CajaPagadoraReposicionDet (
     FOREIGN KEY (CPRD_Fecha) REFERENCES CXP_CajaPagadoraPago (CJP_Fecha) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_COM_VDReciboSolicPagoD_SPA_Folio ON COM_VDReciboSolicPagoD (SPA_Folio);
+CREATE INDEX IX_COM_VDReciboSolicPagoRet_SPA_Folio ON COM_VDReciboSolicPagoRet (SPA_Folio);
+CREATE INDEX IX_CXP_ChequesEntCaja_CHC_FolioCheque ON CXP_ChequesEntCaja (CHC_FolioCheque);
+CREATE INDEX IX_CXP_ChequesEntProv_CHP_FolioCheque ON CXP_ChequesEntProv (CHP_FolioCheque);
+CREATE INDEX IX_CXP_CajaPagadoraPagoDet_CPD_Fecha ON CXP_CajaPagadoraPagoDet (CPD_Fecha);
+CREATE INDEX IX_CXP_CajaPagadoraReposicionDet_CPRD_Fecha ON CXP_CajaPagadoraReposicionDet (CPRD_Fecha);
+GO

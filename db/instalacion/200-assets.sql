@@ -201,3 +201,14 @@ CREATE TABLE INV_ActivosEnAsignacion (
     FOREIGN KEY (RTM_Activo) REFERENCES INV_Activo (ACT_Clave) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO
+
+-- Each reference to another table has an index led by its columns: deleting or re-keying the
+-- row it names checks this table through it instead of reading it whole.
+CREATE INDEX IX_INV_Activo_LIN_Clave_SLI_Clave ON INV_Activo (LIN_Clave, SLI_Clave);
+CREATE INDEX IX_INV_Activo_CLS_Clave ON INV_Activo (CLS_Clave);
+CREATE INDEX IX_INV_Activo_ACT_Proveedor ON INV_Activo (ACT_Proveedor);
+CREATE INDEX IX_INV_Activo_ACT_Ubicacion ON INV_Activo (ACT_Ubicacion);
+CREATE INDEX IX_INV_Asigna_INV_Usuario ON INV_Asigna (INV_Usuario);
+CREATE INDEX IX_INV_Movimiento_ACT_Clave ON INV_Movimiento (ACT_Clave);
+CREATE INDEX IX_INV_Resguardo_INV_Clave ON INV_Resguardo (INV_Clave);
+GO

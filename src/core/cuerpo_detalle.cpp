@@ -896,12 +896,17 @@ bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos)
     return true;
 }
 
-bool cCuerpoDetalle::InsertaCuerpo(int64_t version)
+QVariantList cCuerpoDetalle::ValoresCuerpo(int64_t version) const
 {
     QVariantList valores;
     for (int i = 0; i < cuerpo_.Count(); ++i)
         valores << (i == columnaVersion_ ? QVariant(qlonglong(version)) : cuerpo_[i].ValorActual);
-    if (con_->EjecutaCambio(sqlInsertCuerpo_, valores) < 0) return false;
+    return valores;
+}
+
+bool cCuerpoDetalle::InsertaCuerpo(int64_t version)
+{
+    if (con_->EjecutaCambio(sqlInsertCuerpo_, ValoresCuerpo(version)) < 0) return false;
     versionGuardada_ = version;
     return true;
 }
@@ -909,7 +914,10 @@ bool cCuerpoDetalle::InsertaCuerpo(int64_t version)
 bool cCuerpoDetalle::AsignaFolioNuevo()
 {
     // One workstation at a time chooses a new folio of this kind of document, until its save
-    // ends: the highest folio it reads is final, so the one it takes is free.
+    // ends: what it reads under the turn is final, so it asks whether the proposed folio is
+    // taken instead of trying it, and the insert leaves out a row a unique key refuses rather
+    // than failing (a failed statement costs a savepoint and, on the server, an aborted
+    // statement and a driver warning per save).
     if (!BloqueaEleccionFolio(*con_, TablaCuerpo)) return false;
     cCampo* folio = cuerpo_.Busca(CampoFOLIOCuerpo);
     // The highest folio among the documents that share the other key columns.
@@ -922,39 +930,47 @@ bool cCuerpoDetalle::AsignaFolioNuevo()
         valoresOtras << (c ? c->ValorActual : QVariant());
     }
     const QString ambito = otras.isEmpty() ? QString() : QStringLiteral(" WHERE ") + otras.join(QStringLiteral(" AND "));
-    auto siguiente = [&](qint64 actual, qint64& r) {
-        const RecordsetRef m = con_->Ejecuta(QStringLiteral("SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") +
-                                                 TablaCuerpo + ambito,
-                                             valoresOtras);
-        if (!m) return false;
-        r = std::max(actual + 1, (m->EOF_() ? 0 : qint64(NumeroDe(m->Campo(0)))) + 1);
+    const QString maximo = QStringLiteral("(SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") + TablaCuerpo + ambito +
+                           QStringLiteral(")");
+    // Whether the folio in the field is taken (without one, it counts as taken) and the highest
+    // folio, in one round trip; false after a failure.
+    bool tomado = false;
+    qint64 mayor = 0;
+    const auto consulta = [&] {
+        const qint64 n = qint64(NumeroDe(folio->ValorActual));
+        const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
+        const RecordsetRef rs =
+            n > 0 ? con_->Ejecuta(QStringLiteral("SELECT (SELECT COUNT(*) FROM ") + TablaCuerpo + QStringLiteral(" WHERE ") +
+                                      llave.texto + QStringLiteral("), ") + maximo,
+                                  llave.valores + valoresOtras)
+                  : con_->Ejecuta(QStringLiteral("SELECT 1, ") + maximo, valoresOtras);
+        if (!rs) return false;
+        tomado = rs->EOF_() || rs->Campo(0).toLongLong() > 0;
+        mayor = rs->EOF_() ? 0 : qint64(NumeroDe(rs->Campo(1)));
         return true;
     };
-    qint64 n = qint64(NumeroDe(folio->ValorActual));
-    if (n <= 0 && !siguiente(0, n)) return false;
+    const QString inserta = sqlInsertCuerpo_ + QStringLiteral(" ON CONFLICT DO NOTHING");
     for (int intento = 0; intento < kMaxIntentosFolio; ++intento) {
-        folio->ValorActual = n;
-        bool duplicado = false;
-        if (con_->Atomico([&] {
-                if (InsertaCuerpo(VersionInicial())) return true;
-                duplicado = !con_->Errors().isEmpty() && con_->Errors().first().nativo == sql::nativo::kClaveDuplicada;
-                return false;
-            }))
-            return true;
-        if (!duplicado) return false;
-        // Taken by another workstation meanwhile (or another unique key refused it).
-        const CondicionSQL llave = CondicionReferencia(TablaCuerpo, cuerpo_);
-        const RecordsetRef existe = con_->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM ") + TablaCuerpo +
-                                                      QStringLiteral(" WHERE ") + llave.texto,
-                                                  llave.valores);
-        if (!existe || existe->EOF_() || existe->Campo(0).toInt() == 0) {
+        if (!consulta()) return false;
+        if (tomado) {
+            folio->ValorActual = std::max(qint64(NumeroDe(folio->ValorActual)) + 1, mayor + 1);
+        } else if (intento > 0) {
+            // Its folio free, yet the row was left out: another unique key of the document.
             con_->LimpiaErrores();
             con_->RegistraError(sql::nativo::kClaveDuplicada,
                                 QStringLiteral("Otro registro ya tiene los datos únicos del documento."),
                                 sql::hresult::kViolacionIntegridad);
             return false;
         }
-        if (!siguiente(n, n)) return false;
+        const int64_t version = VersionInicial();
+        const int insertadas = con_->EjecutaCambio(inserta, ValoresCuerpo(version));
+        if (insertadas < 0) return false;
+        if (insertadas > 0) {
+            versionGuardada_ = version;
+            return true;
+        }
+        // Left out: its folio was taken outside the turn meanwhile, or another unique key
+        // refused it; asked again above.
     }
     return Falla(QStringLiteral("No se pudo obtener un folio libre para el documento."));
 }

@@ -158,6 +158,8 @@ private:
     bool IntentaGuardar();
     bool AsignaFolioNuevo();
     bool InsertaCuerpo(int64_t version);
+    // The header's values as inserted, the row version given.
+    QVariantList ValoresCuerpo(int64_t version) const;
     bool InsertaFilas();
     void ReportaFalla();
     bool IntentaCancelar(const QString& campoEstatus);

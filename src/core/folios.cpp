@@ -56,19 +56,15 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
                                   {gEmpClave, qint64(tipoDocumento), estacion, qint64(actual)});
         if (!propio) return false;
         if (!propio->EOF_()) return true;
-        // Another workstation may take the same folio at this very moment: the key refuses
-        // the second one, which then looks further on.
-        bool duplicado = false;
-        const bool ok = con.Atomico([&] {
-            if (con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, "
-                                                 "FOU_ForClave, FOU_Folio) VALUES (?, ?, ?, ?)"),
-                                  {gEmpClave, estacion, qint64(tipoDocumento), qint64(actual)}) >= 0)
-                return true;
-            duplicado = !con.Errors().isEmpty() && con.Errors().first().nativo == sql::nativo::kClaveDuplicada;
-            return false;
-        });
-        if (ok) return true;
-        if (!duplicado) return false;
+        // Another workstation may take the same folio at this very moment: the key keeps the
+        // second insert out without failing it (a failed statement would abort the server's
+        // transaction of a caller that holds one), and that one looks further on.
+        const int insertadas = con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, "
+                                                                "FOU_NombreComputadora, FOU_ForClave, FOU_Folio) VALUES "
+                                                                "(?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+                                                 {gEmpClave, estacion, qint64(tipoDocumento), qint64(actual)});
+        if (insertadas < 0) return false;
+        if (insertadas > 0) return true;
     }
     return false;
 }

@@ -1,5 +1,9 @@
 #include "core/cuerpo_detalle.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QtGlobal>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -15,6 +19,42 @@ using namespace provexa::pruebas;
 namespace {
 
 const CondicionSQL kFiltro(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?"), {1, 1});
+
+// Warnings the program's libraries write to the terminal while it is alive (the database
+// driver's, among others), from every thread.
+class AvisosDeBibliotecas {
+public:
+    AvisosDeBibliotecas()
+    {
+        Avisos().clear();
+        anterior_ = qInstallMessageHandler(&AvisosDeBibliotecas::Recoge);
+    }
+    ~AvisosDeBibliotecas() { qInstallMessageHandler(anterior_); }
+    QStringList Recogidos()
+    {
+        QMutexLocker l(&Candado());
+        return Avisos();
+    }
+
+private:
+    static QMutex& Candado()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& Avisos()
+    {
+        static QStringList a;
+        return a;
+    }
+    static void Recoge(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+    {
+        if (tipo == QtDebugMsg || tipo == QtInfoMsg) return;
+        QMutexLocker l(&Candado());
+        Avisos() << texto;
+    }
+    QtMessageHandler anterior_ = nullptr;
+};
 
 // Prepares an engine over the stock-document tables as the hosting screens do.
 void Prepara(cCuerpoDetalle& d, const ConexionRef& c)
@@ -89,9 +129,12 @@ protected:
     int Folio() { return doc.Campo(QStringLiteral("CES_Folio"))->ValorActual.toInt(); }
     // `estaciones` workstations, each with its own connection in its own thread, save
     // `porEstacion` new documents each, all proposing folio 1.
+    // No save runs a statement that fails (a folio tried and refused as taken, say), and the
+    // driver has nothing to warn about.
     void GuardanALaVez(int estaciones, int porEstacion)
     {
-        std::atomic<int> fallas{0};
+        std::atomic<int> fallas{0}, sentenciasFallidas{0};
+        AvisosDeBibliotecas avisos;
         auto estacion = [&] {
             auto propia = std::make_shared<sql::Conexion>(base->Datos());
             if (!propia->Abre()) {
@@ -111,6 +154,7 @@ protected:
                 for (int i = 0; i < porEstacion; ++i) {
                     NuevoDocumento(d, 1, 3);
                     if (!d.ActualizaDocumento()) ++fallas;
+                    sentenciasFallidas += int(propia->ErroresTransaccion().size());
                 }
             }
             propia->Cierra();
@@ -120,6 +164,8 @@ protected:
         for (auto& h : hilos) h.join();
         const int total = estaciones * porEstacion;
         EXPECT_EQ(fallas.load(), 0);
+        EXPECT_EQ(sentenciasFallidas.load(), 0);
+        EXPECT_EQ(avisos.Recogidos(), QStringList());
         EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), total);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CES_Folio) FROM INV_CuerpoEntradaSalida")).toInt(), total);
@@ -541,6 +587,27 @@ TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
     ASSERT_TRUE(doc.ActualizaDocumento());
     EXPECT_EQ(Folio(), 13);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// A new document whose folio is free but which another unique key refuses is not saved under a
+// further folio: the save fails whole with the database-error message.
+TEST_P(Documento, UnDocumentoNuevoQueOtraLlaveUnicaRechazaNoSeGuarda)
+{
+    Ejecuta(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Observaciones ON INV_CuerpoEntradaSalida (CES_Observaciones)"));
+    Documentos({10});
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Observaciones = 'UNICA'"));
+    for (const int propuesto : {11, 10, 0}) {
+        SCOPED_TRACE(propuesto);
+        dialogos.Limpia();
+        NuevoDocumento(doc, propuesto, 2);
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = QStringLiteral("UNICA");
+        EXPECT_FALSE(doc.ActualizaDocumento());
+        EXPECT_FALSE(con->EnTransaccion());
+        ASSERT_FALSE(dialogos.mostrados.empty());
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Error de Acceso a la Base de Datos"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida")).toInt(), 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida")).toInt(), 2);
+    }
 }
 
 TEST_P(Documento, LaClaveTecleadaTrasRestauraActualizaSuDocumento)

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core/esquema.h"
 #include "core/esquema_tabla.h"
@@ -162,6 +164,72 @@ QString Diferencia(const ColumnaEsquema& c, Clase clase, const QVariant& escrito
     return igual ? QString() : texto(leido);
 }
 
+// A foreign key or an index of a table: its columns in order.
+struct ColumnasDe {
+    QString tabla;
+    QString nombre;
+    QStringList columnas;
+};
+
+// Every foreign key of the installed tables, and every index a key's check may use (whole
+// indexes only: a partial one serves only the rows its condition picks).
+bool LlavesForaneasEIndices(sql::Conexion& c, std::vector<ColumnasDe>& llaves, std::vector<ColumnasDe>& indices)
+{
+    // Rows (table, name, column) in column order, gathered by table and name.
+    const auto junta = [&](const QString& consulta, const QVariantList& valores, std::vector<ColumnasDe>& en) {
+        const auto rs = c.Ejecuta(consulta, valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const QString tabla = rs->Campo(0).toString().toLower(), nombre = rs->Campo(1).toString();
+            if (en.empty() || en.back().tabla != tabla || en.back().nombre != nombre) en.push_back({tabla, nombre, {}});
+            en.back().columnas << rs->Campo(2).toString().toLower();
+        }
+        return true;
+    };
+    if (c.motor() == sql::Motor::PostgreSQL) {
+        return junta(QStringLiteral("SELECT k.conrelid::regclass::text, k.conname, a.attname FROM pg_constraint k "
+                                    "CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS o(num, pos) "
+                                    "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = o.num "
+                                    "WHERE k.contype = 'f' AND k.connamespace = current_schema()::regnamespace "
+                                    "ORDER BY 1, 2, o.pos"),
+                     {}, llaves) &&
+               // An expression's place in an index has no column (attnum 0): it matches none.
+               junta(QStringLiteral("SELECT i.indrelid::regclass::text, i.indexrelid::regclass::text, "
+                                    "COALESCE(a.attname, '') FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                                    "CROSS JOIN LATERAL unnest(i.indkey) "
+                                    "WITH ORDINALITY AS o(num, pos) "
+                                    "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = o.num "
+                                    "WHERE t.relnamespace = current_schema()::regnamespace AND i.indpred IS NULL "
+                                    "ORDER BY 1, 2, o.pos"),
+                     {}, indices);
+    }
+    QStringList tablas;
+    if (!LeeTablas(c, tablas)) return false;
+    for (const QString& t : tablas) {
+        if (!junta(QStringLiteral("SELECT ?, id, \"from\" FROM pragma_foreign_key_list(?) ORDER BY id, seq"), {t, t}, llaves) ||
+            !junta(QStringLiteral("SELECT ?, l.name, i.name FROM pragma_index_list(?) l "
+                                  "JOIN pragma_index_info(l.name) i WHERE l.partial = 0 ORDER BY l.name, i.seqno"),
+                   {t, t}, indices) ||
+            // A whole-number key of one column is the row's own number: looked up directly.
+            !junta(QStringLiteral("SELECT ?, 'rowid', name FROM pragma_table_info(?) WHERE pk = 1 AND "
+                                  "upper(type) = 'INTEGER' AND (SELECT COUNT(*) FROM pragma_table_info(?) WHERE pk > 0) = 1"),
+                   {t, t, t}, indices))
+            return false;
+    }
+    return true;
+}
+
+// An index serves a key's check when its leading columns are the key's columns, in any order.
+bool IndiceSirve(const ColumnasDe& indice, const ColumnasDe& llave)
+{
+    const qsizetype n = llave.columnas.size();
+    if (indice.tabla != llave.tabla || indice.columnas.size() < n) return false;
+    QStringList primeras = indice.columnas.mid(0, n), propias = llave.columnas;
+    primeras.sort();
+    propias.sort();
+    return primeras == propias;
+}
+
 QString Citado(const QString& nombre)
 {
     return QLatin1Char('[') + nombre + QLatin1Char(']');
@@ -277,6 +345,23 @@ TEST_P(EsquemaCompleto, LasTablasDeSaldosDejanSitioEnSusPaginasDelServidor)
         EXPECT_EQ(OpcionesTabla(*con, QString::fromLatin1(tabla)),
                   std::optional<QString>(EsPostgres() ? QStringLiteral("fillfactor=60") : QString()))
             << tabla;
+}
+
+// Deleting or re-keying a referenced row checks every table that refers to it: without an
+// index led by the referring columns each check reads the whole table.
+TEST_P(EsquemaCompleto, CadaLlaveForaneaTieneUnIndiceQueSuRevisionPuedeUsar)
+{
+    Instala(*con);
+    std::vector<ColumnasDe> llaves, indices;
+    ASSERT_TRUE(LlavesForaneasEIndices(*con, llaves, indices))
+        << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
+    ASSERT_GT(llaves.size(), 100u);
+    QStringList sinIndice;
+    for (const ColumnasDe& k : llaves)
+        if (std::none_of(indices.begin(), indices.end(), [&](const ColumnasDe& i) { return IndiceSirve(i, k); }))
+            sinIndice << k.tabla + QStringLiteral(" (") + k.columnas.join(QStringLiteral(", ")) + QStringLiteral(")");
+    EXPECT_TRUE(sinIndice.isEmpty()) << sinIndice.size() << " sin índice:\n"
+                                     << sinIndice.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(EsquemaCompleto, SembrarDosVecesDejaUnaSolaCopiaDeCadaFila)
