@@ -488,14 +488,32 @@ std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QStrin
 
 // The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
 // committed amounts read on `con` under the lock, all in one statement. False after a failure.
-bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas, const FuenteCifras& cifras,
+bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& porCentro, const FuenteCifras& cifras,
             std::vector<LineaRechazada>& rechazadas)
 {
+    // The lines come summed per account and cost centre; a budget held by account alone takes
+    // every cost centre of the account together, so their sum is what must fit it, not each
+    // group on its own.
+    std::vector<LineaCheque> lineas;
     std::vector<CifrasContables> figuras;
-    figuras.reserve(lineas.size());
-    for (const LineaCheque& l : lineas) {
+    lineas.reserve(porCentro.size());
+    figuras.reserve(porCentro.size());
+    QHash<QString, size_t> porCuenta;
+    for (const LineaCheque& l : porCentro) {
         const auto c = cifras(mes, l.cuenta, l.ccosto);
         if (!c) return false;
+        if (!c->porCCosto) {
+            const auto previa = porCuenta.constFind(l.cuenta);
+            if (previa != porCuenta.constEnd()) {
+                TotalExacto total;
+                for (const Moneda m : {lineas[*previa].importe, l.importe})
+                    if (!SumaDeCuenta(con, total, m, l.cuenta)) return false;
+                lineas[*previa].importe = *total.Valor();
+                continue;
+            }
+            porCuenta.insert(l.cuenta, lineas.size());
+        }
+        lineas.push_back(l);
         figuras.push_back(*c);
     }
     std::vector<ConsultaComprometido> consultas;
