@@ -166,23 +166,31 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int a
     const sg::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
     const Moneda unPeso = Moneda::DeDiezmilesimos(10000);
     bool ok = true;
+    std::vector<EntradaDelDia> porMarcar;
     for (const EntradaDelDia& e : entradas) {
         if (avance) avance(textos_polizas::Descomprometiendo(e.folioOC));
         const auto o = abiertas.constFind(e.folioOC);
-        if (o == abiertas.constEnd()) continue;
+        if (o == abiertas.constEnd()) {
+            porMarcar.push_back(e);
+            continue;
+        }
         const Moneda diferencia = Menos(e.total, o->total);
         if (std::max(diferencia, Menos(Moneda(), diferencia)) <= unPeso) {
             ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor, std::nullopt, asignado) ==
                  sg::FinAccionOC::Hecha;
             // Paid in full: the day's later receipts of the order find it closed.
             abiertas.erase(o);
+            porMarcar.push_back(e);
         } else {
-            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave, asignado);
+            // Posted at once: a payment in full of the order later in the day finds the part this
+            // receipt gave back and does not release it a second time.
+            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave, asignado) &&
+                 MarcaEntradasPosteadas(con, {e});
         }
         if (!ok) break;
     }
     if (avance) avance(QString());
-    return ok && MarcaEntradasPosteadas(con, entradas);
+    return ok && MarcaEntradasPosteadas(con, porMarcar);
 }
 
 ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)

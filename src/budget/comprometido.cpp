@@ -377,72 +377,15 @@ QStringList Cuentas(const std::vector<LineaOrden>& lineas)
     return c;
 }
 
-// What the liquidation of an order's receipts already gave back while the order is paid in part:
-// the posted receipts of each day the order carries a live partial mark of (the liquidation marks
-// the order on its receipts' day), per budget line of the order, taken as the liquidation takes
-// them. Keyed by account, cost centre and budget item.
-bool LiquidadoEnParte(sql::Conexion& con, qlonglong folio, std::map<std::tuple<QString, QString, QString>, Moneda>& liquidado)
-{
-    const RecordsetRef marcas = con.Ejecuta(
-        QStringLiteral("SELECT DISTINCT PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
-                       "AND TRIM(COALESCE(PAG_Estatus, '')) = 'P'"),
-        {folio});
-    if (!marcas) return false;
-    QStringList dias;
-    QVariantList v{gEmpClave, gEmpClave, folio};
-    for (; !marcas->EOF_(); marcas->MoveNext()) {
-        const QDate dia = NuloAFecha(marcas->Campo(0));
-        if (!dia.isValid()) continue;
-        dias << QStringLiteral("(e.CEC_Fecha >= ? AND e.CEC_Fecha < ?)");
-        v << dia.startOfDay() << dia.addDays(1).startOfDay();
-    }
-    if (dias.isEmpty()) return true;
-    const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
-                       "TRIM(COALESCE(od.SMSD_Partida, '')), ROUND(SUM(CASE WHEN p.Separa = 1 "
-                       "THEN COALESCE(ed.DEC_Subtotal, 0) ELSE COALESCE(ed.DEC_Total, 0) END), 4) "
-                       "FROM INV_DetalleEntradaCompra ed JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ed.EMP_Clave "
-                       "AND e.CEC_ForClave = ed.CEC_ForClave AND e.CEC_Folio = ed.CEC_Folio "
-                       "JOIN COM_OrdenCOMPRAD od ON od.SMSC_FolioORC = e.COC_Folio AND od.ORDC_Renglon = "
-                       "COALESCE(ed.ORDC_Renglon, (SELECT MIN(x.ORDC_Renglon) FROM COM_OrdenCOMPRAD x "
-                       "WHERE x.SMSC_FolioORC = e.COC_Folio AND x.PRD_Codigo = ed.PRD_Codigo)) "
-                       "CROSS JOIN (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa FROM GEN_Empresa_Parametros "
-                       "WHERE PAR_ClaveEmpresa = ?) p "
-                       "WHERE ed.EMP_Clave = ? AND e.COC_Folio = ? AND e.CEC_PolizaGenerada = 1 "
-                       "AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A' AND (") +
-            dias.join(QStringLiteral(" OR ")) +
-            QStringLiteral(") GROUP BY TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
-                           "TRIM(COALESCE(od.SMSD_Partida, ''))"),
-        v);
-    if (!rs) return false;
-    for (; !rs->EOF_(); rs->MoveNext())
-        liquidado[{NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))}] =
-            ImporteLeido(rs->Campo(3));
-    return true;
-}
-
 // An order's lines less what its partial liquidation gave back: a payment in full over a partial
 // mark releases, and its undo commits again, only what the order still had committed, never the
-// received part a second time. A line left with nothing moves nothing.
+// received part a second time.
 template <class Linea>
 bool QuitaLiquidadoEnParte(sql::Conexion& con, qlonglong folio, std::vector<Linea>& lineas)
 {
-    std::map<std::tuple<QString, QString, QString>, Moneda> liquidado;
-    if (!LiquidadoEnParte(con, folio, liquidado)) return false;
-    if (liquidado.empty()) return true;
-    std::vector<Linea> quedan;
-    for (Linea& l : lineas) {
-        const auto it = liquidado.find({l.cuenta.trimmed(), l.ccosto.trimmed(), l.partida.trimmed()});
-        if (it == liquidado.end() || it->second <= Moneda()) {
-            quedan.push_back(std::move(l));
-            continue;
-        }
-        const Moneda quita = std::min(it->second, std::max(l.importe, Moneda()));
-        it->second = Menos(it->second, quita);
-        l.importe = Menos(l.importe, quita);
-        if (l.importe != Moneda()) quedan.push_back(std::move(l));
-    }
-    lineas = std::move(quedan);
+    LiquidadoPorLinea liquidado;
+    if (!LiquidadoEnParteOC(con, long(folio), liquidado)) return false;
+    ApartaLiquidadoOC(lineas, std::move(liquidado), false);
     return true;
 }
 
@@ -488,14 +431,32 @@ std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QStrin
 
 // The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
 // committed amounts read on `con` under the lock, all in one statement. False after a failure.
-bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& lineas, const FuenteCifras& cifras,
+bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& porCentro, const FuenteCifras& cifras,
             std::vector<LineaRechazada>& rechazadas)
 {
+    // The lines come summed per account and cost centre; a budget held by account alone takes
+    // every cost centre of the account together, so their sum is what must fit it, not each
+    // group on its own.
+    std::vector<LineaCheque> lineas;
     std::vector<CifrasContables> figuras;
-    figuras.reserve(lineas.size());
-    for (const LineaCheque& l : lineas) {
+    lineas.reserve(porCentro.size());
+    figuras.reserve(porCentro.size());
+    QHash<QString, size_t> porCuenta;
+    for (const LineaCheque& l : porCentro) {
         const auto c = cifras(mes, l.cuenta, l.ccosto);
         if (!c) return false;
+        if (!c->porCCosto) {
+            const auto previa = porCuenta.constFind(l.cuenta);
+            if (previa != porCuenta.constEnd()) {
+                TotalExacto total;
+                for (const Moneda m : {lineas[*previa].importe, l.importe})
+                    if (!SumaDeCuenta(con, total, m, l.cuenta)) return false;
+                lineas[*previa].importe = *total.Valor();
+                continue;
+            }
+            porCuenta.insert(l.cuenta, lineas.size());
+        }
+        lineas.push_back(l);
         figuras.push_back(*c);
     }
     std::vector<ConsultaComprometido> consultas;
@@ -870,6 +831,53 @@ ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, qlonglong folio,
 }
 
 }  // namespace
+
+bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
+{
+    const qlonglong folio = folioOrden;
+    QStringList dias;
+    QVariantList v{gEmpClave, gEmpClave, folio};
+    const auto agrega = [&](const QDate& d) {
+        dias << QStringLiteral("(e.CEC_Fecha >= ? AND e.CEC_Fecha < ?)");
+        v << d.startOfDay() << d.addDays(1).startOfDay();
+    };
+    if (dia) {
+        if (dia->isValid()) agrega(*dia);
+    } else {
+        const RecordsetRef marcas = con.Ejecuta(
+            QStringLiteral("SELECT DISTINCT PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                           "AND TRIM(COALESCE(PAG_Estatus, '')) = 'P'"),
+            {folio});
+        if (!marcas) return false;
+        for (; !marcas->EOF_(); marcas->MoveNext()) {
+            const QDate d = NuloAFecha(marcas->Campo(0));
+            if (d.isValid()) agrega(d);
+        }
+    }
+    if (dias.isEmpty()) return true;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
+                       "TRIM(COALESCE(od.SMSD_Partida, '')), ROUND(SUM(CASE WHEN p.Separa = 1 "
+                       "THEN COALESCE(ed.DEC_Subtotal, 0) ELSE COALESCE(ed.DEC_Total, 0) END), 4) "
+                       "FROM INV_DetalleEntradaCompra ed JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ed.EMP_Clave "
+                       "AND e.CEC_ForClave = ed.CEC_ForClave AND e.CEC_Folio = ed.CEC_Folio "
+                       "JOIN COM_OrdenCOMPRAD od ON od.SMSC_FolioORC = e.COC_Folio AND od.ORDC_Renglon = "
+                       "COALESCE(ed.ORDC_Renglon, (SELECT MIN(x.ORDC_Renglon) FROM COM_OrdenCOMPRAD x "
+                       "WHERE x.SMSC_FolioORC = e.COC_Folio AND x.PRD_Codigo = ed.PRD_Codigo)) "
+                       "CROSS JOIN (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa FROM GEN_Empresa_Parametros "
+                       "WHERE PAR_ClaveEmpresa = ?) p "
+                       "WHERE ed.EMP_Clave = ? AND e.COC_Folio = ? AND e.CEC_PolizaGenerada = 1 "
+                       "AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A' AND (") +
+            dias.join(QStringLiteral(" OR ")) +
+            QStringLiteral(") GROUP BY TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
+                           "TRIM(COALESCE(od.SMSD_Partida, ''))"),
+        v);
+    if (!rs) return false;
+    for (; !rs->EOF_(); rs->MoveNext())
+        liquidado[{NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))}] =
+            ImporteLeido(rs->Campo(3));
+    return true;
+}
 
 ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
                                               const QString& beneficiario, const FuenteCifras& cifras,

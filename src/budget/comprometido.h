@@ -31,8 +31,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "budget/presupuesto_cuenta.h"
@@ -162,6 +165,36 @@ ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRec
 // Gives back what CompruebaYComprometeRecibo took, inside the caller's transaction, under the
 // same lock: only when the receipt holds the mark, which it then clears. False after a failure.
 bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
+
+// What the liquidation of an order's receipts gave back while the order is paid in part: the
+// posted receipts of each day the order carries a partial mark ('P') of (the liquidation marks
+// the order on its receipts' day), or of `dia` alone when given, per budget line of the order,
+// taken as the liquidation takes them. Keyed by account, cost centre and budget item (trimmed).
+// False after a failure (errors on the connection).
+using LiquidadoPorLinea = std::map<std::tuple<QString, QString, QString>, Moneda>;
+bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
+                        std::optional<QDate> dia = std::nullopt);
+// Splits an order's lines by what `liquidado` holds for them, each line taking at most its own
+// amount: `parte` false leaves each line less that (what is still committed), true leaves only
+// that (what the liquidation gave back). A line left with nothing is dropped.
+template <class Linea>
+void ApartaLiquidadoOC(std::vector<Linea>& lineas, LiquidadoPorLinea liquidado, bool parte)
+{
+    std::vector<Linea> quedan;
+    for (Linea& l : lineas) {
+        const auto it = liquidado.find({l.cuenta.trimmed(), l.ccosto.trimmed(), l.partida.trimmed()});
+        if (it == liquidado.end() && !parte) {
+            quedan.push_back(std::move(l));
+            continue;
+        }
+        const Moneda disponible = it == liquidado.end() ? Moneda() : std::max(it->second, Moneda());
+        const Moneda toma = std::min(disponible, std::max(l.importe, Moneda()));
+        if (it != liquidado.end()) it->second = Menos(it->second, toma);
+        l.importe = parte ? toma : Menos(l.importe, toma);
+        if (l.importe != Moneda()) quedan.push_back(std::move(l));
+    }
+    lineas = std::move(quedan);
+}
 
 // A cancelled part of an order line: its line number and the amount it gives back (before tax
 // with PAR_SepararIVA, else with the part's tax).

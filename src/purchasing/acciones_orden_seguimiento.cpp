@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "budget/comprometido.h"
 #include "budget/consulta_contable.h"
 #include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
@@ -171,8 +172,10 @@ bool CompromisoOC(sql::Conexion& con, int32_t folio, bool comprometer)
 // neither them nor the order's date again: the lock of their accounts was taken by writing those
 // rows and the transaction holds it to its end. The coupled major accounts come from the run
 // when there is one.
-bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLibroOC>& lineas,
-                    LecturasCorridaOC* corrida)
+// The order's budget lines as the committed tables take them, with the date they are written
+// under (an order without a date at today's, as the procedures take it).
+bool LineasCompromisoOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lineas, LecturasCorridaOC* corrida,
+                        std::vector<LineaComprometida>& compromiso, QDate& fecha)
 {
     std::optional<QStringList> propias;
     std::optional<QStringList>& mayores = corrida ? corrida->mayoresAcoplados : propias;
@@ -180,14 +183,34 @@ bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLi
     if (!lineas.empty() && !mayores && !Parametros().EMP_PttosValidarSoloCuenta &&
         !(mayores = LeeMayoresAcoplados(con)))
         return false;
-    std::vector<LineaComprometida> compromiso;
     compromiso.reserve(lineas.size());
     for (const LineaLibroOC& l : lineas)
         compromiso.push_back({l.cuenta, l.ccosto, l.partida, l.importe, mayores && CuentaAcopladaEn(l.cuenta, *mayores)});
-    // An order without a date is released at today's date, as the procedure takes it.
-    const QDate fecha = !lineas.empty() && lineas.front().fecha.isValid() ? lineas.front().fecha : QDate::currentDate();
+    fecha = !lineas.empty() && lineas.front().fecha.isValid() ? lineas.front().fecha : QDate::currentDate();
+    return true;
+}
+
+bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLibroOC>& lineas,
+                    LecturasCorridaOC* corrida)
+{
+    std::vector<LineaComprometida> compromiso;
+    QDate fecha;
+    if (!LineasCompromisoOC(con, lineas, corrida, compromiso, fecha)) return false;
     const LiberacionDeLineas entregadas(con, folio, std::move(compromiso), fecha);
     return CompromisoOC(con, folio, false);
+}
+
+// The lines a paid mark of the order moved: a mark in full over partial ones exercised the
+// lines less what the liquidation of their receipts gave back; a partial mark, what the
+// liquidation of its day's receipts gave back.
+bool LineasDeLaMarcaOC(sql::Conexion& con, int32_t folio, bool parcial, const std::optional<PolizaPago>& marca,
+                       std::vector<LineaLibroOC>& lineas)
+{
+    LiquidadoPorLinea liquidado;
+    if (!LiquidadoEnParteOC(con, folio, liquidado, parcial && marca ? std::optional<QDate>(marca->fecha) : std::nullopt))
+        return false;
+    ApartaLiquidadoOC(lineas, std::move(liquidado), parcial);
+    return true;
 }
 
 // Ends an action's transaction: committed when it was done, else rolled back (the errors that
@@ -405,8 +428,13 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     entradas.programas = corrida;
     entradas.partidaAlterna.emplace(alterna);
     std::vector<LineaLibroOC> lineas;
-    fin = DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) && LeeLineasLibroOC(con, folio, lineas) &&
-                  RegistraReporteCompromisoOC(con, folio, entradas, lineas) &&
+    if (!DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) || !LeeLineasLibroOC(con, folio, lineas))
+        return TerminaAccionOC(con, FinAccionOC::Falla);
+    // Over a partial mark the ledger exercises what is still committed, as the release gives it
+    // back (the release takes the liquidated part off by itself).
+    std::vector<LineaLibroOC> ejercidas = lineas;
+    fin = (!viva || LineasDeLaMarcaOC(con, folio, false, std::nullopt, ejercidas)) &&
+                  RegistraReporteCompromisoOC(con, folio, entradas, ejercidas) &&
                   LiberaLineasOC(con, folio, lineas, corrida)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
@@ -420,7 +448,8 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
     std::optional<QString> alterna;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna);
+    bool parcial = false;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial);
     if (fin != FinAccionOC::Hecha) return fin;
     // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
     if (!viva || !MismaPolizaOC(*viva, poliza)) {
@@ -429,9 +458,20 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     }
     EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
     entradas.partidaAlterna.emplace(alterna);
-    fin = DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) &&
-                  RegistraReporteCompromisoOC(con, folio, entradas) &&
-                  CompromisoOC(con, folio, true)
+    // The undo moves back what the mark moved: a mark in full, what was still committed under
+    // it; a partial one, what its day's receipts gave back.
+    std::vector<LineaLibroOC> lineas;
+    if (!LeeLineasLibroOC(con, folio, lineas) || !LineasDeLaMarcaOC(con, folio, parcial, viva, lineas) ||
+        !DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) ||
+        !RegistraReporteCompromisoOC(con, folio, entradas, lineas))
+        return TerminaAccionOC(con, FinAccionOC::Falla);
+    if (!parcial) return TerminaAccionOC(con, CompromisoOC(con, folio, true) ? FinAccionOC::Hecha : FinAccionOC::Falla);
+    std::vector<LineaComprometida> compromiso;
+    QDate fecha;
+    QStringList cuentas;
+    for (const LineaLibroOC& l : lineas) cuentas << l.cuenta;
+    fin = LineasCompromisoOC(con, lineas, nullptr, compromiso, fecha) && BloqueaClavesPresupuesto(con, cuentas) &&
+                  ComprometeLineas(con, compromiso, fecha, 1)
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
     return TerminaAccionOC(con, fin);

@@ -1,6 +1,7 @@
 #include "works/cifras_obra.h"
 
 #include "budget/presupuesto_cuenta.h"
+#include "core/parametros.h"
 #include "inventory/receipts/totales_entrada.h"
 
 namespace provexa::obras {
@@ -93,6 +94,25 @@ std::optional<UltimosMovimientos> CifrasObra::CargarInformacion(int32_t folio)
     return u;
 }
 
+std::optional<Moneda> CifrasObra::Disponible(const QString& cuenta, const QString& ccosto, Moneda presupuestado)
+{
+    const QString cc = ccosto.trimmed();
+    // The works commit under the key the budget is held by: with a company that validates by
+    // account alone, the whole account's commitments and exercised payments count.
+    CifrasContables clave;
+    clave.porCCosto = !Parametros().EMP_PttosValidarSoloCuenta && !cc.isEmpty();
+    bool ok = false;
+    const Moneda comprometido = ComprometidoPresupuesto(con_, cuenta, cc, clave, false, ok);
+    if (!ok) return std::nullopt;
+    const std::optional<Moneda> ejercido =
+        clave.porCCosto ? EjercidoContratado(cuenta, cc)
+                        : Suma(QStringLiteral("COALESCE(OBR_ImporteMOV, 0)"),
+                               QStringLiteral("COALESCE(OBR_Cuenta, '') = ? AND OBR_Estatus <> 'B' AND ") + kPagoEjercidoObra,
+                               {ClaveObra(cuenta)});
+    if (!ejercido) return std::nullopt;
+    return Menos(Menos(presupuestado, *ejercido), comprometido);
+}
+
 std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QString& ccosto, int32_t folio,
                                                Moneda importeContrato, const FuentePresupuestado& presupuestado)
 {
@@ -102,12 +122,13 @@ std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QStr
     const auto ejercido = EjercidoContratado(cuenta, cc);
     const auto contratado = ejercido ? Contratado(cuenta, cc) : std::nullopt;
     const auto ejercidoContrato = contratado ? EjercidoContrato(folio) : std::nullopt;
-    if (!ejercidoContrato) return std::nullopt;
+    const auto disponible = ejercidoContrato ? Disponible(cuenta, cc, *presupuesto) : std::nullopt;
+    if (!disponible) return std::nullopt;
     FigurasObra f;
     f.presupuestado = *presupuesto;
     f.ejercido = *ejercido;
     f.contratado = *contratado;
-    f.disponible = Menos(f.presupuestado, f.contratado);
+    f.disponible = *disponible;
     f.ejercidoContrato = *ejercidoContrato;
     f.saldo = Menos(importeContrato, f.ejercidoContrato);
     return f;

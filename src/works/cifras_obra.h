@@ -26,7 +26,7 @@ struct FigurasObra {
     Moneda presupuestado;     // LblPresupuestado: the authorised budget (month 0)
     Moneda ejercido;          // LblEjercido: EjercidoContratado
     Moneda contratado;        // LblContratado: Contratado
-    Moneda disponible;        // LblDisponible: presupuestado - contratado
+    Moneda disponible;        // LblDisponible: Disponible below
     Moneda ejercidoContrato;  // LblEjercidoContrato: EjercidoContrato
     Moneda saldo;             // lblComprometido: the contract amount shown - ejercidoContrato
 };
@@ -56,6 +56,12 @@ public:
     std::optional<Moneda> Contratado(const QString& cuenta, const QString& ccosto);
     std::optional<Moneda> EjercidoContratado(const QString& cuenta, const QString& ccosto);
     std::optional<UltimosMovimientos> CargarInformacion(int32_t folio);
+    // The budget of the account and cost centre that contracts may still take: the authorised
+    // budget less what the works exercised and less everything the committed-budget store holds
+    // for the key (the contracts' own balance, orders, official receipts ...), so a budget
+    // another document took is not offered again. Read inside a save's transaction it sees what
+    // that transaction wrote.
+    std::optional<Moneda> Disponible(const QString& cuenta, const QString& ccosto, Moneda presupuestado);
 
     // The six figures for the account and cost centre (the cost centre trimmed) and the folio,
     // with the contract amount the window shows; the authorised budget from `presupuestado`.

@@ -210,9 +210,9 @@ ResultadoContrato ContratoObra::GrabaContrato(const DatosContrato& c, const Cifr
     // The available budget, read again under the lock of the account's budget keys.
     if (!BloqueaClavesPresupuesto(con_, CuentasBloqueoObra(c))) return falla();
     CifrasObra cifrasObra(con_);
-    const std::optional<Moneda> contratado = cifrasObra.Contratado(c.cuenta, cc);
-    if (!contratado) return falla();
-    const RechazoContrato rechazo = ChecaImporteContrato(Menos(previos->presupuesto, *contratado), c.importe);
+    const std::optional<Moneda> disponible = cifrasObra.Disponible(c.cuenta, cc, previos->presupuesto);
+    if (!disponible) return falla();
+    const RechazoContrato rechazo = ChecaImporteContrato(*disponible, c.importe);
     if (rechazo != RechazoContrato::Ninguno) return falla(rechazo);
 
     const QString inicio = FechaTextoObra(c.inicioEjecucion), fin = FechaTextoObra(c.finEjecucion);

@@ -142,6 +142,24 @@ QString TextoRechazoMovimiento(RechazoMovimiento r)
     return {};
 }
 
+bool MovimientosObra::ContratoVigente(const DatosContrato& c, RechazoMovimiento& rechazo)
+{
+    // A cancellation of the contract holds the same budget keys as a movement's save, so what
+    // is read here stays so until the commit.
+    rechazo = RechazoMovimiento::Ninguno;
+    const auto rs = con_.Ejecuta(QStringLiteral("SELECT OBR_Estatus, VersionFila FROM COM_VD_ControldeObra "
+                                                "WHERE OBR_Folio = ? AND OBR_FolioInterno = 0"),
+                                 {c.folio});
+    if (!rs) return false;
+    if (rs->EOF_() || NuloATexto(rs->Campo(0)).trimmed() != u"A" ||
+        (c.version && rs->Campo(1).toLongLong() != *c.version)) {
+        RegistraDocumentoModificado(con_);
+        rechazo = RechazoMovimiento::Modificado;
+        return false;
+    }
+    return true;
+}
+
 std::optional<Moneda> MovimientosObra::SaldoContrato(int32_t folio)
 {
     CifrasObra cifras(con_);
@@ -207,11 +225,13 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
         r.interno = 0;
         return r;
     };
+    RechazoMovimiento vigente = RechazoMovimiento::Ninguno;
+    if (!ContratoVigente(c, vigente)) return falla(vigente);
     const QString cc = c.ccosto.trimmed();
     if (EsAmpliacionObra(m.tipo)) {
-        const std::optional<Moneda> contratado = CifrasObra(con_).Contratado(c.cuenta, cc);
-        if (!contratado) return falla();
-        if (Menos(Menos(previos->presupuesto, *contratado), importe) < Moneda())
+        const std::optional<Moneda> disponible = CifrasObra(con_).Disponible(c.cuenta, cc, previos->presupuesto);
+        if (!disponible) return falla();
+        if (Menos(*disponible, importe) < Moneda())
             return falla(RechazoMovimiento::SinDisponible);
     } else if (EsReduccionObra(m.tipo)) {
         const std::optional<Moneda> saldo = SaldoContrato(c.folio);
@@ -349,6 +369,8 @@ ResultadoMovimiento MovimientosObra::GrabaPago(const DatosContrato& c, const Pag
         r.interno = 0;
         return r;
     };
+    RechazoMovimiento vigente = RechazoMovimiento::Ninguno;
+    if (!ContratoVigente(c, vigente)) return falla(vigente);
     // Each payment alone against the balance: registered payments without an order number do
     // not lower it until they are ordered.
     const std::optional<Moneda> saldo = SaldoContrato(c.folio);
@@ -396,6 +418,7 @@ ResultadoMovimiento MovimientosObra::RegistraOrdenPago(const DatosContrato& c, c
         return r;
     };
     RechazoMovimiento rechazo = RechazoMovimiento::Ninguno;
+    if (!ContratoVigente(c, rechazo)) return falla(rechazo);
     const std::optional<PagoGuardado> guardado = ReclamaPago(c, p, rechazo);
     if (!guardado) return falla(rechazo);
     const Moneda importe = guardado->importe;

@@ -134,6 +134,9 @@ public:
 
 private:
     std::optional<Moneda> SaldoContrato(int32_t folio);
+    // Inside the caller's transaction: whether the contract row is still active and holds the
+    // version the window loaded; `rechazo` Modificado when it is not (nothing after a failure).
+    bool ContratoVigente(const DatosContrato& c, RechazoMovimiento& rechazo);
     // Claims the shown payment's version (inside the caller's transaction) and reads it as
     // stored; nothing on a failure, with `rechazo` Modificado when it changed elsewhere.
     struct PagoGuardado {

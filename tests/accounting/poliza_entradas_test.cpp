@@ -145,6 +145,31 @@ TEST_P(PolizaEntradas, LiquidaLasOrdenesDeLasEntradasDelDia)
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PFEC) FROM [Polizas Diario]")).toInt(), dia - 1);
 }
 
+TEST_P(PolizaEntradas, UnaParcialYUnaTotalDelMismoDiaNoLiberanDosVecesLaParte)
+{
+    // 400.00 received in part, then the rest of the order within a peso, both on day 1: the
+    // payment in full releases and exercises only the 600.00 still committed.
+    Orden(401, QStringLiteral("01 02 08"), "862.07", "137.93", "1000.00");
+    Entrada(4011, 1, 401);
+    LineaEntrada(4011, 0, "344.83", "400.00");
+    Entrada(4012, 1, 401);
+    LineaEntrada(4012, 0, "861.64", "999.50");
+    const auto r = Corre(1, 1);
+    ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    QStringList marcas;
+    for (const QString& m : Marcas(401)) marcas << m.section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(marcas, (QStringList{"P", "T"}));
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 08")), (QStringList{"0.00", "202603|0.00"}));
+    QStringList ejercido;
+    for (const QString& e : Ejercido(401)) ejercido << e.section(QLatin1Char('|'), 2, 2);
+    EXPECT_EQ(ejercido, (QStringList{"400.00", "600.00"}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra WHERE COC_Folio = 401 AND "
+                                   "CEC_PolizaGenerada = 1"))
+                  .toInt(),
+              2);
+    ComprometidoComoRegeneracion("mismo dia");
+}
+
 TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
 {
     Orden(301, QStringLiteral("01 02 03"), "100", "0", "100", true, "C");

@@ -19,6 +19,7 @@
 
 #include "assets/control_activo.h"
 #include "assets/procedimientos_activos.h"
+#include "assets/reemplazo_resguardo.h"
 #include "assets/forms/frm_activo.h"
 #include "assets/forms/imagen_activo.h"
 #include "base_resguardos_activos.h"
@@ -313,6 +314,33 @@ TEST_P(RegistroEnPantalla, ElResguardoElegidoSeVuelveAMirarAlGuardar)
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
     EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Clave FROM INV_Activo WHERE ACT_Clave <> 20 ORDER BY ACT_Clave")),
               antes);
+}
+
+// The receipt joined in the box is replaced at another workstation before the save (its assets go
+// to a new receipt with other holders): the asset is not saved into the retired receipt.
+TEST_P(RegistroEnPantalla, UnResguardoReemplazadoEnOtraEstacionNoRecibeElActivo)
+{
+    auto c = Control();
+    dialogos.respuestas = {Respuesta::Si};
+    c->CambiaResguardo(5);
+    ASSERT_TRUE(c->unir);
+    {
+        ReemplazoResguardo r(base->Abre());
+        ASSERT_EQ(r.Carga(5), CargaReemplazo::Cargado);
+        ASSERT_TRUE(r.AsignaResponsable(42));
+        ASSERT_EQ(r.Guarda(), ResultadoReemplazo::Guardado);
+    }
+    const QStringList antes = FilasActivos(QStringLiteral("SELECT ACT_Clave, ACT_NResguardo FROM INV_Activo ORDER BY 1"));
+    const QStringList custodia = FilasActivos(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna ORDER BY 1, 2"));
+    DatosActivo d = c->datos;
+    d.descripcion = QStringLiteral("ESPEJO");
+    d.grupo = d.subgrupo = 1;
+    d.clasificacion = 1;
+    dialogos.Limpia();
+    EXPECT_FALSE(c->Graba(d));
+    EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT ACT_Clave, ACT_NResguardo FROM INV_Activo ORDER BY 1")), antes);
+    EXPECT_EQ(FilasActivos(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna ORDER BY 1, 2")), custodia);
 }
 
 TEST(ImporteActivo, LecturaExacta)

@@ -385,7 +385,7 @@ TEST_P(Comprometido, MesesAnterioresYPosterioresDelCompromiso)
     ASSERT_TRUE(Llama(QStringLiteral("COM_DesComprometePresupuesto"), 1));
     for (const Fila& f : filas) {
         // The rows made for the month stay, with the balance the month had before.
-        const double saldo = f.antes >= 0 ? f.antes : (f.cc[9] == 'B' ? 0 : 20.25);
+        const double saldo = f.antes >= 0 ? f.antes : (QString::fromLatin1(f.cc).endsWith(u'B') ? 0 : 20.25);
         EXPECT_NEAR(Mensual(QString::fromLatin1(f.cuenta), QString::fromLatin1(f.cc), f.aaaamm).toDouble(), saldo, 1e-9)
             << f.cuenta << "|" << f.cc << "|" << f.aaaamm;
     }

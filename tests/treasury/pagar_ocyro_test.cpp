@@ -280,6 +280,8 @@ TEST_P(PagoDesdePolizas, UnPagoTotalSobreUnoParcialLiberaYDeshaceSoloLoQueSigueC
         {"liquidada el día de la marca", 131, QDate(2026, 3, 1), 1, true, "5101 02 131|58.00"},
         {"sin postear", 132, QDate(2026, 3, 1), 0, false, "5101 02 132|116.00"},
         {"otro día", 133, QDate(2026, 3, 2), 1, false, "5101 02 133|116.00"},
+        // Not paid in full: its own partial mark is undone.
+        {"parcial sola", 134, QDate(2026, 3, 1), 1, true, "5101 02 134|116.00"},
     };
     const auto cuenta = [](int folio) { return QStringLiteral("5101 02 %1").arg(folio); };
     QStringList oc;
@@ -306,23 +308,47 @@ TEST_P(PagoDesdePolizas, UnPagoTotalSobreUnoParcialLiberaYDeshaceSoloLoQueSigueC
         }
         oc << QString::number(c.folio);
     }
+    oc.removeLast();
     const auto propias = [&] { return Comprometido().filter(QStringLiteral("5101 02 ")); };
-    ASSERT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|58.00", "5101 02 132|116.00", "5101 02 133|116.00"})));
+    ASSERT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|58.00", "5101 02 132|116.00", "5101 02 133|116.00",
+                                                   "5101 02 134|58.00"})));
     const QByteArray concepto = QStringLiteral("OC=%1").arg(oc.join(QLatin1Char(','))).toLatin1();
     Concepto(QStringLiteral("E"), 13, kDiaPagoPolizas, {concepto.constData()});
+    // What the ledger rows of the order's payments exercise, net.
+    const auto ejercido = [&](int folio) {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COALESCE(SUM(QPC_Liquidado), 0) FROM COM_VDReporteSolicPago "
+                                                    "WHERE QPC_Tipo = 2 AND SPA_Folio = ?"),
+                                     {folio});
+        EXPECT_TRUE(rs && !rs->EOF_());
+        return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(0)) : Moneda::DeDiezmilesimos(-1);
+    };
 
     EXPECT_EQ(Corre().ordenes, 2 + 3);
-    // Released only what each still had committed: nothing below zero.
-    EXPECT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|0.00", "5101 02 132|0.00", "5101 02 133|0.00"})));
+    // Released only what each still had committed: nothing below zero; the ledger exercises the
+    // same amounts.
+    EXPECT_EQ(Texto(propias()), Texto((QStringList{"5101 02 131|0.00", "5101 02 132|0.00", "5101 02 133|0.00",
+                                                   "5101 02 134|58.00"})));
+    EXPECT_EQ(ejercido(131), Moneda::DeDiezmilesimos(580000));
+    EXPECT_EQ(ejercido(132), Moneda::DeDiezmilesimos(1160000));
+    EXPECT_EQ(ejercido(133), Moneda::DeDiezmilesimos(1160000));
 
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000),
-                                                       {13, QStringLiteral("E"), kDiaPagoPolizas}),
+        const bool sola = c.folio == 134;
+        const compras::seguimiento::PolizaPago marca =
+            sola ? compras::seguimiento::PolizaPago{3, QStringLiteral("E"), QDate(2026, 3, 1)}
+                 : compras::seguimiento::PolizaPago{13, QStringLiteral("E"), kDiaPagoPolizas};
+        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca),
                   compras::seguimiento::FinAccionOC::Hecha);
-        // The partial mark stays; the received part stays given back.
-        EXPECT_EQ(Texto(Marcas().filter(QStringLiteral("%1|").arg(c.folio))),
-                  Texto(QStringList{QStringLiteral("%1|1|P|116.00|3|E|01/03/2026").arg(c.folio)}));
+        if (!sola) {
+            // The partial mark stays; the received part stays given back.
+            EXPECT_EQ(Texto(Marcas().filter(QStringLiteral("%1|").arg(c.folio))),
+                      Texto(QStringList{QStringLiteral("%1|1|P|116.00|3|E|01/03/2026").arg(c.folio)}));
+            EXPECT_EQ(ejercido(c.folio), Moneda());
+        } else {
+            // The partial mark's undo takes back only what its receipt gave back.
+            EXPECT_EQ(ejercido(c.folio), Moneda::DeDiezmilesimos(-580000));
+        }
         EXPECT_EQ(Texto(Comprometido().filter(cuenta(c.folio))), Texto(QStringList{c.trasDeshacer}));
     }
 }

@@ -359,6 +359,32 @@ TEST_P(ReciboAnteriorPrueba, GuardaComponeLasLineasComprometeYEscribeElLibro)
     EXPECT_EQ(hallados, QStringList{QStringLiteral("2/01 05 03")});
 }
 
+TEST_P(ReciboAnteriorPrueba, LineasDeUnaCuentaEnVariosCentrosSeSumanContraSuPresupuestoPorCuenta)
+{
+    // 5101 01 002 holds 300.00 by account in January: the cost centres of its lines play no
+    // part, their sum must fit.
+    struct Caso {
+        const char *primera, *segunda;
+        bool guarda;
+    };
+    for (const Caso& c : {Caso{"200.00", "200.00", false}, Caso{"150.00", "150.01", false}, Caso{"150.00", "150.00", true}}) {
+        SCOPED_TRACE(std::string(c.primera) + " + " + c.segunda);
+        PantallaAnterior p = Pantalla();
+        p.renglones = {RenglonAnterior("01", "02", "03", "01002", c.primera, "300.00", "100.00"),
+                       RenglonAnterior("01", "05", "03", "01002", c.segunda, "300.00", "100.00"),
+                       RenglonAnterior("", "", "", "")};
+        const ResultadoGuardado g = Guarda(p);
+        EXPECT_EQ(g.ok, c.guarda);
+        EXPECT_EQ(g.sinPresupuesto, !c.guarda);
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago")), c.guarda ? 1 : 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")), c.guarda ? 2 : 0);
+        EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT COALESCE(SUM(PRE_Importe), 0) FROM COM_VDPresupuestoComprometido"))
+                             .toDouble(),
+                         c.guarda ? 300.0 : 0.0);
+    }
+}
+
 TEST_P(ReciboAnteriorPrueba, LibroPorModoYCuentaAcoplada)
 {
     Acopla();

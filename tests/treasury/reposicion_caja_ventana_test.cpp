@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <optional>
+#include <vector>
 
 #include "base_caja_pagadora.h"
 #include "core/forms/registro_formas.h"
@@ -211,7 +213,9 @@ TEST_P(VentanaReposicionCaja, DiasRepuestosEnOtraEstacionRechazanElGuardado)
     otra.numeroCheque = 300;
     otra.ctaCaja = QStringLiteral("5101 01 002");
     otra.beneficiario = QStringLiteral("CAJA");
-    for (const caja::DiaReposicion& d : *caja::DiasPorReponer(con))
+    const std::optional<std::vector<caja::DiaReposicion>> porReponer = caja::DiasPorReponer(con);
+    ASSERT_TRUE(porReponer);
+    for (const caja::DiaReposicion& d : *porReponer)
         if (d.fecha == QDate(2026, 4, 11)) {
             otra.dias.push_back(d);
             otra.total = d.importe;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "../budget/base_contable.h"
+#include "budget/comprometido.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -80,6 +81,16 @@ protected:
             NuloATexto(Valor(QStringLiteral("SELECT ROUND(COALESCE(SUM(PRE_Importe), 0), 4) FROM COM_VDPresupuestoComprometido "
                                             "WHERE PRE_Cuenta = ?"),
                              {cuenta})));
+    }
+    // Adds to the committed store what a save of the works would have committed with the rows
+    // a test writes directly (the key of the default account and cost centre).
+    void ComprometeObraDePrueba(const char* importe, const QString& cuenta = QStringLiteral("5101 01 001"),
+                                const QString& ccosto = QStringLiteral("01 02 03"), QDate fecha = QDate(2026, 3, 1))
+    {
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(ComprometeLineas(*con, {{cuenta, ccosto, QString(), TextoAMoneda(QString::fromLatin1(importe)), false}},
+                                     fecha, 1));
+        ASSERT_TRUE(con->CommitTrans());
     }
     int CuentaFilasObra(const QString& tabla)
     {

@@ -104,6 +104,8 @@ TEST_P(CifrasObraPrueba, LasSeisCifrasYElPresupuestoContable)
     pago.importeMov = QStringLiteral("200.10");
     pago.orden = QStringLiteral("55");
     InsertaFilaObra(pago);
+    // What the contract still commits, as its saves leave it in the committed store.
+    ComprometeObraDePrueba("800.15");
     // The contract's cost centre ends in a blank as a window may pass it.
     const auto f = CifrasObra(*con).Figuras(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03 "), 1,
                                             MonedaCifras("1000.25"), [](const QString& cuenta, const QString& cc) {

@@ -83,6 +83,7 @@ TEST_P(ContratoObraPrueba, ElDisponibleJustoPasaYUnCentavoMasNo)
     otro.importe = QStringLiteral("499.99");
     otro.contrato = QStringLiteral("OTRO");
     InsertaFilaObra(otro);
+    ComprometeObraDePrueba("499.99", QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), QDate(2026, 5, 20));
 
     DatosContrato c = NuevoContrato(2);
     c.importe = TextoAMoneda(QStringLiteral("1000.02"));
@@ -106,8 +107,9 @@ TEST_P(ContratoObraPrueba, ElDisponibleJustoPasaYUnCentavoMasNo)
               QDate(2026, 5, 21));
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_NoOrdendePago FROM COM_VD_ControldeObra WHERE OBR_Folio = 2"))),
               QStringLiteral("NoOrdPago"));
-    // Committed under the cost centre (the account is not coupled), current and from May on.
-    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000.01")));
+    // Committed under the cost centre (the account is not coupled), current and from May on,
+    // beside the other contract's.
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1500.00")));
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT PRE_CCosto FROM COM_VDPresupuestoComprometido"))), QStringLiteral("01 02 03"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT MIN(PRE_AAAAMM) FROM COM_PresupuestoComprometido")).toInt(), 202605);
     // One ledger row of kind 3 with the contractor, the amount and the budget item of the account.

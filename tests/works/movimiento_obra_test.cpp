@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "base_obras.h"
 #include "budget/comprometido.h"
@@ -297,6 +298,112 @@ TEST_P(MovimientoObraPrueba, LaOrdenDeUnPagoQueOtraEstacionCancelaALaVezSeRechaz
     EXPECT_EQ(Reglas(*con).CancelaPago(contrato_, p, {}).rechazo, RechazoMovimiento::Modificado);
     EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("400")));
     otra->Cierra();
+}
+
+TEST_P(MovimientoObraPrueba, UnaVentanaQueCargoElContratoAntesDeSuBajaOSuCambioNoGrabaNada)
+{
+    // A payment registered while the contract was active, for the order stage below.
+    PagoObra pagado;
+    pagado.fecha = QDate(2026, 7, 3);
+    pagado.importe = TextoAMoneda(QStringLiteral("300.00"));
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, pagado).ok);
+    pagado.interno = 1;
+    pagado.orden = QStringLiteral("OP-9");
+    pagado.version = VersionMovimiento(1);
+    PagoObra nuevo;
+    nuevo.fecha = QDate(2026, 7, 4);
+    nuevo.importe = TextoAMoneda(QStringLiteral("200.00"));
+
+    const DatosContrato mostrado = contrato_;
+    const auto intentos = [&] {
+        struct Intento {
+            const char* que;
+            ResultadoMovimiento r;
+        };
+        return std::vector<Intento>{
+            {"ampliacion", Reglas(*con).GrabaCambio(mostrado, Cambio(QStringLiteral("AM"), "200.00"), {})},
+            {"reprogramacion", Reglas(*con).GrabaCambio(mostrado, Cambio(QStringLiteral("RE"), "0"), {})},
+            {"pago", Reglas(*con).GrabaPago(mostrado, nuevo)},
+            {"orden", Reglas(*con).RegistraOrdenPago(mostrado, pagado, {})}};
+    };
+    const auto sinEscribir = [&](const char* cuando, int filas, const char* comprometido) {
+        SCOPED_TRACE(cuando);
+        for (const auto& i : intentos()) {
+            SCOPED_TRACE(i.que);
+            EXPECT_FALSE(i.r.ok);
+            EXPECT_EQ(i.r.rechazo, RechazoMovimiento::Modificado);
+            EXPECT_EQ(TextoRechazoMovimiento(i.r.rechazo), kDocumentoModificado);
+            EXPECT_FALSE(con->EnTransaccion());
+        }
+        EXPECT_EQ(Filas("COM_VD_ControldeObra"), filas);
+        EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QString::fromLatin1(comprometido)));
+        EXPECT_EQ(*CifrasObra(*con).EjercidoContrato(1), Moneda());
+    };
+
+    // Another workstation wrote the contract row since this window loaded it.
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_VD_ControldeObra SET ") + SumaVersion() +
+                                 QStringLiteral(" WHERE OBR_Folio = 1 AND OBR_FolioInterno = 0")),
+              1);
+    sinEscribir("version", 2, "1000");
+    const int libro = Filas("COM_VDReporteSolicPago");
+
+    // ... and then cancelled its payment and the contract itself.
+    pagado.version = VersionMovimiento(1);
+    auto otra = base->Abre();
+    ASSERT_TRUE(Reglas(*otra).CancelaPago(contrato_, pagado, {}).ok);
+    bool ok = false;
+    const DatosContrato actual = *LeeContratoObra(*otra, 1, ok);
+    ContratoObra contratos(*otra);
+    contratos.presupuestado = Presupuesto();
+    contratos.hoy = QDate(2026, 7, 5);
+    ASSERT_TRUE(contratos.CancelaContrato(actual, {}).ok);
+    otra->Cierra();
+    const int libroBaja = Filas("COM_VDReporteSolicPago");
+    ASSERT_GT(libroBaja, libro);
+    pagado.version = VersionMovimiento(1);
+    sinEscribir("baja", 2, "0");
+    EXPECT_EQ(Filas("COM_VDReporteSolicPago"), libroBaja);
+    // Not even a window that loaded it after its cancellation writes into it.
+    bool leido = false;
+    const DatosContrato cancelado = *LeeContratoObra(*con, 1, leido);
+    EXPECT_EQ(Reglas(*con).GrabaCambio(cancelado, Cambio(QStringLiteral("AM"), "200.00"), {}).rechazo,
+              RechazoMovimiento::Modificado);
+    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
+}
+
+TEST_P(MovimientoObraPrueba, ElDisponibleDescuentaLoQueOtrosDocumentosComprometieron)
+{
+    // An official receipt took 400.00 of the same budget key (1,500.00 authorised, 1,000.00
+    // contracted): 100.00 are left for the works, in the figure and in the save.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(ComprometeLineas(*con, {{contrato_.cuenta, contrato_.ccosto, QString(), TextoAMoneda(QStringLiteral("400.00")), false}},
+                                 QDate(2026, 6, 1), 1));
+    ASSERT_TRUE(con->CommitTrans());
+    const auto figuras = CifrasObra(*con).Figuras(contrato_.cuenta, contrato_.ccosto, 1, Total(), Presupuesto());
+    ASSERT_TRUE(figuras);
+    EXPECT_EQ(figuras->contratado, TextoAMoneda(QStringLiteral("1000")));
+    EXPECT_EQ(figuras->disponible, TextoAMoneda(QStringLiteral("100")));
+    EXPECT_EQ(Reglas(*con).GrabaCambio(contrato_, Cambio(QStringLiteral("AM"), "100.01"), {}).rechazo,
+              RechazoMovimiento::SinDisponible);
+    ASSERT_TRUE(Reglas(*con).GrabaCambio(contrato_, Cambio(QStringLiteral("AM"), "100.00"), {}).ok);
+    // A paid estimate moves its amount from committed to exercised: the figure stays.
+    PagoObra p;
+    p.fecha = QDate(2026, 7, 3);
+    p.importe = TextoAMoneda(QStringLiteral("250.00"));
+    ASSERT_TRUE(Reglas(*con).GrabaPago(contrato_, p).ok);
+    p.interno = 2;
+    p.orden = QStringLiteral("OP-1");
+    p.version = VersionMovimiento(2);
+    ASSERT_TRUE(Reglas(*con).RegistraOrdenPago(contrato_, p, {}).ok);
+    EXPECT_EQ(CifrasObra(*con).Figuras(contrato_.cuenta, contrato_.ccosto, 1, Total(), Presupuesto())->disponible, Moneda());
+    // A new contract on the key finds nothing left.
+    DatosContrato otro = contrato_;
+    otro.folio = 2;
+    otro.contrato = QStringLiteral("LP-002/2026");
+    otro.importe = TextoAMoneda(QStringLiteral("0.01"));
+    ContratoObra contratos(*con);
+    contratos.presupuestado = Presupuesto();
+    EXPECT_EQ(contratos.GrabaContrato(otro, {}, {}).rechazo, RechazoContrato::SinDisponible);
 }
 
 PROVEXA_INSTANCIA_MOTORES(MovimientoObraPrueba);

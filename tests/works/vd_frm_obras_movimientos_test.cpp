@@ -44,6 +44,7 @@ protected:
         c.importe = QStringLiteral("1000.00");
         c.contrato = QStringLiteral("LP-001/2026");
         InsertaFilaObra(c);
+        ComprometeObraDePrueba("1000.00");
     }
     void TearDown() override
     {
@@ -163,7 +164,7 @@ TEST_P(VentanasMovimientoObra, UnCambioAlLimiteSeGrabaYSeCancela)
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_TipoObra FROM COM_VD_ControldeObra WHERE OBR_FolioInterno = 3"))),
               QStringLiteral("AM"));
-    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("500")));
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1500")));
     EXPECT_TRUE(f->txtFolio->TextoSinFormato().isEmpty());
     EXPECT_FALSE(f->BARRA->upALTA());
 
@@ -177,7 +178,7 @@ TEST_P(VentanasMovimientoObra, UnCambioAlLimiteSeGrabaYSeCancela)
     f->BARRA->btnBAJAClick();
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kSeguroBaja});
     EXPECT_EQ(Estatus(3), QStringLiteral("B"));
-    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
     EXPECT_EQ(f->lblProceso->text(), QStringLiteral("** BAJA **"));
     EXPECT_FALSE(f->BARRA->upBAJA());
 }
@@ -216,7 +217,7 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Movimiento del contrato con folio 1 guardado."));
     EXPECT_EQ(NuloATexto(Valor(QStringLiteral("SELECT OBR_TipoObra FROM COM_VD_ControldeObra WHERE OBR_FolioInterno = 2"))),
               QStringLiteral("PG"));
-    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
     EXPECT_TRUE(f->txtFolio->TextoSinFormato().isEmpty());
 
     // The payment shown takes its order number.
@@ -230,7 +231,7 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     ASSERT_TRUE(f->BARRA->upGUARDAR());
     f->BARRA->btnGUARDARClick();
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kOrdenRegistrada});
-    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("-1000")));
+    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
     EXPECT_EQ(*CifrasObra(*con).EjercidoContrato(1), TextoAMoneda(QStringLiteral("1000")));
 
     // Nothing left of the balance: no new payment; the ordered one has no second number.
@@ -244,7 +245,7 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     f->BARRA->btnBAJAClick();
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kSeguroBaja});
     EXPECT_EQ(Estatus(2), QStringLiteral("B"));
-    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
     EXPECT_EQ(CuentaFilasObra(QStringLiteral("COM_VDReporteSolicPago")), 2);
     EXPECT_TRUE(f->txtFolio->TextoSinFormato().isEmpty());
 }
@@ -261,7 +262,7 @@ TEST_P(VentanasMovimientoObra, UnPagoRechazadoPorOtraEstacionConservaLaPantalla)
     Escribe(f->txtDato[dmp::kOrden], QStringLiteral("OP-16"));
     f->BARRA->btnGUARDARClick();
     EXPECT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
     EXPECT_EQ(CuentaFilasObra(QStringLiteral("COM_VDReporteSolicPago")), 0);
     EXPECT_EQ(f->txtDato[dmp::kOrden]->TextoSinFormato(), QStringLiteral("OP-16"));
 }

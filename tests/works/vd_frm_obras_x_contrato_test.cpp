@@ -281,6 +281,7 @@ TEST_P(VentanaContratoObra, UnFolioGrabadoSeMuestraSoloLecturaYSeCancela)
     pago.orden = QStringLiteral("OP-5");
     pago.fechaMov = QDate(2026, 7, 2);
     InsertaFilaObra(pago);
+    ComprometeObraDePrueba("-200.25");  // what its order released
 
     // An unknown folio starts a new contract under the next free folio.
     Escribe(f->txtFolio, QStringLiteral("99"));
@@ -314,6 +315,7 @@ TEST_P(VentanaContratoObra, UnFolioGrabadoSeMuestraSoloLecturaYSeCancela)
     EXPECT_EQ(f->txtFolio->TextoSinFormato(), QStringLiteral("2"));
 
     Ejecuta(QStringLiteral("UPDATE COM_VD_ControldeObra SET OBR_Estatus = 'B' WHERE OBR_FolioInterno = 1"));
+    ComprometeObraDePrueba("200.25");  // what that cancellation gave back
     emit f->BARRA->btnINICIOClick();
     EXPECT_EQ(f->txtFolio->TextoSinFormato(), QStringLiteral("1"));
     dialogos.respuestas = {Respuesta::Si};

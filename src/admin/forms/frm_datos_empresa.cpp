@@ -122,7 +122,8 @@ frmDatosEMPRESA::frmDatosEMPRESA(QWidget* padre) : QWidget(padre)
                                                           [this](bool activa) { CambioActivacion(activa); });
 }
 
-frmDatosEMPRESA::~frmDatosEMPRESA() = default;
+// The retention grid's handlers read the masks, members gone before the grid is.
+frmDatosEMPRESA::~frmDatosEMPRESA() { ui::DesconectaAlDestruir(this); }
 
 bool frmDatosEMPRESA::eventFilter(QObject* o, QEvent* e)
 {

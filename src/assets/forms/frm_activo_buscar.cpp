@@ -13,6 +13,7 @@
 #include "assets/busqueda_activos.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 namespace {
@@ -86,6 +87,9 @@ frmActivo_Buscar::frmActivo_Buscar(QWidget* padre) : QDialog(padre)
     connect(FG, &QTableWidget::cellDoubleClicked, this, [this] { Elige(); });
     resize(ancho + 24, 420);
 }
+
+// The search box ends its edit as it goes, after the text searched last.
+frmActivo_Buscar::~frmActivo_Buscar() { ui::DesconectaAlDestruir(this); }
 
 void frmActivo_Buscar::showEvent(QShowEvent* e)
 {

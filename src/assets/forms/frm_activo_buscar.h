@@ -15,6 +15,7 @@ class frmActivo_Buscar : public QDialog {
     Q_OBJECT
 public:
     explicit frmActivo_Buscar(QWidget* padre = nullptr);
+    ~frmActivo_Buscar() override;
 
     QLineEdit* txtBuscar = nullptr;
     QTableWidget* FG = nullptr;

@@ -38,6 +38,7 @@
 #include "requests/impresion_solicitud.h"
 #include "requests/situaciones_habilitadas.h"
 #include "requests/validaciones_solicitud.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/frm_formato_impresion.h"
 #include "ui/forms/localizar.h"
@@ -129,7 +130,8 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
 }
 
-SolAlmacen::~SolAlmacen() = default;
+// The folio's focus handlers keep members of this window, gone before its fields are.
+SolAlmacen::~SolAlmacen() { ui::DesconectaAlDestruir(this); }
 
 void SolAlmacen::Construye(const QString& mascaraCCosto)
 {

@@ -54,6 +54,10 @@ VDfrmReciboSolPago::VDfrmReciboSolPago(QWidget* padre) : VentanaRecibo(padre)
 VDfrmReciboSolPago::~VDfrmReciboSolPago()
 {
     if (!liberado_) LiberaFolios();
+    // The grid's view observes the lines' data, a member destroyed before the child widgets:
+    // it goes first.
+    delete FG;
+    FG = nullptr;
 }
 
 void VDfrmReciboSolPago::Construye()

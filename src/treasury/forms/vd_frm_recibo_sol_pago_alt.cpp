@@ -170,6 +170,12 @@ VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
         LiberaFolios();
         CierraConexionContable();
     }
+    // The grids' views observe their data, members destroyed before the child widgets: they go
+    // first.
+    for (catalogos::VistaRejilla** vista : {&FG, &fgRetenciones, &fgFacturas}) {
+        delete *vista;
+        *vista = nullptr;
+    }
 }
 
 void VDfrmReciboSolPagoAlt::Construye()

@@ -30,13 +30,16 @@ void SigueAnchosColumnas(QTableView* v, int maximo)
     if (!v->property(kMarca).toBool()) {
         v->setProperty(kMarca, true);
         auto pendiente = std::make_shared<bool>(false);
-        QPointer<QTableView> vista(v);
+        // Held as an object and looked at as a view only while it still is one: a view being
+        // destroyed resets its model on the way out, when it is no longer a view.
+        QPointer<QObject> vista(v);
         auto pide = [vista, pendiente, maximo] {
-            if (*pendiente || !vista) return;
+            QTableView* t = qobject_cast<QTableView*>(vista.data());
+            if (*pendiente || !t) return;
             *pendiente = true;
-            QTimer::singleShot(0, vista, [vista, pendiente, maximo] {
+            QTimer::singleShot(0, t, [vista, pendiente, maximo] {
                 *pendiente = false;
-                EnsanchaColumnas(vista, maximo);
+                if (QTableView* viva = qobject_cast<QTableView*>(vista.data())) EnsanchaColumnas(viva, maximo);
             });
         };
         QAbstractItemModel* m = v->model();

@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers the windows share when they build and paint their controls.
 
+#include <QApplication>
 #include <QColor>
+#include <QList>
+#include <QObject>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +29,17 @@ public:
 private:
     int& c_;
 };
+
+// For a window's destructor: what its controls and the application signal from here on reaches
+// no handler of the window. The controls go after the window's own members, and hiding or
+// destroying them moves the focus and ends edits; a handler run then would use members already
+// destroyed.
+inline void DesconectaAlDestruir(QWidget* ventana)
+{
+    QObject::disconnect(qApp, nullptr, ventana, nullptr);
+    const QList<QObject*> hijos = ventana->findChildren<QObject*>();
+    for (QObject* hijo : hijos) QObject::disconnect(hijo, nullptr, ventana, nullptr);
+}
 
 // Paints the control's background.
 inline void Fondo(QWidget* w, const QColor& color)

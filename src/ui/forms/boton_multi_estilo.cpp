@@ -304,6 +304,9 @@ BotonMultiEstilo::BotonMultiEstilo(QWidget* parent) : QWidget(parent)
     fore_ = foreOver_ = s.color(QPalette::ButtonText);
 }
 
+// Hiding the button as it goes moves the focus: the redraw it would ask for finds nothing left.
+BotonMultiEstilo::~BotonMultiEstilo() { disconnect(qApp, nullptr, this, nullptr); }
+
 void BotonMultiEstilo::setButtonType(int v)
 {
     tipo_ = v;

@@ -20,6 +20,7 @@ class BotonMultiEstilo : public QWidget {
     Q_OBJECT
 public:
     explicit BotonMultiEstilo(QWidget* parent = nullptr);
+    ~BotonMultiEstilo() override;
 
     int ButtonType() const { return tipo_; }
     void setButtonType(int v);
