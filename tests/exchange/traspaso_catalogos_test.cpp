@@ -235,7 +235,9 @@ TEST_P(TraspasoDeCatalogos, LineasYSublineas)
                               .arg(productos)});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea ORDER BY LIN_Clave")), lineas);
 
-    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0"));
+    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0; "
+                           "DELETE FROM GEN_SubSubSubLinea WHERE SSL_Clave <> 0 OR SSS_Clave <> 0; "
+                           "DELETE FROM GEN_SubSubLinea WHERE SSL_Clave <> 0"));
     ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :1\n"
@@ -249,6 +251,29 @@ TEST_P(TraspasoDeCatalogos, LineasYSublineas)
     Archivo(QStringLiteral("CATPROD.TXT"), {Producto(2, 1, QStringLiteral("02 001"), QStringLiteral("MARTILLO"))});
     ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
     EXPECT_EQ(Productos(), QStringList{QStringLiteral("02 001|MARTILLO|2|1|0|1|3")});
+}
+
+// The file gives lines and sublines only: a company that has classified further down (levels 3
+// and 4 of its own) would lose those rows to the emptying, so the run is refused first and they
+// stay; the key-0 rows beneath the lines are the loader's to replace.
+TEST_P(TraspasoDeCatalogos, LineasConNivelesInferioresPropiosNoSeBorran)
+{
+    gNomSSLinea = QStringLiteral("Concepto");
+    gNomSSSLinea = QStringLiteral("Detalle");
+    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0"));
+    Archivo(QStringLiteral("CATLINEAS.TXT"),
+            {Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA")}})});
+    const QString inferiores = QStringLiteral(
+        "SELECT LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, SSS_Descripcion FROM GEN_SubSubSubLinea UNION ALL "
+        "SELECT LIN_Clave, SLI_Clave, SSL_Clave, -1, SSL_Descripcion FROM GEN_SubSubLinea");
+    const QStringList antes = Filas(inferiores) + Filas(QStringLiteral("SELECT LIN_Clave FROM GEN_Linea"));
+    // The seeded level 3 row and the level 4 row beneath it.
+    EXPECT_FALSE(Corre(CatalogoTraspaso::Lineas).hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas "
+                                         "antes de cargar el archivo, y 2 registro(s) de concepto o detalle dependen de "
+                                         "ellas; el archivo no los trae y se perderían.")});
+    EXPECT_EQ(Filas(inferiores) + Filas(QStringLiteral("SELECT LIN_Clave FROM GEN_Linea")), antes);
 }
 
 PROVEXA_INSTANCIA_MOTORES(TraspasoDeCatalogos);

@@ -248,6 +248,45 @@ TEST_F(CamposDeForma, UnaFechaImposibleAvisaYConservaElFoco)
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Demostración de campos"));  // the skin's caption
 }
 
+// A refused value is told once; leaving again puts back the accepted value, and that leave does
+// nothing else: a click on a button (or a form's own check before it acts) must not go on with a
+// value the user did not type and has not yet seen.
+TEST_F(CamposDeForma, AlVolverAlValorAnteriorElClicNoActuaConEl)
+{
+    sText* t = forma->txtFecha;
+    t->setText(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    QSignalSpy clics(forma->btnGuardar, &sButton::Click);
+    Enfoca(t);
+    t->selectAll();
+    QTest::keyClicks(t, QStringLiteral("31/02/2026"));
+    QTest::mouseClick(forma->btnGuardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(clics.count(), 0);
+
+    QTest::mouseClick(forma->btnGuardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);  // not told again
+    EXPECT_EQ(clics.count(), 0);               // the click only put the accepted date back
+    EXPECT_EQ(t->text(), QStringLiteral("04/03/2026"));
+    EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("No se tomó \"31/02/2026\": se dejó el valor anterior del campo.")});
+
+    QTest::mouseClick(forma->btnGuardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(clics.count(), 1);  // now with the date on screen
+    EXPECT_EQ(t->Text().toDate(), QDate(2026, 3, 4));
+
+    // A form that checks the field itself before acting is stopped the same way.
+    Enfoca(t);
+    t->selectAll();
+    QTest::keyClicks(t, QStringLiteral("99/99/2026"));
+    EXPECT_FALSE(t->AceptaCambio());
+    EXPECT_FALSE(t->AceptaCambio());
+    EXPECT_EQ(t->text(), QStringLiteral("04/03/2026"));
+    EXPECT_TRUE(t->AceptaCambio());
+    EXPECT_EQ(dialogos.mostrados.size(), 2u);
+}
+
 TEST_F(CamposDeForma, ElCeroSeAceptaSoloCuandoSePermite)
 {
     sText* t = forma->txtNumero;
@@ -504,13 +543,15 @@ TEST_P(CampoCatalogo, LaClaveLlenaSuEtiquetaYUnaClaveInexistenteSeRechaza)
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
     EXPECT_EQ(t->Text().toString(), QStringLiteral("1"));
     // Leaving again with the same key does not repeat the message: the field goes back to its
-    // accepted key and the status line says so.
+    // accepted key and the status line says so; the next Tab leaves with the key on screen.
     QTest::keyClick(t, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), t);
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
     EXPECT_EQ(t->text(), QStringLiteral("1"));
     EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("No se tomó \"3\": se dejó el valor anterior del campo.")});
+    QTest::keyClick(t, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), t);
     // A new wrong key is told again.
     Teclea(QStringLiteral("3"));
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 2);

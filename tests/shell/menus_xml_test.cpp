@@ -229,6 +229,23 @@ TEST_P(MenusXML, ElMenuQueSeEntregaConElPrograma)
     EXPECT_EQ(VersionTablaMenus(), a.generales.version);
 }
 
+// A company on the first shipped menu takes the update of the one shipped now: an option it had
+// stays where it was with its users' rights (an option the file moves is taken out with them),
+// and the new options come in.
+TEST_P(MenusXML, LaActualizacionDelMenuEntregadoConservaLosDerechos)
+{
+    ASSERT_TRUE(ImportaMenusXML(1, MenusXMLEmbebido()));
+    // As the first shipped menu had them: ADEFAS under the journal entries, none of the loaders.
+    Ejecuta(QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_Padre = 164 WHERE Menu_ID = 173;"
+                           "DELETE FROM AU_OpcionesMenu WHERE Menu_ID BETWEEN 217 AND 227;"
+                           "UPDATE AU_OpcionesGenerales SET OpcionesMenu_Version = 1;"
+                           "INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (2, 'Ana');"
+                           "INSERT INTO AU_DerechosUsuario (Usuario_ID, Menu_ID, Usuario_Acceso) VALUES (2, 173, 'x')"));
+    ASSERT_TRUE(ImportaMenusXML(2, MenusXMLEmbebido()));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario"), QStringLiteral("Menu_ID = 173")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu"), QStringLiteral("Menu_ID BETWEEN 217 AND 227")), 11);
+}
+
 TEST_P(MenusXML, SeLeeElEmbebidoSalvoQueLaCarpetaTengaUnaVersionMayor)
 {
     const QString local = CarpetaPrograma() + QStringLiteral("Menus.xml");

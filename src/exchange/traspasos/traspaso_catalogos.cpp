@@ -151,6 +151,21 @@ std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspa
                                   "cargar el archivo, y %1 producto(s) las usan; el traspaso de líneas es para una "
                                   "empresa que aún no tiene productos.")
                 .arg(productos);
+        // The file gives levels 1 and 2 only: rows of the levels below that the company keyed in
+        // itself would be lost with the lines they hang from.
+        const auto inferiores = con.Ejecuta(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM GEN_SubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave <> 0) + "
+            "(SELECT COUNT(*) FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0 AND SSS_Clave <> 0)"));
+        if (!inferiores || inferiores->EOF_()) return std::nullopt;
+        if (const int filas = inferiores->Campo(0).toInt(); filas > 0) {
+            const QString nivel3 = gNomSSLinea.trimmed().isEmpty() ? QStringLiteral("nivel 3") : gNomSSLinea.trimmed().toLower();
+            const QString nivel4 = gNomSSSLinea.trimmed().isEmpty() ? QStringLiteral("nivel 4") : gNomSSSLinea.trimmed().toLower();
+            return QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas antes de "
+                                  "cargar el archivo, y %1 registro(s) de %2 o %3 dependen de ellas; el archivo no los "
+                                  "trae y se perderían.")
+                .arg(filas)
+                .arg(nivel3, nivel4);
+        }
     }
     return QString();
 }
@@ -364,12 +379,14 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
-    // Lines and sublines go with the rows beneath them (the levels below hang from them and no
-    // product names them: that was checked before). The reserved line 0 stays: the reserved
-    // product names it, and a file line 0 is never loaded.
+    // Lines and sublines go with the key-0 rows the level writers put beneath them (no product
+    // and no row of the lower levels names them: that was checked before; one added since makes
+    // the database refuse the emptying). The reserved line 0 stays: the reserved product names
+    // it, and a file line 0 is never loaded.
     const bool vaciadas = EjecutaLinea(con, [&] {
         for (const char* sentencia :
-             {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0", "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave <> 0",
+             {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave = 0 AND SSS_Clave = 0",
+              "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave = 0",
               "DELETE FROM GEN_SubLinea WHERE LIN_Clave <> 0", "DELETE FROM GEN_Linea WHERE LIN_Clave <> 0"})
             if (con.EjecutaCambio(QString::fromLatin1(sentencia)) < 0) return false;
         return true;

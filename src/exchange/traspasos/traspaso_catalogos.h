@@ -63,7 +63,8 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
 
 // What stops a run before anything is emptied: the keys every row of the file names that the
 // company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers), or, for
-// lines, products that name the lines the run would empty. An empty text when nothing does;
+// lines, products or rows of the levels below (keyed in by the company, not in the file) that
+// name the lines the run would empty. An empty text when nothing does;
 // nothing when the database could not be read.
 std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo);
 

@@ -526,11 +526,13 @@ bool sText::AceptaCambio()
 
     if (hayRechazado_ && text() == rechazado_) {
         // Told once already: the user leaves anyway, so the refused text is dropped, saying so.
+        // This leave does nothing more: the click or the form's action that caused it must not
+        // go on with a value the user did not type and has not seen yet.
         hayRechazado_ = false;
         const QString refusado = text();
         EligeTexto(aceptado_);
         ::provexa::Aviso(QStringLiteral("No se tomó \"%1\": se dejó el valor anterior del campo.").arg(refusado));
-        return true;
+        return false;
     }
     hayRechazado_ = false;
     const auto normal = RevisaTipo(text());

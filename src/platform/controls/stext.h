@@ -192,7 +192,8 @@ private:
     int tipo_ = Texto;
     QString aceptado_;
     // The text last refused with a message: leaving the field again with it does not repeat the
-    // message on every click; the field goes back to its accepted value, told in the status line.
+    // message on every click; the field goes back to its accepted value, told in the status line,
+    // and that leave is refused once more so that nothing acts on the value put back unseen.
     QString rechazado_;
     bool hayRechazado_ = false;
     QString help_;
