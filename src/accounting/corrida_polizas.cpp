@@ -1,13 +1,16 @@
 #include "accounting/corrida_polizas.h"
 
-#include <QCryptographicHash>
+#include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "budget/enlace_contable.h"
 #include "budget/poliza_diario.h"
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/sesion.h"
+#include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/errores.h"
 
@@ -38,18 +41,17 @@ enum class FinDia { SinLineas, Escrita, Completada, Fallida, Muerta };
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The source key of a day's entry: the day and a digest of the documents it books, so a later
-// run over the same unmarked documents finds it, and one over other documents does not.
-QString OrigenDelDia(const QDate& dia, const QStringList& documentos)
+// The source key of one document a day's entry books: the day and the document. Keyed per
+// document, not per set: a document added to the day after an entry was committed without its
+// marks must not make the documents of that entry look new to the next run.
+QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
 {
-    const QByteArray resumen =
-        QCryptographicHash::hash(documentos.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return DiaOrigen(dia) + QLatin1Char(' ') + QString::fromLatin1(resumen);
+    return DiaOrigen(dia) + QLatin1Char(' ') + documento;
 }
 
 // One day: the claim, the procedure, the entry and the addition, as one unit (see the header).
 FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero,
-                bool& origenAsegurado)
+                bool& origenAsegurado, int& completadas)
 {
     const auto falla = [&](const ConexionRef& con, bool reportada) {
         const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
@@ -68,6 +70,12 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         }
         return std::nullopt;
     };
+    // The entries of earlier runs this day's unit completed, told once the main side committed.
+    QStringList completada;
+    const auto diceCompletadas = [&]() {
+        for (const QString& texto : completada) Mensaje(texto, Icono::Informacion, clase.caption);
+        completadas += int(completada.size());
+    };
 
     LiberaRecordsetGlobal();
     sql::Err().Clear();
@@ -76,29 +84,54 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     origen.clase = clase.origen;
     if (clase.documentos) {
         if (!ReclamaDiaPoliza(*gConexion, clase.origen, dia)) return falla(gConexion, false);
-        const std::optional<QStringList> documentos = clase.documentos(dia);
+        std::optional<QStringList> documentos = clase.documentos(dia);
         if (!documentos) return falla(gConexion, false);
         if (documentos->isEmpty()) {
             DeshaceDia(gConexion);
             return FinDia::SinLineas;
         }
-        origen.origen = OrigenDelDia(dia, *documentos);
-        origen.documentos = documentos->join(QLatin1Char(','));
         if (const std::optional<FinDia> fin = abreContable()) return *fin;
-        bool leido = false;
-        const std::optional<PolizaAsentada> previa =
-            BuscaOrigenPoliza(*gConexionContable, origen.clase, origen.origen, leido);
-        if (!leido) return falla(gConexionContable, false);
-        if (previa) {
-            // Booked by a run that never wrote its marks: they are written now, with its entry.
+        // Entries that booked some of these documents in a run that never wrote its marks: each
+        // one's marks are written now, with its number, on its own documents only.
+        std::vector<std::pair<PolizaAsentada, QStringList>> previas;
+        for (const QString& d : *documentos) {
+            bool leido = false;
+            const std::optional<PolizaAsentada> previa =
+                BuscaOrigenPoliza(*gConexionContable, origen.clase, OrigenDocumentoDelDia(dia, d), leido);
+            if (!leido) return falla(gConexionContable, false);
+            if (!previa) continue;
+            auto p = previas.begin();
+            while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
+            if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
+            else p->second << d;
+        }
+        for (const auto& [previa, suyos] : previas) {
             if (clase.DespuesDePoliza &&
-                !clase.DespuesDePoliza(PolizaDelDia{dia, previa->numero, previa->tipo, previa->usuario}))
+                !clase.DespuesDePoliza(PolizaDelDia{dia, previa.numero, previa.tipo, previa.usuario, suyos}))
                 return falla(gConexion, false);
+        }
+        if (!previas.empty()) {
+            // What is left of the day is what no earlier entry booked.
+            documentos = clase.documentos(dia);
+            if (!documentos) return falla(gConexion, false);
+            for (const auto& [previa, suyos] : previas) {
+                for (const QString& d : suyos) {
+                    if (!documentos->contains(d)) continue;
+                    RegistraDocumentoModificado(*gConexion);
+                    return falla(gConexion, false);
+                }
+            }
+            for (const auto& [previa, suyos] : previas)
+                completada << textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia));
+        }
+        if (documentos->isEmpty()) {
             if (!gConexion->CommitTrans()) return falla(gConexion, false);
-            Mensaje(textos_polizas::kCompletada.arg(previa->numero).arg(DiaCorrida(dia)), Icono::Informacion,
-                    clase.caption);
+            diceCompletadas();
             return FinDia::Completada;
         }
+        origen.origen = DiaOrigen(dia);
+        for (const QString& d : *documentos) origen.claves << OrigenDocumentoDelDia(dia, d);
+        origen.documentos = documentos->join(QLatin1Char(','));
     } else {
         origen.origen = DiaOrigen(dia);
         origen.cadaCorrida = true;
@@ -117,8 +150,14 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
         lineas = LineasPoliza(*rs, datos.concepto);
     }
     if (lineas.nadaQueAsentar) {
-        DeshaceDia(gConexion);
-        return FinDia::SinLineas;
+        if (completada.isEmpty()) {
+            DeshaceDia(gConexion);
+            return FinDia::SinLineas;
+        }
+        // The rest of the day books nothing: the completed marks stand on their own.
+        if (!gConexion->CommitTrans()) return falla(gConexion, false);
+        diceCompletadas();
+        return FinDia::Completada;
     }
 
     if (const std::optional<FinDia> fin = abreContable()) return *fin;
@@ -134,7 +173,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     const ResultadoPoliza r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::DesdeNumero);
     if (r.estado != ResultadoPoliza::Estado::Escrita) return falla(gConexionContable, false);
 
-    if (clase.DespuesDePoliza && !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario}))
+    if (clase.DespuesDePoliza && !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario, {}}))
         return falla(gConexion, false);
     if (!gConexionContable->CommitTrans()) return falla(gConexionContable, false);
     if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) {
@@ -148,6 +187,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
                 Icono::Exclamacion, clase.caption);
         return FinDia::Fallida;
     }
+    diceCompletadas();
     numero = r.numero + 1;
     return FinDia::Escrita;
 }
@@ -193,13 +233,12 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     bool origenAsegurado = false;
     r.fin = Fin::Terminada;
     for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
-        const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado);
+        const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado, r.completadas);
         if (f == FinDia::Fallida || f == FinDia::Muerta) {
             r.fin = Fin::Fallida;
             break;
         }
         if (f == FinDia::Escrita) ++r.polizas;
-        if (f == FinDia::Completada) ++r.completadas;
     }
     if (r.fin == Fin::Terminada) {
         if (r.polizas > 0)

@@ -8,14 +8,15 @@
 //   1. the main transaction begins and claims the kind's day (a lock per kind and day: a
 //      second workstation waits here until the first has committed, then finds the day's
 //      documents posted and nothing left to book);
-//   2. the documents the day's entry books are listed; their source key (the kind, the day and
-//      a digest of the documents) is looked up in the accounting database's ORIGENPOL: an entry
-//      found there was committed by a run that died (or lost its main connection) before its
-//      main commit, so its marks are written now with that entry's number, the main side
-//      commits and the user is told what was completed; no second entry;
-//   3. otherwise the day's lines; the accounting transaction writes the entry with its source
-//      key, the kind's addition writes the marks inside the main transaction, the accounting
-//      side commits, then the main side.
+//   2. the documents the day's entry books are listed; each one's source key (the kind, the day
+//      and the document) is looked up in the accounting database's ORIGENPOL: an entry found
+//      there was committed by a run that died (or lost its main connection) before its main
+//      commit, so the marks of the documents it booked (those only) are written now with that
+//      entry's number and the user is told what was completed; no second entry. A document
+//      added to the day since then is not in that entry and is left to step 3;
+//   3. the day's lines over what is still not posted; the accounting transaction writes the
+//      entry with one source key per document, the kind's addition writes the marks inside the
+//      main transaction, the accounting side commits, then the main side.
 // A crash before the accounting commit leaves nothing of the day in either database (earlier
 // days stay written); a crash between the two commits leaves an entry whose source key the
 // next run of the day recognises in step 2. A main commit that fails after the accounting one
@@ -42,6 +43,9 @@ struct PolizaDelDia {
     int32_t numero = 0;
     QString tipo;
     int32_t usuario = 0;
+    // Empty: the day's documents. Else the entry completes a run that never wrote its marks and
+    // marks only these (as the kind's `documentos` lists them), the documents that entry booked.
+    QStringList documentos;
 };
 
 // What tells one kind of daily entry from another.

@@ -148,11 +148,23 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
     return true;
 }
 
+namespace {
+
+// A receipt as the day's entry records it among its sources.
+QString ClaveEntradaPoliza(const EntradaDelDia& e)
+{
+    return QStringLiteral("%1-%2").arg(e.clave.formato).arg(e.clave.folio);
+}
+
+}  // namespace
+
 bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
                            const FuenteAsignado& asignado)
 {
     std::vector<EntradaDelDia> entradas;
     if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
+    if (!poliza.documentos.isEmpty())
+        std::erase_if(entradas, [&](const EntradaDelDia& e) { return !poliza.documentos.contains(ClaveEntradaPoliza(e)); });
     // The day's entry books receipts: none left to mark means another run marked them.
     if (entradas.empty()) {
         RegistraDocumentoModificado(con);
@@ -206,7 +218,7 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         std::vector<EntradaDelDia> entradas;
         if (!gConexion || !LeeEntradasDelDia(*gConexion, dia, r, entradas)) return std::nullopt;
         QStringList claves;
-        for (const EntradaDelDia& e : entradas) claves << QStringLiteral("%1-%2").arg(e.clave.formato).arg(e.clave.folio);
+        for (const EntradaDelDia& e : entradas) claves << ClaveEntradaPoliza(e);
         return claves;
     };
     c.valores = {r.primero, r.ultimo};

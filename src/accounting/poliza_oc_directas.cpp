@@ -66,8 +66,10 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
 {
-    const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
+    std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
     if (!folios) return false;
+    if (!poliza.documentos.isEmpty())
+        folios->removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
     // The day's entry books orders: none left to pay means another run paid them.
     if (folios->isEmpty()) {
         RegistraDocumentoModificado(con);

@@ -86,8 +86,10 @@ std::optional<QList<int32_t>> RecibosOficialesDelDia(sql::Conexion& con, const Q
 bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int32_t folio,
                                 const FuenteAsignado& asignado)
 {
-    const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(con, poliza.dia, folio);
+    std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(con, poliza.dia, folio);
     if (!folios) return false;
+    if (!poliza.documentos.isEmpty())
+        folios->removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
     // The day's entry books receipts: none left to mark means another run marked them.
     if (folios->isEmpty()) {
         RegistraDocumentoModificado(con);

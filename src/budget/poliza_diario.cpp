@@ -1,5 +1,6 @@
 #include "budget/poliza_diario.h"
 
+#include <QStringList>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -107,12 +108,18 @@ constexpr int kLargoDocumentosOrigen = 2000;
 bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t numero)
 {
     const OrigenPoliza& o = e.origen;
-    const QString origen = o.cadaCorrida ? QStringLiteral("%1 %2-%3-%4").arg(o.origen, sql::ClaveBD(e.tipo)).arg(numero).arg(e.usuario)
-                                         : o.origen;
-    return con.EjecutaCambio(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, "
-                                            "ODOCUMENTOS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                             {sql::ClaveBD(o.clase), sql::ClaveBD(origen), sql::ClaveBD(e.tipo), numero, e.usuario,
-                              e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen))}) == 1;
+    QStringList origenes = o.claves;
+    if (origenes.isEmpty())
+        origenes << (o.cadaCorrida
+                         ? QStringLiteral("%1 %2-%3-%4").arg(o.origen, sql::ClaveBD(e.tipo)).arg(numero).arg(e.usuario)
+                         : o.origen);
+    for (const QString& origen : origenes)
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, "
+                                             "ODOCUMENTOS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {sql::ClaveBD(o.clase), sql::ClaveBD(origen), sql::ClaveBD(e.tipo), numero, e.usuario,
+                               e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen))}) != 1)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -252,14 +259,18 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
-            bool leido = false;
-            const std::optional<PolizaAsentada> previa =
-                BuscaOrigenPoliza(con, encabezado.origen.clase, encabezado.origen.origen, leido);
-            if (!leido) return false;
-            if (previa) {
-                r.asentada = *previa;
-                asentada = true;
-                return false;
+            const QStringList origenes =
+                encabezado.origen.claves.isEmpty() ? QStringList{encabezado.origen.origen} : encabezado.origen.claves;
+            for (const QString& origen : origenes) {
+                bool leido = false;
+                const std::optional<PolizaAsentada> previa =
+                    BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
+                if (!leido) return false;
+                if (previa) {
+                    r.asentada = *previa;
+                    asentada = true;
+                    return false;
+                }
             }
         }
         // Serialises the entries of the type: the number found stays free until this one commits.

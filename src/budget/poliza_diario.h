@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -87,6 +88,9 @@ struct OrigenPoliza {
     // An entry written again on every run: the key is completed with the entry's type, number
     // and user, so it records the entry and never stops a later one.
     bool cadaCorrida = false;
+    // A run that books documents: one key per document, each recorded on its own row in place
+    // of `origen`, so a document is never booked twice whatever else its day's entry books.
+    QStringList claves;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
 };

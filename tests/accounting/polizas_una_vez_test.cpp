@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -91,7 +92,7 @@ protected:
     }
     int EntradasDeLaClase(const ClaseUnaVez& c)
     {
-        return ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ?"),
+        return ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM ORIGENPOL WHERE OCLASE = ?"),
                              {QString::fromLatin1(c.nombre)})
             .toInt();
     }
@@ -161,6 +162,77 @@ TEST_P(PolizasUnaVez, UnaEstacionQueMuereEntreLasDosConfirmacionesSeCompletaSinO
     }
     // One entry per kind, each numbered on its own.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 4);
+}
+
+// A document added to the day after a run died between the two commits is not in that run's
+// entry: the next run completes that entry with the documents it booked and books only the new
+// one in a second entry; no document is booked twice.
+TEST_P(PolizasUnaVez, UnDocumentoNuevoDelDiaNoVuelveAAsentarLosDeUnaPolizaSinMarcar)
+{
+    const QDateTime dia = kDiaEntradas.startOfDay();
+    struct Nuevo {
+        const char* nombre;
+        std::function<void()> agrega;
+        const char* marca;  // the entry number the new document's marks carry
+    };
+    const std::vector<Nuevo> nuevos = {
+        {"ENTRADAS",
+         [&] {
+             Orden(501, QStringLiteral("01 02 03"), "50", "8", "58");
+             Entrada(2, 1, 501);
+             LineaEntrada(2, 1, "50", "58");
+         },
+         "SELECT MAX(PAG_Poliza) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 501"},
+        {"OCDIRECTAS",
+         [&] {
+             Orden(601, QStringLiteral("01 02 03"), "50", "8", "58");
+             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (601, ?)"), {dia});
+         },
+         "SELECT MAX(PAG_Poliza) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 601"},
+        {"RECIBOS",
+         [&] {
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                    "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                    "SPA_ImporteIVA) VALUES (71, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 8)"),
+                     {dia});
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                    "SPD_Partida, SPD_ImporteActual) VALUES (71, 1, '5101 01 001', '01 02 03', '211', 50)"));
+         },
+         "SELECT SPA_Poliza FROM COM_VDReciboSolicPago WHERE SPA_Folio = 71"},
+    };
+    for (const Nuevo& n : nuevos) {
+        SCOPED_TRACE(n.nombre);
+        const ClaseUnaVez& c = *std::find_if(ClasesUnaVez().cbegin(), ClasesUnaVez().cend(),
+                                             [&](const ClaseUnaVez& k) { return qstrcmp(k.nombre, n.nombre) == 0; });
+        gEntreConfirmacionesPoliza = [] { return false; };
+        CorreClase(c);
+        gEntreConfirmacionesPoliza = nullptr;
+        ASSERT_EQ(EntradasDeLaClase(c), 1);
+        const int muerta = NumeroDeLaClase(c);
+        const QVariant cargosMuerta = ValorContable(
+            QStringLiteral("SELECT ROUND(SUM(PIMP), 2) FROM [Polizas Diario] WHERE PNPOL = ? AND PDH = 'D'"), {muerta});
+
+        n.agrega();
+        const ResultadoCorridaPolizas r = CorreClase(c);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 1);
+        EXPECT_EQ(r.completadas, 1);
+        ASSERT_EQ(EntradasDeLaClase(c), 2);
+        // The dead run's documents carry its entry; the new one the second entry, which books it alone.
+        EXPECT_EQ(Valor(QString::fromLatin1(c.numero)).toInt(), muerta);
+        const int nueva = Valor(QString::fromLatin1(n.marca)).toInt();
+        EXPECT_NE(nueva, 0);
+        EXPECT_NE(nueva, muerta);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT ROUND(SUM(PIMP), 2) FROM [Polizas Diario] WHERE PNPOL = ? AND "
+                                               "PDH = 'D'"),
+                                {muerta}),
+                  cargosMuerta);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT CASE WHEN ROUND(SUM(PIMP), 2) = 58 THEN 1 ELSE 0 END FROM "
+                                               "[Polizas Diario] WHERE PNPOL = ? AND PDH = 'D'"),
+                                {nueva})
+                      .toInt(),
+                  1);
+    }
 }
 
 // Every kind of the day, with amounts of fractions of a cent (two issue lines on different

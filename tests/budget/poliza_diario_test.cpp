@@ -260,7 +260,7 @@ TEST_P(PolizaDiario, CuadreYOrigen)
                             QString());
     };
     EncabezadoPoliza e = Encabezado(QStringLiteral("D"), 50, 1);
-    e.origen = {QStringLiteral("CHEQUE"), QStringLiteral("77"), QStringLiteral("77"), false};
+    e.origen = {QStringLiteral("CHEQUE"), QStringLiteral("77"), QStringLiteral("77"), false, {}};
     EXPECT_EQ(EscribePoliza(*contable, e, lineas(30.00, 30.01), NumeracionPoliza::DesdeNumero).estado,
               ResultadoPoliza::Estado::Falla);
     ASSERT_FALSE(contable->Errors().isEmpty());
@@ -276,7 +276,7 @@ TEST_P(PolizaDiario, CuadreYOrigen)
     EXPECT_EQ(otra.asentada.numero, 50);
     EXPECT_EQ(Total(), 3);
 
-    e.origen = {QStringLiteral("COMPROMISO"), QStringLiteral("2026-03-05"), QString(), true};
+    e.origen = {QStringLiteral("COMPROMISO"), QStringLiteral("2026-03-05"), QString(), true, {}};
     for (int vez = 0; vez < 2; ++vez)
         EXPECT_EQ(EscribePoliza(*contable, e, lineas(5, 5), NumeracionPoliza::DesdeNumero).estado,
                   ResultadoPoliza::Estado::Escrita);
