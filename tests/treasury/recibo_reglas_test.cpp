@@ -107,7 +107,8 @@ TEST_P(ReglasRecibo, ElTotalNetoRestaLasRetencionesGuardadas)
     const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.25"), QString(),
                                QStringLiteral("999")};  // rows after the first empty one do not count
     // No retention rows.
-    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto), TextoAMoneda(QStringLiteral("1660.25")));
+    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto),
+              TextoAMoneda(QStringLiteral("1660.25")));
     Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
                            "(12, '2101 01', 100.10), (12, '2101 01', NULL), (13, '2101 01', 50)"));
     const auto total = TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto);
