@@ -726,13 +726,14 @@ void ControladorSolicitud::BloqueaTodo()
     e.barra.upCERRAR = true;
 }
 
-void ControladorSolicitud::CalculaImpuestosSMS()
+bool ControladorSolicitud::CalculaImpuestosSMS()
 {
-    CalculaImpuestosYBotones();
+    const bool calculados = CalculaImpuestosYBotones();
     if (vistaSoloLectura_) BloqueaTodo();
+    return calculados;
 }
 
-void ControladorSolicitud::CalculaImpuestosYBotones()
+bool ControladorSolicitud::CalculaImpuestosYBotones()
 {
     // The totals are written as the form's own fill; a fill already under way (a load) stays
     // one when they are done.
@@ -748,9 +749,9 @@ void ControladorSolicitud::CalculaImpuestosYBotones()
         }
     });
     LlenandoGridSMS = llenando;
-    if (!t) return;
+    if (!t) return false;
     totales = *t;
-    if (!EsContratoOAsignada(encabezado.tipo)) return;
+    if (!EsContratoOAsignada(encabezado.tipo)) return true;
     BarraSMS& b = estado.barra;
     if (totales.TodasConImporte && encabezado.proveedor > 0 && encabezado.situacion == situacion::kAutorizadaDireccion &&
         apertura.gSMSConsecutivo > 0) {
@@ -767,6 +768,7 @@ void ControladorSolicitud::CalculaImpuestosYBotones()
         estado.btnCUADRO = false;
         b.upOTRO = b.upGUARDAR = false;
     }
+    return true;
 }
 
 DevolucionCierre ControladorSolicitud::AlDescargar() const

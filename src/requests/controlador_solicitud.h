@@ -126,8 +126,9 @@ public:
     void MuestraSolicitudInhabilitada(int32_t folio, const QString& codigo);
     bool VistaSoloLectura() const { return vistaSoloLectura_; }
 
-    // Taxes, totals and the buttons that depend on them.
-    void CalculaImpuestosSMS();
+    // Taxes, totals and the buttons that depend on them. False (told) when they could not be
+    // worked out: a rate not read, or a line or total past its column.
+    bool CalculaImpuestosSMS();
 
     DevolucionCierre AlDescargar() const;
 
@@ -167,7 +168,7 @@ private:
     void Avisa(FocoSolicitud foco);
     bool ReservaFolioNuevo();
     void BloqueaTodo();
-    void CalculaImpuestosYBotones();
+    bool CalculaImpuestosYBotones();
 
     ConexionRef con_;
     bool imprimiendo_ = false;

@@ -446,6 +446,8 @@ void GuardadoSolicitud::LlenaDetalle()
         pon("SMSD_TiempoENT", 0);
         pon("SMSD_Cantidad", l.cantidad.ADoble());
         pon("SMSD_PrecioUNITARIO", l.precio.ADoble());
+        // The lines were just worked out whole (GuardaDATOS stops otherwise): every amount and tax
+        // fits its column, so neither figure below can be empty.
         pon("SMSD_Importe", Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).ADoble());
         pon("SMSD_Impuesto", l.impuesto.ADoble());
         pon("SMSD_Total", Moneda::Suma(l.importe, l.impuesto).value_or(l.importe).ADoble());
@@ -545,7 +547,8 @@ int32_t AsignaConsecutivoCOM(sql::Conexion& con, int32_t folio, const QDateTime&
 bool GuardadoSolicitud::GuardaDATOS(bool enviar)
 {
     if (ctl_.VistaSoloLectura()) return false;
-    ctl_.CalculaImpuestosSMS();
+    // Lines whose amounts could not be worked out are never written (as 0.00 or otherwise).
+    if (!ctl_.CalculaImpuestosSMS()) return false;
     if (const auto falla = ValidaGuardado(ctl_, config)) {
         if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
         if (falla->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(falla->foco);

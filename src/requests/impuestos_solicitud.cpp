@@ -3,18 +3,25 @@
 #include <QHash>
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 
 #include "core/redondeo.h"
+#include "platform/dialogs/dialogos.h"
 #include "requests/codigos_solicitud.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::solicitudes {
 
 namespace {
 
 Moneda M(double x) { return Moneda::DeDoble(x); }
+// Amounts and taxes balanced here are at most a column's maximum (a line or a total past it is
+// refused first), so their sums and differences stay far inside the money type: never empty.
 Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
 Moneda Resta(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
-Moneda R2(Moneda m) { return M(Redondea2(m.ADoble())); }
+// Cents on the exact amount (the same halves as Redondea2 on four decimals): no digit of a large
+// amount is lost to a double.
+Moneda R2(Moneda m) { return Redondea2Moneda(m); }
 
 // Cents of the fractional part (the value less its integer part, floored): 0 to 99.
 int CentavosDe(Moneda m)
@@ -68,6 +75,32 @@ Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto)
     return Balancea(importe, neto, impuesto);
 }
 
+namespace {
+
+bool CabeColumna(Moneda m)
+{
+    return m <= Moneda::MaximoColumna() && Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()) <= m;
+}
+
+// The tax of an amount at a rate (a percentage, in four decimals), in cents, halves away from
+// zero: worked on the exact product, so a large amount keeps every digit. No result when it
+// leaves the money type.
+std::optional<Moneda> ImpuestoDe(Moneda importe, double porcentaje)
+{
+    // importe × porcentaje in ten-thousandths squared; the tax (that over 100) in whole cents is
+    // that over 10^8.
+    const __int128 p = static_cast<__int128>(importe.Diezmilesimos()) * Moneda::DeDoble(porcentaje).Diezmilesimos();
+    __int128 centavos = p / 100000000;
+    const __int128 resto = p % 100000000;
+    if (resto >= 50000000) ++centavos;
+    else if (resto <= -50000000) --centavos;
+    const __int128 d = centavos * 100;
+    if (d > INT64_MAX || d < INT64_MIN) return std::nullopt;
+    return Moneda::DeDiezmilesimos(static_cast<int64_t>(d));
+}
+
+}  // namespace
+
 std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)
 {
     TotalesSMS r;
@@ -76,6 +109,7 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
     const int ultima = lineas.UltimaConCodigo();
     // Each product's rate is read once per recomputation, however many lines carry it.
     QHash<QString, double> tasas;
+    TotalExacto subtotal, impuestos;
     for (int f = 1; f <= ultima; ++f) {
         LineaSolicitud& l = lineas.Fila(f);
         // A blank row between lines is no line: no amount, and no missing price.
@@ -89,21 +123,34 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
         }
         const double porcentaje = *leida;
         // The tax uses the quantity as typed; the amount the quantity as the grid shows it.
-        const Moneda impuesto =
-            porcentaje > 0 ? M(Redondea2(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).ADoble() * porcentaje / 100.0)) : Moneda();
-        l.cantidad = M(Redondea2(l.cantidad.ADoble()));
-        l.precio = M(Redondea4(l.precio.ADoble()));
-        l.importe = R2(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()));
-        l.impuesto = BalanceaCentavo(l.importe, impuesto);
-        r.subtotal = Suma(r.subtotal, l.importe);
-        r.impuesto = Suma(r.impuesto, l.impuesto);
+        const Moneda cantidad = Redondea2Moneda(l.cantidad);
+        const std::optional<Moneda> bruto = Moneda::Producto(l.cantidad, l.precio);
+        const std::optional<Moneda> importe = Moneda::Producto(cantidad, l.precio);
+        std::optional<Moneda> impuesto;
+        if (bruto) impuesto = porcentaje > 0 ? ImpuestoDe(*bruto, porcentaje) : Moneda();
+        // A line past its column is refused, naming it: never an amount of 0.00 or a cut one.
+        if (!importe || !impuesto || !CabeColumna(*importe) || !CabeColumna(*impuesto)) {
+            Mensaje(textos::kImporteRenglonExcedido.arg(f), Icono::Critico, textos::kTituloERROR);
+            return std::nullopt;
+        }
+        l.cantidad = cantidad;
+        l.importe = R2(*importe);
+        l.impuesto = BalanceaCentavo(l.importe, *impuesto);
+        subtotal.Agrega(l.importe);
+        impuestos.Agrega(l.impuesto);
         if (pideImportes && l.importe.ADoble() < 0.001) r.TodasConImporte = false;
     }
-    r.impuesto = R2(r.impuesto);
-    r.subtotal = R2(r.subtotal);
-    Moneda subtotal = Suma(r.subtotal, r.impuesto);
-    r.impuesto = BalanceaCentavo(subtotal, r.impuesto);
-    r.subtotal = Resta(subtotal, r.impuesto);
+    const std::optional<Moneda> total =
+        subtotal.Valor() && impuestos.Valor() ? Moneda::Suma(*subtotal.Valor(), *impuestos.Valor()) : std::nullopt;
+    if (!total || !CabeColumna(*subtotal.Valor()) || !CabeColumna(*impuestos.Valor()) || !CabeColumna(*total)) {
+        Mensaje(textos::kImporteExcedido, Icono::Critico, textos::kTituloERROR);
+        return std::nullopt;
+    }
+    r.impuesto = R2(*impuestos.Valor());
+    r.subtotal = R2(*subtotal.Valor());
+    Moneda suma = Suma(r.subtotal, r.impuesto);
+    r.impuesto = BalanceaCentavo(suma, r.impuesto);
+    r.subtotal = Resta(suma, r.impuesto);
     r.total = Suma(r.subtotal, r.impuesto);
     return r;
 }

@@ -43,7 +43,9 @@ struct TotalesSMS {
 // Recomputes every row from row 1 to the last with a code: its tax from the product's rate,
 // quantity and price in their display precision (2 and 4 decimals), its amount, and the
 // balance; then the totals. `tipo` is the request type (contract and assigned requests need a
-// price on every line: TodasConImporte). Nothing when a rate could not be read.
+// price on every line: TodasConImporte). Nothing when a rate could not be read, nor (told, the
+// lines left as they were from that line on) when a line's amount or tax or a total does not
+// fit the column it is stored in.
 std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa);
 
 // The texts of the total labels ("###,###.#0") and of the grid's amount cells ("#,##0.00",

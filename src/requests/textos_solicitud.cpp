@@ -12,6 +12,8 @@ QString DatosBITdeSMS(const ModeloLineasSMS& lineas)
         if (l.Vacia()) continue;
         ++cuenta;
         cantidad = Moneda::Suma(cantidad, l.cantidad).value_or(cantidad);
+        // Written at a save, once the lines and the total were worked out within their columns:
+        // neither sum can leave the money type.
         importe = Moneda::Suma(importe, Moneda::Suma(l.importe, l.impuesto).value_or(Moneda())).value_or(importe);
     }
     return QStringLiteral(" con Productos/Servicios = %1 Cantidad Total SMS = %2  Importe Total SMS = $ %3")

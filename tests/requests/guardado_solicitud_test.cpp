@@ -14,6 +14,7 @@
 #include "requests/colas_solicitudes.h"
 #include "requests/condiciones_colas.h"
 #include "requests/folio_solicitud.h"
+#include "requests/reglas_renglones.h"
 #include "requests/validaciones_solicitud.h"
 
 using namespace provexa;
@@ -65,6 +66,9 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
          CampoEncabezado::Proveedor},
         {"sin productos", [this] { ctl->lineas.Fila(1).cantidad = Moneda(); }, t::kSinProductos,
          CampoEncabezado::Rejilla},
+        // Two at the column's largest price: never written as 0.00 or past its column.
+        {"importe del renglón que no cabe", [this] { ctl->lineas.Fila(1).precio = Moneda::MaximoColumna(); },
+         solicitudes::textos::kImporteRenglonExcedido.arg(1), CampoEncabezado::Ninguno},
         {"fecha anterior a la de proceso",
          [this] {
              guardado->config.fechaProceso = QDate::currentDate();

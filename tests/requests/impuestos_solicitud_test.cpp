@@ -4,6 +4,8 @@
 
 #include "requests/base_solicitudes.h"
 #include "requests/impuestos_solicitud.h"
+#include "requests/reglas_renglones.h"
+#include "support/dialogos_guion.h"
 
 #include <map>
 
@@ -57,6 +59,55 @@ TEST(ImpuestosSolicitud, CadaLineaTomaSuImpuestoSuImporteYElCentavoDeBalance)
         EXPECT_EQ(t->subtotal, M(c.importe)) << c.nombre;
         EXPECT_EQ(t->impuesto, M(c.impuestoTotal)) << c.nombre;
         EXPECT_EQ(t->total, M(c.importe + c.impuestoTotal)) << c.nombre;
+    }
+}
+
+// Figures near the column's limit keep every digit; a line or a total past it is refused and
+// told (the line by its number), never taken as 0.00 or left short of a line.
+TEST(ImpuestosSolicitud, LasCifrasGrandesSonExactasOSeRechazan)
+{
+    const Moneda kGrande = TextoAMoneda(QStringLiteral("12,345,678,901,234.5678"));
+    {
+        ModeloLineasSMS lineas;
+        LineaSolicitud& l = lineas.Fila(1);
+        l.codigo = QStringLiteral("X");
+        l.cantidad = M(1);
+        l.precio = kGrande;
+        DialogosGuionados dialogos;
+        const auto t = CalculaImpuestosSMS(lineas, 1, Tasas({{QStringLiteral("X"), 16}}));
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(dialogos.mostrados.empty());
+        EXPECT_EQ(lineas.Fila(1).importe, TextoAMoneda(QStringLiteral("12345678901234.57")));
+        // 12,345,678,901,234.5678 × 16 % is 1,975,308,624,197.530848.
+        EXPECT_EQ(lineas.Fila(1).impuesto, TextoAMoneda(QStringLiteral("1975308624197.53")));
+        EXPECT_EQ(t->total, TextoAMoneda(QStringLiteral("14320987525432.10")));
+    }
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<Moneda, Moneda>> lineas;  // quantity, price
+        QString mensaje;
+    };
+    const Moneda kMil = M(1000000000);
+    const std::vector<Caso> casos = {
+        {"renglón fuera del tipo", {{M(1), M(5)}, {kMil, kMil}}, solicitudes::textos::kImporteRenglonExcedido.arg(2)},
+        {"renglón fuera de la columna", {{M(5), Moneda::MaximoColumna()}},
+         solicitudes::textos::kImporteRenglonExcedido.arg(1)},
+        {"total fuera de la columna", {{M(1), M(60000000000000.0)}, {M(1), M(60000000000000.0)}},
+         solicitudes::textos::kImporteExcedido},
+        {"total fuera del tipo", std::vector<std::pair<Moneda, Moneda>>(10, {M(1), Moneda::MaximoColumna()}),
+         solicitudes::textos::kImporteExcedido},
+    };
+    for (const Caso& c : casos) {
+        ModeloLineasSMS lineas;
+        for (size_t i = 0; i < c.lineas.size(); ++i) {
+            LineaSolicitud& l = lineas.Fila(int(i) + 1);
+            l.codigo = QStringLiteral("X");
+            l.cantidad = c.lineas[i].first;
+            l.precio = c.lineas[i].second;
+        }
+        DialogosGuionados dialogos;
+        EXPECT_FALSE(CalculaImpuestosSMS(lineas, 1, Tasas({{QStringLiteral("X"), 16}}))) << c.nombre;
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}) << c.nombre;
     }
 }
 

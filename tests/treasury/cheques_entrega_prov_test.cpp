@@ -16,6 +16,7 @@
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_cheques_entrega_prov.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -138,6 +139,23 @@ TEST_P(EntregasProveedor, ImpresionSinFolioNiFirma)
     EXPECT_EQ(l.last(), QStringLiteral("Cheques entregados: 2")) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Folio:")));
     EXPECT_FALSE(texto.contains(QStringLiteral("Recibió")));
+}
+
+// Cheques whose sum lies past the money type: the total prints blank and the notice follows, never
+// a total short of a cheque.
+TEST_P(EntregasProveedor, ImpresionConTotalQueNoCabeEnBlanco)
+{
+    ImpresionCheques p;
+    p.titulo = kImpresionProveedor;
+    p.fecha = kDiaEntregaPrueba;
+    for (int i = 0; i < 10; ++i)
+        p.renglones.push_back({QString::number(i + 1), "E", "32", "03/04/2026", "GRANDE", "99,999,999,999,999.99"});
+    dialogos.Limpia();
+    ASSERT_TRUE(ImprimeListaCheques(p));
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total"))) << l.join('\n').toStdString();
+    EXPECT_EQ(l.last(), QStringLiteral("Cheques entregados: 10"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
 }
 
 PROVEXA_INSTANCIA_MOTORES(EntregasProveedor);

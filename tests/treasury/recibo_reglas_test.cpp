@@ -15,6 +15,7 @@
 #include "treasury/recibos/clave_autorizacion_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -96,6 +97,8 @@ TEST_P(ReglasRecibo, LaBusquedaRecorreLosFoliosConHuecosYSeDetieneEnLosExtremos)
     EXPECT_FALSE(repo.EstatusDe(10).estatus);
 }
 
+const QString kTituloNeto = QStringLiteral("Recibo Oficial");
+
 TEST_P(ReglasRecibo, ElTotalNetoRestaLasRetencionesGuardadas)
 {
     Recibo(12);
@@ -104,13 +107,40 @@ TEST_P(ReglasRecibo, ElTotalNetoRestaLasRetencionesGuardadas)
     const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.25"), QString(),
                                QStringLiteral("999")};  // rows after the first empty one do not count
     // No retention rows.
-    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00")), TextoAMoneda(QStringLiteral("1660.25")));
+    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto),
+              TextoAMoneda(QStringLiteral("1660.25")));
     Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
                            "(12, '2101 01', 100.10), (12, '2101 01', NULL), (13, '2101 01', 50)"));
-    const auto total = TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"));
+    const auto total = TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto);
     ASSERT_TRUE(total);
     EXPECT_EQ(*total, TextoAMoneda(QStringLiteral("1560.15")));
     EXPECT_EQ(TextoTotalRecibo(*total), QStringLiteral("1,560.15"));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Lines, VAT and stored retentions whose net total lies past the money type: no total (the window
+// shows it blank) and the notice, never the total short of an amount.
+TEST_P(ReglasRecibo, ElTotalNetoQueNoCabeNoSeMuestra)
+{
+    Recibo(12);
+    RepositorioRecibos repo(con);
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
+                           "(12, '2101 01', -99999999999999.9999)"));
+    const QString grande = QStringLiteral("99,999,999,999,999.9999");
+    struct Caso {
+        QStringList importes;
+        QString iva;
+    };
+    for (const Caso& c : {Caso{QStringList(10, grande), QStringLiteral("0")},  // the lines alone
+                          Caso{QStringList(9, grande), grande + QStringLiteral("0")},  // the VAT tips it
+                          Caso{QStringList(9, grande) << QStringLiteral("22,337,203,685,477"),
+                               QStringLiteral("0")}}) {  // fits before the retentions are taken off
+        dialogos.Limpia();
+        EXPECT_FALSE(TotalRetenciones(repo, 12, c.importes, c.iva, kTituloNeto)) << c.importes.join(' ').toStdString();
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, reportes_tesoreria::kTotalesExcedidos);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, kTituloNeto);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReglasRecibo);

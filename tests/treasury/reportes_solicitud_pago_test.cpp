@@ -134,7 +134,7 @@ TEST_P(ReportesOCDirectas, LaSeleccionImprimeLasFilasMarcadas)
         d.fgDatos->item(0, 0)->setCheckState(Qt::Unchecked);
         d.Aceptar();
         EXPECT_EQ(d.Impresas(), 1);
-        EXPECT_EQ(d.TotalImpreso().Texto(), QStringLiteral("1160.2900"));
+        EXPECT_EQ(d.TotalImpreso(), TextoAMoneda(QStringLiteral("1160.29")));
         const QStringList l = LineasPdf();
         EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 1,160.29"))) << Texto(l);
         EXPECT_TRUE(l.contains(QStringLiteral("No. Ordenes: 1"))) << Texto(l);

@@ -138,8 +138,7 @@ void frmRepOCDirectasSolicPagoSeleccionar::Aceptar()
         elegidas.push_back(std::move(f));
     }
     impresas_ = int(elegidas.size());
-    total_ = Moneda();
-    for (const FilaOCDirecta& f : elegidas) total_ = Moneda::Suma(total_, f.importe).value_or(total_);
+    total_ = SumaExacta(elegidas, [](const FilaOCDirecta& f) { return f.importe; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImprimeOCDirectasConSolicitud(elegidas, inicial_, final_);
     QApplication::restoreOverrideCursor();

@@ -5,6 +5,7 @@
 // without a mark). Each is a period of two dates and the purchase-order reports' frame.
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 #include "purchasing/forms/forma_reporte_ordenes.h"
@@ -63,14 +64,15 @@ public:
     QTableWidget* fgDatos = nullptr;
     controles::sButton* btnAceptar = nullptr;
     int Impresas() const { return impresas_; }
-    Moneda TotalImpreso() const { return total_; }
+    // The exact total of the printed orders; nothing when it does not fit the money type.
+    std::optional<Moneda> TotalImpreso() const { return total_; }
 
     void Aceptar();
 
 private:
     QDate inicial_, final_;
     int impresas_ = 0;
-    Moneda total_;
+    std::optional<Moneda> total_ = Moneda();
 };
 
 void RegistraFormasOCDirectas();

@@ -731,8 +731,8 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     eventosFacturas_->SumaFacturas();
     QStringList importes;
     for (const LineaRecibo& l : r.lineas) importes << l.importe.Texto();
-    if (const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text()))
-        lblTOTAL->setCaption(TextoTotalRecibo(*neto));
+    const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text(), windowTitle());
+    lblTOTAL->setCaption(neto ? TextoTotalRecibo(*neto) : QString());
     HabilitaCaptura(false);
     versionCargada_ = r.version;
     reciboCargado_ = r;

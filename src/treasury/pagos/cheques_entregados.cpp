@@ -15,6 +15,7 @@
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/conexion.h"
 #include "treasury/pagos/documentos_pago.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "ui/busqueda.h"
 
 namespace provexa::pagos {
@@ -472,16 +473,18 @@ bool ImprimeListaCheques(const ImpresionCheques& p)
     gImpresora.AvanzaLineas(1);
     const QString plantilla = QStringLiteral("  #####    \\\\    #####     \\        \\   \\") +
                               QString(65, QLatin1Char(' ')) + QStringLiteral("\\  ###,###,###.00");
-    Moneda total;
+    TotalExacto total;
     for (const QStringList& r : p.renglones) {
         QVariantList valores;
         for (const QString& celda : r) valores << celda;
         gImpresora.ImprimeFormato(plantilla, valores);
-        total = Moneda::Suma(total, TextoAMoneda(r.value(columna_cheques::kImporte))).value_or(total);
+        total.Agrega(TextoAMoneda(r.value(columna_cheques::kImporte)));
     }
     gImpresora.ImprimeLinea(QString(109, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(QString(95, QLatin1Char(' ')) + QStringLiteral("\\          \\  ###,###,###.00"),
-                              QStringLiteral("Total"), total);
+    // A total past the money type prints blank (and is told), never short of a cheque.
+    gImpresora.ImprimeFormato(QString(95, QLatin1Char(' ')) + QStringLiteral("\\          \\  ") +
+                                  (total.Valor() ? QStringLiteral("###,###,###.00") : QString()),
+                              QStringLiteral("Total"), total.Valor().value_or(Moneda()));
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("  Cheques entregados: ") + QString::number(p.renglones.size()));
     if (p.firma) {
@@ -490,7 +493,9 @@ bool ImprimeListaCheques(const ImpresionCheques& p)
         gImpresora.ImprimeLinea(QString(27, QLatin1Char(' ')) + QString(20, QLatin1Char('-')));
         gImpresora.ImprimeLinea(QString(34, QLatin1Char(' ')) + QStringLiteral("Recibió"));
     }
-    return gImpresora.TerminaDocumento();
+    const bool entregado = gImpresora.TerminaDocumento();
+    reportes_tesoreria::AvisaTotalesExcedidos(entregado && !total.Valor(), p.titulo.trimmed());
+    return entregado;
 }
 
 }  // namespace provexa::pagos

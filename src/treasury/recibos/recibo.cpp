@@ -5,7 +5,9 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/receipts/facturas_entrada.h"
 #include "inventory/receipts/totales_entrada.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::recibos {
 
@@ -204,17 +206,19 @@ std::optional<Moneda> RepositorioRecibos::RetencionesGuardadas(int32_t folio) co
 }
 
 std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio, const QStringList& importes,
-                                       const QString& importeIva)
+                                       const QString& importeIva, const QString& titulo)
 {
-    Moneda total;
+    TotalExacto total;
     for (const QString& t : importes) {
         if (t.trimmed().isEmpty()) break;
-        total = Moneda::Suma(total, TextoAMoneda(t)).value_or(total);
+        total.Agrega(TextoAMoneda(t));
     }
-    total = Moneda::Suma(total, TextoAMoneda(importeIva)).value_or(total);
+    total.Agrega(TextoAMoneda(importeIva));
     const std::optional<Moneda> retenido = repo.RetencionesGuardadas(folio);
     if (!retenido) return std::nullopt;
-    return Moneda::Resta(total, *retenido).value_or(total);
+    const std::optional<Moneda> neto = total.Valor() ? Moneda::Resta(*total.Valor(), *retenido) : std::nullopt;
+    if (!neto) Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, titulo);
+    return neto;
 }
 
 QString TextoTotalRecibo(Moneda total) { return entradas::ImagenMoneda(total, QStringLiteral("#,###,###,###.#0")); }

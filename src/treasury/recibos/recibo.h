@@ -162,9 +162,10 @@ private:
 
 // The net total of a loaded receipt: the lines' amounts (the "Importe" texts in grid order, up
 // to the first empty one) plus the VAT amount minus the stored retentions of the folio; nothing
-// after a failed read.
+// after a failed read, nor when the net total does not fit the money type (told under the title:
+// a total short of an amount is never shown).
 std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio, const QStringList& importes,
-                                       const QString& importeIva);
+                                       const QString& importeIva, const QString& titulo);
 // The net total as the window shows it ("#,###,###,###.#0").
 QString TextoTotalRecibo(Moneda total);
 
