@@ -54,6 +54,8 @@ VDfrmReciboSolPago::VDfrmReciboSolPago(QWidget* padre) : VentanaRecibo(padre)
 VDfrmReciboSolPago::~VDfrmReciboSolPago()
 {
     if (!liberado_) LiberaFolios();
+    // The grid's view observes the rows held here: it goes first, while the rows still exist.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void VDfrmReciboSolPago::Construye()

@@ -170,6 +170,8 @@ VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
         LiberaFolios();
         CierraConexionContable();
     }
+    // The grids' views observe the rows held here: they go first, while the rows still exist.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void VDfrmReciboSolPagoAlt::Construye()
