@@ -41,8 +41,8 @@ QString ArchivoEnlaceContable(const QString& token);
 // and database.
 struct EnlaceContable {
     bool servidor = false;  // kind 2; else kind 1, a file
-    QString ruta;           // kind 1
-    QString servidorConta, usuario, contrasena, base;  // kind 2
+    QString ruta{};         // kind 1
+    QString servidorConta{}, usuario{}, contrasena{}, base{};  // kind 2
 };
 // The setting text: "1 " + trimmed path, or "2 " + server + enciphered login and password +
 // database, each trimmed (an empty login or password is an empty token).

@@ -54,7 +54,7 @@ struct ParametroCatalogo {
     enum Rol { Accion, Clave, ClaveOld, Descripcion, Propia, Indicador, Orden, Fijo, Constante, Empresa } rol;
     int indice = 0;   // Propia: which own column; Fijo: which fixed value
     QString nombre;   // the parameter's name, for reading and for the log
-    QVariant valor;   // Constante: the value always sent
+    QVariant valor{};  // Constante: the value always sent
 };
 
 struct MiembroCatalogo {

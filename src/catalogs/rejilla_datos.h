@@ -93,7 +93,7 @@ public:
 struct ColumnaRejilla {
     TipoColumna tipo = TipoColumna::Texto;
     int maxCaracteres = 0;  // 0: no limit
-    QStringList lista;      // a drop-down list of the values offered (empty: none)
+    QStringList lista{};    // a drop-down list of the values offered (empty: none)
 };
 
 // How the cursor is drawn: the background and text of its row and of its cell. An invalid colour

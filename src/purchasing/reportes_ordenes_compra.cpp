@@ -456,6 +456,12 @@ struct SumasDepartamento {
 
 }  // namespace
 
+FinReporteCompras SinDetalleProducto(const ConexionRef& con, CriteriosReporteCompras c)
+{
+    c.sinDetalle = true;
+    return ImprimeOrdenesPorDepartamento(con, c);
+}
+
 FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const CriteriosReporteCompras& c)
 {
     if (!c.conDireccion) {

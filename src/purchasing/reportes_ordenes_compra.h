@@ -28,6 +28,8 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
 FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const CriteriosReporteCompras& c);
 // Without a direction: the direction field's message, Rehusado, before any statement.
 FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const CriteriosReporteCompras& c);
+// The same report with one line per order and its total (the form's "Sin detalle de productos").
+FinReporteCompras SinDetalleProducto(const ConexionRef& con, CriteriosReporteCompras c);
 
 namespace textos {
 inline const QString kDireccionRequerida =

@@ -125,21 +125,31 @@ void SubtotalInversion(LibroExcel& libro, ListaInversion& l, int ultima, const Q
 
 }  // namespace
 
-std::optional<MovimientosCuentaObra> MovimientosCuentaObras(sql::Conexion& con, const QString& cuenta,
-                                                            const QString& ccosto)
+namespace {
+
+// The amendments of the kinds given booked on the account and cost centre.
+std::optional<Moneda> ImporteMovimientosObra(sql::Conexion& con, const QString& tipos, const QString& cuenta,
+                                             const QString& ccosto)
 {
-    const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT ROUND(COALESCE(SUM(CASE WHEN OBR_TipoObra IN ('AM', 'RA') THEN OBR_ImporteMOV END), 0), 4), "
-                       "ROUND(COALESCE(SUM(CASE WHEN OBR_TipoObra IN ('RD', 'RR') THEN OBR_ImporteMOV END), 0), 4) "
-                       "FROM COM_VD_ControldeObra WHERE OBR_Cuenta = ? AND OBR_CCosto = ? AND OBR_Estatus <> 'B'"),
-        {ClaveObra(cuenta), ClaveObra(ccosto)});
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT ROUND(COALESCE(SUM(OBR_ImporteMOV), 0), 4) FROM COM_VD_ControldeObra "
+                                               "WHERE OBR_Cuenta = ? AND OBR_CCosto = ? AND OBR_Estatus <> 'B' "
+                                               "AND OBR_TipoObra IN (%1)")
+                                    .arg(tipos),
+                                {ClaveObra(cuenta), ClaveObra(ccosto)});
     if (!rs) return std::nullopt;
-    MovimientosCuentaObra m;
-    if (!rs->EOF_()) {
-        m.ampliaciones = ImporteLeido(rs->Campo(0));
-        m.reducciones = ImporteLeido(rs->Campo(1));
-    }
-    return m;
+    return rs->EOF_() ? Moneda() : ImporteLeido(rs->Campo(0));
+}
+
+}  // namespace
+
+std::optional<Moneda> ImporteAmpliacionObra(sql::Conexion& con, const QString& cuenta, const QString& ccosto)
+{
+    return ImporteMovimientosObra(con, QStringLiteral("'AM', 'RA'"), cuenta, ccosto);
+}
+
+std::optional<Moneda> ImporteReduccionObra(sql::Conexion& con, const QString& cuenta, const QString& ccosto)
+{
+    return ImporteMovimientosObra(con, QStringLiteral("'RD', 'RR'"), cuenta, ccosto);
 }
 
 std::optional<Moneda> ImporteMinistrado(sql::Conexion& con, const QString& cuenta, const QString& ccosto)
@@ -254,12 +264,12 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
             v = {autorizado.Texto(), ministrado.value_or(Moneda()).Texto(), QStringLiteral("=I#-J#"),
                  PresupuestoEjercido(cuenta, ccosto).Texto(), QStringLiteral("=I#-L#"), QStringLiteral("=J#-L#")};
         } else {
-            const std::optional<MovimientosCuentaObra> m = MovimientosCuentaObras(con, cuenta, ccosto);
-            if (!m) falla = true;
-            const MovimientosCuentaObra mov = m.value_or(MovimientosCuentaObra());
+            const std::optional<Moneda> ampliacion = ImporteAmpliacionObra(con, cuenta, ccosto);
+            const std::optional<Moneda> reduccion = ImporteReduccionObra(con, cuenta, ccosto);
+            if (!ampliacion || !reduccion) falla = true;
             v = {QStringLiteral("0"),
-                 mov.ampliaciones.Texto(),
-                 mov.reducciones.Texto(),
+                 ampliacion.value_or(Moneda()).Texto(),
+                 reduccion.value_or(Moneda()).Texto(),
                  QStringLiteral("=I#+J#-K#"),
                  supervision ? QStringLiteral("0") : PresupuestoTotalCuenta(cuenta, ccosto, 0).Texto(),
                  QStringLiteral("=L#+M#"),

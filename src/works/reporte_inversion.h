@@ -65,13 +65,10 @@ struct ReporteInversion {
 
 using FinReporteInversion = FinReporteObras;
 
-// Extensions and reductions of the contracts booked on an account and cost centre (cancelled
-// rows left out); nothing after a failure.
-struct MovimientosCuentaObra {
-    Moneda ampliaciones, reducciones;
-};
-std::optional<MovimientosCuentaObra> MovimientosCuentaObras(sql::Conexion& con, const QString& cuenta,
-                                                            const QString& ccosto);
+// The extensions ("AM", "RA") and the reductions ("RD", "RR") of the contracts booked on an
+// account and cost centre (cancelled rows left out); nothing after a failure.
+std::optional<Moneda> ImporteAmpliacionObra(sql::Conexion& con, const QString& cuenta, const QString& ccosto);
+std::optional<Moneda> ImporteReduccionObra(sql::Conexion& con, const QString& cuenta, const QString& ccosto);
 // Ministrado of the expense data of the account and the cost centre's first 8 characters; 0
 // without a row; nothing after a failure.
 std::optional<Moneda> ImporteMinistrado(sql::Conexion& con, const QString& cuenta, const QString& ccosto);

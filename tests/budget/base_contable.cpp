@@ -79,6 +79,8 @@ void PruebaContable::SetUp()
     Parametros() = CParametros{};
     Parametros().EMP_EnlaceContable = true;
     Parametros().EMP_DBaseContableCta = ajuste;
+    // The product segments follow the parameters, as a login leaves them.
+    gSegmentosProducto = {};
     gConexionContable.reset();
     gMantenerConexionContable = false;
     gContabilidadDisponible = false;

@@ -140,7 +140,7 @@ TEST_P(RejillaCatalogo, UnaFilaTecleadaSinAltaEmpiezaVigenteComoConAlta)
     };
     for (const Caso& c : casos) {
         if (!c.guardada.isEmpty()) Filas(c.miembro, {c.guardada});
-        for (const QString inicio : {QString(), QStringLiteral("alta ")}) {
+        for (const QString& inicio : {QString(), QStringLiteral("alta ")}) {
             SCOPED_TRACE((c.miembro.tabla + QLatin1Char(' ') + inicio + QString::fromLatin1(c.guion)).toStdString());
             Ejecuta(QStringLiteral("DELETE FROM %1 WHERE %2 = 9").arg(c.miembro.tabla, c.miembro.columnaClave));
             auto e = Abre(c.miembro);

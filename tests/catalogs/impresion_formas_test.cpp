@@ -52,9 +52,9 @@ void Captura(QWidget* forma, const QString& nombre)
 // Answers the next search dialog with a key, after noting what it was asked for.
 struct RespuestaBusqueda {
     QString clave;
-    QString filtro;
-    QVariantList valores;
-    QString encabezado;
+    QString filtro{};
+    QVariantList valores{};
+    QString encabezado{};
     bool vista = false;
     void Programa()
     {

@@ -136,7 +136,9 @@ TEST_P(SitioAOficina, UnDocumentoGuardadoDuranteLaExportacionNoQuedaAMedias)
     // already written and the lines not yet read. On SQLite it gives up waiting soon.
     sql::ConexionRef otra = baseSitio->Abre();
     ASSERT_TRUE(otra);
-    if (otra->motor() == sql::Motor::SQLite) ASSERT_TRUE(otra->Ejecuta(QStringLiteral("PRAGMA busy_timeout = 200")));
+    if (otra->motor() == sql::Motor::SQLite) {
+        ASSERT_TRUE(otra->Ejecuta(QStringLiteral("PRAGMA busy_timeout = 200")));
+    }
     bool intentado = false;
     AvanceIntercambio avance;
     avance.paso = [&](const QString& leyenda, int) {

@@ -538,7 +538,9 @@ TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
         SCOPED_TRACE(c.que);
         ++folio;
         Documento(folio, QDate(2026, 3, 5), "E", 1, 1, {{"A1", "10", "7", "70"}, {"B2", "2", "3.25", "6.50"}});
-        if (c.cancela) ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        if (c.cancela) {
+            ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        }
         const QStringList antes = Foto();
         intentos = 0;
         bool hecho;

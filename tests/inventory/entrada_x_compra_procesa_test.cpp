@@ -174,8 +174,9 @@ TEST_P(VentanaProcesaEntrada, TrasUnaFallaDeSaldoLaVentanaCabeEn1366x768YSePuede
     EXPECT_LE(f->frameGeometry().height(), 768);
     EXPECT_FALSE(f->Frame5->isVisible());
     EXPECT_TRUE(f->Command5->isEnabled());
-    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS"))
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
         EXPECT_TRUE(f->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/EntradaXCompra_falla.png")));
+    }
     Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ImporteOriginal = 20 "
                            "WHERE PRD_Codigo = 'A1' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 0"));
     dialogos.Limpia();

@@ -44,10 +44,10 @@ TEST(FacturasEntrada, RepetidaSoloConElMismoIvaYDirectorio)
 {
     FacturasEntrada f = Lista({Factura("F-1", "16", "100.00", "7"), Factura("F-1", "0", "50.00", "7"),
                                Factura("F-1", "16", "20.00", "7"), Factura("F-1", "16", "20.00", "8")});
-    EXPECT_FALSE(FacturaRepetida(f, 1));  // the first of its kind
-    EXPECT_FALSE(FacturaRepetida(f, 2));  // another VAT percentage
-    EXPECT_TRUE(FacturaRepetida(f, 3));
-    EXPECT_FALSE(FacturaRepetida(f, 4));  // another payee
+    EXPECT_FALSE(FacturaDuplicada(f, 1));  // the first of its kind
+    EXPECT_FALSE(FacturaDuplicada(f, 2));  // another VAT percentage
+    EXPECT_TRUE(FacturaDuplicada(f, 3));
+    EXPECT_FALSE(FacturaDuplicada(f, 4));  // another payee
     // Changing the payee of the repeated row empties it.
     const ChequeoCelda c = ChequeaCeldaFactura(f, 3, colfac::kDirectorio);
     EXPECT_TRUE(c.repetida);

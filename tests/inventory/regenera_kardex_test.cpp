@@ -403,11 +403,12 @@ TEST_P(RegeneraKardexPrueba, PosteosYReconstruccionesAlrededorDeUnaSentenciaLlen
 TEST_P(RegeneraKardexPrueba, UnaFilaRechazadaEnMediaSentenciaNoDejaNadaEscrito)
 {
     // The engine refuses the kardex row numbered 57, in the middle of the first full statement.
-    if (EsPostgres())
+    if (EsPostgres()) {
         ASSERT_GE(con->EjecutaCambio(QStringLiteral(
                       "CREATE FUNCTION rechaza_kardex() RETURNS trigger AS $$ BEGIN IF NEW.KAR_Consecutivo = 57 THEN "
                       "RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")),
                   0);
+    }
     const auto rechaza = [&] {
         return con->EjecutaCambio(EsPostgres() ? QStringLiteral("CREATE TRIGGER rechaza_kardex BEFORE INSERT ON INV_Kardex "
                                                                 "FOR EACH ROW EXECUTE FUNCTION rechaza_kardex()")

@@ -70,7 +70,7 @@ const std::vector<Valor>& Valores()
 
 TEST_P(LecturaDirectaPrueba, EscribeComoElControladorDeQt)
 {
-    for (const QString& columna : {"n", "t", "d", "e"}) {
+    for (const QString& columna : {QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("e")}) {
         for (const Valor& v : Valores()) {
             SCOPED_TRACE(columna.toStdString() + " " + v.nombre);
             Ejecuta(QStringLiteral("DELETE FROM GEN_PruebaDirecta"));
@@ -90,7 +90,7 @@ TEST_P(LecturaDirectaPrueba, EscribeComoElControladorDeQt)
 // a shorter one is stored whole, not mixed with the one before.
 TEST_P(LecturaDirectaPrueba, UnaSentenciaQueSeRepiteGuardaCadaValorComoElControladorDeQt)
 {
-    for (const QString& columna : {"t", "n"}) {
+    for (const QString& columna : {QStringLiteral("t"), QStringLiteral("n")}) {
         Ejecuta(QStringLiteral("DELETE FROM GEN_PruebaDirecta"));
         sql::SentenciaRepetida directa(*con, QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, %1) VALUES (?, ?)")
                                                  .arg(columna));
@@ -139,7 +139,7 @@ TEST_P(LecturaDirectaPrueba, LosValoresVinculadosPorSuClaseSeGuardanComoElContro
         ASSERT_EQ(con->EjecutaCambio(sql, {int(2 * i + 1), f.entero, f.real, f.texto}), 1) << f.nombre;
     }
     for (size_t i = 0; i < filas.size(); ++i)
-        for (const QString& columna : {"e", "n", "t"}) {
+        for (const QString& columna : {QStringLiteral("e"), QStringLiteral("n"), QStringLiteral("t")}) {
             SCOPED_TRACE(std::string(filas[i].nombre) + " " + columna.toStdString());
             EXPECT_EQ(Guardado(int(2 * i), columna), Guardado(int(2 * i + 1), columna));
         }
@@ -179,7 +179,7 @@ TEST_P(LecturaDirectaPrueba, SoloEsIgualLoQueElMotorTieneIgual)
                                 // Bytes that are no UTF-8 (written by other tools, as Latin-1).
                                 "CAST(X'4EBA2035' AS TEXT)", "CAST(X'61C08062' AS TEXT)", "'a' || CHAR(128512)",
                                 "CAST(X'61EDA0BD' AS TEXT)"};
-    for (const QString& columna : {"n", "t", "d", "e"}) {
+    for (const QString& columna : {QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("e")}) {
         for (const QString& guardado : guardados) {
             for (const Valor& v : Valores()) {
                 SCOPED_TRACE(columna.toStdString() + " " + guardado.toStdString() + " " + v.nombre);

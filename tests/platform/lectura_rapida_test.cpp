@@ -253,7 +253,9 @@ TEST_P(LecturaRapidaPrueba, EnElServidorLaLecturaTomaLaBibliotecaCuandoLaSesionE
         SCOPED_TRACE(c.antes);
         std::optional<QSqlQuery> previa;
         const std::string antes = c.antes;
-        if (antes == "un cambio en una transacción") ASSERT_TRUE(con->BeginTrans());
+        if (antes == "un cambio en una transacción") {
+            ASSERT_TRUE(con->BeginTrans());
+        }
         if (antes.find("cambio") != std::string::npos)
             ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Lectura SET e = e WHERE LEC_Clave = ?"), {1}), 1);
         else {
@@ -277,7 +279,9 @@ TEST_P(LecturaRapidaPrueba, EnElServidorLaLecturaTomaLaBibliotecaCuandoLaSesionE
             ASSERT_TRUE(rs);
             EXPECT_TRUE(sesion.PorLaBiblioteca()) << sesion.Ultima().toStdString();
         }
-        if (con->EnTransaccion()) ASSERT_TRUE(con->RollbackTrans());
+        if (con->EnTransaccion()) {
+            ASSERT_TRUE(con->RollbackTrans());
+        }
     }
 }
 

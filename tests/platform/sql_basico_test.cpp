@@ -214,9 +214,10 @@ TEST_P(LoteFilasPrueba, UnaActualizacionPorLaConexionLlevaCadaValorASuLugar)
     }
     EXPECT_EQ(fila(1), QStringLiteral("11.75 UNO"));
     EXPECT_EQ(fila(2), QStringLiteral("19.5 "));
-    if (EsPostgres())
+    if (EsPostgres()) {
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE FUNCTION falla_lote() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                                 "'sin escritura'; END $$ LANGUAGE plpgsql")));
+    }
     ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("CREATE TRIGGER falla_lote BEFORE UPDATE ON GEN_PruebaLote FOR EACH "
                                                            "ROW WHEN (OLD.PRU_Clave = 2) EXECUTE FUNCTION falla_lote()")
                                           : QStringLiteral("CREATE TRIGGER falla_lote BEFORE UPDATE ON GEN_PruebaLote WHEN "
@@ -268,10 +269,11 @@ TEST_P(LoteFilasPrueba, LasFilasDeUnWithLlegan)
     EXPECT_EQ(lee(QStringLiteral("SELECT PRU_Clave, PRU_Nombre FROM GEN_PruebaLote WHERE PRU_Importe IN "
                                  "(12.5, 99999999999999.9999) ORDER BY PRU_Clave")),
               (QStringList{QStringLiteral("1|uno \"1\""), QStringLiteral("3|NULL")}));
-    if (EsPostgres())
+    if (EsPostgres()) {
         EXPECT_EQ(lee(QStringLiteral("SELECT PRU_Clave, CAST(PRU_Importe AS VARCHAR) FROM GEN_PruebaLoteTexto ORDER BY PRU_Clave")),
                   (QStringList{QStringLiteral("1|12.5000"), QStringLiteral("2|-0.0500"),
                                QStringLiteral("3|99999999999999.9999")}));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);

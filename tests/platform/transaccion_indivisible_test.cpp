@@ -87,7 +87,9 @@ TEST_P(TransaccionesIndivisibles, UnPasoQueFallaDeshaceTodaLaTransaccion)
             ASSERT_FALSE(con->Errors().isEmpty());
             EXPECT_EQ(con->Errors().first().nativo, c.nativo);
         }
-        if (c.enTransaccion) EXPECT_EQ(con->CommitTrans(), c.confirma);
+        if (c.enTransaccion) {
+            EXPECT_EQ(con->CommitTrans(), c.confirma);
+        }
         EXPECT_FALSE(con->EnTransaccion());
         anidada.reset();
         guardia.reset();

@@ -386,7 +386,7 @@ TEST_P(OrdenDirecta, LaVentanaSegunComoSeAbre)
     auto* f = new compras::SOrdenCOMPRAD;
     f->show();
     compras::AperturaOrden visor;
-    visor.visor = true;
+    visor.gDesdeSolicitudCheque = true;
     visor.llave = {20, 0, 0};
     visor.folio = 500;
     f->Abre(visor, true);

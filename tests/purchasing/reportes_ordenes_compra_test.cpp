@@ -375,9 +375,8 @@ TEST_P(ReportesOrdenesCompraBD, PorDepartamentoConYSinDetalle)
     EXPECT_TRUE(todo.endsWith(QStringLiteral("Total GENERAL 3 313.75 1.25 315.00"))) << Texto(l);
 
     // Without products, a page per department: the general total on a page of its own.
-    c.sinDetalle = true;
     c.saltoHoja = true;
-    ASSERT_EQ(ImprimeOrdenesPorDepartamento(con, c), FinReporteCompras::Impreso);
+    ASSERT_EQ(SinDetalleProducto(con, c), FinReporteCompras::Impreso);
     const QStringList paginas = Paginas();
     ASSERT_EQ(paginas.size(), 3) << Texto(paginas);
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("101 10/Mar/2026 PAPELERA DEL NORTE 300.00\n"
@@ -387,6 +386,7 @@ TEST_P(ReportesOrdenesCompraBD, PorDepartamentoConYSinDetalle)
     EXPECT_TRUE(paginas[2].contains(QStringLiteral("Total GENERAL 3 315.00"))) << Texto(paginas);
 
     // A department range of 5 to 20 leaves department 3 out.
+    c.sinDetalle = true;
     c.deptoInicial = 5;
     c.deptoFinal = 20;
     c.saltoHoja = false;

@@ -187,7 +187,7 @@ TEST_P(VentanaOrdenCompra, ElMenuPreguntaLaReimpresionYElVisorNo)
     auto visor = std::make_unique<compras::SOrdenCOMPRA>();
     int avisos = 0;
     compras::AperturaOrden a;
-    a.visor = true;
+    a.gDesdeSolicitudCheque = true;
     a.llave = {57, 1, 1};
     a.folio = 500;
     a.alCerrar = [&] { ++avisos; };

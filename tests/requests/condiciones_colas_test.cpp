@@ -24,7 +24,7 @@ protected:
         QDate fecha = kDia;
         int folioORC = 0;
         int concentrado = 0;
-        QString recibio;
+        QString recibio{};
     };
     void SetUp() override
     {

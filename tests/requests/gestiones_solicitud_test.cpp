@@ -33,7 +33,7 @@ protected:
         QDate fechaSituacion;
         QString recibio;
         int consecCOM = 0, folioORC = 0, proveedor = 0;
-        QDateTime horaElab;
+        QDateTime horaElab{};
     };
     void Cabecera(const Cab& c)
     {

@@ -33,6 +33,8 @@ inline void RestableceSesionUsuario()
     gUsuarioVigente = false;
     gNombreComputadora.clear();
     gEmpresaActual.reset();
+    // A login's chooser fills the company list; the next test starts without one.
+    gEmpresas.Clear();
 }
 
 // The wizard's values of the test company "Municipio de Álamos": on SQLite a company folder in

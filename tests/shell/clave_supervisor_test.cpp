@@ -75,7 +75,7 @@ protected:
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             QApplication::setActiveWindow(d);
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << "la ventana de la clave no quedó activa";
             accion(d);
         });
     }

@@ -64,8 +64,7 @@ protected:
     {
         carpeta = CarpetaPrograma();
         QDir().mkpath(carpeta);
-        for (const char* f : {"Provexa.MNU", "MNUResp.mnu", "AutUsuarioCaja.PSW", "alamos.jpg", "agua.jpg"})
-            QFile::remove(carpeta + QLatin1String(f));
+        BorraArchivos();
         GuardaUltimaEmpresa(QString());
         GuardaUltimaVista(QStringLiteral(" 0"));
         gEmpresas.Clear();
@@ -84,6 +83,13 @@ protected:
         gAbreAcceso = anteriorAcceso;
         gEmpresas.Clear();
         gEmpresaActual.reset();
+        // The next test of the program finds the folder as it was: no company list of ours.
+        BorraArchivos();
+    }
+    void BorraArchivos()
+    {
+        for (const char* f : {"Provexa.MNU", "MNUResp.mnu", "AutUsuarioCaja.PSW", "alamos.jpg", "agua.jpg"})
+            QFile::remove(carpeta + QLatin1String(f));
     }
     void EscribeLista(const QByteArray& contenido)
     {

@@ -4,9 +4,28 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/forms/aplicacion.h"
+
+namespace {
+
+// Many tests share one process: a window a test leaves open would go on taking the focus and
+// answering its events in the tests after it, with that test's databases already gone. The
+// windows still shown when a test ends are hidden. They are not destroyed: a window that asks
+// before closing would wait for an answer nobody gives, and the test that made it may still
+// own it.
+class VentanasDeCadaPrueba : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,5 +43,6 @@ int main(int argc, char** argv)
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Provexa-pruebas"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new VentanasDeCadaPrueba);
     return RUN_ALL_TESTS();
 }

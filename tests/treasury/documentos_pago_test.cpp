@@ -92,10 +92,10 @@ TEST_P(DocumentosPago, BusquedaYRechazos)
         const char* clave;
         const char* cuenta;
         QString mensaje;  // empty: found
-        const char* nombre;
-        const char* importe;
-        int folioDoc;
-        const char* referencia;
+        const char* nombre = nullptr;
+        const char* importe = nullptr;
+        int folioDoc = 0;
+        const char* referencia = nullptr;
     };
     const QString ok;
     const std::vector<Caso> casos = {

@@ -381,6 +381,9 @@ TEST(LineasRecibo, TotalMasAllaDelTipoQuedaEnBlanco)
     for (LineaRecibo& l : lineas) l.importe = TextoAMoneda(QStringLiteral("1,000.25"));
     EXPECT_TRUE(TextoBitacoraRecibo(7, QStringLiteral("R-1"), false, false, lineas, 1)
                     .endsWith(QStringLiteral("Importe Total RO = $ 2,000.50 Tipo 1")));
+    // A reference that looks like a placeholder is written as typed.
+    EXPECT_EQ(TextoBitacoraRecibo(7, QStringLiteral("R%1"), true, false, lineas, 3),
+              QStringLiteral("Recibo Oficial Folio/Ref.  7/R%1 Status  Ejercido con Renglones = 2  Importe Total RO = $ 2,000.50 Tipo 3"));
 }
 
 TEST(LineasRecibo, ChequeosAntesDeGuardar)

@@ -35,6 +35,8 @@ protected:
         impresion::EstableceListaImpresoras([this] { return impresoras; });
         gNombreImpresora = QStringLiteral("previa");
         gFormatoImpresion = QStringLiteral("previo");
+        // No destination chosen yet: the chooser preselects the last one of the program.
+        impresion::DestinoElegido(QString());
     }
     void TearDown() override
     {

@@ -102,6 +102,11 @@ std::optional<ClasePoliza> ContGenPoliza::ClaseCorrida()
 {
     if (optTipoPoliza[0]->isChecked())
         return ClasePolizaEntradas(Almacen(), [this](const QString& texto) { MuestraAvance(texto); });
+    return GenerarPolizaSalida();
+}
+
+ClasePoliza ContGenPoliza::GenerarPolizaSalida()
+{
     ClasePoliza c = ClasePolizaSalidas(Almacen(), chkDescomprometer->isChecked(),
                                        [this](const QString& texto) { MuestraAvance(texto); });
     const DatosCorridaPolizas d = Datos();

@@ -35,6 +35,9 @@ private:
     void CargaAlmacenes();
     void CambiaTipoPoliza();
     void MuestraAvance(const QString& texto);
+    // The daily issues entry that "Generar" posts while "Poliza de Salida" is chosen: the run,
+    // with the unprocessed documents of the range checked first.
+    ClasePoliza GenerarPolizaSalida();
 };
 
 namespace textos_polizas {

@@ -81,7 +81,7 @@ void frmDEVREQUISICIONES::Construye()
     g->addWidget(txtCuentaMAYOR, 7, 1);
     auto* cajas = new QHBoxLayout;
     cajas->addWidget(Etiqueta(QStringLiteral("Centro de Costos:")));
-    for (size_t k = 0; k < Documento().encabezado.cajasCCosto.size(); ++k) {
+    for (qsizetype k = 0; k < Documento().encabezado.cajasCCosto.size(); ++k) {
         auto* t = new sText(this, QStringLiteral("txtCentrodeCostos(%1)").arg(k), sText::Texto);
         t->setHelp(QStringLiteral("Centro de Costos para aplicacion contable"));
         t->setReadOnly(true);

@@ -120,7 +120,7 @@ using Llaves = std::vector<LlaveSaldo>;
 
 bool InsertaFaltantes(sql::Conexion& con, int empresa, const Llaves& llaves)
 {
-    for (const QString tabla : {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}) {
+    for (const QString& tabla : {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}) {
         LoteFilas lote(con, QStringLiteral("INSERT INTO ") + tabla +
                                 QStringLiteral(" (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) VALUES "),
                        {TipoValor::Entero, TipoValor::Texto, TipoValor::Entero, TipoValor::Entero},

@@ -56,7 +56,7 @@ bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& p
     return Directorio(f, fila) != 0;
 }
 
-bool FacturaRepetida(const FacturasEntrada& f, int fila)
+bool FacturaDuplicada(const FacturasEntrada& f, int fila)
 {
     if (f.Ultima() <= 1) return false;
     const QString folio = f.Celda(fila, colfac::kFactura);
@@ -110,7 +110,7 @@ ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, cons
         if (Directorio(f, fila) <= 0) {
             renglon[colfac::kDirectorio].clear();
             r.mensaje = textos::kFaltaDirectorio;
-        } else if (FacturaRepetida(f, fila)) {
+        } else if (FacturaDuplicada(f, fila)) {
             for (int c : {0, 1, 2, 3, 5, 6}) renglon[size_t(c)].clear();
             renglon[colfac::kTotal] = QStringLiteral("0");
             r.mensaje = textos::kFacturaRegistrada;

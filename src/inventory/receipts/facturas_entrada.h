@@ -46,7 +46,7 @@ struct PoliticaFacturas {
 // that rounds to a whole number other than 0 under `importeEntero`), and a payee.
 bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& politica = {});
 // An earlier row has the same folio, VAT percentage and payee.
-bool FacturaRepetida(const FacturasEntrada& f, int fila);
+bool FacturaDuplicada(const FacturasEntrada& f, int fila);
 // The amounts of every row.
 Moneda SumaFacturas(const FacturasEntrada& f);
 // The total as the label shows it ("#,##0.00").

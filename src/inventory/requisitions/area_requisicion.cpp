@@ -43,7 +43,8 @@ std::optional<std::optional<int32_t>> LeeFuncionDepartamento(const ConexionRef& 
         con, QStringLiteral("SELECT DYD_Funcion FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
         {direccion, departamento});
     if (!rs) return std::nullopt;
-    if (rs->EOF_()) return std::optional<int32_t>();
+    // Built in place: converting an empty inner value makes the optimiser warn of reading it.
+    if (rs->EOF_()) return std::optional<std::optional<int32_t>>(std::in_place);
     return std::optional<int32_t>(NuloALargo(rs->Campo(QStringLiteral("DYD_Funcion")), 0));
 }
 

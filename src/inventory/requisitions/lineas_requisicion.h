@@ -15,8 +15,8 @@ namespace provexa::requisiciones {
 struct RenglonRq {
     QString codigo;  // normalised product code
     Moneda cantidad, costo, importe;
-    QString cuenta;  // formatted account and cost centre of the level cells (with the link)
-    QString ccosto;
+    QString cuenta{};  // formatted account and cost centre of the level cells (with the link)
+    QString ccosto{};
 };
 
 QString ClaveRenglonRq(int posicion);

@@ -63,11 +63,10 @@ double FactorAjuste(const Documento& d)
     return (derecha <= util || derecha <= 0) ? 1.0 : util / derecha;
 }
 
-namespace {
-
 // The letters of one style for one device: a raw font at the device's pixel size and the glyph
 // of each Latin-1 character, so that lines are drawn as glyphs placed exactly on the grid.
-// Blanks are not drawn: the places of the other characters keep the spacing.
+// Blanks are not drawn: the places of the other characters keep the spacing. Outside the unnamed
+// namespace: DibujoDocumento::Datos, of a class other files see, holds them.
 struct Letra {
     QRawFont fuente;
     double avance = 0;  // device units
@@ -112,6 +111,8 @@ private:
     double dpiX_, dpiY_;
     std::map<int, Letra> cache_;
 };
+
+namespace {
 
 // Qt's PDF writer compresses each page through two 10 MB buffers that it takes and frees again.
 // With the allocator's adaptive defaults those buffers alternate between fresh mappings and a

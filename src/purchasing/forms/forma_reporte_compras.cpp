@@ -826,7 +826,10 @@ void RegistraReportesCompras()
     RegistraImpresionReporteCompras(QStringLiteral("SRepCentroCOSTOProd"),
                                     [](FormaReporteCompras& f) { ImprimeOrdenesPorCentroCosto(gConexion, f.Criterios()); });
     RegistraImpresionReporteCompras(QStringLiteral("SRepOrdComPorDeptoProd"), [](FormaReporteCompras& f) {
-        if (ImprimeOrdenesPorDepartamento(gConexion, f.Criterios()) == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
+        const CriteriosReporteCompras c = f.Criterios();
+        const FinReporteCompras fin =
+            c.sinDetalle ? SinDetalleProducto(gConexion, c) : ImprimeOrdenesPorDepartamento(gConexion, c);
+        if (fin == FinReporteCompras::Rehusado) PonFoco(f.txtClaveDireccion0);
     });
 }
 

@@ -485,7 +485,7 @@ void SOrdenCOMPRA::Abre(const AperturaOrden& apertura)
     txtGRUPO->setText(QString::number(apertura.llave.grupo));
     txtNUMERO->setText(QString::number(apertura.llave.numero));
     lblFolioORDEN->setCaption(apertura.folio > 0 ? QString::number(apertura.folio) : QString());
-    visor_ = apertura.visor;
+    visor_ = apertura.gDesdeSolicitudCheque;
     txtNumero_LostFocus();
     BtnImpSolChe_Click();
 }

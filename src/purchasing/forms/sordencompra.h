@@ -40,7 +40,9 @@ struct ResumenOrden {
 // How the window is opened from outside: as a viewer of an issued order (no reprint question),
 // on a quotation key, with the order folio to show; `alCerrar` is told when the window closes.
 struct AperturaOrden {
-    bool visor = false;
+    // Raised by the cheque request's order locator: the load skips the reprint question. It
+    // travels with this one opening, so only the load it is meant for sees it.
+    bool gDesdeSolicitudCheque = false;
     LlaveCotizacion llave;
     int32_t folio = 0;
     std::function<void()> alCerrar;

@@ -189,8 +189,8 @@ void SOrdenCOMPRAD::Abre(const AperturaOrden& apertura, bool asignada)
     const std::optional<QString> terminos = s.textoAsignacion;
     solicitud_ = std::move(s);
     if (asignada && terminos) Label10->setCaption(*terminos);
-    Muestra(apertura.visor);
-    if (apertura.visor) BtnImpSolChe_Click();
+    Muestra(apertura.gDesdeSolicitudCheque);
+    if (apertura.gDesdeSolicitudCheque) BtnImpSolChe_Click();
 }
 
 void SOrdenCOMPRAD::Muestra(bool visor)

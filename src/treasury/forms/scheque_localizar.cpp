@@ -93,7 +93,7 @@ void SChequeLocalizar::btnACEPTAR_Click()
     // The order window shows the issued order without asking to print it again, and opens
     // its cheque request.
     compras::AperturaOrden apertura;
-    apertura.visor = true;
+    apertura.gDesdeSolicitudCheque = true;
     apertura.folio = folio;
     if (orden.grupo != 0) {
         apertura.llave = {orden.consecCOM, orden.grupo, orden.numero};

@@ -214,19 +214,20 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
     return ok;
 }
 
-QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
-                            const std::vector<LineaRecibo>& lineas, int tipo)
+QString DatosBITdeRO(const std::vector<LineaRecibo>& lineas)
 {
     // A total past the money type is logged blank, never as what was left of it.
     const std::optional<Moneda> total = SumaExacta(lineas, [](const LineaRecibo& l) { return l.importe; });
+    return QStringLiteral(" con Renglones = %1  Importe Total RO = $ %2").arg(lineas.size()).arg(TextoTotalLineas(total));
+}
+
+QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
+                            const std::vector<LineaRecibo>& lineas, int tipo)
+{
     QString estatus = saldoEjercido ? QStringLiteral(" Ejercido") : QStringLiteral(" Comprometido");
     if (baja) estatus = QStringLiteral(" Baja");
-    return QStringLiteral("Recibo Oficial Folio/Ref.  %1/%2 Status %3 con Renglones = %4  Importe Total RO = $ %5 Tipo %6")
-        .arg(folio)
-        .arg(referencia.trimmed(), estatus)
-        .arg(lineas.size())
-        .arg(TextoTotalLineas(total))
-        .arg(tipo);
+    return QStringLiteral("Recibo Oficial Folio/Ref.  %1/%2 Status %3%4 Tipo %5")
+        .arg(QString::number(folio), referencia.trimmed(), estatus, DatosBITdeRO(lineas), QString::number(tipo));
 }
 
 namespace {

@@ -168,6 +168,8 @@ void RegistraProcedimientosRecibo();
 bool GuardaEncabezadoRecibo(sql::LlamadaProcedimiento& p, qlonglong folio, bool nuevo, const QStringList& columnas,
                             const QVariantList& valores);
 
+// The lines' part of the audit text: " con Renglones = " n "  Importe Total RO = $ " total.
+QString DatosBITdeRO(const std::vector<LineaRecibo>& lineas);
 // The audit text of a save.
 QString TextoBitacoraRecibo(int32_t folio, const QString& referencia, bool saldoEjercido, bool baja,
                             const std::vector<LineaRecibo>& lineas, int tipo);

@@ -84,7 +84,7 @@ bool FacturaCompleta(const FacturasRecibo& f, int fila)
 
 bool FacturaRepetida(const FacturasRecibo& f, int fila)
 {
-    return entradas::FacturaRepetida(ComoFacturasEntrada(f), fila);
+    return entradas::FacturaDuplicada(ComoFacturasEntrada(f), fila);
 }
 
 Moneda TotalFacturas(const FacturasRecibo& f) { return entradas::SumaFacturas(ComoFacturasEntrada(f)); }

@@ -215,7 +215,10 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     int filasBanco = 0;
     std::optional<QString> banco;
     std::optional<int> cheque;
-    std::optional<std::tuple<int, int, int>> documento;
+    // The last document printed of the cheque; a flag beside it rather than an optional, which
+    // the optimiser takes for read before it is set.
+    std::tuple<int, int, int> documento{};
+    bool hayDocumento = false;
     const auto cierraBanco = [&] {
         if (filasBanco > 1) {
             gImpresora.ImprimeLinea(raya);
@@ -250,18 +253,19 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
             subtotal.Suma(total);
             totalGeneral.Suma(total);
             cheque = folio;
-            documento.reset();
+            hayDocumento = false;
         }
         ++filasBanco;
         if (!detalle) continue;
         const int tipo = int(NuloALargo(campo("CHD_Tipo")));
         const std::tuple<int, int, int> doc{tipo, int(NuloALargo(campo("CHD_FolioDoc"))),
                                             int(NuloALargo(campo("CHD_Anio")))};
-        if (!facturas || doc != documento)
+        if (!facturas || !hayDocumento || doc != documento)
             ImprimeLineaImportes(lineaDocumento,
                                  {TipoDocumentoCheque(tipo), std::get<1>(doc), NuloATexto(campo("CHD_Nombre"))},
                                  {{kColumnaImporteDocumento, ImporteCheques(campo("CHD_Importe"))}});
         documento = doc;
+        hayDocumento = true;
         if (facturas && !campo("Factura").isNull())
             ImprimeLineaImportes(lineaFactura,
                                  {NuloATexto(campo("Factura")), FechaReporte(campo("FechaFac")),
