@@ -626,6 +626,12 @@ void sText::keyPressEvent(QKeyEvent* e)
 
     int ascii = 0;
     const QString t = e->text();
+    if (tipo_ == Numero && !permiteSigno_ && t == QLatin1String("-")) {
+        // The field's validator would drop the sign without a word, taking "-50" for 50.
+        ::provexa::Aviso(QStringLiteral("No se tomó \"-\": este campo no acepta cantidades negativas."));
+        e->accept();
+        return;
+    }
     if (enter) ascii = kTeclaEnter;
     else if (k == Qt::Key_Backspace) ascii = kTeclaRetroceso;
     else if (k == Qt::Key_Escape) ascii = kTeclaEsc;
