@@ -529,6 +529,10 @@ TEST_P(VentanaSolicitud, UnaDireccionMalCapturadaSeDiceUnaVezYDejaSalir)
     EXPECT_EQ(f->Controlador().encabezado.direccion, 0);
     EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral(
                                    "No se tomó la clave de dirección 99, que no existe en el catálogo: el campo quedó vacío.")});
+    if (!EsPostgres()) {
+        f->resize(1366, 768);
+        f->grab().save(QStringLiteral("/tmp/solmaterial_direccion.png"));
+    }
 
     // A known key is taken; emptied, the missing key is told once, and leaving again lets go.
     teclea(QStringLiteral("3"));
