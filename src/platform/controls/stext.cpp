@@ -694,9 +694,10 @@ void sText::focusOutEvent(QFocusEvent* e)
         enPausa_ = true;  // the window went away with the focus here; the field is not left
         return;
     }
-    // The window closes (or the field is hidden) with the focus here: the user did not leave the
-    // field, so its checks, and the messages of a field never typed in, do not run.
-    if (!isVisible()) return;
+    // The window closes with the focus here (what holds the field is hidden, not the field
+    // alone, as a grid's cell editor is): the user did not leave the field, so its checks, and
+    // the messages of a field never typed in, do not run.
+    if (parentWidget() && !parentWidget()->isVisible()) return;
     // Tab and mouse were checked before the focus moved; a move made by the program or a
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {
