@@ -542,7 +542,8 @@ void RegistroProducto::Guarda()
         }
         SubLineaOriginal.clear();
     }
-    auto rechazo = RevisaGuardadoProducto(c);
+    auto rechazo = RevisaCatalogosGuardado(c);
+    if (!rechazo) rechazo = RevisaGuardadoProducto(c);
     if (!rechazo) rechazo = RevisaClavesGuardado(c);
     if (rechazo) {
         if (!rechazo->mensaje.isEmpty()) Mensaje(rechazo->mensaje, Icono::Critico, QStringLiteral("ERROR"));

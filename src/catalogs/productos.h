@@ -112,6 +112,11 @@ inline const QString kCatalogoVacio = QStringLiteral(
     "El catálogo de %1 está vacío: registre al menos uno en su opción del menú antes de guardar el producto.");
 inline const QString kCatalogoImpuestos = QStringLiteral("tipos de impuesto");
 inline const QString kCatalogoMonedas = QStringLiteral("tipos de moneda");
+inline const QString kCatalogoUnidades = QStringLiteral("unidades");
+// The currency catalogue also asks for one of them marked as the base currency.
+inline const QString kCatalogoMonedasConBase = QStringLiteral("tipos de moneda (uno señalado como moneda base)");
+inline const QString kCatalogosFaltantes = QStringLiteral(
+    "Para guardar el producto falta registrar, cada uno en su opción del menú: %1.");
 }  // namespace textos_producto
 
 // The session's supervisor check (the warehouse supervisor's password), asked when a product's
@@ -192,6 +197,9 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c);
 // The keys a save stores that the window may hold without their look-up (tax and currency types):
 // the first one that names nothing, refused with the look-up's message (empty when the look-up
 // itself failed and said so).
+// The catalogues a product names that a new company has not filled yet, all named at once
+// before the fields are checked one by one.
+std::optional<RechazoProducto> RevisaCatalogosGuardado(const CamposProducto& c);
 std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c);
 
 // ---------------------------------------------------------------------------------------------

@@ -476,6 +476,36 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c)
     return std::nullopt;
 }
 
+std::optional<RechazoProducto> RevisaCatalogosGuardado(const CamposProducto& c)
+{
+    if (!gConexion) return std::nullopt;
+    const auto cuenta = [](const char* consulta) -> std::optional<int64_t> {
+        const auto rs = gConexion->Ejecuta(QString::fromLatin1(consulta));
+        if (!rs || rs->EOF_()) return std::nullopt;
+        return NuloALargo(rs->Campo(0));
+    };
+    QStringList faltan;
+    FocoProducto foco = FocoProducto::Ninguno;
+    const auto falta = [&](const QString& que, FocoProducto donde) {
+        faltan << que;
+        if (foco == FocoProducto::Ninguno) foco = donde;
+    };
+    if ((c.habilitado.UnidadCompra || c.habilitado.UnidadVenta) &&
+        cuenta("SELECT COUNT(*) FROM GEN_Unidad WHERE UNI_Clave <> 0") == 0)
+        falta(textos_producto::kCatalogoUnidades, c.habilitado.UnidadCompra ? FocoProducto::UnidadCompra : FocoProducto::UnidadVenta);
+    if (cuenta("SELECT COUNT(*) FROM GEN_TipoImpuesto WHERE TII_Clave <> 0") == 0)
+        falta(textos_producto::kCatalogoImpuestos, FocoProducto::Impuesto1);
+    if (cuenta("SELECT COUNT(*) FROM GEN_TipoMoneda WHERE TIM_Clave <> 0") == 0)
+        falta(textos_producto::kCatalogoMonedasConBase, FocoProducto::Moneda);
+    if (faltan.isEmpty()) return std::nullopt;
+    QString lista = faltan.join(QStringLiteral(", "));
+    if (faltan.size() > 1) {
+        const qsizetype ultima = lista.lastIndexOf(QStringLiteral(", "));
+        lista.replace(ultima, 2, QStringLiteral(" y "));
+    }
+    return Rechazo(textos_producto::kCatalogosFaltantes.arg(lista), foco);
+}
+
 std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c)
 {
     // A new product proposes tax and currency type 1, which a new company may not have yet: the

@@ -324,13 +324,11 @@ TEST_P(RegistroProductos, UnGuardadoRehusadoOFallidoAbandonaElMovimiento)
     EXPECT_EQ(Descripcion(QStringLiteral("000002")), QStringLiteral("HOJAS"));
 }
 
-// A new company has no tax or currency types, yet a new product proposes both as 1: the save names
-// the empty catalogue, or the missing key when the catalogue has others, and keeps the product to be
-// saved, rather than failing in the database.
+// A new company has no units, tax or currency types, yet a new product proposes them as 1: the save
+// names every empty catalogue at once, or the missing key when the catalogue has others, and keeps
+// the product to be saved, rather than failing in the database.
 TEST_P(RegistroProductos, UnaClavePropuestaQueNoExisteSeNombraAlGuardar)
 {
-    const QString vacio = QStringLiteral("El catálogo de %1 está vacío: registre al menos uno en su opción del menú "
-                                         "antes de guardar el producto.");
     struct Caso {
         const char* sql;
         QString mensaje;
@@ -341,10 +339,19 @@ TEST_P(RegistroProductos, UnaClavePropuestaQueNoExisteSeNombraAlGuardar)
          "DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 1",
          QStringLiteral("No existe el Tipo de Moneda registrado con la clave 1. Favor de verificar su captura..."),
          FocoProducto::Moneda},
-        {"DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 2", vacio.arg(QStringLiteral("tipos de moneda")), FocoProducto::Moneda},
-        // Both empty now: the tax type is named first.
-        {"DELETE FROM GEN_TipoImpuesto WHERE TII_Clave = 1", vacio.arg(QStringLiteral("tipos de impuesto")),
+        {"DELETE FROM GEN_TipoMoneda WHERE TIM_Clave = 2",
+         QStringLiteral("Para guardar el producto falta registrar, cada uno en su opción del menú: tipos de moneda (uno "
+                        "señalado como moneda base)."),
+         FocoProducto::Moneda},
+        // Several empty catalogues are named at once, before any field is checked.
+        {"DELETE FROM GEN_TipoImpuesto WHERE TII_Clave = 1",
+         QStringLiteral("Para guardar el producto falta registrar, cada uno en su opción del menú: tipos de impuesto y "
+                        "tipos de moneda (uno señalado como moneda base)."),
          FocoProducto::Impuesto1},
+        {"DELETE FROM GEN_Unidad WHERE UNI_Clave <> 0",
+         QStringLiteral("Para guardar el producto falta registrar, cada uno en su opción del menú: unidades, tipos de "
+                        "impuesto y tipos de moneda (uno señalado como moneda base)."),
+         FocoProducto::UnidadCompra},
     };
     Ejecuta(QStringLiteral("DELETE FROM FAC_DetalleListaPrecio; DELETE FROM INV_ProveedorProducto; "
                            "DELETE FROM GEN_Producto WHERE PRD_Codigo <> '0'"));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QTranslator>
 #include <new>
 #include <stdexcept>
@@ -55,6 +58,8 @@ TEST(Aplicacion, LosTextosDeQtEnEspanol)
     ASSERT_TRUE(InstalaTraduccionesQt(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nombre de fichero:"));
+    // The type the file dialog shows for a folder comes from the icon provider, not the dialog.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Carpeta"));
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
         delete t;

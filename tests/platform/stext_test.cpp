@@ -228,6 +228,14 @@ TEST_F(CamposDeForma, FechasNumerosYHoras)
     QTest::keyClicks(forma->txtNumero, QStringLiteral("1a2"));
     EXPECT_EQ(forma->txtNumero->CurrentText(), QStringLiteral("12"));
 
+    // A field without sign does not take a minus sign, and says so instead of turning -50 into 50.
+    forma->txtNumero->setText(QVariant());
+    forma->txtNumero->setEditPermiteSigno(false);
+    QTest::keyClicks(forma->txtNumero, QStringLiteral("-50"));
+    EXPECT_EQ(forma->txtNumero->CurrentText(), QStringLiteral("50"));
+    EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("No se tomó \"-\": este campo no acepta cantidades negativas.")});
+    forma->txtNumero->setEditPermiteSigno(true);
+
     // An empty date reads below 1900; a date set by code shows as dd/mm/yyyy.
     forma->txtFecha->setText(QVariant());
     EXPECT_LT(forma->txtFecha->Text().toDate().year(), 1900);

@@ -172,6 +172,21 @@ TEST_P(VentanaCuadro, RenombraAlAutorizadorYCancelarNoEscribeNada)
     EXPECT_EQ(Cabeza(1), antes);
     EXPECT_EQ(gImpresora.UltimoDocumento().paginas.size(), paginas);
     EXPECT_EQ(Personal(), QStringLiteral("3/1 ANA RUIZ; 8/2 Lic. Soto"));
+    // Accepted with no authorising person: the refusal, and the status line says where one is
+    // registered.
+    f->muestraDialogo = [&](SCuadroCot1& d) {
+        d.Activa();
+        dialogos.Limpia();
+        d.Acepta();
+        EXPECT_EQ(dialogos.Textos(), (QStringList{compras::textos::cuadro::kSinAutoriza}));
+        EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+                  QStringLiteral("La persona que autoriza se registra aquí: escriba una clave nueva, responda Sí a darla "
+                                 "de alta y escriba su nombre."));
+        d.Cancela();
+        return !d.SWCancelar;
+    };
+    f->Imprime();
+    EXPECT_EQ(gImpresora.UltimoDocumento().paginas.size(), paginas);
     // The window's close box cancels too.
     {
         SCuadroCot1 d(f->lblElaboro, f->lblObsCuadro, f->lblAutorizo, f.get());

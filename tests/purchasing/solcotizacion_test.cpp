@@ -133,6 +133,13 @@ TEST_P(VentanaCaptura, MarcaDiasYPrecioSiguenLaTablaDeTeclas)
     EXPECT_EQ(Cursor(*f), qMakePair(0, c::kPrecio));
     QTest::keyClick(f->FG, Qt::Key_Right);
     EXPECT_EQ(Cursor(*f), qMakePair(1, c::kMarca));
+    // Tab and Shift+Tab move between the cells the same way.
+    f->FG->setCurrentIndex(f->FG->model()->index(1, c::kUnidad));
+    QTest::keyClick(f->FG, Qt::Key_Backtab);
+    EXPECT_EQ(Cursor(*f), qMakePair(0, c::kPrecio));
+    QTest::keyClick(f->FG, Qt::Key_Tab);
+    EXPECT_EQ(Cursor(*f), qMakePair(1, c::kMarca));
+    EXPECT_TRUE(f->FG->hasFocus() || f->FG->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_P(VentanaCaptura, OtroPreguntaPorLosCambiosYGuardaConLosTerminos)

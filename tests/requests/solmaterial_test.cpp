@@ -484,3 +484,83 @@ TEST_P(VentanaSolicitudConEnlace, ElTabuladorSigueElOrdenDeCaptura)
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaSolicitudConEnlace);
+
+TEST_P(VentanaSolicitud, UnaDireccionMalCapturadaSeDiceUnaVezYDejaSalir)
+{
+    // The boxes take the activation as on screen, so the field's leave and return are the real ones.
+    CajasModales cajas(dialogos);
+    const QString noExiste = QStringLiteral("No existe la DIRECCION registrada con la clave 99. Favor de verificar su captura...");
+    const QString falta = QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...");
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    emit f->BtnBarra1->btnALTAClick();
+    dialogos.Limpia();
+    sText* dire = f->txtClaveDire;
+    ASSERT_TRUE(dire->isEnabled());
+    // After a box the window gets the activation back, as on screen.
+    auto sale = [&] {
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        f->activateWindow();
+        QCoreApplication::processEvents();
+    };
+    auto teclea = [&](const QString& texto) {
+        dire->setFocus();
+        QCoreApplication::processEvents();
+        dire->selectAll();
+        QTest::keyClick(dire, Qt::Key_Delete);
+        QTest::keyClicks(dire, texto);
+    };
+    auto textos = [&] { return dialogos.Textos().join(QStringLiteral(" | ")); };
+
+    teclea(QStringLiteral("99"));
+    sale();
+    EXPECT_EQ(textos(), noExiste);
+    EXPECT_EQ(f->focusWidget(), dire);
+    // Leaving again with the same key is not told again: the user may go elsewhere (a menu,
+    // Salir), and the unknown key is not kept, which the status line says.
+    sale();
+    EXPECT_EQ(textos(), noExiste);
+    EXPECT_NE(f->focusWidget(), dire);
+    EXPECT_EQ(dire->text(), QString());
+    EXPECT_EQ(f->Controlador().encabezado.direccion, 0);
+    EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral(
+                                   "No se tomó la clave de dirección 99, que no existe en el catálogo: el campo quedó vacío.")});
+    if (!EsPostgres()) {
+        f->resize(1366, 768);
+        f->grab().save(QStringLiteral("/tmp/solmaterial_direccion.png"));
+    }
+
+    // A known key is taken; emptied, the missing key is told once, and leaving again lets go.
+    teclea(QStringLiteral("3"));
+    sale();
+    EXPECT_EQ(f->Controlador().encabezado.direccion, 3);
+    teclea(QString());
+    sale();
+    EXPECT_EQ(textos(), noExiste + QStringLiteral(" | ") + falta);
+    EXPECT_EQ(f->focusWidget(), dire);
+    sale();
+    EXPECT_EQ(textos(), noExiste + QStringLiteral(" | ") + falta);
+    EXPECT_NE(f->focusWidget(), dire);
+
+    // Esc leaves the field for the folio without a word, dropping what was typed.
+    teclea(QStringLiteral("77"));
+    QTest::keyClick(dire, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->focusWidget(), f->txtConsecutivo);
+    EXPECT_EQ(dire->text(), QString());
+    EXPECT_EQ(textos(), noExiste + QStringLiteral(" | ") + falta);
+
+    // A wrong key told, the window closes with its own question only.
+    teclea(QStringLiteral("98"));
+    sale();
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f->close();
+    Libera();
+    EXPECT_FALSE(f);
+    EXPECT_EQ(textos(), QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?"));
+}

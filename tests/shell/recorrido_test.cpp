@@ -755,7 +755,7 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
     dialogos->porOmision = Respuesta::Si;
 
     // A window shown modal is closed as soon as it shows, and remembered.
-    QStringList modales, rehusos;
+    QStringList modales, rehusos, alCerrar;
     QTimer cierraModales;
     QObject::connect(&cierraModales, &QTimer::timeout, [&modales] {
         if (QWidget* m = QApplication::activeModalWidget()) {
@@ -806,12 +806,22 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         if (rehusada) rehusos << clave + QStringLiteral(": ") + Dialogos();
         EXPECT_TRUE((w && !EsFormaNoDisponible(w)) || modales.contains(accion.forma, Qt::CaseInsensitive) || rehusada)
             << accion.forma.toStdString() << " " << Dialogos().toStdString();
+        // Closed before anything was typed, with the focus where the window put it, a window
+        // refuses nothing (an empty catalogue's own question to leave aside).
+        if (w) {
+            w->window()->activateWindow();
+            QApplication::processEvents();
+        }
+        dialogos->Limpia();
         if (w && w->isWindow() && w != ventana) w->close();
         for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) sub->close();
         Libera();
+        for (const MensajeCaja& m : dialogos->mostrados)
+            if (m.icono != Icono::Pregunta) alCerrar << clave + QStringLiteral(": ") + m.texto;
         EXPECT_TRUE(ventana->Area()->subWindowList().isEmpty()) << Dialogos().toStdString();
     }
     cierraModales.stop();
+    EXPECT_EQ(alCerrar, QStringList()) << alCerrar.join(QStringLiteral("\n")).toStdString();
     // The menus the new options went into, as pictures like the other steps.
     for (const char* menu : {"201", "221", "76"}) {
         QMenu* m = ventana->findChild<QMenu*>(QString::fromLatin1(menu));

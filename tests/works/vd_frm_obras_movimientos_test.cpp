@@ -205,6 +205,12 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     f->txtDato[dmp::kFecha]->setFocus();
     QTest::keyClick(f->txtDato[dmp::kFecha], Qt::Key_Tab);
     EXPECT_TRUE(f->txtDato[dmp::kImporte]->hasFocus());
+    // Letters and a minus sign are not taken, and each is told in the status line.
+    QTest::keyClicks(f->txtDato[dmp::kImporte], QStringLiteral("-5a"));
+    EXPECT_EQ(f->txtDato[dmp::kImporte]->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialogos.avisos.mid(dialogos.avisos.size() - 2), (QStringList{QStringLiteral("No se tomó \"-\": el Importe acepta solo números."),
+                                            QStringLiteral("No se tomó \"a\": el Importe acepta solo números.")}));
+    f->txtDato[dmp::kImporte]->clear();
     Teclea(f->txtDato[dmp::kImporte], QStringLiteral("1000.01"), f->txtDato[dmp::kConcepto]);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kPagoMayor});
     EXPECT_FALSE(f->BARRA->upGUARDAR());

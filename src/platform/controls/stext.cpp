@@ -628,6 +628,12 @@ void sText::keyPressEvent(QKeyEvent* e)
 
     int ascii = 0;
     const QString t = e->text();
+    if (tipo_ == Numero && !permiteSigno_ && t == QLatin1String("-")) {
+        // The field's validator would drop the sign without a word, taking "-50" for 50.
+        ::provexa::Aviso(QStringLiteral("No se tomó \"-\": este campo no acepta cantidades negativas."));
+        e->accept();
+        return;
+    }
     if (enter) ascii = kTeclaEnter;
     else if (k == Qt::Key_Backspace) ascii = kTeclaRetroceso;
     else if (k == Qt::Key_Escape) ascii = kTeclaEsc;
@@ -690,6 +696,10 @@ void sText::focusOutEvent(QFocusEvent* e)
         enPausa_ = true;  // the window went away with the focus here; the field is not left
         return;
     }
+    // The window closes with the focus here (what holds the field is hidden, not the field
+    // alone, as a grid's cell editor is): the user did not leave the field, so its checks, and
+    // the messages of a field never typed in, do not run.
+    if (parentWidget() && !parentWidget()->isVisible()) return;
     // Tab and mouse were checked before the focus moved; a move made by the program or a
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {

@@ -20,6 +20,22 @@ void AvisaExcepcion(QObject* receptor, QEvent* evento, const QString& que)
     Mensaje(textos::kErrorInesperado.arg(que), Icono::Critico, textos::kTituloErrorInesperado);
 }
 
+// Texts the file dialog shows that Qt's Spanish catalogue lacks: the type column and the sidebar
+// read them from the icon provider's own context, which the catalogue does not translate.
+class TextosQtFaltantes : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char* /*desambiguacion*/, int /*n*/) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0) return {};
+        if (qstrcmp(texto, "Folder") == 0 || qstrcmp(texto, "File Folder") == 0) return QStringLiteral("Carpeta");
+        if (qstrcmp(texto, "Drive") == 0) return QStringLiteral("Unidad");
+        if (qstrcmp(texto, "Unknown") == 0) return QStringLiteral("Desconocido");
+        return {};
+    }
+};
+
 }  // namespace
 
 bool AplicacionProvexa::notify(QObject* receptor, QEvent* evento)
@@ -46,6 +62,7 @@ bool InstalaTraduccionesQt(QCoreApplication& app)
         delete traductor;
         return false;
     }
+    QCoreApplication::installTranslator(new TextosQtFaltantes(&app));
     return true;
 }
 

@@ -255,6 +255,7 @@ void SCuadroCot1::Acepta()
     if (pilaAutorizo_->currentWidget() == txtPersonaAutorizo) lblAutorizo->setCaption(txtPersonaAutorizo->TextoSinFormato());
     if (lblAutorizo->Caption().trimmed().isEmpty()) {
         Mensaje(tcu::kSinAutoriza);
+        Aviso(tcu::kDondeAutoriza);
         PonFoco(txtClaveAutorizo);
         return;
     }

@@ -81,6 +81,9 @@ inline const QString kFaltaClaveNombreAutoriza =
 inline const QString kNoExistePersona = QStringLiteral("No existe esa CLAVE de PERSONA, desea darla de ALTA ? ");
 inline const QString kTituloAlta = QStringLiteral("ALTA");
 inline const QString kSinAutoriza = QStringLiteral("Debe seleccionar o capturar la clave de la persona que autoriza");
+// Where the authorising person comes from: this very dialog registers a new one.
+inline const QString kDondeAutoriza = QStringLiteral(
+    "La persona que autoriza se registra aquí: escriba una clave nueva, responda Sí a darla de alta y escriba su nombre.");
 inline const QString kClicCorregir = QStringLiteral("CLIC para poder corregir el nombre...");
 }  // namespace textos::cuadro
 

@@ -49,7 +49,10 @@ std::optional<TeclaCaptura> TeclaDe(int tecla)
     switch (tecla) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return TeclaCaptura::Enter;
+    // Tab and Shift+Tab move between the cells as the arrows do, instead of leaving the grid.
+    case Qt::Key_Tab:
     case Qt::Key_Right: return TeclaCaptura::Derecha;
+    case Qt::Key_Backtab:
     case Qt::Key_Left: return TeclaCaptura::Izquierda;
     case Qt::Key_Escape: return TeclaCaptura::Esc;
     default: return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "budget/forms/niveles_contables.h"
 #include "budget/mascaras_contables.h"
@@ -169,6 +170,19 @@ void Solmaterial::ConectaEncabezado()
     connect(txtClaveDepa, &sText::LostFocus, this, propio([this, &r, aplica, esc] {
                 if (!esc(txtClaveDepa)) aplica(r.SaleDepartamento());
             }));
+
+    // Esc leaves an area field for the one before it without its checks, dropping what was typed:
+    // a key the user cannot get right never holds them in the field.
+    for (const auto& [campo, previo] : {std::pair{txtClaveDire, CampoEncabezado::Folio},
+                                        std::pair{txtClaveDepa, CampoEncabezado::Direccion}})
+        connect(campo, &sText::KeyDown, this, [this, campo, previo](int* tecla, int) {
+            if (*tecla != tecla::kEsc) return;
+            *tecla = 0;
+            const EncabezadoSolicitud& e = ctl_->encabezado;
+            const int32_t clave = campo == txtClaveDire ? e.direccion : e.departamento;
+            campo->setText(clave > 0 ? QVariant(clave) : QVariant(QString()));
+            EnfocaCampo(previo);
+        });
 
     // The texts.
     for (int i = 0; i <= 5; ++i) {

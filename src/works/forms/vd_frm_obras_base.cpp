@@ -519,7 +519,11 @@ QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
     importe->setAlineacion(1);
     connect(importe, &sText::KeyPress, this, [](int* tecla) {
         const QChar c(*tecla);
-        if (*tecla >= 32 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) *tecla = 0;
+        if (*tecla >= 32 && *tecla < 0x10000 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) {
+            // A character the amount does not take is not dropped without a word.
+            Aviso(QStringLiteral("No se tomó \"%1\": el Importe acepta solo números.").arg(c));
+            *tecla = 0;
+        }
     });
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
