@@ -297,7 +297,8 @@ bool CalculaTotales(const ConexionRef& con, OrdenEnergeticos& o)
                 ManejaErrorBD(con, reintentar, nativo);
                 if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return false;
             }
-        });
+        },
+        textos::oe::kTotalExcede);
     if (!t) return false;
     o.totales = *t;
     return true;

@@ -101,7 +101,8 @@ std::optional<Moneda> ImpuestoDe(Moneda importe, double porcentaje)
 
 }  // namespace
 
-std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa)
+std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa,
+                                              const QString& totalExcedido)
 {
     TotalesSMS r;
     const bool pideImportes = EsContratoOAsignada(tipo);
@@ -143,7 +144,7 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
     const std::optional<Moneda> total =
         subtotal.Valor() && impuestos.Valor() ? Moneda::Suma(*subtotal.Valor(), *impuestos.Valor()) : std::nullopt;
     if (!total || !CabeColumna(*subtotal.Valor()) || !CabeColumna(*impuestos.Valor()) || !CabeColumna(*total)) {
-        Mensaje(textos::kImporteExcedido, Icono::Critico, textos::kTituloERROR);
+        Mensaje(totalExcedido.isEmpty() ? textos::kImporteExcedido : totalExcedido, Icono::Critico, textos::kTituloERROR);
         return std::nullopt;
     }
     r.impuesto = R2(*impuestos.Valor());

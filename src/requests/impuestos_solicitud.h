@@ -45,8 +45,10 @@ struct TotalesSMS {
 // balance; then the totals. `tipo` is the request type (contract and assigned requests need a
 // price on every line: TodasConImporte). Nothing when a rate could not be read, nor (told, the
 // lines left as they were from that line on) when a line's amount or tax or a total does not
-// fit the column it is stored in.
-std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa);
+// fit the column it is stored in. `totalExcedido` is the text that names the document whose
+// total does not fit (empty: the request's own).
+std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa,
+                                              const QString& totalExcedido = QString());
 
 // The texts of the total labels ("###,###.#0") and of the grid's amount cells ("#,##0.00",
 // prices "#,##0.0000").

@@ -800,11 +800,13 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         dialogos->Limpia();
         herramienta->trigger();
         QApplication::processEvents();
-        QWidget* w = abierta(accion.forma);
+        // A window may close and delete itself while events run (after its own message, say):
+        // it is only reached while it still exists.
+        QPointer<QWidget> w = abierta(accion.forma);
         // A window may refuse to open on a company that lacks what it needs: once, saying so.
         const bool rehusada = !w && dialogos->mostrados.size() == 1;
         if (rehusada) rehusos << clave + QStringLiteral(": ") + Dialogos();
-        EXPECT_TRUE((w && !EsFormaNoDisponible(w)) || modales.contains(accion.forma, Qt::CaseInsensitive) || rehusada)
+        EXPECT_TRUE((w && !EsFormaNoDisponible(w.data())) || modales.contains(accion.forma, Qt::CaseInsensitive) || rehusada)
             << accion.forma.toStdString() << " " << Dialogos().toStdString();
         // Closed before anything was typed, with the focus where the window put it, a window
         // refuses nothing (an empty catalogue's own question to leave aside).
@@ -814,7 +816,10 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         }
         dialogos->Limpia();
         if (w && w->isWindow() && w != ventana) w->close();
-        for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) sub->close();
+        QList<QPointer<QMdiSubWindow>> subventanas;
+        for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) subventanas << sub;
+        for (const QPointer<QMdiSubWindow>& sub : subventanas)
+            if (sub) sub->close();
         Libera();
         for (const MensajeCaja& m : dialogos->mostrados)
             if (m.icono != Icono::Pregunta) alCerrar << clave + QStringLiteral(": ") + m.texto;
