@@ -586,6 +586,11 @@ TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
     NuevoDocumento(doc, 0, 1);
     ASSERT_TRUE(doc.ActualizaDocumento());
     EXPECT_EQ(Folio(), 13);
+    // A free folio below the highest is kept as typed.
+    NuevoDocumento(doc, 5, 1);
+    ASSERT_TRUE(doc.ActualizaDocumento());
+    EXPECT_EQ(Folio(), 5);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 5")).toInt(), 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
