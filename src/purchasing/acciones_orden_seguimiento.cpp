@@ -206,6 +206,21 @@ bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLi
 bool LineasDeLaMarcaOC(sql::Conexion& con, int32_t folio, bool parcial, const std::optional<PolizaPago>& marca,
                        std::vector<LineaLibroOC>& lineas)
 {
+    if (parcial && marca) {
+        // The partial marks of one day share that day's receipts, which tell no mark apart: the
+        // day's part moves with the last of them, never once per mark.
+        const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                                                           "AND TRIM(COALESCE(PAG_Estatus, '')) = 'P'"),
+                                            {folio});
+        if (!rs) return false;
+        int delDia = 0;
+        for (; !rs->EOF_(); rs->MoveNext())
+            if (NuloAFecha(rs->Campo(0)) == marca->fecha) ++delDia;
+        if (delDia > 1) {
+            lineas.clear();
+            return true;
+        }
+    }
     LiquidadoPorLinea liquidado;
     if (!LiquidadoEnParteOC(con, folio, liquidado, parcial && marca ? std::optional<QDate>(marca->fecha) : std::nullopt))
         return false;

@@ -6,6 +6,7 @@
 #include "base_poliza_entradas.h"
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -168,6 +169,34 @@ TEST_P(PolizaEntradas, UnaParcialYUnaTotalDelMismoDiaNoLiberanDosVecesLaParte)
                   .toInt(),
               2);
     ComprometidoComoRegeneracion("mismo dia");
+}
+
+TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntradas)
+{
+    // Two receipts of one order liquidated in part on one day leave two partial marks: undoing
+    // them commits the day's 500.00 back once, never once per mark.
+    Orden(402, QStringLiteral("01 02 09"), "862.07", "137.93", "1000.00");
+    Entrada(4021, 1, 402);
+    LineaEntrada(4021, 0, "258.62", "300.00");
+    Entrada(4022, 1, 402);
+    LineaEntrada(4022, 0, "172.41", "200.00");
+    const auto r = Corre(1, 1);
+    ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(Marcas(402).size(), 2);
+    ASSERT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{"500.00", "202603|500.00"}));
+    const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada "
+                                                        "WHERE PAG_FolioOC = 402 AND PAG_Estatus = 'P'"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
+                                                  NuloAFecha(rs->Campo(2))};
+    for (const char* tras : {"500.00", "1000.00"}) {
+        SCOPED_TRACE(tras);
+        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, 402, Moneda::DeDiezmilesimos(10000000), poliza),
+                  compras::seguimiento::FinAccionOC::Hecha);
+        EXPECT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{tras, QStringLiteral("202603|") + tras}));
+        ComprometidoComoRegeneracion(tras);
+    }
+    EXPECT_TRUE(Marcas(402).isEmpty());
 }
 
 TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)

@@ -349,6 +349,34 @@ TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCent
     EXPECT_EQ(r.rechazadas[0].faltante, QStringLiteral("200"));
 }
 
+// Lines of one account under two cost centres: a budget held by account takes their sum, one
+// held by account and cost centre takes each cost centre alone.
+TEST_P(CompromisoConcurrente, LosCentrosDeCostoDeUnaCuentaSeSumanSoloSiElPresupuestoEsPorCuenta)
+{
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                           "SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total, ORDC_EstatusD) "
+                           "VALUES (10, 2, 'Q', '5101 01 009', '01 02 04', '009', 600, 600, '')"));
+    for (const bool porCCosto : {false, true}) {
+        SCOPED_TRACE(porCCosto ? "por cuenta y centro de costo" : "por cuenta");
+        const FuenteCifras cifras = [porCCosto](int, const QString&, const QString&) {
+            auto c = Cifras(0, {}, {});
+            c->porCCosto = porCCosto;
+            return c;
+        };
+        ASSERT_TRUE(con->BeginTrans());
+        const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), cifras, Asignado);
+        con->RollbackTrans();
+        EXPECT_EQ(r.ok, porCCosto);
+        if (porCCosto) {
+            EXPECT_TRUE(r.rechazadas.empty());
+        } else {
+            ASSERT_EQ(r.rechazadas.size(), 1u);
+            EXPECT_EQ(r.rechazadas[0].cuenta, QStringLiteral("5101 01 009"));
+            EXPECT_EQ(r.rechazadas[0].faltante, QStringLiteral("200"));
+        }
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(CompromisoConcurrente);
 
 // The monthly table across months: a key without a row for the order's month starts from the
