@@ -2,10 +2,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <cstdint>
+#include <optional>
 
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/valores.h"
+#include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/texto/decimal.h"
@@ -123,6 +126,13 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
 
 constexpr int kClavesPorLectura = 500;
 
+// Whether a balance of the ledger is known and fits its NUMERIC(18,4) column.
+bool SaldoCabeColumna(const std::optional<Moneda>& m)
+{
+    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
+    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
+}
+
 // Where a group of the ledger stands: its last row number, balance and exercised total.
 struct EstadoGrupo {
     int ultimo = 0;
@@ -192,8 +202,21 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
     for (const MovimientoLibro& m : movimientos) {
         EstadoGrupo& g = grupos[ClaveGrupo(m.cuenta, m.ccosto, m.partida)];
         ++g.ultimo;
-        g.saldo = Mas(g.saldo, Menos(m.comprometido, m.liquidado));
-        g.acumulado = Mas(g.acumulado, Mas(m.liquidado, m.apertura));
+        // The running balance and total go in their columns: one past them (or past the money
+        // type) refuses the whole posting, naming the account, never a wrapped-around balance.
+        const std::optional<Moneda> movimiento = Moneda::Resta(m.comprometido, m.liquidado);
+        const std::optional<Moneda> saldo = movimiento ? Moneda::Suma(g.saldo, *movimiento) : std::nullopt;
+        const std::optional<Moneda> ejercido = Moneda::Suma(m.liquidado, m.apertura);
+        const std::optional<Moneda> suma = ejercido ? Moneda::Suma(g.acumulado, *ejercido) : std::nullopt;
+        const std::optional<Moneda> disponible = suma ? Moneda::Resta(m.asignado, *suma) : std::nullopt;
+        if (!SaldoCabeColumna(saldo) || !SaldoCabeColumna(suma) || !SaldoCabeColumna(disponible)) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("Un saldo de la cuenta %1 no cabe en su columna.").arg(m.cuenta),
+                              sql::hresult::kErroresEnComando);
+            return false;
+        }
+        g.saldo = *saldo;
+        g.acumulado = *suma;
         const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
         // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
         if (!lote.Valor(m.cuenta)

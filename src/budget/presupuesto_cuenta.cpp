@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QHash>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 #include "budget/comprometido.h"
 #include "budget/consulta_contable.h"
@@ -12,7 +14,9 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
+#include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
 #include "platform/texto/decimal.h"
 
 namespace provexa {
@@ -123,6 +127,8 @@ Moneda AsignadoPR(const QString& cuenta, const QString& ccosto, int mes, bool so
     const Resultado r = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::R, soloRegistrados, suma);
     if (!r.ok()) { ok = false; error = r.error; return {}; }
     ok = true;
+    // Two amounts each read from a NUMERIC(18,4) column (or its sum, which the engine already
+    // refuses past the column): at most twice the column's maximum, far inside the money type.
     return Mas(PrimerImporte(p), PrimerImporte(r));
 }
 
@@ -265,9 +271,11 @@ bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComp
     constexpr int kPorLectura = 500;
     sumas.assign(consultas.size(), Moneda());
     con.LimpiaErrores();
+    // Sums of many rows: one that leaves the money type is refused naming the account, never
+    // carried wrapped around into the answer.
     struct FilasCuenta {
-        Moneda todas, sinCCosto;
-        QHash<QString, Moneda> porCCosto;
+        TotalExacto todas, sinCCosto;
+        QHash<QString, TotalExacto> porCCosto;
         bool acoplada = false;
     };
     QHash<QString, FilasCuenta> cuentas;
@@ -288,39 +296,63 @@ bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComp
             FilasCuenta& f = cuentas[NuloATexto(rs->Campo(0))];
             const QString ccosto = NuloATexto(rs->Campo(1));
             const Moneda importe = ImporteLeido(rs->Campo(2));
-            f.todas = Mas(f.todas, importe);
-            if (ccosto.isEmpty()) f.sinCCosto = Mas(f.sinCCosto, importe);
-            Moneda& m = f.porCCosto[ccosto];
-            m = Mas(m, importe);
+            f.todas.Agrega(importe);
+            if (ccosto.isEmpty()) f.sinCCosto.Agrega(importe);
+            f.porCCosto[ccosto].Agrega(importe);
             f.acoplada = NuloALargo(rs->Campo(3)) != 0;
         }
     }
     for (size_t i = 0; i < consultas.size(); ++i) {
         const ConsultaComprometido& q = consultas[i];
         const FilasCuenta& f = cuentas[Clave(q.cuenta)];
+        TotalExacto suma;
         if (!q.cifras->porCCosto) {
-            sumas[i] = var && soloCuenta ? f.sinCCosto : f.todas;
-            continue;
+            suma = var && soloCuenta ? f.sinCCosto : f.todas;
+        } else {
+            // The cost centre itself, and for a coupled account each of its budget items (the
+            // cost centre, a blank and an item without blanks).
+            const QString cc = Clave(q.ccosto);
+            suma = f.porCCosto.value(cc);
+            if (f.acoplada && !cc.isEmpty()) {
+                const QString prefijo = cc + QLatin1Char(' ');
+                for (auto it = f.porCCosto.cbegin(); it != f.porCCosto.cend(); ++it)
+                    if (it.key().startsWith(prefijo) && !it.key().mid(prefijo.size()).contains(QLatin1Char(' ')))
+                        suma.Agrega(it.value().Valor());
+            }
         }
-        // The cost centre itself, and for a coupled account each of its budget items (the cost
-        // centre, a blank and an item without blanks).
-        const QString cc = Clave(q.ccosto);
-        Moneda suma = f.porCCosto.value(cc);
-        if (f.acoplada && !cc.isEmpty()) {
-            const QString prefijo = cc + QLatin1Char(' ');
-            for (auto it = f.porCCosto.cbegin(); it != f.porCCosto.cend(); ++it)
-                if (it.key().startsWith(prefijo) && !it.key().mid(prefijo.size()).contains(QLatin1Char(' ')))
-                    suma = Mas(suma, it.value());
+        if (!suma.Valor()) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(q.cuenta),
+                              sql::hresult::kErroresEnComando);
+            return false;
         }
-        sumas[i] = suma;
+        sumas[i] = *suma.Valor();
     }
     return true;
 }
 
 QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda comprometido)
 {
-    const Moneda total = Mas(Mas(importe, c.ejercido), comprometido);
-    return (c.asignado >= total ? QStringLiteral("SI,") : QStringLiteral("NO,")) + NumeroRespuesta(Menos(total, c.asignado));
+    // Worked wider than the money type: a large committed sum plus the amount may pass it, and
+    // the answer must still be NO with the shortfall whole, never a wrapped-around SI.
+    const __int128 total = __int128(importe.Diezmilesimos()) + c.ejercido.Diezmilesimos() + comprometido.Diezmilesimos();
+    const __int128 falta = total - c.asignado.Diezmilesimos();
+    const QString signo = falta <= 0 ? QStringLiteral("SI,") : QStringLiteral("NO,");
+    if (falta >= INT64_MIN && falta <= INT64_MAX) return signo + NumeroRespuesta(Moneda::DeDiezmilesimos(int64_t(falta)));
+    // Past the money type (always a shortfall): its digits written out, as the answer writes
+    // any amount (no trailing zeros of the decimals).
+    unsigned __int128 u = falta < 0 ? static_cast<unsigned __int128>(-falta) : static_cast<unsigned __int128>(falta);
+    QString digitos;
+    do {
+        digitos.prepend(QChar(u'0' + int(u % 10)));
+        u /= 10;
+    } while (u != 0);
+    while (digitos.size() < 5) digitos.prepend(QLatin1Char('0'));
+    QString decimales = digitos.right(4);
+    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    QString t = digitos.left(digitos.size() - 4);
+    if (!decimales.isEmpty()) t += QLatin1Char('.') + decimales;
+    return signo + (falta < 0 ? QStringLiteral("-") : QString()) + t;
 }
 
 QString NumeroRespuesta(Moneda valor)
@@ -467,7 +499,15 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
     s.Asignado = asignado;
     s.Ejercido = ejercido;
     s.Comprometido = comprometido;
-    s.Disponible = Menos(s.Asignado, Mas(s.Ejercido, s.Comprometido));
+    // The committed figure is a sum of many rows: what is available past the money type is
+    // told, never a wrapped-around amount taken as available.
+    const std::optional<Moneda> gastado = Moneda::Suma(s.Ejercido, s.Comprometido);
+    const std::optional<Moneda> disponible = gastado ? Moneda::Resta(s.Asignado, *gastado) : std::nullopt;
+    if (!disponible) {
+        MensajeError(QStringLiteral("El disponible de la cuenta %1 no cabe en su columna.").arg(cuenta), kTituloValidacion);
+        return {};
+    }
+    s.Disponible = *disponible;
     return s;
 }
 
@@ -502,6 +542,7 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
             break;
         }
         if (r.rs->EOF_()) continue;
+        // One row of each type: two column amounts, far inside the money type.
         for (int m = 1; m <= 12; ++m)
             asignado[m] = Mas(asignado[m], ImporteLeido(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m))));
     }
@@ -535,9 +576,19 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
             s.Encontrado = true;
         }
     }
+    // Twelve months of figures as large as their columns pass the money type: such a year is
+    // told and the record not taken as found, never a wrapped-around year total.
+    TotalExacto anualAsignado, anualEjercido;
     for (int m = 1; m <= 12; ++m) {
-        asignado[13] = Mas(asignado[13], asignado[m]);
-        ejercido[13] = Mas(ejercido[13], ejercido[m]);
+        anualAsignado.Agrega(asignado[m]);
+        anualEjercido.Agrega(ejercido[m]);
+    }
+    if (anualAsignado.Valor() && anualEjercido.Valor()) {
+        asignado[13] = *anualAsignado.Valor();
+        ejercido[13] = *anualEjercido.Valor();
+    } else {
+        MensajeError(QStringLiteral("El total anual de la cuenta %1 no cabe en su columna.").arg(cuenta), kTituloValidacion);
+        s.Encontrado = false;
     }
     s.NombreCuenta = BuscaNombreCuenta(cuenta);
     s.NombreCCosto = BuscaNombreCCosto(ccosto);

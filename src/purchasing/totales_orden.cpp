@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
@@ -26,24 +27,41 @@ Moneda RedondeoImpuestoOrden(Moneda m, int decimales) { return decimales == 2 ? 
 TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte)
 {
     TotalesOrden t;
+    // A line or a sum past the money type makes the whole order's figures no amount: never a
+    // line taken as 0.00 or a total short of it.
+    TotalExacto subtotal, impuestos, totales;
     for (RenglonOrden& r : renglones) {
-        const Moneda producto = Moneda::Producto(r.cantidad, r.precio).value_or(Moneda());
-        const Moneda a = redondeaImporte ? Redondea2Moneda(producto) : producto;
+        const std::optional<Moneda> producto = Moneda::Producto(r.cantidad, r.precio);
+        const Moneda a = !producto ? Moneda() : redondeaImporte ? Redondea2Moneda(*producto) : *producto;
         Moneda impuesto;
         if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuestoOrden(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
-        const Moneda neto = Redondea2Moneda(RestaOrden(a, impuesto));
-        r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, neto, impuesto);
-        r.total = SumaOrden(r.importe, r.impuesto);
-        t.sumaSubtotal = SumaOrden(t.sumaSubtotal, r.importe);
-        t.sumaImpuesto = SumaOrden(t.sumaImpuesto, r.impuesto);
-        t.sumaTotal = SumaOrden(t.sumaTotal, r.total);
+        const std::optional<Moneda> neto = Moneda::Resta(a, impuesto);
+        if (!producto || !neto) t.cabe = false;
+        r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, Redondea2Moneda(neto.value_or(Moneda())), impuesto);
+        const std::optional<Moneda> total = Moneda::Suma(r.importe, r.impuesto);
+        if (!total) t.cabe = false;
+        r.total = total.value_or(Moneda());
+        subtotal.Agrega(r.importe);
+        impuestos.Agrega(r.impuesto);
+        totales.Agrega(total);
     }
-    Moneda subtotal;
-    t.impuesto = solicitudes::BalanceaCentavoRedondeado(subtotal, Redondea2Moneda(t.sumaSubtotal),
+    if (!subtotal.Valor() || !impuestos.Valor() || !totales.Valor()) t.cabe = false;
+    if (!t.cabe) return t;
+    t.sumaSubtotal = *subtotal.Valor();
+    t.sumaImpuesto = *impuestos.Valor();
+    t.sumaTotal = *totales.Valor();
+    Moneda balanceado;
+    t.impuesto = solicitudes::BalanceaCentavoRedondeado(balanceado, Redondea2Moneda(t.sumaSubtotal),
                                                         Redondea2Moneda(t.sumaImpuesto));
     // The label keeps the subtotal as summed; only the tax moves by the cent.
     t.subtotal = Redondea2Moneda(t.sumaSubtotal);
-    t.total = SumaOrden(t.subtotal, t.impuesto);
+    const std::optional<Moneda> total = Moneda::Suma(t.subtotal, t.impuesto);
+    if (!total) {
+        t = TotalesOrden();
+        t.cabe = false;
+        return t;
+    }
+    t.total = *total;
     return t;
 }
 

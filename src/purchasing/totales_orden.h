@@ -17,8 +17,11 @@ namespace provexa::compras::orden {
 struct TotalesOrden {
     Moneda subtotal, impuesto, total;              // the labels
     Moneda sumaSubtotal, sumaImpuesto, sumaTotal;  // the sums of the lines
+    // False when a line's amount or a total leaves the money type: the figures are then no
+    // amount to show, print or save.
+    bool cabe = true;
     // A quotation whose total is below 0.001 has no prices and gives no order.
-    bool SinPrecios() const { return sumaTotal < Moneda::DeDiezmilesimos(10); }
+    bool SinPrecios() const { return cabe && sumaTotal < Moneda::DeDiezmilesimos(10); }
     bool operator==(const TotalesOrden&) const = default;
 };
 

@@ -260,12 +260,14 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
         if (inversion) {
             std::optional<Moneda> ministrado = autorizado;
             if (supervision) ministrado = ImporteMinistrado(con, cuenta, ccosto);
+            // A failed reading ends the report before any row is written (falla): its 0 is never shown.
             if (!ministrado) falla = true;
             v = {autorizado.Texto(), ministrado.value_or(Moneda()).Texto(), QStringLiteral("=I#-J#"),
                  PresupuestoEjercido(cuenta, ccosto).Texto(), QStringLiteral("=I#-L#"), QStringLiteral("=J#-L#")};
         } else {
             const std::optional<Moneda> ampliacion = ImporteAmpliacionObra(con, cuenta, ccosto);
             const std::optional<Moneda> reduccion = ImporteReduccionObra(con, cuenta, ccosto);
+            // As above: a failed reading ends the report, its 0 is never shown.
             if (!ampliacion || !reduccion) falla = true;
             v = {QStringLiteral("0"),
                  ampliacion.value_or(Moneda()).Texto(),

@@ -96,6 +96,21 @@ TEST_P(LibroCompromisos, SaldoInicialSeSumaAlEjercido)
     EXPECT_DOUBLE_EQ(f[2].saldo, 0);
 }
 
+TEST_P(LibroCompromisos, SaldoPasadoDeSuColumnaSeRechaza)
+{
+    // Each order fits; the running balance of the second does not, and the posting is refused
+    // whole, naming the account, not stored past the column or wrapped around.
+    ASSERT_TRUE(EscribeOC(60000000000000.0, false, false));
+    con->LimpiaErrores();
+    EXPECT_FALSE(EscribeOC(60000000000000.0, false, false, {}, QStringLiteral("PAPELERA D'NORTE"), 11));
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().descripcion, QStringLiteral("Un saldo de la cuenta 5101 01 001 no cabe en su columna."));
+    con->LimpiaErrores();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
+    ASSERT_TRUE(EscribeOC(-60000000000000.0, false, false));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 2);
+}
+
 TEST_P(LibroCompromisos, PartidaAlternaMarcada)
 {
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FolioORC, TOD_Clave) "

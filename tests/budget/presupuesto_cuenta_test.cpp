@@ -2,6 +2,9 @@
 // checks.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <cstdint>
+
 #include "base_contable.h"
 #include "budget/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
@@ -250,6 +253,69 @@ TEST(ImporteLeido, NumerosYTextosDanElMismoImporte)
     };
     for (const auto& c : casos)
         EXPECT_EQ(ImporteLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
+}
+
+TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
+{
+    // Each figure (one row per cost centre) is as large as its column allows; their sums pass what an amount holds and
+    // were taken wrapped around (a NO turned SI, a negative year).
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    const QString fecha = QStringLiteral("10/03/2026");
+    const QString grande = QStringLiteral("90000000000000");
+    EjecutaContable(QStringLiteral("UPDATE [Saldos Mensuales] SET EEMOVD03 = 600 WHERE EECTAS = '5101 01 001'"));
+    auto comprometido = [&](int filas) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido")));
+        for (int i = 0; i < filas; ++i)
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, "
+                                                    "PRE_CCosto, PRE_Importe) VALUES (?, ?, ?)"),
+                                     {kCuenta, QString::number(i), grande}));
+    };
+    const QString textoComprometido = QStringLiteral("Error: El comprometido de la cuenta 5101 01 001 no cabe en su columna.");
+    struct Caso {
+        int filas;
+        double importe;
+        const char* respuesta;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        // Ten rows fit; the amount asked takes the total past the type: still NO, shortfall whole.
+        {10, 90000000000000.0, "NO,989999999999600", false},
+        {10, 0, "NO,899999999999600", false},
+        // Eleven rows do not: told, and no answer.
+        {11, 1, "", true},
+    };
+    for (const Caso& c : casos) {
+        comprometido(c.filas);
+        dialogos.mostrados.clear();
+        EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(c.importe), QString()), QString::fromLatin1(c.respuesta))
+            << c.filas;
+        ASSERT_EQ(dialogos.mostrados.size(), c.avisa ? 1u : 0u) << c.filas;
+        if (c.avisa) {
+            EXPECT_EQ(dialogos.mostrados[0].texto, textoComprometido);
+        }
+    }
+
+    // The available amount past the type: told, not found.
+    dialogos.mostrados.clear();
+    const SaldoCuenta s = ConConexion([&] {
+        return CalculaDisponibleCuenta(kCuenta, QString(), Moneda::DeDiezmilesimos(INT64_MAX), 3);
+    });
+    EXPECT_FALSE(s.Encontrado);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Error: El disponible de la cuenta 5101 01 001 no cabe en su columna."));
+
+    // Twelve months at the column's size: the year is told, never a wrapped total.
+    QStringList meses;
+    for (int m = 1; m <= 12; ++m) meses << QStringLiteral("PPVAL%1 = %2").arg(m, 2, 10, QLatin1Char('0')).arg(grande);
+    EjecutaContable(QStringLiteral("UPDATE Presupuestos SET ") + meses.join(QStringLiteral(", ")) +
+                    QStringLiteral(" WHERE PCTAS = '5101 01 001' AND PPTIPO = 'P'"));
+    dialogos.mostrados.clear();
+    const SaldoMensualCuenta a = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, QString()); });
+    EXPECT_FALSE(a.Encontrado);
+    EXPECT_EQ(a.Asignado[12], M(90000000000000.0));
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("VALIDACION DE PRESUPUESTO"));
+    EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Error: El total anual de la cuenta 5101 01 001 no cabe en su columna."));
 }
 
 PROVEXA_INSTANCIA_MOTORES(PresupuestoCuenta);

@@ -412,6 +412,36 @@ TEST(TotalesOrdenCompra, CentavoDelRenglonYDeLosTotales)
     EXPECT_TRUE(ordc::CalculaTotales(r, 2).SinPrecios());
 }
 
+TEST(TotalesOrdenCompra, FigurasPasadasDelTipoDeImporteNoSonImporte)
+{
+    // A line whose amount, or lines whose sum, pass the money type were taken as 0.00 and the
+    // order's total came out short; now the figures are no amount at all.
+    struct Caso {
+        const char* nombre;
+        int lineas;
+        const char* cantidad;
+        const char* precio;
+        bool cabe;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"diez al maximo del tipo", 10, "1", "90000000000000", true, "900000000000000"},
+        {"once pasan el tipo", 11, "1", "90000000000000", false, "0"},
+        {"un renglon pasa el tipo", 1, "10000000000", "10000000000", false, "0"},
+    };
+    for (const Caso& c : casos) {
+        std::vector<ordc::RenglonOrden> r(size_t(c.lineas));
+        for (ordc::RenglonOrden& x : r) {
+            x.cantidad = MonOrden(c.cantidad);
+            x.precio = MonOrden(c.precio);
+        }
+        const auto t = ordc::CalculaTotales(r, 2);
+        EXPECT_EQ(t.cabe, c.cabe) << c.nombre;
+        EXPECT_EQ(t.total, MonOrden(c.total)) << c.nombre;
+        EXPECT_FALSE(t.SinPrecios()) << c.nombre;
+    }
+}
+
 TEST(TotalesOrdenCompra, CantidadesCentavosYRevisiones)
 {
     ordc::RenglonOrden r;

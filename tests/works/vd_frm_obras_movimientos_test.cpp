@@ -217,6 +217,14 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     dialogos.Limpia();
     Teclea(f->txtDato[dmp::kImporte], QStringLiteral("1000"), f->txtDato[dmp::kConcepto]);
     ASSERT_TRUE(f->BARRA->upGUARDAR());
+    // Changed after leaving the box to an amount past its column: refused again at save with
+    // the box's own message.
+    f->txtDato[dmp::kImporte]->setText(QStringLiteral("999999999999999999"));
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_movimiento::kPagoMayor});
+    EXPECT_EQ(CuentaFilasObra(QStringLiteral("COM_VD_ControldeObra")), 2);
+    dialogos.Limpia();
+    f->txtDato[dmp::kImporte]->setText(QStringLiteral("1000"));
     f->BARRA->btnGUARDARClick();
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     // The window empties itself: the save is told in the status line.

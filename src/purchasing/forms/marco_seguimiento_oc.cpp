@@ -386,9 +386,11 @@ void MarcoSeguimientoOC::CalculaTotales()
     totales_ = seguimiento::CalculaTotales(renglones_, ventana_, Parametros().PAR_DecimalesRedondeo);
     FG->setRowCount(int(renglones_.size()));
     for (int f = 0; f < int(renglones_.size()); ++f) MuestraRenglon(f, renglones_[size_t(f)]);
-    lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));
-    lblImpuesto->setCaption(solicitudes::TextoEtiquetaTotal(totales_.impuesto));
-    lblTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.total));
+    // Figures past the money type show no amount rather than one short of the order.
+    const auto etiqueta = [this](Moneda m) { return totales_.cabe ? solicitudes::TextoEtiquetaTotal(m) : QString(); };
+    lblSubTOTAL->setCaption(etiqueta(totales_.subtotal));
+    lblImpuesto->setCaption(etiqueta(totales_.impuesto));
+    lblTOTAL->setCaption(etiqueta(totales_.total));
     cargando_ = false;
 }
 

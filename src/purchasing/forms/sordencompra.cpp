@@ -352,6 +352,11 @@ void SOrdenCOMPRA::MuestraOrden()
     cargando_ = false;
     const bool visor = visor_;
     visor_ = false;
+    if (!totales_.cabe) {
+        FG->setEnabled(false);
+        PonFoco(txtConsecutivo);
+        return;
+    }
     if (totales_.SinPrecios()) {
         btnIMPRIMIR->setEnabled(false);
         FG->setEnabled(false);
@@ -389,13 +394,19 @@ void SOrdenCOMPRA::CalculaTotales()
     }
     cargando_ = antes;
     MuestraTotales();
+    if (!totales_.cabe) {
+        // A quotation stored before its amounts were bounded: no order from figures that are no amount.
+        btnIMPRIMIR->setEnabled(false);
+        Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, toc::kTituloError);
+    }
 }
 
 void SOrdenCOMPRA::MuestraTotales()
 {
-    lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));
-    lblImpuesto->setCaption(solicitudes::TextoEtiquetaTotal(totales_.impuesto));
-    lblTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.total));
+    const auto etiqueta = [this](Moneda m) { return totales_.cabe ? solicitudes::TextoEtiquetaTotal(m) : QString(); };
+    lblSubTOTAL->setCaption(etiqueta(totales_.subtotal));
+    lblImpuesto->setCaption(etiqueta(totales_.impuesto));
+    lblTOTAL->setCaption(etiqueta(totales_.total));
 }
 
 void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)

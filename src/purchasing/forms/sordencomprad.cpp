@@ -22,6 +22,7 @@
 #include "platform/printing/plantilla.h"
 #include "purchasing/forms/cabeza_orden.h"
 #include "requests/impuestos_solicitud.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::compras {
 
@@ -259,11 +260,14 @@ void SOrdenCOMPRAD::CalculaTotales()
         FG->item(i, 10)->setText(co::NumeroPlano(r.total));
     }
     cargando_ = antes;
-    lblSubTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.subtotal));
-    lblImpuesto->setCaption(solicitudes::TextoEtiquetaTotal(totales_.impuesto));
-    lblTOTAL->setCaption(solicitudes::TextoEtiquetaTotal(totales_.total));
-    btnIMPRIMIR->setEnabled(
-        orden::ImpresionPermitidaDirecta(solicitud_.orden.renglones, orden::ConfiguracionOrden::DeSesion().nombreEmpresa));
+    const auto etiqueta = [this](Moneda m) { return totales_.cabe ? solicitudes::TextoEtiquetaTotal(m) : QString(); };
+    lblSubTOTAL->setCaption(etiqueta(totales_.subtotal));
+    lblImpuesto->setCaption(etiqueta(totales_.impuesto));
+    lblTOTAL->setCaption(etiqueta(totales_.total));
+    btnIMPRIMIR->setEnabled(totales_.cabe && orden::ImpresionPermitidaDirecta(solicitud_.orden.renglones,
+                                                                              orden::ConfiguracionOrden::DeSesion().nombreEmpresa));
+    // Figures that are no amount give no order, and are told.
+    if (!totales_.cabe) Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, toc::kTituloError);
 }
 
 bool SOrdenCOMPRAD::CambiaCelda(int fila, int columna, const QString& texto)

@@ -405,6 +405,8 @@ void VDfrmObrasBase::MuestraFiguras(int32_t folio)
 {
     const QString cuenta = CuentaDeCajas(d::kCuenta1);
     const QString cc = CCostoDeCajas(0);
+    // Figures shown while typing: an amount that does not fit is refused where it is typed and
+    // again at save, so it is never saved as the 0 these figures take for it.
     const Moneda importe = ImporteObra(txtDato[d::kImporte]->TextoSinFormato()).value_or(Moneda());
     const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe, presupuestado);
     if (!f) {

@@ -262,6 +262,7 @@ DatosContrato VDfrmObrasXContrato::LeeCaptura() const
     c.ccosto = CCostoDeCajas(0);
     c.cuentaSupervision = CuentaDeCajas(d::kSupervision1);
     c.ccostoSupervision = CCostoDeCajas(4);
+    // GrabaContrato refuses an amount that does not fit before anything is saved.
     c.importe = ImporteObra(t(d::kImporte)).value_or(Moneda());
     c.estatus = QStringLiteral("A");
     return c;

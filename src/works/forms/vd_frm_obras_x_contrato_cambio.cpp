@@ -168,15 +168,17 @@ void VDfrmObrasXContratoCambio::SaleFin()
 void VDfrmObrasXContratoCambio::SaleImporte()
 {
     if (silencio_ > 0 || !cajas_ || !txtDato[dc::kImporte]->isEnabled()) return;
-    SaleImporteMovimiento(
-        [this](const std::optional<Moneda>& importe) {
-            if (Marcada(kAmpliacionCambio) && (!importe || *importe > TextoAMoneda(LblDisponible->text())))
-                return textos_movimiento::kSinSaldoDisponible;
-            if (Marcada(kReduccionCambio) && (!importe || *importe > TextoAMoneda(lblComprometido->text())))
-                return textos_movimiento::kReduccionMayor;
-            return importe ? QString() : textos_movimiento::kCapturarImporte;
-        },
-        !TipoDeCajas().codigo.isEmpty());
+    SaleImporteMovimiento([this](const std::optional<Moneda>& importe) { return AvisoImporte(importe); },
+                          !TipoDeCajas().codigo.isEmpty());
+}
+
+QString VDfrmObrasXContratoCambio::AvisoImporte(const std::optional<Moneda>& importe) const
+{
+    if (Marcada(kAmpliacionCambio) && (!importe || *importe > TextoAMoneda(LblDisponible->text())))
+        return textos_movimiento::kSinSaldoDisponible;
+    if (Marcada(kReduccionCambio) && (!importe || *importe > TextoAMoneda(lblComprometido->text())))
+        return textos_movimiento::kReduccionMayor;
+    return importe ? QString() : textos_movimiento::kCapturarImporte;
 }
 
 void VDfrmObrasXContratoCambio::Guardar()
@@ -208,8 +210,16 @@ void VDfrmObrasXContratoCambio::GrabaCambio()
     c.fecha = txtDato[dc::kFecha]->Text().toDate();
     c.inicio = txtDato[dc::kInicio]->text().trimmed().isEmpty() ? QDate() : txtDato[dc::kInicio]->Text().toDate();
     c.fin = txtDato[dc::kFin]->text().trimmed().isEmpty() ? QDate() : txtDato[dc::kFin]->Text().toDate();
-    c.importe = ImporteObra(txtDato[dc::kImporte]->TextoSinFormato()).value_or(Moneda());
     if (c.tipo.isEmpty()) return;
+    // The box may have changed since it was left: an amount that does not fit is refused again
+    // here with what the box says, not carried on as 0.00.
+    const std::optional<Moneda> importe = ImporteObra(txtDato[dc::kImporte]->TextoSinFormato());
+    if (!importe) {
+        Mensaje(AvisoImporte(importe), Icono::Informacion);
+        txtDato[dc::kImporte]->setFocus();
+        return;
+    }
+    c.importe = *importe;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;

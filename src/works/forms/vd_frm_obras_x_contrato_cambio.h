@@ -4,6 +4,7 @@
 // against the budget, and their cancellation. The contract is shown read-only.
 
 #include <array>
+#include <optional>
 
 #include "works/forms/vd_frm_obras_base.h"
 
@@ -37,6 +38,8 @@ private:
     void ClickCaja(int i);
     void SaleFin();
     void SaleImporte();
+    // What the amount typed is refused with (empty when it is taken).
+    QString AvisoImporte(const std::optional<Moneda>& importe) const;
     void GrabaCambio();
     void CancelaCambio();
     void AbreCampos();

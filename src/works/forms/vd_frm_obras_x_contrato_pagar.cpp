@@ -139,6 +139,8 @@ PagoObra VDfrmObrasXContratoPagar::LeePago() const
     p.referencia = t(dp::kReferencia);
     p.concepto = t(dp::kConcepto);
     p.fecha = txtDato[dp::kFecha]->text().trimmed().isEmpty() ? QDate() : txtDato[dp::kFecha]->Text().toDate();
+    // A new payment's amount is checked before it is saved (GrabaPago); a shown one is the
+    // stored amount, which fits.
     p.importe = ImporteObra(t(dp::kImporte)).value_or(Moneda());
     if (mostrado_) p.version = mostrado_->version;
     return p;
@@ -156,6 +158,13 @@ void VDfrmObrasXContratoPagar::GrabaPago()
     const PagoObra p = LeePago();
     const bool orden = !nuevo_ && mostrado_ && !p.orden.isEmpty();
     if (!nuevo_ && !orden) return;
+    // The box may have changed since it was left: a new payment whose amount does not fit is
+    // refused again here with what the box says, not carried on as 0.00.
+    if (nuevo_ && !ImporteObra(txtDato[dp::kImporte]->TextoSinFormato().trimmed())) {
+        Mensaje(textos_movimiento::kPagoMayor, Icono::Informacion);
+        txtDato[dp::kImporte]->setFocus();
+        return;
+    }
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
