@@ -187,6 +187,12 @@ TEST_F(CamposDeForma, SoloElCierreDeLaVentanaSaltaLaRevisionDelCampo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
     mdi->setActiveSubWindow(sub);
     EXPECT_EQ(cierraCon(hija, hija), 0);
+    // The sub-window's own close box.
+    auto* otra = new FormaDemostracion;
+    QMdiSubWindow* subOtra = mdi->addSubWindow(otra);
+    subOtra->show();
+    mdi->setActiveSubWindow(subOtra);
+    EXPECT_EQ(cierraCon(subOtra, otra), 0);
     EXPECT_TRUE(dialogos.Textos().isEmpty());
 }
 
