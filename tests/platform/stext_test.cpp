@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -133,6 +134,66 @@ TEST_F(CamposDeForma, UnValorRechazadoNoDejaCambiarDePestana)
     QApplication::processEvents();
     EXPECT_EQ(forma->tabs->TabActual(), 2);
     EXPECT_EQ(t->Text().toString(), QStringLiteral("malo"));
+}
+
+TEST_F(CamposDeForma, SoloElCierreDeLaVentanaSaltaLaRevisionDelCampo)
+{
+    // A tab the program changes hides the field with the window still open: the value is checked
+    // as on any other move, or it would reach a save unchecked.
+    sText* t = forma->txtTexto;
+    int validaciones = 0;
+    QObject::connect(t, &sText::Validar, [&](const QVariant&, bool* cancel) {
+        ++validaciones;
+        *cancel = true;
+    });
+    Enfoca(t);
+    QTest::keyClicks(t, QStringLiteral("malo"));
+    forma->tabs->setTabActual(2);
+    QApplication::processEvents();
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(validaciones, 1);
+    EXPECT_EQ(t->Text().toString(), QString());
+
+    // Closing the window, on its own or as a form in the main window, is not leaving the field:
+    // nothing is checked or said.
+    auto cierraCon = [](QWidget* ventana, FormaDemostracion* f) {
+        int revisadas = 0;
+        QObject::connect(f->txtTexto, &sText::Validar, [&](const QVariant&, bool* cancel) {
+            ++revisadas;
+            *cancel = true;
+        });
+        f->txtTexto->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f->txtTexto);
+        QTest::keyClicks(f->txtTexto, QStringLiteral("malo"));
+        ventana->close();
+        QApplication::processEvents();
+        return revisadas;
+    };
+    forma->tabs->setTabActual(1);
+    auto sola = std::make_unique<FormaDemostracion>();
+    sola->show();
+    QApplication::setActiveWindow(sola.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sola.get()));
+    EXPECT_EQ(cierraCon(sola.get(), sola.get()), 0);
+
+    QMainWindow principal;
+    auto* mdi = new QMdiArea(&principal);
+    principal.setCentralWidget(mdi);
+    auto* hija = new FormaDemostracion;
+    QMdiSubWindow* sub = mdi->addSubWindow(hija);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    mdi->setActiveSubWindow(sub);
+    EXPECT_EQ(cierraCon(hija, hija), 0);
+    // The sub-window's own close box.
+    auto* otra = new FormaDemostracion;
+    QMdiSubWindow* subOtra = mdi->addSubWindow(otra);
+    subOtra->show();
+    mdi->setActiveSubWindow(subOtra);
+    EXPECT_EQ(cierraCon(subOtra, otra), 0);
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
 }
 
 TEST_F(CamposDeForma, EscribirElValorEnValidarDeshaceLaEdicion)

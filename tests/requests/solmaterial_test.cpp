@@ -564,3 +564,45 @@ TEST_P(VentanaSolicitud, UnaDireccionMalCapturadaSeDiceUnaVezYDejaSalir)
     EXPECT_FALSE(f);
     EXPECT_EQ(textos(), QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?"));
 }
+
+TEST_P(VentanaSolicitud, LaDireccionDejadaPasarNoLlegaAlGuardado)
+{
+    // Leaving the field again lets the user go elsewhere; the save still refuses the request
+    // without a direction, whether the key was unknown or left empty.
+    const QString invalida = QStringLiteral("La clave de la dirección no es valida \r\n! Favor de corregir !");
+    const QVariant antes = Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC"));
+    for (const QString& tecleado : {QStringLiteral("99"), QString()}) {
+        SCOPED_TRACE(tecleado.toStdString());
+        CajasModales cajas(dialogos);
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        emit f->BtnBarra1->btnALTAClick();
+        sText* dire = f->txtClaveDire;
+        dire->setFocus();
+        QCoreApplication::processEvents();
+        dire->selectAll();
+        QTest::keyClick(dire, Qt::Key_Delete);
+        QTest::keyClicks(dire, tecleado);
+        for (int vez = 0; vez < 2; ++vez) {
+            QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            f->activateWindow();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_NE(f->focusWidget(), dire);
+        ASSERT_EQ(f->Controlador().encabezado.direccion, 0);
+        dialogos.Limpia();
+        emit f->BtnBarra1->btnGUARDARClick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos.Textos(), QStringList{invalida});
+        EXPECT_EQ(f->focusWidget(), dire);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC")).toLongLong(), antes.toLongLong());
+        dialogos.respuestas = {Respuesta::Si};
+        f->close();
+        Libera();
+        dialogos.Limpia();
+    }
+}

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "impresion_qt.h"
+#include "platform/controls/stext.h"
 #include "platform/sql/errores.h"
 #include "ui/boton_estilo.h"
 #include "ui/deslizador.h"
@@ -114,6 +115,42 @@ TEST(BotonMultiEstilo, TeclaDeAccesoYEventosDeTeclado)
     });
     QTest::keyClick(uno, Qt::Key_L);
     EXPECT_EQ(clicDos.count(), 1);
+}
+
+TEST(BotonMultiEstilo, LaTeclaDeAccesoRevisaAntesElCampoQueSeEscribe)
+{
+    // A save by its hot key while a field still holds what was typed: the value is checked
+    // first, and a refused one stops the key.
+    QWidget v;
+    auto* campo = new controles::sText(&v, QStringLiteral("txtClave"));
+    auto* guardar = new BotonMultiEstilo(&v);
+    guardar->setCaption(QStringLiteral("&Guardar"));
+    guardar->move(0, 40);
+    bool rechazar = true;
+    int revisiones = 0;
+    QObject::connect(campo, &controles::sText::Validar, [&](const QVariant&, bool* cancel) {
+        ++revisiones;
+        *cancel = rechazar;
+    });
+    QSignalSpy clics(guardar, &BotonMultiEstilo::Click);
+    v.show();
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    QTest::keyClicks(campo, QStringLiteral("99"));
+    QTest::keyClick(campo, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(revisiones, 1);
+    EXPECT_EQ(clics.count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(campo->Text().toString(), QString());
+
+    rechazar = false;
+    QTest::keyClick(campo, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(revisiones, 2);
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_EQ(campo->Text().toString(), QStringLiteral("99"));
 }
 
 TEST(BotonMultiEstilo, EntrarYSalirDelPuntero)

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QDate>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
@@ -687,6 +688,17 @@ void sText::focusInEvent(QFocusEvent* e)
     emit GotFocus();
 }
 
+bool sText::VentanaQueSeCierra() const
+{
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (w->isWindow()) return !w->isVisible();
+        // A form in the main window closes itself, hiding before its sub-window does.
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
+            return !w->isVisible() || !sub->isVisible();
+    }
+    return false;
+}
+
 void sText::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
@@ -696,10 +708,12 @@ void sText::focusOutEvent(QFocusEvent* e)
         enPausa_ = true;  // the window went away with the focus here; the field is not left
         return;
     }
-    // The window closes with the focus here (what holds the field is hidden, not the field
-    // alone, as a grid's cell editor is): the user did not leave the field, so its checks, and
-    // the messages of a field never typed in, do not run.
-    if (parentWidget() && !parentWidget()->isVisible()) return;
+    // The window closes with the focus here: the user did not leave the field, so its checks,
+    // and the messages of a field never typed in, do not run. Only the window itself counts (a
+    // top-level window or its sub-window in the main window): a tab or frame of it hidden while
+    // the window stays leaves the field as any other move does, or the value would reach a save
+    // unchecked.
+    if (VentanaQueSeCierra()) return;
     // Tab and mouse were checked before the focus moved; a move made by the program or a
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {

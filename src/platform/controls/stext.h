@@ -168,6 +168,8 @@ protected:
     bool focusNextPrevChild(bool siguiente) override;
 
 private:
+    // The window holding the field (top-level, or a form in the main window) is hidden.
+    bool VentanaQueSeCierra() const;
     struct Elemento_ {
         QString texto;
         QVariant codigo;

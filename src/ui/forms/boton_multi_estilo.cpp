@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 
 namespace provexa::ui {
@@ -675,6 +676,12 @@ void BotonMultiEstilo::Actua()
 bool BotonMultiEstilo::PulsaTeclaAcceso()
 {
     if (!isEnabled() || !isVisible()) return false;
+    // The hot key acts without the focus leaving the field being typed in: its value is checked
+    // first, as a click on the button would, or a save would take the value shown as unchecked
+    // (and keep the old one). A refused value keeps the focus and the key does nothing.
+    if (auto* campo = qobject_cast<controles::sText*>(QApplication::focusWidget());
+        campo && campo->window() == window() && campo->HayCambioPendiente() && !campo->AceptaCambio())
+        return true;
     Actua();
     return true;
 }
