@@ -194,6 +194,15 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
 
 }  // namespace
 
+bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QList<int32_t>& folios)
+{
+    if (!poliza.documentos.isEmpty())
+        folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
+    if (!folios.isEmpty()) return true;
+    RegistraDocumentoModificado(con);
+    return false;
+}
+
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
 {
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));

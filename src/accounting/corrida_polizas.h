@@ -48,6 +48,11 @@ struct PolizaDelDia {
     QStringList documentos;
 };
 
+// The folios of the documents `poliza` marks: all of `folios` for a day's own entry, only those
+// it booked when it completes an earlier run. None left means another run marked them: the
+// document is told as changed and the answer is false.
+bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QList<int32_t>& folios);
+
 // What tells one kind of daily entry from another.
 struct ClasePoliza {
     QString forma;          // the form's name, as the menu opens it

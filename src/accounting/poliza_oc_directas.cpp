@@ -68,13 +68,7 @@ bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
 {
     std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
     if (!folios) return false;
-    if (!poliza.documentos.isEmpty())
-        folios->removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
-    // The day's entry books orders: none left to pay means another run paid them.
-    if (folios->isEmpty()) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
+    if (!FoliosQueMarcaLaPoliza(con, poliza, *folios)) return false;
     return PagaOrdenesAbiertas(con, *folios, poliza);
 }
 

@@ -88,13 +88,7 @@ bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
 {
     std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(con, poliza.dia, folio);
     if (!folios) return false;
-    if (!poliza.documentos.isEmpty())
-        folios->removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
-    // The day's entry books receipts: none left to mark means another run marked them.
-    if (folios->isEmpty()) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
+    if (!FoliosQueMarcaLaPoliza(con, poliza, *folios)) return false;
     const marcas::PolizaPago pago{poliza.numero, poliza.tipo, poliza.dia};
     for (const int32_t f : *folios)
         if (marcas::PagarRO(con, f, pago, asignado) != marcas::FinPagoRO::Hecho) return false;
