@@ -116,6 +116,12 @@ TEST_P(ImpresionDevolucion, EstatusCantidadesYTotales)
          "Observaciones : SOBRANTE ACTUALIZADO",
          "Total Documento: 4 9.00",
          "3 Renglones."},
+        // Amounts whose sum leaves the money type: the total amount is blank, never short.
+        {"A",
+         std::vector<RenglonDevolucionImpreso>(10, Renglon("A1", "1", "1", "99999999999999.99")),
+         "Observaciones : SOBRANTE ACTUALIZADO",
+         "Total Documento: 10",
+         "10 Renglones."},
     };
     for (const Caso& c : casos) {
         const QStringList l = Imprime(Devolucion(c.estatus, c.renglones));

@@ -2,7 +2,11 @@
 // warehouses only, a row after the date left out, a warehouse without movements left out, the
 // reserved warehouse listed with 0, and the total after a blank row.
 
+#include <QStringList>
+#include <vector>
+
 #include "base_oes.h"
+#include "core/valores.h"
 #include "inventory/movements/existencia_almacenes.h"
 
 using namespace provexa;
@@ -49,6 +53,32 @@ TEST_P(AlmacenesOESPrueba, ExistenciaPorAlmacenALaFecha)
     ASSERT_TRUE(vacio);
     EXPECT_EQ(oes::FilasFgALMACEN(*vacio),
               (std::vector<QStringList>{{"0", "TODOS", "0"}, {"", "", ""}, {"", "Total ", "0"}}));
+}
+
+// The total row sums the warehouses exactly; past the money type it is left blank rather than
+// shown without the warehouses that did not fit.
+TEST(TotalAlmacenesOES, ExactoOEnBlanco)
+{
+    const Moneda maximo = Moneda::MaximoColumna();
+    const Moneda menos = Moneda::DeDiezmilesimos(-999999999999999999);
+    struct Caso {
+        const char* nombre;
+        std::vector<Moneda> existencias;
+        QString total;
+    };
+    const std::vector<Caso> casos{
+        {"nueve al maximo", std::vector<Moneda>(9, maximo), QStringLiteral("899999999999999.9991")},
+        {"con negativos", {maximo, maximo, menos, TextoAMoneda(QStringLiteral("0.0001"))}, QStringLiteral("100000000000000")},
+        {"diez al maximo", std::vector<Moneda>(10, maximo), QString()},
+        {"diez negativos al maximo", std::vector<Moneda>(10, menos), QString()},
+    };
+    for (const Caso& c : casos) {
+        std::vector<oes::ExistenciaAlmacen> almacenes;
+        for (const Moneda& m : c.existencias) almacenes.push_back({int(almacenes.size()) + 1, QStringLiteral("A"), m});
+        const std::vector<QStringList> filas = oes::FilasFgALMACEN(almacenes);
+        ASSERT_EQ(filas.size(), c.existencias.size() + 2) << c.nombre;
+        EXPECT_EQ(filas.back(), (QStringList{QString(), QStringLiteral("Total "), c.total})) << c.nombre;
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(AlmacenesOESPrueba);

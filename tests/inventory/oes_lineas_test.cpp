@@ -2,6 +2,9 @@
 // repeated, no existence, a product never stocked, a product without its unit), the amount of
 // a line, and Delete on a stored line and on a line the document does not hold yet.
 
+#include <QString>
+#include <vector>
+
 #include "base_oes.h"
 #include "inventory/movements/textos_oes.h"
 
@@ -125,6 +128,29 @@ TEST_P(LineasOESPrueba, ImporteDeLaLineaADosDecimales)
     EXPECT_EQ(d->lineas.TextoTotalCantidad(), QStringLiteral("2.50"));
     ASSERT_TRUE(d->Guardar());
     EXPECT_EQ(LineasOES(1), QStringList{"0|A1|2.5|3.3333|8.33"});
+}
+
+// The window's totals sum the lines exactly; past the money type they are left blank rather
+// than shown without the lines that did not fit.
+TEST_P(LineasOESPrueba, TotalesExactosOEnBlanco)
+{
+    struct Caso {
+        int lineas;
+        QString cantidad, importe;
+    };
+    const std::vector<Caso> casos{{9, QStringLiteral("900,000,000,000,000.00"), QStringLiteral("899,999,999,999,999.91")},
+                                  {10, QString(), QString()}};
+    for (const Caso& c : casos) {
+        auto d = AbreOES();
+        if (d->datos.Renglones() < c.lineas) d->datos.PonRenglones(c.lineas);
+        for (int f = 0; f < c.lineas; ++f) {
+            d->datos.PonCelda(f, oes::col::kCantidad, QStringLiteral("99,999,999,999,999.9999"));
+            d->datos.PonCelda(f, oes::col::kImporte, QStringLiteral("99,999,999,999,999.99"));
+        }
+        EXPECT_EQ(d->lineas.TextoTotalCantidad(), c.cantidad) << c.lineas;
+        EXPECT_EQ(d->lineas.TextoTotalImporte(), c.importe) << c.lineas;
+        EXPECT_EQ(d->lineas.TotalImporte().has_value(), !c.importe.isEmpty()) << c.lineas;
+    }
 }
 
 TEST_P(LineasOESPrueba, SuprimirPreguntaSoloPorLineasGuardadas)

@@ -76,28 +76,30 @@ bool LineasStock::ProductoRepetido(const QString& codigo, int fila) const
 
 Moneda LineasStock::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
 
-Moneda LineasStock::TotalCantidad() const
+std::optional<Moneda> LineasStock::TotalCantidad() const
 {
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, columnas_.cantidad)).value_or(t);
-    return t;
+    TotalExacto t;
+    for (int f = 0; f < d_.Renglones() && t.Valor(); ++f) t.Agrega(Monto(f, columnas_.cantidad));
+    return t.Valor();
 }
 
-Moneda LineasStock::TotalImporte() const
+std::optional<Moneda> LineasStock::TotalImporte() const
 {
-    Moneda t;
-    for (int f = 0; f < d_.Renglones(); ++f) t = Moneda::Suma(t, Monto(f, columnas_.importe)).value_or(t);
-    return t;
+    TotalExacto t;
+    for (int f = 0; f < d_.Renglones() && t.Valor(); ++f) t.Agrega(Monto(f, columnas_.importe));
+    return t.Valor();
 }
 
 QString LineasStock::TextoTotalCantidad() const
 {
-    return entradas::ImagenMoneda(TotalCantidad(), QStringLiteral("##,###,##0.00"));
+    const std::optional<Moneda> t = TotalCantidad();
+    return t ? entradas::ImagenMoneda(*t, QStringLiteral("##,###,##0.00")) : QString();
 }
 
 QString LineasStock::TextoTotalImporte() const
 {
-    return entradas::ImagenMoneda(TotalImporte(), QStringLiteral("##,###,#0.00"));
+    const std::optional<Moneda> t = TotalImporte();
+    return t ? entradas::ImagenMoneda(*t, QStringLiteral("##,###,#0.00")) : QString();
 }
 
 void LineasStock::AjustaColumnaCosto() { d_.ProtegeColumna(columnas_.costo, !CostoEditable()); }

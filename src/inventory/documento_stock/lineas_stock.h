@@ -76,10 +76,12 @@ public:
     // A line other than `fila` holds the code (trimmed, upper case).
     bool ProductoRepetido(const QString& codigo, int fila) const;
     Moneda Monto(int fila, int columna) const;
-    Moneda TotalCantidad() const;
-    Moneda TotalImporte() const;
-    QString TextoTotalCantidad() const;  // "##,###,##0.00"
-    QString TextoTotalImporte() const;   // "##,###,#0.00"
+    // The lines' exact sums; nothing when one does not fit the money type (a shorter figure
+    // would read as the document's total).
+    std::optional<Moneda> TotalCantidad() const;
+    std::optional<Moneda> TotalImporte() const;
+    QString TextoTotalCantidad() const;  // "##,###,##0.00", blank when the sum does not fit
+    QString TextoTotalImporte() const;   // "##,###,#0.00", blank when the sum does not fit
 
     // The grid takes the focus: the cost column opens only for entries whose type captures it.
     void AjustaColumnaCosto();

@@ -36,14 +36,13 @@ std::optional<std::vector<ExistenciaAlmacen>> ExistenciaPorAlmacen(const Conexio
 std::vector<QStringList> FilasFgALMACEN(const std::vector<ExistenciaAlmacen>& almacenes)
 {
     std::vector<QStringList> filas;
-    Moneda total;
-    for (const ExistenciaAlmacen& a : almacenes) {
+    for (const ExistenciaAlmacen& a : almacenes)
         filas.push_back({QString::number(a.almacen), a.nombre, entradas::TextoCeldaNumero(a.existencia)});
-        total = Moneda::Suma(total, a.existencia).value_or(total);
-    }
     if (!filas.empty()) {
+        // A total past the money type is left blank: a smaller figure would read as the stock.
+        const auto total = SumaExacta(almacenes, [](const ExistenciaAlmacen& a) { return a.existencia; });
         filas.push_back({QString(), QString(), QString()});
-        filas.push_back({QString(), textos::kTotalAlmacenes, entradas::TextoCeldaNumero(total)});
+        filas.push_back({QString(), textos::kTotalAlmacenes, total ? entradas::TextoCeldaNumero(*total) : QString()});
     }
     return filas;
 }

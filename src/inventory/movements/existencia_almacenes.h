@@ -26,7 +26,8 @@ std::optional<std::vector<ExistenciaAlmacen>> ExistenciaPorAlmacen(const Conexio
                                                                    const QString& producto, const QDate& fecha);
 
 // The panel's rows from its first data row: key, name and existence (plain, up to four
-// decimals) per warehouse, then, when any was listed, a blank row and the total row.
+// decimals) per warehouse, then, when any was listed, a blank row and the total row (its figure
+// blank when the sum does not fit the money type).
 std::vector<QStringList> FilasFgALMACEN(const std::vector<ExistenciaAlmacen>& almacenes);
 
 // Both at today's date for the session's company: the rows a form puts into its panel.

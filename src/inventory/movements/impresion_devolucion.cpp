@@ -21,10 +21,10 @@ const QString kRenglonEnteroDRQ = CampoTexto(79) + QStringLiteral(" #### #### ##
 const QString kRenglonFraccionDRQ =
     CampoTexto(79) + QStringLiteral(" #### #### #### #,##0.000  ###,##0.##00  ##,###,##0.00");
 const QString kRayasTotalDRQ = BlancosDRQ(95) + QStringLiteral("=========") + BlancosDRQ(14) + QStringLiteral("=============");
-const QString kTotalEnteroDRQ =
-    BlancosDRQ(77) + CampoTexto(17) + QStringLiteral(" #,###,##0") + BlancosDRQ(14) + QStringLiteral("##,###,##0.00");
-const QString kTotalFraccionDRQ =
-    BlancosDRQ(77) + CampoTexto(17) + QStringLiteral(" #,##0.000") + BlancosDRQ(14) + QStringLiteral("##,###,##0.00");
+// The total line's fields: label, quantity (whole or with three decimals) and amount.
+const QString kCantidadEnteraDRQ = QStringLiteral(" #,###,##0");
+const QString kCantidadFraccionDRQ = QStringLiteral(" #,##0.000");
+const QString kImporteTotalDRQ = QStringLiteral("##,###,##0.00");
 
 bool TieneFraccionDRQ(Moneda m) { return m.Diezmilesimos() % 10000 != 0; }
 
@@ -63,21 +63,28 @@ bool ImprimeDevolucionRequisicion(const DevolucionImpresa& d)
     gImpresora.ImprimeLinea(QLatin1Char(' ') + kRayaDRQ);
 
     int lineas = 0;
-    Moneda cantidad, importe;
+    TotalExacto cantidad, importe;
     for (const RenglonDevolucionImpreso& r : d.renglones) {
         gImpresora.ImprimeFormato(QLatin1Char(' ') + (TieneFraccionDRQ(r.cantidad) ? kRenglonFraccionDRQ : kRenglonEnteroDRQ),
                                   r.codigo.trimmed() + QLatin1Char(' ') + r.descripcion, r.subCta, r.sSubCta,
                                   r.sssSubCta, r.cantidad.Texto(), r.costo.Texto(), r.importe.Texto());
         ++lineas;
-        cantidad = Moneda::Suma(cantidad, r.cantidad).value_or(cantidad);
-        importe = Moneda::Suma(importe, r.importe).value_or(importe);
+        cantidad.Agrega(r.cantidad);
+        importe.Agrega(r.importe);
     }
     if (lineas > 1) {
         gImpresora.ImprimeLinea(QLatin1Char(' ') + kRayasTotalDRQ);
-        // Whole unless a thousandth or more is left over.
-        const bool fraccion = std::abs(cantidad.Diezmilesimos() % 10000) >= 10;
-        gImpresora.ImprimeFormato(QLatin1Char(' ') + (fraccion ? kTotalFraccionDRQ : kTotalEnteroDRQ),
-                                  QStringLiteral("Total Documento:"), cantidad.Texto(), importe.Texto());
+        // A total past the money type prints blank, never short of a line. The quantity is
+        // whole unless a thousandth or more is left over.
+        const std::optional<Moneda>& c = cantidad.Valor();
+        const std::optional<Moneda>& i = importe.Valor();
+        const QString campoCantidad = !c ? CampoTexto(10)
+                                      : std::abs(c->Diezmilesimos() % 10000) >= 10 ? kCantidadFraccionDRQ
+                                                                                 : kCantidadEnteraDRQ;
+        gImpresora.ImprimeFormato(QLatin1Char(' ') + BlancosDRQ(77) + CampoTexto(17) + campoCantidad + BlancosDRQ(14) +
+                                      (i ? kImporteTotalDRQ : CampoTexto(13)),
+                                  QStringLiteral("Total Documento:"), c ? c->Texto() : QString(),
+                                  i ? i->Texto() : QString());
         gImpresora.AvanzaLineas();
         gImpresora.ImprimeLinea(BlancosDRQ(10) + QString::number(lineas) + QStringLiteral(" Renglones."));
     }

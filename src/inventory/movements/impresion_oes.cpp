@@ -35,6 +35,7 @@ const QString kRenglonEnteroOES = kCamposRenglonOES + QStringLiteral("###,##0   
 const QString kRenglonFraccionOES = kCamposRenglonOES + QStringLiteral("##,##0.00 ###,##0.##00 ##,###,##0.00   ");
 const QString kRayaOES = QString(124, QLatin1Char('-'));
 const QString kTotalOES = BlancosOES(88) + CampoTexto(18) + QStringLiteral(" ##,###,##0.00   ");
+const QString kTotalSinImporteOES = BlancosOES(88) + CampoTexto(18);
 const QString kContinuacionOES = BlancosOES(27) + CampoTexto(58);
 
 // The signature block.
@@ -106,7 +107,11 @@ bool ImprimeOtraEntradaSalida(const OtraEntradaSalidaImpresa& d)
     }
     gImpresora.ImprimeLinea(QLatin1Char(' ') + kRayaOES);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(QLatin1Char(' ') + kTotalOES, QStringLiteral("Total Documento:"), d.total.Texto());
+    // A total past the money type prints blank, never short of a line.
+    if (d.total)
+        gImpresora.ImprimeFormato(QLatin1Char(' ') + kTotalOES, QStringLiteral("Total Documento:"), d.total->Texto());
+    else
+        gImpresora.ImprimeFormato(QLatin1Char(' ') + kTotalSinImporteOES, QStringLiteral("Total Documento:"));
     gImpresora.ModoImpresion(12);
     gImpresora.AvanzaLineas(3);
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/valores.h"
@@ -30,7 +31,8 @@ struct OtraEntradaSalidaImpresa {
     QString observaciones;
     QString estatus;  // "", "A" or "B"
     std::vector<RenglonImpresoOES> renglones;
-    Moneda total;  // the document's total as its window shows it
+    // The document's total as its window shows it; nothing when it does not fit the money type.
+    std::optional<Moneda> total = Moneda();
 };
 
 // Prints the document on gImpresora. False when the signers could not be read (reported,

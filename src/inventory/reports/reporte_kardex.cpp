@@ -187,6 +187,7 @@ private:
             contraparte = k.nombreDestino ? *k.nombreDestino
                                           : QStringLiteral("** No Existe Destino ** ") + QString::number(k.destino);
         const bool entrada = EsEntradaKardex(k.tipo);
+        // The kardex quantity comes from its NUMERIC(18,4) column, so its negative always fits.
         const Moneda cantidad = entrada ? k.cantidad : Moneda::Resta(Moneda(), k.cantidad).value_or(Moneda());
         const Moneda unitario = DivideMoneda(k.importe, k.cantidad, 4);
         gImpresora.ImprimeFormato(PlantillaMovimiento(cuatro_, EsEntero(k.existencia)),
