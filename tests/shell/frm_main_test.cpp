@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <optional>
 
 #include "base_menus.h"
 #include "catalogs/forms/formas_catalogos.h"
@@ -94,6 +95,10 @@ protected:
         Parametros().EMP_Linea = true;
         anteriorNueva = gAbreNuevaEmpresa;
         gAbreNuevaEmpresa = [](QWidget*) {};
+        // Which forms are "not yet available" is part of what these tests check: the registry
+        // starts empty, whatever the tests before registered, and is put back afterwards.
+        registroAnterior = CopiaRegistroFormas();
+        RestableceRegistroFormas({});
         fondo = new FrmInicioSesion;
         fondo->show();
         QApplication::processEvents();
@@ -118,14 +123,13 @@ protected:
             PruebaMenus::TearDown();
             return;
         }
-        for (const char* nombre : {"frmGenAutoSMS_Reporte", "frmREQUISICIONES", "Solmaterial", "frmTipoMoneda"})
-            QuitaRegistroForma(QString::fromUtf8(nombre));
         for (FormaDePrueba* f : formas)
             if (f) f->conCambios = false;
         if (ventana) ventana->close();
         if (fondo) fondo->close();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (registroAnterior) RestableceRegistroFormas(*registroAnterior);
         gAbreNuevaEmpresa = anteriorNueva;
         gEnlaceContableOK = false;
         Parametros() = CParametros{};
@@ -188,6 +192,7 @@ protected:
     QStringList claves;
     QList<QPointer<FormaDePrueba>> formas;
     std::function<void(QWidget*)> anteriorNueva;
+    std::optional<QList<QPair<QString, FabricaForma>>> registroAnterior;
 };
 
 }  // namespace
@@ -514,8 +519,6 @@ TEST_P(VentanaPrincipalPrueba, SesionConDosFormasAbiertas)
         EXPECT_TRUE(pantalla->grabWindow(0).save(archivo));
     }
     for (QMdiSubWindow* sub : Area()->subWindowList()) sub->close();
-    for (const char* nombre : {"FrmTipoImpuesto", "frmTipoProducto", "frmUNIDADINV", "frmAgrupProducto"})
-        QuitaRegistroForma(QString::fromUtf8(nombre));
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaPrincipalPrueba);

@@ -93,6 +93,19 @@ bool FormaRegistrada(const QString& nombre)
 
 void QuitaRegistroForma(const QString& nombre) { Fabricas().remove(Llave(nombre)); }
 
+QList<QPair<QString, FabricaForma>> CopiaRegistroFormas()
+{
+    QList<QPair<QString, FabricaForma>> copia;
+    for (const Registro& r : std::as_const(Fabricas())) copia.append({r.nombre, r.fabrica});
+    return copia;
+}
+
+void RestableceRegistroFormas(const QList<QPair<QString, FabricaForma>>& copia)
+{
+    Fabricas().clear();
+    for (const auto& [nombre, fabrica] : copia) RegistraForma(nombre, fabrica);
+}
+
 bool EsFormaNoDisponible(const QWidget* forma) { return forma && forma->property(kNoDisponible).toBool(); }
 
 void TraeAlFrente(QWidget* forma)

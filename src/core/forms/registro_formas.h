@@ -11,6 +11,8 @@
 // A form is known by its object name, which the registry sets to the registered name: that is
 // the name FormaCargada finds it by and the name the menus ask for.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -32,6 +34,11 @@ void RegistraForma(const QString& nombre, FabricaForma fabrica);
 bool FormaRegistrada(const QString& nombre);
 // Forgets a registration (tests).
 void QuitaRegistroForma(const QString& nombre);
+// Every registration as it stands (the registered name and its factory), and the registry made
+// exactly that copy again: a test that needs to know which forms are registered starts from its
+// own and puts the program's back, whatever tests ran before it in the same process.
+QList<QPair<QString, FabricaForma>> CopiaRegistroFormas();
+void RestableceRegistroFormas(const QList<QPair<QString, FabricaForma>>& copia);
 
 // Implemented by a form that takes values from its opener. Both are called at every opening,
 // also when the form was already open and is only brought forward.
