@@ -73,11 +73,11 @@ public:
 
     // Listed totals and selected totals, summed exactly: none past the money type (their labels
     // then show no amount, never what was left of the sum).
-    const std::optional<Moneda>& TotalOC() const { return totalOC_.Valor(); }
-    const std::optional<Moneda>& TotalRO() const { return totalRO_.Valor(); }
-    const std::optional<Moneda>& SeleccionOC() const { return selOC_.Valor(); }
-    const std::optional<Moneda>& SeleccionRO() const { return selRO_.Valor(); }
-    const std::optional<Moneda>& Seleccion() const { return sel_.Valor(); }
+    std::optional<Moneda> TotalOC() const { return totalOC_.Valor(); }
+    std::optional<Moneda> TotalRO() const { return totalRO_.Valor(); }
+    std::optional<Moneda> SeleccionOC() const { return selOC_.Valor(); }
+    std::optional<Moneda> SeleccionRO() const { return selRO_.Valor(); }
+    std::optional<Moneda> Seleccion() const { return sel_.Valor(); }
     // Recomputes the selected totals (after a box changed).
     void PoneTotales();
 

@@ -77,17 +77,23 @@ class TotalExacto {
 public:
     constexpr void Agrega(Moneda importe)
     {
-        if (valor_) valor_ = Moneda::Suma(*valor_, importe);
+        if (!valido_) return;
+        const std::optional<Moneda> suma = Moneda::Suma(suma_, importe);
+        valido_ = suma.has_value();
+        if (valido_) suma_ = *suma;
     }
     constexpr void Agrega(const std::optional<Moneda>& importe)
     {
-        if (!importe) valor_.reset();
+        if (!importe) valido_ = false;
         else Agrega(*importe);
     }
-    constexpr const std::optional<Moneda>& Valor() const { return valor_; }
+    constexpr std::optional<Moneda> Valor() const { return valido_ ? std::optional<Moneda>(suma_) : std::nullopt; }
 
 private:
-    std::optional<Moneda> valor_ = Moneda();
+    // A plain amount and a flag rather than an optional member: the optimiser's
+    // "may be used uninitialized" analysis cannot see through an optional kept across a loop.
+    Moneda suma_;
+    bool valido_ = true;
 };
 
 // The exact sum of `importe(x)` over the items (an amount or an optional amount; the items

@@ -65,7 +65,7 @@ std::optional<Moneda> ImporteLeidoReporte(const QVariant& v);
 class TotalReporte {
 public:
     void Suma(const std::optional<Moneda>& importe);
-    const std::optional<Moneda>& Valor() const { return total_.Valor(); }
+    std::optional<Moneda> Valor() const { return total_.Valor(); }
     // Whether an amount of this total since the report began was lost (remembered across
     // `Reinicia`, for the notice at the end).
     bool Excedido() const { return excedido_; }
