@@ -48,6 +48,26 @@ void MideImpresion(benchmark::State& estado, std::shared_ptr<impresion::DestinoI
     gImpresora.EstableceDestino(nullptr);
 }
 
+// The three tables of a stock document (products, headers, lines) the document benches save into.
+inline void CreaTablasDocumentoStock(sql::Conexion& con)
+{
+    for (const char* ddl :
+         {"CREATE TABLE INV_Producto (EMP_Clave SMALLINT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
+          "PRD_Descripcion VARCHAR(60), PRD_Unidad VARCHAR(10), PRIMARY KEY (EMP_Clave, PRD_Codigo))",
+          "CREATE TABLE INV_CuerpoEntradaSalida (EMP_Clave SMALLINT NOT NULL, FOR_Clave INT NOT NULL, "
+          "CES_Folio INT NOT NULL, CES_Fecha DATETIME, TES_Clave INT, CES_Observaciones VARCHAR(100), "
+          "CES_Estatus VARCHAR(1), CES_Total NUMERIC(18,4), PRIMARY KEY (EMP_Clave, FOR_Clave, CES_Folio))",
+          "CREATE TABLE INV_DetalleEntradaSalida (EMP_Clave SMALLINT NOT NULL, FOR_Clave INT NOT NULL, "
+          "CES_Folio INT NOT NULL, DES_Consecutivo INT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
+          "DES_Cantidad NUMERIC(18,4), DES_Costo NUMERIC(18,4), "
+          "PRIMARY KEY (EMP_Clave, FOR_Clave, CES_Folio, DES_Consecutivo), "
+          "FOREIGN KEY (EMP_Clave, FOR_Clave, CES_Folio) REFERENCES INV_CuerpoEntradaSalida "
+          "(EMP_Clave, FOR_Clave, CES_Folio) DEFERRABLE INITIALLY IMMEDIATE, "
+          "FOREIGN KEY (EMP_Clave, PRD_Codigo) REFERENCES INV_Producto (EMP_Clave, PRD_Codigo) "
+          "DEFERRABLE INITIALLY IMMEDIATE)"})
+        con.Ejecuta(QString::fromLatin1(ddl));
+}
+
 struct BaseBench {
     QTemporaryDir carpeta;
     sql::ConexionRef con;

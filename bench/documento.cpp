@@ -23,21 +23,7 @@ constexpr int kLineas = 1000;
 struct Base : bench::BaseBench {
     Base() : BaseBench(QStringLiteral("b.db"))
     {
-        for (const char* ddl :
-             {"CREATE TABLE INV_Producto (EMP_Clave SMALLINT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
-              "PRD_Descripcion VARCHAR(60), PRD_Unidad VARCHAR(10), PRIMARY KEY (EMP_Clave, PRD_Codigo))",
-              "CREATE TABLE INV_CuerpoEntradaSalida (EMP_Clave SMALLINT NOT NULL, FOR_Clave INT NOT NULL, "
-              "CES_Folio INT NOT NULL, CES_Fecha DATETIME, TES_Clave INT, CES_Observaciones VARCHAR(100), "
-              "CES_Estatus VARCHAR(1), CES_Total NUMERIC(18,4), PRIMARY KEY (EMP_Clave, FOR_Clave, CES_Folio))",
-              "CREATE TABLE INV_DetalleEntradaSalida (EMP_Clave SMALLINT NOT NULL, FOR_Clave INT NOT NULL, "
-              "CES_Folio INT NOT NULL, DES_Consecutivo INT NOT NULL, PRD_Codigo VARCHAR(20) NOT NULL, "
-              "DES_Cantidad NUMERIC(18,4), DES_Costo NUMERIC(18,4), "
-              "PRIMARY KEY (EMP_Clave, FOR_Clave, CES_Folio, DES_Consecutivo), "
-              "FOREIGN KEY (EMP_Clave, FOR_Clave, CES_Folio) REFERENCES INV_CuerpoEntradaSalida "
-              "(EMP_Clave, FOR_Clave, CES_Folio) DEFERRABLE INITIALLY IMMEDIATE, "
-              "FOREIGN KEY (EMP_Clave, PRD_Codigo) REFERENCES INV_Producto (EMP_Clave, PRD_Codigo) "
-              "DEFERRABLE INITIALLY IMMEDIATE)"})
-            con->Ejecuta(QString::fromLatin1(ddl));
+        bench::CreaTablasDocumentoStock(*con);
         con->BeginTrans();
         for (int i = 0; i < kLineas; ++i)
             con->Ejecuta(QStringLiteral("INSERT INTO INV_Producto VALUES (1, ?, ?, 'PZA')"),
