@@ -9,6 +9,7 @@
 
 #include "accounting/anio_anterior.h"
 #include "accounting/anio_anterior_documentos.h"
+#include "core/valores.h"
 
 namespace provexa {
 
@@ -73,8 +74,7 @@ inline const QString kEntreACuentas = QStringLiteral("Entre a Utilerías -> ADEF
 inline const QString kSinCuentaPara = QStringLiteral("No existe cuenta de ADEFAS registrada para: ");
 inline const QString kNoEncontrado = QStringLiteral("No se encontro.");
 inline const QString kSinInformacion = QStringLiteral("No se encontro información.");
-inline const QString kTotalExcedido = QStringLiteral(
-    "La suma de los importes excede el importe máximo que se puede mostrar: el total se deja en blanco.");
+inline const QString kTotalExcedido = textos_importes::kTotalExcedido;
 inline const QString kTituloReporte = QStringLiteral("REPORTE DE ADEFAS IMPORTADAS AL ");
 }  // namespace textos_adefas_importacion
 

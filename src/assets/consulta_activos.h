@@ -158,8 +158,7 @@ inline const QString kSinRegistros = QStringLiteral("No existen registros");
 inline const QString kVerificarSeleccion = QStringLiteral("VERIFICAR SELECCIÓN");
 inline const QString kFaltaFechaEliminacion = QStringLiteral("Debe especificar la fecha de eliminacion");
 inline const QString kFaltaArchivo = QStringLiteral("Debe indicar en donde quiere guardar el archivo.");
-inline const QString kTotalExcedido = QStringLiteral(
-    "La suma de los importes excede el importe máximo que se puede mostrar: el total se deja en blanco.");
+inline const QString kTotalExcedido = textos_importes::kTotalExcedido;
 }  // namespace textos_consulta_activos
 
 }  // namespace provexa::activos

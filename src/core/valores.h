@@ -110,6 +110,13 @@ constexpr std::optional<Moneda> SumaExacta(const Lista& lista, Proyeccion import
     return total.Valor();
 }
 
+namespace textos_importes {
+// Told once, when a total shown or printed is left blank because the exact sum of its amounts
+// does not fit the money type.
+inline const QString kTotalExcedido = QStringLiteral(
+    "La suma de los importes excede el importe máximo que se puede mostrar: el total se deja en blanco.");
+}  // namespace textos_importes
+
 // One line's quantity and price, as a document's grid holds them.
 struct CantidadPrecio {
     Moneda cantidad, precio;
