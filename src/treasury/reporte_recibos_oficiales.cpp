@@ -9,6 +9,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "ui/busqueda.h"
 
 #include <optional>
@@ -24,7 +25,8 @@ const QString kEncabezado3Recibos = QStringLiteral(R"(                Cuenta    
 const QString kReciboLinea1 = QStringLiteral(R"(###### \         \\           \  \                       \ \                                         \ \            \   \ \-######## )");
 const QString kReciboLinea2 = QStringLiteral(R"(                                 \                                     \\                                                          \  )");
 const QString kLineaDetalleRecibo = QStringLiteral(R"(               \                       \ \              \ ###,###,##0.00 ###,###,##0.00 ###,###,##0.00 ###,###,##0.00 ###,###,##0.00  )");
-const QString kTotalRecibos = QStringLiteral(R"(                                                         \                                           \ ###,###,##0.00)");
+const QString kTotalRecibos = QStringLiteral(R"(                                                         \                                           \ )");
+const QString kImagenTotalRecibos = QStringLiteral("###,###,##0.00");
 const QString kEncabezado1Soporte = QStringLiteral(R"(Folio /Referencia Fecha/Comp.    Unidad/Dep                             Concepto                                                     )");
 const QString kEncabezado2Soporte = QStringLiteral(R"(                                 Nombre                                 Beneficiario                                                 )");
 const QString kEncabezado3Soporte = QStringLiteral(R"(                 Cuenta                    C. Costo                                                        Importe                   )");
@@ -165,12 +167,15 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
     for (const QString& e : p.encabezados) gImpresora.AgregaEncabezado(m3 + e);
     gImpresora.AgregaEncabezado(m3 + QString(p.raya, QLatin1Char('=')));
 
-    const auto total = [&](const QString& rotulo, Moneda importe) {
+    // A total past the money type prints blank (told at the end), never short of a line.
+    const auto total = [&](const QString& rotulo, const reportes_tesoreria::TotalReporte& importe) {
         gImpresora.ImprimeLinea(m3 + p.subraya);
-        gImpresora.ImprimeFormato(m3 + kTotalRecibos, rotulo, importe);
+        QVariantList valores{rotulo};
+        const QString imagen = reportes_tesoreria::ImagenTotalReporte(importe.Valor(), kImagenTotalRecibos, valores);
+        gImpresora.ImprimeFormato(m3 + kTotalRecibos + imagen, valores);
     };
 
-    Moneda totalRecibo, totalGeneral;
+    reportes_tesoreria::TotalReporte totalRecibo, totalGeneral;
     int lineasRecibo = 0;
     std::optional<QString> estatusAnterior;  // no group yet: the first always gets its heading
     std::optional<int32_t> folioAnterior;
@@ -207,7 +212,7 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
             gImpresora.ImprimeFormato(m3 + p.linea2, QVariantList{NuloATexto(campo("SPA_Nombre")),
                                                                   NuloATexto(campo("SPA_Beneficiario"))});
             folioAnterior = folio;
-            totalRecibo = {};
+            totalRecibo.Reinicia();
             lineasRecibo = 0;
         }
         if (!conLineas) continue;
@@ -221,8 +226,8 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
                     << ImporteLeido(campo("SPD_Saldo")).Texto();
         }
         gImpresora.ImprimeFormato(m3 + p.renglon, renglon);
-        totalRecibo = Mas(totalRecibo, importe);
-        totalGeneral = Mas(totalGeneral, importe);
+        totalRecibo.Suma(importe);
+        totalGeneral.Suma(importe);
         ++lineasRecibo;
     }
     cierraRecibo();
@@ -232,6 +237,8 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
     }
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
+    reportes_tesoreria::AvisaTotalesExcedidos(entregado && (totalRecibo.Excedido() || totalGeneral.Excedido()),
+                                              QStringLiteral("REPORTE DE RECIBOS OFICIALES"));
     return entregado ? FinReporteRecibos::Impreso : FinReporteRecibos::Falla;
 }
 

@@ -15,6 +15,7 @@
 #include "purchasing/filas_texto.h"
 #include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/marcas/marcas_del_dia.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -270,6 +271,21 @@ TEST_P(MarcasDia, LaListaImpresaOmiteLosRenglonesEnCeroYSuma)
     EXPECT_TRUE(l.contains(QStringLiteral("Recibo Oficial 15 RECIBO 41 90.25"))) << Texto(l);
     EXPECT_FALSE(l.join('\n').contains(QStringLiteral("RECIBO 45"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 1,865.66"))) << Texto(l);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Rows whose sum lies past the money type: the total prints blank and the notice follows, never a
+// total short of a row.
+TEST_P(MarcasDia, LaListaImpresaDejaEnBlancoElTotalQueNoCabe)
+{
+    const MarcasDelDia pagados(PantallaMarcas::Pagados);
+    const std::vector<RenglonMarca> dia(10, RenglonMarca{1, QStringLiteral("120"), QStringLiteral("GRANDE"),
+                                                         QStringLiteral("99,999,999,999,999.99"), 120, false});
+    dialogos.Limpia();
+    ASSERT_TRUE(pagados.Imprime(kDiaMarcas, dia));
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
 }
 
 TEST_P(MarcasDia, LaVentanaCargaEditaYGuardaElDia)

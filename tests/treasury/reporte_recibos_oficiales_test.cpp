@@ -16,6 +16,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/sreporte_recibos_oficiales.h"
 #include "treasury/reporte_recibos_oficiales.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -179,6 +180,28 @@ TEST_P(ReporteRecibosOficiales, ResumenYSoporte)
     EXPECT_TRUE(l.contains(QStringLiteral("41 4100 02/03/2026 TESORERIA PAGO"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total Recibo 1,200.35"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total General 100,001,250.34"))) << Texto(l);
+}
+
+// Lines whose sum lies past the money type: the receipt's total and the grand total print blank
+// and the notice follows once, never a total short of a line; the other receipt keeps its total.
+TEST_P(ReporteRecibosOficiales, TotalesQueNoCabenSeDejanEnBlanco)
+{
+    for (int renglon = 2; renglon <= 11; ++renglon)
+        Inserta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                               "SPD_ImporteActual) VALUES (42, ?, '5101 01 002', '02 02 03', 99999999999999.99)"),
+                {renglon});
+    for (FormatoRecibosOficiales f : {FormatoRecibosOficiales::Detalle, FormatoRecibosOficiales::Soporte}) {
+        CriteriosRecibosOficiales c = Marzo();
+        c.formato = f;
+        dialogos.Limpia();
+        ASSERT_EQ(recibos::ImprimeRecibosOficiales(con, c), FinReporteRecibos::Impreso);
+        const QStringList l = LineasPdf();
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Recibo 1,200.35"))) << Texto(l);
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Recibo"))) << Texto(l);
+        EXPECT_TRUE(l.contains(QStringLiteral("Total General"))) << Texto(l);
+        EXPECT_EQ(l.join('\n').count(QStringLiteral("Total")), 3) << Texto(l);
+        EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
+    }
 }
 
 TEST_P(ReporteRecibosOficiales, SinEstatusOSinRecibosNoImprime)

@@ -18,6 +18,7 @@
 #include "platform/controls/stext.h"
 #include "requests/forms/filtro_area_sms.h"
 #include "treasury/forms/srep_cheques_oc.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "treasury/solicitudes_pago/reportes_cheques_oc.h"
 
 namespace provexa::pruebas::prueba_reportes_cheques_oc {
@@ -203,6 +204,28 @@ TEST_P(ReportesChequesOC, EtapasFiltradasEImpresasConDesfase)
     EXPECT_EQ(tiene(QStringLiteral("TOTAL IMPORTES: 350.51")), 1);
     EXPECT_EQ(tiene(QStringLiteral("TOTAL DE REGISTROS: 7")), 1);
     EXPECT_EQ(tiene(QStringLiteral("NOTA: DESF. = SIGNIFICA DESFASE EN DÍAS DE LA FECHA ESTIMADA CONTRA LA REAL (+-)")), 1);
+}
+
+// Paid invoices whose sum lies past the money type: the paid total of both printouts prints blank
+// and the notice follows, never a total short of an invoice; the requested total still prints.
+TEST_P(ReportesChequesOC, TotalesQueNoCabenSeDejanEnBlanco)
+{
+    for (int factura = 14; factura <= 23; ++factura)
+        Inserta(QStringLiteral("INSERT INTO COM_Factura (SMSC_FolioORC, CFA_NumFactura, CFA_Importe) VALUES "
+                               "(502, ?, 99999999999999.99)"),
+                {factura});
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeSolCheques(con, {}, kHoyChequesOC), FinReporteChequesOC::Impreso);
+    QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL IMPORTES: 75.25"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL DE REGISTROS: 14"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
+
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeEtapasCheque(con, {}, kHoyChequesOC), FinReporteChequesOC::Impreso);
+    l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL IMPORTES:"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
 }
 
 TEST_P(ReportesChequesOC, TablaFaltanteSeReportaYNoImprime)

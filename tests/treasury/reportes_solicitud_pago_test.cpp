@@ -10,6 +10,7 @@
 #include "platform/controls/stext.h"
 #include "requests/base_compras.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "treasury/solicitudes_pago/reportes_solicitud_pago.h"
 
 namespace provexa::pruebas::prueba_reportes_oc_directas {
@@ -122,6 +123,26 @@ TEST_P(ReportesOCDirectas, LasLiberadasSinMarcaSoloDeEntregaDirecta)
     EXPECT_TRUE(l.contains(QStringLiteral("103 03/03/2026 05/03/2026 PAPELERA DEL NORTE 116.00"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 232.00"))) << Texto(l);
     EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("No. Ordenes"))) << Texto(l);
+}
+
+// Orders whose sum lies past the money type: both lists print the total blank and tell it, never a
+// total short of an order.
+TEST_P(ReportesOCDirectas, ElTotalQueNoCabeSeDejaEnBlanco)
+{
+    std::vector<FilaOCDirecta> filas(10);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        filas[i].folio = int32_t(200 + i);
+        filas[i].importe = Moneda::MaximoColumna();
+    }
+    for (bool conSolicitud : {true, false}) {
+        dialogos.Limpia();
+        ASSERT_EQ(conSolicitud ? ImprimeOCDirectasConSolicitud(filas, kMarzoOCDirectas, kFinMarzoOCDirectas)
+                               : ImprimeOCDirectasSinSolicitud(filas, kMarzoOCDirectas, kFinMarzoOCDirectas),
+                  compras::FinReporteOrdenes::Impreso);
+        const QStringList l = LineasPdf();
+        EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+        EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
+    }
 }
 
 TEST_P(ReportesOCDirectas, LaSeleccionImprimeLasFilasMarcadas)

@@ -11,6 +11,7 @@
 #include "core/version_documento.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/printing/sesion_impresion.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::marcas {
 
@@ -356,7 +357,7 @@ bool MarcasDelDia::Imprime(const QDate& dia, const std::vector<RenglonMarca>& re
                             QString(17, QLatin1Char(' ')) + QStringLiteral("\\ \\") + QString(60, QLatin1Char(' ')) +
                             QStringLiteral("\\  ###,###,###.00");
     const QString total = QString(88, QLatin1Char(' ')) + QStringLiteral("\\") + QString(10, QLatin1Char(' ')) +
-                          QStringLiteral("\\  ###,###,###.00");
+                          QStringLiteral("\\  ");
 
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -365,17 +366,23 @@ bool MarcasDelDia::Imprime(const QDate& dia, const std::vector<RenglonMarca>& re
     gImpresora.AgregaEncabezado(columnas);
     gImpresora.AgregaEncabezado(raya);
     gImpresora.AvanzaLineas();
-    Moneda suma;
+    TotalExacto suma;
     for (const RenglonMarca& r : rejilla) {
         const Moneda importe = TextoAMoneda(r.importe);
         if (!(importe > Moneda())) continue;
         gImpresora.ImprimeFormato(renglon, NombreTipoMarca(r.tipo), r.numero.trimmed(), r.nombre.trimmed(), importe.Texto());
-        suma = Mas(suma, importe);
+        suma.Agrega(importe);
     }
     gImpresora.ImprimeLinea(QString(102, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(total, QStringLiteral("Total"), suma.Texto());
+    // A total past the money type prints blank (and is told), never short of a row.
+    QVariantList valores{QStringLiteral("Total")};
+    const QString imagen =
+        reportes_tesoreria::ImagenTotalReporte(suma.Valor(), QStringLiteral("###,###,###.00"), valores);
+    gImpresora.ImprimeFormato(total + imagen, valores);
     gImpresora.AvanzaLineas(2);
-    return gImpresora.TerminaDocumento();
+    const bool entregado = gImpresora.TerminaDocumento();
+    reportes_tesoreria::AvisaTotalesExcedidos(entregado && !suma.Valor(), cfg_.tituloImpresion.trimmed());
+    return entregado;
 }
 
 }  // namespace provexa::marcas

@@ -111,6 +111,13 @@ QString CampoTotalReporte(const std::optional<Moneda>& m)
     return m ? CampoImporteReporte(*m) : QString(14, QLatin1Char(' '));
 }
 
+QString ImagenTotalReporte(const std::optional<Moneda>& total, const QString& imagen, QVariantList& valores)
+{
+    if (!total) return QString(imagen.size(), QLatin1Char(' '));
+    valores << total->Texto();
+    return imagen;
+}
+
 void AvisaTotalesExcedidos(bool excedidos, const QString& titulo)
 {
     if (excedidos) Mensaje(kTotalesExcedidos, Icono::Informacion, titulo);

@@ -77,6 +77,10 @@ private:
 };
 // A total for a text field 14 wide: as CampoImporteReporte prints it, or blank when unknown.
 QString CampoTotalReporte(const std::optional<Moneda>& m);
+// A total's numeric field of a template: the picture `imagen` when the total is known, its value
+// then appended to `valores`; as many blanks when it is not (a field given no value, or an empty
+// text, would print 0.00), so the fields after it still take their own values.
+QString ImagenTotalReporte(const std::optional<Moneda>& total, const QString& imagen, QVariantList& valores);
 inline const QString kTotalesExcedidos = QStringLiteral(
     "La suma de los importes excede el importe máximo que se puede mostrar: los totales que la exceden se dejan en "
     "blanco.");

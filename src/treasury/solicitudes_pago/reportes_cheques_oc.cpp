@@ -31,8 +31,8 @@ const QString kColumnasSolCheques2 = QStringLiteral(
 const QString kLineaSolCheques = QStringLiteral(
     " ###### ###### ######  \\                                          \\  #,###,##0.00 #,###,##0.00  ############ "
     "\\         \\ \\                           \\ \\                  \\    #####        #####       ###### ");
-const QString kTotalesSolCheques =
-    QString(43, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES:           #,###,##0.00 #,###,##0.00");
+const QString kTotalesSolCheques = QString(43, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES:           ");
+const QString kImagenTotalSolCheques = QStringLiteral("#,###,##0.00");
 
 const QString kColumnasEtapas1 = QStringLiteral(
     " ORDEN  NUMERO   --------------P R O V E E D O R------------- --------SOLICITUD CHEQUE-------    ETAPA    "
@@ -45,7 +45,8 @@ const QString kLineaEtapas = QStringLiteral(
     "\\         \\ \\         \\ ##0 ############ \\         \\ \\                            \\ \\                  \\");
 // A row of the cheque stage prints no lag: the lag's field is a blank text there.
 const QString kLineaEtapaCheque = QString(kLineaEtapas).replace(QStringLiteral(" ##0 "), QStringLiteral(" \\ \\ "));
-const QString kTotalesEtapas = QString(43, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES: ###,###,##0.00");
+const QString kTotalesEtapas = QString(43, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES: ");
+const QString kImagenTotalEtapas = QStringLiteral("###,###,##0.00");
 const QString kNotaDesfase =
     QStringLiteral("   NOTA: DESF. = SIGNIFICA DESFASE EN DÍAS DE LA FECHA ESTIMADA CONTRA LA REAL (+-)");
 
@@ -266,14 +267,15 @@ QString DescripcionEleccion(const QString& eleccion) { return eleccion.section(Q
 
 FinReporteChequesOC ImprimeSolCheques(const ConexionRef& con, const CriteriosChequesOC& c, const QDate& hoy)
 {
-    Moneda solicitado, pagado;
+    // Totals past the money type print blank (told once the printout is out), never short of a row.
+    reportes_tesoreria::TotalReporte solicitado, pagado;
     const auto linea = [&](sql::Recordset& rs) {
         const bool cheque = HayNumeroRastreo(rs.Campo(6));
         const Moneda importe = ImporteRastreo(rs.Campo(5));
         const Moneda sol = cheque ? Moneda() : importe;
         const Moneda pag = cheque ? importe : Moneda();
-        solicitado = Mas(solicitado, sol);
-        pagado = Mas(pagado, pag);
+        solicitado.Suma(sol);
+        pagado.Suma(pag);
         gImpresora.ImprimeFormato(
             kLineaSolCheques,
             {NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NumeroRastreo(rs.Campo(2)),
@@ -284,21 +286,30 @@ FinReporteChequesOC ImprimeSolCheques(const ConexionRef& con, const CriteriosChe
              NuloALargo(rs.Campo(10)), NuloALargo(rs.Campo(11)), NuloALargo(rs.Campo(12))});
     };
     const auto totales = [&] {
-        gImpresora.ImprimeFormato(kTotalesSolCheques, {reportes_tesoreria::ImporteReporte(solicitado),
-                                                       reportes_tesoreria::ImporteReporte(pagado)});
+        QVariantList valores;
+        QString plantilla = kTotalesSolCheques;
+        plantilla += reportes_tesoreria::ImagenTotalReporte(solicitado.Valor(), kImagenTotalSolCheques, valores);
+        plantilla += QLatin1Char(' ');
+        plantilla += reportes_tesoreria::ImagenTotalReporte(pagado.Valor(), kImagenTotalSolCheques, valores);
+        gImpresora.ImprimeFormato(plantilla, valores);
     };
-    return ImprimeChequesOC(con, ConsultaSolCheques(c, hoy), kTituloSolCheques, OpcionesSolCheques(c, hoy),
-                            kAnchoSolCheques, kColumnasSolCheques1, kColumnasSolCheques2, linea, totales, {});
+    const FinReporteChequesOC fin =
+        ImprimeChequesOC(con, ConsultaSolCheques(c, hoy), kTituloSolCheques, OpcionesSolCheques(c, hoy),
+                         kAnchoSolCheques, kColumnasSolCheques1, kColumnasSolCheques2, linea, totales, {});
+    reportes_tesoreria::AvisaTotalesExcedidos(fin == FinReporteChequesOC::Impreso && (!solicitado.Valor() || !pagado.Valor()),
+                                              kTituloSolCheques);
+    return fin;
 }
 
 FinReporteChequesOC ImprimeEtapasCheque(const ConexionRef& con, const CriteriosChequesOC& c, const QDate& hoy)
 {
-    Moneda total;
+    // A total past the money type prints blank (told once the printout is out), never short of a row.
+    reportes_tesoreria::TotalReporte total;
     const auto linea = [&](sql::Recordset& rs) {
         const int32_t etapa = NuloALargo(rs.Campo(7));
         const bool s5 = etapa == kEtapaCheque;
         const Moneda importe = s5 ? ImporteRastreo(rs.Campo(4)) : Moneda();
-        total = Mas(total, importe);
+        total.Suma(importe);
         const QDate estimada = FechaRastreo(rs.Campo(9));
         const QDate real = FechaRastreo(rs.Campo(10));
         const QString nada;
@@ -315,12 +326,18 @@ FinReporteChequesOC ImprimeEtapasCheque(const ConexionRef& con, const CriteriosC
              s5 ? FechaChequesOC(FechaRastreo(rs.Campo(12))) : nada, s5 ? NuloATexto(rs.Campo(13)) : nada,
              s5 ? NuloATexto(rs.Campo(14)) : nada});
     };
-    const auto totales = [&] { gImpresora.ImprimeFormato(kTotalesEtapas, {reportes_tesoreria::ImporteReporte(total)}); };
+    const auto totales = [&] {
+        QVariantList valores;
+        const QString imagen = reportes_tesoreria::ImagenTotalReporte(total.Valor(), kImagenTotalEtapas, valores);
+        gImpresora.ImprimeFormato(kTotalesEtapas + imagen, valores);
+    };
     const QString titulo =
         kTituloEtapasCheque + (c.unaEtapa ? QStringLiteral("ETAPA: ") + c.descripcionEtapa : QStringLiteral("TODAS LAS ETAPAS"));
-    return ImprimeChequesOC(con, ConsultaEtapasCheque(c, hoy), titulo, OpcionesEtapasCheque(c, hoy), kAnchoEtapasCheque,
-                            kColumnasEtapas1, kColumnasEtapas2, linea, totales,
-                            {QStringLiteral("  "), kNotaDesfase});
+    const FinReporteChequesOC fin =
+        ImprimeChequesOC(con, ConsultaEtapasCheque(c, hoy), titulo, OpcionesEtapasCheque(c, hoy), kAnchoEtapasCheque,
+                         kColumnasEtapas1, kColumnasEtapas2, linea, totales, {QStringLiteral("  "), kNotaDesfase});
+    reportes_tesoreria::AvisaTotalesExcedidos(fin == FinReporteChequesOC::Impreso && !total.Valor(), titulo);
+    return fin;
 }
 
 }  // namespace provexa::solicitudes_pago

@@ -6,6 +6,7 @@
 #include "core/textos_fecha.h"
 #include "platform/printing/sesion_impresion.h"
 #include "requests/condiciones_colas.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -30,14 +31,22 @@ compras::FinReporteOrdenes ImprimeOCDirectas(const std::vector<FilaOCDirecta>& f
                                              bool cuenta, const QDate& inicial, const QDate& final_)
 {
     compras::IniciaReporteOrdenes(titulo + TextoRangoFechas(inicial, final_), encabezado, kReglaOCDirectas);
-    Moneda total;
-    for (const FilaOCDirecta& f : filas) {
-        gImpresora.ImprimeFormato(plantilla, valores(f));
-        total = Mas(total, f.importe);
+    for (const FilaOCDirecta& f : filas) gImpresora.ImprimeFormato(plantilla, valores(f));
+    const std::optional<Moneda> total = SumaExacta(filas, [](const FilaOCDirecta& f) { return f.importe; });
+    if (total) {
+        compras::ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), *total, true);
+    } else {
+        // Past the money type the total prints blank (told once the printout is out), never short
+        // of an order.
+        gImpresora.ImprimeLinea(LineaColumnas().En(116, QString(14, QLatin1Char('-'))));
+        gImpresora.ModoImpresion(11);
+        gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)), QStringLiteral("TOTAL GENERAL"));
+        gImpresora.ModoImpresion(12);
     }
-    compras::ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), total, true);
     if (cuenta) gImpresora.ImprimeLinea(QStringLiteral("   ") + textos::kNoOrdenes + QString::number(filas.size()));
-    return gImpresora.TerminaDocumento() ? compras::FinReporteOrdenes::Impreso : compras::FinReporteOrdenes::Falla;
+    const bool entregado = gImpresora.TerminaDocumento();
+    reportes_tesoreria::AvisaTotalesExcedidos(entregado && !total, titulo.trimmed());
+    return entregado ? compras::FinReporteOrdenes::Impreso : compras::FinReporteOrdenes::Falla;
 }
 
 }  // namespace
