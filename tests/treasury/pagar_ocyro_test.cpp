@@ -368,6 +368,20 @@ TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
     EXPECT_EQ(Libro().filter(QRegularExpression(QStringLiteral("^41\\|"))).size(), 1);
 }
 
+// An assigned budget that cannot be read fails the exercise whole: nothing is written, never a
+// ledger row carrying 0.00 for it.
+TEST_P(PagoDesdePolizas, UnAsignadoQueNoSeLeeFallaElEjercicio)
+{
+    const QStringList antes = Estado();
+    const FuenteAsignado sinLectura = [](const QString&, const QString&) -> std::optional<Moneda> {
+        return std::nullopt;
+    };
+    EXPECT_EQ(marcas::PagarRO(*con, 41, {12, QStringLiteral("E"), kDiaPagoPolizas}, sinLectura),
+              marcas::FinPagoRO::Falla);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Texto(Estado()), Texto(antes));
+}
+
 TEST_P(PagoDesdePolizas, LaVentanaRevisaLosCamposPagaYCierraLaConexion)
 {
     marcas::frmPagarOCyRO v;

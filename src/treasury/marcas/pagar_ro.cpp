@@ -75,7 +75,10 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
             const auto clave = std::pair(l.linea.cuenta, l.ccostoLeido);
             if (asignados.count(clave)) continue;
             if (asignado) {
-                asignados[clave] = asignado(clave.first, clave.second).value_or(Moneda());
+                // A budget that could not be read fails the exercise: the ledger never gets 0.00 for it.
+                const std::optional<Moneda> leido = asignado(clave.first, clave.second);
+                if (!leido) return termina(FinPagoRO::Falla);
+                asignados[clave] = *leido;
                 continue;
             }
             if (!apertura) apertura.emplace();
