@@ -186,8 +186,9 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int a
             porMarcar.push_back(e);
             continue;
         }
-        const Moneda diferencia = Menos(e.total, o->total);
-        if (std::max(diferencia, Menos(Moneda(), diferencia)) <= unPeso) {
+        // A difference past the money type is far more than one peso: the receipt settles in part.
+        const std::optional<Moneda> diferencia = Moneda::Resta(e.total, o->total);
+        if (diferencia && *diferencia <= unPeso && *diferencia >= Moneda::DeDiezmilesimos(-10000)) {
             ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor, std::nullopt, asignado) ==
                  sg::FinAccionOC::Hecha;
             // Paid in full: the day's later receipts of the order find it closed.
