@@ -327,6 +327,46 @@ TEST(LineasRecibo, ChequeoDelImporte)
     EXPECT_FALSE(ChequeoImporte(cfg, cifras(""), 1, normal).revisado);
 }
 
+// Budget figures whose balance passes the money type on the way: the balance is worked exactly, so
+// its sign decides (never a figure left out of it), and one past the type is shown blank and told.
+TEST(LineasRecibo, ElSaldoSeCalculaExactoConCifrasGrandes)
+{
+    const ConfiguracionLineas cfg = ConfigDePrueba(Validacion::CuentaYCCosto);
+    const EstadoModos normal;
+    const char* const g = "900,000,000,000,000.00";
+    const char* const menosG = "-900,000,000,000,000.00";
+    const char* const menosH = "-800,000,000,000,000.00";
+    const struct {
+        const char* nombre;
+        const char *asignado, *ejercido, *comprometido, *importe;
+        bool aceptado;
+        std::optional<QString> saldo, mensaje;
+    } casos[] = {
+        {"alcanza", g, menosH, g, "1", true, QStringLiteral("799999999999999"), std::nullopt},
+        {"no alcanza", "1", g, g, menosG, false, std::nullopt, recibos::textos::kNoEsSuficiente},
+        {"asignado y ejercido fuera del tipo", g, g, menosG, "1", true, QStringLiteral("899999999999999"),
+         std::nullopt},
+        {"saldo fuera del tipo", g, menosH, "0", "1", true, QString(), textos_importes::kTotalExcedido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const CifrasLinea cifras{QString::fromLatin1(c.asignado), QString::fromLatin1(c.ejercido),
+                                 QString::fromLatin1(c.comprometido), QString::fromLatin1(c.importe), QString()};
+        const ChequeoImporteLinea r = ChequeoImporte(cfg, cifras, 1, normal);
+        EXPECT_EQ(r.aceptado, c.aceptado);
+        EXPECT_EQ(r.saldo, c.saldo);
+        EXPECT_EQ(r.mensaje, c.mensaje);
+        // The figures of the line as the grid shows them agree.
+        const CifrasLinea f = CalculaCifrasLinea(
+            {TextoAMoneda(cifras.asignado), TextoAMoneda(cifras.ejercido), TextoAMoneda(cifras.comprometido)},
+            cifras.importe);
+        if (c.saldo && c.saldo->isEmpty()) {
+            EXPECT_EQ(f.saldo, QString());
+        }
+        EXPECT_EQ(f.saldo.startsWith(QLatin1Char('-')), !c.aceptado);
+    }
+}
+
 TEST(LineasRecibo, TotalDelRecibo)
 {
     const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.00"), QString()};

@@ -225,6 +225,25 @@ TEST(ReciboAnteriorReglas, ImporteIgualAlSaldoPasaUnCentavoMasNo)
     EXPECT_EQ(TotalLineasAnterior({"1,000.25", "", "0.50"}, true), Moneda::DeDoble(1000.25));
 }
 
+// Figures past the money type on the way: the balance is worked exactly (a figure is never left out
+// of it) and a total past the type is none, never short of a line.
+TEST(ReciboAnteriorReglas, SaldoYTotalConCifrasGrandes)
+{
+    const EstadoModos normal;
+    const ChequeoImporteLinea r = ChequeoImporteAnterior(
+        {"1", "900,000,000,000,000.00", "900,000,000,000,000.00", "-900,000,000,000,000.00", ""}, normal);
+    EXPECT_FALSE(r.aceptado);
+    EXPECT_EQ(r.mensaje, recibos::textos::kNoExistePresupuesto);
+    const ChequeoImporteLinea fuera = ChequeoImporteAnterior(
+        {"900,000,000,000,000.00", "-900,000,000,000,000.00", "0", "1", ""}, normal);
+    EXPECT_TRUE(fuera.aceptado);
+    EXPECT_EQ(fuera.saldo, QString());
+    EXPECT_EQ(fuera.mensaje, textos_importes::kTotalExcedido);
+    const QStringList maximos(10, QStringLiteral("99,999,999,999,999.99"));
+    EXPECT_EQ(TotalLineasAnterior(maximos, false), std::nullopt);
+    EXPECT_EQ(TotalLineasAnterior(maximos.mid(0, 9), true), TextoAMoneda(QStringLiteral("899,999,999,999,999.91")));
+}
+
 TEST(ReciboAnteriorReglas, CursorDespuesDeMoverse)
 {
     ConfiguracionAnterior cfg;

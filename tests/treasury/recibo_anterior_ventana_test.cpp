@@ -21,6 +21,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas {
@@ -209,6 +210,31 @@ TEST_P(VentanaReciboAnterior, UnReciboTecleadoSeGuardaSeCargaYSeCancela)
               QStringLiteral("2"));
     EXPECT_EQ(f->txtFolio->text(), QString());
     EXPECT_FALSE(f->lblComprometido->isVisibleTo(f));
+}
+
+// A stored receipt whose lines sum past the money type loads with its total blank and told once,
+// never the total short of a line.
+TEST_P(VentanaReciboAnterior, UnReciboCuyoTotalNoCabeSeCargaConElTotalEnBlanco)
+{
+    const QString encabezado = QStringLiteral(
+        "INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_Referencia, SPA_Estatus, SPA_FechaComprometido, "
+        "SPA_UnidadResp, SPA_Concepto, SPA_Nombre, SPA_Beneficiario, SPA_Cuenta) VALUES (5, 55, '', ?, 'TESORERIA', "
+        "'OBRA', 'OBRA', 'CONSTRUCTORA', '5101')");
+    ASSERT_EQ(con->EjecutaCambio(encabezado, {QDate(2026, 1, 15).startOfDay()}), 1);
+    const QString linea = QStringLiteral(
+        "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, SPD_Partida, "
+        "SPD_ImporteActual) VALUES (5, ?, '5101 01 002', '01 02 03 01001', '002', 99999999999999.99)");
+    for (int renglon = 1; renglon <= 10; ++renglon) ASSERT_EQ(con->EjecutaCambio(linea, {renglon}), 1);
+    QPointer<VDfrmReciboSolPago> f = Abre();
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    TecleaCampoAnterior(f->txtFolio, QStringLiteral("5"));
+    EXPECT_EQ(f->txtDato[dato::kReferencia]->text(), QStringLiteral("55"));
+    EXPECT_EQ(f->Lineas().Celda(9, colant::kImporte), QStringLiteral("99,999,999,999,999.99"));
+    EXPECT_EQ(f->lblTOTAL->text(), QString());
+    EXPECT_EQ(dialogos.Cuenta(reportes_tesoreria::kTotalesExcedidos), 1) << dialogos.Textos().join('|').toStdString();
+    if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty() && !EsPostgres())
+        f->grab().save(QDir(carpeta).filePath(QStringLiteral("VDfrmReciboSolPagoTotalEnBlanco.png")));
 }
 
 TEST_P(VentanaReciboAnterior, PorCuentaLaLineaEmpiezaBajoLosNivelesDelEncabezado)

@@ -24,6 +24,7 @@
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/ejercido_recibo.h"
+#include "treasury/reportes/lineas_reportes.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/reloj_arena.h"
 
@@ -361,7 +362,6 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
         lblTipo->setCaption(*nombre);
 
     // The lines as stored, their key cells from the stored keys.
-    QStringList importes;
     {
         catalogos::RejillaDatos::Lote lote(*lineas_);
         lineas_->PonRenglones(0);
@@ -378,11 +378,13 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
                                       TextoCifra(l.importe),
                                       TextoCifra(l.saldo)};
             for (int c = 0; c < colant::kColumnas; ++c) lineas_->PonCelda(f, c, celdas[c]);
-            importes << celdas[colant::kImporte];
         }
         lineas_->PonCursor(0, cfg_.ColumnaClave());
     }
-    lblTOTAL->setCaption(TextoTotalRecibo(TotalLineasAnterior(importes, true)));
+    // Summed from the stored amounts, exactly; past the money type the total is blank and told.
+    const std::optional<Moneda> total = SumaExacta(r.lineas, [](const LineaRecibo& l) { return l.importe; });
+    lblTOTAL->setCaption(total ? TextoTotalRecibo(*total) : QString());
+    if (!total) Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, windowTitle());
     CuentaAcoplada = AcopladaNivel1();
     HabilitaCaptura(false);
     reciboCargado_ = r;

@@ -268,6 +268,7 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
     for (const LineaRecibo& l : cargado.lineas) {
         if (l.cuenta.isEmpty()) continue;
         MovimientoLibro m = MovimientoLineaRecibo(cargado, l, cargado.folio, cargado.fecha, nombres ? &*nombres : nullptr);
+        // A line amount read back lies within a column of 18 digits: its negative always fits.
         const Moneda menos = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
         if (ejercido) {
             m.fechaEjercido = cargado.fechaEjercido;

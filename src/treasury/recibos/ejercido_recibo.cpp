@@ -52,6 +52,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
         m.fechaEjercido = anterior.fecha;
         m.poliza = QStringLiteral("");
         if (ejercido) {
+            // A line amount read back lies within a column of 18 digits: its negative always fits.
             m.liquidado = Moneda::Resta(Moneda(), l.importe).value_or(Moneda());
             m.cancelacion = true;
         } else {

@@ -1,5 +1,7 @@
 #include "treasury/recibos/lineas_recibo.h"
 
+#include <limits>
+
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "budget/nombres_contables.h"
@@ -124,13 +126,24 @@ QString TextoSaldo(Moneda m)
     return m > Moneda() ? entradas::ImagenMoneda(m, QStringLiteral("#,###,###,###.#0")) : entradas::TextoCeldaNumero(m);
 }
 
+SaldoLinea CalculaSaldoLinea(Moneda asignado, Moneda ejercido, Moneda comprometido, Moneda importe)
+{
+    // Four amounts of the type cannot leave 128 bits: the exact balance first, then whether it fits.
+    const __int128 s = __int128(asignado.Diezmilesimos()) - ejercido.Diezmilesimos() - comprometido.Diezmilesimos() -
+                       importe.Diezmilesimos();
+    SaldoLinea r;
+    r.negativo = s < 0;
+    if (s >= std::numeric_limits<int64_t>::min() && s <= std::numeric_limits<int64_t>::max())
+        r.saldo = Moneda::DeDiezmilesimos(int64_t(s));
+    return r;
+}
+
 CifrasLinea CalculaCifrasLinea(const CifrasBase& base, const QString& importe)
 {
     const Moneda i = TextoAMoneda(importe);
-    Moneda saldo = base.asignado;
-    for (Moneda m : {base.ejercido, base.comprometido, i}) saldo = Moneda::Resta(saldo, m).value_or(saldo);
+    const SaldoLinea s = CalculaSaldoLinea(base.asignado, base.ejercido, base.comprometido, i);
     return {TextoCifra(base.asignado), TextoCifra(base.ejercido), TextoCifra(base.comprometido), TextoCifra(i),
-            TextoSaldo(saldo)};
+            s.saldo ? TextoSaldo(*s.saldo) : QString()};
 }
 
 int MesCifras(const ConfiguracionLineas& cfg, int mesRecibo) { return cfg.comparaAcumulado <= 1 ? mesRecibo : 0; }
@@ -306,28 +319,32 @@ ChequeoImporteLinea ChequeoImporte(const ConfiguracionLineas& cfg, const CifrasL
     if (cifras.importe.trimmed().isEmpty()) return r;
     r.revisado = true;
     const Moneda asignado = TextoAMoneda(cifras.asignado), ejercido = TextoAMoneda(cifras.ejercido);
-    if (!cfg.capturaSinRegistro && Moneda::Suma(asignado, ejercido).value_or(Moneda()) == Moneda()) {
+    // A sum past the money type is no zero: the account has budget.
+    if (!cfg.capturaSinRegistro && Moneda::Suma(asignado, ejercido) == Moneda()) {
         // An account without budget: the amount goes and the line shows its figures again.
         r.mensaje = textos::kSinPresupuestoCuenta;
         r.titulo = textos::kTituloVerificacion;
         r.vaciaImporte = true;
         return r;
     }
-    Moneda saldo = asignado;
-    for (const QString& t : {cifras.ejercido, cifras.comprometido, cifras.importe})
-        saldo = Moneda::Resta(saldo, TextoAMoneda(t)).value_or(saldo);
+    const SaldoLinea s =
+        CalculaSaldoLinea(asignado, ejercido, TextoAMoneda(cifras.comprometido), TextoAMoneda(cifras.importe));
     if (modos.modoAnterior || (modos.modoSaldosIniciales && !modos.modoNoValidar)) {
         r.aceptado = r.recalculaTotal = r.totalSinRetenciones = true;
         return r;
     }
     const TipoRecibo* t = BuscaTipoRecibo(tipo);
-    if (!modos.modoNoValidar && saldo < Moneda() && !(t && t->presupuestoFlexible)) {
+    if (!modos.modoNoValidar && s.negativo && !(t && t->presupuestoFlexible)) {
         r.mensaje = textos::kNoEsSuficiente;
         r.vaciaImporte = true;
         return r;
     }
     r.aceptado = r.recalculaTotal = true;
-    r.saldo = entradas::TextoCeldaNumero(saldo);
+    r.saldo = s.saldo ? entradas::TextoCeldaNumero(*s.saldo) : QString();
+    if (!s.saldo) {
+        r.mensaje = textos_importes::kTotalExcedido;
+        r.titulo = textos::kTituloVerificacion;
+    }
     return r;
 }
 

@@ -88,6 +88,14 @@ struct CifrasLinea {
     QString asignado, ejercido, comprometido, importe, saldo;
 };
 CifrasLinea CalculaCifrasLinea(const CifrasBase& base, const QString& importe);
+// The balance of a line, assigned − exercised − committed − amount, worked exactly: none when it
+// lies outside the money type (its cell is then left blank), and on which side of zero it lies
+// either way, so a balance short of budget is refused whatever its size.
+struct SaldoLinea {
+    std::optional<Moneda> saldo;
+    bool negativo = false;
+};
+SaldoLinea CalculaSaldoLinea(Moneda asignado, Moneda ejercido, Moneda comprometido, Moneda importe);
 int MesCifras(const ConfiguracionLineas& cfg, int mesRecibo);
 // An amount of a figure cell: "#,###,###,###.#0", or "0" for zero.
 QString TextoCifra(Moneda m);

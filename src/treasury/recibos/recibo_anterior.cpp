@@ -208,30 +208,30 @@ ChequeoImporteLinea ChequeoImporteAnterior(const CifrasLinea& cifras, const Esta
         r.aceptado = r.recalculaTotal = true;
         return r;
     }
-    Moneda saldo = TextoAMoneda(cifras.asignado);
-    for (const QString& t : {cifras.ejercido, cifras.comprometido, cifras.importe})
-        saldo = Moneda::Resta(saldo, TextoAMoneda(t)).value_or(saldo);
-    if (saldo < Moneda()) {
+    const SaldoLinea s = CalculaSaldoLinea(TextoAMoneda(cifras.asignado), TextoAMoneda(cifras.ejercido),
+                                           TextoAMoneda(cifras.comprometido), TextoAMoneda(cifras.importe));
+    if (s.negativo) {
         r.mensaje = textos::kNoExistePresupuesto;
         r.vaciaImporte = true;
         return r;
     }
     r.aceptado = r.recalculaTotal = true;
-    r.saldo = entradas::TextoCeldaNumero(saldo);
+    r.saldo = s.saldo ? entradas::TextoCeldaNumero(*s.saldo) : QString();
+    if (!s.saldo) r.mensaje = textos_importes::kTotalExcedido;
     return r;
 }
 
-Moneda TotalLineasAnterior(const QStringList& importes, bool hastaVacio)
+std::optional<Moneda> TotalLineasAnterior(const QStringList& importes, bool hastaVacio)
 {
-    Moneda total;
+    TotalExacto total;
     for (const QString& i : importes) {
         if (i.trimmed().isEmpty()) {
             if (hastaVacio) break;
             continue;
         }
-        total = Moneda::Suma(total, TextoAMoneda(i)).value_or(total);
+        total.Agrega(TextoAMoneda(i));
     }
-    return total;
+    return total.Valor();
 }
 
 ChequeoAnterior ValidaFechaAnterior(const PantallaAnterior& p)

@@ -94,7 +94,8 @@ std::optional<DestinoCursor> NavegaLineaAnterior(const ConfiguracionAnterior& cf
 // amount goes.
 ChequeoImporteLinea ChequeoImporteAnterior(const CifrasLinea& cifras, const EstadoModos& modos);
 // Σ of the non-empty amounts; `hastaVacio`: up to the first empty one (the loaded receipt's total).
-Moneda TotalLineasAnterior(const QStringList& importes, bool hastaVacio);
+// None when the sum leaves the money type (the total is then shown blank, never short of a line).
+std::optional<Moneda> TotalLineasAnterior(const QStringList& importes, bool hastaVacio);
 
 // --- Save ---
 

@@ -3,6 +3,7 @@
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::recibos {
 
@@ -48,7 +49,12 @@ void RejillaLineasReciboAnterior::SumaTotal()
 {
     QStringList importes;
     for (int f = 0; f < d_.Renglones(); ++f) importes << d_.Celda(f, colant::kImporte);
-    anfitrion_.MuestraTotalLineas(entradas::TextoCeldaNumero(TotalLineasAnterior(importes, false)));
+    const std::optional<Moneda> total = TotalLineasAnterior(importes, false);
+    anfitrion_.MuestraTotalLineas(total ? entradas::TextoCeldaNumero(*total) : QString());
+    // Told once each time the total stops fitting, not on every recount while it does not.
+    if (!total && !totalExcedido_)
+        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloLineas());
+    totalExcedido_ = !total;
 }
 
 bool RejillaLineasReciboAnterior::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
@@ -114,6 +120,7 @@ catalogos::Validacion RejillaLineasReciboAnterior::ValidaCelda(int fila, int col
         anfitrion_.FocoLineas();
         return catalogos::Validacion::Escrita;
     }
+    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, anfitrion_.TituloLineas());
     if (r.saldo) d_.PonCelda(fila, colant::kSaldo, *r.saldo);
     SumaTotal();
     const bool modo = anfitrion_.ModosLineas().modoAnterior || anfitrion_.ModosLineas().modoSaldosIniciales;

@@ -66,6 +66,7 @@ private:
     ConfiguracionAnterior cfg_;
     BusquedasLineas b_;
     bool decidiendo_ = false;  // a refusal's message box must not run the check again
+    bool totalExcedido_ = false;  // the total shown is blank: told when it stopped fitting
 };
 
 }  // namespace provexa::recibos
