@@ -148,6 +148,43 @@ TEST_P(DocumentosPago, BusquedaYRechazos)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// Documents whose amount, as the statement sums it, lies past the column a payment line is stored
+// in (past the money type too): refused, never taken at 0.00.
+TEST_P(DocumentosPago, UnDocumentoCuyaSumaNoCabeSeRechaza)
+{
+    QString guion = QStringLiteral(
+        "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES (150, 1, ''), (151, 1, '');"
+        "INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_ReferenciaAlt, SPA_Estatus, SPA_Nombre, SPA_CuentaProv, "
+        "SPA_ImporteIVA) VALUES (14, 'R-4', '', 'GRANDE', '2101 01', 0);"
+        "INSERT INTO CXP_ADEFASOrdenes (OCE_Anio, OCE_Folio, OCE_ProvNombre, OCE_CtaProv) VALUES "
+        "(2024, 122, 'GRANDE', '2101 01');"
+        "INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) VALUES "
+        "(151, 1, 'P1', 99999999999999.99), (151, 2, 'P2', 99999999999999.99);");
+    for (int r = 1; r <= 10; ++r)
+        guion += QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                                "VALUES (150, %1, 'P1', 99999999999999.99);"
+                                "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_ImporteActual) "
+                                "VALUES (14, %1, 99999999999999.99);"
+                                "INSERT INTO CXP_ADEFASOrdenesD (OCD_Anio, OCD_Folio, OCD_Renglon, OCD_Total) "
+                                "VALUES (2024, 122, %1, 99999999999999.99);")
+                     .arg(r);
+    const auto r = sql::EjecutaGuion(*con, guion);
+    ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+    const QString excede =
+        QStringLiteral("El importe excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
+    const struct {
+        int tipo, anio;
+        const char* clave;
+    } casos[] = {{1, 0, "150"}, {1, 0, "151"}, {2, 0, "R-4"}, {3, 2024, "122"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        const Busqueda b =
+            BuscaDocumento(con, PoliticaCheque(), c.tipo, c.anio, QString::fromLatin1(c.clave), QStringLiteral("2101 01"));
+        EXPECT_EQ(b.estado, Busqueda::Estado::Rechazado);
+        EXPECT_EQ(b.mensaje, excede);
+    }
+}
+
 TEST_P(DocumentosPago, PagoVigenteEnChequeCadenaOCaja)
 {
     const QDate fecha(2026, 4, 2);

@@ -9,6 +9,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "platform/sql/conexion.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pagos {
 
@@ -62,18 +63,26 @@ bool OtroProveedorDocumento(const PoliticaGrid& politica, const QString& cuenta,
     return politica.comparaProveedor && sql::ClaveBD(cuenta) != sql::ClaveBD(cuentaProveedor);
 }
 
+// Whether a document's amount fits the column its payment line is stored in.
+bool ImporteDocumentoCabe(const std::optional<Moneda>& importe)
+{
+    return importe && std::llabs(importe->Diezmilesimos()) <= Moneda::MaximoColumna().Diezmilesimos();
+}
+
 // A receipt found (current or prior year, its columns named alike): its supplier, then its
-// amount (its lines, less its retentions, plus its value-added tax when the grid takes it).
+// amount (its lines, less its retentions, plus its value-added tax when the grid takes it). The
+// sums the statement made are read with their check: one past the money type is no amount, never 0.
 Busqueda ReciboEncontradoPago(const sql::Recordset& rs, const PoliticaGrid& politica, const QString& cuentaProveedor)
 {
     DocumentoPago d;
     d.cuenta = NuloATexto(rs.Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
-    auto importe = Moneda::Resta(ImporteLeido(rs.Campo(QStringLiteral("Lineas"))),
-                                 ImporteLeido(rs.Campo(QStringLiteral("Retenciones"))));
+    const std::optional<Moneda> lineas = reportes_tesoreria::ImporteLeidoReporte(rs.Campo(QStringLiteral("Lineas")));
+    const std::optional<Moneda> retenciones =
+        reportes_tesoreria::ImporteLeidoReporte(rs.Campo(QStringLiteral("Retenciones")));
+    std::optional<Moneda> importe = lineas && retenciones ? Moneda::Resta(*lineas, *retenciones) : std::nullopt;
     if (importe && politica.conIva) importe = Moneda::Suma(*importe, ImporteLeido(rs.Campo(QStringLiteral("Iva"))));
-    if (!importe || std::llabs(importe->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos())
-        return RechazoDocumento(kImporteDocumentoExcedido);
+    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs.Campo(QStringLiteral("Nombre"))).trimmed();
     d.importe = *importe;
     d.folioDoc = NuloALargo(rs.Campo(QStringLiteral("Folio")));
@@ -111,8 +120,12 @@ Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, co
     if (c.parcialidad && NuloALargo(rs->Campo(QStringLiteral("HayParcialidad"))) == 0)
         return RechazoDocumento(kParcialidadInexistente);
     if (!c.parcialidad && conParcialidades) return RechazoDocumento(kTieneParcialidades);
+    // The order's total is a sum the statement made: past the column it is refused, never read as 0.
+    const std::optional<Moneda> importe = reportes_tesoreria::ImporteLeidoReporte(
+        rs->Campo(c.parcialidad ? QStringLiteral("TotalParcialidad") : QStringLiteral("Total")));
+    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
-    d.importe = ImporteLeido(rs->Campo(c.parcialidad ? QStringLiteral("TotalParcialidad") : QStringLiteral("Total")));
+    d.importe = *importe;
     d.folioDoc = c.folio;
     d.referencia = QString::number(c.folio);
     return EncontradoDocumento(d);
@@ -174,8 +187,11 @@ Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& poli
         return RechazoDocumento(kTieneParcialidades);
     d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
+    // The order's total is a sum the statement made: past the column it is refused, never read as 0.
+    const std::optional<Moneda> importe = reportes_tesoreria::ImporteLeidoReporte(rs->Campo(QStringLiteral("Total")));
+    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
-    d.importe = ImporteLeido(rs->Campo(QStringLiteral("Total")));
+    d.importe = *importe;
     d.referencia = QString::number(c.folio);
     return EncontradoDocumento(d);
 }
