@@ -170,8 +170,6 @@ TEST_P(DocumentosPago, UnDocumentoCuyaSumaNoCabeSeRechaza)
                      .arg(r);
     const auto r = sql::EjecutaGuion(*con, guion);
     ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
-    const QString excede =
-        QStringLiteral("El importe excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
     const struct {
         int tipo, anio;
         const char* clave;
@@ -181,7 +179,7 @@ TEST_P(DocumentosPago, UnDocumentoCuyaSumaNoCabeSeRechaza)
         const Busqueda b =
             BuscaDocumento(con, PoliticaCheque(), c.tipo, c.anio, QString::fromLatin1(c.clave), QStringLiteral("2101 01"));
         EXPECT_EQ(b.estado, Busqueda::Estado::Rechazado);
-        EXPECT_EQ(b.mensaje, excede);
+        EXPECT_EQ(b.mensaje, kImporteDocumentoExcedido);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "purchasing/filas_texto.h"
 #include "treasury/forms/frm_marcar_ocyro.h"
 #include "treasury/marcas/marcas_del_dia.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
@@ -272,6 +273,26 @@ TEST_P(MarcasDia, LaListaImpresaOmiteLosRenglonesEnCeroYSuma)
     EXPECT_FALSE(l.join('\n').contains(QStringLiteral("RECIBO 45"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 1,865.66"))) << Texto(l);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// A document whose amount, as the statement sums it, lies past the column the mark stores it in
+// (past the money type too) is refused, never taken at 0.00; one at the column's largest is taken.
+TEST_P(MarcasDia, UnDocumentoCuyaSumaNoCabeSeRechaza)
+{
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES (150, 7, ''), "
+                           "(151, 7, ''), (152, 7, '')"));
+    const struct {
+        int folio, renglones;
+    } ordenes[] = {{150, 10}, {151, 2}, {152, 1}};
+    for (const auto& o : ordenes)
+        for (int renglon = 1; renglon <= o.renglones; ++renglon)
+            Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                                   "VALUES (?, ?, 'P1', 99999999999999.99)"),
+                    {o.folio, renglon});
+    const MarcasDelDia pagados(PantallaMarcas::Pagados);
+    EXPECT_EQ(Revisa(pagados, 1, "150"), pagos::textos_documentos::kImporteDocumentoExcedido);
+    EXPECT_EQ(Revisa(pagados, 1, "151"), pagos::textos_documentos::kImporteDocumentoExcedido);
+    EXPECT_EQ(Revisa(pagados, 1, "152"), QStringLiteral("PAPELERA DEL NORTE|99,999,999,999,999.99|152"));
 }
 
 // Rows whose sum lies past the money type: the total prints blank and the notice follows, never a

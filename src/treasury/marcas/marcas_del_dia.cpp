@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/folios.h"
@@ -11,6 +12,7 @@
 #include "core/version_documento.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/printing/sesion_impresion.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::marcas {
@@ -63,6 +65,15 @@ QString CondicionReferenciaMarcas(const QString& columna)
 }
 
 QString ImporteMarcas(Moneda m) { return entradas::ImagenMoneda(m, kImagenImporteMarcas); }
+
+// A document's amount as the statement sums it: none past the column the mark stores it in (past
+// the money type too, which the plain reading would take for 0).
+std::optional<Moneda> ImporteSumadoMarcas(const QVariant& v)
+{
+    const std::optional<Moneda> m = reportes_tesoreria::ImporteLeidoReporte(v);
+    if (!m || std::llabs(m->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return std::nullopt;
+    return m;
+}
 
 // Rows of the day in [dia, dia + 1).
 QVariantList DiaMarcas(const QDate& dia) { return {dia.startOfDay(), dia.addDays(1).startOfDay()}; }
@@ -242,9 +253,11 @@ RevisionNumero MarcasDelDia::RevisaNumero(const ConexionRef& con, int tipo, cons
         const QString estatus = NuloATexto(rs->Campo(3)).trimmed();
         if (tipo == 1 && estatus == QLatin1String("C")) return rechaza(textos::kOrdenCancelada, Icono::Informacion);
         if (tipo == 2 && estatus == QLatin1String("B")) return rechaza(textos::kReciboCancelado, Icono::Informacion);
+        const std::optional<Moneda> importe = ImporteSumadoMarcas(rs->Campo(2));
+        if (!importe) return rechaza(pagos::textos_documentos::kImporteDocumentoExcedido, Icono::Informacion);
         lleno.folio = NuloALargo(rs->Campo(0));
         lleno.nombre = NuloATexto(rs->Campo(1)).trimmed();
-        lleno.importe = ImporteMarcas(ImporteLeido(rs->Campo(2)));
+        lleno.importe = ImporteMarcas(*importe);
     }
     r.aceptado = true;
     r.renglon = lleno;

@@ -17,9 +17,6 @@ namespace {
 
 using namespace textos_documentos;
 
-const QString kImporteDocumentoExcedido =
-    QStringLiteral("El importe excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
-
 // The folio and instalment of a typed order key: digits, or digits, a hyphen and digits.
 struct ClaveOrdenPago {
     int32_t folio = 0;

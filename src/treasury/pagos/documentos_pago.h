@@ -169,6 +169,9 @@ bool TotalPagoCabe(Moneda total, const Lista& renglones, Importe importe)
 
 namespace textos_documentos {
 inline const QString kNoExiste = QStringLiteral("El Folio capturado de no existe.");
+// A document whose amount does not fit the column a payment or a mark stores it in.
+inline const QString kImporteDocumentoExcedido =
+    QStringLiteral("El importe excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
 inline const QString kOrdenCancelada = QStringLiteral("La Orden de Compra esta cancelada, Verifique...");
 inline const QString kOrdenOtroProveedor =
     QStringLiteral("La Orden de Compra indicada no pertenece al proveedor, Verifique...");
