@@ -24,6 +24,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_caja_pagadora_enviar.h"
 #include "treasury/forms/frm_caja_pagadora_pagar.h"
+#include "treasury/pagos/documentos_pago.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -244,6 +245,12 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
 
     EXPECT_EQ(ValidaDiaPago({}, TextoAMoneda(QStringLiteral("1")))->mensaje, caja::textos_dia_pago::kFaltaFechaPago);
     EXPECT_EQ(ValidaDiaPago(dia, Moneda())->mensaje, kFaltaDocumentos);
+    // The day's total is stored in a NUMERIC(18,4) column: past it (or past the money type) refused.
+    EXPECT_FALSE(ValidaDiaPago(dia, Moneda::MaximoColumna()));
+    for (const std::optional<Moneda>& excede :
+         {std::optional<Moneda>(Moneda::DeDiezmilesimos(Moneda::MaximoColumna().Diezmilesimos() + 1)),
+          std::optional<Moneda>()})
+        EXPECT_EQ(ValidaDiaPago(dia, excede)->mensaje, pagos::textos_documentos::kTotalExcede);
 
     // Instalment 1 and the receipt paid: their rows take the dispatch's values, the list is 'P'.
     ASSERT_EQ(GuardaDiaPago(con, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt,

@@ -1,6 +1,7 @@
 #include "treasury/caja/dia_pago_caja.h"
 
 #include <QSet>
+#include <cstdlib>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
@@ -142,6 +143,10 @@ std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optio
 {
     if (!fecha.isValid()) return RechazoDiaPago{kFaltaFechaPago, CampoDiaPago::Fecha};
     if (total == Moneda()) return RechazoDiaPago{kFaltaDocumentos, CampoDiaPago::Busqueda};
+    // The day's stored total is summed by the database into a NUMERIC(18,4) column: one past it is
+    // refused here, alike on both engines.
+    if (!total || std::llabs(total->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos())
+        return RechazoDiaPago{pagos::textos_documentos::kTotalExcede, CampoDiaPago::Busqueda};
     return std::nullopt;
 }
 

@@ -59,7 +59,8 @@ struct RechazoDiaPago {
     CampoDiaPago campo;
 };
 // Grabar's checks in their order. `total` tells whether anything was chosen: none when the chosen
-// amounts sum past the money type (the stored total is summed by the database).
+// amounts sum past the money type (the stored total is summed by the database); a total past its
+// column (or none) is refused.
 std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optional<Moneda>& total);
 
 struct ResultadoDiaPago {
