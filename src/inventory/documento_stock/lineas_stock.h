@@ -123,7 +123,6 @@ protected:
     // Where a quantity or cost is typed: the line (its number `numero`) fits its columns, else
     // told and false.
     static bool RevisaImporteRenglon(int numero, Moneda cantidad, Moneda costo);
-
     // The grid grown until a free line follows the last one.
     void AseguraRenglonLibre();
     // An accepted edit of a cell: shown as changed, the document modified, totals refreshed.
