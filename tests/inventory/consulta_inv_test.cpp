@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "base_reportes_stock.h"
 #include "core/forms/registro_formas.h"
 #include "inventory/forms/consulta_inv_forma.h"
@@ -185,6 +187,34 @@ TEST_P(ConsultaInvPrueba, ArbolDeProveedores)
     EXPECT_EQ(linea[9], QStringLiteral("0.00"));
     EXPECT_EQ((*a)[5].celdas[6], QStringLiteral("100.00"));
     EXPECT_TRUE((*a)[0].nodo() && (*a)[1].nodo() && !(*a)[4].nodo());
+}
+
+// A month whose warehouse rows add up past the money type, and a receipt line whose amount does
+// not fit: those cells are blank, never a smaller figure or 0.00, and the user is told once.
+TEST_P(ConsultaInvPrueba, ImportesQueNoCabenEnBlanco)
+{
+    for (int almacen = 20; almacen < 30; ++almacen)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                                    "ALM_Clave, EXI_ImporteOriginal) VALUES (1, '001 001', 202403, ?, ?)"),
+                                     {almacen, QStringLiteral("99999999999999")}),
+                  1);
+    Recibo(1, 1, 300, 1, "2024-07-01", {{"001 001", "10", "99999999999999", "1", "0"}});
+    const auto v = MuestraProducto(QStringLiteral("001 001"), 2024, 2024);
+    ASSERT_TRUE(v);
+    const auto& c = v->compras;
+    EXPECT_EQ(c[1][5], QStringLiteral("15"));
+    EXPECT_EQ(c[3][5], QString());
+    EXPECT_EQ(c[4][5], QStringLiteral("10.00"));
+    EXPECT_EQ(c[6][5], QString());
+    EXPECT_EQ(c[10][5], QString());
+    EXPECT_EQ(c[3][8], QStringLiteral("40.00"));
+    const auto linea = std::find_if(v->arbol.begin(), v->arbol.end(),
+                                    [](const FilaArbol& f) { return f.nivel == 2 && f.celdas[2] == QLatin1String("300"); });
+    ASSERT_NE(linea, v->arbol.end());
+    EXPECT_EQ(linea->celdas[5], QStringLiteral("99,999,999,999,999.00"));
+    EXPECT_EQ(linea->celdas[6], QString());
+    EXPECT_EQ(linea->celdas[7], QString());
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
 }
 
 TEST_P(ConsultaInvPrueba, KardexDelProducto)

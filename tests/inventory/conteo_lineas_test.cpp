@@ -6,6 +6,7 @@
 
 #include "base_conteo.h"
 #include "inventory/physical/impresion_conteo.h"
+#include "inventory/physical/textos_conteo.h"
 #include "platform/printing/sesion_impresion.h"
 
 using namespace provexa;
@@ -85,6 +86,12 @@ TEST_P(LineasConteoPrueba, CodigosYCantidadesRechazados)
     }
     EXPECT_EQ(d->lineas.ValidaFisica(QStringLiteral("1,250.50")).texto, QStringLiteral("1250.5"));
     EXPECT_TRUE(d->lineas.ValidaFisica(QStringLiteral("1000000000000000")).rechazada);
+    // The column's largest quantity is kept exactly; the first one past it is refused, although
+    // both read as the same double.
+    EXPECT_EQ(d->lineas.ValidaFisica(QStringLiteral("99,999,999,999,999.9999")).texto, QStringLiteral("99999999999999.9999"));
+    dialogos.Limpia();
+    EXPECT_TRUE(d->lineas.ValidaFisica(QStringLiteral("100000000000000")).rechazada);
+    EXPECT_EQ(dialogos.Textos(), QStringList{conteo::textos::kCantidadExcedida});
     // Outside the lines, and beside an empty code, nothing opens.
     EXPECT_TRUE(d->lineas.AntesDeEditar(5, kColClave, 2).rechazada);
     EXPECT_EQ(d->lineas.AntesDeEditar(5, kColClave, 2).cursor, (CeldaConteo{3, kColClave}));
@@ -164,6 +171,27 @@ TEST_P(ImpresionConteoPrueba, TresRenglonesConSuTotal)
     const QString aplicado = LineasPdf().join(QLatin1Char('\n'));
     EXPECT_TRUE(aplicado.contains(QStringLiteral("ACTUALIZADO"))) << aplicado.toStdString();
     EXPECT_TRUE(aplicado.contains(QStringLiteral("Renglones : 3")));
+}
+
+// A line amount past the money type prints blank, and so does the total: never 0.00 or short
+// of a line; the user is told once.
+TEST_P(ImpresionConteoPrueba, ImporteQueNoCabeEnBlanco)
+{
+    Kardex(QStringLiteral("A1"), 1, QDate(2026, 3, 10), 1, QStringLiteral("10"), QStringLiteral("99999999999"));
+    Kardex(QStringLiteral("B2"), 1, QDate(2026, 3, 10), 1, QStringLiteral("4"), QStringLiteral("10"));
+    auto d = Abre();
+    d->BuscaFolio(7);
+    ASSERT_TRUE(d->ValidaAlmacen(1));
+    ASSERT_TRUE(Captura(*d, 1, QStringLiteral("A1"), QStringLiteral("99999999999")));
+    ASSERT_TRUE(Captura(*d, 2, QStringLiteral("B2"), QStringLiteral("1")));
+    ASSERT_TRUE(ImprimeConteo(*d, gImpresora));
+    const QStringList l = LineasPdf();
+    const QString texto = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(l.contains(QStringLiteral("A1 A1 10.000 99,999,999,999.000 99,999,999,989.000 99,999,999,999.000")))
+        << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("B2 B2 4.000 1.000 -3.000 10.000 -30.000"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL IMPORTES"))) << texto.toStdString();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
 }
 
 PROVEXA_INSTANCIA_MOTORES(LineasConteoPrueba);

@@ -111,6 +111,30 @@ TEST_P(DocumentoDevRqPrueba, CantidadHastaLoQueFaltaPorDevolver)
     prueba("la devolución cancelada no cuenta", {{"10", true, ""}});
 }
 
+// A line whose amount does not fit its column is refused where the product is offered, naming
+// the line, and again at save (a grid filled otherwise): nothing is written.
+TEST_P(DocumentoDevRqPrueba, ImporteQueNoCabeSeRechaza)
+{
+    RequisicionDevRq();
+    Ejecuta(QStringLiteral("UPDATE INV_DetalleRequisicion SET DRQ_Costo = 99999999999999 WHERE PRD_Codigo = 'A1'"));
+    const QString mensaje = stock::kImporteRenglonExcedeStock.arg(1);
+    auto d = AbreDevRq();
+    EncabezadoDevRq(*d, 5);
+    dialogos.Limpia();
+    EXPECT_FALSE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("10")));
+    EXPECT_TRUE(dialogos.Textos().contains(mensaje)) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+
+    d->datos.PonCelda(0, devrq::col::kProducto, QStringLiteral("A1"));
+    d->datos.PonCelda(0, d->diseno.colCantidad, QStringLiteral("10"));
+    d->datos.PonCelda(0, d->diseno.colCosto, QStringLiteral("99999999999999"));
+    d->datos.PonCelda(0, d->diseno.colImporte, QStringLiteral("999,999,999,999,990.00"));
+    const QStringList antes = Filas(QStringLiteral("SELECT CRQ_Folio FROM INV_CuerpoDEVRequisicion ORDER BY CRQ_Folio"));
+    dialogos.Limpia();
+    EXPECT_FALSE(d->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{mensaje});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CRQ_Folio FROM INV_CuerpoDEVRequisicion ORDER BY CRQ_Folio")), antes);
+}
+
 TEST_P(DocumentoDevRqPrueba, RenglonBorradoSeRenumeraYSeProcesanLosDemas)
 {
     RequisicionDevRq();

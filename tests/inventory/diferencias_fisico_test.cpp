@@ -242,6 +242,24 @@ TEST_P(DiferenciasPrueba, ImpresionPorLineaYSublinea)
     EXPECT_FALSE(HayDocumento());
 }
 
+// A difference whose amount does not fit the money type prints blank, and so do the totals it
+// belongs to: never 0.00 or short of a product; the user is told once.
+TEST_P(DiferenciasPrueba, ImporteQueNoCabeEnBlanco)
+{
+    Existencias();
+    Conteos();
+    Diferencias();
+    Ejecuta(QStringLiteral("UPDATE INV_InventarioFisico SET INF_ExiFisica = 99999999999 WHERE PRD_Codigo = 'A1' AND ALM_Clave = 1;"
+                           "UPDATE INV_DetalleInventarioFisico SET DIF_Costo = 99999999999 WHERE PRD_Codigo = 'A1'"));
+    DialogosGuionados guion;
+    ASSERT_EQ(ImprimeDiferencias(*con, 1, 1, OpcionDiferencias::Todos, 1, kCaptura), ResultadoImpresion::Impreso);
+    const QStringList l = DesdeTitulo();
+    for (const char* t : {"A1 A1 10.000 99,999,999,999.000 99,999,999,989.000 99,999,999,999.000",
+                          "B2 B2 4.000 .000 -4.000 2.000 -8.000", "Total General: Regs. 3"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(t))) << t << "\n" << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(guion.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(DiferenciasPrueba);
 
 }  // namespace

@@ -219,6 +219,15 @@ TEST_P(ImpresionRq, RenglonesTotalesYVariantes)
     }
 }
 
+// Lines whose amounts add up past the money type: the total amount prints blank, never short of
+// a line, the quantity whole; the user is told once.
+TEST_P(ImpresionRq, TotalQueNoCabeEnBlanco)
+{
+    const QStringList l = Imprime(Rq(false, std::vector<RenglonRequisicionImpreso>(10, Linea("A1", "1", "1", "99999999999999"))));
+    EXPECT_EQ(De(l, QStringLiteral("Total Documento")), QStringLiteral("Total Documento: 10")) << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogos_.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 TEST_P(ImpresionRq, Almacenista)
 {
     Ejecuta(QStringLiteral("UPDATE INV_Almacen SET ALM_NombreAlmacenista = "

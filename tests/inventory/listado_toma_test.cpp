@@ -64,6 +64,31 @@ TEST_P(ListadoTomaPrueba, ClasesGruposYTotales)
                                        "Total General 22.250"}));
 }
 
+// Existences whose sum leaves the money type: the totals they belong to print blank, never
+// short of a product, and the user is told once; the other group's totals stay whole.
+TEST_P(ListadoTomaPrueba, TotalQueNoCabeEnBlanco)
+{
+    for (int i = 1; i <= 10; ++i) {
+        const QString codigo = QStringLiteral("009 %1").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, "
+                                                    "SLI_Clave, SSL_Clave, SSS_Clave, AGP_Clave, TIP_Clave, PRD_Ubicacion, "
+                                                    "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave, PRD_FechaAlta, "
+                                                    "PRD_CodigoProveedor, PRD_Factor, PRD_Minimo, PRD_Maximo) "
+                                                    "SELECT ?, ?, LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, AGP_Clave, "
+                                                    "TIP_Clave, PRD_Ubicacion, PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, "
+                                                    "TIM_Clave, PRD_FechaAlta, ?, PRD_Factor, PRD_Minimo, PRD_Maximo "
+                                                    "FROM GEN_Producto WHERE PRD_Codigo = '001 002'"),
+                                     {codigo, QStringLiteral("HOJAS ") + codigo, QStringLiteral("PROV-") + codigo}),
+                  1);
+        Kardex(codigo.toLatin1().constData(), 1, QDate(2024, 3, 10), 1, "99999999999999");
+    }
+    FiltroStock f = Filtro(FormaStock::TomaFisica, "1");
+    const QStringList l = Imprime(f);
+    for (const char* t : {"Total SubLinea", "Total CAPITULO", "Total SubLinea 12", "Total CAPITULO 12", "Total General"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(t))) << t << "\n" << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(ListadoTomaPrueba);
 
 }  // namespace

@@ -411,6 +411,41 @@ TEST_P(ListadosStockPrueba, ListadoDeRequisiciones)
     }
 }
 
+// Amounts whose sums leave the money type: the document's total, its summary row and the
+// listing's totals print blank, never short of a line, and the user is told once per listing;
+// the quantities stay whole.
+TEST_P(ListadosStockPrueba, TotalesQueNoCabenEnBlanco)
+{
+    Requisicion(31, 1, kDiaListado1, "A", std::vector<LineaRequisicionPrueba>(10, {"A1", "1", "1", "99999999999999"}));
+    Requisicion(32, 1, kDiaListado2, "A", {{"A1", "3", "10", "30"}});
+    {
+        FiltroListado f = FiltroMarzo();
+        const QStringList l = Lineas(ImprimeListadoRequisiciones, f);
+        const QString todo = l.join(QLatin1Char('\n'));
+        const int documento = Posicion(l, QStringLiteral("Total Documento:"));
+        ASSERT_GE(documento, 0) << todo.toStdString();
+        EXPECT_EQ(QString(l[documento]).remove(QLatin1Char(' ')), QStringLiteral("TotalDocumento:10.000")) << todo.toStdString();
+        for (const char* t : {"IMPORTE GENERAL :", "IMPORTE PROCESADAS :", "TOTAL DE CANTIDAD PRODS : 13.00"})
+            EXPECT_GE(Posicion(l, QString::fromLatin1(t)), 0) << t << "\n" << todo.toStdString();
+        for (const QString& x : l) {
+            if (x.startsWith(QStringLiteral("IMPORTE GENERAL")) || x.startsWith(QStringLiteral("IMPORTE PROCESADAS"))) {
+                EXPECT_EQ(QString(x).remove(QLatin1Char(' ')).section(QLatin1Char(':'), 1), QString()) << todo.toStdString();
+            }
+        }
+        EXPECT_EQ(dialogos_.Cuenta(textos_importes::kTotalExcedido), 1);
+    }
+    {
+        FiltroListado f = FiltroMarzo();
+        f.detalle = false;
+        const QStringList l = Lineas(ImprimeListadoRequisiciones, f);
+        const QString todo = l.join(QLatin1Char('\n'));
+        // The summed document prints no amount; the other one its own.
+        EXPECT_TRUE(l.contains(QStringLiteral("31 02/Mar/2026 2101 12 931 0 Proc."))) << todo.toStdString();
+        EXPECT_GE(Posicion(l, QStringLiteral("32 09/Mar/2026 30.00")), 0) << todo.toStdString();
+        EXPECT_EQ(dialogos_.Cuenta(textos_importes::kTotalExcedido), 2);
+    }
+}
+
 // Cancelling during the walk: the first group prints, then the cancel line, the footers and the
 // closing.
 TEST_P(ListadosStockPrueba, CancelarDespuesDelPrimerGrupo)

@@ -153,6 +153,30 @@ TEST_P(LineasOESPrueba, TotalesExactosOEnBlanco)
     }
 }
 
+// A line whose amount does not fit its column is refused where typed, naming the line, and again
+// at save (a grid filled otherwise): nothing is written, on either engine.
+TEST_P(LineasOESPrueba, ImporteQueNoCabeSeRechaza)
+{
+    const QString mensaje = stock::kImporteRenglonExcedeStock.arg(2);
+    auto d = AbreOES();
+    EncabezadoOES(*d, true, 1, 1, 1);
+    ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("2")));
+    dialogos.Limpia();
+    LineaOES(*d, 1, QStringLiteral("B2"), QStringLiteral("50000000000000"), QStringLiteral("2"));
+    EXPECT_TRUE(dialogos.Textos().contains(mensaje)) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(d->datos.Celda(1, oes::col::kImporte), QStringLiteral("100,000,000,000,000.00"));
+
+    d->datos.PonCelda(1, oes::col::kProducto, QStringLiteral("B2"));
+    d->datos.PonCelda(1, oes::col::kCantidad, QStringLiteral("50000000000000"));
+    d->datos.PonCelda(1, oes::col::kCosto, QStringLiteral("2"));
+    d->datos.PonCelda(1, oes::col::kImporte, QStringLiteral("100,000,000,000,000.00"));
+    const QStringList antes = CuerposOES();
+    dialogos.Limpia();
+    EXPECT_FALSE(d->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{mensaje});
+    EXPECT_EQ(CuerposOES(), antes);
+}
+
 TEST_P(LineasOESPrueba, SuprimirPreguntaSoloPorLineasGuardadas)
 {
     auto d = AbreOES();

@@ -148,6 +148,23 @@ TEST_P(ReporteInventariosPrueba, SinRegistrosYAlmacenAjeno)
     EXPECT_FALSE(HayDocumento());
 }
 
+// A line amount or a total past the money type prints blank, never as 0.00 or short of a product,
+// and the user is told once.
+TEST_P(ReporteInventariosPrueba, ImportesQueNoCabenEnBlanco)
+{
+    Kardex("002 001", 3, QDate(2024, 3, 2), 1, "99999999999", "5000");
+    Kardex("003 001", 3, QDate(2024, 3, 2), 1, "99999999999", "5000");
+    Kardex("001 001", 3, QDate(2024, 3, 2), 1, "99999999999", "99999");
+    FiltroStock f = Filtro(FormaStock::Existencias, "3");
+    const QStringList l = Imprime(f);
+    for (const char* linea : {"002 001 ESCRITORIO EJECUTIVO PIEZA 5110 99,999,999,999 5,000.00 499,999,999,995,000.00",
+                              "003 001 DETERGENTE PIEZA 2120 99,999,999,999 5,000.00 499,999,999,995,000.00",
+                              "001 001 BOND CARTA PIEZA 2110 99,999,999,999 99,999.00", "TOTAL ALMACEN 299,999,999,998.500",
+                              "Total General 299,999,999,998.500"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(linea))) << linea << "\n" << LineasTexto(l);
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(ReporteInventariosPrueba);
 
 }  // namespace

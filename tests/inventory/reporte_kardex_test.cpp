@@ -176,6 +176,21 @@ TEST_P(ReporteKardexPrueba, Ventana)
     EXPECT_EQ(forma.Filtro->sText1[3]->TextoSinFormato(), QStringLiteral("001 001"));
 }
 
+// Entries whose amounts add up past the money type: the product's entries amount prints blank,
+// never short of a movement, its quantities whole, and the user is told once.
+TEST_P(ReporteKardexPrueba, TotalQueNoCabeEnBlanco)
+{
+    for (int i = 0; i < 10; ++i)
+        Mov("002 001", 3, QDate(2024, 3, 11), 2 + i, 2, "1", "99999999999999", "1", "10", 4, 100 + i);
+    FiltroStock f = Filtro(FormaStock::Kardex, "3");
+    const QStringList l = Imprime(f);
+    const int total = Linea(l, QStringLiteral("Total Producto 20.500 Entradas .000 Salidas"));
+    ASSERT_GE(total, 0) << LineasTexto(l);
+    ASSERT_LT(total + 1, l.size());
+    EXPECT_EQ(l[total + 1], QStringLiteral(".00")) << LineasTexto(l);
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(ReporteKardexPrueba);
 
 }  // namespace

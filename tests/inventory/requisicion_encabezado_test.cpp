@@ -142,6 +142,11 @@ TEST_P(EncabezadoRq, TotalesEnMoneda)
     r.PonRenglones(10);
     for (int f = 0; f < 10; ++f) r.PonCelda(f, imp, QStringLiteral("0.10"));
     EXPECT_EQ(CalculaTotales(r, 0, 9, cant, imp).importe.toStdString(), "1.00");
+    // Amounts whose sum leaves the money type: the total is blank, never short of a line.
+    for (int f = 0; f < 10; ++f) r.PonCelda(f, imp, QStringLiteral("99,999,999,999,999.99"));
+    const TotalesRequisicion excedido = CalculaTotales(r, 0, 9, cant, imp);
+    EXPECT_EQ(excedido.importe.toStdString(), "");
+    EXPECT_EQ(excedido.cantidad.toStdString(), "1.11");
 }
 
 TEST_P(EncabezadoRq, CentroDeCostoDelDepartamento)

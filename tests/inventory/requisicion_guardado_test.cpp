@@ -4,6 +4,7 @@
 // workstation changed, processed or cancelled it since it was loaded, and the audit summary.
 
 #include "inventory/base_guardado_rq.h"
+#include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/requisitions/presupuesto_requisicion.h"
 
 namespace provexa::pruebas {
@@ -37,6 +38,9 @@ TEST_P(GuardadoRq, CadaRechazoAvisaYNoEscribeNada)
         {"sin lineas", [](PruebaGuardadoRq&) {}, {}, txr::kSinProductosRq},
         {"linea incompleta", [](PruebaGuardadoRq&) {}, {{"A1", "2", "", "4"}}, txr::kDatosIncompletosRq},
         {"encabezado", [](PruebaGuardadoRq& t) { t.ctl->enc.departamento.clear(); }, buenas, txr::kFaltanDatos},
+        // An amount past its column: SQLite would keep it, PostgreSQL refuse it raw.
+        {"importe que no cabe", [](PruebaGuardadoRq&) {}, {{"A1", "1", "2", "2"}, {"B2", "2", "99999999999999", "199,999,999,999,998"}},
+         stock::kImporteRenglonExcedeStock.arg(2)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

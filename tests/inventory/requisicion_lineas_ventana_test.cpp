@@ -12,6 +12,7 @@
 #include "core/consultas_empresa.h"
 #include "core/forms/registro_formas.h"
 #include "inventory/base_requisiciones.h"
+#include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_requisiciones.h"
 #include "inventory/movements/lineas_oes.h"
@@ -116,6 +117,34 @@ TEST_P(LineasVentanaRq, UnaLineaEnCadaVariante)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Ejecuta(QStringLiteral("DELETE FROM GEN_Empresa"));
     }
+}
+
+// A quantity whose amount would not fit its column is refused where typed, naming the line: the
+// line never shows 0.00 for it.
+TEST_P(LineasVentanaRq, CantidadCuyoImporteNoCabeSeRechaza)
+{
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                                "ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual) VALUES "
+                                                "(1, 'A1', 999999, 1, 10, 99999999999999)")),
+              1);
+    FrmRequisiciones* f = AbreLineasRq("Municipio de Prueba");
+    ASSERT_TRUE(f);
+    ControladorRequisicion& c = f->Controlador();
+    c.enc.almacen = QStringLiteral("1");
+    c.enc.tipoES = QStringLiteral("S");
+    catalogos::RejillaDatos& r = c.Rejilla();
+    const int fila = c.PrimeraFila();
+    r.PonCursor(fila, col_rq::kProducto);
+    ASSERT_TRUE(r.EscribeEnCelda(QStringLiteral("a1"))) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    r.PonCursor(fila, c.diseno.colCantidad);
+    dialogos.Limpia();
+    EXPECT_FALSE(r.EscribeEnCelda(QStringLiteral("2")));
+    EXPECT_EQ(dialogos.Cuenta(stock::kImporteRenglonExcedeStock.arg(1)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(r.Celda(fila, c.diseno.colImporte), QStringLiteral("0.00"));
+    EXPECT_TRUE(r.EscribeEnCelda(QStringLiteral("1")));
+    EXPECT_EQ(r.Celda(fila, c.diseno.colImporte), QStringLiteral("99,999,999,999,999.00"));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace tecla = catalogos::tecla;

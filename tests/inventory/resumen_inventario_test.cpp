@@ -112,6 +112,18 @@ TEST_P(ResumenInventarioPrueba, TotalesYEncabezados)
     EXPECT_EQ(Linea(l, QStringLiteral("MATERIALES Y SUMINISTROS")), -1) << LineasTexto(l);
 }
 
+// Balances whose values add up past the money type: the general total leaves those amounts
+// blank (never short of a product) and tells the user once; the other columns stay whole.
+TEST_P(ResumenInventarioPrueba, TotalQueNoCabeEnBlanco)
+{
+    Mov("003 001", 1, QDate(2024, 2, 1), 1, 1, "9.2", "0", "9.2", "99999999999999");
+    Mov("002 001", 3, QDate(2024, 2, 1), 1, 1, "1", "0", "1", "99999999999999");
+    FiltroStock f = Filtro(FormaStock::ResumenInventario, "");
+    const QStringList l = Imprime(f);
+    EXPECT_GE(Linea(l, QStringLiteral("Total General 55.200 20.500 25.00 5.000 50.00 70.700")), 0) << LineasTexto(l);
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 PROVEXA_INSTANCIA_MOTORES(ResumenInventarioPrueba);
 
 }  // namespace

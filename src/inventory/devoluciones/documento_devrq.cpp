@@ -393,7 +393,7 @@ bool DocumentoDevRq::RevisaGuardado()
         Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
         return false;
     }
-    return HayRenglones(textos::kSinProductos);
+    return HayRenglones(textos::kSinProductos) && lineas.ImportesCaben();
 }
 
 bool DocumentoDevRq::RevisaProceso()
@@ -438,6 +438,8 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
         llave);
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
+        // A difference past the money type leaves nothing to return: the return is refused
+        // rather than allowed past what was issued.
         const Moneda resto =
             Moneda::Resta(QuitaComasMoneda(rs->Campo(1)), QuitaComasMoneda(rs->Campo(2))).value_or(Moneda());
         const Moneda limite = resto < Moneda() ? Moneda() : resto;

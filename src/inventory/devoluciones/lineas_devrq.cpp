@@ -103,6 +103,8 @@ std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDev
     if (rs->EOF_()) return Moneda();
     const Moneda pedida = QuitaComasMoneda(rs->Campo(0));
     const Moneda devuelta = QuitaComasMoneda(rs->Campo(1));
+    // A difference past the money type leaves nothing to return: the return is refused rather
+    // than allowed past what was issued.
     const Moneda resto = Moneda::Resta(pedida, devuelta).value_or(Moneda());
     return resto < Moneda() ? Moneda() : resto;
 }
@@ -172,7 +174,7 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
     else if (columna == diseno_.colCantidad) v = ValidaCantidad(fila, texto);
     else if (columna == diseno_.colCosto) {
         const Moneda costo = QuitaComasMoneda(texto);
-        if (costo > Moneda::MaximoColumna() || !Moneda::Producto(Monto(fila, diseno_.colCantidad), costo))
+        if (costo > Moneda::MaximoColumna() || !RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
             return Validacion::Rechaza;
         d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(Monto(fila, diseno_.colCantidad), costo)));
     }
@@ -217,7 +219,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
     const QString ccosto = NuloATexto(rs->Campo(3));
     // What is still to be returned, not the whole quantity issued: the line is valid as offered.
     const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, codigo);
-    if (!limite) return Validacion::Rechaza;
+    if (!limite || !RevisaImporteRenglon(fila + 1, *limite, costo)) return Validacion::Rechaza;
     d_.PonCelda(fila, col::kProducto, codigo);
     d_.PonCelda(fila, col::kDescripcion, descripcion);
     LlenaNiveles(fila, cuenta, kTipoCuenta);
@@ -247,7 +249,7 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
         return Validacion::Rechaza;
     }
     const Moneda costo = Monto(fila, diseno_.colCosto);
-    if (!Moneda::Producto(cantidad, costo)) return Validacion::Rechaza;
+    if (!RevisaImporteRenglon(fila + 1, cantidad, costo)) return Validacion::Rechaza;
     d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(cantidad, costo)));
     return Validacion::Acepta;
 }

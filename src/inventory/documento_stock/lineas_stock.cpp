@@ -20,8 +20,22 @@ constexpr int kRenglonesVisiblesStock = 12;  // empty lines the grid offers at l
 
 }  // namespace
 
+bool CabeColumnaStock(Moneda m)
+{
+    return Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()) <= m && m <= Moneda::MaximoColumna();
+}
+
+bool RenglonCabeStock(Moneda cantidad, Moneda costo)
+{
+    if (!CabeColumnaStock(cantidad) || !CabeColumnaStock(costo)) return false;
+    const std::optional<Moneda> importe = Moneda::Producto(cantidad, costo);
+    return importe && CabeColumnaStock(Redondea2Moneda(*importe));
+}
+
 Moneda ImporteRenglon(Moneda cantidad, Moneda costo)
 {
+    // Every caller checked the line with RenglonCabeStock (where typed and at save), so the
+    // product fits.
     return Redondea2Moneda(Moneda::Producto(cantidad, costo).value_or(Moneda()));
 }
 
@@ -125,6 +139,25 @@ void LineasStock::RecalculaImporte(int fila)
 {
     d_.PonCelda(fila, columnas_.importe,
                 TextoImporte(ImporteRenglon(Monto(fila, columnas_.cantidad), Monto(fila, columnas_.costo))));
+}
+
+bool LineasStock::RevisaImporteRenglon(int numero, Moneda cantidad, Moneda costo)
+{
+    if (RenglonCabeStock(cantidad, costo)) return true;
+    Mensaje(kImporteRenglonExcedeStock.arg(numero), Icono::Critico, QStringLiteral("ERROR"));
+    return false;
+}
+
+bool LineasStock::ImportesCaben(int desde) const
+{
+    for (int f = desde; f < d_.Renglones() && !Vacia(f, col_stock::kProducto); ++f) {
+        if (RenglonCabeStock(Monto(f, columnas_.cantidad), Monto(f, columnas_.costo)) &&
+            CabeColumnaStock(Monto(f, columnas_.importe)))
+            continue;
+        Mensaje(kImporteRenglonExcedeStock.arg(f - desde + 1), Icono::Critico, QStringLiteral("ERROR"));
+        return false;
+    }
+    return true;
 }
 
 void LineasStock::AseguraRenglonLibre()

@@ -51,7 +51,17 @@ constexpr int kDescripcion = 1;
 // The background of a cell the user changed.
 inline const QColor kCianEditada = QColor(0, 255, 255);
 
-// The amount of a line: quantity times cost, at two decimals as its cell shows it.
+// Told, naming the line, when its quantity, cost or amount does not fit the column it is stored in.
+inline const QString kImporteRenglonExcedeStock = QStringLiteral(
+    "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
+    "el COSTO...");
+
+// Whether a figure fits a NUMERIC(18,4) column, either sign.
+bool CabeColumnaStock(Moneda m);
+// Whether a line's quantity, cost and amount fit the NUMERIC(18,4) columns they are stored in.
+bool RenglonCabeStock(Moneda cantidad, Moneda costo);
+// The amount of a line: quantity times cost, at two decimals as its cell shows it. Only for a
+// line that fits (RenglonCabeStock).
 Moneda ImporteRenglon(Moneda cantidad, Moneda costo);
 QString TextoImporte(Moneda importe);  // "###,##0.00"
 
@@ -76,6 +86,9 @@ public:
     // A line other than `fila` holds the code (trimmed, upper case).
     bool ProductoRepetido(const QString& codigo, int fila) const;
     Moneda Monto(int fila, int columna) const;
+    // At save: every line from `desde` up to the first without a product fits its columns, else
+    // the first that does not is told (numbered from 1) and false.
+    bool ImportesCaben(int desde = 0) const;
     // The lines' exact sums; nothing when one does not fit the money type (a shorter figure
     // would read as the document's total).
     std::optional<Moneda> TotalCantidad() const;
@@ -107,6 +120,9 @@ protected:
     bool CostoEditable() const { return contexto_.entrada && contexto_.capturaCosto; }
     // The line's amount recomputed from its quantity and cost.
     void RecalculaImporte(int fila);
+    // Where a quantity or cost is typed: the line (its number `numero`) fits its columns, else
+    // told and false.
+    static bool RevisaImporteRenglon(int numero, Moneda cantidad, Moneda costo);
     // The grid grown until a free line follows the last one.
     void AseguraRenglonLibre();
     // An accepted edit of a cell: shown as changed, the document modified, totals refreshed.

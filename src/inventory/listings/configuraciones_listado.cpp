@@ -40,25 +40,25 @@ void LineaResumenMovimiento(const FilaListado& r, const QString& marca, AgrupaLi
     const QString tipo = ClaveNombre(r.tesClave, r.tesDescripcion);
     const QString origen = ClaveNombre(r.todClave, r.todDescripcion);
     const QString almacen = ClaveNombre(r.almacen, r.almNombre);
-    const QString cola = QStringLiteral("###,###,##0.00 ") + CampoTexto(5);
+    const QString cola = ImagenImporteListado(r, QStringLiteral("###,###,##0.00")) + QLatin1Char(' ') + CampoTexto(5);
     const QString cuatro = CampoTexto(11) + CampoTexto(32) + CampoTexto(33) + CampoTexto(25) + cola;
     switch (agrupa) {
         case AgrupaListado::Fecha:
-            gImpresora.ImprimeFormato(cuatro, folio, tipo, origen, almacen, CifraListado(r.importe), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, tipo, origen, almacen, CifraImporteListado(r), marca);
             return;
         case AgrupaListado::Almacen:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, origen, CifraListado(r.importe), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, origen, CifraImporteListado(r), marca);
             return;
         case AgrupaListado::Destino:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, almacen, CifraListado(r.importe), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, tipo, almacen, CifraImporteListado(r), marca);
             return;
         case AgrupaListado::TipoMovimiento:
-            gImpresora.ImprimeFormato(cuatro, folio, fecha, origen, almacen, CifraListado(r.importe), marca);
+            gImpresora.ImprimeFormato(cuatro, folio, fecha, origen, almacen, CifraImporteListado(r), marca);
             return;
         default:
             gImpresora.ImprimeFormato(CampoTexto(11) + CampoTexto(17) + CampoTexto(28) + CampoTexto(22) +
                                           CampoTexto(23) + cola,
-                                      folio, fecha, tipo, origen, almacen, CifraListado(r.importe), marca);
+                                      folio, fecha, tipo, origen, almacen, CifraImporteListado(r), marca);
     }
 }
 
@@ -367,10 +367,11 @@ ConfigListado ConfigRequisiciones()
                                   CifraListado(r.cantidad), CifraListado(r.costo), CifraListado(r.importe), marca);
     };
     c.lineaResumen = [](const FilaListado& r, const QString& marca, bool) {
-        gImpresora.ImprimeFormato(CampoTexto(11) + CampoTexto(12) + QStringLiteral("##,###,##0.00     ") +
+        gImpresora.ImprimeFormato(CampoTexto(11) + CampoTexto(12) + ImagenImporteListado(r, QStringLiteral("##,###,##0.00")) +
+                                      QStringLiteral("     ") +
                                       CampoTexto(14) + CampoTexto(10) + CampoTexto(15) + CampoTexto(13) + CampoTexto(13) +
                                       QLatin1Char(' ') + CampoTexto(5),
-                                  QString::number(r.folio), catalogos::FechaDiaMesAnio(r.fecha), CifraListado(r.importe),
+                                  QString::number(r.folio), catalogos::FechaDiaMesAnio(r.fecha), CifraImporteListado(r),
                                   r.programa, r.partida, QString::number(r.direccion), QString::number(r.referencia),
                                   QString::number(r.ordenCompra), marca);
     };

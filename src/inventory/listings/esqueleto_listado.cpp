@@ -8,6 +8,7 @@
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
+#include "inventory/reports/impresion_stock.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -17,7 +18,17 @@ namespace {
 
 const QString kTituloErrorListado = QStringLiteral("ERROR");
 
-void SumaListado(Moneda& a, Moneda b) { a = Moneda::Suma(a, b).value_or(a); }
+// A running total of the listing: exact, or unknown for good once a sum leaves the money type.
+void SumaListado(TotalExacto& a, const std::optional<Moneda>& b) { a.Agrega(b); }
+
+std::optional<Moneda> ImporteFila(const FilaListado& r)
+{
+    return r.importeExcedido ? std::nullopt : std::optional<Moneda>(r.importe);
+}
+std::optional<Moneda> CantidadFila(const FilaListado& r)
+{
+    return r.cantidadExcedida ? std::nullopt : std::optional<Moneda>(r.cantidad);
+}
 
 QString EncabezadoLista(const QString& normalizada, const QString& vacio)
 {
@@ -104,8 +115,13 @@ std::vector<FilaListado> ResumeDocumentos(const std::vector<FilaListado>& lineas
             docs.push_back(l);
             continue;
         }
-        SumaListado(docs[it->second].cantidad, l.cantidad);
-        SumaListado(docs[it->second].importe, l.importe);
+        FilaListado& d = docs[it->second];
+        const std::optional<Moneda> cantidad = Moneda::Suma(d.cantidad, l.cantidad);
+        const std::optional<Moneda> importe = Moneda::Suma(d.importe, l.importe);
+        if (cantidad) d.cantidad = *cantidad;
+        else d.cantidadExcedida = true;
+        if (importe) d.importe = *importe;
+        else d.importeExcedido = true;
     }
     return docs;
 }
@@ -130,7 +146,7 @@ public:
                 const QString grupo = ValorGrupo(filas_[i]);
                 if (conGrupo_) CabezaGrupo(filas_[i]);
                 docsGrupo_ = 0;
-                importeGrupo_ = cantidadGrupo_ = Moneda();
+                importeGrupo_ = cantidadGrupo_ = TotalExacto();
                 grupoNombre_ = NombreGrupo(filas_[i]);
                 do {
                     i = Documento(i);
@@ -203,7 +219,7 @@ private:
         gImpresora.ImprimeLinea();
         gImpresora.AvanzaLineas(2);
         docsSeccion_ = 0;
-        importeSeccion_ = Moneda();
+        importeSeccion_ = TotalExacto();
     }
 
     void PieSeccion(const QString& tipo)
@@ -212,7 +228,7 @@ private:
         gImpresora.ImprimeTexto((tipo == QLatin1String("E") ? QStringLiteral("DOCUMENTOS POR OTRAS ENTRADAS: ")
                                                             : QStringLiteral("DOCUMENTOS POR OTRAS SALIDAS : ")) +
                                 QString::number(docsSeccion_));
-        gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importeSeccion_.Texto(), c_.columnaImporte);
+        Campo(QStringLiteral("###,###,##0.00"), importeSeccion_.Valor(), c_.columnaImporte);
         gImpresora.ImprimeLinea(QString());
     }
 
@@ -235,7 +251,7 @@ private:
     void PieGrupo()
     {
         if (!f_.detalle && c_.totalesRequisicion) {
-            PieResumenRequisicion(cantidadGrupo_, importeGrupo_);
+            PieResumenRequisicion(cantidadGrupo_.Valor(), importeGrupo_.Valor());
             return;
         }
         if (porProducto_) gImpresora.ImprimeTexto(c_.rayaDocumento.left(12), 0, c_.columnaRayaProducto);
@@ -244,18 +260,29 @@ private:
                                                                    : QStringLiteral("DOCUMENTOS POR ")) +
                                 grupoNombre_.trimmed() + QStringLiteral(": ") + QString::number(docsGrupo_));
         if (porProducto_)
-            gImpresora.ImprimeCampo(QStringLiteral("##,###,##0.000"), cantidadGrupo_.Texto(), c_.columnaCantidadProducto);
+            Campo(QStringLiteral("##,###,##0.000"), cantidadGrupo_.Valor(), c_.columnaCantidadProducto);
         else if (c_.columnaCantidad > 0 && f_.detalle)
-            gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.000"), cantidadGrupo_.Texto(), c_.columnaCantidad);
-        gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importeGrupo_.Texto(), c_.columnaImporte);
+            Campo(QStringLiteral("###,###,##0.000"), cantidadGrupo_.Valor(), c_.columnaCantidad);
+        Campo(QStringLiteral("###,###,##0.00"), importeGrupo_.Valor(), c_.columnaImporte);
         gImpresora.ImprimeLinea(QString());
     }
 
-    static void PieResumenRequisicion(Moneda cantidad, Moneda importe)
+    void PieResumenRequisicion(const std::optional<Moneda>& cantidad, const std::optional<Moneda>& importe)
     {
         gImpresora.ImprimeLinea(QStringLiteral("                        -------------                    -------------"));
-        gImpresora.ImprimeFormato(QStringLiteral("\\                     \\ ##,###,##0.00                    ##,###,##0.00"),
-                                  QString(), cantidad.Texto(), importe.Texto());
+        if (!cantidad || !importe) excedido_ = true;
+        gImpresora.ImprimeFormato(QStringLiteral("\\                     \\ ") +
+                                      inventario::ImagenTotalStock(cantidad, QStringLiteral("##,###,##0.00")) +
+                                      QString(20, QLatin1Char(' ')) +
+                                      inventario::ImagenTotalStock(importe, QStringLiteral("##,###,##0.00")),
+                                  QString(), inventario::TextoTotalStock(cantidad), inventario::TextoTotalStock(importe));
+    }
+
+    // An amount's field at its column; blank (told at the end) when the total is unknown.
+    void Campo(const QString& imagen, const std::optional<Moneda>& m, int columna)
+    {
+        if (!m) excedido_ = true;
+        gImpresora.ImprimeCampo(inventario::ImagenTotalStock(m, imagen), inventario::TextoTotalStock(m), columna);
     }
 
     void Cuenta()
@@ -269,10 +296,10 @@ private:
     {
         const std::optional<int> clave = agrupador_ ? r.agrupador : r.linea;
         if (!clave || *clave >= 1000 || *clave < 0) return;
-        SumaListado(resumen_[*clave], r.importe);
+        SumaListado(resumen_[*clave], ImporteFila(r));
     }
 
-    void AlFinal(const QString& estatus, Moneda cantidad, Moneda importe)
+    void AlFinal(const QString& estatus, const std::optional<Moneda>& cantidad, const std::optional<Moneda>& importe)
     {
         SumaListado(general_, importe);
         SumaListado(estatus == QLatin1String("A") ? procesadas_ : estatus == QLatin1String("B") ? bajas_ : noProcesadas_,
@@ -298,20 +325,21 @@ private:
         Cuenta();
         if (!f_.detalle || porProducto_) {
             (f_.detalle ? c_.lineaAgrupada : c_.lineaResumen)(r, marca, f_.agrupa == AgrupaListado::Fecha);
-            SumaListado(importeGrupo_, r.importe);
-            SumaListado(importeSeccion_, r.importe);
-            SumaListado(cantidadGrupo_, r.cantidad);
-            if (!f_.detalle) AlFinal(r.estatus, r.cantidad, r.importe);
+            if (r.importeExcedido) excedido_ = true;
+            SumaListado(importeGrupo_, ImporteFila(r));
+            SumaListado(importeSeccion_, ImporteFila(r));
+            SumaListado(cantidadGrupo_, CantidadFila(r));
+            if (!f_.detalle) AlFinal(r.estatus, CantidadFila(r), ImporteFila(r));
             if (porProducto_ && c_.resumenPorProducto) {
                 AlResumen(r);
-                AlFinal(r.estatus, r.cantidad, r.importe);
+                AlFinal(r.estatus, CantidadFila(r), ImporteFila(r));
             }
             return i + 1;
         }
         gImpresora.ModoImpresion(11);
         c_.lineaDocumento(r, marca, f_.agrupa == AgrupaListado::Fecha);
         gImpresora.ModoImpresion(12);
-        Moneda importe, cantidad;
+        TotalExacto importe, cantidad;
         int lineas = 0;
         size_t j = i;
         for (; j < filas_.size() && MismoDocumento(filas_[j], r); ++j) {
@@ -322,16 +350,15 @@ private:
             SumaListado(cantidad, l.cantidad);
             ++lineas;
         }
-        SumaListado(importeGrupo_, importe);
-        SumaListado(importeSeccion_, importe);
-        SumaListado(cantidadGrupo_, cantidad);
-        AlFinal(r.estatus, cantidad, importe);
+        SumaListado(importeGrupo_, importe.Valor());
+        SumaListado(importeSeccion_, importe.Valor());
+        SumaListado(cantidadGrupo_, cantidad.Valor());
+        AlFinal(r.estatus, cantidad.Valor(), importe.Valor());
         if (lineas > 1) {
             gImpresora.ImprimeLinea(c_.rayaDocumento, 0, c_.columnaRayaDocumento);
             gImpresora.ImprimeTexto(c_.textoTotalDocumento);
-            if (c_.columnaCantidad > 0)
-                gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.000"), cantidad.Texto(), c_.columnaCantidad);
-            gImpresora.ImprimeCampo(QStringLiteral("###,###,##0.00"), importe.Texto(), c_.columnaImporte);
+            if (c_.columnaCantidad > 0) Campo(QStringLiteral("###,###,##0.000"), cantidad.Valor(), c_.columnaCantidad);
+            Campo(QStringLiteral("###,###,##0.00"), importe.Valor(), c_.columnaImporte);
             gImpresora.ImprimeLinea(QString());
             Revisa();
         } else {
@@ -351,39 +378,47 @@ private:
         gImpresora.AvanzaLineas();
         gImpresora.ImprimeLinea(blancos30 + QStringLiteral("        N o m b r e                       Importe "));
         gImpresora.ImprimeLinea(blancos30 + QString(50, QLatin1Char('-')));
-        Moneda total;
-        for (const auto& [clave, importe] : resumen_) {
+        TotalExacto total;
+        for (const auto& [clave, suma] : resumen_) {
+            const std::optional<Moneda> importe = suma.Valor();
             // Key 0 and amounts of a thousandth or less stay out.
-            if (clave < 1 || importe <= Moneda::DeDiezmilesimos(10)) continue;
+            if (clave < 1 || (importe && *importe <= Moneda::DeDiezmilesimos(10))) continue;
             const auto n = nombres_.find(clave);
-            gImpresora.ImprimeFormato(blancos30 + QStringLiteral(" ###   \\                           \\ ##,###,###.#0"), clave,
-                                      n == nombres_.end() ? textos::kSinNombre : n->second, importe.Texto());
+            if (!importe) excedido_ = true;
+            gImpresora.ImprimeFormato(blancos30 + QStringLiteral(" ###   \\                           \\ ") +
+                                          inventario::ImagenTotalStock(importe, QStringLiteral("##,###,###.#0")),
+                                      clave, n == nombres_.end() ? textos::kSinNombre : n->second,
+                                      inventario::TextoTotalStock(importe));
             SumaListado(total, importe);
         }
         gImpresora.AvanzaLineas();
-        gImpresora.ImprimeFormato(blancos30 + QStringLiteral("                                     ##,###,###.#0"),
-                                  total.Texto());
+        if (!total.Valor()) excedido_ = true;
+        gImpresora.ImprimeFormato(blancos30 + QString(37, QLatin1Char(' ')) +
+                                      inventario::ImagenTotalStock(total.Valor(), QStringLiteral("##,###,###.#0")),
+                                  inventario::TextoTotalStock(total.Valor()));
         resumen_.clear();
     }
 
     void Cierre()
     {
         if (c_.totalesRequisicion) {
-            if (!conGrupo_ && !f_.detalle) PieResumenRequisicion(cantidadTotal_, general_);
+            if (!conGrupo_ && !f_.detalle) PieResumenRequisicion(cantidadTotal_.Valor(), general_.Valor());
             gImpresora.AvanzaLineas();
             if (f_.detalle) {
                 const QString blancos10(10, QLatin1Char(' '));
-                const QString cifra = QStringLiteral("#,###,###,##0.00");
                 gImpresora.ImprimeFormato(blancos10 + QStringLiteral("TOTAL DE DOCUMENTOS     :  ###,###,###,##0"),
                                           docsTotal_);
-                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("TOTAL DE CANTIDAD PRODS : ") + cifra,
-                                          cantidadTotal_.Texto());
-                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE GENERAL         : ") + cifra, general_.Texto());
-                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE PROCESADAS      : ") + cifra,
-                                          procesadas_.Texto());
-                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE BAJAS           : ") + cifra, bajas_.Texto());
-                gImpresora.ImprimeFormato(blancos10 + QStringLiteral("IMPORTE NO PROCESADAS   : ") + cifra,
-                                          noProcesadas_.Texto());
+                const auto linea = [&](const QString& etiqueta, const TotalExacto& t) {
+                    if (!t.Valor()) excedido_ = true;
+                    gImpresora.ImprimeFormato(blancos10 + etiqueta +
+                                                  inventario::ImagenTotalStock(t.Valor(), QStringLiteral("#,###,###,##0.00")),
+                                              inventario::TextoTotalStock(t.Valor()));
+                };
+                linea(QStringLiteral("TOTAL DE CANTIDAD PRODS : "), cantidadTotal_);
+                linea(QStringLiteral("IMPORTE GENERAL         : "), general_);
+                linea(QStringLiteral("IMPORTE PROCESADAS      : "), procesadas_);
+                linea(QStringLiteral("IMPORTE BAJAS           : "), bajas_);
+                linea(QStringLiteral("IMPORTE NO PROCESADAS   : "), noProcesadas_);
                 Resumen();
             }
         } else {
@@ -396,6 +431,7 @@ private:
         }
         gImpresora.SaltoPagina();
         gImpresora.TerminaDocumento();
+        if (excedido_) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, c_.titulo(f_));
     }
 
     const ConfigListado& c_;
@@ -406,14 +442,22 @@ private:
     bool conGrupo_ = false, porProducto_ = false, detenido_ = false;
     int docsTotal_ = 0, docsSeccion_ = 0, docsGrupo_ = 0, paginaLogo_ = -1;
     QString grupoNombre_;
-    Moneda importeGrupo_, cantidadGrupo_, importeSeccion_;
-    Moneda general_, procesadas_, bajas_, noProcesadas_, cantidadTotal_;
-    std::map<int, Moneda> resumen_;  // cleared for every run: it belongs to the run
+    TotalExacto importeGrupo_, cantidadGrupo_, importeSeccion_;
+    TotalExacto general_, procesadas_, bajas_, noProcesadas_, cantidadTotal_;
+    std::map<int, TotalExacto> resumen_;  // cleared for every run: it belongs to the run
+    bool excedido_ = false;  // a figure was left blank: told once at the end
 };
 
 }  // namespace
 
 QVariant CifraListado(Moneda m) { return m.Texto(); }
+
+QString ImagenImporteListado(const FilaListado& r, const QString& imagen)
+{
+    return inventario::ImagenTotalStock(ImporteFila(r), imagen);
+}
+
+QVariant CifraImporteListado(const FilaListado& r) { return inventario::TextoTotalStock(ImporteFila(r)); }
 
 QString MarcaListado(const QString& estatus)
 {

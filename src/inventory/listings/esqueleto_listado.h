@@ -24,6 +24,9 @@ struct FilaListado {
     QString tesDescripcion, todDescripcion, almNombre;
     QString producto, prdDescripcion, cuenta, ccosto;
     Moneda cantidad, costo, importe;
+    // Summary mode: the sum of the document's quantities or amounts did not fit the money type;
+    // the figure is unknown and prints blank, never short of a line.
+    bool cantidadExcedida = false, importeExcedido = false;
     std::optional<int> linea, agrupador;
     int referencia = 0, ordenCompra = 0, direccion = 0;
     QString partida, programa;
@@ -87,6 +90,10 @@ FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, Filtro
 // for an amount of a billion with four decimals already moves a cent (1,234,567,890.1249 would
 // print .13).
 QVariant CifraListado(Moneda m);
+// The picture of a summary row's amount field, or a blank text field as wide when the row's sum
+// did not fit the money type; and the value for that field (empty then).
+QString ImagenImporteListado(const FilaListado& r, const QString& imagen);
+QVariant CifraImporteListado(const FilaListado& r);
 
 // "Proc.", "Baja" or "S/Pr.".
 QString MarcaListado(const QString& estatus);

@@ -319,18 +319,21 @@ void DocumentoOES::PasaDetalleADocumento()
 QString DocumentoOES::DatosBITdeOES() const
 {
     int n = 0;
-    Moneda q, t;
+    // Sums past the money type are left out of the text, never written short of a line.
+    TotalExacto t;
+    std::optional<Moneda> q = Moneda();
     for (int f = 0; f < datos.Renglones(); ++f) {
         if (datos.Celda(f, col::kProducto).trimmed().isEmpty()) continue;
         ++n;
-        t = Moneda::Suma(t, lineas.Monto(f, col::kImporte)).value_or(t);
-        q = EnteroPar(Moneda::Suma(q, lineas.Monto(f, col::kCantidad)).value_or(q));
+        t.Agrega(lineas.Monto(f, col::kImporte));
+        if (q) q = Moneda::Suma(*q, lineas.Monto(f, col::kCantidad));
+        if (q) q = EnteroPar(*q);
     }
     return (encabezado.Entrada() ? QStringLiteral("ENTRADA") : QStringLiteral("SALIDA")) +
            QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total = $ %3 Tipo : %4 Origen/Destino : "
                           "%5 Almacen : %6")
                .arg(n)
-               .arg(TextoNumero(q.ADoble()), entradas::TextoCeldaNumero(t))
+               .arg(q ? TextoNumero(q->ADoble()) : QString(), t.Valor() ? entradas::TextoCeldaNumero(*t.Valor()) : QString())
                .arg(encabezado.tipo)
                .arg(encabezado.origen)
                .arg(encabezado.almacen);
@@ -359,7 +362,7 @@ bool DocumentoOES::RevisaGuardado()
         emit Foco(FocoOES::Almacen);
         return false;
     }
-    return HayRenglones(textos::kSinMovimientos) && lineas.DatosCompletos();
+    return HayRenglones(textos::kSinMovimientos) && lineas.DatosCompletos() && lineas.ImportesCaben();
 }
 
 void DocumentoOES::Guardado(bool nuevo)

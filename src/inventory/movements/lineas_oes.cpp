@@ -169,7 +169,7 @@ Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
     if (valor > Moneda::MaximoColumna()) return Validacion::Rechaza;
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);
-    if (!Moneda::Producto(cantidad, costo)) return Validacion::Rechaza;
+    if (!RevisaImporteRenglon(fila + 1, cantidad, costo)) return Validacion::Rechaza;
     d_.PonCelda(fila, col::kImporte, TextoImporte(ImporteRenglon(cantidad, costo)));
     return Validacion::Acepta;
 }

@@ -3,6 +3,8 @@
 #include "catalogs/impresion_comun.h"
 #include "core/parametros.h"
 #include "inventory/physical/documento_conteo.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa::conteo {
 
@@ -17,11 +19,11 @@ const QString kNumero = QStringLiteral(" ###,###.##0");
 
 }  // namespace
 
-QString PlantillaRenglon()
+QString PlantillaRenglon(bool importeConocido)
 {
     QString t = QStringLiteral(" \\") + QString(64, QLatin1Char(' ')) + QStringLiteral("\\") + kNumero;
-    for (int i = 0; i < 4; ++i) t += QStringLiteral("   ") + kNumero;
-    return t;
+    for (int i = 0; i < 3; ++i) t += QStringLiteral("   ") + kNumero;
+    return t + QStringLiteral("   ") + (importeConocido ? kNumero : impresion::CampoTexto(int(kNumero.size())));
 }
 
 bool ImprimeConteo(DocumentoConteo& d, impresion::Impresora& imp)
@@ -56,24 +58,34 @@ bool ImprimeConteo(DocumentoConteo& d, impresion::Impresora& imp)
 
     // The lines as the grid shows them: after counts written at once, that is what is stored.
     const QString plantilla = PlantillaRenglon();
-    Moneda suma;
+    // An amount or total past the money type prints blank, never as 0.00 or short of a line.
+    TotalExacto suma;
+    bool excedido = false;
     int renglones = 0;
     for (int f = 1; f <= l.Total() && !l.Texto(f, kColClave).trimmed().isEmpty(); ++f) {
         const Moneda teorica = l.Monto(f, kColTeorica), fisica = l.Monto(f, kColFisica), costo = l.Monto(f, kColCosto);
+        // Both existences fit their NUMERIC(18,4) columns (the count is refused past it where
+        // typed), so their difference always fits the money type.
         const Moneda diferencia = Moneda::Resta(fisica, teorica).value_or(Moneda());
-        const Moneda importe = Moneda::Producto(diferencia, costo).value_or(Moneda());
-        suma = Moneda::Suma(suma, importe).value_or(suma);
-        imp.ImprimeFormato(plantilla, {l.Texto(f, kColClave).trimmed() + QStringLiteral(" ") + l.Texto(f, kColDescripcion),
-                                       teorica.Texto(), fisica.Texto(), diferencia.Texto(), l.Texto(f, kColCosto),
-                                       importe.Texto()});
+        const std::optional<Moneda> importe = Moneda::Producto(diferencia, costo);
+        suma.Agrega(importe);
+        if (!importe) excedido = true;
+        imp.ImprimeFormato(importe ? plantilla : PlantillaRenglon(false),
+                           {l.Texto(f, kColClave).trimmed() + QStringLiteral(" ") + l.Texto(f, kColDescripcion),
+                            teorica.Texto(), fisica.Texto(), diferencia.Texto(), l.Texto(f, kColCosto),
+                            importe ? importe->Texto() : QString()});
         ++renglones;
     }
     imp.ImprimeLinea(QStringLiteral(" "));
-    imp.ImprimeFormato(QString(100, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES      ###,###,###.##0"),
-                       QVariantList{suma.Texto()});
+    const QString imagenSuma = QStringLiteral("###,###,###.##0");
+    imp.ImprimeFormato(QString(100, QLatin1Char(' ')) + QStringLiteral("TOTAL IMPORTES      ") +
+                           (suma.Valor() ? imagenSuma : impresion::CampoTexto(int(imagenSuma.size()))),
+                       QVariantList{suma.Valor() ? suma.Valor()->Texto() : QString()});
+    if (!suma.Valor()) excedido = true;
     imp.ImprimeLinea(QStringLiteral("   Renglones : ") + QString::number(renglones));
     imp.SaltoPagina();
     imp.TerminaDocumento();
+    if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Captura de Inventario Físico"));
     return true;
 }
 

@@ -10,8 +10,9 @@ namespace provexa::conteo {
 
 class DocumentoConteo;
 
-// A count line: code and description, theoretical, physical, difference, cost, amount.
-QString PlantillaRenglon();
+// A count line: code and description, theoretical, physical, difference, cost, amount. An amount
+// that does not fit the money type (`importeConocido` false) takes a blank field as wide.
+QString PlantillaRenglon(bool importeConocido = true);
 
 // False when the save that had to come first failed (nothing printed).
 bool ImprimeConteo(DocumentoConteo& d, impresion::Impresora& impresora);

@@ -2,21 +2,25 @@
 
 #include "core/parametros.h"
 #include "inventory/physical/impresion_conteo.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::conteo {
 
 namespace {
 
-QString PlantillaTotal()
+// A total line; a total that does not fit the money type takes a blank field as wide.
+QString PlantillaTotal(bool importeConocido)
 {
+    const QString imagen = QStringLiteral("##,###,###.##0");
     return QStringLiteral(" ") + QString(90, QLatin1Char(' ')) + QStringLiteral("\\") + QString(13, QLatin1Char(' ')) +
-           QStringLiteral("\\  Regs. ##,### ##,###,###.##0");
+           QStringLiteral("\\  Regs. ##,### ") + (importeConocido ? imagen : impresion::CampoTexto(int(imagen.size())));
 }
 
 struct Total {
     int renglones = 0;
-    Moneda importe;
+    TotalExacto importe;
 };
 
 class Reporte {
@@ -25,19 +29,24 @@ public:
 
     void Renglon(const RenglonDiferencia& r, bool noCapturados)
     {
+        // A product without a cost has no value: it prints and adds 0, as it always has.
         const Moneda costo = r.costo.value_or(Moneda());
+        // Both existences are stored NUMERIC(18,4) values, so their difference always fits.
         const Moneda diferencia = Moneda::Resta(r.fisica, r.teorica).value_or(Moneda());
-        const Moneda importe = Moneda::Producto(diferencia, costo).value_or(Moneda());
+        // An amount past the money type prints blank and leaves its totals unknown, never 0.00.
+        const std::optional<Moneda> importe = Moneda::Producto(diferencia, costo);
+        if (!importe) excedido_ = true;
         const QString texto = r.codigo + QLatin1Char(' ') + r.descripcion;
+        const QString monto = importe ? importe->Texto() : QString();
         if (noCapturados)
-            gImpresora.ImprimeFormato(PlantillaRenglon(), {texto, r.fisica.Texto(), Moneda().Texto(), r.fisica.Texto(),
-                                                           costo.Texto(), importe.Texto()});
+            gImpresora.ImprimeFormato(PlantillaRenglon(importe.has_value()),
+                                      {texto, r.fisica.Texto(), Moneda().Texto(), r.fisica.Texto(), costo.Texto(), monto});
         else
-            gImpresora.ImprimeFormato(PlantillaRenglon(), {texto, r.teorica.Texto(), r.fisica.Texto(),
-                                                           diferencia.Texto(), costo.Texto(), importe.Texto()});
+            gImpresora.ImprimeFormato(PlantillaRenglon(importe.has_value()), {texto, r.teorica.Texto(), r.fisica.Texto(),
+                                                                              diferencia.Texto(), costo.Texto(), monto});
         for (Total* t : {&sublinea_, &linea_, &general_}) {
             ++t->renglones;
-            t->importe = Moneda::Suma(t->importe, importe).value_or(t->importe);
+            t->importe.Agrega(importe);
         }
     }
 
@@ -73,15 +82,24 @@ private:
         if (!rs || rs->EOF_()) return QStringLiteral("* NO ESTA DADA DE ALTA *");
         return NuloATexto(rs->Campo(0)).trimmed();
     }
-    static void Cierra(Total& t, const QString& etiqueta)
+    void Cierra(Total& t, const QString& etiqueta)
     {
-        if (t.renglones > 0)
-            gImpresora.ImprimeFormato(PlantillaTotal(), {etiqueta, t.renglones, t.importe.Texto()});
+        const std::optional<Moneda> importe = t.importe.Valor();
+        if (t.renglones > 0) {
+            if (!importe) excedido_ = true;
+            gImpresora.ImprimeFormato(PlantillaTotal(importe.has_value()),
+                                      {etiqueta, t.renglones, importe ? importe->Texto() : QString()});
+        }
         t = {};
     }
 
     sql::Conexion& con_;
     Total sublinea_, linea_, general_;
+    bool excedido_ = false;
+
+public:
+    // Whether an amount or total was left blank because it did not fit the money type.
+    bool Excedido() const { return excedido_; }
 };
 
 }  // namespace
@@ -140,7 +158,9 @@ ResultadoImpresion ImprimeDiferencias(sql::Conexion& con, int empresa, int almac
     reporte.CierraLinea();
     gImpresora.AvanzaLineas();
     reporte.CierraGeneral();
-    return gImpresora.TerminaDocumento() ? ResultadoImpresion::Impreso : ResultadoImpresion::Fallo;
+    const bool impreso = gImpresora.TerminaDocumento();
+    if (reporte.Excedido()) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, TituloDiferencias(opcion, fecha));
+    return impreso ? ResultadoImpresion::Impreso : ResultadoImpresion::Fallo;
 }
 
 }  // namespace provexa::conteo

@@ -200,7 +200,11 @@ EfectoConteo LineasConteo::ValidaFisica(const QString& texto) const
         e.rechazada = e.cancelaEditor = true;
         return e;
     }
-    if (v > Moneda::MaximoColumna().ADoble()) {
+    // A plain number is read exactly: through a double the column's largest quantity and the
+    // first one past it (100,000,000,000,000) are the same value. Any other text keeps its
+    // numeric reading, refused from the first value past the column on.
+    const std::optional<Moneda> exacta = ImporteCapturado(t);
+    if (!exacta && v >= 1e14) {
         Mensaje(textos::kCantidadExcedida, Icono::Critico, textos::kTituloERROR);
         e.rechazada = e.cancelaEditor = true;
         return e;
@@ -210,7 +214,7 @@ EfectoConteo LineasConteo::ValidaFisica(const QString& texto) const
         e.abajo = true;
     } else {
         // Kept as the amount the column will hold.
-        e.texto = TextoCantidad(Moneda::DeDoble(v));
+        e.texto = TextoCantidad(exacta ? *exacta : Moneda::DeDoble(v));
     }
     return e;
 }
@@ -218,14 +222,16 @@ EfectoConteo LineasConteo::ValidaFisica(const QString& texto) const
 QString LineasConteo::DatosBITdeIF() const
 {
     int renglones = 0;
-    Moneda suma;
+    // A sum past the money type is left out of the text, never written short of a line.
+    std::optional<Moneda> suma = Moneda();
     for (int f = 1; f <= int(filas_.size()); ++f) {
         if (Texto(f, kColClave).trimmed().isEmpty()) continue;
         ++renglones;
-        suma = EnteroPar(Moneda::Suma(suma, Monto(f, kColFisica)).value_or(suma));
+        if (suma) suma = Moneda::Suma(*suma, Monto(f, kColFisica));
+        if (suma) suma = EnteroPar(*suma);
     }
     return QStringLiteral(" con Renglones = ") + QString::number(renglones) +
-           QStringLiteral(" Cantidad Existecia Física: ") + TextoCantidad(suma);
+           QStringLiteral(" Cantidad Existecia Física: ") + (suma ? TextoCantidad(*suma) : QString());
 }
 
 }  // namespace provexa::conteo

@@ -26,10 +26,12 @@ QString PlantillaLinea(Moneda existencia)
            QLatin1Char(' ') + kMargenToma;
 }
 
-QString PlantillaTotal(Moneda total)
+// A total; one that does not fit the money type takes a blank field as wide.
+QString PlantillaTotal(const std::optional<Moneda>& total)
 {
-    return QString(54, QLatin1Char(' ')) + CampoTexto(33) + QLatin1Char(' ') + Numero(total) + QString(13, QLatin1Char(' ')) +
-           kMargenToma;
+    // The default only picks the picture of a blank field (both pictures are as wide).
+    return QString(54, QLatin1Char(' ')) + CampoTexto(33) + QLatin1Char(' ') +
+           ImagenTotalStock(total, Numero(total.value_or(Moneda()))) + QString(13, QLatin1Char(' ')) + kMargenToma;
 }
 
 QStringList EncabezadosToma()
@@ -102,15 +104,18 @@ ResultadoReporteStock ImprimeListadoTomaInvFisico(FiltroStock& f, const QDate& f
     IniciaDocumentoStock(QStringLiteral("Listado para la toma de Inventario Físico al ") + TextoRangoFechas(hoy, QDate()),
                          EncabezadosToma());
     CortesGrupo cortes(modo, {true, EmpresaUsaNivel(2), EmpresaUsaNivel(3), EmpresaUsaNivel(4)});
-    std::array<Moneda, kGrupos> totales{};
-    Moneda general;
+    // Exact sums; one past the money type prints blank, never short of a product.
+    std::array<TotalExacto, kGrupos> totales{};
+    TotalExacto general;
+    bool excedido = false;
     const auto cierra = [&](int g) {
-        Moneda& t = totales[size_t(g)];
+        const std::optional<Moneda> t = totales[size_t(g)].Valor();
         if (t != Moneda()) {
+            if (!t) excedido = true;
             gImpresora.ImprimeLinea(QString());
-            gImpresora.ImprimeFormato(PlantillaTotal(t), EtiquetaTotal(g), t.Texto());
+            gImpresora.ImprimeFormato(PlantillaTotal(t), EtiquetaTotal(g), TextoTotalStock(t));
         }
-        t = {};
+        totales[size_t(g)] = {};
     };
     QString ultimo;
     for (const FilaExistencia& fila : *filas) {
@@ -121,13 +126,19 @@ ResultadoReporteStock ImprimeListadoTomaInvFisico(FiltroStock& f, const QDate& f
         ultimo = fila.codigo;
         gImpresora.ImprimeFormato(PlantillaLinea(fila.existencia), fila.codigo.trimmed() + QLatin1Char(' ') + fila.descripcion,
                                   fila.existencia.Texto());
-        for (Moneda& t : totales) t = Moneda::Suma(t, fila.existencia).value_or(t);
-        general = Moneda::Suma(general, fila.existencia).value_or(general);
+        for (TotalExacto& t : totales) t.Agrega(fila.existencia);
+        general.Agrega(fila.existencia);
     }
     for (int g : cortes.Finales()) cierra(g);
     gImpresora.ImprimeLinea(QString());
-    if (general != Moneda()) gImpresora.ImprimeFormato(PlantillaTotal(general), QStringLiteral("Total General "), general.Texto());
-    return gImpresora.TerminaDocumento() ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
+    if (general.Valor() != Moneda()) {
+        if (!general.Valor()) excedido = true;
+        gImpresora.ImprimeFormato(PlantillaTotal(general.Valor()), QStringLiteral("Total General "),
+                                  TextoTotalStock(general.Valor()));
+    }
+    const bool impreso = gImpresora.TerminaDocumento();
+    if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Listado para la toma"));
+    return impreso ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
 }
 
 }  // namespace provexa::inventario

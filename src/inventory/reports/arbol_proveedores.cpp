@@ -7,6 +7,7 @@
 #include "inventory/kardex/paso_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/reports/textos_consulta.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::inventario {
 
@@ -21,15 +22,27 @@ namespace {
 const QString kImporte = QStringLiteral("#,###,##0.00");
 const QString kPorciento = QStringLiteral("##0.00");
 
-// A receipt line's columns 3 to 10, the product's or another's.
-void CeldasLinea(FilaArbol& f, Moneda cantidad, Moneda subtotal, Moneda costo, Moneda descuento)
+// An amount's cell; blank (and `excedido` set) when it does not fit the money type, never 0.00.
+QString CeldaImporteArbol(const std::optional<Moneda>& m, bool& excedido)
 {
-    const Moneda importe = MultiplicaMoneda(costo, cantidad);
+    if (m) return TextoImporte(*m, kImporte);
+    excedido = true;
+    return {};
+}
+
+// A receipt line's columns 3 to 10, the product's or another's.
+void CeldasLinea(FilaArbol& f, Moneda cantidad, Moneda subtotal, Moneda costo, Moneda descuento, bool& excedido)
+{
+    const std::optional<Moneda> importe = Moneda::Producto(costo, cantidad);
+    std::optional<Moneda> monto;
+    if (importe)
+        if (const std::optional<Moneda> p = Moneda::Producto(*importe, descuento))
+            monto = DivideMoneda(*p, Moneda::DeDiezmilesimos(1000000), 4);
     f.celdas[3] = TextoCantidad(cantidad);
     f.celdas[4] = TextoImporte(subtotal, kImporte);
     f.celdas[5] = TextoImporte(costo, kImporte);
-    f.celdas[6] = TextoImporte(importe, kImporte);
-    f.celdas[7] = TextoImporte(DivideMoneda(MultiplicaMoneda(importe, descuento), Moneda::DeDiezmilesimos(1000000), 4), kImporte);
+    f.celdas[6] = CeldaImporteArbol(importe, excedido);
+    f.celdas[7] = CeldaImporteArbol(monto, excedido);
     f.celdas[8] = TextoImporte(descuento, kPorciento);
     f.celdas[9] = f.celdas[10] = TextoImporte(Moneda(), kImporte);
 }
@@ -41,7 +54,7 @@ QString LlaveRecibo(const QVariant& forma, const QVariant& folio)
 
 }  // namespace
 
-std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion)
+std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion, bool* excedidos)
 {
     const RecordsetRef lineas = LeeConReintento(
         gConexion,
@@ -68,13 +81,14 @@ std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, co
                        "AND X.PRD_Codigo = ?) ORDER BY D.CEC_ForClave, D.CEC_Folio, D.DEC_Consecutivo"),
         {gEmpClave, codigo, codigo});
     if (!otros) return std::nullopt;
+    bool excedido = false;
     QHash<QString, std::vector<FilaArbol>> porRecibo;
     for (; !otros->EOF_(); otros->MoveNext()) {
         FilaArbol f;
         f.nivel = 3;
         f.celdas[0] = NuloATexto(otros->Campo(2));
         CeldasLinea(f, LeeMoneda(otros->Campo(3)), LeeMoneda(otros->Campo(4)), LeeMoneda(otros->Campo(5)),
-                    LeeMoneda(otros->Campo(6)));
+                    LeeMoneda(otros->Campo(6)), excedido);
         porRecibo[LlaveRecibo(otros->Campo(0), otros->Campo(1))].push_back(std::move(f));
     }
 
@@ -89,13 +103,12 @@ std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, co
             const Moneda cantidad = LeeMoneda(lineas->Campo(2)), original = LeeMoneda(lineas->Campo(3)),
                          descuentos = LeeMoneda(lineas->Campo(4)), gastos = LeeMoneda(lineas->Campo(5)),
                          devuelto = LeeMoneda(lineas->Campo(6));
-            const Moneda neto = Moneda::Resta(Moneda::Suma(Moneda::Resta(original, descuentos).value_or(Moneda()), gastos)
-                                                  .value_or(Moneda()),
-                                              devuelto)
-                                    .value_or(Moneda());
+            std::optional<Moneda> neto = Moneda::Resta(original, descuentos);
+            if (neto) neto = Moneda::Suma(*neto, gastos);
+            if (neto) neto = Moneda::Resta(*neto, devuelto);
             p.celdas[0] = NuloATexto(lineas->Campo(1));
             p.celdas[3] = TextoCantidad(cantidad);
-            p.celdas[4] = TextoImporte(neto, kImporte);
+            p.celdas[4] = CeldaImporteArbol(neto, excedido);
             if (cantidad != Moneda()) p.celdas[5] = TextoImporte(DivideMoneda(original, cantidad, 4), kImporte);
             p.celdas[6] = TextoImporte(original, kImporte);
             p.celdas[7] = TextoImporte(descuentos, kImporte);
@@ -112,13 +125,15 @@ std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, co
         l.celdas[1] = FechaCorta(lineas->Campo(9));
         l.celdas[2] = QString::number(lineas->Campo(8).toLongLong());
         CeldasLinea(l, LeeMoneda(lineas->Campo(10)), LeeMoneda(lineas->Campo(11)), LeeMoneda(lineas->Campo(12)),
-                    LeeMoneda(lineas->Campo(13)));
+                    LeeMoneda(lineas->Campo(13)), excedido);
         filas.push_back(std::move(l));
         const auto it = porRecibo.constFind(LlaveRecibo(lineas->Campo(7), lineas->Campo(8)));
         if (it == porRecibo.constEnd()) continue;
         filas.insert(filas.end(), it->begin(), it->end());
         filas.push_back(FilaArbol{});  // the receipt's products end with an empty row
     }
+    if (excedidos) *excedidos = *excedidos || excedido;
+    else if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTituloConsultaInv);
     return filas;
 }
 

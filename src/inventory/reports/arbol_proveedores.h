@@ -23,7 +23,9 @@ struct FilaArbol {
 extern const std::array<QString, kColumnasArbol> kEncabezadosArbol;
 
 // The rows of a product of the current company (its code as stored); nothing after a failure,
-// reported through ManejaErrorBD.
-std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion);
+// reported through ManejaErrorBD. An amount that does not fit the money type is left blank; the
+// user is told, or `excedidos` set for the caller to tell once.
+std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion,
+                                                       bool* excedidos = nullptr);
 
 }  // namespace provexa::inventario

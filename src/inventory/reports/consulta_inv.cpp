@@ -21,8 +21,9 @@ const QString kFmt = QStringLiteral("###,###,###.00");
 const QString kFmtCosto = QStringLiteral("###,###,##0.00#");
 const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
 
-// The columns of a balance row the display reads, by name.
-using Saldo = QHash<QString, Moneda>;
+// The columns of a balance row the display reads, by name; a sum of month rows past the money
+// type is unknown, shown blank rather than short of a month.
+using Saldo = QHash<QString, std::optional<Moneda>>;
 const char* const kColumnasSaldo[] = {
     "EXI_ExistenciaActual",  "EXI_CostoActual",        "EXI_CantidadRecibida",  "EXI_ImporteOriginal",
     "EXI_Descuentos",        "EXI_FletesyGastos",      "EXI_CantidadDevuelta",  "EXI_ImporteDevuelto",
@@ -30,61 +31,84 @@ const char* const kColumnasSaldo[] = {
     "EXI_CantidadTraspasoE", "EXI_CantidadCompra1",    "EXI_ImporteOriginal1",  "EXI_Descuentos1",
     "EXI_FletesyGastos1",    "EXI_CantidadDevuelta1",  "EXI_ImporteDevuelto1",  "EXI_ImporteNeto1"};
 
-Moneda Mas(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-Moneda Menos(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
+// a + b and a - b; none when either is unknown or the result leaves the money type.
+std::optional<Moneda> MasConsulta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
+}
+std::optional<Moneda> MenosConsulta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
+}
 
 void SumaSaldo(Saldo& s, const RecordsetRef& rs)
 {
     for (const char* c : kColumnasSaldo) {
         const QString n = QString::fromLatin1(c);
-        s[n] = Mas(s.value(n), LeeMoneda(rs->Campo(n)));
+        s[n] = MasConsulta(s.value(n, Moneda()), LeeMoneda(rs->Campo(n)));
     }
+}
+
+// A figure's cell: blank when unknown (`excedido` set), never a smaller figure.
+QString CantidadConsulta(const std::optional<Moneda>& m, bool& excedido)
+{
+    if (m) return TextoCantidad(*m);
+    excedido = true;
+    return {};
+}
+QString ImporteConsulta(const std::optional<Moneda>& m, const QString& imagen, bool& excedido)
+{
+    if (m) return TextoImporte(*m, imagen);
+    excedido = true;
+    return {};
 }
 
 // One column of FG0 from a balance: the history or a month (`sufijo` empty) or the last
 // purchase (`sufijo` "1").
-void ColumnaCompras(VistaConsulta& v, int col, const Saldo& s, bool ultima)
+void ColumnaCompras(VistaConsulta& v, int col, const Saldo& s, bool ultima, bool& excedido)
 {
-    const auto x = [&](const char* n) { return s.value(QString::fromLatin1(n)); };
-    const Moneda cantidad = ultima ? x("EXI_CantidadCompra1") : x("EXI_CantidadRecibida");
-    const Moneda original = ultima ? x("EXI_ImporteOriginal1") : x("EXI_ImporteOriginal");
-    const Moneda descuentos = ultima ? x("EXI_Descuentos1") : x("EXI_Descuentos");
-    const Moneda gastos = ultima ? x("EXI_FletesyGastos1") : x("EXI_FletesyGastos");
-    const Moneda devuelta = ultima ? x("EXI_CantidadDevuelta1") : x("EXI_CantidadDevuelta");
-    const Moneda devuelto = ultima ? x("EXI_ImporteDevuelto1") : x("EXI_ImporteDevuelto");
-    const Moneda total = ultima ? Menos(x("EXI_ImporteNeto1"), devuelto)
-                                : Menos(Mas(Menos(original, descuentos), gastos), devuelto);
+    const auto x = [&](const char* n) { return s.value(QString::fromLatin1(n), Moneda()); };
+    const std::optional<Moneda> cantidad = ultima ? x("EXI_CantidadCompra1") : x("EXI_CantidadRecibida");
+    const std::optional<Moneda> original = ultima ? x("EXI_ImporteOriginal1") : x("EXI_ImporteOriginal");
+    const std::optional<Moneda> descuentos = ultima ? x("EXI_Descuentos1") : x("EXI_Descuentos");
+    const std::optional<Moneda> gastos = ultima ? x("EXI_FletesyGastos1") : x("EXI_FletesyGastos");
+    const std::optional<Moneda> devuelta = ultima ? x("EXI_CantidadDevuelta1") : x("EXI_CantidadDevuelta");
+    const std::optional<Moneda> devuelto = ultima ? x("EXI_ImporteDevuelto1") : x("EXI_ImporteDevuelto");
+    const std::optional<Moneda> total =
+        ultima ? MenosConsulta(x("EXI_ImporteNeto1"), devuelto)
+               : MenosConsulta(MasConsulta(MenosConsulta(original, descuentos), gastos), devuelto);
     auto& c = v.compras;
-    c[1][col] = TextoCantidad(cantidad);
-    if (cantidad != Moneda()) c[2][col] = TextoImporte(DivideMoneda(original, cantidad, 4), kFmt);
-    c[3][col] = TextoImporte(original, kFmt);
-    c[4][col] = TextoImporte(descuentos, kFmt);
-    if (descuentos != Moneda() && original != Moneda())
-        c[5][col] = TextoImporte(DivideMoneda(MultiplicaMoneda(descuentos, kCien), original, 4),
-                                 ultima ? QStringLiteral("##.00") : QStringLiteral("###.00"));
-    c[6][col] = TextoImporte(Menos(original, descuentos), kFmt);
-    c[7][col] = TextoImporte(gastos, kFmt);
-    c[8][col] = TextoImporte(devuelta, kFmt);
-    c[9][col] = TextoImporte(devuelto, kFmt);
-    c[10][col] = TextoImporte(total, kFmt);
+    c[1][col] = CantidadConsulta(cantidad, excedido);
+    if (cantidad && original && *cantidad != Moneda()) c[2][col] = TextoImporte(DivideMoneda(*original, *cantidad, 4), kFmt);
+    c[3][col] = ImporteConsulta(original, kFmt, excedido);
+    c[4][col] = ImporteConsulta(descuentos, kFmt, excedido);
+    if (descuentos && original && *descuentos != Moneda() && *original != Moneda())
+        if (const std::optional<Moneda> d = Moneda::Producto(*descuentos, kCien))
+            c[5][col] = TextoImporte(DivideMoneda(*d, *original, 4), ultima ? QStringLiteral("##.00") : QStringLiteral("###.00"));
+    c[6][col] = ImporteConsulta(MenosConsulta(original, descuentos), kFmt, excedido);
+    c[7][col] = ImporteConsulta(gastos, kFmt, excedido);
+    c[8][col] = ImporteConsulta(devuelta, kFmt, excedido);
+    c[9][col] = ImporteConsulta(devuelto, kFmt, excedido);
+    c[10][col] = ImporteConsulta(total, kFmt, excedido);
 }
 
-void ColumnaInventario(VistaConsulta& v, int col, const Saldo& s)
+void ColumnaInventario(VistaConsulta& v, int col, const Saldo& s, bool& excedido)
 {
-    const auto x = [&](const char* n) { return s.value(QString::fromLatin1(n)); };
-    const Moneda otrasEntradas = Mas(x("EXI_CantidadEntrada"), x("EXI_CantidadTraspasoR"));
-    const Moneda otrasSalidas = Mas(x("EXI_CantidadSalida"), x("EXI_CantidadTraspasoE"));
-    const Moneda final = x("EXI_ExistenciaActual");
-    const Moneda inicial =
-        Mas(Mas(Menos(Menos(final, x("EXI_CantidadRecibida")), otrasEntradas), x("EXI_CantidadVendidaAcum")), otrasSalidas);
+    const auto x = [&](const char* n) { return s.value(QString::fromLatin1(n), Moneda()); };
+    const std::optional<Moneda> otrasEntradas = MasConsulta(x("EXI_CantidadEntrada"), x("EXI_CantidadTraspasoR"));
+    const std::optional<Moneda> otrasSalidas = MasConsulta(x("EXI_CantidadSalida"), x("EXI_CantidadTraspasoE"));
+    const std::optional<Moneda> final = x("EXI_ExistenciaActual");
+    const std::optional<Moneda> inicial = MasConsulta(
+        MasConsulta(MenosConsulta(MenosConsulta(final, x("EXI_CantidadRecibida")), otrasEntradas), x("EXI_CantidadVendidaAcum")),
+        otrasSalidas);
     auto& c = v.inventario;
-    c[1][col] = TextoCantidad(inicial);
-    c[2][col] = TextoCantidad(x("EXI_CantidadRecibida"));
-    c[3][col] = TextoCantidad(otrasEntradas);
-    c[4][col] = TextoCantidad(x("EXI_CantidadVendidaAcum"));
-    c[5][col] = TextoCantidad(x("EXI_CantidadDevuelta"));
-    c[6][col] = TextoCantidad(otrasSalidas);
-    c[7][col] = TextoCantidad(final);
+    c[1][col] = CantidadConsulta(inicial, excedido);
+    c[2][col] = CantidadConsulta(x("EXI_CantidadRecibida"), excedido);
+    c[3][col] = CantidadConsulta(otrasEntradas, excedido);
+    c[4][col] = CantidadConsulta(x("EXI_CantidadVendidaAcum"), excedido);
+    c[5][col] = CantidadConsulta(x("EXI_CantidadDevuelta"), excedido);
+    c[6][col] = CantidadConsulta(otrasSalidas, excedido);
+    c[7][col] = CantidadConsulta(final, excedido);
 }
 
 std::optional<QString> Codigo(const QString& sql, const QVariantList& valores)
@@ -152,18 +176,21 @@ std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioComp
         {v.codigo, gEmpClave});
     if (!total) return std::nullopt;
     if (total->EOF_()) return v;
+    // The history row is one stored row: its figures are the columns' own, read as they are.
     Saldo s;
     SumaSaldo(s, total);
-    v.etiquetas[1] = TextoCantidad(s.value(QStringLiteral("EXI_ExistenciaActual")));
-    v.costos[0] = TextoImporte(s.value(QStringLiteral("EXI_CostoActual")), kFmtCosto);
-    const Moneda compra1 = s.value(QStringLiteral("EXI_CantidadCompra1"));
-    if (compra1 != Moneda()) v.costos[1] = TextoImporte(DivideMoneda(s.value(QStringLiteral("EXI_ImporteNeto1")), compra1, 4), kFmtCosto);
+    const auto x = [&s](const char* n) { return s.value(QString::fromLatin1(n), Moneda()); };
+    bool excedido = false;
+    v.etiquetas[1] = CantidadConsulta(x("EXI_ExistenciaActual"), excedido);
+    v.costos[0] = ImporteConsulta(x("EXI_CostoActual"), kFmtCosto, excedido);
+    const std::optional<Moneda> compra1 = x("EXI_CantidadCompra1"), neto1 = x("EXI_ImporteNeto1");
+    if (compra1 && neto1 && *compra1 != Moneda()) v.costos[1] = TextoImporte(DivideMoneda(*neto1, *compra1, 4), kFmtCosto);
     v.costos[5] = catalogos::FechaDiaMesAnio(NuloAFecha(total->Campo(QStringLiteral("EXI_FechaCompra1"))));
     if (total->Campo(QStringLiteral("EXI_FechaCompra1")).isNull()) v.costos[5].clear();
-    ColumnaCompras(v, 1, s, true);
-    ColumnaCompras(v, 2, s, false);
+    ColumnaCompras(v, 1, s, true, excedido);
+    ColumnaCompras(v, 2, s, false, excedido);
 
-    const auto arbol = ArbolProveedores(v.codigo, v.etiquetas[0]);
+    const auto arbol = ArbolProveedores(v.codigo, v.etiquetas[0], &excedido);
     if (!arbol) return std::nullopt;
     v.arbol = *arbol;
 
@@ -179,9 +206,10 @@ std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioComp
     for (; !meses->EOF_(); meses->MoveNext()) SumaSaldo(porMes[meses->Campo(QStringLiteral("EXI_AAAAMMProceso")).toInt()], meses);
     for (auto it = porMes.cbegin(); it != porMes.cend(); ++it) {
         const int anio = it.key() / 100, mes = it.key() % 100;
-        if (anio == anioCompras) ColumnaCompras(v, mes + 2, *it, false);
-        if (anio == anioInventario) ColumnaInventario(v, mes, *it);
+        if (anio == anioCompras) ColumnaCompras(v, mes + 2, *it, false, excedido);
+        if (anio == anioInventario) ColumnaInventario(v, mes, *it, excedido);
     }
+    if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTituloConsultaInv);
     return v;
 }
 
@@ -222,7 +250,9 @@ ResultadoReporteStock ImprimeKardexProducto(const QString& codigo)
         }
         const Moneda importe = LeeMoneda(rs->Campo(6));
         const Moneda existencia = LeeMoneda(rs->Campo(7));
-        const Moneda signada = EsEntradaKardex(rs->Campo(4).toInt()) ? cantidad : Menos(Moneda(), cantidad);
+        // The quantity comes from its NUMERIC(18,4) column, so its negative always fits.
+        const Moneda signada =
+            EsEntradaKardex(rs->Campo(4).toInt()) ? cantidad : Moneda::Resta(Moneda(), cantidad).value_or(Moneda());
         const QString plantilla =
             margen + (EsEntero(existencia)
                           ? QStringLiteral("####### \\         \\  \\                       \\  ###,###,##0 ####,###.#0#  "

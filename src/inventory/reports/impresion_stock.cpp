@@ -1,6 +1,7 @@
 #include "inventory/reports/impresion_stock.h"
 
 #include "core/parametros.h"
+#include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
 namespace provexa::inventario {
@@ -14,6 +15,13 @@ QString EnColumnas(const std::vector<std::pair<int, QString>>& piezas)
     }
     return linea;
 }
+
+QString ImagenTotalStock(const std::optional<Moneda>& m, const QString& imagen)
+{
+    return m ? imagen : impresion::CampoTexto(int(imagen.size()));
+}
+
+QString TextoTotalStock(const std::optional<Moneda>& m) { return m ? m->Texto() : QString(); }
 
 void IniciaDocumentoStock(const QString& titulo, const QStringList& encabezados, bool horizontal)
 {

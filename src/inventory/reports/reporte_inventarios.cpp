@@ -16,12 +16,14 @@ namespace {
 
 using impresion::CampoTexto;
 
+// A group's exact sums; a sum past the money type (or a line amount that does not fit) leaves it
+// unknown, printed blank rather than short of a product.
 struct Acumulado {
-    Moneda cantidad, importe;
-    void Suma(Moneda c, Moneda i)
+    TotalExacto cantidad, importe;
+    void Suma(Moneda c, const std::optional<Moneda>& i)
     {
-        cantidad = Moneda::Suma(cantidad, c).value_or(cantidad);
-        importe = Moneda::Suma(importe, i).value_or(importe);
+        cantidad.Agrega(c);
+        importe.Agrega(i);
     }
 };
 
@@ -60,7 +62,9 @@ public:
         for (int g : c.aperturas) Encabezado(g, f);
         if (f.codigo == ultimo_) return;
         ultimo_ = f.codigo;
-        const Moneda importe = Redondea2Moneda(Moneda::Producto(f.costo, f.existencia).value_or(Moneda()));
+        std::optional<Moneda> importe = Moneda::Producto(f.costo, f.existencia);
+        if (importe) importe = Redondea2Moneda(*importe);
+        else excedido_ = true;
         const QString cantidad = EsEntero(f.existencia) ? QStringLiteral("##,###,##0") : QStringLiteral("##,##0.000");
         QString plantilla = margen_ + CampoTexto(2) + CampoTexto(73) + CampoTexto(8) + CampoTexto(7) + QLatin1Char(' ') + cantidad;
         QVariantList valores{QString(), f.codigo.trimmed() + QLatin1Char(' ') + f.descripcion, f.unidad.trimmed(),
@@ -68,8 +72,8 @@ public:
         if (conCosto_) {
             plantilla += Parametros().PAR_DecimalesRedondeo == 4 ? QStringLiteral(" #,###,##0.0000")
                                                                  : QStringLiteral("   #,###,##0.00");
-            plantilla += QStringLiteral(" ###,###,##0.00");
-            valores << f.costo.Texto() << importe.Texto();
+            plantilla += QLatin1Char(' ') + ImagenTotalStock(importe, QStringLiteral("###,###,##0.00"));
+            valores << f.costo.Texto() << TextoTotalStock(importe);
         }
         gImpresora.ImprimeFormato(plantilla, valores);
         for (Acumulado& a : acumulados_) a.Suma(f.existencia, importe);
@@ -81,7 +85,7 @@ public:
     void Termina()
     {
         for (int g : cortes_.Finales()) Subtotal(g, nullptr);
-        if (general_.cantidad != Moneda()) {
+        if (general_.cantidad.Valor() != Moneda()) {
             Subtotal(GNivel2, nullptr);
             Subtotal(GNivel1, nullptr);
             gImpresora.AvanzaLineas(1);
@@ -94,6 +98,8 @@ public:
         gImpresora.ImprimeLinea(QStringLiteral(" "));
         gImpresora.ImprimeLinea(margen_ + QStringLiteral("Productos : ") + QString::number(productos_));
     }
+    // Whether a figure was left blank because it did not fit the money type.
+    bool Excedido() const { return excedido_; }
 
 private:
     void EncabezadoAlmacen(const QString& nombre)
@@ -116,12 +122,16 @@ private:
     }
     void LineaTotal(const QString& etiqueta, const Acumulado& a)
     {
+        const std::optional<Moneda> cantidad = a.cantidad.Valor(), importe = a.importe.Valor();
         QString plantilla = margen_ + QString(44, QLatin1Char(' ')) + CampoTexto(31) + QString(15, QLatin1Char(' ')) +
-                            (EsEntero(a.cantidad) ? QStringLiteral("###,###,##0") : QStringLiteral("###,##0.000"));
-        QVariantList valores{etiqueta, a.cantidad.Texto()};
+                            ImagenTotalStock(cantidad, !cantidad || EsEntero(*cantidad) ? QStringLiteral("###,###,##0")
+                                                                                         : QStringLiteral("###,##0.000"));
+        QVariantList valores{etiqueta, TextoTotalStock(cantidad)};
+        if (!cantidad) excedido_ = true;
         if (conCosto_) {
-            plantilla += QString(14, QLatin1Char(' ')) + QStringLiteral("###,###,##0.00");
-            valores << a.importe.Texto();
+            plantilla += QString(14, QLatin1Char(' ')) + ImagenTotalStock(importe, QStringLiteral("###,###,##0.00"));
+            valores << TextoTotalStock(importe);
+            if (!importe) excedido_ = true;
         }
         gImpresora.ImprimeFormato(plantilla, valores);
     }
@@ -130,7 +140,7 @@ private:
     void Subtotal(int g, const FilaExistencia* f)
     {
         Acumulado& a = acumulados_[size_t(g)];
-        if (a.cantidad != Moneda()) {
+        if (a.cantidad.Valor() != Moneda()) {
             Regla();
             LineaTotal(QString::fromUtf8(kEtiquetas[g]), a);
         }
@@ -147,6 +157,7 @@ private:
     std::array<Acumulado, kGrupos> acumulados_{};
     Acumulado general_, totalAlmacen_;
     long productos_ = 0;
+    bool excedido_ = false;
 };
 
 // The running headers: the warehouse line and the columns.
@@ -201,7 +212,9 @@ ResultadoReporteStock ImprimeReporteInventarios(FiltroStock& f, const QDate& fec
     ImpresionExistencias impresion(f, conCosto, nombres);
     for (const FilaExistencia& fila : *filas) impresion.Fila(fila);
     impresion.Termina();
-    return gImpresora.TerminaDocumento() ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
+    const bool impreso = gImpresora.TerminaDocumento();
+    if (impresion.Excedido()) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTituloReporteInventarios);
+    return impreso ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
 }
 
 }  // namespace provexa::inventario

@@ -156,15 +156,18 @@ public:
 
     // Closes the last product.
     void Termina() { Cierra(); }
+    // Whether a total was left blank because it did not fit the money type.
+    bool Excedido() const { return excedido_; }
 
 private:
+    // A product's exact sums; one past the money type prints blank, never short of a movement.
     struct Totales {
-        Moneda cantidad, importe;
+        TotalExacto cantidad, importe;
     };
     static void Acumula(Totales& t, const FilaKardex& k)
     {
-        t.cantidad = Moneda::Suma(t.cantidad, k.cantidad).value_or(t.cantidad);
-        t.importe = Moneda::Suma(t.importe, k.importe).value_or(t.importe);
+        t.cantidad.Agrega(k.cantidad);
+        t.importe.Agrega(k.importe);
     }
 
     void Encabezado(const FilaExistencia& p)
@@ -198,21 +201,32 @@ private:
 
     void Cierra()
     {
-        if (Moneda::Suma(entradas_.cantidad, salidas_.cantidad).value_or(Moneda()) != Moneda()) {
+        const std::optional<Moneda> ce = entradas_.cantidad.Valor(), cs = salidas_.cantidad.Valor();
+        const std::optional<Moneda> ie = entradas_.importe.Valor(), is = salidas_.importe.Valor();
+        // Quantities whose sum is unknown count as a movement: their totals print (blank), never dropped.
+        const bool hayMovimiento = !ce || !cs || Moneda::Suma(*ce, *cs) != Moneda();
+        if (hayMovimiento) {
             gImpresora.ImprimeLinea(QString());
-            const QString numero = EsEntero(entradas_.cantidad) ? QStringLiteral("###,###,##0 Entradas    ##,###,##0 Salidas")
-                                                                : QStringLiteral("###,###.##0 Entradas    ##,###.##0 Salidas");
-            gImpresora.ImprimeFormato(QString(49, QLatin1Char(' ')) + CampoTexto(30) + QLatin1Char(' ') + numero,
-                                      QVariantList{QStringLiteral("Total Producto "), entradas_.cantidad.Texto(),
-                                                   salidas_.cantidad.Texto()});
-            gImpresora.ImprimeFormato(QString(78, QLatin1Char(' ')) + QStringLiteral("##,###,###.#0          ##,###,###.#0        "),
-                                      QVariantList{entradas_.importe.Texto(), salidas_.importe.Texto()});
+            const bool entera = !ce || EsEntero(*ce);
+            gImpresora.ImprimeFormato(
+                QString(49, QLatin1Char(' ')) + CampoTexto(30) + QLatin1Char(' ') +
+                    ImagenTotalStock(ce, entera ? QStringLiteral("###,###,##0") : QStringLiteral("###,###.##0")) +
+                    QStringLiteral(" Entradas    ") +
+                    ImagenTotalStock(cs, entera ? QStringLiteral("##,###,##0") : QStringLiteral("##,###.##0")) +
+                    QStringLiteral(" Salidas"),
+                QVariantList{QStringLiteral("Total Producto "), TextoTotalStock(ce), TextoTotalStock(cs)});
+            gImpresora.ImprimeFormato(QString(78, QLatin1Char(' ')) + ImagenTotalStock(ie, QStringLiteral("##,###,###.#0")) +
+                                          QString(10, QLatin1Char(' ')) + ImagenTotalStock(is, QStringLiteral("##,###,###.#0")) +
+                                          QString(8, QLatin1Char(' ')),
+                                      QVariantList{TextoTotalStock(ie), TextoTotalStock(is)});
+            if (!ce || !cs || !ie || !is) excedido_ = true;
         }
         entradas_ = {};
         salidas_ = {};
     }
 
     const NombresGrupo& nombres_;
+    bool excedido_ = false;
     int modo_;
     std::array<bool, 4> niveles_;
     CortesGrupo cortes_;
@@ -253,7 +267,9 @@ ResultadoReporteStock ImprimeKardex(FiltroStock& f, const QDate& desde, const QD
     ImpresionKardex impresion(modo, nombres);
     for (const FilaKardex& k : *filas) impresion.Fila(k);
     impresion.Termina();
-    return gImpresora.TerminaDocumento() ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
+    const bool impreso = gImpresora.TerminaDocumento();
+    if (impresion.Excedido()) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Kardex"));
+    return impreso ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
 }
 
 }  // namespace provexa::inventario

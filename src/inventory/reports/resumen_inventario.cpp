@@ -1,6 +1,8 @@
 #include "inventory/reports/resumen_inventario.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <array>
 
 #include "catalogs/productos.h"
 #include "core/basedatos.h"
@@ -23,10 +25,16 @@ using impresion::CampoTexto;
 
 struct ParResumen {
     Moneda unidades, importe;
+};
+
+// The report's exact totals of a column pair; one past the money type prints blank, never short
+// of a product.
+struct TotalResumen {
+    TotalExacto unidades, importe;
     void Suma(const ParResumen& o)
     {
-        unidades = Moneda::Suma(unidades, o.unidades).value_or(unidades);
-        importe = Moneda::Suma(importe, o.importe).value_or(importe);
+        unidades.Agrega(o.unidades);
+        importe.Agrega(o.importe);
     }
 };
 
@@ -106,14 +114,18 @@ std::optional<std::vector<LineaResumen>> LeeLineas(const CondicionSQL& s)
     return lineas;
 }
 
-// Units in a field of 10 (three decimals unless whole), amounts in 13 or 14.
-QString PlantillaResumen(bool entera)
+// Units in a field of 10 (three decimals unless whole), amounts in 13 or 14. A figure that is
+// unknown (`cifras`, in the order units, amount of the four pairs) takes a blank field as wide.
+QString PlantillaResumen(bool entera, const std::array<std::optional<Moneda>, 8>& cifras = {
+                                          Moneda(), Moneda(), Moneda(), Moneda(), Moneda(), Moneda(), Moneda(), Moneda()})
 {
     const QString u = entera ? QStringLiteral("##,###,##0") : QStringLiteral("##,##0.000");
     const QString a13 = QStringLiteral("##,###,##0.00");
-    return CampoTexto(21) + CampoTexto(55) + QLatin1Char(' ') + u + QLatin1Char(' ') + a13 + QLatin1Char(' ') + u +
-           QStringLiteral(" ###,###,##0.00 ") + u + QLatin1Char(' ') + a13 + QLatin1Char(' ') + u + QLatin1Char(' ') +
-           a13 + QStringLiteral(" #,###,##0.00");
+    const auto c = [&cifras](size_t i, const QString& imagen) { return ImagenTotalStock(cifras[i], imagen); };
+    return CampoTexto(21) + CampoTexto(55) + QLatin1Char(' ') + c(0, u) + QLatin1Char(' ') + c(1, a13) + QLatin1Char(' ') +
+           c(2, u) + QLatin1Char(' ') + c(3, QStringLiteral("###,###,##0.00")) + QLatin1Char(' ') + c(4, u) +
+           QLatin1Char(' ') + c(5, a13) + QLatin1Char(' ') + c(6, u) + QLatin1Char(' ') + c(7, a13) +
+           QStringLiteral(" #,###,##0.00");
 }
 
 QVariantList ValoresResumen(const QString& codigo, const QString& descripcion, const ParResumen& i, const ParResumen& e, const ParResumen& s,
@@ -166,7 +178,7 @@ ResultadoReporteStock ImprimeResumenInventario(FiltroStock& f, const QDate& desd
     CortesGrupo cortes(PorNivel1, {true, EmpresaUsaNivel(2), EmpresaUsaNivel(3), EmpresaUsaNivel(4)});
 
     IniciaDocumentoStock(QStringLiteral("Resumen de Movimientos de ") + TextoRangoFechas(desde, hasta), EncabezadosResumen(), true);
-    ParResumen inicial, entradas, salidas, final;
+    std::array<TotalResumen, 4> totales;  // initial balance, entries, exits, final balance
     long productos = 0;
     for (const LineaResumen& l : *lineas) {
         if (niveles)
@@ -180,21 +192,30 @@ ResultadoReporteStock ImprimeResumenInventario(FiltroStock& f, const QDate& desd
         gImpresora.ImprimeFormato(PlantillaResumen(EsEntero(l.final.unidades)),
                                   ValoresResumen(l.producto.codigo, l.producto.descripcion, l.inicial, l.entradas, l.salidas,
                                           l.final, costo));
-        inicial.Suma(l.inicial);
-        entradas.Suma(l.entradas);
-        salidas.Suma(l.salidas);
-        final.Suma(l.final);
+        totales[0].Suma(l.inicial);
+        totales[1].Suma(l.entradas);
+        totales[2].Suma(l.salidas);
+        totales[3].Suma(l.final);
         ++productos;
     }
     gImpresora.ImprimeLinea(QString(191, QLatin1Char('-')));
-    if (final.unidades != Moneda())
-        gImpresora.ImprimeFormato(PlantillaResumen(EsEntero(final.unidades)),
-                                  ValoresResumen(QStringLiteral("Total General "), QString(), inicial, entradas, salidas, final,
-                                          std::nullopt));
+    std::array<std::optional<Moneda>, 8> cifras;
+    for (size_t i = 0; i < totales.size(); ++i) {
+        cifras[2 * i] = totales[i].unidades.Valor();
+        cifras[2 * i + 1] = totales[i].importe.Valor();
+    }
+    const bool excedido = std::find(cifras.begin(), cifras.end(), std::nullopt) != cifras.end();
+    if (cifras[6] != Moneda()) {
+        QVariantList valores{QStringLiteral("Total General "), QString()};
+        for (const std::optional<Moneda>& c : cifras) valores << TextoTotalStock(c);
+        gImpresora.ImprimeFormato(PlantillaResumen(cifras[6] && EsEntero(*cifras[6]), cifras), valores);
+    }
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QStringLiteral("Articulos : ") + QString::number(productos));
-    return gImpresora.TerminaDocumento() ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
+    const bool impreso = gImpresora.TerminaDocumento();
+    if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Resumen de Movimientos"));
+    return impreso ? ResultadoReporteStock::Impreso : ResultadoReporteStock::Fallo;
 }
 
 }  // namespace provexa::inventario

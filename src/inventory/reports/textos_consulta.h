@@ -12,6 +12,8 @@ namespace provexa::inventario {
 QString TextoCantidad(Moneda m);
 // An amount by a number picture ("###,###,###.00").
 QString TextoImporte(Moneda m, const QString& imagen);
+// The enquiry's title, for its notices.
+inline const QString kTituloConsultaInv = QStringLiteral("Consulta de Inventarios");
 // A date as dd/MM/yyyy; empty for Null.
 QString FechaCorta(const QVariant& v);
 

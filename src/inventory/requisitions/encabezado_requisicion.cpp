@@ -165,18 +165,24 @@ ResultadoClaveEncabezado ValidaClaveEncabezado(const ConexionRef& con, ClaveEnca
 TotalesRequisicion CalculaTotales(const catalogos::RejillaDatos& rejilla, int desde, int hasta, int colCantidad,
                                   int colImporte)
 {
-    Moneda cantidad, importe;
+    // Exact sums, rounded to cents at each step as they always were; a sum past the money type is
+    // left blank, never shown short of a line.
+    std::optional<Moneda> cantidad = Moneda(), importe = Moneda();
+    const auto suma = [](std::optional<Moneda>& total, Moneda m) {
+        if (total) total = Moneda::Suma(*total, m);
+        if (total) total = Redondea2Moneda(*total);
+    };
     bool hay = false;
     for (int f = std::max(desde, 0); f <= hasta && f < rejilla.Renglones(); ++f) {
         hay = true;
-        cantidad = Redondea2Moneda(
-            Moneda::Suma(cantidad, QuitaComasMoneda(rejilla.Celda(f, colCantidad))).value_or(cantidad));
-        importe =
-            Redondea2Moneda(Moneda::Suma(importe, QuitaComasMoneda(rejilla.Celda(f, colImporte))).value_or(importe));
+        suma(cantidad, QuitaComasMoneda(rejilla.Celda(f, colCantidad)));
+        suma(importe, QuitaComasMoneda(rejilla.Celda(f, colImporte)));
     }
     if (!hay) return {};
-    return {entradas::ImagenMoneda(cantidad, QStringLiteral("##,###,##0.00")),
-            entradas::ImagenMoneda(importe, QStringLiteral("##,###,##0.00"))};
+    const auto texto = [](const std::optional<Moneda>& m) {
+        return m ? entradas::ImagenMoneda(*m, QStringLiteral("##,###,##0.00")) : QString();
+    };
+    return {texto(cantidad), texto(importe)};
 }
 
 }  // namespace provexa::requisiciones

@@ -271,6 +271,7 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
         SuprimeFila(fila);
         return Validacion::Escrita;
     }
+    if (!RevisaImporteRenglon(Posicion(fila) + 1, cantidad, Monto(fila, ctl_.diseno.colCosto))) return Validacion::Rechaza;
     r.PonCelda(fila, ctl_.diseno.colCantidad, texto.trimmed());
     ActualizaImporte(fila);
     if (ctl_.config.Extendida()) anfitrionRq_.MuestraAlmacenes(std::nullopt);
@@ -280,6 +281,8 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
 Validacion EventosLineasRq::ValidaCosto(int fila, const QString& texto)
 {
     if (ctl_.config.Extendida()) return Validacion::Rechaza;
+    if (!RevisaImporteRenglon(Posicion(fila) + 1, Monto(fila, ctl_.diseno.colCantidad), TextoAMoneda(texto)))
+        return Validacion::Rechaza;
     ctl_.Rejilla().PonCelda(fila, ctl_.diseno.colCosto, texto.trimmed());
     ActualizaImporte(fila);
     return Validacion::Escrita;

@@ -5,6 +5,7 @@
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/requisitions/lineas_requisicion.h"
 #include "inventory/requisitions/presupuesto_requisicion.h"
 #include "platform/dialogs/dialogos.h"
@@ -114,6 +115,17 @@ bool ControladorRequisicion::RevisaGuardado()
 bool ControladorRequisicion::RevisaEscritura()
 {
     if (!ValidaRenglonesCompletos(*this)) return false;
+    // No line is stored past its columns (SQLite would keep it, PostgreSQL refuse it raw).
+    const std::vector<int> conProducto = FilasConProducto();
+    for (size_t p = 0; p < conProducto.size(); ++p) {
+        const int f = conProducto[p];
+        const auto monto = [&](int columna) { return QuitaComasMoneda(Rejilla().Celda(f, columna)); };
+        if (stock::RenglonCabeStock(monto(diseno.colCantidad), monto(diseno.colCosto)) &&
+            stock::CabeColumnaStock(monto(diseno.colImporte)))
+            continue;
+        Mensaje(stock::kImporteRenglonExcedeStock.arg(int(p) + 1), Icono::Critico, QStringLiteral("ERROR"));
+        return false;
+    }
     if (!VerificaEncabezados(enc, config.enlaceContable, Titulo())) return false;
     if (!config.enlaceContable) return true;
     const std::vector<int> filas = FilasConProducto();

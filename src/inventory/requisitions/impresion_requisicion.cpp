@@ -12,6 +12,7 @@
 #include "core/parametros.h"
 #include "inventory/firmantes_almacen.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -47,7 +48,6 @@ const QString kLeyendasFirmaRq =
 
 // Whole quantities print without decimals.
 bool FraccionRq(Moneda m) { return m.Diezmilesimos() % 10000 != 0; }
-Moneda SumaRq(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
 struct ProgramaRq {
     QString programa, subprograma, obra;
@@ -204,7 +204,7 @@ bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r)
     const QString logo = Parametros().EMP_Logotipo.trimmed();
     int paginaLogo = gImpresora.Pagina();
     int lineas = 0;
-    Moneda cantidad, importe;
+    TotalExacto cantidad, importe;
     for (const RenglonRequisicionImpreso& renglon : impresos) {
         const RenglonRequisicionImpreso* l = &renglon;
         // Each further page the lines reach carries the logo.
@@ -226,16 +226,23 @@ bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r)
             gImpresora.ImprimeFormato(plantilla, producto, unidad, l->cuenta, partida, l->cantidad.Texto(),
                                       l->costo.Texto(), l->importe.Texto());
         ++lineas;
-        cantidad = SumaRq(cantidad, l->cantidad);
-        importe = SumaRq(importe, l->importe);
+        cantidad.Agrega(l->cantidad);
+        importe.Agrega(l->importe);
     }
+    bool excedido = false;
     if (lineas > 1) {
         gImpresora.ImprimeLinea(QLatin1Char(' ') + kRayasTotalRq);
-        // Whole unless a thousandth or more is left over.
-        const bool fraccion = std::abs(cantidad.Diezmilesimos() % 10000) >= 10;
-        gImpresora.ImprimeFormato(QLatin1Char(' ') + kCampoTotalRq + (fraccion ? kCantidadFraccionRq : kCantidadEnteraRq) +
-                                      BlancosRq(16) + QStringLiteral("##,###,##0.00"),
-                                  QStringLiteral("Total Documento:"), cantidad.Texto(), importe.Texto());
+        // A total past the money type prints blank, never short of a line. The quantity is whole
+        // unless a thousandth or more is left over.
+        const std::optional<Moneda> c = cantidad.Valor(), i = importe.Valor();
+        excedido = !c || !i;
+        const QString campoCantidad = !c ? impresion::CampoTexto(int(kCantidadEnteraRq.size()))
+                                      : std::abs(c->Diezmilesimos() % 10000) >= 10 ? kCantidadFraccionRq
+                                                                                 : kCantidadEnteraRq;
+        const QString imagenImporte = QStringLiteral("##,###,##0.00");
+        gImpresora.ImprimeFormato(QLatin1Char(' ') + kCampoTotalRq + campoCantidad + BlancosRq(16) +
+                                      (i ? imagenImporte : impresion::CampoTexto(int(imagenImporte.size()))),
+                                  QStringLiteral("Total Documento:"), c ? c->Texto() : QString(), i ? i->Texto() : QString());
         gImpresora.AvanzaLineas();
         gImpresora.ImprimeLinea(BlancosRq(10) + QString::number(lineas) + QStringLiteral(" Renglones."));
     }
@@ -248,7 +255,9 @@ bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r)
                               r.recibe.toUpper());
     gImpresora.ImprimeLinea(QLatin1Char(' ') + kLeyendasFirmaRq);
     gImpresora.SaltoPagina();
-    return gImpresora.TerminaDocumento();
+    const bool impresa = gImpresora.TerminaDocumento();
+    if (excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Requisición"));
+    return impresa;
 }
 
 }  // namespace provexa::requisiciones

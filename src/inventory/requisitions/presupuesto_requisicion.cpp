@@ -110,6 +110,8 @@ std::vector<LineaPresupuestoOrden> ParesPresupuestoRq(const ControladorRequisici
         auto it = std::find_if(pares.begin(), pares.end(),
                                [&](const Par& p) { return p.cuenta == cuenta && p.ccosto == ccosto; });
         if (it == pares.end()) pares.push_back({cuenta, ccosto, importe});
+        // A sum past the money type stands as the column's largest amount, which no budget
+        // holds: the check refuses it instead of passing a smaller figure.
         else it->importe = Moneda::Suma(it->importe, importe).value_or(Moneda::MaximoColumna());
     }
     std::vector<LineaPresupuestoOrden> lineas;
@@ -205,19 +207,22 @@ bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl)
 QString DatosBITdeRQA(const ControladorRequisicion& ctl)
 {
     int n = 0;
-    Moneda q, t;
+    // Sums past the money type are left out of the text, never written short of a line.
+    TotalExacto t;
+    std::optional<Moneda> q = Moneda();
     const catalogos::RejillaDatos& r = ctl.Rejilla();
     for (int f = ctl.PrimeraFila(); f < r.Renglones(); ++f) {
         if (!TieneProductoRq(ctl, f)) continue;
         ++n;
-        t = Moneda::Suma(t, TextoAMoneda(r.Celda(f, ctl.diseno.colImporte))).value_or(t);
-        q = EnteroPar(Moneda::Suma(q, TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad))).value_or(q));
+        t.Agrega(TextoAMoneda(r.Celda(f, ctl.diseno.colImporte)));
+        if (q) q = Moneda::Suma(*q, TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad)));
+        if (q) q = EnteroPar(*q);
     }
     return QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total REQ = $ %3 Dirección : %4 "
                           "Departamento : %5 Cuenta Mayor : %6")
         .arg(n)
-        .arg(TextoNumero(q.ADoble()), entradas::TextoCeldaNumero(t), ctl.enc.direccion, ctl.enc.departamento,
-             ctl.enc.cuentaMayor);
+        .arg(q ? TextoNumero(q->ADoble()) : QString(), t.Valor() ? entradas::TextoCeldaNumero(*t.Valor()) : QString(),
+             ctl.enc.direccion, ctl.enc.departamento, ctl.enc.cuentaMayor);
 }
 
 }  // namespace provexa::requisiciones
