@@ -374,7 +374,8 @@ QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda compro
 
 QString NumeroRespuesta(Moneda valor)
 {
-    QString t = TextoDecimal(valor.ADoble(), 4);
+    // From the exact amount: a double would answer a wide figure with other last digits.
+    QString t = valor.Texto();
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
