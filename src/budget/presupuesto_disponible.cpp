@@ -1,6 +1,7 @@
 #include "budget/presupuesto_disponible.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "budget/ccostos_usuario.h"
 #include "budget/consulta_contable.h"
@@ -76,8 +77,9 @@ namespace {
 
 // The committed amount of a row: COM_CuentasImportes with the account, the cost centre and the
 // pattern the company's budget rule asks for. Accounts without cost centre take every cost
-// centre ("%") whether or not a month was given. `ok` false after a failure (reported).
-Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok)
+// centre ("%") whether or not a month was given. `ok` false after a failure (reported);
+// `excede` true when the sum lies past the money type (never taken as 0).
+Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok, bool& excede)
 {
     const CParametros& p = Parametros();
     QVariantList v{cuenta};
@@ -93,7 +95,10 @@ Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     }
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), v);
     ok = rs != nullptr;
-    return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(QStringLiteral("Importe"))) : Moneda();
+    if (!rs || rs->EOF_()) return Moneda();
+    const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("Importe")));
+    excede = !importe;
+    return importe.value_or(Moneda());  // not used when it exceeds: the enquiry stops
 }
 
 const QString kImporte = QStringLiteral("  ###,###,###.#0");
@@ -184,8 +189,13 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
         const bool usaCC = CuentaUsaCCostoSinConectar(cuenta);
         SaldoCuenta s;
         for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
-            bool ok = true;
-            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok);
+            bool ok = true, excede = false;
+            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok, excede);
+            if (excede) {
+                Mensaje(QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta), Icono::Critico,
+                        kTitulo);
+                return termina(FinConsulta::Falla);
+            }
             if (!ok) continue;
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());

@@ -191,6 +191,25 @@ TEST_P(PresupuestoDisponible, Impresion)
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
+// A committed sum past the money type stops the enquiry with the account named, never a row
+// whose committed figure reads 0.
+TEST_P(PresupuestoDisponible, ComprometidoQueExcedeElTipoDetieneLaConsulta)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = '5101 01 001'")));
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                                "PRE_Importe) VALUES ('5101 01 001', ?, '90000000000000')"),
+                                 {QString::number(i)}));
+    FiltroPresupuestoDisponible f;
+    f.mes = 2;
+    FinConsulta fin = FinConsulta::Completa;
+    Consulta(f, &fin);
+    EXPECT_EQ(fin, FinConsulta::Falla);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("El comprometido de la cuenta 5101 01 001 no cabe en su columna.")});
+    for (const RenglonDisponible& r : renglones) EXPECT_NE(r.cuenta, QStringLiteral("5101 01 001"));
+}
+
 // Columns whose sum leaves the money type print their total blank and say so once, never a
 // figure wrapped round or short of a row; the columns that fit keep their totals.
 TEST_P(PresupuestoDisponible, TotalQueExcedeElTipoQuedaEnBlanco)
