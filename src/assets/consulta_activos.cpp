@@ -510,6 +510,7 @@ void CuentaImportesConsultaActivos(ResultadoConsultaActivos& r)
         if (x.repetido) x.importe = Moneda();
     }
     const std::optional<Moneda> total = TotalFilasConsultaActivos(r.filas);
+    // Never shown as 0: totalExcedido leaves it blank, told.
     r.total = total.value_or(Moneda());
     r.totalExcedido = !total;
 }

@@ -480,6 +480,7 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& porCent
         for (const Moneda m : {l.importe, c.ejercido, comprometidos[j++]})
             if (!SumaDeCuenta(con, total, m, l.cuenta)) return false;
         if (c.asignado < *total.Valor())
+            // The checked sum and a column's figure, subtracted once.
             rechazadas.push_back({l.cuenta, l.ccosto, NumeroRespuesta(Menos(*total.Valor(), c.asignado))});
     }
     return true;
@@ -992,7 +993,7 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
                                   {folio});
     if (!prov) return false;
     const QString proveedor = prov->EOF_() ? QString() : NuloATexto(prov->Campo(0)).trimmed();
-    for (LineaOrden& l : lineas) l.importe = Menos(Moneda(), l.importe);
+    for (LineaOrden& l : lineas) l.importe = Menos(Moneda(), l.importe);  // a stored amount negated
     if (asignado) return LibroDeLaOrden(con, folio, *fecha, proveedor, asignado, lineas);
     // Every assigned budget on one opening of the accounting connection.
     contable::Apertura apertura;

@@ -189,6 +189,7 @@ void ApartaLiquidadoOC(std::vector<Linea>& lineas, LiquidadoPorLinea liquidado, 
         }
         const Moneda disponible = it == liquidado.end() ? Moneda() : std::max(it->second, Moneda());
         const Moneda toma = std::min(disponible, std::max(l.importe, Moneda()));
+        // 0 <= toma <= both figures: neither difference can leave the money type.
         if (it != liquidado.end()) it->second = Menos(it->second, toma);
         l.importe = parte ? toma : Menos(l.importe, toma);
         if (l.importe != Moneda()) quedan.push_back(std::move(l));

@@ -218,6 +218,8 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
         g.saldo = *saldo;
         g.acumulado = *suma;
         const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
+        // The assigned amount less that figure is `disponible` (checked above) or the assigned
+        // amount itself: a single difference that fits its column.
         // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
         if (!lote.Valor(m.cuenta)
                  .Valor(m.ccosto)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QtGlobal>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
@@ -212,18 +213,34 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 Moneda ImporteLeido(const QVariant& v)
 {
-    // A number as the engines give it is taken as it is rather than through its text: the same
-    // amount, without the text round trip that dominated the reading of a long report.
-    switch (v.typeId()) {
-    case QMetaType::Double: return Moneda::DeDoble(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong: return Moneda::DeDoble(double(v.toLongLong()));
-    default: return Moneda::DeDoble(NuloADoble(v));
-    }
+    // The exact reader of stored amounts: a number without a text round trip (the long reports
+    // read many), a server's decimal text digit for digit.
+    return QuitaComasMoneda(v);
 }
 
-Moneda Mas(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() + b.Diezmilesimos()); }
-Moneda Menos(Moneda a, Moneda b) { return Moneda::DeDiezmilesimos(a.Diezmilesimos() - b.Diezmilesimos()); }
+std::optional<Moneda> ImporteSumadoLeido(const QVariant& v)
+{
+    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
+    return ImporteLeido(v);
+}
+
+Moneda Mas(Moneda a, Moneda b)
+{
+    int64_t r = 0;
+    const bool fuera = __builtin_add_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
+    Q_ASSERT_X(!fuera, "Mas", "una suma de cifras de presupuesto salió del tipo de importe");
+    (void)fuera;
+    return Moneda::DeDiezmilesimos(r);
+}
+
+Moneda Menos(Moneda a, Moneda b)
+{
+    int64_t r = 0;
+    const bool fuera = __builtin_sub_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
+    Q_ASSERT_X(!fuera, "Menos", "una resta de cifras de presupuesto salió del tipo de importe");
+    (void)fuera;
+    return Moneda::DeDiezmilesimos(r);
+}
 
 std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
 {
@@ -357,7 +374,8 @@ QString RespuestaImporte(const CifrasContables& c, Moneda importe, Moneda compro
 
 QString NumeroRespuesta(Moneda valor)
 {
-    QString t = TextoDecimal(valor.ADoble(), 4);
+    // From the exact amount: a double would answer a wide figure with other last digits.
+    QString t = valor.Texto();
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);

@@ -1,6 +1,7 @@
 #include "budget/presupuesto_disponible.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "budget/ccostos_usuario.h"
 #include "budget/consulta_contable.h"
@@ -76,8 +77,9 @@ namespace {
 
 // The committed amount of a row: COM_CuentasImportes with the account, the cost centre and the
 // pattern the company's budget rule asks for. Accounts without cost centre take every cost
-// centre ("%") whether or not a month was given. `ok` false after a failure (reported).
-Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok)
+// centre ("%") whether or not a month was given. `ok` false after a failure (reported);
+// `excede` true when the sum lies past the money type (never taken as 0).
+Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok, bool& excede)
 {
     const CParametros& p = Parametros();
     QVariantList v{cuenta};
@@ -93,25 +95,54 @@ Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     }
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), v);
     ok = rs != nullptr;
-    return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(QStringLiteral("Importe"))) : Moneda();
+    if (!rs || rs->EOF_()) return Moneda();
+    const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("Importe")));
+    excede = !importe;
+    return importe.value_or(Moneda());  // not used when it exceeds: the enquiry stops
 }
 
 const QString kImporte = QStringLiteral("  ###,###,###.#0");
 QString Importes() { return kImporte + kImporte + kImporte + kImporte; }
 QString Guiones() { return QStringLiteral("  ") + impresion::CampoTexto(14); }
 
-struct Sumas {
-    Moneda a, e, c, d;
-    void Agrega(const RenglonDisponible& r) { Agrega(r.asignado, r.ejercido, r.comprometido, r.disponible); }
-    void Agrega(const Sumas& s) { Agrega(s.a, s.e, s.c, s.d); }
-    void Agrega(Moneda sa, Moneda se, Moneda sc, Moneda sd)
+// The four columns' totals, summed exactly: one whose sum leaves the money type has no value.
+struct SumasDisponible {
+    TotalExacto a, e, c, d;
+    void Agrega(const RenglonDisponible& r)
     {
-        a = Mas(a, sa);
-        e = Mas(e, se);
-        c = Mas(c, sc);
-        d = Mas(d, sd);
+        a.Agrega(r.asignado);
+        e.Agrega(r.ejercido);
+        c.Agrega(r.comprometido);
+        d.Agrega(r.disponible);
+    }
+    void Agrega(const SumasDisponible& s)
+    {
+        a.Agrega(s.a.Valor());
+        e.Agrega(s.e.Valor());
+        c.Agrega(s.c.Valor());
+        d.Agrega(s.d.Valor());
     }
 };
+
+// Prints `inicio` (its fields given in `valores`) followed by the four totals in the amount
+// pictures; a total without value leaves its picture blank. True when one was left blank.
+bool ImprimeSumasDisponible(const QString& inicio, QVariantList valores, const SumasDisponible& s)
+{
+    QString plantilla = inicio;
+    bool blanco = false;
+    for (const TotalExacto* t : {&s.a, &s.e, &s.c, &s.d}) {
+        if (const auto v = t->Valor()) {
+            plantilla += kImporte;
+            valores << v->Texto();
+        } else {
+            plantilla += QStringLiteral("  ") + impresion::CampoTexto(14);
+            valores << QString();
+            blanco = true;
+        }
+    }
+    gImpresora.ImprimeFormato(plantilla, valores);
+    return blanco;
+}
 
 }  // namespace
 
@@ -158,8 +189,13 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
         const bool usaCC = CuentaUsaCCostoSinConectar(cuenta);
         SaldoCuenta s;
         for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
-            bool ok = true;
-            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok);
+            bool ok = true, excede = false;
+            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok, excede);
+            if (excede) {
+                Mensaje(QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta), Icono::Critico,
+                        kTitulo);
+                return termina(FinConsulta::Falla);
+            }
             if (!ok) continue;
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
@@ -215,30 +251,27 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     gImpresora.AgregaEncabezado(m3 + encabezado);
     gImpresora.AgregaEncabezado(m3 + QString(136, QLatin1Char('-')));
 
-    Sumas total;
+    SumasDisponible total;
+    bool excedido = false;
     if (!resumen) {
         const QString plantilla = m3 + impresion::CampoTexto(26) + impresion::CampoTexto(29) + QLatin1Char(' ') + impresion::CampoTexto(16) + Importes();
         for (const RenglonDisponible& r : renglones) {
             gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuentaSinConectar(r.cuenta), r.ccosto,
-                                      r.asignado.ADoble(), r.ejercido.ADoble(), r.comprometido.ADoble(),
-                                      r.disponible.ADoble());
+                                      r.asignado, r.ejercido, r.comprometido, r.disponible);
             total.Agrega(r);
         }
     } else {
         // Consecutive rows of one account (or cost centre) make one line.
         const auto clave = [&](const RenglonDisponible& r) { return porCCosto ? r.ccosto : r.cuenta; };
-        const QString plantilla = porCCosto ? m3 + impresion::CampoTexto(38) + Importes() : m3 + impresion::CampoTexto(27) + impresion::CampoTexto(22) + Importes();
+        const QString inicio = porCCosto ? m3 + impresion::CampoTexto(38) : m3 + impresion::CampoTexto(27) + impresion::CampoTexto(22);
         size_t i = 0;
         while (i < renglones.size()) {
-            Sumas grupo;
+            SumasDisponible grupo;
             const QString k = clave(renglones[i]);
             for (; i < renglones.size() && clave(renglones[i]) == k; ++i) grupo.Agrega(renglones[i]);
-            if (porCCosto)
-                gImpresora.ImprimeFormato(plantilla, k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k),
-                                          grupo.a.ADoble(), grupo.e.ADoble(), grupo.c.ADoble(), grupo.d.ADoble());
-            else
-                gImpresora.ImprimeFormato(plantilla, k, BuscaNombreCuentaSinConectar(k), grupo.a.ADoble(),
-                                          grupo.e.ADoble(), grupo.c.ADoble(), grupo.d.ADoble());
+            const QVariantList rotulos = porCCosto ? QVariantList{k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k)}
+                                                   : QVariantList{k, BuscaNombreCuentaSinConectar(k)};
+            excedido = ImprimeSumasDisponible(inicio, rotulos, grupo) || excedido;
             total.Agrega(grupo);
         }
     }
@@ -248,11 +281,11 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     const QString rayas = resumen ? rotulo + Guiones() + Guiones() + Guiones() + Guiones()
                                   : rotulo + QLatin1Char(' ') + Guiones() + Guiones() + Guiones() + Guiones();
     gImpresora.ImprimeFormato(margen + rayas, QString(), guion, guion, guion, guion);
-    gImpresora.ImprimeFormato(margen + rotulo + Importes(), QStringLiteral("TOTAL:"), total.a.ADoble(), total.e.ADoble(),
-                              total.c.ADoble(), total.d.ADoble());
-    gImpresora.TerminaDocumento();
+    excedido = ImprimeSumasDisponible(margen + rotulo, {QStringLiteral("TOTAL:")}, total) || excedido;
+    const bool entregado = gImpresora.TerminaDocumento();
     gMantenerConexionContable = mantenia;
     CierraConexionContable();
+    if (entregado && excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTitulo);
 }
 
 }  // namespace provexa

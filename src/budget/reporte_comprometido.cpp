@@ -1,5 +1,7 @@
 #include "budget/reporte_comprometido.h"
 
+#include <optional>
+
 #include "budget/cabeza_reportes.h"
 #include "budget/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
@@ -140,9 +142,16 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
     gImpresora.AgregaEncabezado(m3 + formato.encabezado);
     gImpresora.AgregaEncabezado(m3 + QString(134, QLatin1Char('=')));
 
-    const auto total = [&](const QString& rotulo, Moneda importe) {
+    // A total whose sum leaves the money type prints blank, never short of a row; told once.
+    bool excedido = false;
+    const auto total = [&](const QString& rotulo, const TotalExacto& importe) {
         gImpresora.ImprimeLinea(raya);
-        gImpresora.ImprimeFormato(plantillaTotal, rotulo, importe);
+        if (const auto valor = importe.Valor()) {
+            gImpresora.ImprimeFormato(plantillaTotal, rotulo, *valor);
+        } else {
+            gImpresora.ImprimeFormato(plantillaTotal, rotulo);
+            excedido = true;
+        }
     };
     const auto negrita = [](const QString& linea) {
         gImpresora.ModoImpresion(11);
@@ -150,7 +159,7 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         gImpresora.ModoImpresion(12);
     };
 
-    Moneda totalTipo, totalGrupo, totalGeneral;
+    TotalExacto totalTipo, totalGrupo, totalGeneral;
     int renglonesTipo = 0, renglonesGrupo = 0;
     int tipoAnterior = 0;
     QString grupoAnterior;
@@ -161,7 +170,8 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         const QString cuenta = resumen ? QString() : NuloATexto(campo("Cuenta"));
         const QString ccosto = resumen ? QString() : NuloATexto(campo("CCosto"));
         const QString grupo = porCuenta ? cuenta : ccosto;
-        const Moneda importe = ImporteLeido(campo("Importe"));
+        // A sum of the document's lines: past the money type it prints blank and leaves the totals blank.
+        const std::optional<Moneda> importe = ImporteSumadoLeido(campo("Importe"));
         if (tipo != tipoAnterior) {
             if (!primero && renglonesTipo > 1) total(QStringLiteral("TOTAL TIPO"), totalTipo);
             totalTipo = {};
@@ -182,12 +192,14 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
         if (!resumen) valores << (porCuenta ? ccosto : cuenta);
         valores << NuloALargo(campo("Folio")) << referencia << NuloAFecha(campo("Fecha"));
         if (f.ejercido) valores << NuloATexto(campo("NoPoliza")) << NuloAFecha(campo("FecEjercido"));
-        valores << NuloATexto(campo("Nombre")) << importe.Texto();
+        valores << NuloATexto(campo("Nombre"));
+        if (importe) valores << importe->Texto();
+        else excedido = true;
         gImpresora.ImprimeFormato(plantilla, valores);
 
-        totalTipo = Mas(totalTipo, importe);
-        totalGrupo = Mas(totalGrupo, importe);
-        totalGeneral = Mas(totalGeneral, importe);
+        totalTipo.Agrega(importe);
+        totalGrupo.Agrega(importe);
+        totalGeneral.Agrega(importe);
         if (!resumen) {
             grupoAnterior = grupo;
             ++renglonesGrupo;
@@ -201,10 +213,16 @@ FinComprometido ImprimirComprometido(const FiltroComprometido& f, const QString&
     total(QStringLiteral("TOTAL TIPO"), totalTipo);
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral);
+    if (const auto valor = totalGeneral.Valor()) {
+        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), *valor);
+    } else {
+        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"));
+        excedido = true;
+    }
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
+    if (entregado && excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, titulo);
     return entregado ? FinComprometido::Impreso : FinComprometido::Falla;
 }
 

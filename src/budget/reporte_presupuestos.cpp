@@ -26,7 +26,7 @@ constexpr int kColD = 3, kColAN = 39, kColAQ = 42;
 QString Col(int c) { return LetraColumna(c); }
 QString Dir(int c, int fila) { return Col(c) + QString::number(fila); }
 QString Rango(int c1, int f1, int c2, int f2) { return Dir(c1, f1) + QLatin1Char(':') + Dir(c2, f2); }
-QString Numero(const Moneda& m) { return TextoDecimal(m.ADoble(), 4); }
+QString Numero(const Moneda& m) { return m.Texto(); }  // every digit, as the cell takes it
 
 const char* const kMeses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
                               "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
@@ -95,7 +95,7 @@ void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, Moneda 
     }
     Texto(l, Dir(kColAN, fila), Numero(s.Asignado[13]), 10, false);
     Texto(l, Dir(kColAN + 1, fila), Numero(s.Ejercido[13]), 10, false);
-    Texto(l, Dir(kColAN + 2, fila), TextoDecimal(comprometido.ADoble(), 4), 10, false);
+    Texto(l, Dir(kColAN + 2, fila), Numero(comprometido), 10, false);
     Texto(l, Dir(kColAQ, fila), QStringLiteral("=AN%1 - AO%1 - AP%1").arg(fila), 10, false);
     FormatoNumeroCeldas(l, Rango(kColAN, fila, kColAQ, fila), kFormatoImportesPresupuesto);
 }

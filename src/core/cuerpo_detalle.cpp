@@ -61,6 +61,28 @@ QVariant FechaParaEnlazar(const QVariant& v, bool& ok)
     return v;
 }
 
+// Whether a value is a plain decimal text (sign, digits, one point) with more significant digits
+// than a double holds, as the widest amounts of an 18-digit column have.
+bool DecimalAnchoCuerpo(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString t = static_cast<const QString*>(v.constData())->trimmed();
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    int cifras = 0;
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        const QChar ch = t.at(i);
+        if (ch == QLatin1Char('.') && !punto) {
+            punto = true;
+        } else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            if (cifras > 0 || ch != QLatin1Char('0')) ++cifras;
+        } else {
+            return false;
+        }
+    }
+    return cifras > 15;
+}
+
 // The value a field is bound with, by its kind; `ok` false for a date that cannot be read.
 QVariant ValorParaEnlazar(const cCampo& c, bool& ok)
 {
@@ -69,6 +91,8 @@ QVariant ValorParaEnlazar(const cCampo& c, bool& ok)
     switch (c.tipo) {
     case kTipoNumerico:
         if (v.isNull()) return QVariant();
+        // An exact amount's text wider than a double goes as that text: the column keeps every digit.
+        if (DecimalAnchoCuerpo(v)) return QVariant(static_cast<const QString*>(v.constData())->trimmed());
         return ValorEnlazable(NumeroDe(v));
     case kTipoFecha: return FechaParaEnlazar(v, ok);
     case kTipoTexto:

@@ -321,7 +321,11 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
     if (e.conContabilidad && e.asignado) {
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
-            if (!asignados.count(clave)) asignados[clave] = e.asignado(l.cuenta, l.ccosto).value_or(Moneda());
+            if (asignados.count(clave)) continue;
+            // No figure is a failed reading (already told): the ledger is not written with 0 assigned.
+            const std::optional<Moneda> leido = e.asignado(l.cuenta, l.ccosto);
+            if (!leido) return false;
+            asignados[clave] = *leido;
         }
     } else if (e.conContabilidad) {
         contable::Apertura apertura;

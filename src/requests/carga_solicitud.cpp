@@ -1,6 +1,8 @@
 #include "requests/carga_solicitud.h"
 
 #include <QDateTime>
+#include <cstdint>
+#include <optional>
 
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
@@ -48,7 +50,27 @@ QStringList Niveles(const QString& clave, int niveles, int tipo)
     return r;
 }
 
-Moneda M(double x) { return Moneda::DeDoble(x); }
+// RedondeaCentavos2 on the exact amount: to a multiple of 0.02 (0.0097 over a multiple goes up).
+Moneda CentavosParesCarga(Moneda m)
+{
+    const int64_t d = m.Diezmilesimos();
+    const int64_t s = d < 0 ? -1 : 1;
+    // |d| <= a column's maximum (a stored amount): no overflow on the way.
+    return Moneda::DeDiezmilesimos((d + 103 * s) / 200 * 200);
+}
+
+// A stored line's tax worked out at load, not yet rounded: amount × rate / 100 to four
+// decimals, halves away from zero, from the exact amount. None outside the money type.
+std::optional<Moneda> ImpuestoCargaSMS(Moneda importe, double tasa)
+{
+    const __int128 p = static_cast<__int128>(importe.Diezmilesimos()) * Moneda::DeDoble(tasa).Diezmilesimos();
+    __int128 q = p / 1000000;
+    const __int128 r = p % 1000000;
+    if (r >= 500000) ++q;
+    else if (r <= -500000) --q;
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+    return Moneda::DeDiezmilesimos(static_cast<int64_t>(q));
+}
 
 }  // namespace
 
@@ -118,7 +140,7 @@ bool FuentesCargaSMS::Metas(int32_t folio, std::vector<Meta>& metas)
         m.cuenta = NuloATexto(rs->Campo(2)).trimmed();
         m.ccostos = NuloATexto(rs->Campo(3));
         m.unidad = NuloATexto(rs->Campo(4)).trimmed();
-        m.cantidad = M(NuloADoble(rs->Campo(5)));
+        m.cantidad = QuitaComasMoneda(rs->Campo(5));
         m.meta = NuloALargo(rs->Campo(6));
         m.actividad = NuloALargo(rs->Campo(7));
         metas.push_back(m);
@@ -245,7 +267,7 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         auto campo = [&](const char* columna) {
             return doc.GetCampoDetalle(clave, QString::fromLatin1(columna))->ValorActual;
         };
-        const Moneda cantidad = M(NuloADoble(campo("SMSD_Cantidad")));
+        const Moneda cantidad = QuitaComasMoneda(campo("SMSD_Cantidad"));
         if (!(cantidad > Moneda())) {
             lineas.Fila(n);  // the row stays empty between the lines around it
             continue;
@@ -264,12 +286,16 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         }
         nivelesVacios(l);
         l.unidad = NuloATexto(campo("SMSD_UnidadM"));
-        l.precio = M(NuloADoble(campo("SMSD_PrecioUNITARIO")));
-        Moneda importe = M(RedondeaCentavos2(NuloADoble(campo("SMSD_Importe"))));
-        double t = NuloADoble(campo("SMSD_Impuesto"));
-        if (t == 0 && l.precio != Moneda() && l.cantidad != Moneda())
-            t = Moneda::Producto(l.precio, l.cantidad).value_or(Moneda()).ADoble() * tasa / 100.0;
-        l.impuesto = BalanceaCentavoSinRedondear(importe, t);
+        l.precio = QuitaComasMoneda(campo("SMSD_PrecioUNITARIO"));
+        Moneda importe = CentavosParesCarga(QuitaComasMoneda(campo("SMSD_Importe")));
+        std::optional<Moneda> t = QuitaComasMoneda(campo("SMSD_Impuesto"));
+        if (*t == Moneda() && l.precio != Moneda() && l.cantidad != Moneda()) {
+            const std::optional<Moneda> bruto = Moneda::Producto(l.precio, l.cantidad);
+            t = bruto ? ImpuestoCargaSMS(*bruto, tasa) : std::nullopt;
+        }
+        // A stored line whose quantity × price does not fit the money type has no tax to work
+        // out: it is left 0 here, and the save's recomputation refuses the line, naming it.
+        l.impuesto = t ? BalanceaCentavo(importe, *t) : Moneda();
         l.importe = importe;
         l.estatus = NuloATexto(campo("SMSD_Estatus"));
         lineas.RenglonesSMS++;

@@ -2,13 +2,20 @@
 
 #include "core/basedatos.h"
 #include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::solicitudes {
 
 bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa, TotalesSMS* totales)
 {
     // Catalogue products only: a service's rows stay apart.
-    JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.esPRSE; });
+    const int excedido =
+        JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.esPRSE; });
+    if (excedido != 0) {
+        Mensaje(textos::kCantidadRenglonExcedida.arg(excedido), Icono::Critico, textos::kTituloERROR);
+        return false;
+    }
     const std::optional<TotalesSMS> t = CalculaImpuestosSMS(lineas, tipo, tasa);
     if (t && totales) *totales = *t;
     return t.has_value();

@@ -13,7 +13,9 @@ namespace provexa::solicitudes {
 // the later rows' quantities are added to it and the rows are taken out. The merged lines' amount
 // and tax are then recomputed with the product's rate (CalculaImpuestosSMS), so amount, tax and
 // total agree; the request's totals recomputed over the merged lines go to `totales` when given.
-// RenglonesSMS loses the rows taken out. False when a rate could not be read.
+// RenglonesSMS loses the rows taken out. False when a rate could not be read, or when merged
+// quantities or a line's amount do not fit their columns (told, naming the row; a merge that
+// does not fit leaves the lines as they were).
 bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa,
                                TotalesSMS* totales = nullptr);
 

@@ -356,7 +356,7 @@ bool GuardadoSolicitud::EscribeMetas()
                                              "SMSD_Cantidad, SMSD_Meta, SMSD_Actividad) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                               {folio, fila, l.codigo.trimmed(), l.descripcion.trimmed().left(250), CuentaDe(l, enlace),
-                               CCostoDe(l, enlace), l.unidad.left(8), l.cantidad.ADoble(), l.meta, l.actividad}) < 0)
+                               CCostoDe(l, enlace), l.unidad.left(8), l.cantidad.Texto(), l.meta, l.actividad}) < 0)
             return false;
     }
     return true;
@@ -444,13 +444,14 @@ void GuardadoSolicitud::LlenaDetalle()
         pon("SMSD_UnidadM", l.unidad.left(8));
         pon("SMSD_Marca", QString());
         pon("SMSD_TiempoENT", 0);
-        pon("SMSD_Cantidad", l.cantidad.ADoble());
-        pon("SMSD_PrecioUNITARIO", l.precio.ADoble());
+        // Every figure goes as its exact text: a double would store a large amount's cents wrong.
+        pon("SMSD_Cantidad", l.cantidad.Texto());
+        pon("SMSD_PrecioUNITARIO", l.precio.Texto());
         // The lines were just worked out whole (GuardaDATOS stops otherwise): every amount and tax
         // fits its column, so neither figure below can be empty.
-        pon("SMSD_Importe", Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).ADoble());
-        pon("SMSD_Impuesto", l.impuesto.ADoble());
-        pon("SMSD_Total", Moneda::Suma(l.importe, l.impuesto).value_or(l.importe).ADoble());
+        pon("SMSD_Importe", Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()).Texto());
+        pon("SMSD_Impuesto", l.impuesto.Texto());
+        pon("SMSD_Total", Moneda::Suma(l.importe, l.impuesto).value_or(l.importe).Texto());
         pon("SMSD_Estatus", l.estatus.left(1));
     }
 }

@@ -57,8 +57,8 @@ bool LeeAsignacionImpresa(const ConexionRef& con, int32_t folio, AsignacionImpre
     a.hay = true;
     a.motivo = NuloATexto(rs->Campo(QStringLiteral("CUAA_Motivo")));
     const int32_t proveedor = NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")));
-    const double monto = NuloADoble(rs->Campo(QStringLiteral("CUAA_Monto")));
-    a.montoTexto = TextoMiles(Moneda::DeDoble(monto), 2);
+    const Moneda monto = QuitaComasMoneda(rs->Campo(QStringLiteral("CUAA_Monto")));
+    a.montoTexto = TextoMiles(monto, 2);
 
     const RecordsetRef moneda = EjecutaSP(
         con, false,
@@ -83,7 +83,7 @@ bool LeeAsignacionImpresa(const ConexionRef& con, int32_t folio, AsignacionImpre
         a.proveedor = NuloATexto(prov->Campo(QStringLiteral("PRO_Nombre")));
         a.telefono = NuloATexto(prov->Campo(QStringLiteral("PRO_Telefono")));
     }
-    a.autorizacion = AutorizacionSegunMonto(monto);
+    a.autorizacion = AutorizacionSegunMonto(monto.ADoble());  // compared with its limits only
     return true;
 }
 
@@ -174,7 +174,8 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     case 35: return e.etiquetaDestino;
     case 33: return e.observaciones.left(100);
     case 34: return e.destino;
-    case 46: return ctl_.totales.subtotal.ADoble();
+    // Amounts go as their exact text, which the numeric fields print digit for digit.
+    case 46: return ctl_.totales.subtotal.Texto();
     case 47: return a.motivo;
     case 48: {
         const QString fecha = e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -186,8 +187,8 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     case 63: return a.formaPago;
     case 64: return a.autorizacion;
     case 65: return Clave(e.consecCOM);
-    case 66: return ctl_.totales.impuesto.ADoble();
-    case 67: return ctl_.totales.total.ADoble();
+    case 66: return ctl_.totales.impuesto.Texto();
+    case 67: return ctl_.totales.total.Texto();
     case 68: return d_.nombreCCosto;
     case 69: return g.nombreUsuario;
     default: return {};
@@ -199,8 +200,8 @@ QVariant DocumentoSolicitud::ValorRenglon(int c, int renglon, const ui::EntradaF
     if (renglon < 1 || renglon > int(lineas_.size())) return {};
     const LineaSolicitud& l = *lineas_[size_t(renglon - 1)];
     switch (c) {
-    case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.ADoble());
-    case 7: return l.importe.ADoble();
+    case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.Texto());
+    case 7: return l.importe.Texto();
     default: return renglones_.Valor(c, l, d_.nivelesCuenta, entrada, plantilla);
     }
 }

@@ -1,7 +1,7 @@
 #include "requests/impuestos_solicitud.h"
 
 #include <QHash>
-#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -63,11 +63,6 @@ Moneda Balancea(Moneda& importe, Moneda n, Moneda t)
 Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto)
 {
     return Balancea(importe, R2(Resta(importe, impuesto)), R2(impuesto));
-}
-
-Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto)
-{
-    return Balancea(importe, M(Redondea2(importe.ADoble() - impuesto)), M(Redondea2(impuesto)));
 }
 
 Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto)
@@ -139,7 +134,7 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
         l.impuesto = BalanceaCentavo(l.importe, *impuesto);
         subtotal.Agrega(l.importe);
         impuestos.Agrega(l.impuesto);
-        if (pideImportes && l.importe.ADoble() < 0.001) r.TodasConImporte = false;
+        if (pideImportes && l.importe < Moneda::DeDiezmilesimos(10)) r.TodasConImporte = false;  // below 0.001
     }
     const std::optional<Moneda> total =
         subtotal.Valor() && impuestos.Valor() ? Moneda::Suma(*subtotal.Valor(), *impuestos.Valor()) : std::nullopt;
@@ -158,14 +153,29 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
 
 QString TextoMiles(Moneda m, int decimales)
 {
-    static const QLocale us(QLocale::English, QLocale::UnitedStates);
-    return us.toString(m.ADoble(), 'f', decimales);
+    // From the exact amount, halves away from zero: a double would print the largest amounts a
+    // column holds with other cents (99,999,999,999,999.99 as 100,000,000,000,000.00).
+    decimales = std::clamp(decimales, 0, 4);
+    static constexpr int64_t kEscalas[] = {10000, 1000, 100, 10, 1};
+    const int64_t escala = kEscalas[decimales];
+    const int64_t d = m.Diezmilesimos();
+    unsigned __int128 a = d < 0 ? static_cast<unsigned __int128>(-static_cast<__int128>(d)) : static_cast<unsigned __int128>(d);
+    a = (a + escala / 2) / escala;  // in units of the last decimal shown
+    unsigned __int128 divisor = 1;
+    for (int i = 0; i < decimales; ++i) divisor *= 10;
+    unsigned long long entero = static_cast<unsigned long long>(a / divisor);
+    const unsigned long long fraccion = static_cast<unsigned long long>(a % divisor);
+    QString cifras = QString::number(entero);
+    for (qsizetype i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, QLatin1Char(','));
+    QString r = (d < 0 && a != 0 ? QStringLiteral("-") : QString()) + cifras;
+    if (decimales > 0) r += QLatin1Char('.') + QStringLiteral("%1").arg(fraccion, decimales, 10, QLatin1Char('0'));
+    return r;
 }
 
 QString TextoEtiquetaTotal(Moneda m)
 {
     // "###,###.#0": no leading zero before the point, always two decimals.
-    QString t = TextoMiles(M(Redondea2(m.ADoble())), 2);
+    QString t = TextoMiles(R2(m), 2);
     if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
     else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
     return t;

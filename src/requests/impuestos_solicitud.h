@@ -25,9 +25,6 @@ using TasaDeProducto = std::function<bool(const QString& codigo, double& tasa)>;
 // when the cents of n + t are .01 the tax loses a cent, when they are .99 it gains one (a tax
 // of 0 is left alone). Returns the tax; `importe` becomes n + t.
 Moneda BalanceaCentavo(Moneda& importe, Moneda impuesto);
-// The same with a tax not yet rounded (a stored line's tax worked out at load): the net is the
-// amount less that tax, and both are rounded afterwards.
-Moneda BalanceaCentavoSinRedondear(Moneda& importe, double impuesto);
 // The same with the net and the tax already rounded as the caller wants them (a tax may keep
 // four decimals).
 Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto);

@@ -63,7 +63,14 @@ QString TextoCelda(const LineaSolicitud& l, const ColumnaRejilla& c, int decimal
     case RolColumna::Cantidad: return numero(l.cantidad, 2);
     case RolColumna::Precio: return numero(l.precio, decimalesPrecio);
     case RolColumna::Importe: return l.Vacia() ? QString() : TextoMiles(l.importe, 2);
-    case RolColumna::Impuesto: return l.impuesto == Moneda() ? QString() : TextoNumero(l.impuesto.ADoble());
+    case RolColumna::Impuesto: {
+        if (l.impuesto == Moneda()) return QString();
+        // The plain number without trailing zeros, from the exact amount (every digit kept).
+        QString t = l.impuesto.Texto();
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        return t;
+    }
     case RolColumna::EsPRSE: return l.Vacia() ? QString() : l.esPRSE ? QStringLiteral("True") : QStringLiteral("False");
     case RolColumna::Unidad: return l.unidad;
     case RolColumna::Estatus: return l.estatus;
@@ -96,24 +103,31 @@ void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& te
     }
 }
 
-void JuntaRenglones(ModeloLineasSMS& lineas,
-                    const std::function<bool(const LineaSolicitud& primera, const LineaSolicitud& otra)>& junta)
+int JuntaRenglones(ModeloLineasSMS& lineas,
+                   const std::function<bool(const LineaSolicitud& primera, const LineaSolicitud& otra)>& junta)
 {
-    for (int fila = 1; fila <= lineas.Filas(); ++fila) {
-        if (lineas.Fila(fila).Vacia()) continue;
-        const QString codigo = lineas.Fila(fila).codigo.trimmed();
-        for (int otra = fila + 1; otra <= lineas.Filas();) {
-            const LineaSolicitud& l = lineas.Fila(otra);
-            if (l.Vacia() || l.codigo.trimmed() != codigo || !junta(lineas.Fila(fila), l)) {
+    ModeloLineasSMS juntas = lineas;
+    for (int fila = 1; fila <= juntas.Filas(); ++fila) {
+        if (juntas.Fila(fila).Vacia()) continue;
+        const QString codigo = juntas.Fila(fila).codigo.trimmed();
+        for (int otra = fila + 1; otra <= juntas.Filas();) {
+            const LineaSolicitud& l = juntas.Fila(otra);
+            if (l.Vacia() || l.codigo.trimmed() != codigo || !junta(juntas.Fila(fila), l)) {
                 ++otra;
                 continue;
             }
-            LineaSolicitud& destino = lineas.Fila(fila);
-            destino.cantidad = Moneda::Suma(destino.cantidad, l.cantidad).value_or(destino.cantidad);
-            if (otra <= lineas.RenglonesSMS) lineas.RenglonesSMS--;
-            lineas.Elimina(otra);
+            LineaSolicitud& destino = juntas.Fila(fila);
+            const std::optional<Moneda> suma = Moneda::Suma(destino.cantidad, l.cantidad);
+            if (!suma || *suma > Moneda::MaximoColumna() ||
+                *suma < Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()))
+                return fila;
+            destino.cantidad = *suma;
+            if (otra <= juntas.RenglonesSMS) juntas.RenglonesSMS--;
+            juntas.Elimina(otra);
         }
     }
+    lineas = std::move(juntas);
+    return 0;
 }
 
 int DisposicionRejilla::Columna(RolColumna rol, int nivel) const

@@ -101,8 +101,10 @@ void PonTextoCelda(LineaSolicitud& l, const ColumnaRejilla& c, const QString& te
 
 // Repeated lines: each row with a code takes in, in turn, every later row with the same code
 // that `junta`(first, later) accepts; the later row's quantity is added to the first and the row
-// is taken out (one line in use less when it was counted).
-void JuntaRenglones(ModeloLineasSMS& lineas,
+// is taken out (one line in use less when it was counted). 0 when done; the row of the first
+// line whose added quantity would not fit its NUMERIC(18,4) column, with the lines left as they
+// were, so a save refuses it naming that row rather than dropping a quantity.
+int JuntaRenglones(ModeloLineasSMS& lineas,
                     const std::function<bool(const LineaSolicitud& primera, const LineaSolicitud& otra)>& junta);
 
 // The grid for the masks' level widths. With the accounting link: one column per account and

@@ -211,6 +211,9 @@ inline const QString kImporteExcedido = QStringLiteral(
 inline const QString kImporteRenglonExcedido = QStringLiteral(
     "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
     "el PRECIO...");
+inline const QString kCantidadRenglonExcedida = QStringLiteral(
+    "La cantidad del renglón %1, sumada a la de los renglones del mismo producto, excede el máximo que se puede guardar "
+    "(99,999,999,999,999.9999); verifique la CANTIDAD...");
 inline const QString kFaltaPrecio = QStringLiteral("Debe de especificar el PRECIO UNITARIO del producto...");
 inline const QString kProductoRepetido = QStringLiteral("No puede incluir dos veces el mismo producto en una solicitud");
 inline const QString kOtroAgrupador = QStringLiteral("El producto no corresponde al agrupador seleccionado.");

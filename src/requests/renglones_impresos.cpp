@@ -53,7 +53,7 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     switch (c) {
     case 2: return l.codigo;
     case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
-    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.ADoble());
+    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.Texto());
     case 10: return nivel(2);
     case 11: return nivel(3);
     case 12: return nivel(4);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
@@ -15,6 +16,7 @@
 #include "requests/carga_solicitud.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/impuestos_solicitud.h"
+#include "requests/reglas_renglones.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -79,7 +81,8 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
         e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         e.estatus.clear();
     }
-    AcumulaProductosRepetidos(s.lineas);
+    // Checked before the save began (GuardaDATOS): the same lines merge here.
+    if (AcumulaProductosRepetidos(s.lineas) != 0) return false;
     const int situacion = SituacionAGrabar(s, apertura);
     const QDateTime fechaSituacion = DiaAlmacen(e.fechaSituacion);
     const QDateTime horaSituacion = FechaHoraAlmacen(e.fechaSituacion, e.horaSituacion);
@@ -122,7 +125,7 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
                                              "SAD_Cuenta, SAD_CCostos, SAD_Unidad, SAD_Cantidad, SAD_NoOC, SAD_Estatus) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                               {e.folio, ++renglon, l.codigo.trimmed(), cuenta, ccostos, l.unidad.trimmed().left(8),
-                               l.cantidad.ADoble(), std::max<int32_t>(0, l.noOC), QString()}) != 1)
+                               l.cantidad.Texto(), std::max<int32_t>(0, l.noOC), QString()}) != 1)
             return false;
     }
     // The audit entry commits with the request (a request is never stored without it); in its
@@ -207,22 +210,26 @@ FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado)
     return r;
 }
 
-void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
+int AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
 {
-    JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.noOC != 0; });
+    return JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.noOC != 0; });
 }
 
 QString DatosBITdeSA(const ModeloLineasSMS& lineas)
 {
     int cuenta = 0;
-    Moneda cantidad;
+    TotalExacto cantidad;
     for (const LineaSolicitud& l : lineas.Todas()) {
         if (l.Vacia()) continue;
         ++cuenta;
-        // The exact sum: no line's quantity is rounded away.
-        cantidad = Moneda::Suma(cantidad, l.cantidad).value_or(cantidad);
+        // The exact sum: no line's quantity is rounded away, none left out.
+        cantidad.Agrega(l.cantidad);
     }
-    return QStringLiteral(" con Productos/Servicios = %1 Cantidad Total SA = %2 ").arg(cuenta).arg(TextoMiles(cantidad, 4));
+    // A sum past the money type is left blank rather than written short.
+    const std::optional<Moneda> total = cantidad.Valor();
+    return QStringLiteral(" con Productos/Servicios = %1 Cantidad Total SA = %2 ")
+        .arg(cuenta)
+        .arg(total ? TextoMiles(*total, 4) : QString());
 }
 
 QString TextoBitacoraAlmacen(int32_t folio, const QDate& fecha, const ModeloLineasSMS& lineas)
@@ -333,6 +340,13 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
 {
     ResultadoGuardado r;
     const SolicitudAlmacen previa = s;
+    // A repeated product whose quantities together do not fit the column is refused, naming its
+    // row, before anything is written.
+    ModeloLineasSMS juntas = s.lineas;
+    if (const int fila = AcumulaProductosRepetidos(juntas); fila != 0) {
+        Mensaje(solicitudes::textos::kCantidadRenglonExcedida.arg(fila), Icono::Critico, textos::kTituloAlmacen);
+        return r;
+    }
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardado();
         if (EscribeAlmacen(*con, s, apertura, config, r)) break;
@@ -470,7 +484,7 @@ ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, c
         LineaSolicitud& l = lineas.Fila(++fila);
         l.codigo = NuloATexto(det->Campo(QStringLiteral("SAD_Producto"))).trimmed();
         l.descripcion = NuloATexto(det->Campo(QStringLiteral("PRD_Descripcion")));
-        l.cantidad = Moneda::DeDoble(NuloADoble(det->Campo(QStringLiteral("SAD_Cantidad"))));
+        l.cantidad = QuitaComasMoneda(det->Campo(QStringLiteral("SAD_Cantidad")));
         l.unidad = NuloATexto(det->Campo(QStringLiteral("SAD_Unidad")));
         l.noOC = NuloALargo(det->Campo(QStringLiteral("SAD_NoOC")));
         if (config.enlaceContable) {

@@ -88,7 +88,8 @@ FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado);
 
 // Repeated products: each row with a code and a purchase-order number takes in every later row
 // with the same code (its quantity added, the row removed). Rows without an order number stay.
-void AcumulaProductosRepetidos(ModeloLineasSMS& lineas);
+// 0, or the row whose added quantity would not fit its column (the lines then left as they were).
+int AcumulaProductosRepetidos(ModeloLineasSMS& lineas);
 
 // The audit detail: " con Productos/Servicios = " the rows with a code, " Cantidad Total SA = "
 // their summed quantities ("#,##0.0000") and a blank.

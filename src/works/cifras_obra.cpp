@@ -2,6 +2,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
+#include "platform/sql/errores.h"
 #include "inventory/receipts/totales_entrada.h"
 
 namespace provexa::obras {
@@ -31,6 +32,18 @@ QString ClaveObra(const QString& clave)
     return clave.isEmpty() ? QStringLiteral("") : clave;
 }
 
+std::optional<Moneda> CifraObraCabe(sql::Conexion& con, const std::optional<Moneda>& m)
+{
+    if (!m)
+        con.RegistraError(sql::nativo::kErrorGeneral, kCifraObraExcedida, sql::hresult::kErroresEnComando);
+    return m;
+}
+
+std::optional<Moneda> SumaObraLeida(sql::Conexion& con, const QVariant& v)
+{
+    return CifraObraCabe(con, ImporteSumadoLeido(v));
+}
+
 FuentePresupuestado PresupuestadoContable()
 {
     return [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
@@ -45,7 +58,7 @@ std::optional<Moneda> CifrasObra::Suma(const QString& importe, const QString& co
         QStringLiteral("SELECT ROUND(COALESCE(SUM(%1), 0), 4) FROM COM_VD_ControldeObra WHERE %2").arg(importe, condicion),
         valores);
     if (!rs) return std::nullopt;
-    return rs->EOF_() ? Moneda() : ImporteLeido(rs->Campo(0));
+    return rs->EOF_() ? Moneda() : SumaObraLeida(con_, rs->Campo(0));
 }
 
 std::optional<Moneda> CifrasObra::TotalContrato(int32_t folio)
@@ -110,7 +123,9 @@ std::optional<Moneda> CifrasObra::Disponible(const QString& cuenta, const QStrin
                                QStringLiteral("COALESCE(OBR_Cuenta, '') = ? AND OBR_Estatus <> 'B' AND ") + kPagoEjercidoObra,
                                {ClaveObra(cuenta)});
     if (!ejercido) return std::nullopt;
-    return Menos(Menos(presupuestado, *ejercido), comprometido);
+    // Sums of many rows: their difference is checked, never wrapped round.
+    const std::optional<Moneda> resto = Moneda::Resta(presupuestado, *ejercido);
+    return CifraObraCabe(con_, resto ? Moneda::Resta(*resto, comprometido) : std::nullopt);
 }
 
 std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QString& ccosto, int32_t folio,
@@ -130,7 +145,9 @@ std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QStr
     f.contratado = *contratado;
     f.disponible = *disponible;
     f.ejercidoContrato = *ejercidoContrato;
-    f.saldo = Menos(importeContrato, f.ejercidoContrato);
+    const std::optional<Moneda> saldo = CifraObraCabe(con_, Moneda::Resta(importeContrato, f.ejercidoContrato));
+    if (!saldo) return std::nullopt;
+    f.saldo = *saldo;
     return f;
 }
 

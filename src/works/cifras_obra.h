@@ -76,6 +76,14 @@ private:
 // A key or text as it is bound: never Null (an empty text stays an empty text).
 QString ClaveObra(const QString& clave);
 
+// A figure a statement summed over the works' amounts; none when it (or a figure worked out from
+// sums) lies past the money type, with the reason left on the connection as a database failure's
+// is, so that the caller's failure path tells it and no figure is taken as 0 or wrapped round.
+std::optional<Moneda> SumaObraLeida(sql::Conexion& con, const QVariant& v);
+std::optional<Moneda> CifraObraCabe(sql::Conexion& con, const std::optional<Moneda>& m);
+inline const QString kCifraObraExcedida =
+    QStringLiteral("La suma de los importes de las obras excede el importe máximo que se puede manejar.");
+
 // An amount as typed or passed ("$", "," and blanks dropped); nothing when it does not fit the
 // amount columns.
 std::optional<Moneda> ImporteObra(const QString& texto);

@@ -102,7 +102,7 @@ bool PeriodoEjecucionCorrecto(const QDate& inicio, const QDate& fin)
 
 RechazoContrato ChecaImporteContrato(Moneda disponible, Moneda importe)
 {
-    if (Menos(disponible, importe) >= Moneda()) return RechazoContrato::Ninguno;
+    if (disponible >= importe) return RechazoContrato::Ninguno;
     return disponible > Moneda() ? RechazoContrato::NoSuficiente : RechazoContrato::SinDisponible;
 }
 

@@ -166,7 +166,7 @@ std::optional<Moneda> MovimientosObra::SaldoContrato(int32_t folio)
     const std::optional<Moneda> total = cifras.TotalContrato(folio);
     const std::optional<Moneda> ejercido = total ? cifras.EjercidoContrato(folio) : std::nullopt;
     if (!ejercido) return std::nullopt;
-    return Menos(*total, *ejercido);
+    return CifraObraCabe(con_, Moneda::Resta(*total, *ejercido));
 }
 
 bool MovimientosObra::EscribeLibro(const DatosContrato& c, const PreviosObra& p, const QString& cuentaNombre,
@@ -231,12 +231,12 @@ ResultadoMovimiento MovimientosObra::GrabaCambio(const DatosContrato& c, const C
     if (EsAmpliacionObra(m.tipo)) {
         const std::optional<Moneda> disponible = CifrasObra(con_).Disponible(c.cuenta, cc, previos->presupuesto);
         if (!disponible) return falla();
-        if (Menos(*disponible, importe) < Moneda())
+        if (*disponible < importe)
             return falla(RechazoMovimiento::SinDisponible);
     } else if (EsReduccionObra(m.tipo)) {
         const std::optional<Moneda> saldo = SaldoContrato(c.folio);
         if (!saldo) return falla();
-        if (Menos(*saldo, importe) < Moneda()) return falla(RechazoMovimiento::ReduccionMayor);
+        if (*saldo < importe) return falla(RechazoMovimiento::ReduccionMayor);
     }
     const std::optional<int32_t> interno = SiguienteInternoObra(con_, c.folio);
     if (!interno) return falla();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <limits>
+#include <optional>
 
 #include "budget/consulta_contable.h"
 #include "budget/enlace_contable.h"
@@ -14,6 +15,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
 #include "works/cifras_obra.h"
 #include "works/libro_obras.h"
 
@@ -230,8 +232,16 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
         }
         const RecordsetRef imp = EjecutaSP(principal, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
         if (!imp) return FinReporteGastos::Falla;
-        const Moneda comprometido = imp->EOF_() ? Moneda() : ImporteLeido(imp->Campo(QStringLiteral("Importe")));
-        const SaldoCuenta saldo = CalculaDisponibleCuenta(cuenta, ccosto, comprometido, 0);
+        // A committed sum past the money type stops the report, told, never a row taking it as 0.
+        const std::optional<Moneda> comprometido =
+            imp->EOF_() ? Moneda() : ImporteSumadoLeido(imp->Campo(QStringLiteral("Importe")));
+        if (!comprometido) {
+            principal->RegistraError(sql::nativo::kErrorGeneral,
+                                     QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta),
+                                     sql::hresult::kErroresEnComando);
+            return fallaPrincipal();
+        }
+        const SaldoCuenta saldo = CalculaDisponibleCuenta(cuenta, ccosto, *comprometido, 0);
         if (!saldo.Encontrado) return FinReporteGastos::Falla;
         auto nombre = nombres.find(cuenta);
         if (nombre == nombres.end()) {

@@ -137,7 +137,7 @@ std::optional<Moneda> ImporteMovimientosObra(sql::Conexion& con, const QString& 
                                     .arg(tipos),
                                 {ClaveObra(cuenta), ClaveObra(ccosto)});
     if (!rs) return std::nullopt;
-    return rs->EOF_() ? Moneda() : ImporteLeido(rs->Campo(0));
+    return rs->EOF_() ? Moneda() : SumaObraLeida(con, rs->Campo(0));
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ std::optional<Moneda> ImporteMinistrado(sql::Conexion& con, const QString& cuent
     const auto rs = con.Ejecuta(QStringLiteral("SELECT Ministrado FROM COM_VDDatosRepGastos WHERE Cuenta = ? AND CCostos = ?"),
                                 {ClaveObra(cuenta), ClaveObra(ccosto.left(8))});
     if (!rs) return std::nullopt;
-    return rs->EOF_() ? Moneda() : ImporteLeido(rs->Campo(0));
+    return rs->EOF_() ? Moneda() : SumaObraLeida(con, rs->Campo(0));
 }
 
 void EscribeLibroInversion(LibroExcel& libro, const ReporteInversion& reporte, const std::vector<ContratoInversion>& contratos)

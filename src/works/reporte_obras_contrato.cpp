@@ -1,5 +1,7 @@
 #include "works/reporte_obras_contrato.h"
 
+#include <optional>
+
 #include <QLocale>
 
 #include "budget/nombres_contables.h"
@@ -24,7 +26,7 @@ QString FechaReporteObras(const QDate& d) { return d.isValid() ? d.toString(QStr
 struct HojaReporteObras {
     int fila = 12;
     int renglonesContrato = 0;
-    Moneda saldo;
+    std::optional<Moneda> saldo;  // none once the running balance left the money type
     QString folioPrevio;
     QString subtotales = QStringLiteral("=");
     QString autorizados = QStringLiteral("=(");
@@ -224,13 +226,13 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
             celda(kI, t("OBR_ConceptoMov"));
             celda(kJ, orden.isEmpty() ? QStringLiteral(" ") : orden);
             celda(kK, importeMov.Texto());
-            h.saldo = Menos(h.saldo, importeMov);
+            h.saldo = h.saldo ? Moneda::Resta(*h.saldo, importeMov) : std::nullopt;
         } else if (EsAmpliacionObra(tipo) || EsReduccionObra(tipo)) {
             const bool amplia = EsAmpliacionObra(tipo);
             celda(kI, FechaReporteObras(NuloAFecha(rs->Campo(QStringLiteral("OBR_FechaMov")))));
             celda(kD, amplia ? QStringLiteral("AMPLIACION") : QStringLiteral("REDUCCION"));
-            celda(kE, (amplia ? importeMov : Menos(Moneda(), importeMov)).Texto());
-            h.saldo = amplia ? Mas(h.saldo, importeMov) : Menos(h.saldo, importeMov);
+            celda(kE, (amplia ? importeMov : Menos(Moneda(), importeMov)).Texto());  // a stored amount negated
+            if (h.saldo) h.saldo = amplia ? Moneda::Suma(*h.saldo, importeMov) : Moneda::Resta(*h.saldo, importeMov);
             h.autorizados += QStringLiteral("+E") + QString::number(r);
         }
         if (importeMov == Moneda())
@@ -238,7 +240,9 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
                           QStringLiteral(" al ") +
                           FechaReporteObras(NuloAFecha(rs->Campo(QStringLiteral("OBR_FechadeEjecucionFin")))));
         celda(kN, t("OBR_OficioAutorizacion"));
-        celda(kL, h.saldo.Texto());
+        // A balance past the money type is left blank, never wrapped round; the user is told.
+        if (h.saldo) celda(kL, h.saldo->Texto());
+        else reporte.excedido = true;
         FormatoNumeroCeldas(libro, RangoLibroObras(kE, kF, r), kFormatoReporteObras);
         FormatoNumeroCeldas(libro, RangoLibroObras(kK, kL, r), kFormatoReporteObras);
         EnmarcaLibroObras(libro, RangoLibroObras(kB, kN, r));

@@ -46,6 +46,7 @@ struct ReporteObrasContrato {
     QDateTime ahora = QDateTime::currentDateTime();  // the date on the sheets and in the file name
     QString archivo;                                  // the file written
     QString error;                                    // why it failed
+    bool excedido = false;                            // a running balance left blank: it left the money type
     // The name of a programme's cost centre (the accounting database's unless a test sets it).
     std::function<QString(const QString&)> nombreCCosto;
 };

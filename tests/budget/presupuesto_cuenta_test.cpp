@@ -250,9 +250,22 @@ TEST(ImporteLeido, NumerosYTextosDanElMismoImporte)
         {QVariant(), 0},
         {QVariant(QStringLiteral("1234.5678")), 12345678},
         {QVariant(99999999999.9999), 999999999999999},
+        // Wider than a double holds: a server hands the decimal text, read digit for digit.
+        {QVariant(QStringLiteral("12345678901234.5678")), 123456789012345678},
+        {QVariant(QStringLiteral("99999999999999.9999")), 999999999999999999},
+        {QVariant(QStringLiteral("-99999999999999.9999")), -999999999999999999},
+        {QVariant(QStringLiteral("0.0001")), 1},
+        // Fifteen significant digits as a number: its own digits, not the double's last places.
+        {QVariant(12345678901.2345), 123456789012345},
+        {QVariant(-1234567890.12345), -12345678901234},
     };
-    for (const auto& c : casos)
+    for (const auto& c : casos) {
         EXPECT_EQ(ImporteLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
+        EXPECT_EQ(ImporteSumadoLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
+    }
+    // A sum a statement made past the money type is no amount, never 0.
+    for (const QVariant& v : {QVariant(QStringLiteral("1000000000000000.0000")), QVariant(-1e16)})
+        EXPECT_FALSE(ImporteSumadoLeido(v)) << v.toString().toStdString();
 }
 
 TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)

@@ -9,6 +9,7 @@
 #include "budget/presupuesto_disponible.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/printing/documento.h"
 #include "support/texto_pagina.h"
 
@@ -188,6 +189,50 @@ TEST_P(PresupuestoDisponible, Impresion)
     p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("01 02 03 CAJA GENERAL 400.00 .00 50.00 350.00"))) << p.join('\n').toStdString();
     EXPECT_FALSE(ConexionContableAbierta());
+}
+
+// A committed sum past the money type stops the enquiry with the account named, never a row
+// whose committed figure reads 0.
+TEST_P(PresupuestoDisponible, ComprometidoQueExcedeElTipoDetieneLaConsulta)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = '5101 01 001'")));
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                                "PRE_Importe) VALUES ('5101 01 001', ?, '90000000000000')"),
+                                 {QString::number(i)}));
+    FiltroPresupuestoDisponible f;
+    f.mes = 2;
+    FinConsulta fin = FinConsulta::Completa;
+    Consulta(f, &fin);
+    EXPECT_EQ(fin, FinConsulta::Falla);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("El comprometido de la cuenta 5101 01 001 no cabe en su columna.")});
+    for (const RenglonDisponible& r : renglones) EXPECT_NE(r.cuenta, QStringLiteral("5101 01 001"));
+}
+
+// Columns whose sum leaves the money type print their total blank and say so once, never a
+// figure wrapped round or short of a row; the columns that fit keep their totals.
+TEST_P(PresupuestoDisponible, TotalQueExcedeElTipoQuedaEnBlanco)
+{
+    const Moneda maximo = Moneda::DeDiezmilesimos(999999999999999900);  // 99,999,999,999,999.99
+    std::vector<RenglonDisponible> filas;
+    for (int i = 0; i < 10; ++i)
+        filas.push_back({QStringLiteral("5101 01 001"), QStringLiteral("01 02 0%1").arg(i), maximo, Moneda::DeDoble(1.25),
+                         Moneda(), maximo});
+    for (const bool resumen : {false, true}) {
+        dialogos.Limpia();
+        ImprimirPresupuestoDisponible(filas, resumen, false, QStringLiteral("02"));
+        const QStringList p = Impreso();
+        EXPECT_TRUE(p.contains(QStringLiteral("TOTAL: 12.50 .00"))) << resumen << p.join('\n').toStdString();
+        if (resumen) {
+            EXPECT_TRUE(p.contains(QStringLiteral("5101 01 001 PAPELERIA 12.50 .00"))) << p.join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(p.contains(QStringLiteral(
+                "5101 01 001 PAPELERIA 01 02 00 99,999,999,999,999.99 1.25 .00 99,999,999,999,999.99")))
+                << p.join('\n').toStdString();
+        }
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(PresupuestoDisponible);

@@ -461,6 +461,14 @@ TEST_P(AccionesSeguimiento, FilasDelLibroPorAccion)
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 140"));
     ASSERT_TRUE(sg::RegistraReporteCompromisoOC(*con, 140, sg::EntradasLibroOC::Cancelacion(QString(), 0)));
     EXPECT_EQ(Libro().value(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("399"));
+
+    // An assigned budget that could not be read fails the posting: no row carries 0 assigned.
+    sg::EntradasLibroOC sinAsignado = sg::EntradasLibroOC::Cancelacion(QString(), 0);
+    sinAsignado.conContabilidad = true;
+    sinAsignado.asignado = [](const QString&, const QString&) -> std::optional<Moneda> { return std::nullopt; };
+    const QStringList antes = Libro();
+    EXPECT_FALSE(sg::RegistraReporteCompromisoOC(*con, 140, sinAsignado));
+    EXPECT_EQ(Libro(), antes);
 }
 
 TEST_P(AccionesSeguimiento, UnaFallaEnCualquierPasoNoDejaNada)

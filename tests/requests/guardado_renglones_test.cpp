@@ -3,6 +3,8 @@
 
 #include "requests/base_compras.h"
 #include "requests/guardado_renglones.h"
+#include "requests/reglas_renglones.h"
+#include "support/dialogos_guion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -61,6 +63,27 @@ TEST(AcumulaProductosRepetidos, UnaTasaQueNoSeLeyoLoDice)
     ModeloLineasSMS m;
     m.Fila(1) = Linea("PAP 016", 2, 10, true);
     EXPECT_FALSE(AcumulaProductosRepetidos(m, 1, [](const QString&, double&) { return false; }));
+}
+
+// Quantities of one product that together pass their column refuse the save, naming the row,
+// and leave the lines as they were: no quantity is dropped.
+TEST(AcumulaProductosRepetidos, CantidadesQueJuntasNoCabenSeRehusan)
+{
+    DialogosGuionados dialogos;
+    ModeloLineasSMS m;
+    m.Fila(1) = Linea("HOJ 441", 1, 1, true);
+    m.Fila(2) = Linea("PAP 016", 0, 0, true);
+    m.Fila(3) = Linea("PAP 016", 0, 0, true);
+    m.Fila(2).cantidad = m.Fila(3).cantidad = Moneda::DeDiezmilesimos(600000000000000000);  // 60,000,000,000,000
+    m.RenglonesSMS = 3;
+    EXPECT_FALSE(AcumulaProductosRepetidos(m, 1, [](const QString&, double& tasa) {
+        tasa = 0;
+        return true;
+    }));
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kCantidadRenglonExcedida.arg(2)});
+    EXPECT_EQ(m.RenglonesSMS, 3);
+    EXPECT_EQ(m.UltimaConCodigo(), 3);
+    EXPECT_EQ(m.Fila(3).cantidad, Moneda::DeDiezmilesimos(600000000000000000));
 }
 
 namespace {

@@ -169,6 +169,28 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kPreguntaImprimir), 1);
 }
 
+// Quantity, price, amount, tax and total are written as their exact digits: a server that keeps
+// them whole reads back every cent of a figure wider than a double holds.
+TEST_P(GuardadoSolicitudes, LosImportesSeGuardanConTodasSusCifras)
+{
+    Nueva();
+    Linea(1, QStringLiteral("P-001"), 1, 1);
+    ctl->lineas.Fila(1).precio = Moneda::DeDiezmilesimos(123456789012345678);  // 12,345,678,901,234.5678
+    const int folio = ctl->encabezado.folio;
+    ASSERT_TRUE(guardado->GuardaDATOS());
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT SMSD_Cantidad, SMSD_PrecioUNITARIO, SMSD_Importe, SMSD_Total "
+                                                "FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"),
+                                 {folio});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    // SQLite keeps a NUMERIC as a double: 15 significant digits.
+    const int64_t precio = EsPostgres() ? 123456789012345678 : 123456789012346000;
+    const int64_t importe = EsPostgres() ? 123456789012345700 : 123456789012346000;
+    EXPECT_EQ(QuitaComasMoneda(rs->Campo(0)), Moneda::DeDiezmilesimos(10000));
+    EXPECT_EQ(QuitaComasMoneda(rs->Campo(1)), Moneda::DeDiezmilesimos(precio));
+    EXPECT_EQ(QuitaComasMoneda(rs->Campo(2)), Moneda::DeDiezmilesimos(precio));
+    EXPECT_EQ(QuitaComasMoneda(rs->Campo(3)), Moneda::DeDiezmilesimos(importe));
+}
+
 // A request is never stored without its audit entry: the entry is written before the save
 // commits (a program stopped after the commit leaves both or neither), and an entry that cannot
 // be written is reported without undoing the save.

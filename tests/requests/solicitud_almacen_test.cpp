@@ -11,6 +11,7 @@
 #include "platform/sql/procedimientos.h"
 #include "requests/base_solicitudes.h"
 #include "core/version_documento.h"
+#include "requests/reglas_renglones.h"
 #include "requests/solicitud_almacen.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -221,6 +222,23 @@ TEST_P(SolicitudAlmacenPrueba, LosProductosRepetidosSeJuntanSoloBajoUnaOrdenDeCo
         ASSERT_TRUE(GuardaAlmacen(s));
         EXPECT_EQ(LineasGuardadas(s.encabezado.folio), c.guardadas) << c.ocPrimera << "/" << c.ocSegunda;
     }
+}
+
+// Quantities of one product under one order that together pass their column: the save is
+// refused naming the row, nothing is written and the lines stay as typed.
+TEST_P(SolicitudAlmacenPrueba, CantidadesJuntasQueNoCabenNoSeGuardan)
+{
+    sa::SolicitudAlmacen s = NuevaAlmacen(1);
+    LineaAlmacen(s, 1, QStringLiteral("P-001"), 1);
+    LineaAlmacen(s, 2, QStringLiteral("P-016"), 1, 40);
+    LineaAlmacen(s, 3, QStringLiteral("P-016"), 1, 40);
+    s.lineas.Fila(2).cantidad = s.lineas.Fila(3).cantidad = Moneda::DeDiezmilesimos(600000000000000000);
+    dialogos.Limpia();
+    EXPECT_FALSE(GuardaAlmacen(s));
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kCantidadRenglonExcedida.arg(2)});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_SolicitudAlmacen")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_SolicitudAlmacenDet")).toInt(), 0);
+    EXPECT_EQ(s.lineas.UltimaConCodigo(), 3);
 }
 
 TEST_P(SolicitudAlmacenPrueba, UnaSolicitudGuardadaSeCargaYSusCambiosDeEncabezadoYSituacionPersisten)

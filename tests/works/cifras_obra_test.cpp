@@ -93,6 +93,31 @@ TEST_P(CifrasObraPrueba, CadaCifraPorCasos)
     }
 }
 
+// A contract whose rows sum past the money type has no total (the reason left on the
+// connection for the failure path to tell), never a total of 0.
+TEST_P(CifrasObraPrueba, SumaQueExcedeElTipoNoEsCero)
+{
+    F contrato;
+    contrato.importe = QStringLiteral("99999999999999");
+    InsertaFilaObra(contrato);
+    for (int i = 1; i <= 9; ++i) {
+        F f;
+        f.interno = i;
+        f.tipo = QStringLiteral("AM");
+        f.importeMov = QStringLiteral("99999999999999");
+        f.fechaMov = QDate(2026, 4, i);
+        InsertaFilaObra(f);
+    }
+    CifrasObra cifras(*con);
+    con->LimpiaErrores();
+    EXPECT_FALSE(cifras.TotalContrato(1));
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().descripcion, kCifraObraExcedida);
+    // One amendment fewer fits.
+    Ejecuta(QStringLiteral("DELETE FROM COM_VD_ControldeObra WHERE OBR_FolioInterno = 9"));
+    EXPECT_EQ(cifras.TotalContrato(1), Moneda::DeDiezmilesimos(8999999999999910000));
+}
+
 TEST_P(CifrasObraPrueba, LasSeisCifrasYElPresupuestoContable)
 {
     F contrato;

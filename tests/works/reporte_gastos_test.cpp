@@ -148,6 +148,23 @@ TEST_P(ReporteGastosPrueba, LasLineasSegunElModoDeValidacion)
     EXPECT_EQ(Celda(QStringLiteral("F13")), QStringLiteral("123.45"));
 }
 
+// A committed sum past the money type stops the workbook, told with the account, never a line
+// whose committed figure reads 0.
+TEST_P(ReporteGastosPrueba, ComprometidoQueExcedeElTipoDetieneElReporte)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    for (int i = 0; i < 11; ++i)
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
+                               "VALUES ('5101 01 001', 'X%1', 90000000000000)")
+                    .arg(i));
+    reporte.nivelesCuenta = {QStringLiteral("5101")};
+    dialogos.Limpia();
+    EXPECT_EQ(Genera(), FinReporteGastos::Falla);
+    EXPECT_EQ(dialogos.Textos().filter(QStringLiteral("El comprometido de la cuenta 5101 01 001 no cabe en su columna.")).size(), 1)
+        << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(reporte.archivo.isEmpty());
+}
+
 TEST_P(ReporteGastosPrueba, LasPartidasConSuTituloYSubtotal)
 {
     EjecutaContable(QStringLiteral(

@@ -123,6 +123,27 @@ TEST_P(ReporteObrasContratoPrueba, LosMovimientosConSuSaldoPendiente)
     EXPECT_EQ(Celda(QStringLiteral("E12")), QStringLiteral("=(+E14+E16+E17)"));
 }
 
+// A running balance that leaves the money type is left blank from there on and the caller is
+// told, never a balance wrapped round.
+TEST_P(ReporteObrasContratoPrueba, SaldoQueExcedeElTipoQuedaEnBlanco)
+{
+    Contrato(1, "01 02 03", "99999999999999");
+    for (int i = 1; i <= 9; ++i) {
+        FilaObra f;
+        f.interno = i;
+        f.tipo = QStringLiteral("AM");
+        f.importeMov = QStringLiteral("99999999999999");
+        f.orden = QStringLiteral("NoREF");
+        f.fechaMov = QDate(2026, 4, i);
+        InsertaFilaObra(f);
+    }
+    ASSERT_EQ(Genera(), FinReporteObras::Guardado) << reporte.error.toStdString();
+    // Nine times the amount still fits; the tenth does not.
+    for (const char* celda : {"L14", "L22"}) EXPECT_FALSE(Celda(QString::fromLatin1(celda)).isEmpty()) << celda;
+    EXPECT_TRUE(Celda(QStringLiteral("L23")).isEmpty());
+    EXPECT_TRUE(reporte.excedido);
+}
+
 TEST_P(ReporteObrasContratoPrueba, CadaProgramaEnSuHojaCerrada)
 {
     Contrato(1, "01 02 03", "100");

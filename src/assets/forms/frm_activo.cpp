@@ -581,6 +581,7 @@ DatosActivo frmActivo::Lee() const
     d.conjunto = sCheck1->Value();
     d.piezas = TextoALargo(txtPzas->text());
     d.observacion = SinApostrofosActivo(txtObs->toPlainText());
+    // The saves check the box first (ImporteValido); the other readers store no amount.
     d.importe = ImporteActivo(txtImporte->TextoSinFormato()).value_or(Moneda());
     d.cuenta = enlace_ ? ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed()
                        : (txtCuenta.isEmpty() ? QString() : txtCuenta[0]->text().trimmed());

@@ -24,6 +24,7 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/printing/plantilla.h"
 
 namespace provexa {
 
@@ -36,7 +37,8 @@ namespace {
 
 const QString kFormaSaldos = QStringLiteral("frmSaldosComprometidos");
 
-QString Dinero(const Moneda& m) { return QLocale(QLocale::English).toString(m.ADoble(), 'f', 2); }
+// From the exact amount: a double shows the widest figures a column holds with other cents.
+QString Dinero(const Moneda& m) { return impresion::FormatoImagen(QVariant(m.Texto()), QStringLiteral("#,##0.00")); }
 
 }  // namespace
 

@@ -305,7 +305,8 @@ void Solmaterial::Construye()
                             std::pair{"Total :", lblTOTAL}}) {
         totales->addWidget(etiqueta(QString(), QString::fromLatin1(texto)), r, 0);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
+        // Room for the widest total a column holds: a figure is never shown cut.
+        l->setMinimumWidth(std::max(110, l->fontMetrics().horizontalAdvance(QStringLiteral("-99,999,999,999,999.99")) + 6));
         totales->addWidget(l, r++, 1);
     }
     pie->addLayout(totales);

@@ -232,7 +232,9 @@ void VDfrmObrasXContrato::SaleImporte()
         return;
     }
     txtDato[d::kImporte]->setText(TextoCifra(*importe));
-    lblComprometido->setText(TextoCifra(Menos(*importe, TextoAMoneda(LblEjercidoContrato->text()))));
+    // Past the money type the balance is left blank, never wrapped round.
+    const std::optional<Moneda> saldo = Moneda::Resta(*importe, TextoAMoneda(LblEjercidoContrato->text()));
+    lblComprometido->setText(saldo ? TextoCifra(*saldo) : QString());
     BARRA->setUpGUARDAR(true);
     BARRA->setBtnDEFAULT(10);
 }

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
@@ -68,6 +70,8 @@ void VDfrmObrasXContratoReporte::Imprime()
     }
     btnIMPRIMIR->setEnabled(true);
     if (fin == FinReporteObras::Guardado) ultimoArchivo = r.archivo;
+    if (fin == FinReporteObras::Guardado && r.excedido)
+        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, windowTitle());
     if (TerminaLibroObras(this, fin, r.error, r.archivo, abreLibro, con_)) Limpia();
 }
 
