@@ -58,7 +58,8 @@ QString LlaveEntrega(const QString& codigo, const QString& cuenta, const QString
 
 struct Base {
     QString cuenta, ccosto, codigo, descripcion;
-    Moneda cantidad;
+    // The statement's sum of the quantities; none when it does not fit the money type.
+    std::optional<Moneda> cantidad;
 };
 
 // The templates of the chosen layout.
@@ -172,7 +173,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
     std::vector<Base> bases;
     for (; !rs->EOF_(); rs->MoveNext())
         bases.push_back({NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(3)),
-                         NuloATexto(rs->Campo(4)), ImporteLeido(rs->Campo(5))});
+                         NuloATexto(rs->Campo(4)), SumaLeidaCompras(rs->Campo(5))});
     if (bases.empty()) {
         Mensaje(textos::kNoHayRegistros, Icono::Informacion, c.titulo);
         return FinProductosEntregados::SinDatos;
@@ -259,21 +260,24 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
             continue;
         }
         if (suyas.empty()) {
-            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad, QString(), QString(), QString(),
-                                      QString(), QString());
+            cifras.Imprime(f.linea, etiquetaA, etiquetaB, b.cantidad, QString(), QString(), QString(), QString(), QString());
             continue;
         }
         TotalExacto entregado, costos, importes;
         bool primeraEntrega = true;
         for (const Entrega& e : suyas) {
             const QString fecha = catalogos::FechaDiaMesAnio(e.fecha);
-            const QVariant solicitado = primeraEntrega ? QVariant(b.cantidad.Texto()) : QVariant(QString());
+            // The requested quantity on the first delivery only (an unknown sum blank there).
+            const std::optional<QVariant> solicitado =
+                !primeraEntrega ? std::optional<QVariant>(QVariant(QString()))
+                : b.cantidad    ? std::optional<QVariant>(QVariant(b.cantidad->Texto()))
+                                : std::nullopt;
             if (c.importes)
-                gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad, e.costo, e.importe, e.folio, fecha);
+                cifras.Imprime(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
+                               solicitado, e.cantidad, e.costo, e.importe, e.folio, fecha);
             else
-                gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad, e.folio, fecha);
+                cifras.Imprime(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
+                               solicitado, e.cantidad, e.folio, fecha);
             primeraEntrega = false;
             entregado.Agrega(e.cantidad);
             costos.Agrega(e.costo);
