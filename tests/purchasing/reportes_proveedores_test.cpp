@@ -294,6 +294,27 @@ TEST_P(ReportesProveedoresBD, UnaSumaQueNoCabeSeImprimeEnBlancoYSeAvisaUnaVez)
     }
 }
 
+// Ten partial paid marks at about the column's largest amount: each prints whole, their total
+// does not fit the money type and prints blank (never short of a mark), told once.
+TEST_P(ReportesProveedoresBD, OrdenesPorFechaConPagosQueNoCabenDejaElTotalEnBlanco)
+{
+    Inserta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_CuentaMayor) VALUES (80, 5101)"));
+    Orden(51, 2, 7, "", {{"P1", "1", "0", "1"}}, 1, 80);
+    for (int i = 1; i <= 10; ++i)
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, PAG_Total, "
+                               "PAG_Poliza, PAG_Tipo, PAG_Fecha) VALUES (51, ?, 'P', '99999999999999', ?, 'E', ?)"),
+                {i, 100 + i, QDateTime(QDate(2026, 3, 20), QTime(0, 0))});
+    FiltroOrdenesPorFecha f;
+    f.inicial = QDate(2026, 3, 1);
+    f.final_ = QDate(2026, 3, 31);
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeOrdenesPorFecha(con, f), FinReporteOrdenes::Impreso);
+    const QStringList l = LineasPdf();
+    EXPECT_EQ(l.filter(QStringLiteral(" 99,999,999,999,999.00")).size(), 10) << Texto(l);
+    EXPECT_EQ(l.last(), QStringLiteral("Total GENERAL")) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 TEST_P(ReportesProveedoresBD, OrdenesPorFechaConSusMarcasDePago)
 {
     Inserta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_CuentaMayor) VALUES (80, 5101)"));
