@@ -8,6 +8,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 
 namespace provexa::compras {
 
@@ -90,18 +91,21 @@ FinBitacora ImprimeBitacoraOrdenes(const ConexionRef& con, const RangoFechasRepo
 
     const QString detalle = PlantillaDetalleBitacora();
     int ordenes = 0;
-    Moneda total;
+    // The order's amount (the sum of its lines) and the total are exact: one that does not fit
+    // the money type prints blank and is told once.
+    CifrasReporteCompras cifras;
+    TotalExacto total;
     // One order is held at a time: its lines come together, in folio order within each date.
     int folio = 0;
     QDate fecha;
     QString proveedor;
-    Moneda importe;
+    TotalExacto importe;
     const auto imprimeOrden = [&] {
         ++ordenes;
         gImpresora.AvanzaLineas();
-        gImpresora.ImprimeFormato(detalle, catalogos::FechaDiaMesAnio(fecha), folio, proveedor, importe);
-        total = Mas(total, importe);
-        importe = {};
+        cifras.Imprime(detalle, catalogos::FechaDiaMesAnio(fecha), folio, proveedor, importe.Valor());
+        total.Agrega(importe.Valor());
+        importe = TotalExacto();
     };
     for (; !rs->EOF_(); rs->MoveNext()) {
         const int folioRenglon = NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC")));
@@ -109,16 +113,18 @@ FinBitacora ImprimeBitacoraOrdenes(const ConexionRef& con, const RangoFechasRepo
         folio = folioRenglon;
         fecha = NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")));
         proveedor = NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre")));
-        importe = Mas(importe, ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total"))));
+        importe.Agrega(ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total"))));
     }
     imprimeOrden();
 
     gImpresora.ImprimeLinea(QString(74, QLatin1Char(' ')) + QString(12, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(PlantillaTotalBitacora(), QStringLiteral("TOTAL GENERAL:"), ordenes, total);
+    cifras.Imprime(PlantillaTotalBitacora(), QStringLiteral("TOTAL GENERAL:"), ordenes, total.Valor());
     gImpresora.AvanzaLineas();
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
-    return entregado ? FinBitacora::Impreso : FinBitacora::Falla;
+    if (!entregado) return FinBitacora::Falla;
+    cifras.Avisa(QStringLiteral("BITÁCORA DE CONTROL DE ORDENES DE COMPRA"));
+    return FinBitacora::Impreso;
 }
 
 }  // namespace provexa::compras

@@ -24,10 +24,15 @@ QString FechaReporteOrdenes(const QVariant& valor) { return NuloAFecha(valor).to
 
 void ImprimeTotalOrdenes(const QString& etiqueta, const Moneda& total, bool negrita)
 {
+    ImprimeTotalOrdenes(etiqueta, std::optional<Moneda>(total), negrita);
+}
+
+void ImprimeTotalOrdenes(const QString& etiqueta, const std::optional<Moneda>& total, bool negrita)
+{
     gImpresora.ImprimeLinea(LineaColumnas().En(116, QString(14, QLatin1Char('-'))));
     if (negrita) gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)).En(116, QStringLiteral("###,###,##0.00")), etiqueta,
-                              total);
+    gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)).En(116, total ? QStringLiteral("###,###,##0.00") : CampoTexto(14)),
+                              etiqueta, total ? total->Texto() : QString());
     if (negrita) gImpresora.ModoImpresion(12);
 }
 

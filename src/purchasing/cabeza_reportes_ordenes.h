@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 #include "core/valores.h"
 
@@ -23,6 +24,8 @@ QString FechaReporteOrdenes(const QVariant& valor);
 // The rule over the amount column (116 to 129, margin included) and the total under it with
 // its label at 91 to 114, in bold when asked.
 void ImprimeTotalOrdenes(const QString& etiqueta, const Moneda& total, bool negrita = false);
+// The same for a sum that may not fit the money type: none prints the amount's field blank.
+void ImprimeTotalOrdenes(const QString& etiqueta, const std::optional<Moneda>& total, bool negrita = false);
 
 namespace textos {
 inline const QString kSinInformacion = QStringLiteral("No se encontraron informacón con esos criterios, Verifique...");

@@ -8,6 +8,7 @@
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/errores.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 
 namespace provexa::compras {
@@ -60,6 +61,7 @@ bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada
     return !hash.isEmpty() && !limpia.isEmpty() && VerificaHashClave(hash, limpia);
 }
 
+// Three stored quantities (each within NUMERIC(18,4)) combined once: far inside the type.
 Moneda RenglonOC::Pendiente() const { return Menos(Menos(cantidad, entrada), cancelada); }
 
 // The stored amount in proportion, as the tax: it is what the order committed, balanced to the
@@ -68,6 +70,8 @@ Moneda RenglonOC::ImportePendiente() const { return ProporcionCancelada(importe,
 
 Moneda RenglonOC::ImpuestoPendiente() const { return ProporcionCancelada(impuesto, Pendiente(), cantidad); }
 
+// Two parts of stored amounts, each within its column, added once: inside the type (whether the
+// sum fits the record's column is checked before the cancellation is written).
 Moneda RenglonOC::TotalPendiente() const { return Mas(ImportePendiente(), ImpuestoPendiente()); }
 
 std::optional<OrdenCancelable> LeeOrdenCancelable(sql::Conexion& con, long folio, bool& ok)
@@ -169,6 +173,19 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
         if (r.Cancelable()) elegidos.push_back(&r);
     if (elegidos.empty()) return FinCancelacion::Hecha;
 
+    // What a line's cancellation record stores must fit its columns, alike on both engines: a
+    // line whose figures do not (its stored amount and tax adding past the column) is refused,
+    // named, before anything is written.
+    for (const RenglonOC* r : elegidos) {
+        const auto cabe = [](Moneda m) { return m <= Moneda::MaximoColumna() && m >= Menos(Moneda(), Moneda::MaximoColumna()); };
+        if (!cabe(r->Pendiente()) || !cabe(r->ImportePendiente()) || !cabe(r->ImpuestoPendiente()) ||
+            !cabe(r->TotalPendiente())) {
+            con.RegistraError(sql::nativo::kErrorGeneral, textos::ImporteCanceladoExcedido(r->renglon),
+                              sql::hresult::kErroresEnComando);
+            return FinCancelacion::Falla;
+        }
+    }
+
     const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
     const int n = int(elegidos.size());
     QVariantList claim{hoy};
@@ -238,6 +255,13 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
     if (!CancelarOCParcial(con, folio, partes)) return falla(FinCancelacion::Falla);
     if (!con.CommitTrans()) return falla(FinCancelacion::Falla);
     return FinCancelacion::Hecha;
+}
+
+QString textos::ImporteCanceladoExcedido(int renglon)
+{
+    return QStringLiteral("El importe cancelado del renglón %1 excede el máximo que se puede guardar "
+                          "(99,999,999,999,999.9999); verifique el importe y el impuesto del renglón...")
+        .arg(renglon);
 }
 
 }  // namespace provexa::compras

@@ -17,6 +17,10 @@ namespace provexa::compras {
 inline const QString kSinDepartamentoCancelacion =
     QStringLiteral("Debe identificar de que departamento se hace la cancelación");
 inline const QString kClaveCancelacionIncorrecta = QStringLiteral("La clave de permiso de cancelación no corresponde");
+namespace textos {
+// A line whose cancelled part has figures past what its columns hold.
+QString ImporteCanceladoExcedido(int renglon);
+}  // namespace textos
 
 // Who cancels: the option's department text and the setting that holds the hash of its
 // permission code.
@@ -85,7 +89,9 @@ enum class FinCancelacion {
 // something pending; others are skipped), in one transaction on `con`: each line is claimed with
 // the balance and cancelled quantity it was loaded with and the order expected not cancelled
 // (and still at `version`, when given: the version the window loaded), then the lines and their
-// cancellation records are written set-based and their budget comes back. An order with a live
+// cancellation records are written set-based and their budget comes back. A line whose
+// cancellation record would hold an amount past its NUMERIC(18,4) column is refused first
+// (Falla, its message on the connection naming the line). An order with a live
 // paid mark (other than a mark of a part) is refused: that payment released its whole
 // commitment, and its undo commits again only what the lines still hold. A refusal or a failure
 // writes nothing. The reason may be empty.

@@ -65,6 +65,7 @@ bool CorridaReporteCompras::Consulta(const CondicionSQL& sentencia, const QStrin
 
 void CorridaReporteCompras::Inicia(const QString& titulo, const QStringList& encabezados)
 {
+    titulo_ = titulo;
     IniciaReporteOrdenes(titulo + criterios_.fechas.Titulo(), encabezados);
 }
 
@@ -75,6 +76,13 @@ FinReporteCompras CorridaReporteCompras::Termina()
     fin_ = gImpresora.TerminaDocumento() ? FinReporteCompras::Impreso : FinReporteCompras::Falla;
     filas_.reset();
     LiberaRecordsetGlobal();
+    if (fin_ == FinReporteCompras::Impreso && cifras_.Excedido()) {
+        if (criterios_.marcaMensaje) *criterios_.marcaMensaje = true;
+        // Named by the report's title, without the period's " del ".
+        QString titulo = titulo_.trimmed();
+        if (titulo.endsWith(QLatin1String(" del"))) titulo.chop(4);
+        cifras_.Avisa(titulo);
+    }
     return fin_;
 }
 

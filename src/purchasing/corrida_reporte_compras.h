@@ -15,6 +15,7 @@
 #include "core/condiciones.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "purchasing/filtros_reportes_compras.h"
 
 namespace provexa::compras {
@@ -76,7 +77,9 @@ public:
     void Inicia(const QString& titulo, const QStringList& encabezados);
     // Under an order line: the order's amounts per account when the window asks for them.
     void ImportesPorCuenta(long folio) const;
-    // Ends the job and delivers the document.
+    // The figures of the run that are sums: printed blank when they do not fit.
+    CifrasReporteCompras& Cifras() { return cifras_; }
+    // Ends the job and delivers the document; then tells once when a sum was left blank.
     FinReporteCompras Termina();
 
     FinReporteCompras Fin() const { return fin_; }
@@ -86,6 +89,8 @@ private:
     ConexionRef con_;
     const CriteriosReporteCompras& criterios_;
     RecordsetRef filas_;
+    CifrasReporteCompras cifras_;
+    QString titulo_;
     FinReporteCompras fin_ = FinReporteCompras::Falla;
 };
 

@@ -2,7 +2,8 @@
 // The group-break engine of the purchasing listings. The rows come sorted by their group keys
 // (outermost level first) and by order folio within the innermost group; each row names its
 // keys, its order folio and the amount it adds. The engine keeps, per level, the open group with
-// the row that opened it, its count of orders and its amount, and the same for the whole run:
+// the row that opened it, its count of orders and the exact sum of its amounts, and the same for
+// the whole run:
 //   - a key that differs from the one held at a level closes the open groups from the innermost
 //     up to that level (each told to print its line or subtotal) and opens new ones from that
 //     level inwards (each told to print its heading);
@@ -15,6 +16,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,9 @@ public:
         QVariant clave;
         Fila fila{};           // the row that opened the group
         int ordenes = 0;
-        Moneda importe;
+        // The exact sum of the group's amounts; none once it leaves the money type.
+        TotalExacto suma;
+        std::optional<Moneda> Importe() const { return suma.Valor(); }
         int indice = -1;       // 0 for the first group of its level in the run
         long ultimoFolio = 0;
         bool conFolio = false;
@@ -48,7 +52,8 @@ public:
     }
 
     // One row: `claves` holds one key per level, outermost first.
-    void Renglon(const QVariantList& claves, const Fila& fila, long folio, Moneda importe)
+    // An unknown amount (none) leaves the sums of its groups unknown.
+    void Renglon(const QVariantList& claves, const Fila& fila, long folio, const std::optional<Moneda>& importe)
     {
         size_t cambia = niveles_.size();
         for (size_t i = 0; i < niveles_.size(); ++i)
@@ -88,14 +93,14 @@ public:
     const Grupo& Abierto(size_t nivel) const { return grupos_[nivel]; }
 
 private:
-    static void Suma(Grupo& g, long folio, Moneda importe)
+    static void Suma(Grupo& g, long folio, const std::optional<Moneda>& importe)
     {
         if (!g.conFolio || folio != g.ultimoFolio) {
             ++g.ordenes;
             g.ultimoFolio = folio;
             g.conFolio = true;
         }
-        g.importe = Moneda::DeDiezmilesimos(g.importe.Diezmilesimos() + importe.Diezmilesimos());
+        g.suma.Agrega(importe);
     }
 
     void Cierra(size_t hasta)

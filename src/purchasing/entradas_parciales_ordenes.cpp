@@ -46,18 +46,21 @@ FinReporteOrdenes ImprimeEntradasParciales(const ConexionRef& con, int folio)
                                   .En(99, CampoTexto(11))
                                   .En(116, QStringLiteral("###,###,##0.00"))
                                   .Texto();
-    Moneda general, deLaOrden;
+    // Exact sums; one past the money type prints blank and is told once.
+    TotalExacto general, deLaOrden;
+    bool excedido = false;
     int entregas = 0;
     int anterior = 0;
     const auto cierraOrden = [&] {
-        if (entregas > 1) ImprimeTotalOrdenes(QStringLiteral("Total de Entradas"), deLaOrden);
+        if (entregas > 1) ImprimeTotalOrdenes(QStringLiteral("Total de Entradas"), deLaOrden.Valor());
+        if (!deLaOrden.Valor()) excedido = true;
     };
     for (; !rs->EOF_(); rs->MoveNext()) {
         const int folioOrden = NuloALargo(rs->Campo(QStringLiteral("OCP_Folio")));
         if (entregas > 0 && folioOrden != anterior) {
             cierraOrden();
             gImpresora.ImprimeLinea(QString());
-            deLaOrden = {};
+            deLaOrden = TotalExacto();
             entregas = 0;
         }
         const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("OCP_Total")));
@@ -66,14 +69,16 @@ FinReporteOrdenes ImprimeEntradasParciales(const ConexionRef& con, int folio)
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
                                   NuloALargo(rs->Campo(QStringLiteral("OCP_Entrada"))),
                                   FechaReporteOrdenes(rs->Campo(QStringLiteral("FechaEntrada"))), importe);
-        general = Mas(general, importe);
-        deLaOrden = Mas(deLaOrden, importe);
+        general.Agrega(importe);
+        deLaOrden.Agrega(importe);
         ++entregas;
         anterior = folioOrden;
     }
     cierraOrden();
-    ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), general, true);
-    return gImpresora.TerminaDocumento() ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+    ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), general.Valor(), true);
+    if (!gImpresora.TerminaDocumento()) return FinReporteOrdenes::Falla;
+    if (excedido || !general.Valor()) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTituloEntradasParciales);
+    return FinReporteOrdenes::Impreso;
 }
 
 }  // namespace provexa::compras

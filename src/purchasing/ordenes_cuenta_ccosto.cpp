@@ -12,6 +12,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "requests/condiciones_colas.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -50,14 +51,20 @@ CondicionSQL ConsultaOrdenesCuentaCCosto(const FiltroOrdenesCuentaCCosto& f)
 
 namespace {
 
-struct Sumas {
+// One order line's stored figures.
+struct RenglonCuentaCCosto {
     Moneda cantidad, importe, impuesto, total;
-    void Agrega(const Sumas& s)
+};
+
+// The exact sums of a group: one that leaves the money type has no value and prints blank.
+struct Sumas {
+    TotalExacto cantidad, importe, impuesto, total;
+    void Agrega(const RenglonCuentaCCosto& s)
     {
-        cantidad = Mas(cantidad, s.cantidad);
-        importe = Mas(importe, s.importe);
-        impuesto = Mas(impuesto, s.impuesto);
-        total = Mas(total, s.total);
+        cantidad.Agrega(s.cantidad);
+        importe.Agrega(s.importe);
+        impuesto.Agrega(s.impuesto);
+        total.Agrega(s.total);
     }
 };
 
@@ -74,11 +81,10 @@ QString PlantillaTotal()
 
 const QString kReglaTotal = QString(85, QLatin1Char(' ')) + QStringLiteral("----------- ------------ ----------- -------------");
 
-void ImprimeTotal(const QString& etiqueta, const Sumas& s)
+void ImprimeTotal(CifrasReporteCompras& cifras, const QString& etiqueta, const Sumas& s)
 {
     gImpresora.ImprimeLinea(kReglaTotal);
-    gImpresora.ImprimeFormato(PlantillaTotal(), etiqueta, s.cantidad, s.importe, s.impuesto,
-                              s.total);
+    cifras.Imprime(PlantillaTotal(), etiqueta, s.cantidad.Valor(), s.importe.Valor(), s.impuesto.Valor(), s.total.Valor());
 }
 
 }  // namespace
@@ -101,10 +107,12 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
     const bool filtraCCosto = Parametros().EMP_PttosValidarCuentayCCosto;
     std::optional<QString> ccAnterior, ctaAnterior;
     Sumas porCuenta, porCCosto, general;
+    CifrasReporteCompras cifras;
     // The account total is printed when the account's summed quantity is above 1 (not by its
-    // number of lines).
+    // number of lines); a quantity too large to sum is above 1 too.
     const auto cierraCuenta = [&] {
-        if (porCuenta.cantidad > Moneda::DeDiezmilesimos(10000)) ImprimeTotal(QStringLiteral("Total Cuenta"), porCuenta);
+        const std::optional<Moneda> cantidad = porCuenta.cantidad.Valor();
+        if (!cantidad || *cantidad > Moneda::DeDiezmilesimos(10000)) ImprimeTotal(cifras, QStringLiteral("Total Cuenta"), porCuenta);
         porCuenta = {};
     };
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -113,7 +121,7 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
         if (filtraCCosto && solicitudes::CentroCostoPermitido(cc) != solicitudes::PermisoCCosto::Permitido) continue;
         if (ccAnterior && cc != *ccAnterior) {
             cierraCuenta();
-            ImprimeTotal(QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
+            ImprimeTotal(cifras, QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
             porCCosto = {};
         }
         if (!ccAnterior || cc != *ccAnterior) {
@@ -129,7 +137,7 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
             gImpresora.ImprimeLinea(QStringLiteral("    CUENTA :") + cta);
             gImpresora.ModoImpresion(12);
         }
-        const Sumas renglon{ImporteLeido(rs->Campo(QStringLiteral("ORDC_Cantidad"))),
+        const RenglonCuentaCCosto renglon{ImporteLeido(rs->Campo(QStringLiteral("ORDC_Cantidad"))),
                             ImporteLeido(rs->Campo(QStringLiteral("ORDC_Importe"))),
                             ImporteLeido(rs->Campo(QStringLiteral("ORDC_Impuesto"))),
                             ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total")))};
@@ -145,9 +153,11 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
         general.Agrega(renglon);
     }
     cierraCuenta();
-    ImprimeTotal(QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
-    ImprimeTotal(QStringLiteral("Total GENERAL"), general);
-    return gImpresora.TerminaDocumento() ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+    ImprimeTotal(cifras, QStringLiteral("Total CENTRO DE COSTO"), porCCosto);
+    ImprimeTotal(cifras, QStringLiteral("Total GENERAL"), general);
+    if (!gImpresora.TerminaDocumento()) return FinReporteOrdenes::Falla;
+    cifras.Avisa(QStringLiteral("REPORTE"));
+    return FinReporteOrdenes::Impreso;
 }
 
 }  // namespace provexa::compras

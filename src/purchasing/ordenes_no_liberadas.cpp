@@ -1,12 +1,12 @@
 #include "purchasing/ordenes_no_liberadas.h"
 
 #include "budget/cabeza_reportes.h"
-#include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "requests/condiciones_colas.h"
 
 namespace provexa::compras {
@@ -49,16 +49,21 @@ FinReporteOrdenes ImprimeOrdenesNoLiberadas(const ConexionRef& con, const QDate&
                                   .En(28, CampoTexto(70))
                                   .En(116, QStringLiteral("###,###,##0.00"))
                                   .Texto();
-    Moneda total;
+    // An order's amount is the statement's sum of its lines: it and the total are exact, or
+    // blank when they do not fit the money type (told once).
+    CifrasReporteCompras cifras;
+    TotalExacto total;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("TotalOC")));
-        gImpresora.ImprimeFormato(plantilla, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
-                                  FechaReporteOrdenes(rs->Campo(QStringLiteral("ORDC_FechaELAB"))),
-                                  NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))), importe);
-        total = Mas(total, importe);
+        const std::optional<Moneda> importe = SumaLeidaCompras(rs->Campo(QStringLiteral("TotalOC")));
+        cifras.Imprime(plantilla, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
+                       FechaReporteOrdenes(rs->Campo(QStringLiteral("ORDC_FechaELAB"))),
+                       NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))), importe);
+        total.Agrega(importe);
     }
-    ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), total, true);
-    return gImpresora.TerminaDocumento() ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+    ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), total.Valor(), true);
+    if (!gImpresora.TerminaDocumento()) return FinReporteOrdenes::Falla;
+    if (cifras.Excedido() || !total.Valor()) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTituloNoLiberadas);
+    return FinReporteOrdenes::Impreso;
 }
 
 }  // namespace provexa::compras

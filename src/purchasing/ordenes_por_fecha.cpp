@@ -7,6 +7,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "requests/condiciones_colas.h"
 
 namespace provexa::compras {
@@ -94,7 +95,8 @@ FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrd
     const QString linea = QStringLiteral(
         "###### \\                          \\  \\          \\ \\          \\ \\           \\ "
         "\\                       \\ \\ \\- #000000  ###,###,##0.00");
-    Moneda total;
+    // The total is exact: past the money type it prints blank and is told once.
+    TotalExacto total;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const Moneda pagado = ImporteLeido(rs->Campo(QStringLiteral("PAG_Total")));
         const QVariant tipo = rs->Campo(QStringLiteral("PAG_Tipo"));
@@ -107,14 +109,17 @@ FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrd
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),
                                   tipo.isNull() ? QStringLiteral(" ") : tipo.toString(),
                                   NuloALargo(rs->Campo(QStringLiteral("PAG_Poliza"))), pagado);
-        total = Mas(total, pagado);
+        total.Agrega(pagado);
     }
     gImpresora.ImprimeLinea(QString(117, QLatin1Char(' ')) + QString(14, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(QString(89, QLatin1Char(' ')) + QStringLiteral("\\                  \\        ###,###,##0.00"),
-                              QStringLiteral("Total GENERAL"), total);
+    CifrasReporteCompras cifras;
+    cifras.Imprime(QString(89, QLatin1Char(' ')) + QStringLiteral("\\                  \\        ###,###,##0.00"),
+                   QStringLiteral("Total GENERAL"), total.Valor());
     const bool entregado = gImpresora.TerminaDocumento();
     LiberaRecordsetGlobal();
-    return entregado ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+    if (!entregado) return FinReporteOrdenes::Falla;
+    cifras.Avisa(QStringLiteral("REPORTE"));
+    return FinReporteOrdenes::Impreso;
 }
 
 }  // namespace provexa::compras

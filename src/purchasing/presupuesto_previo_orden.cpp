@@ -1,11 +1,13 @@
 #include "purchasing/presupuesto_previo_orden.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
+#include "platform/sql/errores.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa::compras::orden {
@@ -58,8 +60,21 @@ bool LineasPresupuestoPrevio(sql::Conexion& con, const LlaveCotizacion& llave, c
             return s.cuenta == cuenta && NuloATexto(s.ccosto) == NuloATexto(ccosto);
         });
         // The first amount of a pair is rounded to cents, the ones added to it are not.
-        if (it == sumas.end()) sumas.push_back({cuenta, ccosto, Redondea2Moneda(importe)});
-        else it->importe = Mas(it->importe, importe);
+        if (it == sumas.end()) {
+            sumas.push_back({cuenta, ccosto, Redondea2Moneda(importe)});
+            continue;
+        }
+        const std::optional<Moneda> suma = Moneda::Suma(it->importe, importe);
+        if (!suma) {
+            // A pair's lines summing past the money type are no amount to check: told, not wrapped round.
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("Los importes de la cuenta %1 suman más de lo que puede calcularse; revise las "
+                                             "cantidades y los precios de la orden.")
+                                  .arg(cuenta),
+                              sql::hresult::kErroresEnComando);
+            return false;
+        }
+        it->importe = *suma;
     }
     for (const Suma& s : sumas) lineas.push_back({s.cuenta, s.ccosto, s.importe.Texto()});
     return true;

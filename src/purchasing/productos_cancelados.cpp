@@ -1,5 +1,7 @@
 #include "purchasing/productos_cancelados.h"
 
+#include <optional>
+
 #include "budget/cabeza_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
@@ -7,6 +9,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "requests/condiciones_colas.h"
 
 namespace provexa::compras {
@@ -16,9 +19,9 @@ namespace {
 const QString kMontoCancelado = QStringLiteral("#,###,##0.00");
 const QString kTotalCancelado = QStringLiteral("###,###,##0.00");
 
-void ImprimeTotalCancelados(const QString& etiqueta, const Moneda& total)
+void ImprimeTotalCancelados(CifrasReporteCompras& cifras, const QString& etiqueta, const std::optional<Moneda>& total)
 {
-    gImpresora.ImprimeFormato(LineaColumnas().En(95, CampoTexto(24)).En(120, kTotalCancelado), etiqueta, total);
+    cifras.Imprime(LineaColumnas().En(95, CampoTexto(24)).En(120, kTotalCancelado), etiqueta, total);
 }
 
 }  // namespace
@@ -64,16 +67,18 @@ FinReporteOrdenes ImprimeProductosCancelados(const ConexionRef& con, const QDate
                                 .En(120, kTotalCancelado);
     const QString regla = LineaColumnas().En(120, QString(14, QLatin1Char('-')));
     const auto campo = [&](const char* c) { return rs->Campo(QLatin1String(c)); };
-    const auto monto = [&](const char* c) { return ImporteLeido(campo(c)).ADoble(); };
-    Moneda totalOrden, totalGeneral;
+    const auto monto = [&](const char* c) { return ImporteLeido(campo(c)); };
+    // Exact totals: one past the money type prints blank and is told once.
+    CifrasReporteCompras cifras;
+    TotalExacto totalOrden, totalGeneral;
     qlonglong anterior = 0;
     for (bool primero = true; !rs->EOF_(); rs->MoveNext(), primero = false) {
         const qlonglong folio = NuloALargo(campo("SMSC_FolioORC"));
         if (primero || folio != anterior) {
             if (!primero) {
                 gImpresora.ImprimeLinea(regla);
-                ImprimeTotalCancelados(QStringLiteral("TOTAL OC"), totalOrden);
-                totalOrden = Moneda();
+                ImprimeTotalCancelados(cifras, QStringLiteral("TOTAL OC"), totalOrden.Valor());
+                totalOrden = TotalExacto();
                 gImpresora.ImprimeLinea(QString());
             }
             gImpresora.ImprimeFormato(orden1, folio, FechaReporteOrdenes(campo("ORDC_FechaELAB")),
@@ -84,18 +89,20 @@ FinReporteOrdenes ImprimeProductosCancelados(const ConexionRef& con, const QDate
                                   monto("DAT_Pendiente"), monto("DAT_PUnitario"), monto("DAT_Importe"),
                                   monto("DAT_Impuesto"), monto("DAT_Total"));
         const Moneda total = ImporteLeido(campo("DAT_Total"));
-        totalOrden = Mas(totalOrden, total);
-        totalGeneral = Mas(totalGeneral, total);
+        totalOrden.Agrega(total);
+        totalGeneral.Agrega(total);
         anterior = folio;
     }
     gImpresora.ImprimeLinea(regla);
-    ImprimeTotalCancelados(QStringLiteral("TOTAL OC"), totalOrden);
+    ImprimeTotalCancelados(cifras, QStringLiteral("TOTAL OC"), totalOrden.Valor());
     gImpresora.ImprimeLinea(QString());
     gImpresora.ImprimeLinea(regla);
     gImpresora.ModoImpresion(11);
-    ImprimeTotalCancelados(QStringLiteral("TOTAL GENERAL"), totalGeneral);
+    ImprimeTotalCancelados(cifras, QStringLiteral("TOTAL GENERAL"), totalGeneral.Valor());
     gImpresora.ModoImpresion(12);
-    return gImpresora.TerminaDocumento() ? FinReporteOrdenes::Impreso : FinReporteOrdenes::Falla;
+    if (!gImpresora.TerminaDocumento()) return FinReporteOrdenes::Falla;
+    cifras.Avisa(kTituloProductosCancelados);
+    return FinReporteOrdenes::Impreso;
 }
 
 }  // namespace provexa::compras

@@ -5,6 +5,7 @@
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "platform/sql/dialecto.h"
 #include "requests/condiciones_colas.h"
 
@@ -67,7 +68,7 @@ FinRelacionOC ConsultaRelacionOC(sql::Conexion& con, const FiltroRelacionOC& f, 
     if (!rs) return FinRelacionOC::Falla;
     for (; !rs->EOF_(); rs->MoveNext()) {
         FilaRelacionOC r;
-        r.importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+        r.importe = SumaLeidaCompras(rs->Campo(QStringLiteral("Importe")));
         r.folio = NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC")));
         r.fecha = NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaLib")));
         r.hora = rs->Campo(QStringLiteral("ORDC_HoraLib")).toDateTime().time();
@@ -117,21 +118,22 @@ bool ImprimeRelacionOC(const std::vector<FilaRelacionOC>& filas, const QDate& in
                                   .En(22, CampoTexto(15))
                                   .En(38, QStringLiteral("#,###,##0.00"))
                                   .En(55, CampoTexto(69));
-    Moneda total;
+    CifrasReporteCompras cifras;
+    TotalExacto total;
     for (const FilaRelacionOC& r : filas) {
-        gImpresora.ImprimeFormato(plantilla, RellenaCeros(qlonglong(r.folio), 6), FechaRelacionOC(r.fecha),
-                                  HoraRelacionOC(r.hora), r.importe,
-                                  RellenaCeros(r.proveedor, 5) + QStringLiteral(" - ") + r.nombre);
-        total = Mas(total, r.importe);
+        cifras.Imprime(plantilla, RellenaCeros(qlonglong(r.folio), 6), FechaRelacionOC(r.fecha), HoraRelacionOC(r.hora),
+                       r.importe, RellenaCeros(r.proveedor, 5) + QStringLiteral(" - ") + r.nombre);
+        total.Agrega(r.importe);
     }
     gImpresora.ImprimeLinea(QStringLiteral(" "));
-    gImpresora.ImprimeFormato(QString(15, QLatin1Char(' ')) + QStringLiteral("Total Importes:      ##,###,##0.00"),
-                              total);
+    cifras.Imprime(QString(15, QLatin1Char(' ')) + QStringLiteral("Total Importes:      ##,###,##0.00"), total.Valor());
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     gImpresora.ImprimeLinea(QString(6, QLatin1Char(' ')) + QStringLiteral("TOTAL DE REGISTROS: ") +
                             QString::number(filas.size()));
     gImpresora.SaltoPagina();
-    return gImpresora.TerminaDocumento();
+    if (!gImpresora.TerminaDocumento()) return false;
+    cifras.Avisa(QStringLiteral("AVISO"));
+    return true;
 }
 
 }  // namespace provexa::compras

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 #include <vector>
 
 #include "core/sesion.h"
@@ -32,7 +33,9 @@ struct FiltroRelacionOC {
 
 struct FilaRelacionOC {
     long folio = 0;
-    Moneda importe;
+    // The sum of the order's line totals; none when it does not fit the money type (shown and
+    // printed blank, never as another amount).
+    std::optional<Moneda> importe;
     QDate fecha;
     QTime hora;
     int proveedor = 0;
@@ -47,7 +50,8 @@ FinRelacionOC ConsultaRelacionOC(sql::Conexion& con, const FiltroRelacionOC& f, 
 // The first row whose supplier (kind 1) or folio (kind 2) is `valor`; -1 when none.
 int BuscaEnRelacion(const std::vector<FilaRelacionOC>& filas, int tipo, long valor);
 
-// Prints the rows with the period of the date fields as they are and the options line.
+// Prints the rows with the period of the date fields as they are and the options line. An
+// amount or the total that does not fit prints blank, told once when the printout is out.
 bool ImprimeRelacionOC(const std::vector<FilaRelacionOC>& filas, const QDate& inicial, const QDate& final_,
                        const QString& opciones);
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QTime>
+#include <optional>
 #include <vector>
 
 #include "budget/ccostos_usuario.h"
@@ -15,6 +16,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
+#include "purchasing/cifras_reporte_compras.h"
 
 namespace provexa::compras {
 
@@ -56,7 +58,8 @@ QString LlaveEntrega(const QString& codigo, const QString& cuenta, const QString
 
 struct Base {
     QString cuenta, ccosto, codigo, descripcion;
-    Moneda cantidad;
+    // The statement's sum of the quantities; none when it does not fit the money type.
+    std::optional<Moneda> cantidad;
 };
 
 // The templates of the chosen layout.
@@ -170,7 +173,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
     std::vector<Base> bases;
     for (; !rs->EOF_(); rs->MoveNext())
         bases.push_back({NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(3)),
-                         NuloATexto(rs->Campo(4)), ImporteLeido(rs->Campo(5))});
+                         NuloATexto(rs->Campo(4)), SumaLeidaCompras(rs->Campo(5))});
     if (bases.empty()) {
         Mensaje(textos::kNoHayRegistros, Icono::Informacion, c.titulo);
         return FinProductosEntregados::SinDatos;
@@ -208,14 +211,16 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
 
     const bool productoCCosto = c.agrupacion == C::ProductoCCosto;
     const QString cinco = Blancos(5);
-    Moneda importeGeneral, solicitadoProducto;
+    // Sums are exact: one that does not fit prints blank and is told once, at the end.
+    CifrasReporteCompras cifras;
+    TotalExacto importeGeneral, solicitadoProducto;
     int lineasProducto = 0;
     QString codigoAnterior;
     const auto totalProducto = [&] {
         if (lineasProducto < 2) return;
         gImpresora.ImprimeFormato(CampoTexto(57) + QLatin1Char(' ') + CampoTexto(12) + cinco, QString(), QStringLiteral("---------"));
-        gImpresora.ImprimeFormato(f.linea, QString(), QStringLiteral("            Total Código ") + codigoAnterior + QStringLiteral(" : "),
-                                  solicitadoProducto, QString(), QString(), QString());
+        cifras.Imprime(f.linea, QString(), QStringLiteral("            Total Código ") + codigoAnterior + QStringLiteral(" : "),
+                       solicitadoProducto.Valor(), QString(), QString(), QString());
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     };
     QString grupoAnterior;
@@ -226,7 +231,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
             if (productoCCosto && !primera) totalProducto();
             if (productoCCosto) {
                 lineasProducto = 0;
-                solicitadoProducto = Moneda();
+                solicitadoProducto = TotalExacto();
             }
             const QString encabezado =
                 c.agrupacion == C::CuentaProducto   ? b.cuenta + QLatin1Char(' ') + BuscaNombreCuenta(b.cuenta)
@@ -242,41 +247,42 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
         grupoAnterior = grupo;
         codigoAnterior = b.codigo;
         if (porCCosto && AccesoCCostoUsuario(b.ccosto) != AccesoCCosto::Permitido) continue;
-        solicitadoProducto = Mas(solicitadoProducto, b.cantidad);
+        solicitadoProducto.Agrega(b.cantidad);
         const QString etiquetaA = productoCCosto ? b.ccosto : b.codigo;
         const QString etiquetaB = productoCCosto ? BuscaNombreCCosto(b.ccosto.trimmed()) : b.descripcion;
         const auto it = entregas.constFind(LlaveEntrega(b.codigo, b.cuenta, b.ccosto));
         const std::vector<Entrega> ninguna;
         const std::vector<Entrega>& suyas = it == entregas.constEnd() ? ninguna : *it;
         if (!c.detalle) {
-            Moneda entregado;
-            for (const Entrega& e : suyas) entregado = Mas(entregado, e.cantidad);
-            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad, entregado,
-                                      Menos(b.cantidad, entregado));
+            const std::optional<Moneda> entregado = SumaExacta(suyas, [](const Entrega& e) { return e.cantidad; });
+            cifras.Imprime(f.linea, etiquetaA, etiquetaB, b.cantidad, entregado, RestaCifras(b.cantidad, entregado));
             ++lineasProducto;
             continue;
         }
         if (suyas.empty()) {
-            gImpresora.ImprimeFormato(f.linea, etiquetaA, etiquetaB, b.cantidad, QString(), QString(), QString(),
-                                      QString(), QString());
+            cifras.Imprime(f.linea, etiquetaA, etiquetaB, b.cantidad, QString(), QString(), QString(), QString(), QString());
             continue;
         }
-        Moneda entregado, costos, importes;
+        TotalExacto entregado, costos, importes;
         bool primeraEntrega = true;
         for (const Entrega& e : suyas) {
             const QString fecha = catalogos::FechaDiaMesAnio(e.fecha);
-            const QVariant solicitado = primeraEntrega ? QVariant(b.cantidad.ADoble()) : QVariant(QString());
+            // The requested quantity on the first delivery only (an unknown sum blank there).
+            const std::optional<QVariant> solicitado =
+                !primeraEntrega ? std::optional<QVariant>(QVariant(QString()))
+                : b.cantidad    ? std::optional<QVariant>(QVariant(b.cantidad->Texto()))
+                                : std::nullopt;
             if (c.importes)
-                gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad, e.costo, e.importe, e.folio, fecha);
+                cifras.Imprime(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
+                               solicitado, e.cantidad, e.costo, e.importe, e.folio, fecha);
             else
-                gImpresora.ImprimeFormato(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
-                                          solicitado, e.cantidad, e.folio, fecha);
+                cifras.Imprime(f.linea, primeraEntrega ? etiquetaA : QString(), primeraEntrega ? etiquetaB : QString(),
+                               solicitado, e.cantidad, e.folio, fecha);
             primeraEntrega = false;
-            entregado = Mas(entregado, e.cantidad);
-            costos = Mas(costos, e.costo);
-            importes = Mas(importes, e.importe);
-            importeGeneral = Mas(importeGeneral, e.importe);
+            entregado.Agrega(e.cantidad);
+            costos.Agrega(e.costo);
+            importes.Agrega(e.importe);
+            importeGeneral.Agrega(e.importe);
         }
         if (suyas.size() < 2) continue;
         const QString etiqueta = productoCCosto ? QStringLiteral("Total CCosto ") + b.ccosto + QStringLiteral(" : ")
@@ -286,24 +292,30 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
                                           QLatin1Char(' ') + CampoTexto(13),
                                       QString(), QStringLiteral("-------------"), QStringLiteral("----------"),
                                       QStringLiteral("--------------"));
-            gImpresora.ImprimeFormato(f.linea, QString(), etiqueta, QString(), entregado,
-                                      costos.ADoble() / double(suyas.size()), importes, QString(), QString());
+            // The average of the costs; none when their sum does not fit.
+            const std::optional<Moneda> suma = costos.Valor();
+            const std::optional<double> promedio =
+                suma ? std::optional<double>(suma->ADoble() / double(suyas.size())) : std::nullopt;
+            cifras.Imprime(f.linea, QString(), etiqueta, QString(), entregado.Valor(), promedio, importes.Valor(), QString(),
+                           QString());
         } else {
             gImpresora.ImprimeFormato(CampoTexto(66) + QLatin1Char(' ') + CampoTexto(12) + cinco, QString(),
                                       QStringLiteral("---------"));
-            gImpresora.ImprimeFormato(f.linea, QString(), QStringLiteral("            ") + etiqueta, QString(), entregado,
-                                      QString(), QString());
+            cifras.Imprime(f.linea, QString(), QStringLiteral("            ") + etiqueta, QString(), entregado.Valor(),
+                           QString(), QString());
         }
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     }
     if (productoCCosto) totalProducto();
     if (c.detalle && c.importes) {
         gImpresora.ImprimeFormato(Blancos(76) + CampoTexto(20), QStringLiteral("---------------"));
-        gImpresora.ImprimeFormato(Blancos(39) + CampoTexto(33) + QStringLiteral(" ###,###,###,###.#0"),
-                                  QStringLiteral("Total General Importe : "), importeGeneral);
+        cifras.Imprime(Blancos(39) + CampoTexto(33) + QStringLiteral(" ###,###,###,###.#0"),
+                       QStringLiteral("Total General Importe : "), importeGeneral.Valor());
         gImpresora.ImprimeLinea(QStringLiteral(" "));
     }
-    return gImpresora.TerminaDocumento() ? FinProductosEntregados::Impreso : FinProductosEntregados::Falla;
+    if (!gImpresora.TerminaDocumento()) return FinProductosEntregados::Falla;
+    cifras.Avisa(c.titulo);
+    return FinProductosEntregados::Impreso;
 }
 
 }  // namespace provexa::compras

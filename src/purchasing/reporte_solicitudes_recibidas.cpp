@@ -1,6 +1,7 @@
 #include "purchasing/reporte_solicitudes_recibidas.h"
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "budget/presupuesto_cuenta.h"
@@ -206,7 +207,7 @@ void ImprimeTramites(sql::Recordset& rs, const QDate& hoy)
 
 // Every request line, with the direction and department headings and, with the link, a
 // subtotal per request.
-void ImprimeRenglones(sql::Recordset& rs, bool conEnlace)
+void ImprimeRenglones(sql::Recordset& rs, bool conEnlace, CifrasReporteCompras& cifras)
 {
     const QString completa =
         conEnlace ? QStringLiteral("###### ###### ") + CampoTexto(8) + QLatin1Char(' ') + CampoTexto(24) + QLatin1Char(' ') +
@@ -221,15 +222,17 @@ void ImprimeRenglones(sql::Recordset& rs, bool conEnlace)
                         CampoTexto(46);
     struct Sumas {
         int lineas = 0, situacion = 0;
-        Moneda cantidad, importe;
+        TotalExacto cantidad, importe;
     } solicitud;
     const auto subtotal = [&](const QString& regla) {
-        if (!conEnlace || solicitud.lineas <= 1 || solicitud.importe <= Moneda() || solicitud.situacion == 3 ||
+        // An amount too large to sum is one above 0 too.
+        const std::optional<Moneda> importe = solicitud.importe.Valor();
+        if (!conEnlace || solicitud.lineas <= 1 || (importe && *importe <= Moneda()) || solicitud.situacion == 3 ||
             solicitud.situacion == 4)
             return;
         gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(Blancos(73) + CampoTexto(23) + QStringLiteral(" ###,###            #,###,##0.0     "),
-                                  QStringLiteral("Total SMS : "), solicitud.cantidad, solicitud.importe);
+        cifras.Imprime(Blancos(73) + CampoTexto(23) + QStringLiteral(" ###,###            #,###,##0.0     "),
+                       QStringLiteral("Total SMS : "), solicitud.cantidad.Valor(), importe);
     };
     bool primera = true;
     long anterior = 0;
@@ -266,8 +269,8 @@ void ImprimeRenglones(sql::Recordset& rs, bool conEnlace)
             else
                 gImpresora.ImprimeFormato(corta, f.folio, f.consecCOM, fecha, f.cuenta, f.ccosto, f.codigo, descripcion);
             ++solicitud.lineas;
-            solicitud.cantidad = Mas(solicitud.cantidad, f.cantidad);
-            solicitud.importe = Mas(solicitud.importe, f.importe);
+            solicitud.cantidad.Agrega(f.cantidad);
+            solicitud.importe.Agrega(f.importe);
         } else if (f.situacion < 3) {
             gImpresora.ImprimeFormato(completa, f.folio, f.consecCOM, fecha, f.codigo, descripcion, f.cantidad,
                                       f.concentrado, f.folioOrden, TextoTipo(f.tipo));
@@ -298,13 +301,13 @@ FinReporteCompras ImprimeSolicitudesRecibidas(const ConexionRef& con, const Crit
         corrida.Inicia(titulo, {QStringLiteral(" # SMS Consec. Fecha   Cuenta                   CCosto   Codigo          "
                                                "Descripción            Cantidad Prec. Unit     Importe Tipo"),
                                 QString(132, QLatin1Char('='))});
-        ImprimeRenglones(corrida.Filas(), true);
+        ImprimeRenglones(corrida.Filas(), true, corrida.Cifras());
         break;
     case ListadoSolicitudes::SinEnlace:
         corrida.Inicia(titulo, {QStringLiteral(" # SMS  Consec. Fecha     Codigo          Descripción                         "
                                                "        Cantidad  Concentrado  O. Compra  Tipo"),
                                 QString(132, QLatin1Char('='))});
-        ImprimeRenglones(corrida.Filas(), false);
+        ImprimeRenglones(corrida.Filas(), false, corrida.Cifras());
         break;
     }
     return corrida.Termina();

@@ -1,5 +1,7 @@
 #include "purchasing/reportes_lineas_orden.h"
 
+#include <optional>
+
 #include "budget/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
@@ -58,21 +60,24 @@ struct ColumnasLinea {
 };
 
 // Sums of a group or of the report.
+// Sums of a group or of the report, exact (none once a sum leaves the money type).
 struct SumasLineas {
     int lineas = 0;
-    Moneda cantidad, importe, impuesto, total;
+    TotalExacto cantidad, importe, impuesto, total;
     void Agrega(const LineaOrden& l)
     {
         ++lineas;
-        cantidad = Mas(cantidad, l.cantidad);
-        importe = Mas(importe, l.importe);
-        impuesto = Mas(impuesto, l.impuesto);
-        total = Mas(total, l.total);
+        cantidad.Agrega(l.cantidad);
+        importe.Agrega(l.importe);
+        impuesto.Agrega(l.impuesto);
+        total.Agrega(l.total);
     }
-    // The amount over the quantity; nothing to divide gives 0.
-    double CostoPromedio() const
+    // The amount over the quantity; nothing to divide gives 0, an unknown sum no cost.
+    std::optional<double> CostoPromedio() const
     {
-        return cantidad == Moneda() ? 0.0 : importe.ADoble() / cantidad.ADoble();
+        const std::optional<Moneda> c = cantidad.Valor(), i = importe.Valor();
+        if (!c || !i) return std::nullopt;
+        return *c == Moneda() ? 0.0 : i->ADoble() / c->ADoble();
     }
 };
 
@@ -121,8 +126,8 @@ FinReporteCompras ImprimeAuxiliarProductos(const ConexionRef& con, const Criteri
                           QStringLiteral(" ##,###   #,###.##0  ###,###.#0  ###,###.#0  ###,###.#0  #,###,###.#0");
     const auto imprimeTotal = [&](const QString& etiqueta, const SumasLineas& s) {
         gImpresora.ImprimeLinea(rayas);
-        gImpresora.ImprimeFormato(total, etiqueta, s.lineas, s.cantidad, s.CostoPromedio(), s.importe,
-                                  s.impuesto, s.total);
+        corrida.Cifras().Imprime(total, etiqueta, s.lineas, s.cantidad.Valor(), s.CostoPromedio(), s.importe.Valor(),
+                                 s.impuesto.Valor(), s.total.Valor());
     };
 
     SumasLineas producto, general;
@@ -180,7 +185,7 @@ FinReporteCompras ImprimeOrdenesPorCentroCosto(const ConexionRef& con, const Cri
     const QString total = Blancos(67) + CampoTexto(22) + QStringLiteral(" ##,### ###,###.#0 ##,###.#0 #,###,###.#0");
     const auto imprimeTotal = [&](const QString& etiqueta, int ordenes, const SumasLineas& s) {
         gImpresora.ImprimeLinea(rayas);
-        gImpresora.ImprimeFormato(total, etiqueta, ordenes, s.importe, s.impuesto, s.total);
+        corrida.Cifras().Imprime(total, etiqueta, ordenes, s.importe.Valor(), s.impuesto.Valor(), s.total.Valor());
     };
 
     SumasLineas centro, general;

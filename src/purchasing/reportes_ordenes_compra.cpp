@@ -124,7 +124,7 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
     // By situation (0 active, 1 cancelled) and type 1 to 5.
     struct Cifra {
         int ordenes = 0;
-        Moneda importe;
+        TotalExacto importe;
     };
     std::array<std::array<Cifra, 6>, 2> resumen{};
     Cifra canceladas;
@@ -137,18 +137,18 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
         const OrdenReporte& o = g.fila;
         const bool cancelada = o.estatus == QLatin1String("C");
         const bool conTipo = o.tipo >= 1 && o.tipo <= 5;
-        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, g.importe,
-                                  QString::fromLatin1(conTipo ? kAbreviaturas[o.tipo] : ""),
-                                  cancelada ? kCanceladaOrden : o.estatus);
+        corrida.Cifras().Imprime(linea, o.folio, o.fecha, o.proveedor, g.Importe(),
+                                 QString::fromLatin1(conTipo ? kAbreviaturas[o.tipo] : ""),
+                                 cancelada ? kCanceladaOrden : o.estatus);
         corrida.ImportesPorCuenta(o.folio);
         if (cancelada) {
             ++canceladas.ordenes;
-            canceladas.importe = Mas(canceladas.importe, g.importe);
+            canceladas.importe.Agrega(g.Importe());
         }
         if (conTipo) {
             Cifra& r = resumen[cancelada ? 1 : 0][size_t(o.tipo)];
             ++r.ordenes;
-            r.importe = Mas(r.importe, g.importe);
+            r.importe.Agrega(g.Importe());
         }
     };
     Corte corte({orden}, SaltoReporte());
@@ -163,13 +163,15 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
     const Corte::Grupo& total = corte.Total();
     const QString plantillaTotal = Blancos(66) + CampoTexto(14) + QStringLiteral(" #,###,###.#0 ##,##0");
     gImpresora.ImprimeLinea(Blancos(81) + QString(12, QLatin1Char('-')));
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL:"), total.importe, total.ordenes);
+    CifrasReporteCompras& cifras = corrida.Cifras();
+    cifras.Imprime(plantillaTotal, QStringLiteral("TOTAL GENERAL:"), total.Importe(), total.ordenes);
     gImpresora.AvanzaLineas();
-    if (canceladas.importe > Moneda()) {
-        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("   ACTIVAS   :"),
-                                  Menos(total.importe, canceladas.importe), total.ordenes - canceladas.ordenes);
-        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("   CANCELADAS:"), canceladas.importe,
-                                  canceladas.ordenes);
+    // A cancelled amount too large to sum is one above 0 too.
+    const std::optional<Moneda> importeCanceladas = canceladas.importe.Valor();
+    const std::optional<Moneda> importeActivas = RestaCifras(total.Importe(), importeCanceladas);
+    if (!importeCanceladas || *importeCanceladas > Moneda()) {
+        cifras.Imprime(plantillaTotal, QStringLiteral("   ACTIVAS   :"), importeActivas, total.ordenes - canceladas.ordenes);
+        cifras.Imprime(plantillaTotal, QStringLiteral("   CANCELADAS:"), importeCanceladas, canceladas.ordenes);
     }
 
     const QString cola = Blancos(15);
@@ -185,14 +187,13 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
         const Cifra& x = resumen[1][t];
         if (a.ordenes + x.ordenes <= 0) continue;
         ++lineasTipo;
-        gImpresora.ImprimeFormato(plantillaResumen, QString::fromLatin1(kResumen[t]), a.ordenes, a.importe, x.ordenes,
-                                  x.importe, a.ordenes + x.ordenes, Mas(a.importe, x.importe));
+        cifras.Imprime(plantillaResumen, QString::fromLatin1(kResumen[t]), a.ordenes, a.importe.Valor(), x.ordenes,
+                       x.importe.Valor(), a.ordenes + x.ordenes, SumaCifras(a.importe.Valor(), x.importe.Valor()));
     }
     if (lineasTipo > 1) {
         gImpresora.ImprimeLinea(QStringLiteral("               ------ ------------ ------ ------------ ------ ------------") + cola);
-        gImpresora.ImprimeFormato(plantillaResumen, QStringLiteral("* TOTAL"), total.ordenes - canceladas.ordenes,
-                                  Menos(total.importe, canceladas.importe), canceladas.ordenes,
-                                  canceladas.importe, total.ordenes, total.importe);
+        cifras.Imprime(plantillaResumen, QStringLiteral("* TOTAL"), total.ordenes - canceladas.ordenes, importeActivas,
+                       canceladas.ordenes, importeCanceladas, total.ordenes, total.Importe());
     }
     gImpresora.AvanzaLineas();
     gImpresora.ImprimeLinea(QStringLiteral("* Sit.  Nada = Activa"));
@@ -224,32 +225,40 @@ CondicionSQL ConsultaConTotalGeneral(const CriteriosReporteCompras& c, const QSt
     return s;
 }
 
-Moneda TotalGeneralLeido(const sql::Recordset& rs, const ColumnasOrden& k)
+// The period's total as the statement summed it; none when it does not fit the money type.
+std::optional<Moneda> TotalGeneralLeido(const sql::Recordset& rs, const ColumnasOrden& k)
 {
-    return rs.EOF_() ? Moneda() : ImporteLeido(rs.Campo(k.totalGeneral));
+    return rs.EOF_() ? Moneda() : SumaLeidaCompras(rs.Campo(k.totalGeneral));
+}
+
+// A group's share of the period's total; none when either is unknown.
+std::optional<double> ParteConocida(const std::optional<Moneda>& importe, const std::optional<Moneda>& total)
+{
+    if (!importe || !total) return std::nullopt;
+    return ParteDelTotal(*importe, *total);
 }
 
 using CorteOrdenes = CorteControl<OrdenReporte>;
 
 // The rule and a subtotal line with its count of orders, amount and share of the period.
-void SubtotalConParte(const QString& regla, const QString& plantilla, const QString& etiqueta, const CorteOrdenes::Grupo& g,
-                      Moneda totalGeneral)
+void SubtotalConParte(CifrasReporteCompras& cifras, const QString& regla, const QString& plantilla, const QString& etiqueta,
+                      const CorteOrdenes::Grupo& g, const std::optional<Moneda>& totalGeneral)
 {
     gImpresora.ImprimeLinea(regla);
-    gImpresora.ImprimeFormato(plantilla, etiqueta, g.ordenes, g.importe, ParteDelTotal(g.importe, totalGeneral));
+    cifras.Imprime(plantilla, etiqueta, g.ordenes, g.Importe(), ParteConocida(g.Importe(), totalGeneral));
 }
 
 // Every row through the groups, keyed as the report groups them, then the general total.
-void RecorreOrdenesConTotal(sql::Recordset& rs, const ColumnasOrden& k, CorteOrdenes& corte,
+void RecorreOrdenesConTotal(CifrasReporteCompras& cifras, sql::Recordset& rs, const ColumnasOrden& k, CorteOrdenes& corte,
                             const std::function<QVariantList(const OrdenReporte&)>& claves, const QString& regla,
-                            const QString& plantilla, Moneda totalGeneral)
+                            const QString& plantilla, const std::optional<Moneda>& totalGeneral)
 {
     for (; !rs.EOF_(); rs.MoveNext()) {
         const OrdenReporte o = LeeOrden(rs, k);
         corte.Renglon(claves(o), o, o.folio, ImporteLeido(rs.Campo(k.total)));
     }
     corte.Termina();
-    SubtotalConParte(regla, plantilla, QStringLiteral("TOTAL GENERAL:"), corte.Total(), totalGeneral);
+    SubtotalConParte(cifras, regla, plantilla, QStringLiteral("TOTAL GENERAL:"), corte.Total(), totalGeneral);
     gImpresora.AvanzaLineas();
 }
 
@@ -276,7 +285,7 @@ FinReporteCompras ImprimeOrdenesPorTipo(const ConexionRef& con, const CriteriosR
                     QString(130, QLatin1Char('='))});
     sql::Recordset& rs = corrida.Filas();
     const ColumnasOrden k(rs);
-    const Moneda totalGeneral = TotalGeneralLeido(rs, k);
+    const std::optional<Moneda> totalGeneral = TotalGeneralLeido(rs, k);
     const QString linea = QStringLiteral("###### ") + CampoTexto(12) + QLatin1Char(' ') + CampoTexto(60) + QLatin1Char(' ') +
                           CampoTexto(27) + QStringLiteral(" #,###,###.#0");
     const QString regla = Blancos(109) + QString(12, QLatin1Char('-'));
@@ -287,19 +296,19 @@ FinReporteCompras ImprimeOrdenesPorTipo(const ConexionRef& con, const CriteriosR
     tipo.saltoPagina = c.saltoHoja;
     tipo.encabezado = [](const Corte::Grupo& g) { EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo)); };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
+        SubtotalConParte(corrida.Cifras(), regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel orden;
     orden.cierre = [&](const Corte::Grupo& g) {
         const OrdenReporte& o = g.fila;
         // Without a direction, or without its row, the column is left blank.
         const QString direccion = o.direccion > 0 && !o.nombreDireccion.isEmpty() ? o.nombreDireccion : QStringLiteral(" ");
-        gImpresora.ImprimeFormato(linea, o.folio, o.fecha, o.proveedor, direccion, g.importe);
+        corrida.Cifras().Imprime(linea, o.folio, o.fecha, o.proveedor, direccion, g.Importe());
         corrida.ImportesPorCuenta(o.folio);
     };
     Corte corte({tipo, orden}, SaltoReporte());
     RecorreOrdenesConTotal(
-        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, qlonglong(o.folio)}; }, regla, subtotal,
+        corrida.Cifras(), rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, qlonglong(o.folio)}; }, regla, subtotal,
         totalGeneral);
     return corrida.Termina();
 }
@@ -317,7 +326,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
                     QString(102, QLatin1Char('=')) + cola});
     sql::Recordset& rs = corrida.Filas();
     const ColumnasOrden k(rs);
-    const Moneda totalGeneral = TotalGeneralLeido(rs, k);
+    const std::optional<Moneda> totalGeneral = TotalGeneralLeido(rs, k);
     const QString linea =
         QStringLiteral("###### ") + CampoTexto(12) + QLatin1Char(' ') + CampoTexto(60) + QStringLiteral(" #,###,###.#0") + cola;
     const QString regla = Blancos(81) + QString(12, QLatin1Char('-')) + cola;
@@ -345,7 +354,7 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
     direccion.cierre = [&](const Corte::Grupo& g) {
         // With one direction asked for, its total is the report's.
         if (c.direccion > 0) return;
-        SubtotalConParte(regla, subtotal, nombreDireccion(g.fila), g, totalGeneral);
+        SubtotalConParte(corrida.Cifras(), regla, subtotal, nombreDireccion(g.fila), g, totalGeneral);
     };
     Corte::Nivel tipo;
     tipo.saltoPagina = c.saltoHoja;
@@ -354,16 +363,16 @@ FinReporteCompras ImprimeOrdenesPorDireccionYTipo(const ConexionRef& con, const 
         EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo) + Blancos(20));
     };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
+        SubtotalConParte(corrida.Cifras(), regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel orden;
     orden.cierre = [&](const Corte::Grupo& g) {
-        gImpresora.ImprimeFormato(linea, g.fila.folio, g.fila.fecha, g.fila.proveedor, g.importe);
+        corrida.Cifras().Imprime(linea, g.fila.folio, g.fila.fecha, g.fila.proveedor, g.Importe());
         corrida.ImportesPorCuenta(g.fila.folio);
     };
     Corte corte({direccion, tipo, orden}, SaltoReporte());
     RecorreOrdenesConTotal(
-        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.direccion, o.tipo, qlonglong(o.folio)}; }, regla,
+        corrida.Cifras(), rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.direccion, o.tipo, qlonglong(o.folio)}; }, regla,
         subtotal, totalGeneral);
     return corrida.Termina();
 }
@@ -388,7 +397,7 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
                     QString(64, QLatin1Char('=')) + cola});
     sql::Recordset& rs = corrida.Filas();
     const ColumnasOrden k(rs);
-    const Moneda totalGeneral = TotalGeneralLeido(rs, k);
+    const std::optional<Moneda> totalGeneral = TotalGeneralLeido(rs, k);
     const QString linea = QStringLiteral("### ") + CampoTexto(27) + QStringLiteral("   ##,###  #,###,###.#0          ") + cola;
     const QString regla = QStringLiteral("                                  ------  ------------") + cola;
     const QString subtotal = Blancos(18) + CampoTexto(15) + QStringLiteral(" ##,##0  #,###,###.#0    ###.#0") + cola;
@@ -397,7 +406,7 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
     Corte::Nivel tipo;
     tipo.encabezado = [&](const Corte::Grupo& g) { EncabezadoTipoOrden(NombreTipoOrden(g.fila.tipo) + cola); };
     tipo.cierre = [&](const Corte::Grupo& g) {
-        SubtotalConParte(regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
+        SubtotalConParte(corrida.Cifras(), regla, subtotal, NombreTipoOrden(g.fila.tipo), g, totalGeneral);
     };
     Corte::Nivel direccion;
     direccion.cierre = [&](const Corte::Grupo& g) {
@@ -405,11 +414,11 @@ FinReporteCompras ImprimeGlobalPorDireccion(const ConexionRef& con, const Criter
         const QString nombre = o.direccion > 0 && !o.nombreDireccion.isEmpty()
                                    ? o.nombreDireccion
                                    : QStringLiteral("NO EXISTE ") + QString::number(o.direccion);
-        gImpresora.ImprimeFormato(linea, o.direccion, nombre, g.ordenes, g.importe);
+        corrida.Cifras().Imprime(linea, o.direccion, nombre, g.ordenes, g.Importe());
     };
     Corte corte({tipo, direccion}, SaltoReporte());
     RecorreOrdenesConTotal(
-        rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, o.direccion}; }, regla, subtotal, totalGeneral);
+        corrida.Cifras(), rs, k, corte, [](const OrdenReporte& o) { return QVariantList{o.tipo, o.direccion}; }, regla, subtotal, totalGeneral);
     return corrida.Termina();
 }
 
@@ -450,8 +459,14 @@ struct LineaDepartamento {
     QString nombre;  // the department's row's name, empty without one
 };
 
+// The row's amounts (its total summed by the statement without the product detail, so it may
+// not fit) and the exact sums of a group.
+struct RenglonDepartamento {
+    Moneda importe, impuesto;
+    std::optional<Moneda> total;
+};
 struct SumasDepartamento {
-    Moneda importe, impuesto, total;
+    TotalExacto importe, impuesto, total;
 };
 
 }  // namespace
@@ -495,9 +510,9 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
     const auto imprimeSubtotal = [&](const QString& etiqueta, int ordenes, const SumasDepartamento& s) {
         gImpresora.ImprimeLinea(regla);
         if (detalle)
-            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.importe, s.impuesto, s.total);
+            corrida.Cifras().Imprime(subtotal, etiqueta, ordenes, s.importe.Valor(), s.impuesto.Valor(), s.total.Valor());
         else
-            gImpresora.ImprimeFormato(subtotal, etiqueta, ordenes, s.total);
+            corrida.Cifras().Imprime(subtotal, etiqueta, ordenes, s.total.Valor());
     };
     using Corte = CorteControl<LineaDepartamento>;
     Corte::Nivel departamento;
@@ -528,21 +543,22 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
     for (; !rs.EOF_(); rs.MoveNext()) {
         const LineaDepartamento l{NuloALargo(rs.Campo(kDepa)), NuloATexto(rs.Campo(kNombre))};
         const long folio = NuloALargo(rs.Campo(kFolio));
-        const SumasDepartamento s{detalle ? ImporteLeido(rs.Campo(kImporte)) : Moneda(),
-                                  detalle ? ImporteLeido(rs.Campo(kImpuesto)) : Moneda(), ImporteLeido(rs.Campo(kTotal))};
+        const RenglonDepartamento s{detalle ? ImporteLeido(rs.Campo(kImporte)) : Moneda(),
+                                    detalle ? ImporteLeido(rs.Campo(kImpuesto)) : Moneda(),
+                                    detalle ? std::optional<Moneda>(ImporteLeido(rs.Campo(kTotal)))
+                                            : SumaLeidaCompras(rs.Campo(kTotal))};
         corte.Renglon({l.departamento}, l, folio, s.total);
         const QString fecha = catalogos::FechaDiaMesAnio(NuloAFecha(rs.Campo(kFecha)));
         const QString proveedor = NuloATexto(rs.Campo(kProveedor));
         if (detalle)
-            gImpresora.ImprimeFormato(linea, folio, fecha, proveedor, NuloATexto(rs.Campo(kDescripcion)),
-                                      ImporteLeido(rs.Campo(kCantidad)), s.importe, s.impuesto,
-                                      s.total);
+            corrida.Cifras().Imprime(linea, folio, fecha, proveedor, NuloATexto(rs.Campo(kDescripcion)),
+                                     ImporteLeido(rs.Campo(kCantidad)), s.importe, s.impuesto, s.total);
         else
-            gImpresora.ImprimeFormato(linea, folio, fecha, proveedor, s.total);
+            corrida.Cifras().Imprime(linea, folio, fecha, proveedor, s.total);
         for (SumasDepartamento* t : {&depto, &general}) {
-            t->importe = Mas(t->importe, s.importe);
-            t->impuesto = Mas(t->impuesto, s.impuesto);
-            t->total = Mas(t->total, s.total);
+            t->importe.Agrega(s.importe);
+            t->impuesto.Agrega(s.impuesto);
+            t->total.Agrega(s.total);
         }
     }
     corte.Termina();

@@ -10,6 +10,7 @@
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/cabeza_reportes_ordenes.h"
+#include "purchasing/cifras_reporte_compras.h"
 #include "purchasing/corte_control.h"
 #include "requests/condiciones_colas.h"
 
@@ -22,6 +23,8 @@ namespace {
 constexpr Moneda kMilesima = Moneda::DeDiezmilesimos(10);
 
 bool EsEntera(Moneda m) { return m.Diezmilesimos() % 10000 == 0; }
+// A sum too large to know prints with the picture of fractions (its field is blank anyway).
+bool EsEntera(const std::optional<Moneda>& m) { return m && EsEntera(*m); }
 
 // One row's amount: price × quantity, refused (no value) when it does not fit the amount type.
 std::optional<Moneda> ImporteRenglon(Moneda precio, Moneda cantidad) { return Moneda::Producto(precio, cantidad); }
@@ -92,6 +95,8 @@ LineaSurtido CalculaSurtido(const CantidadesSurtido& c)
 {
     LineaSurtido l;
     l.saldo = c.saldo;
+    // Here and below, a few stored quantities (each within NUMERIC(18,4)) combined once: far
+    // inside the type, so the plain helpers cannot overflow.
     if (c.entrada < kMilesima && c.saldo < kMilesima)
         l.saldo = Menos(Mas(Menos(c.ordenada, c.entrada), c.devuelta), c.cancelada);
     l.surtida = l.saldo != Moneda() ? Menos(c.ordenada, l.saldo) : c.ordenada;
@@ -102,6 +107,7 @@ LineaSurtido CalculaSurtido(const CantidadesSurtido& c)
     l.pendiente = Menos(l.saldo, c.cancelada);
     const std::optional<Moneda> valor = ImporteRenglon(c.precio, l.pendiente);
     l.valorCabe = valor.has_value();
+    // Checked by every caller through valorCabe before the value is printed or summed.
     l.valorPendiente = valor.value_or(Moneda());
     l.devueltaCancelada = Mas(c.devuelta, c.cancelada);
     return l;
@@ -152,15 +158,16 @@ CondicionSQL ConsultaSurtidoOrdenes(const FiltroSurtidoOrdenes& f, QString* list
 
 namespace {
 
+// Exact sums: one that leaves the money type has no value and prints blank.
 struct SumasSurtido {
-    Moneda ordenada, devueltaCancelada, surtida, pendiente, valor;
+    TotalExacto ordenada, devueltaCancelada, surtida, pendiente, valor;
     void Agrega(const CantidadesSurtido& c, const LineaSurtido& l)
     {
-        ordenada = Mas(ordenada, c.ordenada);
-        devueltaCancelada = Mas(devueltaCancelada, l.devueltaCancelada);
-        surtida = Mas(surtida, l.surtida);
-        pendiente = Mas(pendiente, l.pendiente);
-        valor = Mas(valor, l.valorPendiente);
+        ordenada.Agrega(c.ordenada);
+        devueltaCancelada.Agrega(l.devueltaCancelada);
+        surtida.Agrega(l.surtida);
+        pendiente.Agrega(l.pendiente);
+        valor.Agrega(l.valorPendiente);
     }
 };
 
@@ -210,10 +217,11 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
                                                " #,###,### #,###,##0                ###,###,##0.00");
     const QString totalDecimal = QStringLiteral("                               \\                             \\ #,###.### #,###.###"
                                                 " #,###.### #,###.##0                ###,###,##0.00");
+    CifrasReporteCompras cifras;
     const auto imprimeTotal = [&](const QString& etiqueta, const SumasSurtido& t) {
         gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(EsEntera(t.ordenada) ? totalEntero : totalDecimal, etiqueta, t.ordenada,
-                                  t.devueltaCancelada, t.surtida, t.pendiente, t.valor);
+        cifras.Imprime(EsEntera(t.ordenada.Valor()) ? totalEntero : totalDecimal, etiqueta, t.ordenada.Valor(),
+                       t.devueltaCancelada.Valor(), t.surtida.Valor(), t.pendiente.Valor(), t.valor.Valor());
     };
 
     SumasSurtido orden, general;
@@ -252,8 +260,10 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
         ++lineasOrden;
     }
     corte.Termina();
-    if (general.ordenada != Moneda()) imprimeTotal(QStringLiteral("Total General : "), general);
-    return gImpresora.TerminaDocumento() ? FinReporteCompras::Impreso : FinReporteCompras::Falla;
+    if (general.ordenada.Valor() != Moneda()) imprimeTotal(QStringLiteral("Total General : "), general);
+    if (!gImpresora.TerminaDocumento()) return FinReporteCompras::Falla;
+    cifras.Avisa(titulo);
+    return FinReporteCompras::Impreso;
 }
 
 // --- Orders by supplier ---
@@ -291,12 +301,13 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
     const QString totalDecimal = QStringLiteral("                               \\                             \\ #,###.##0"
                                                 "                 ###,###,###.#0");
     struct Sumas {
-        Moneda cantidad, importe;
+        TotalExacto cantidad, importe;
     } orden, general;
+    CifrasReporteCompras cifras;
     const auto imprimeTotal = [&](const QString& etiqueta, const Sumas& t) {
         gImpresora.ImprimeLinea(regla);
-        gImpresora.ImprimeFormato(EsEntera(t.cantidad) ? totalEntero : totalDecimal, etiqueta, t.cantidad,
-                                  t.importe);
+        cifras.Imprime(EsEntera(t.cantidad.Valor()) ? totalEntero : totalDecimal, etiqueta, t.cantidad.Valor(),
+                       t.importe.Valor());
     };
     int lineasOrden = 0;
     CorteControl<DocumentoOrden> corte({NivelDocumentoOrden(encabezado, lineasOrden,
@@ -324,14 +335,16 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
                                   cantidad, precio, *importe,
                                   NuloATexto(rs->Campo(kObservaciones)).left(20));
         for (Sumas* s : {&orden, &general}) {
-            s->cantidad = Mas(s->cantidad, cantidad);
-            s->importe = Mas(s->importe, *importe);
+            s->cantidad.Agrega(cantidad);
+            s->importe.Agrega(*importe);
         }
         ++lineasOrden;
     }
     corte.Termina();
-    if (general.cantidad != Moneda()) imprimeTotal(QStringLiteral("Total General : "), general);
-    return gImpresora.TerminaDocumento() ? FinReporteCompras::Impreso : FinReporteCompras::Falla;
+    if (general.cantidad.Valor() != Moneda()) imprimeTotal(QStringLiteral("Total General : "), general);
+    if (!gImpresora.TerminaDocumento()) return FinReporteCompras::Falla;
+    cifras.Avisa(QStringLiteral("Reporte de Ordenes por Proveedor"));
+    return FinReporteCompras::Impreso;
 }
 
 // --- Principal suppliers ---
@@ -379,33 +392,41 @@ FinReporteCompras ImprimePrincipalesProveedores(const ConexionRef& con, const Ra
     const QString linea = QStringLiteral("####    ") + impresion::CampoTexto(72) + QLatin1Char(' ') + impresion::CampoTexto(83) +
                           QStringLiteral("  ") + impresion::CampoTexto(17) + QStringLiteral(" ###,###,###.#0  ###.##") + cola;
 
-    const Moneda totalGeneral = ImporteLeido(rs->Campo(QStringLiteral("TOTALGRAL")));
+    // The statement's sums (per supplier and of all) and the sum of those printed: exact, or
+    // blank when they do not fit the money type, as are the shares taken from them.
+    const auto parte = [](const std::optional<Moneda>& importe, const std::optional<Moneda>& total) {
+        return importe && total ? std::optional<double>(ParteDelTotal(*importe, *total)) : std::nullopt;
+    };
+    CifrasReporteCompras cifras;
+    const std::optional<Moneda> totalGeneral = SumaLeidaCompras(rs->Campo(QStringLiteral("TOTALGRAL")));
     const int registros = NuloALargo(rs->Campo(QStringLiteral("TotReg")));
     int impresos = 0;
-    Moneda suma;
+    TotalExacto suma;
     for (; !rs->EOF_() && quedan > 0; rs->MoveNext(), --quedan) {
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("TotalPROV")));
+        const std::optional<Moneda> importe = SumaLeidaCompras(rs->Campo(QStringLiteral("TotalPROV")));
         ++impresos;
-        gImpresora.ImprimeFormato(linea, impresos,
-                                  QString::number(NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")))) + QLatin1Char(' ') +
-                                      NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))).left(70),
-                                  DomicilioProveedor(*rs), NuloATexto(rs->Campo(QStringLiteral("PRO_RFC"))).left(15),
-                                  importe, ParteDelTotal(importe, totalGeneral));
-        suma = Mas(suma, importe);
+        cifras.Imprime(linea, impresos,
+                       QString::number(NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")))) + QLatin1Char(' ') +
+                           NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))).left(70),
+                       DomicilioProveedor(*rs), NuloATexto(rs->Campo(QStringLiteral("PRO_RFC"))).left(15), importe,
+                       parte(importe, totalGeneral));
+        suma.Agrega(importe);
     }
     gImpresora.ImprimeLinea(Blancos(186) + QStringLiteral("------------  ------") + cola);
-    gImpresora.ImprimeFormato(Blancos(157) + impresion::CampoTexto(15) + QStringLiteral("          #,###,###,###.#0  ###.##") + cola,
-                              QStringLiteral("TOTAL :"), suma, ParteDelTotal(suma, totalGeneral));
+    cifras.Imprime(Blancos(157) + impresion::CampoTexto(15) + QStringLiteral("          #,###,###,###.#0  ###.##") + cola,
+                   QStringLiteral("TOTAL :"), suma.Valor(), parte(suma.Valor(), totalGeneral));
     gImpresora.AvanzaLineas(2);
     if (registros != impresos) {
         const QString resto = Blancos(47) + impresion::CampoTexto(22) + QStringLiteral("  ####   #,###,###.#0  ###.##") + Blancos(15);
-        const Moneda restante = Menos(totalGeneral, suma);
-        gImpresora.ImprimeFormato(resto, QStringLiteral("RESTO DE PROVEEDORES"), registros - impresos, restante,
-                                  ParteDelTotal(restante, totalGeneral));
-        gImpresora.ImprimeFormato(resto, QStringLiteral("TOTAL PROVEEDORES"), registros, totalGeneral, 100);
+        const std::optional<Moneda> restante = RestaCifras(totalGeneral, suma.Valor());
+        cifras.Imprime(resto, QStringLiteral("RESTO DE PROVEEDORES"), registros - impresos, restante,
+                       parte(restante, totalGeneral));
+        cifras.Imprime(resto, QStringLiteral("TOTAL PROVEEDORES"), registros, totalGeneral, 100);
     }
     gImpresora.AvanzaLineas();
-    return gImpresora.TerminaDocumento() ? FinReporteCompras::Impreso : FinReporteCompras::Falla;
+    if (!gImpresora.TerminaDocumento()) return FinReporteCompras::Falla;
+    cifras.Avisa(QStringLiteral("RELACIÓN DE LOS PRINCIPALES PROVEEDORES"));
+    return FinReporteCompras::Impreso;
 }
 
 // --- Procedures ---

@@ -10,8 +10,6 @@ namespace provexa::compras::seguimiento {
 
 namespace {
 
-Moneda SumaSeguimiento(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
-
 // A release date on or before this one marks the order but keeps no release row.
 const QDate kLimiteRenglonLiberacion(1999, 1, 1);
 const QDate kSinLiberacion(1900, 1, 1);
@@ -28,18 +26,32 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, VentanaSeguimi
 TotalesOrden CalculaTotalesSimple(std::vector<RenglonOrden>& renglones)
 {
     TotalesOrden t;
+    // A line's amount or a sum past the money type makes the order's figures no amount (`cabe`
+    // false, every figure 0): never a line taken as 0.00 or a total short of a line.
+    TotalExacto subtotal, impuestos, totales;
     for (RenglonOrden& r : renglones) {
-        r.importe = Moneda::Producto(r.cantidad, r.precio).value_or(Moneda());
+        const std::optional<Moneda> importe = Moneda::Producto(r.cantidad, r.precio);
+        if (!importe) t.cabe = false;
+        r.importe = importe.value_or(Moneda());  // no amount: `cabe` is false
+        // The tax is below the amount, which fits: its double stays inside the type.
         r.impuesto = r.tasa && *r.tasa > 0 ? Redondea2Moneda(Moneda::DeDoble(*r.tasa / 100.0 * r.importe.ADoble()))
                                           : Moneda();
-        r.total = SumaSeguimiento(r.importe, r.impuesto);
-        t.sumaSubtotal = SumaSeguimiento(t.sumaSubtotal, r.importe);
-        t.sumaImpuesto = SumaSeguimiento(t.sumaImpuesto, r.impuesto);
-        t.sumaTotal = SumaSeguimiento(t.sumaTotal, r.total);
+        const std::optional<Moneda> total = Moneda::Suma(r.importe, r.impuesto);
+        if (!total) t.cabe = false;
+        r.total = total.value_or(Moneda());  // no amount: `cabe` is false
+        subtotal.Agrega(r.importe);
+        impuestos.Agrega(r.impuesto);
+        totales.Agrega(total);
     }
-    t.subtotal = t.sumaSubtotal;
-    t.impuesto = t.sumaImpuesto;
-    t.total = t.sumaTotal;
+    if (!subtotal.Valor() || !impuestos.Valor() || !totales.Valor()) t.cabe = false;
+    if (!t.cabe) {
+        t = TotalesOrden();
+        t.cabe = false;
+        return t;
+    }
+    t.sumaSubtotal = t.subtotal = *subtotal.Valor();
+    t.sumaImpuesto = t.impuesto = *impuestos.Valor();
+    t.sumaTotal = t.total = *totales.Valor();
     return t;
 }
 
@@ -51,14 +63,19 @@ Moneda AjusteCentavo(Moneda& importe, Moneda neto, Moneda impuesto)
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
 {
     int n = 0;
-    Moneda cantidad, importe;
+    TotalExacto cantidad, importe;
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty()) continue;
         ++n;
-        cantidad = SumaSeguimiento(cantidad, r.cantidad);
-        importe = SumaSeguimiento(importe, SumaSeguimiento(r.importe, r.impuesto));
+        cantidad.Agrega(r.cantidad);
+        importe.Agrega(Moneda::Suma(r.importe, r.impuesto));
     }
-    return orden::TextoDatosBITdeOC(n, cantidad, importe);
+    if (cantidad.Valor() && importe.Valor()) return orden::TextoDatosBITdeOC(n, *cantidad.Valor(), *importe.Valor());
+    // A sum past the money type is written as no figure, never as a smaller one.
+    return QStringLiteral(" con Productos/Servicios = ") + QString::number(n) + QStringLiteral(" Cantidad Total OC = ") +
+           (cantidad.Valor() ? solicitudes::TextoMiles(*cantidad.Valor(), 4) : QString()) +
+           QStringLiteral("  Importe Total OC = $ ") +
+           (importe.Valor() ? solicitudes::TextoMiles(*importe.Valor(), 2) : QString());
 }
 
 QString FolioValidado::Mensaje() const

@@ -221,6 +221,28 @@ TEST_P(CancelaRenglones, RechazosYFallasNoEscribenNada)
     }
 }
 
+// A line whose stored amount and tax add past the column: its cancellation record could not be
+// stored (SQLite would keep it past the column, PostgreSQL fail with its raw overflow). It is
+// refused naming the line, alike on both engines, and nothing is written.
+TEST_P(CancelaRenglones, UnRenglonCuyoTotalNoCabeSeRechazaNombrandoloSinEscribirNada)
+{
+    Compromete(kCCCancel);
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, SMSD_CCostos, "
+                           "SMSD_Partida, ORDC_Cantidad, DOC_CantSaldo, DOC_CantEntrada, DOC_CantCancelada, "
+                           "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) VALUES (1, 4, 'P1', ?, ?, '211', "
+                           "1, 1, 0, 0, '90000000000000', '90000000000000', '20000000000000', '99999999999999')"),
+            {kCtaCancelA, kCCCancel});
+    const QStringList lineas = LineasOrden(), comprometidos = Comprometidos();
+    EXPECT_EQ(Cancela(Elegidos({1, 4})), compras::FinCancelacion::Falla);
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().descripcion, compras::textos::ImporteCanceladoExcedido(4));
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(LineasOrden(), lineas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
+    EXPECT_EQ(Comprometidos(), comprometidos);
+    EXPECT_EQ(Libro(), 0);
+}
+
 TEST_P(CancelaRenglones, LaLiberacionDeLaOrdenNoDevuelveOtraVezLoCancelado)
 {
     // The order's whole commitment, then lines 1 and 3 cancelled: releasing the order (its

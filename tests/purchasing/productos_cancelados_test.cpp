@@ -71,6 +71,24 @@ TEST_P(ProductosCancelados, UnEncabezadoPorOrdenYTotales)
     EXPECT_FALSE(HayDocumento());
 }
 
+// Ten cancellations at about the column's largest amount: the order's and the general total do
+// not fit the money type and print blank (never short of a line); each line prints whole; the
+// user is told once.
+TEST_P(ProductosCancelados, UnTotalQueNoCabeSeImprimeEnBlancoYSeAvisa)
+{
+    Orden(8);
+    for (int i = 0; i < 10; ++i)
+        Cancelacion(8, 1, kDiaCancel, QStringLiteral("GRANDE"), QStringLiteral("COMPRAS"), "99999999999999");
+    dialogos.Limpia();
+    ASSERT_EQ(compras::ImprimeProductosCancelados(con, kDiaCancel, kDiaCancel), compras::FinReporteOrdenes::Impreso);
+    const QStringList cuerpo = Cuerpo();
+    EXPECT_EQ(cuerpo.count(QStringLiteral("P1 PAPEL BOND 2.00 5.00 10.00 99,999,999,999,989.00 99,999,999,999,999.00")), 10)
+        << Texto(cuerpo);
+    EXPECT_TRUE(cuerpo.contains(QStringLiteral("TOTAL OC"))) << Texto(cuerpo);
+    EXPECT_TRUE(cuerpo.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(cuerpo);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(ProductosCancelados);

@@ -96,6 +96,28 @@ TEST_P(RelacionLiberadas, UnaFilaPorOrdenLocalizaEImprime)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL DE REGISTROS: 4"))) << Texto(l);
 }
 
+// An order whose lines sum past the money type reads as no amount (never 0 or a wrapped-round
+// figure): it prints blank, so does the total, and the user is told once.
+TEST_P(RelacionLiberadas, UnaOrdenQueNoCabeSeImprimeSinImporteYSeAvisa)
+{
+    for (int r = 4; r <= 13; ++r)
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                               "VALUES (101, ?, 'P1', '99999999999999')"),
+                {r});
+    std::vector<compras::FilaRelacionOC> filas;
+    ASSERT_EQ(compras::ConsultaRelacionOC(*con, {{}, {}, "7", "23:59", 0, 0, false}, filas), compras::FinRelacionOC::Hecha);
+    ASSERT_EQ(filas.size(), 4u);
+    EXPECT_FALSE(filas[0].importe.has_value());
+    EXPECT_EQ(filas[1].importe, Moneda::DeDiezmilesimos(603000));
+    dialogos.Limpia();
+    ASSERT_TRUE(compras::ImprimeRelacionOC(filas, QDate(2026, 3, 1), QDate(2026, 3, 31),
+                                           compras::OpcionesRelacionOC(0, {}, 0, {})));
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("101 10/MAR/2026 08:00:00 AM 00007 - PAPELERA DEL NORTE"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total Importes:"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(RelacionLiberadas);

@@ -153,6 +153,19 @@ TEST_P(ReporteProductosEntregados, ResumenDetalleYTotales)
     EXPECT_EQ(l.filter(QStringLiteral("Total Código")).size(), 1) << Texto(l);
 }
 
+// Requested quantities whose sum does not fit the money type: the requested and pending
+// figures print blank (never 0 or a wrapped-round figure), the other products as ever, told once.
+TEST_P(ReporteProductosEntregados, UnaCantidadSolicitadaQueNoCabeSeImprimeEnBlanco)
+{
+    Solicitud(3, 2, std::vector<Linea>(10, {"P2", "01 02 03", "99999999999999"}));
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeProductosEntregados(con, Marzo()), FinProductosEntregados::Impreso);
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("P2 TONER"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("P1 PAPEL BOND 10 7 3"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 TEST_P(ReporteProductosEntregados, CentrosDelUsuarioSoloCuentaYSinDatos)
 {
     // The cost centres are checked: a user without any gets the message and no job; with one,

@@ -4,6 +4,8 @@
 // purchase-order log printed on each engine.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "../budget/base_contable.cpp"
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_disponible.h"
@@ -251,6 +253,18 @@ TEST_P(ReportesComprasBD, BitacoraUnaLineaPorOrdenEnOrdenDeFolioConSuTotal)
     EXPECT_TRUE(todo.contains(QStringLiteral("TOTAL GENERAL: 3 675.60"))) << Texto(lineas);
     EXPECT_FALSE(todo.contains(QStringLiteral("999.00")));
     EXPECT_FALSE(todo.contains(QStringLiteral("888.00")));
+
+    // An order whose lines sum past the money type: its amount and the total print blank
+    // (never short of a line), the other orders as before, told once.
+    OrdenBitacora(16, dia, 7, "", QStringList(10, QStringLiteral("99999999999999")));
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeBitacoraOrdenes(con, rango), FinBitacora::Impreso);
+    const QStringList excedidas = LineasPdf();
+    EXPECT_EQ(excedidas.filter(QStringLiteral("10/Mar/2026 12 PAPELERA DEL NORTE 600.60 _")).size(), 1) << Texto(excedidas);
+    EXPECT_EQ(excedidas.filter(QRegularExpression(QStringLiteral("^10/Mar/2026 16 PAPELERA DEL NORTE _"))).size(), 1)
+        << Texto(excedidas);
+    EXPECT_TRUE(excedidas.contains(QStringLiteral("TOTAL GENERAL: 4"))) << Texto(excedidas);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
 
     // Nothing in the period: the message, and no document.
     dialogos.Limpia();

@@ -133,6 +133,21 @@ TEST_P(ReportesLineasOrden, AuxiliarDeProductosTotalesPromedioYRango)
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Total GENERAL"))) << Texto(paginas);
 }
 
+// Twelve more lines of P2 whose amounts and totals sum past the money type (their taxes do
+// not): those sums and the average cost print blank, never short of a line, the tax sums print
+// whole, and the user is told once.
+TEST_P(ReportesLineasOrden, UnaSumaQueNoCabeSeImprimeEnBlancoYSeAvisa)
+{
+    Orden(204, "", std::vector<Linea>(12, {"P2", "01 02 03", "1", "80000000000000"}));
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeAuxiliarProductos(con, Marzo()), FinReporteCompras::Impreso);
+    const QStringList l = Cuerpo();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total PRODUCTO 2 20.000 11.50 230.00 36.80 266.80"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total PRODUCTO 13 13.000 153,600,000,000,016.00"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Total GENERAL 15 33.000 153,600,000,000,052.80"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 TEST_P(ReportesLineasOrden, PorCentroDeCostoCuentaCadaOrdenUnaVezPorCentro)
 {
     ASSERT_EQ(ImprimeOrdenesPorCentroCosto(con, Marzo()), FinReporteCompras::Impreso);

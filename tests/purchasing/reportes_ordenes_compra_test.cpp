@@ -4,6 +4,10 @@
 // by types, status, date bounds and keys, and the ways a run ends without a document.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
@@ -74,7 +78,7 @@ TEST(CorteControlCompras, NivelesClaveCeroSaltosYConteoDeFolios)
                 eventos << QStringLiteral("+%1:%2").arg(n).arg(g.clave.toString());
             };
             nivel.cierre = [&eventos, n](const Corte::Grupo& g) {
-                eventos << QStringLiteral("-%1:%2 %3 %4").arg(n).arg(g.clave.toString()).arg(g.ordenes).arg(g.importe.ADoble());
+                eventos << QStringLiteral("-%1:%2 %3 %4").arg(n).arg(g.clave.toString()).arg(g.ordenes).arg(g.Importe()->ADoble());
             };
             niveles.push_back(nivel);
         }
@@ -84,8 +88,31 @@ TEST(CorteControlCompras, NivelesClaveCeroSaltosYConteoDeFolios)
         corte.Termina();
         EXPECT_EQ(eventos, c.eventos) << c.caso << "\n" << eventos.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(corte.Total().ordenes, c.ordenesTotales) << c.caso;
-        EXPECT_EQ(corte.Total().importe, Moneda::DeDiezmilesimos(10000 * int64_t(c.claves.size()))) << c.caso;
+        EXPECT_EQ(corte.Total().Importe(), Moneda::DeDiezmilesimos(10000 * int64_t(c.claves.size()))) << c.caso;
     }
+}
+
+// A group whose amounts sum past the money type has no amount, and keeps none: never a sum
+// wrapped round or short of a row. The groups it does not reach keep theirs.
+TEST(CorteControlCompras, UnaSumaQueNoCabeQuedaSinImporte)
+{
+    const Moneda maximo = Moneda::MaximoColumna();
+    using Corte = CorteControl<FilaCorte>;
+    std::vector<std::optional<Moneda>> cerrados;
+    Corte::Nivel nivel;
+    nivel.cierre = [&cerrados](const Corte::Grupo& g) { cerrados.push_back(g.Importe()); };
+    Corte corte({nivel}, nullptr);
+    for (int i = 0; i < 10; ++i) corte.Renglon({1}, {}, 100 + i, maximo);
+    corte.Renglon({1}, {}, 200, Moneda::DeDiezmilesimos(-5000000000000000000));
+    corte.Renglon({2}, {}, 300, maximo);
+    corte.Renglon({3}, {}, 400, std::nullopt);
+    corte.Termina();
+    ASSERT_EQ(cerrados.size(), 3u);
+    EXPECT_FALSE(cerrados[0].has_value());
+    EXPECT_EQ(cerrados[1], maximo);
+    EXPECT_FALSE(cerrados[2].has_value());
+    EXPECT_FALSE(corte.Total().Importe().has_value());
+    EXPECT_EQ(corte.Total().ordenes, 13);
 }
 
 // --- With a database ---
@@ -278,6 +305,53 @@ TEST_P(ReportesOrdenesCompraBD, LasCifrasGrandesSeImprimenEnteras)
         for (const char* linea : c.lineas)
             EXPECT_TRUE(todo.contains(QString::fromLatin1(linea))) << linea << "\n" << Texto(l);
         EXPECT_FALSE(todo.contains(QLatin1Char('%'))) << Texto(l);
+    }
+}
+
+// Ten lines at the column's largest amount: the order's amount and every total and share it
+// enters do not fit the money type. They print blank (never wrapped round or short of the
+// order), the user is told once, and the orders and groups it does not enter print as ever.
+TEST_P(ReportesOrdenesCompraBD, UnaSumaQueNoCabeSeDejaEnBlancoYSeAvisaUnaVez)
+{
+    Orden(111, kDiaReporte, 1, 1, 3, 7, "", std::vector<const char*>(10, "99999999999999.9999"));
+    const struct {
+        const char* reporte;
+        std::function<FinReporteCompras()> imprime;
+        std::vector<const char*> presentes;
+    } casos[] = {
+        {"orders made",
+         [this] { return ImprimeOrdenesRealizadas(con, Marzo()); },
+         {"101 10/Mar/2026 0007 PAPELERA DEL NORTE 300.00 Ord.", "111 10/Mar/2026 0007 PAPELERA DEL NORTE Ord.\n",
+          "TOTAL GENERAL: 8\n", "ACTIVAS : 7\n", "CANCELADAS: 50.00 1", "URGENTES 2 89.50 1 50.00 3 139.50",
+          "ORDINARIAS 4 0 .00 4\n", "* TOTAL 7 1 50.00 8\n"}},
+        {"by type",
+         [this] {
+             CriteriosReporteCompras c = Marzo();
+             c.tipos = {false, true};
+             return ImprimeOrdenesPorTipo(con, c);
+         },
+         {"101 10/Mar/2026 0007 PAPELERA DEL NORTE Obras Publicas 300.00\n",
+          "111 10/Mar/2026 0007 PAPELERA DEL NORTE Obras Publicas\n", "ORDINARIAS 4\n", "TOTAL GENERAL: 4\n"}},
+        {"by department, without the product detail",
+         [this] {
+             CriteriosReporteCompras c = Marzo();
+             c.conDireccion = true;
+             c.direccion = 1;
+             c.deptoInicial = 0;
+             c.deptoFinal = 99;
+             return SinDetalleProducto(con, c);
+         },
+         {"101 10/Mar/2026 PAPELERA DEL NORTE 300.00\n", "111 10/Mar/2026 PAPELERA DEL NORTE\n", "Total GENERAL 4\n"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.reporte);
+        dialogos.Limpia();
+        ASSERT_EQ(c.imprime(), FinReporteCompras::Impreso);
+        const QStringList l = Cuerpo();
+        const QString todo = l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        for (const char* linea : c.presentes)
+            EXPECT_TRUE(todo.contains(QString::fromLatin1(linea))) << linea << "\n" << Texto(l);
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "budget/base_reportes.h"
 #include "core/basedatos.h"
@@ -278,6 +279,54 @@ TEST_P(ReportesOrdenesBD, EntradasParcialesTotalSoloConVariasEntregas)
     dialogos.Limpia();
     EXPECT_EQ(ImprimeEntradasParciales(con, 77), FinReporteOrdenes::SinDatos);
     EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kSinInformacion});
+}
+
+// --- Sums past the money type ---
+
+// Ten lines at about the column's largest amount sum past the money type. Every figure that
+// sum enters (an order's sum made by the statement, a group or general total) prints blank,
+// never wrapped round or short of a line, the figures it does not enter print as ever, and the
+// user is told once.
+TEST_P(ReportesOrdenesBD, UnaSumaQueNoCabeSeImprimeEnBlancoYSeAvisaUnaVez)
+{
+    const QString cc = QStringLiteral("01 02 03"), cta = QStringLiteral("0012 01 001");
+    Orden(51, kDia);
+    for (int r = 1; r <= 10; ++r) Renglon(51, r, cta, cc, "1", "99999999999999", "0");
+    Orden(52, kDia);
+    Renglon(52, 1, cta, cc, "1", "1.00", "0");
+    Fila(QStringLiteral("INV_CuerpoEntradaCompra"), {{QStringLiteral("EMP_Clave"), 1},
+                                                     {QStringLiteral("CEC_ForClave"), 1},
+                                                     {QStringLiteral("CEC_Folio"), 601},
+                                                     {QStringLiteral("CEC_Fecha"), QDateTime(kDia, QTime())}});
+    for (int n = 1; n <= 10; ++n)
+        Fila(QStringLiteral("COM_OrdenCompraParcialidades"), {{QStringLiteral("OCP_Folio"), 51},
+                                                              {QStringLiteral("OCP_Parcialidad"), n},
+                                                              {QStringLiteral("OCP_Entrada"), 601},
+                                                              {QStringLiteral("OCP_Total"), QStringLiteral("99999999999999")}});
+    const struct {
+        const char* reporte;
+        std::function<FinReporteOrdenes()> imprime;
+        QStringList lineas;  // whole lines of the body that must be there (the tax sums fit)
+    } casos[] = {
+        {"not released",
+         [this] { return ImprimeOrdenesNoLiberadas(con, kDia, kDia); },
+         {"51 10/03/2026 PAPELERA DEL NORTE", "52 10/03/2026 PAPELERA DEL NORTE 1.00", "TOTAL GENERAL"}},
+        {"by account and cost centre",
+         [this] { return ImprimeOrdenesCuentaCCosto(con, {kDia, kDia, {}, {}, false}); },
+         {"Total Cuenta 11.000 .00", "Total CENTRO DE COSTO 11.000 .00", "Total GENERAL 11.000 .00"}},
+        {"partial receipts",
+         [this] { return ImprimeEntradasParciales(con, 51); },
+         {"51 10 10/03/2026 PAPELERA DEL NORTE 601 10/03/2026 99,999,999,999,999.00", "Total de Entradas",
+          "TOTAL GENERAL"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.reporte);
+        dialogos.Limpia();
+        ASSERT_EQ(c.imprime(), FinReporteOrdenes::Impreso);
+        const QStringList cuerpo = Cuerpo();
+        for (const QString& l : c.lineas) EXPECT_TRUE(cuerpo.contains(l)) << l.toStdString() << "\n" << Texto(cuerpo);
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+    }
 }
 
 // --- Orders by date ---

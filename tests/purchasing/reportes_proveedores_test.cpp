@@ -4,6 +4,9 @@
 // paid marks, read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "budget/base_reportes.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
@@ -258,6 +261,58 @@ TEST_P(ReportesProveedoresBD, PrincipalesProveedoresPrimerosNYElResto)
               FinReporteCompras::SinDatos);
     EXPECT_EQ(dialogos.Textos(), QStringList{compras::textos::kSinOrdenes});
     EXPECT_FALSE(HayDocumento());
+}
+
+// Supplier 7 buys ten lines of 99,999,999,999,990.00: its sum, the totals and every share of the
+// period's total do not fit the money type. They print blank, never short of a line or wrapped
+// round; what fits prints as ever; the user is told once.
+TEST_P(ReportesProveedoresBD, UnaSumaQueNoCabeSeImprimeEnBlancoYSeAvisaUnaVez)
+{
+    Orden(41, 10, 7, "", std::vector<LineaPrueba>(10, {"P1", "9999999999999", "0", "9999999999999"}));
+    Orden(42, 10, 8, "", {{"P1", "5", "0", "5"}});
+    const RangoFechasReporte marzo{QDate(2026, 3, 1), QDate(2026, 3, 31)};
+    const struct {
+        const char* reporte;
+        std::function<FinReporteCompras()> imprime;
+        QStringList lineas;  // whole lines of the body that must be there
+    } casos[] = {
+        {"principal suppliers",
+         [&] { return ImprimePrincipalesProveedores(con, marzo, 0); },
+         {QStringLiteral("1 7 PAPELERA DEL NORTE Col. ,"), QStringLiteral("2 8 FERRETERIA SUR Col. , 50.00"),
+          QStringLiteral("TOTAL :")}},
+        {"orders by supplier",
+         [&] { return ImprimeOrdenesPorProveedor(con, marzo, 0); },
+         {QStringLiteral("Total Documento : 99,999,999,999,990"), QStringLiteral("Total General : 99,999,999,999,995")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.reporte);
+        dialogos.Limpia();
+        ASSERT_EQ(c.imprime(), FinReporteCompras::Impreso);
+        const QStringList l = LineasPdf();
+        for (const QString& x : c.lineas) EXPECT_TRUE(l.contains(x)) << x.toStdString() << "\n" << Texto(l);
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+    }
+}
+
+// Ten partial paid marks at about the column's largest amount: each prints whole, their total
+// does not fit the money type and prints blank (never short of a mark), told once.
+TEST_P(ReportesProveedoresBD, OrdenesPorFechaConPagosQueNoCabenDejaElTotalEnBlanco)
+{
+    Inserta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_CuentaMayor) VALUES (80, 5101)"));
+    Orden(51, 2, 7, "", {{"P1", "1", "0", "1"}}, 1, 80);
+    for (int i = 1; i <= 10; ++i)
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, PAG_Total, "
+                               "PAG_Poliza, PAG_Tipo, PAG_Fecha) VALUES (51, ?, 'P', '99999999999999', ?, 'E', ?)"),
+                {i, 100 + i, QDateTime(QDate(2026, 3, 20), QTime(0, 0))});
+    FiltroOrdenesPorFecha f;
+    f.inicial = QDate(2026, 3, 1);
+    f.final_ = QDate(2026, 3, 31);
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeOrdenesPorFecha(con, f), FinReporteOrdenes::Impreso);
+    const QStringList l = LineasPdf();
+    EXPECT_EQ(l.filter(QStringLiteral(" 99,999,999,999,999.00")).size(), 10) << Texto(l);
+    EXPECT_EQ(l.last(), QStringLiteral("Total GENERAL")) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
 }
 
 TEST_P(ReportesProveedoresBD, OrdenesPorFechaConSusMarcasDePago)

@@ -3,6 +3,9 @@
 // registry, and on each engine the folio check per window and the release of an order.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/version_documento.h"
 #include "purchasing/procedimientos_orden.h"
 #include "core/basedatos.h"
@@ -73,6 +76,35 @@ TEST(TotalesSeguimiento, ElTotalDeLaOrdenTambienSeBalanceaMenosEnLaCancelacion)
     EXPECT_EQ(simple.total, MS("1.01"));
 }
 
+// The plain totals of the cancellation and payment-request windows: a line whose quantity ×
+// price does not fit, or lines whose sum does not, make the figures no amount (`cabe` false),
+// never a line taken as 0.00 or a total short of a line.
+TEST(TotalesSeguimiento, UnImporteOUnaSumaQueNoCabeDejaLaOrdenSinCifras)
+{
+    const struct {
+        const char* caso;
+        std::vector<std::pair<const char*, const char*>> lineas;  // quantity, price
+        bool cabe;
+        const char* total;
+    } casos[] = {
+        {"fits", {{"2", "10.00"}, {"1", "5.00"}}, true, "28.20"},
+        {"a line past the type", {{"1", "10.00"}, {"1000000", "99999999999999"}}, false, "0"},
+        {"lines that fit, a sum that does not", std::vector<std::pair<const char*, const char*>>(10, {"1", "99999999999999"}),
+         false, "0"},
+    };
+    for (const auto& c : casos) {
+        std::vector<seguimiento::RenglonOrden> r;
+        for (const auto& [cantidad, precio] : c.lineas) r.push_back(RenglonSeguimiento("P-001", cantidad, precio, 0));
+        r.front().tasa = 16;
+        for (const VentanaSeguimiento v : {VentanaSeguimiento::Cancelacion, VentanaSeguimiento::SolicitudPago}) {
+            auto lineas = r;
+            const auto t = seguimiento::CalculaTotales(lineas, v, 2);
+            EXPECT_EQ(t.cabe, c.cabe) << c.caso;
+            EXPECT_EQ(t.total, MS(c.total)) << c.caso;
+        }
+    }
+}
+
 TEST(DatosBITdeOCSeguimiento, SumaLasLineasConCodigoSinRedondearLasCantidades)
 {
     std::vector<seguimiento::RenglonOrden> r;
@@ -89,6 +121,20 @@ TEST(DatosBITdeOCSeguimiento, SumaLasLineasConCodigoSinRedondearLasCantidades)
     }
     EXPECT_EQ(seguimiento::DatosBITdeOC(r),
               QStringLiteral(" con Productos/Servicios = 3 Cantidad Total OC = 13.5000  Importe Total OC = $ 406.00"));
+}
+
+// The audit text of a cancellation never writes a sum smaller than the lines: one past the money
+// type is left out of the text.
+TEST(DatosBITdeOCSeguimiento, UnaSumaQueNoCabeNoSeEscribe)
+{
+    std::vector<seguimiento::RenglonOrden> r(10);
+    for (auto& x : r) {
+        x.codigo = QStringLiteral("P-001");
+        x.cantidad = MS("1");
+        x.importe = MS("99999999999999");
+    }
+    EXPECT_EQ(seguimiento::DatosBITdeOC(r),
+              QStringLiteral(" con Productos/Servicios = 10 Cantidad Total OC = 10.0000  Importe Total OC = $ "));
 }
 
 TEST(TiposPolizaSeguimiento, RanurasDeLetraYNombre)

@@ -178,6 +178,33 @@ TEST_P(VentanasCancelacionOC, RelacionLocalizaYReimprime)
     EXPECT_EQ(dialogos.Textos(), QStringList{compras::kSinOrdenesLiberadas});
 }
 
+// An order whose lines sum past the money type shows no amount in the relation (never 0.00 or a
+// wrapped-round figure), and the user is told once; the other orders keep theirs.
+TEST_P(VentanasCancelacionOC, RelacionConUnaOrdenQueNoCabeLaMuestraSinImporte)
+{
+    for (int folio : {123, 124})
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EntregarEN, "
+                               "ORDC_FechaLib, ORDC_HoraLib, ORDC_Liberada) VALUES (?, ?, 8, 1, ?, ?, 1)"),
+                {folio, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), QDateTime(QDate::currentDate(), QTime(11, 0)),
+                 QDateTime(QDate::currentDate(), QTime(11, 0))});
+    Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                           "VALUES (123, 1, 'P1', 5)"));
+    for (int r = 1; r <= 10; ++r)
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
+                               "VALUES (124, ?, 'P1', '99999999999999')"),
+                {r});
+    compras::RelOCompras v;
+    v.show();
+    dialogos.Limpia();
+    ASSERT_TRUE(v.Procesar());
+    QStringList importes;
+    for (int f = 0; f < v.modelo->rowCount(); ++f)
+        importes << v.modelo->item(f, 0)->text() + QLatin1Char('=') + v.modelo->item(f, 1)->text();
+    EXPECT_TRUE(importes.contains(QStringLiteral("000123=5.00"))) << importes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(importes.contains(QStringLiteral("000124="))) << importes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_importes::kTotalExcedido});
+}
+
 TEST_P(VentanasCancelacionOC, UnTotalQueNoCabeSeMuestraEnBlancoConAviso)
 {
     // Ten lines at the largest amount a column holds: their sum is beyond the money type.

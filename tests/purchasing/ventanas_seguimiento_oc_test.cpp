@@ -24,6 +24,7 @@
 #include "purchasing/forms/sfecha_liberacion_oc.h"
 #include "purchasing/forms/sreimprime_oc.h"
 #include "purchasing/seguimiento_orden.h"
+#include "requests/reglas_renglones.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -161,6 +162,36 @@ TEST_P(VentanasSeguimientoOC, UnaOrdenCanceladaSeAvisaYNoSeActua)
     EXPECT_EQ(p->RenglonesMostrados(), 0);
     EXPECT_FALSE(p->chkOrdenPagada->isEnabled());
     EXPECT_FALSE(p->btnOTRO->isEnabled());
+}
+
+// An order whose line does not fit the money type shows no amount (the line and the totals
+// blank, told once) and cannot be marked paid: a mark would record a total of 0.00.
+TEST_P(VentanasSeguimientoOC, UnaOrdenSinCifrasSeMuestraEnBlancoYNoSeMarcaPagada)
+{
+    constexpr int kOrdenSinCifras = 20;
+    OrdenSeguimiento(kOrdenSinCifras, 1);
+    Inserta(QStringLiteral("COM_OrdenCOMPRAD"), {{QStringLiteral("SMSC_FolioORC"), kOrdenSinCifras},
+                                                  {QStringLiteral("ORDC_Renglon"), 1},
+                                                  {QStringLiteral("PRD_Codigo"), QStringLiteral("P-001")},
+                                                  {QStringLiteral("ORDC_Cantidad"), QStringLiteral("1000")},
+                                                  {QStringLiteral("ORDC_PrecioUNITARIO"), QStringLiteral("99999999999999")},
+                                                  {QStringLiteral("ORDC_Importe"), QStringLiteral("0")},
+                                                  {QStringLiteral("ORDC_Impuesto"), QStringLiteral("0")}});
+    auto* p = AbreSeguimiento<SDefineOCPagada>(QStringLiteral("SDefineOCPagada"));
+    ASSERT_TRUE(p);
+    dialogos.Limpia();
+    TecleaFolio(p, kOrdenSinCifras);
+    EXPECT_EQ(p->RenglonesMostrados(), 1);
+    EXPECT_TRUE(p->lblTOTAL->Caption().isEmpty());
+    EXPECT_TRUE(p->FG->item(0, 7)->text().isEmpty());
+    EXPECT_TRUE(p->FG->item(0, 10)->text().isEmpty());
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+    dialogos.Limpia();
+    ASSERT_TRUE(SDefineOCPagada::AccionPagar);
+    SDefineOCPagada::AccionPagar(*p);
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kImporteExcedido});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?"), {kOrdenSinCifras}).toInt(),
+              0);
 }
 
 TEST_P(VentanasSeguimientoOC, SalirConUnaFechaPendienteDeUnaOrdenCanceladaEnOtraEstacionNoCierra)

@@ -12,6 +12,7 @@
 #include "purchasing/forms/marco_seguimiento_oc.h"
 #include "purchasing/forms/scanc_orden_compra.h"
 #include "purchasing/forms/sdefine_oc_pagada.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa::compras {
 
@@ -88,6 +89,15 @@ void TerminaPagoMostrado(SDefineOCPagada& v, FinAccionOC fin, bool deshacer)
     PonFoco(v.txtOrdenCompra);
 }
 
+// An order whose figures do not fit the money type (its labels blank) has no total to record as
+// paid: refused and told, rather than a mark of 0.00.
+bool TotalSinImporteSeguimiento(const SDefineOCPagada& v)
+{
+    if (v.Totales().cabe) return false;
+    Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, sg::textos::kTituloError);
+    return true;
+}
+
 void PagaOrdenMostrada(SDefineOCPagada& v)
 {
     const auto& o = v.OrdenCargada();
@@ -99,6 +109,7 @@ void PagaOrdenMostrada(SDefineOCPagada& v)
         AvisaRechazoSeguimiento(FinAccionOC::MismaPoliza);
         return;
     }
+    if (TotalSinImporteSeguimiento(v)) return;
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
     TerminaPagoMostrado(
@@ -110,6 +121,7 @@ void DeshacePagoMostrado(SDefineOCPagada& v)
 {
     const auto& o = v.OrdenCargada();
     if (!o) return;
+    if (TotalSinImporteSeguimiento(v)) return;
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
     v.btnCancelar->setEnabled(false);

@@ -392,6 +392,7 @@ void MarcoSeguimientoOC::CalculaTotales()
     lblImpuesto->setCaption(etiqueta(totales_.impuesto));
     lblTOTAL->setCaption(etiqueta(totales_.total));
     cargando_ = false;
+    if (!totales_.cabe) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, window()->windowTitle());
 }
 
 void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
@@ -399,8 +400,11 @@ void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
     // The payment request shows its figures through the pictures of its grid.
     const bool solicitud = ventana_ == Ventana::SolicitudPago;
     const auto imagen = [](Moneda m, const char* picture) {
-        return impresion::FormatoImagen(m.ADoble(), QString::fromLatin1(picture));
+        return impresion::FormatoImagen(QVariant(m.Texto()), QString::fromLatin1(picture));
     };
+    // A line whose quantity × price does not fit the money type has no amount to show (its
+    // figures are kept at 0 by the totals): blank, never 0.00.
+    const bool importeCabe = Moneda::Producto(r.cantidad, r.precio).has_value();
     const QString celdas[kColumnasFG] = {r.codigo,
                                          r.descripcion,
                                          solicitud ? imagen(r.cantidad, "##,###.###") : co::NumeroPlano(r.cantidad),
@@ -414,10 +418,10 @@ void MarcoSeguimientoOC::MuestraRenglon(int fila, const RenglonOrden& r)
                                              ? co::NumeroPlano(r.precio)
                                              : solicitudes::TextoMiles(r.precio,
                                                                        Parametros().PAR_DecimalesRedondeo == 2 ? 2 : 4),
-                                         solicitudes::TextoMiles(r.importe, 2),
+                                         importeCabe ? solicitudes::TextoMiles(r.importe, 2) : QString(),
                                          QString(),
-                                         co::NumeroPlano(r.impuesto),
-                                         solicitudes::TextoMiles(r.total, 2),
+                                         importeCabe ? co::NumeroPlano(r.impuesto) : QString(),
+                                         importeCabe ? solicitudes::TextoMiles(r.total, 2) : QString(),
                                          r.estatus,
                                          r.tasa ? QString::number(*r.tasa) : QString(),
                                          co::NumeroPlano(r.cantidadCotizada)};

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/basedatos.h"
 #include "core/forms/registro_formas.h"
@@ -201,7 +202,9 @@ void RelOCompras::MuestraFilas()
     modelo->removeRows(0, modelo->rowCount());
     for (const FilaRelacionOC& r : filas_) {
         QList<QStandardItem*> fila{new QStandardItem(RellenaCeros(qlonglong(r.folio), 6)),
-                                   new QStandardItem(impresion::FormatoImagen(r.importe.ADoble(), QStringLiteral("#,###,##0.00"))),
+                                   new QStandardItem(r.importe ? impresion::FormatoImagen(QVariant(r.importe->Texto()),
+                                                                                          QStringLiteral("#,###,##0.00"))
+                                                               : QString()),
                                    new QStandardItem(FechaRelacionOC(r.fecha)), new QStandardItem(HoraRelacionOC(r.hora)),
                                    new QStandardItem(QString::number(r.proveedor)), new QStandardItem(r.nombre)};
         fila[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -209,6 +212,9 @@ void RelOCompras::MuestraFilas()
     }
     lblSolicitudes->setCaption(QString::number(filas_.size()));
     cargando_ = false;
+    // An order whose lines sum past the money type shows no amount, and is told once.
+    if (std::any_of(filas_.begin(), filas_.end(), [](const FilaRelacionOC& r) { return !r.importe; }))
+        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("AVISO"));
     if (!filas_.empty()) {
         FG->scrollToTop();
         FG->setCurrentIndex(modelo->index(0, 0));
