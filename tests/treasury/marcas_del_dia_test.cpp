@@ -276,7 +276,7 @@ TEST_P(MarcasDia, LaListaImpresaOmiteLosRenglonesEnCeroYSuma)
 }
 
 // A document whose amount, as the statement sums it, lies past the column the mark stores it in
-// (past the money type too) is refused, never taken at 0.00; one at the column's largest is taken.
+// (past the money type too) is refused, never taken at 0.00; one of fourteen whole digits (what both engines keep exactly) is taken.
 TEST_P(MarcasDia, UnDocumentoCuyaSumaNoCabeSeRechaza)
 {
     Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES (150, 7, ''), "
@@ -287,12 +287,12 @@ TEST_P(MarcasDia, UnDocumentoCuyaSumaNoCabeSeRechaza)
     for (const auto& o : ordenes)
         for (int renglon = 1; renglon <= o.renglones; ++renglon)
             Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) "
-                                   "VALUES (?, ?, 'P1', 99999999999999.99)"),
+                                   "VALUES (?, ?, 'P1', 99999999999999)"),
                     {o.folio, renglon});
     const MarcasDelDia pagados(PantallaMarcas::Pagados);
     EXPECT_EQ(Revisa(pagados, 1, "150"), pagos::textos_documentos::kImporteDocumentoExcedido);
     EXPECT_EQ(Revisa(pagados, 1, "151"), pagos::textos_documentos::kImporteDocumentoExcedido);
-    EXPECT_EQ(Revisa(pagados, 1, "152"), QStringLiteral("PAPELERA DEL NORTE|99,999,999,999,999.99|152"));
+    EXPECT_EQ(Revisa(pagados, 1, "152"), QStringLiteral("PAPELERA DEL NORTE|99,999,999,999,999.00|152"));
 }
 
 // Rows whose sum lies past the money type: the total prints blank and the notice follows, never a

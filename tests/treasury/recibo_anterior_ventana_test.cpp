@@ -223,14 +223,14 @@ TEST_P(VentanaReciboAnterior, UnReciboCuyoTotalNoCabeSeCargaConElTotalEnBlanco)
     ASSERT_EQ(con->EjecutaCambio(encabezado, {QDate(2026, 1, 15).startOfDay()}), 1);
     const QString linea = QStringLiteral(
         "INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, SPD_Partida, "
-        "SPD_ImporteActual) VALUES (5, ?, '5101 01 002', '01 02 03 01001', '002', 99999999999999.99)");
+        "SPD_ImporteActual) VALUES (5, ?, '5101 01 002', '01 02 03 01001', '002', 99999999999999)");
     for (int renglon = 1; renglon <= 10; ++renglon) ASSERT_EQ(con->EjecutaCambio(linea, {renglon}), 1);
     QPointer<VDfrmReciboSolPago> f = Abre();
     ASSERT_TRUE(f);
     dialogos.Limpia();
     TecleaCampoAnterior(f->txtFolio, QStringLiteral("5"));
     EXPECT_EQ(f->txtDato[dato::kReferencia]->text(), QStringLiteral("55"));
-    EXPECT_EQ(f->Lineas().Celda(9, colant::kImporte), QStringLiteral("99,999,999,999,999.99"));
+    EXPECT_EQ(f->Lineas().Celda(9, colant::kImporte), QStringLiteral("99,999,999,999,999.00"));
     EXPECT_EQ(f->lblTOTAL->text(), QString());
     EXPECT_EQ(dialogos.Cuenta(reportes_tesoreria::kTotalesExcedidos), 1) << dialogos.Textos().join('|').toStdString();
     if (const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS"); !carpeta.isEmpty() && !EsPostgres())
