@@ -4,18 +4,27 @@
 // statement, same database, same run. And the whole issue of such an order from its quotation
 // (GeneraOrdenCompra: turns, quotation claimed, header, data, lines, marks, terms, budget and
 // ledger) against the bare insert of its header and lines, at 1 000 and at 10 000 lines: the
-// issue grows as its rows do when both ratios match. The order is checked against its budget with the
-// committed amounts as they stand under the lock; the accounting database's figures are not
-// timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
-// default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
-// end) when it is set. After the runs it prints each ratio of the best and of the median times.
+// issue grows as its rows do when both ratios match. The two are timed in turns, round after
+// round, so a change of the shared machine's load falls on both alike, and each round's CPU time
+// is kept beside its wall-clock time (this process's, plus the server process's on PostgreSQL):
+// under a heavy load the wall clock counts the waits for a processor too. The order is checked
+// against its budget with the committed amounts as they stand under the lock; the accounting
+// database's figures are not timed (they belong to the accounting product): fixed figures stand
+// in for them. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (in a schema of
+// its own, dropped at the end) when it is set. After the runs it prints each ratio of the best
+// and of the median times, and the machine's load average.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <vector>
 
 #include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
@@ -40,6 +49,7 @@ struct Base {
     QTemporaryDir carpeta;
     ConexionRef con;
     QString esquema;
+    long servidor = 0;  // PostgreSQL: the process id of the connection's server process
     Base()
     {
         const QString pg = qEnvironmentVariable("PROVEXA_PG");
@@ -55,6 +65,8 @@ struct Base {
             datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
             con = std::make_shared<sql::Conexion>(datos);
             con->Abre();
+            if (const auto rs = con->Ejecuta(QStringLiteral("SELECT pg_backend_pid()")); rs && !rs->EOF_())
+                servidor = rs->Campo(0).toLongLong();
         }
         InstalaEsquema(*con);
         RegistraProcedimientosPresupuesto();
@@ -84,8 +96,22 @@ struct Base {
 
 // Each operation's times against its bare insert's, printed as ratios after the runs.
 bench::TiemposEnTurnos gTiemposCompromiso;
-// The order's, by its number of lines.
-std::map<int, bench::TiemposEnTurnos> gTiemposOrden;
+// The order's against its bare insert's, by its number of lines: wall clock and CPU time.
+std::map<int, bench::TiemposEnTurnos> gTiemposOrden, gCpuOrden;
+
+// CPU seconds of this process and of the server process `servidor` (0: none; the server runs on
+// this machine, its time read in nanoseconds from /proc, as clock ticks would be too coarse for
+// an order of a thousand lines).
+double CpuOrden(long servidor)
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    double s = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    if (servidor <= 0) return s;
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(servidor));
+    if (f.open(QIODevice::ReadOnly)) s += double(f.readAll().split(' ').value(0).toLongLong()) / 1e9;
+    return s;
+}
 
 Base& LaBase()
 {
@@ -218,10 +244,30 @@ void VaciaOrden(Base& b)
     b.con->Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0"));
 }
 
-void BM_GeneraOrdenCompra(benchmark::State& estado)
+// Before each timed round, with the rows of the round before deleted: what the deletions left is
+// cleared away untimed, so a round never pays for the other operation's rows. On SQLite the
+// write-ahead log is checkpointed (a commit that fills it checkpoints every page in it, the
+// deletions' too); on PostgreSQL the emptied tables are vacuumed (their dead rows would
+// otherwise be read by the next round, whichever operation it times, until autovacuum comes).
+void VaciaOrdenSinRastro(Base& b)
+{
+    VaciaOrden(b);
+    if (b.esquema.isEmpty()) {
+        b.con->Ejecuta(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return;
+    }
+    for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido",
+                          "COM_OrdenCOMPRAD", "COM_OrdenCompra_Datos", "COM_FormaPagoOC", "COM_OrdenCOMPRA", "COM_SolicCOTC"})
+        b.con->Ejecuta(QStringLiteral("VACUUM %1").arg(QLatin1String(t)));
+}
+
+// The order issued and its bare insert in turns, each from an empty order 100 and a free
+// quotation.
+void BM_OrdenFrenteADesnuda(benchmark::State& estado)
 {
     auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
+    const int lineas = int(estado.range(0));
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, lineas);
     const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
     const FuenteCifras cifras = [](int, const QString&, const QString&) {
         CifrasContables c;
@@ -229,25 +275,19 @@ void BM_GeneraOrdenCompra(benchmark::State& estado)
         c.asignado = Moneda::DeDoble(100000);
         return std::optional<CifrasContables>(c);
     };
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        VaciaOrden(b);
-        estado.ResumeTiming();
+    bench::TiemposEnTurnos& cpu = gCpuOrden[lineas];
+    const auto conCpu = [&](std::vector<double>& tiempos, const auto& corre) {
+        const double antes = CpuOrden(b.servidor);
+        const bool ok = corre();
+        tiempos.push_back(CpuOrden(b.servidor) - antes);
+        return ok;
+    };
+    const auto genera = [&] {
         compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
-        const bool ok = bench::MideVuelta(gTiemposOrden[int(estado.range(0))].uno, [&] {
-            const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
-            return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
-        });
-        if (!ok) estado.SkipWithError("la orden no se generó");
-    }
-    VaciaOrden(b);
-}
-
-void BM_InsercionDesnudaOrden(benchmark::State& estado)
-{
+        const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
+        return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
+    };
     // The order's header and its lines, every column the issue writes, nothing else.
-    auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
     using T = TipoValor;
     const auto inserta = [&] {
         bool ok = b.con->BeginTrans();
@@ -275,20 +315,30 @@ void BM_InsercionDesnudaOrden(benchmark::State& estado)
         ok = ok && lote.Termina();
         return b.con->CommitTrans() && ok;
     };
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        VaciaOrden(b);
-        estado.ResumeTiming();
-        if (!bench::MideVuelta(gTiemposOrden[int(estado.range(0))].otro, inserta)) estado.SkipWithError("la inserción falló");
-    }
+    bench::TiemposEnTurnos& tiempos = gTiemposOrden[lineas];
+    bench::MideEnTurnos(
+        estado, tiempos, [&] { VaciaOrdenSinRastro(b); }, [&] { return conCpu(cpu.uno, genera); },
+        [&] { return conCpu(cpu.otro, inserta); });
+    estado.counters["cpu_veces_min"] = bench::TiemposEnTurnos::Minimo(cpu.uno) / bench::TiemposEnTurnos::Minimo(cpu.otro);
+    estado.counters["cpu_veces_mediana"] =
+        bench::TiemposEnTurnos::Mediana(cpu.uno) / bench::TiemposEnTurnos::Mediana(cpu.otro);
+    VaciaOrden(b);
 }
 
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaLibro1000Filas);
 BENCHMARK(BM_ComprometeOrdenConLibro1000Lineas);
-BENCHMARK(BM_InsercionDesnudaOrden)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GeneraOrdenCompra)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrdenFrenteADesnuda)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::RondasEnTurnos(31));
+BENCHMARK(BM_OrdenFrenteADesnuda)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::RondasEnTurnos(9));
 
 int main(int argc, char** argv)
 {
@@ -301,6 +351,12 @@ int main(int argc, char** argv)
     for (const auto& [lineas, tiempos] : gTiemposOrden) {
         const QByteArray titulo = QStringLiteral("%1, orden de %2 líneas").arg(QLatin1String(motor)).arg(lineas).toUtf8();
         tiempos.Imprime(titulo.constData(), "GeneraOrdenCompra", "inserción desnuda de la orden");
+        const QByteArray tituloCpu = titulo + QByteArrayLiteral(", tiempo de CPU") +
+                                     (qEnvironmentVariableIsEmpty("PROVEXA_PG") ? QByteArray()
+                                                                                : QByteArrayLiteral(" (programa y servidor)"));
+        gCpuOrden[lineas].Imprime(tituloCpu.constData(), "GeneraOrdenCompra", "inserción desnuda de la orden");
     }
+    QFile carga(QStringLiteral("/proc/loadavg"));
+    if (carga.open(QIODevice::ReadOnly)) std::printf("Carga media (1, 5, 15 min): %s", carga.readLine().constData());
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
+#include "platform/sql/lista_claves.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/impuestos_solicitud.h"
 
@@ -134,7 +135,8 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         llaveSolicitud << llave.grupo << llave.numero;
     }
     // Per product the order takes: what the request's live orders take and what the request
-    // asks for. Rows of other products are passed over unread; sums are exact.
+    // asks for. Only the rows of those products are read (bound as one list): a request of ten
+    // thousand lines would otherwise be read whole for an order of ten; sums are exact.
     struct Cantidades {
         TotalExacto pedida, solicitada;
     };
@@ -142,15 +144,19 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
     for (const RenglonOrden& r : renglones)
         if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda()) porCodigo.insert(sql::ClaveBD(r.codigo.trimmed()), {});
     if (porCodigo.isEmpty()) return CantidadPedida::Admitida;
+    QVariantList valores{sql::ValorListaClaves(con.motor(), porCodigo.keys())};
+    valores << llaveSolicitud << llaveSolicitud;
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad, C.SMSC_Consecutivo FROM COM_OrdenCOMPRAD D "
-                       "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
-                       "WHERE C.SMSC_Consecutivo = ") +
+        QStringLiteral("WITH K AS (SELECT value FROM ") + sql::FuenteListaClaves(con.motor(), QStringLiteral("L")) +
+            QStringLiteral(") SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad, C.SMSC_Consecutivo FROM COM_OrdenCOMPRAD D "
+                           "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
+                           "WHERE C.SMSC_Consecutivo = ") +
             solicitud +
-            QStringLiteral(" AND COALESCE(C.ORDC_EstatusC, '') <> 'C' UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad, "
-                           "SMSC_Consecutivo FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ") +
-            solicitud,
-        llaveSolicitud + llaveSolicitud);
+            QStringLiteral(" AND COALESCE(C.ORDC_EstatusC, '') <> 'C' AND D.PRD_Codigo IN (SELECT value FROM K) "
+                           "UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad, SMSC_Consecutivo FROM COM_SolicMaterialD "
+                           "WHERE SMSC_Consecutivo = ") +
+            solicitud + QStringLiteral(" AND PRD_Codigo IN (SELECT value FROM K)"),
+        valores);
     if (!rs) return CantidadPedida::Falla;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));
