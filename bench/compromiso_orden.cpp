@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "budget/comprometido.h"
@@ -42,8 +43,6 @@ using namespace provexa;
 namespace {
 
 constexpr int kLineas = 1000;
-// The request the orders come from asks for this many products (the largest order).
-constexpr int kLineasSolicitud = 10000;
 
 struct Base {
     QTemporaryDir carpeta;
@@ -189,30 +188,34 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
     }
 }
 
-// The quotation 57-1-1 of request 10 and the order of its first `lineas` lines, as the window
-// hands it.
+// The order of `lineas` lines as the window hands it, from quotation `lineas`-1-1 of request
+// `lineas`, which asks for one of each product the order takes: each order is checked against a
+// request of its own size, so the larger order does not carry a larger request than its lines
+// (the check reads the request's rows of the order's products).
 compras::orden::OrdenAGenerar OrdenDeBanco(Base& b, int lineas)
 {
-    static bool preparada = false;
-    if (!preparada) {
-        preparada = true;
+    static std::set<int> preparadas;
+    if (preparadas.empty()) {
         RegistraProcedimientosCompras();
         gSegmentosProducto = {};
         gSegmentosProducto[1] = QStringLiteral("XXXXXXXXXX");
+    }
+    if (preparadas.insert(lineas).second) {
         b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_ConsecCOM, SMSC_ValidaPresupuesto) "
-                                      "VALUES (10, 57, 1)"));
+                                      "VALUES (?, ?, 1)"),
+                       {lineas, lineas});
         b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicCOTC (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, PRO_Clave, "
-                                      "SMSC_Consecutivo) VALUES (57, 1, 1, 1, 10)"));
-        // The request asks for one of each product the order takes, so the order stays within it.
+                                      "SMSC_Consecutivo) VALUES (?, 1, 1, 1, ?)"),
+                       {lineas, lineas});
         b.con->BeginTrans();
-        for (int i = 0; i < kLineasSolicitud; ++i)
+        for (int i = 0; i < lineas; ++i)
             b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, "
-                                          "SMSD_Cantidad) VALUES (10, ?, ?, 1)"),
-                           {i + 1, QStringLiteral("P%1").arg(i)});
+                                          "SMSD_Cantidad) VALUES (?, ?, ?, 1)"),
+                           {lineas, i + 1, QStringLiteral("P%1").arg(i)});
         b.con->CommitTrans();
     }
     compras::orden::OrdenAGenerar o;
-    o.folioSolicitud = 10;
+    o.folioSolicitud = lineas;
     o.claveProveedor = 1;
     o.nombreProveedor = QStringLiteral("PROVEEDOR");
     o.datos.folio = 100;
@@ -261,6 +264,37 @@ void VaciaOrdenSinRastro(Base& b)
         b.con->Ejecuta(QStringLiteral("VACUUM %1").arg(QLatin1String(t)));
 }
 
+// The order's header and its lines, every column the issue writes, nothing else. Kept out of
+// line, so that a profile of the benchmark names it beside GeneraOrdenCompra.
+[[gnu::noinline]] bool InsercionDesnudaOrden(Base& b, const compras::orden::OrdenAGenerar& o)
+{
+    using T = TipoValor;
+    bool ok = b.con->BeginTrans();
+    ok = ok && b.con->EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
+                                                   "VALUES (100, ?, 1)"),
+                                    {QDateTime(o.datos.fecha, QTime())}) == 1;
+    LoteFilas lote(*b.con,
+                   QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
+                                  "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
+                                  "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
+                                  "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
+                                  "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
+                                  "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
+                                  "DOC_CantSaldo) VALUES "),
+                   {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero,
+                    T::Entero, T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                    T::Decimal, T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
+                    T::Decimal, T::Entero, T::Decimal});
+    int n = 0;
+    for (const auto& r : o.renglones)
+        ok = ok && lote.Agrega({100, ++n, QStringLiteral("2026-03-15 00:00:00"), r.codigo, r.descripcion, r.cuenta,
+                                r.ccostos, r.partida, 0, 0, 0, r.unidad, r.marca, 0, r.cantidad.Texto(), r.precio.Texto(),
+                                r.importe.Texto(), r.impuesto.Texto(), r.total.Texto(), QString(), 0, 0, 0, 0, 0, 0, 0, 0,
+                                r.cantidad.Texto()});
+    ok = ok && lote.Termina();
+    return b.con->CommitTrans() && ok;
+}
+
 // The order issued and its bare insert in turns, each from an empty order 100 and a free
 // quotation.
 void BM_OrdenFrenteADesnuda(benchmark::State& estado)
@@ -283,38 +317,11 @@ void BM_OrdenFrenteADesnuda(benchmark::State& estado)
         return ok;
     };
     const auto genera = [&] {
-        compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
+        compras::orden::OrigenCotizacion origen({lineas, 1, 1}, std::nullopt);
         const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
         return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
     };
-    // The order's header and its lines, every column the issue writes, nothing else.
-    using T = TipoValor;
-    const auto inserta = [&] {
-        bool ok = b.con->BeginTrans();
-        ok = ok && b.con->EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
-                                                       "VALUES (100, ?, 1)"),
-                                        {QDateTime(o.datos.fecha, QTime())}) == 1;
-        LoteFilas lote(*b.con,
-                       QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
-                                      "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
-                                      "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
-                                      "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
-                                      "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
-                                      "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
-                                      "DOC_CantSaldo) VALUES "),
-                       {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero,
-                        T::Entero, T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                        T::Decimal, T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
-                        T::Decimal, T::Entero, T::Decimal});
-        int n = 0;
-        for (const auto& r : o.renglones)
-            ok = ok && lote.Agrega({100, ++n, QStringLiteral("2026-03-15 00:00:00"), r.codigo, r.descripcion, r.cuenta,
-                                    r.ccostos, r.partida, 0, 0, 0, r.unidad, r.marca, 0, r.cantidad.Texto(), r.precio.Texto(),
-                                    r.importe.Texto(), r.impuesto.Texto(), r.total.Texto(), QString(), 0, 0, 0, 0, 0, 0, 0, 0,
-                                    r.cantidad.Texto()});
-        ok = ok && lote.Termina();
-        return b.con->CommitTrans() && ok;
-    };
+    const auto inserta = [&] { return InsercionDesnudaOrden(b, o); };
     bench::TiemposEnTurnos& tiempos = gTiemposOrden[lineas];
     bench::MideEnTurnos(
         estado, tiempos, [&] { VaciaOrdenSinRastro(b); }, [&] { return conCpu(cpu.uno, genera); },
@@ -333,12 +340,12 @@ BENCHMARK(BM_OrdenFrenteADesnuda)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(bench::RondasEnTurnos(31));
+    ->Iterations(bench::RondasEnTurnos(41));
 BENCHMARK(BM_OrdenFrenteADesnuda)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(bench::RondasEnTurnos(9));
+    ->Iterations(bench::RondasEnTurnos(15));
 
 int main(int argc, char** argv)
 {
