@@ -135,8 +135,9 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         llaveSolicitud << llave.grupo << llave.numero;
     }
     // Per product the order takes: what the request's live orders take and what the request
-    // asks for. Only the rows of those products are read (bound as one list): a request of ten
-    // thousand lines would otherwise be read whole for an order of ten; sums are exact.
+    // asks for. Only the rows of those products come back (their codes bound as one list): a
+    // request of ten thousand lines would otherwise travel whole to the program for an order of
+    // ten. Sums are exact.
     struct Cantidades {
         TotalExacto pedida, solicitada;
     };
