@@ -297,8 +297,9 @@ TEST_P(OrdenCompra, LaCantidadPedidaEnSuTurnoComoLaRevisionPorRenglon)
 
 TEST_P(OrdenCompra, LaCantidadPedidaEnSuTurnoConCodigosDeCualquierTexto)
 {
-    // The order's codes reach the request's rows as one bound list: codes with quotes,
-    // backslashes, commas, braces, accented letters or the word NULL are found as they are.
+    // On a server the order's codes reach the request's rows as one bound array: codes with
+    // quotes, backslashes, commas, braces, accented letters or the word NULL are found as they
+    // are, on both engines.
     RegistraProcedimientosCompras();
     const QStringList codigos{QStringLiteral("P\"1"), QStringLiteral("P\\2"), QStringLiteral("P'3"),
                               QStringLiteral("P,{4}"), QStringLiteral("PÑ5"), QStringLiteral("NULL")};
