@@ -118,11 +118,17 @@ Base& LaBase()
     return b;
 }
 
-// Every iteration starts from an empty ledger and empty committed tables.
+// Every iteration starts from an empty ledger and empty committed tables. On PostgreSQL they are
+// truncated: the rows a delete leaves dead stay in the tables and their indexes for as long as
+// any session of the shared server holds an older snapshot, and each round would read more of
+// them than the one before.
 void Vacia(Base& b)
 {
     for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
-        b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        if (!b.con->Ejecuta(QStringLiteral("%1 %2")
+                                .arg(b.esquema.isEmpty() ? QStringLiteral("DELETE FROM") : QStringLiteral("TRUNCATE"),
+                                     QLatin1String(t))))
+            std::fprintf(stderr, "No se vació %s\n", t);
 }
 
 void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
@@ -250,7 +256,7 @@ void VaciaOrden(Base& b)
 // Before each timed round, with the rows of the round before deleted: what the deletions left is
 // cleared away untimed, so a round never pays for the other operation's rows. On SQLite the
 // write-ahead log is checkpointed (a commit that fills it checkpoints every page in it, the
-// deletions' too); on PostgreSQL the emptied tables are vacuumed (their dead rows would
+// deletions' too); on PostgreSQL the order's tables are vacuumed (their dead rows would
 // otherwise be read by the next round, whichever operation it times, until autovacuum comes).
 void VaciaOrdenSinRastro(Base& b)
 {
@@ -259,8 +265,7 @@ void VaciaOrdenSinRastro(Base& b)
         b.con->Ejecuta(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return;
     }
-    for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido",
-                          "COM_OrdenCOMPRAD", "COM_OrdenCompra_Datos", "COM_FormaPagoOC", "COM_OrdenCOMPRA", "COM_SolicCOTC"})
+    for (const char* t : {"COM_OrdenCOMPRAD", "COM_OrdenCompra_Datos", "COM_FormaPagoOC", "COM_OrdenCOMPRA", "COM_SolicCOTC"})
         b.con->Ejecuta(QStringLiteral("VACUUM %1").arg(QLatin1String(t)));
 }
 
