@@ -4,18 +4,28 @@
 // statement, same database, same run. And the whole issue of such an order from its quotation
 // (GeneraOrdenCompra: turns, quotation claimed, header, data, lines, marks, terms, budget and
 // ledger) against the bare insert of its header and lines, at 1 000 and at 10 000 lines: the
-// issue grows as its rows do when both ratios match. The order is checked against its budget with the
-// committed amounts as they stand under the lock; the accounting database's figures are not
-// timed (they belong to the accounting product): fixed figures stand in for them. On SQLite by
-// default; on the PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the
-// end) when it is set. After the runs it prints each ratio of the best and of the median times.
+// issue grows as its rows do when both ratios match. The two are timed in turns, round after
+// round, so a change of the shared machine's load falls on both alike, and each round's CPU time
+// is kept beside its wall-clock time (this process's, plus the server process's on PostgreSQL):
+// under a heavy load the wall clock counts the waits for a processor too. The order is checked
+// against its budget with the committed amounts as they stand under the lock; the accounting
+// database's figures are not timed (they belong to the accounting product): fixed figures stand
+// in for them. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (in a schema of
+// its own, dropped at the end) when it is set. After the runs it prints each ratio of the best
+// and of the median times, and the machine's load average.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
@@ -33,13 +43,12 @@ using namespace provexa;
 namespace {
 
 constexpr int kLineas = 1000;
-// The request the orders come from asks for this many products (the largest order).
-constexpr int kLineasSolicitud = 10000;
 
 struct Base {
     QTemporaryDir carpeta;
     ConexionRef con;
     QString esquema;
+    long servidor = 0;  // PostgreSQL: the process id of the connection's server process
     Base()
     {
         const QString pg = qEnvironmentVariable("PROVEXA_PG");
@@ -55,6 +64,8 @@ struct Base {
             datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
             con = std::make_shared<sql::Conexion>(datos);
             con->Abre();
+            if (const auto rs = con->Ejecuta(QStringLiteral("SELECT pg_backend_pid()")); rs && !rs->EOF_())
+                servidor = rs->Campo(0).toLongLong();
         }
         InstalaEsquema(*con);
         RegistraProcedimientosPresupuesto();
@@ -84,8 +95,22 @@ struct Base {
 
 // Each operation's times against its bare insert's, printed as ratios after the runs.
 bench::TiemposEnTurnos gTiemposCompromiso;
-// The order's, by its number of lines.
-std::map<int, bench::TiemposEnTurnos> gTiemposOrden;
+// The order's against its bare insert's, by its number of lines: wall clock and CPU time.
+std::map<int, bench::TiemposEnTurnos> gTiemposOrden, gCpuOrden;
+
+// CPU seconds of this process and of the server process `servidor` (0: none; the server runs on
+// this machine, its time read in nanoseconds from /proc, as clock ticks would be too coarse for
+// an order of a thousand lines).
+double CpuOrden(long servidor)
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    double s = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    if (servidor <= 0) return s;
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(servidor));
+    if (f.open(QIODevice::ReadOnly)) s += double(f.readAll().split(' ').value(0).toLongLong()) / 1e9;
+    return s;
+}
 
 Base& LaBase()
 {
@@ -93,11 +118,17 @@ Base& LaBase()
     return b;
 }
 
-// Every iteration starts from an empty ledger and empty committed tables.
+// Every iteration starts from an empty ledger and empty committed tables. On PostgreSQL they are
+// truncated: the rows a delete leaves dead stay in the tables and their indexes for as long as
+// any session of the shared server holds an older snapshot, and each round would read more of
+// them than the one before.
 void Vacia(Base& b)
 {
     for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
-        b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        if (!b.con->Ejecuta(QStringLiteral("%1 %2")
+                                .arg(b.esquema.isEmpty() ? QStringLiteral("DELETE FROM") : QStringLiteral("TRUNCATE"),
+                                     QLatin1String(t))))
+            std::fprintf(stderr, "No se vació %s\n", t);
 }
 
 void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
@@ -163,30 +194,34 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
     }
 }
 
-// The quotation 57-1-1 of request 10 and the order of its first `lineas` lines, as the window
-// hands it.
+// The order of `lineas` lines as the window hands it, from quotation `lineas`-1-1 of request
+// `lineas`, which asks for one of each product the order takes: each order is checked against a
+// request of its own size, so the larger order does not carry a larger request than its lines
+// (the check reads the request's rows of the order's products).
 compras::orden::OrdenAGenerar OrdenDeBanco(Base& b, int lineas)
 {
-    static bool preparada = false;
-    if (!preparada) {
-        preparada = true;
+    static std::set<int> preparadas;
+    if (preparadas.empty()) {
         RegistraProcedimientosCompras();
         gSegmentosProducto = {};
         gSegmentosProducto[1] = QStringLiteral("XXXXXXXXXX");
+    }
+    if (preparadas.insert(lineas).second) {
         b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_ConsecCOM, SMSC_ValidaPresupuesto) "
-                                      "VALUES (10, 57, 1)"));
+                                      "VALUES (?, ?, 1)"),
+                       {lineas, lineas});
         b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicCOTC (SMSC_ConsecCOM, SCOC_Grupo, SCOC_Numero, PRO_Clave, "
-                                      "SMSC_Consecutivo) VALUES (57, 1, 1, 1, 10)"));
-        // The request asks for one of each product the order takes, so the order stays within it.
+                                      "SMSC_Consecutivo) VALUES (?, 1, 1, 1, ?)"),
+                       {lineas, lineas});
         b.con->BeginTrans();
-        for (int i = 0; i < kLineasSolicitud; ++i)
+        for (int i = 0; i < lineas; ++i)
             b.con->Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, "
-                                          "SMSD_Cantidad) VALUES (10, ?, ?, 1)"),
-                           {i + 1, QStringLiteral("P%1").arg(i)});
+                                          "SMSD_Cantidad) VALUES (?, ?, ?, 1)"),
+                           {lineas, i + 1, QStringLiteral("P%1").arg(i)});
         b.con->CommitTrans();
     }
     compras::orden::OrdenAGenerar o;
-    o.folioSolicitud = 10;
+    o.folioSolicitud = lineas;
     o.claveProveedor = 1;
     o.nombreProveedor = QStringLiteral("PROVEEDOR");
     o.datos.folio = 100;
@@ -218,10 +253,60 @@ void VaciaOrden(Base& b)
     b.con->Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SMSC_FolioORC = 0"));
 }
 
-void BM_GeneraOrdenCompra(benchmark::State& estado)
+// Before each timed round, with the rows of the round before deleted: what the deletions left is
+// cleared away untimed, so a round never pays for the other operation's rows. On SQLite the
+// write-ahead log is checkpointed (a commit that fills it checkpoints every page in it, the
+// deletions' too); on PostgreSQL the order's tables are vacuumed (their dead rows would
+// otherwise be read by the next round, whichever operation it times, until autovacuum comes).
+void VaciaOrdenSinRastro(Base& b)
+{
+    VaciaOrden(b);
+    if (b.esquema.isEmpty()) {
+        b.con->Ejecuta(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return;
+    }
+    for (const char* t : {"COM_OrdenCOMPRAD", "COM_OrdenCompra_Datos", "COM_FormaPagoOC", "COM_OrdenCOMPRA", "COM_SolicCOTC"})
+        b.con->Ejecuta(QStringLiteral("VACUUM %1").arg(QLatin1String(t)));
+}
+
+// The order's header and its lines, every column the issue writes, nothing else. Kept out of
+// line, so that a profile of the benchmark names it beside GeneraOrdenCompra.
+[[gnu::noinline]] bool InsercionDesnudaOrden(Base& b, const compras::orden::OrdenAGenerar& o)
+{
+    using T = TipoValor;
+    bool ok = b.con->BeginTrans();
+    ok = ok && b.con->EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
+                                                   "VALUES (100, ?, 1)"),
+                                    {QDateTime(o.datos.fecha, QTime())}) == 1;
+    LoteFilas lote(*b.con,
+                   QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
+                                  "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
+                                  "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
+                                  "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
+                                  "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
+                                  "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
+                                  "DOC_CantSaldo) VALUES "),
+                   {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero,
+                    T::Entero, T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                    T::Decimal, T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
+                    T::Decimal, T::Entero, T::Decimal});
+    int n = 0;
+    for (const auto& r : o.renglones)
+        ok = ok && lote.Agrega({100, ++n, QStringLiteral("2026-03-15 00:00:00"), r.codigo, r.descripcion, r.cuenta,
+                                r.ccostos, r.partida, 0, 0, 0, r.unidad, r.marca, 0, r.cantidad.Texto(), r.precio.Texto(),
+                                r.importe.Texto(), r.impuesto.Texto(), r.total.Texto(), QString(), 0, 0, 0, 0, 0, 0, 0, 0,
+                                r.cantidad.Texto()});
+    ok = ok && lote.Termina();
+    return b.con->CommitTrans() && ok;
+}
+
+// The order issued and its bare insert in turns, each from an empty order 100 and a free
+// quotation.
+void BM_OrdenFrenteADesnuda(benchmark::State& estado)
 {
     auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
+    const int lineas = int(estado.range(0));
+    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, lineas);
     const FuenteAsignado asignado = [](const QString&, const QString&) { return Moneda::DeDoble(100000); };
     const FuenteCifras cifras = [](int, const QString&, const QString&) {
         CifrasContables c;
@@ -229,66 +314,43 @@ void BM_GeneraOrdenCompra(benchmark::State& estado)
         c.asignado = Moneda::DeDoble(100000);
         return std::optional<CifrasContables>(c);
     };
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        VaciaOrden(b);
-        estado.ResumeTiming();
-        compras::orden::OrigenCotizacion origen({57, 1, 1}, std::nullopt);
-        const bool ok = bench::MideVuelta(gTiemposOrden[int(estado.range(0))].uno, [&] {
-            const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
-            return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
-        });
-        if (!ok) estado.SkipWithError("la orden no se generó");
-    }
-    VaciaOrden(b);
-}
-
-void BM_InsercionDesnudaOrden(benchmark::State& estado)
-{
-    // The order's header and its lines, every column the issue writes, nothing else.
-    auto& b = LaBase();
-    const compras::orden::OrdenAGenerar o = OrdenDeBanco(b, int(estado.range(0)));
-    using T = TipoValor;
-    const auto inserta = [&] {
-        bool ok = b.con->BeginTrans();
-        ok = ok && b.con->EjecutaCambio(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave) "
-                                                       "VALUES (100, ?, 1)"),
-                                        {QDateTime(o.datos.fecha, QTime())}) == 1;
-        LoteFilas lote(*b.con,
-                       QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, ORDC_FechaELAB, PRD_Codigo, "
-                                      "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, SMSD_SubCta, SMSD_SSubCta, "
-                                      "SMSD_SSSubCta, ORDC_UnidadM, ORDC_Marca, ORDC_TiempoENT, ORDC_Cantidad, "
-                                      "ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total, ORDC_EstatusD, "
-                                      "DOC_CantEntrada, DOC_FolioUltEntrada, DOC_CantDevuelta, DOC_FolioUltDevol, "
-                                      "DOC_CantCancelada, DOC_FolioUltCancel, DOC_CantDevueltaDef, DOC_FolioUltDevolDef, "
-                                      "DOC_CantSaldo) VALUES "),
-                       {T::Entero, T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Entero,
-                        T::Entero, T::Entero, T::Texto, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                        T::Decimal, T::Texto, T::Decimal, T::Entero, T::Decimal, T::Entero, T::Decimal, T::Entero,
-                        T::Decimal, T::Entero, T::Decimal});
-        int n = 0;
-        for (const auto& r : o.renglones)
-            ok = ok && lote.Agrega({100, ++n, QStringLiteral("2026-03-15 00:00:00"), r.codigo, r.descripcion, r.cuenta,
-                                    r.ccostos, r.partida, 0, 0, 0, r.unidad, r.marca, 0, r.cantidad.Texto(), r.precio.Texto(),
-                                    r.importe.Texto(), r.impuesto.Texto(), r.total.Texto(), QString(), 0, 0, 0, 0, 0, 0, 0, 0,
-                                    r.cantidad.Texto()});
-        ok = ok && lote.Termina();
-        return b.con->CommitTrans() && ok;
+    bench::TiemposEnTurnos& cpu = gCpuOrden[lineas];
+    const auto conCpu = [&](std::vector<double>& tiempos, const auto& corre) {
+        const double antes = CpuOrden(b.servidor);
+        const bool ok = corre();
+        tiempos.push_back(CpuOrden(b.servidor) - antes);
+        return ok;
     };
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        VaciaOrden(b);
-        estado.ResumeTiming();
-        if (!bench::MideVuelta(gTiemposOrden[int(estado.range(0))].otro, inserta)) estado.SkipWithError("la inserción falló");
-    }
+    const auto genera = [&] {
+        compras::orden::OrigenCotizacion origen({lineas, 1, 1}, std::nullopt);
+        const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
+        return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
+    };
+    const auto inserta = [&] { return InsercionDesnudaOrden(b, o); };
+    bench::TiemposEnTurnos& tiempos = gTiemposOrden[lineas];
+    bench::MideEnTurnos(
+        estado, tiempos, [&] { VaciaOrdenSinRastro(b); }, [&] { return conCpu(cpu.uno, genera); },
+        [&] { return conCpu(cpu.otro, inserta); });
+    estado.counters["cpu_veces_min"] = bench::TiemposEnTurnos::Minimo(cpu.uno) / bench::TiemposEnTurnos::Minimo(cpu.otro);
+    estado.counters["cpu_veces_mediana"] =
+        bench::TiemposEnTurnos::Mediana(cpu.uno) / bench::TiemposEnTurnos::Mediana(cpu.otro);
+    VaciaOrden(b);
 }
 
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaLibro1000Filas);
 BENCHMARK(BM_ComprometeOrdenConLibro1000Lineas);
-BENCHMARK(BM_InsercionDesnudaOrden)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GeneraOrdenCompra)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrdenFrenteADesnuda)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::RondasEnTurnos(41));
+BENCHMARK(BM_OrdenFrenteADesnuda)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::RondasEnTurnos(15));
 
 int main(int argc, char** argv)
 {
@@ -301,6 +363,12 @@ int main(int argc, char** argv)
     for (const auto& [lineas, tiempos] : gTiemposOrden) {
         const QByteArray titulo = QStringLiteral("%1, orden de %2 líneas").arg(QLatin1String(motor)).arg(lineas).toUtf8();
         tiempos.Imprime(titulo.constData(), "GeneraOrdenCompra", "inserción desnuda de la orden");
+        const QByteArray tituloCpu = titulo + QByteArrayLiteral(", tiempo de CPU") +
+                                     (qEnvironmentVariableIsEmpty("PROVEXA_PG") ? QByteArray()
+                                                                                : QByteArrayLiteral(" (programa y servidor)"));
+        gCpuOrden[lineas].Imprime(tituloCpu.constData(), "GeneraOrdenCompra", "inserción desnuda de la orden");
     }
+    QFile carga(QStringLiteral("/proc/loadavg"));
+    if (carga.open(QIODevice::ReadOnly)) std::printf("Carga media (1, 5, 15 min): %s", carga.readLine().constData());
     return 0;
 }

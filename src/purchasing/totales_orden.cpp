@@ -8,6 +8,7 @@
 
 #include "core/basedatos.h"
 #include "core/redondeo.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/impuestos_solicitud.h"
 
@@ -134,7 +135,10 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         llaveSolicitud << llave.grupo << llave.numero;
     }
     // Per product the order takes: what the request's live orders take and what the request
-    // asks for. Rows of other products are passed over unread; sums are exact.
+    // asks for. Sums are exact. On a server only the rows of those products come back (their
+    // codes bound as one array): a request of ten thousand lines would otherwise cross the
+    // connection whole for an order of ten. SQLite reads in this process, where passing over the
+    // rows of other products here costs less than looking each row up in a list.
     struct Cantidades {
         TotalExacto pedida, solicitada;
     };
@@ -142,15 +146,25 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
     for (const RenglonOrden& r : renglones)
         if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda()) porCodigo.insert(sql::ClaveBD(r.codigo.trimmed()), {});
     if (porCodigo.isEmpty()) return CantidadPedida::Admitida;
+    const bool porLista = con.motor() == sql::Motor::PostgreSQL;
+    QVariantList valores;
+    if (porLista) valores << sql::ArregloTextosPostgres(porCodigo.keys());
+    valores << llaveSolicitud << llaveSolicitud;
+    const auto enLista = [&](const QString& columna) {
+        return porLista ? QStringLiteral(" AND ") + columna + QStringLiteral(" IN (SELECT value FROM K)") : QString();
+    };
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad, C.SMSC_Consecutivo FROM COM_OrdenCOMPRAD D "
-                       "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
-                       "WHERE C.SMSC_Consecutivo = ") +
-            solicitud +
-            QStringLiteral(" AND COALESCE(C.ORDC_EstatusC, '') <> 'C' UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad, "
-                           "SMSC_Consecutivo FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ") +
-            solicitud,
-        llaveSolicitud + llaveSolicitud);
+        (porLista ? QStringLiteral("WITH K AS (SELECT value FROM unnest(CAST(? AS VARCHAR ARRAY)) AS L(value)) ")
+                  : QString()) +
+            QStringLiteral("SELECT D.PRD_Codigo, 0, D.ORDC_Cantidad, C.SMSC_Consecutivo FROM COM_OrdenCOMPRAD D "
+                           "INNER JOIN COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC "
+                           "WHERE C.SMSC_Consecutivo = ") +
+            solicitud + QStringLiteral(" AND COALESCE(C.ORDC_EstatusC, '') <> 'C'") +
+            enLista(QStringLiteral("D.PRD_Codigo")) +
+            QStringLiteral(" UNION ALL SELECT PRD_Codigo, 1, SMSD_Cantidad, SMSC_Consecutivo FROM COM_SolicMaterialD "
+                           "WHERE SMSC_Consecutivo = ") +
+            solicitud + enLista(QStringLiteral("PRD_Codigo")),
+        valores);
     if (!rs) return CantidadPedida::Falla;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));

@@ -295,6 +295,44 @@ TEST_P(OrdenCompra, LaCantidadPedidaEnSuTurnoComoLaRevisionPorRenglon)
     }
 }
 
+TEST_P(OrdenCompra, LaCantidadPedidaEnSuTurnoConCodigosDeCualquierTexto)
+{
+    // On a server the order's codes reach the request's rows as one bound array: codes with
+    // quotes, backslashes, commas, braces, accented letters or the word NULL are found as they
+    // are, on both engines.
+    RegistraProcedimientosCompras();
+    const QStringList codigos{QStringLiteral("P\"1"), QStringLiteral("P\\2"), QStringLiteral("P'3"),
+                              QStringLiteral("P,{4}"), QStringLiteral("PÑ5"), QStringLiteral("NULL")};
+    int renglon = 3;
+    for (const QString& codigo : codigos) {
+        Inserta(QStringLiteral("GEN_Producto"),
+                {{QStringLiteral("PRD_Codigo"), codigo}, {QStringLiteral("PRD_Descripcion"), codigo},
+                 {QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1},
+                 {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
+                 {QStringLiteral("TII_Clave"), 1}, {QStringLiteral("TIM_Clave"), 1}, {QStringLiteral("PRD_EsProducto"), 1}});
+        Inserta(QStringLiteral("COM_SolicMaterialD"), {{QStringLiteral("SMSC_Consecutivo"), 10},
+                                                       {QStringLiteral("SMSD_Renglon"), ++renglon},
+                                                       {QStringLiteral("PRD_Codigo"), codigo},
+                                                       {QStringLiteral("SMSD_Cantidad"), 2}});
+    }
+    Cot(1, 1, true);
+    for (const QString& codigo : codigos) {
+        for (const auto& [cantidad, esperado] : {std::pair{"2", ordc::CantidadPedida::Admitida},
+                                                 std::pair{"2.0001", ordc::CantidadPedida::Excedida}}) {
+            // With a blank after the code too: keys are compared without trailing blanks.
+            for (const QString& tecleado : {codigo, codigo + QStringLiteral(" ")}) {
+                ordc::RenglonOrden r;
+                r.codigo = tecleado;
+                r.cantidad = MonOrden(cantidad);
+                ASSERT_TRUE(con->BeginTrans());
+                EXPECT_EQ(ordc::CantidadPedidaEnTransaccion(*con, {57, 1, 1}, {r}), esperado)
+                    << tecleado.toStdString() << " " << cantidad;
+                con->RollbackTrans();
+            }
+        }
+    }
+}
+
 TEST_P(OrdenCompra, ProgramaPropuestoPorElCentroDeCosto)
 {
     RegistraProcedimientosCompras();

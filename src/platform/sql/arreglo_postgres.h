@@ -1,0 +1,33 @@
+#pragma once
+// A list of text keys bound to PostgreSQL as one array value, read in SQL as
+// "unnest(CAST(? AS VARCHAR ARRAY))": a statement over a thousand keys is one statement with one
+// marker, planned once, with no key spliced into its text.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/sql/conexion.h"
+
+namespace provexa::sql {
+
+// The array's text: every key right-trimmed (as every bound key is) and quoted, its quotes and
+// backslashes escaped.
+inline QString ArregloTextosPostgres(const QStringList& claves)
+{
+    QString t;
+    t.reserve(claves.size() * 12 + 2);
+    t += QLatin1Char('{');
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        if (i > 0) t += QLatin1Char(',');
+        t += QLatin1Char('"');
+        for (const QChar c : ClaveBD(QStringView(claves[i]))) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) t += QLatin1Char('\\');
+            t += c;
+        }
+        t += QLatin1Char('"');
+    }
+    t += QLatin1Char('}');
+    return t;
+}
+
+}  // namespace provexa::sql
