@@ -291,7 +291,8 @@ ChequeoAnterior ValidaReciboAnterior(const ConfiguracionAnterior& cfg, const Pan
         for (int col = cfg.soloCuenta ? colant::kPartida : colant::kUR; col < colant::kColumnas; ++col)
             if (VacioAnterior(CeldaAnterior(r, col))) return incompleto(FocoAnterior::Lineas);
     }
-    // The figures go to columns of 18 digits: a balance worked past one is not stored short.
+    // The figures go to columns of 18 digits: one past them (a balance worked from negative figures)
+    // is refused, never stored past its column.
     for (int i = 0; i < lineas; ++i)
         for (int col = colant::kAsignado; col <= colant::kSaldo; ++col)
             if (ImporteReciboExcede(CeldaAnterior(p.renglones[size_t(i)], col).trimmed())) {
