@@ -498,6 +498,22 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
          FocoRecibo::Lineas, 1},
         {"linea sin importe", [](PantallaRecibo& p) { p.lineas[1] = Linea(p.cfg, "5101 01 002", "", "0"); },
          recibos::textos::SinImporte(QStringLiteral("5101 01 002")), FocoRecibo::Lineas, 1},
+        // A line's figures are stored in columns of 18 digits: a blank balance (past the money type)
+        // would be stored as 0, one past the column would not be stored whole.
+        {"saldo en blanco que no cabe",
+         [](PantallaRecibo& p) {
+             const ColumnasLineas& c = p.cfg.columnas;
+             p.lineas[1][c.Asignado()] = QStringLiteral("99,999,999,999,999.99");
+             p.lineas[1][c.Ejercido()] = QStringLiteral("-99,999,999,999,999.99");
+             p.lineas[1][c.Comprometido()] = QStringLiteral("-99,999,999,999,999.99");
+         },
+         recibos::textos::CifrasExcedidas(2), FocoRecibo::Lineas, 1},
+        {"saldo pasado la columna",
+         [](PantallaRecibo& p) { p.lineas[0][p.cfg.columnas.Saldo()] = QStringLiteral("100,000,000,000,000.00"); },
+         recibos::textos::CifrasExcedidas(1), FocoRecibo::Lineas, 0},
+        {"asignado pasado la columna",
+         [](PantallaRecibo& p) { p.lineas[1][p.cfg.columnas.Asignado()] = QStringLiteral("500,000,000,000,000"); },
+         recibos::textos::CifrasExcedidas(2), FocoRecibo::Lineas, 1},
         {"factura incompleta",
          [&](PantallaRecibo& p) {
              p.capturaFacturas = true;
@@ -535,6 +551,13 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
     mayores.textoIva = QStringLiteral("99,999,999,999,999.9999");
     mayores.textoFolio = QStringLiteral("2147483647");
     EXPECT_TRUE(ValidaRecibo(mayores, b).ok);
+    // A balance the column holds is taken, whether shown or left blank by an earlier screen.
+    for (const char* saldo : {"99,999,999,999,999.99", ""}) {
+        PantallaRecibo cabe = base();
+        cabe.lineas[1][cabe.cfg.columnas.Asignado()] = QStringLiteral("99,999,999,999,999.99");
+        cabe.lineas[1][cabe.cfg.columnas.Saldo()] = QString::fromLatin1(saldo);
+        EXPECT_TRUE(ValidaRecibo(cabe, b).ok) << saldo;
+    }
     // The grids' "too large" check compares exactly: a double takes 100,000,000,000,000 for the
     // column's largest amount.
     for (const auto& [texto, excede] : std::initializer_list<std::pair<const char*, bool>>{

@@ -368,6 +368,28 @@ TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
     EXPECT_EQ(Libro().filter(QRegularExpression(QStringLiteral("^41\\|"))).size(), 1);
 }
 
+// Orders whose lines sum past the column the paid mark stores the total in (125), or past the
+// money type (126): each fails as told and stays open, never paid with a total past the column or
+// taken for 0.00; the rest of the run is paid.
+TEST_P(PagoDesdePolizas, UnaOrdenCuyoTotalNoCabeNoSePaga)
+{
+    for (const auto& [folio, renglones] : {std::pair{125, 2}, std::pair{126, 10}}) {
+        Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_FechaELAB, ORDC_EstatusC, "
+                               "ORDC_PptoConImpuesto) VALUES (?, 7, ?, '', 1)"),
+                {folio, QDate(2026, 2, 15).startOfDay()});
+        for (int renglon = 1; renglon <= renglones; ++renglon)
+            Linea(folio, renglon, kCtaPagoA, "99999999999999.99", "99999999999999.99");
+    }
+    Concepto(QStringLiteral("E"), 13, kDiaPagoPolizas, {"PAGO OC=125,126"});
+    const auto r = Corre();
+    EXPECT_EQ(r.ordenes, 2);
+    EXPECT_EQ(r.fallas, 2);
+    EXPECT_EQ(Texto(dialogos.Textos()),
+              Texto((QStringList{marcas::textos::ImporteOrdenExcedido(125), marcas::textos::ImporteOrdenExcedido(126)})));
+    EXPECT_EQ(Texto(Marcas()), Texto((QStringList{"120|1|T|1775.41|12|E|20/03/2026", "121|1|P|50.00|3|E|01/03/2026",
+                                     "121|2|T|116.00|12|E|20/03/2026", "123|1|T|116.00|4|E|01/03/2026"})));
+}
+
 // An assigned budget that cannot be read fails the exercise whole: nothing is written, never a
 // ledger row carrying 0.00 for it.
 TEST_P(PagoDesdePolizas, UnAsignadoQueNoSeLeeFallaElEjercicio)

@@ -286,6 +286,18 @@ TEST(ReciboAnteriorReglas, DatosCompletos)
         {"una cifra vacia", true, 2, [](auto& p) { p.renglones[0][colant::kSaldo].clear(); },
          {recibos::textos::kDatosIncompletos}},
         {"sin referencia", true, 2, [](auto& p) { p.referencia.clear(); }, {recibos::textos::kDatosIncompletos}},
+        // A balance worked past the column the line stores it in (from negative figures typed).
+        {"saldo pasado la columna", true, 2,
+         [](auto& p) { p.renglones[0][colant::kSaldo] = QStringLiteral("100,000,000,000,000.00"); },
+         {recibos::textos::CifrasExcedidas(1)}},
+        {"saldo negativo pasado la columna", true, 2,
+         [](auto& p) {
+             p.renglones.push_back(p.renglones[0]);
+             p.renglones[1][colant::kSaldo] = QStringLiteral("-100,000,000,000,000.00");
+         },
+         {recibos::textos::CifrasExcedidas(2)}},
+        {"saldo en el maximo de la columna", true, 2,
+         [](auto& p) { p.renglones[0][colant::kSaldo] = QStringLiteral("99,999,999,999,999.9999"); }, {}},
         {"acoplada pide los tres niveles", false, 0,
          [](auto& p) {
              p.acoplada = true;

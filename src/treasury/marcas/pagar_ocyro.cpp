@@ -11,6 +11,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/marcas/pagar_ro.h"
+#include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::marcas {
 
@@ -19,11 +20,13 @@ namespace sg = compras::seguimiento;
 namespace {
 
 // The open order an item names: not cancelled, no live mark of payment in full, with lines and
-// a supplier; its folio, supplier name and the sum of its lines' totals.
+// a supplier; its folio, supplier name and the sum of its lines' totals, none when that sum does
+// not fit the column the payment mark stores it in (past the money type the plain reading would
+// take it for 0).
 struct OrdenPorPagar {
     int32_t folio = 0;
     QString proveedor;
-    Moneda total;
+    std::optional<Moneda> total;
 };
 
 // Nothing when there is none; `ok` false after a failure.
@@ -42,8 +45,10 @@ std::optional<OrdenPorPagar> BuscaOrdenPorPagar(sql::Conexion& con, int32_t foli
         {folio});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
-    return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
-                         ImporteLeido(rs->Campo(2))};
+    std::optional<Moneda> total = reportes_tesoreria::ImporteLeidoReporte(rs->Campo(2));
+    const Moneda maximo = Moneda::MaximoColumna();
+    if (total && (*total > maximo || *total < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos()))) total.reset();
+    return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(), total};
 }
 
 // The first receipt with the reference that is not cancelled, has no policy and has lines. A
@@ -129,8 +134,15 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
                 continue;
             }
             if (!orden) continue;
+            // An order whose total does not fit the paid mark fails as told, left open, never paid
+            // with a total short of a line.
+            if (!orden->total) {
+                ++r.fallas;
+                Mensaje(textos::ImporteOrdenExcedido(orden->folio), Icono::Informacion);
+                continue;
+            }
             // Refused: paid or cancelled at another workstation since it was found.
-            const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), orden->total, pago,
+            const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), *orden->total, pago,
                                                     orden->proveedor, std::nullopt, deCorrida, &lecturas);
             if (fin == sg::FinAccionOC::Hecha) ++r.ordenes;
             else if (fin == sg::FinAccionOC::Falla) falla();

@@ -60,6 +60,12 @@ inline const QString kSinRegistros = QStringLiteral("No se encontraron registros
 inline const QString kProcesoTerminado = QStringLiteral("Proceso terminado con exito.");
 inline const QString kTipoPolizaNoExiste =
     QStringLiteral("El tipo de póliza que está indicando no existe, favor de verificar");
+inline QString ImporteOrdenExcedido(int32_t folio)
+{
+    return QStringLiteral("El importe de la Orden de Compra %1 excede el máximo que se puede guardar "
+                          "(99,999,999,999,999.9999), Verifique...")
+        .arg(folio);
+}
 }  // namespace textos
 
 }  // namespace provexa::marcas

@@ -50,6 +50,23 @@ QString CuentaDeNivelesGuardado(const BusquedasLineas& b, const QStringList& ren
     return b.clave(n, kTipoCuenta).trimmed();
 }
 
+// Whether a line's figures fit the columns they are stored in. A balance cell is blank when the
+// exact balance lies past the money type: it would be stored as 0, so it is worked again here.
+bool CifrasLineaCabenGuardado(const ColumnasLineas& col, const QStringList& renglon)
+{
+    for (const int c : {col.Asignado(), col.Ejercido(), col.Comprometido(), col.Importe(), col.Saldo()})
+        if (ImporteReciboExcede(CeldaGuardado(renglon, c).trimmed())) return false;
+    if (!CeldaGuardado(renglon, col.Saldo()).trimmed().isEmpty()) return true;
+    const std::optional<Moneda> saldo =
+        CalculaSaldoLinea(TextoAMoneda(CeldaGuardado(renglon, col.Asignado())),
+                          TextoAMoneda(CeldaGuardado(renglon, col.Ejercido())),
+                          TextoAMoneda(CeldaGuardado(renglon, col.Comprometido())),
+                          TextoAMoneda(CeldaGuardado(renglon, col.Importe())))
+            .saldo;
+    const Moneda maximo = Moneda::MaximoColumna();
+    return saldo && *saldo <= maximo && *saldo >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
+}
+
 }  // namespace
 
 QString PartidaDeCuenta(const QString& cuenta)
@@ -175,6 +192,9 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
             if (v.cuenta == k.cuenta && v.ccosto == k.ccosto && v.meta == k.meta && v.actividad == k.actividad)
                 return RefusaGuardado(textos::kDuplicado, textos::kTituloDuplicado, FocoRecibo::Lineas, i);
         vistas.push_back(k);
+        if (!CifrasLineaCabenGuardado(col, renglon))
+            return RefusaGuardado(textos::CifrasExcedidas(i + 1), textos::kTituloValidacionRecibos, FocoRecibo::Lineas,
+                                  i);
         const Moneda importe = TextoAMoneda(CeldaGuardado(renglon, col.Importe()));
         if (importe < Moneda()) {
             if (negativaAutorizada) continue;

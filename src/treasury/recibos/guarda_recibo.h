@@ -204,6 +204,12 @@ inline QString RenglonIncorrecto(int renglon)
                           "eliminarlo, sino favor de corregir")
         .arg(renglon);
 }
+inline QString CifrasExcedidas(int renglon)
+{
+    return QStringLiteral("Las cifras del renglon %1 exceden el máximo que se puede guardar (99,999,999,999,999.9999), "
+                          "Verifique...")
+        .arg(renglon);
+}
 inline QString FacturaIncorrecta(int renglon)
 {
     return QStringLiteral("Los datos de la factura en el renglón %1 estan incorrectos!!, \n Si el renglon es un error, "

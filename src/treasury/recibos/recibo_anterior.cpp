@@ -6,6 +6,7 @@
 #include "core/valores.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/sql/procedimientos.h"
+#include "treasury/recibos/rejilla_lineas_recibo.h"
 
 namespace provexa::recibos {
 
@@ -290,6 +291,15 @@ ChequeoAnterior ValidaReciboAnterior(const ConfiguracionAnterior& cfg, const Pan
         for (int col = cfg.soloCuenta ? colant::kPartida : colant::kUR; col < colant::kColumnas; ++col)
             if (VacioAnterior(CeldaAnterior(r, col))) return incompleto(FocoAnterior::Lineas);
     }
+    // The figures go to columns of 18 digits: one past them (a balance worked from negative figures)
+    // is refused, never stored past its column.
+    for (int i = 0; i < lineas; ++i)
+        for (int col = colant::kAsignado; col <= colant::kSaldo; ++col)
+            if (ImporteReciboExcede(CeldaAnterior(p.renglones[size_t(i)], col).trimmed())) {
+                c.mensajes << textos::CifrasExcedidas(i + 1);
+                c.foco = FocoAnterior::Lineas;
+                return c;
+            }
     if (p.modos.modoAnterior && !p.saldoEjercido) {
         c.mensajes << textos::kIndicarDatosPoliza;
         c.foco = FocoAnterior::Ejercer;
