@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "purchasing/impresion_cotizacion_capturada.h"
+#include "support/dialogos_guion.h"
 
 using namespace provexa;
 using namespace provexa::compras;
@@ -123,6 +124,24 @@ TEST(CotizacionImpresa, CotizadaConAnticipoYDescripcionLarga)
     EXPECT_TRUE(todo.contains(QStringLiteral("OBSERVACIONES: Precios sujetos a existencia")));
     // The running sums: 4 x 1,234.50 + 4 x 10.
     EXPECT_TRUE(todo.contains(QStringLiteral("SUBTOTAL 4,978.00"))) << todo.toStdString();
+}
+
+TEST(CotizacionImpresa, LasSumasQueNoCabenEnElTipoSeDejanEnBlancoYSeAvisa)
+{
+    // Eleven lines of 90,000,000,000,000.00 pass the money type: the sums printed an amount
+    // short of a line; now they print blank, told once.
+    std::vector<LineaCapturada> lineas;
+    for (int i = 0; i < 11; ++i) lineas.push_back(LineaImpresa("P-001", QStringLiteral("Cemento gris"), "22500000000000"));
+    pruebas::DialogosGuionados dialogos;
+    const CotizacionAImprimir c = CotizacionBase(lineas);
+    ASSERT_FALSE(c.totales.cabe);
+    const QStringList l = ImpresoCapturada(c);
+    const QString todo = l.join(QLatin1Char('\n'));
+    EXPECT_EQ(CuentaCapturada(l, QStringLiteral("P-001 Cemento gris")), 11) << todo.toStdString();
+    // Each sum's row is its label alone.
+    for (const char* suma : {"SUBTOTAL", "I.V.A.", "T O T A L"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(suma))) << suma << "\n" << todo.toStdString();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
 }
 
 TEST(CotizacionImpresa, ElClienteCierraConSuPie)
