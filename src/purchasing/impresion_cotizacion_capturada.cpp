@@ -26,6 +26,15 @@ QString CifraCapturada(Moneda v, const QString& imagen, int ancho)
     return impresion::FormatoImagen(QVariant(v.Texto()), imagen).rightJustified(ancho);
 }
 
+// A figure of the payment terms from its exact digits, without trailing zeros ("300", "12.5").
+QString CifraTerminosCapturada(Moneda m)
+{
+    QString t = m.Texto();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
 // A label is never cut: it takes at least its field's width.
 QString EtiquetaCapturada(const QString& texto, int ancho) { return texto.leftJustified(ancho); }
 QString ValorCapturado(const QString& texto, int ancho) { return AplicaPlantilla(CampoTexto(ancho), {texto}); }
@@ -183,8 +192,9 @@ TextoTerminos TextoTerminosCotizacion(const CotizacionAImprimir& c)
     };
     r.principal = c.formas[0].trimmed();
     if (t.porcentajeHabilitado) {
-        r.principal += TextoNumero(t.porcentaje.ADoble()) + QStringLiteral("% (") +
-                       TextoNumero(t.importe.value_or(Moneda()).ADoble()) + QLatin1Char(')');
+        // An advance box left empty reads 0, as the box itself does.
+        r.principal += CifraTerminosCapturada(t.porcentaje) + QStringLiteral("% (") +
+                       CifraTerminosCapturada(t.importe.value_or(Moneda())) + QLatin1Char(')');
         r.saldo = QStringLiteral("Saldo Restante:") + c.formas[1].trimmed() + diasYPeriodos(1);
     } else {
         r.principal += diasYPeriodos(0);

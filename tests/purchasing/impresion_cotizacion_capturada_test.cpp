@@ -118,6 +118,11 @@ TEST(CotizacionImpresa, CotizadaConAnticipoYDescripcionLarga)
     EXPECT_TRUE(l.contains(QString(53, QLatin1Char('b'))));
     EXPECT_TRUE(l.contains(QString(21, QLatin1Char('c'))));
     EXPECT_TRUE(todo.contains(QStringLiteral("Forma de Pago: ANTICIPO30% (300)")));
+    // A large advance prints every digit (through a number it printed 12345678901234.6).
+    CotizacionAImprimir g = c;
+    g.terminos.porcentaje = TextoAMoneda(QStringLiteral("12.5"));
+    g.terminos.importe = Moneda::DeDiezmilesimos(123456789012345600);
+    EXPECT_EQ(TextoTerminosCotizacion(g).principal, QStringLiteral("ANTICIPO12.5% (12345678901234.56)"));
     EXPECT_TRUE(l.contains(QStringLiteral("Saldo Restante:CREDITO30 Períodos: 2")));
     EXPECT_TRUE(todo.contains(QStringLiteral("Fecha y Hora de Cotización: 10/12/2026 11:45")));
     EXPECT_TRUE(todo.contains(QStringLiteral("Cotizó (Nombre y Firma) : Luis Pérez Tipo Moneda: PESOS")));

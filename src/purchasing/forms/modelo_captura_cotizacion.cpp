@@ -13,7 +13,10 @@ namespace {
 
 namespace ccap = columna_captura;
 
-QString Formato(Moneda m, const char* imagen) { return impresion::FormatoImagen(m.ADoble(), QString::fromLatin1(imagen)); }
+QString Formato(Moneda m, const char* imagen)
+{
+    return impresion::FormatoImagen(QVariant(m.Texto()), QString::fromLatin1(imagen));
+}
 
 }  // namespace
 

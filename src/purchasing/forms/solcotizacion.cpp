@@ -724,7 +724,7 @@ void SolCotizacion::MuestraTerminos()
                                                ? QStringLiteral("PAG_FormaPago <> %1").arg(t.esquemas[0].forma)
                                                : QString());
     txtPorc->setText(t.porcentajeHabilitado && t.porcentaje != Moneda() ? QVariant(t.porcentaje.ADoble()) : QVariant(QString()));
-    txtImporte->setText(t.importe ? impresion::FormatoImagen(t.importe->ADoble(), QStringLiteral("#,##0.00")) : QString());
+    txtImporte->setText(t.importe ? impresion::FormatoImagen(QVariant(t.importe->Texto()), QStringLiteral("#,##0.00")) : QString());
     txtPorc->setEnabled(t.porcentajeHabilitado);
     txtImporte->setEnabled(t.porcentajeHabilitado);
     txtDetalleFormaPago->setText(t.detalle);
