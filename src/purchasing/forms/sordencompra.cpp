@@ -388,9 +388,11 @@ void SOrdenCOMPRA::CalculaTotales()
     cargando_ = true;
     for (int i = 0; i < RenglonesCargados(); ++i) {
         const orden::RenglonOrden& r = orden_.renglones[size_t(i)];
-        FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
-        FG->item(i, 9)->setText(co::NumeroPlano(r.impuesto));
-        FG->item(i, 10)->setText(co::NumeroPlano(r.total));
+        // A line whose amount leaves the money type has no figures to show (never 0.00).
+        const bool cabe = Moneda::Producto(r.cantidad, r.precio).has_value();
+        FG->item(i, 7)->setText(cabe ? solicitudes::TextoMiles(r.importe, 2) : QString());
+        FG->item(i, 9)->setText(cabe ? co::NumeroPlano(r.impuesto) : QString());
+        FG->item(i, 10)->setText(cabe ? co::NumeroPlano(r.total) : QString());
     }
     cargando_ = antes;
     MuestraTotales();
