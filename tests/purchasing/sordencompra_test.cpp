@@ -186,6 +186,7 @@ TEST_P(VentanaOrdenCompra, UnRenglonCuyoImportePasaElTipoNoSeMuestraEnCero)
     EXPECT_TRUE(f->FG->item(0, 7)->text().isEmpty()) << f->FG->item(0, 7)->text().toStdString();
     EXPECT_EQ(f->FG->item(1, 7)->text(), QStringLiteral("20.00"));
     EXPECT_TRUE(f->lblTOTAL->Caption().isEmpty());
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/sordencompra_excedida.png"));
 }
 
 TEST_P(VentanaOrdenCompra, ElMenuPreguntaLaReimpresionYElVisorNo)
