@@ -64,10 +64,11 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales,
         const std::optional<Moneda> producto = Moneda::Producto(r.cantidad, r.precio);
         const Moneda a = !producto ? Moneda() : redondeaImporte ? Redondea2Moneda(*producto) : *producto;
         const std::optional<Moneda> tasado = r.tasa ? ImpuestoOrden(a, *r.tasa, decimales) : Moneda();
+        // A missing product, tax or net clears `cabe`: the line's figures below are then no
+        // amount, and nothing shows, prints or saves them.
         const Moneda impuesto = tasado.value_or(Moneda());
         const std::optional<Moneda> neto = Moneda::Resta(a, impuesto);
         if (!producto || !tasado || !neto) t.cabe = false;
-        // Without `cabe` the line's figures are no amount and nothing shows, prints or saves them.
         r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, Redondea2Moneda(neto.value_or(Moneda())), impuesto);
         const std::optional<Moneda> total = Moneda::Suma(r.importe, r.impuesto);
         if (!total) t.cabe = false;
