@@ -11,8 +11,6 @@ namespace {
 const Moneda kCentavo = Moneda::DeDiezmilesimos(100);
 const Moneda kMilesima = Moneda::DeDiezmilesimos(10);
 
-Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-
 // A percentage as a rate kept to four decimals (16 -> 0.16).
 Moneda Tasa(Moneda porcentaje)
 {
@@ -34,6 +32,13 @@ bool FechaAceptada(const QDate& f) { return f.isValid() && f >= QDate(2002, 1, 1
 // HHMM above 0: midnight or an empty time is no time.
 bool HoraAceptada(const QTime& h) { return h.isValid() && (h.hour() > 0 || h.minute() > 0); }
 
+TotalesCotizacion NingunTotalCotizacion()
+{
+    TotalesCotizacion t;
+    t.cabe = false;
+    return t;
+}
+
 }  // namespace
 
 bool ImporteCotizacionCabe(const std::vector<LineaCapturada>& lineas, int fila, bool esCantidad, const QString& texto)
@@ -51,28 +56,69 @@ bool ImporteCotizacionCabe(const std::vector<LineaCapturada>& lineas, int fila, 
 TotalesCotizacion CalculaTotales(std::vector<LineaCapturada>& lineas, int decimalesRedondeo)
 {
     TotalesCotizacion t;
+    // A line or a sum past the money type makes the quotation's figures no amount: never a line
+    // taken as 0.00 or a total short of it.
+    TotalExacto importes, impuestos, totales;
     for (LineaCapturada& l : lineas) {
-        l.importe = Redondea2Moneda(Moneda::Producto(l.cantidad, l.precio).value_or(Moneda()));
-        t.sumaImportes = Suma(t.sumaImportes, l.importe);
-        l.impuesto = Moneda();
-        if (l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda()) {
-            const Moneda bruto = Moneda::Producto(l.importe, Tasa(*l.porcentajeImpuesto)).value_or(Moneda());
-            l.impuesto = decimalesRedondeo == 2 ? Redondea2Moneda(bruto) : bruto;
+        const std::optional<Moneda> producto = Moneda::Producto(l.cantidad, l.precio);
+        std::optional<Moneda> impuesto = Moneda();
+        if (producto && l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda()) {
+            impuesto = Moneda::Producto(Redondea2Moneda(*producto), Tasa(*l.porcentajeImpuesto));
+            if (impuesto && decimalesRedondeo == 2) impuesto = Redondea2Moneda(*impuesto);
         }
-        t.sumaImpuestos = Suma(t.sumaImpuestos, l.impuesto);
-        l.total = Suma(l.importe, l.impuesto);
-        t.sumaTotales = Suma(t.sumaTotales, l.total);
+        const std::optional<Moneda> total = producto && impuesto ? Moneda::Suma(Redondea2Moneda(*producto), *impuesto)
+                                                                 : std::nullopt;
+        if (!total) t.cabe = false;
+        l.importe = producto ? Redondea2Moneda(*producto) : Moneda();
+        l.impuesto = total ? *impuesto : Moneda();
+        l.total = total.value_or(Moneda());  // without `cabe` no figure of the quotation is an amount
+        importes.Agrega(producto ? std::optional<Moneda>(l.importe) : std::nullopt);
+        impuestos.Agrega(impuesto);
+        totales.Agrega(total);
     }
+    if (!importes.Valor() || !impuestos.Valor() || !totales.Valor()) t.cabe = false;
+    if (!t.cabe) return NingunTotalCotizacion();
+    t.sumaImportes = *importes.Valor();
+    t.sumaImpuestos = *impuestos.Valor();
+    t.sumaTotales = *totales.Valor();
     t.subtotal = Redondea2Moneda(t.sumaImportes);
     t.impuesto = Redondea2Moneda(t.sumaImpuestos);
-    const Moneda general = Redondea2Moneda(Suma(t.subtotal, t.impuesto));
-    const int64_t centavos = (general.Diezmilesimos() / 100) % 100;
+    // Two sums of the type rounded to cents: their sum, and a cent either way, may leave it.
+    const std::optional<Moneda> suma = Moneda::Suma(t.subtotal, t.impuesto);
+    if (!suma) return NingunTotalCotizacion();
+    const int64_t centavos = (Redondea2Moneda(*suma).Diezmilesimos() / 100) % 100;
+    std::optional<Moneda> impuesto = t.impuesto;
     if (t.impuesto != Moneda()) {
-        if (centavos == 1) t.impuesto = Moneda::Resta(t.impuesto, kCentavo).value_or(t.impuesto);
-        else if (centavos == 99) t.impuesto = Suma(t.impuesto, kCentavo);
+        if (centavos == 1) impuesto = Moneda::Resta(t.impuesto, kCentavo);
+        else if (centavos == 99) impuesto = Moneda::Suma(t.impuesto, kCentavo);
     }
-    t.total = Suma(t.subtotal, t.impuesto);
+    const std::optional<Moneda> total = impuesto ? Moneda::Suma(t.subtotal, *impuesto) : std::nullopt;
+    if (!total) return NingunTotalCotizacion();
+    t.impuesto = *impuesto;
+    t.total = *total;
     return t;
+}
+
+std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCapturada>& lineas)
+{
+    using F = FallaCotizacion::Foco;
+    namespace tx = textos::captura;
+    const Moneda maximo = Moneda::MaximoColumna();
+    const auto cabe = [&](const std::optional<Moneda>& m) {
+        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
+    };
+    TotalExacto importes, impuestos, totales;
+    for (int k = 0; k < int(lineas.size()); ++k) {
+        const LineaCapturada& l = lineas[size_t(k)];
+        if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(l.importe) || !cabe(l.impuesto) || !cabe(l.total))
+            return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio};
+        importes.Agrega(l.importe);
+        impuestos.Agrega(l.impuesto);
+        totales.Agrega(l.total);
+    }
+    if (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(totales.Valor()))
+        return FallaCotizacion{F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio};
+    return std::nullopt;
 }
 
 std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,

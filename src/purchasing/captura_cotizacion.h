@@ -55,6 +55,9 @@ struct TotalesCotizacion {
     Moneda impuesto;  // with the cent correction
     Moneda total;
     Moneda sumaImportes, sumaImpuestos, sumaTotales;  // before any correction
+    // False when a line's amount or a sum leaves the money type: the figures are then no amount
+    // (all 0 here) to show or print; the save refuses the quotation.
+    bool cabe = true;
 };
 
 // Amount, tax and total of every line, then the totals: the amount rounded to cents, the tax to
@@ -84,6 +87,11 @@ struct FallaCotizacion {
 // Checks before a save, first failure wins. `exentoMarca`: the brand is never required.
 std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,
                                                 bool terminosDefinidos, bool exentoMarca);
+
+// Whether every amount a save stores as it stands fits its NUMERIC(18,4) column: each line's
+// quantity, price, amount, tax and total (the refusal names the line), and the sums of the
+// lines' amounts, taxes and totals.
+std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCapturada>& lineas);
 
 // The check of header field `indice` (0 who quoted, 1 currency, 2 form of payment, 3 remarks,
 // 4 date, 5 time) as typed; the message of a refusal.

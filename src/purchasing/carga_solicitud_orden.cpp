@@ -54,16 +54,17 @@ bool LeeLineasSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrd
         RenglonOrden r;
         r.cantidad = MonedaSolicitudOrden(rs, "SMSD_Cantidad");
         r.precio = MonedaSolicitudOrden(rs, "SMSD_PrecioUNITARIO");
-        const Moneda bruto = Moneda::Producto(r.precio, r.cantidad).value_or(Moneda());
-        // A line without a price is not ordered.
-        if (bruto < milesima) continue;
+        // A line without a price is not ordered; one whose amount leaves the money type has a
+        // price: it is kept, and the order's totals then refuse figures that are no amount.
+        const std::optional<Moneda> bruto = Moneda::Producto(r.precio, r.cantidad);
+        if (bruto && *bruto < milesima) continue;
         r.codigo = TextoSolicitudOrden(rs, "PRD_Codigo").trimmed();
         r.descripcion = TextoSolicitudOrden(rs, "SMSD_Descripcion").trimmed();
         r.unidad = TextoSolicitudOrden(rs, "SMSD_UnidadM");
         r.marca = TextoSolicitudOrden(rs, "SMSD_Marca");
         r.tiempoEntrega = LargoSolicitudOrden(rs, "SMSD_TiempoENT");
         r.importe = MonedaSolicitudOrden(rs, "SMSD_Importe");
-        if (r.importe == Moneda()) r.importe = bruto;
+        if (r.importe == Moneda() && bruto) r.importe = *bruto;
         r.impuesto = MonedaSolicitudOrden(rs, "SMSD_Impuesto");
         r.total = MonedaSolicitudOrden(rs, "SMSD_Total");
         r.estatus = TextoSolicitudOrden(rs, "SMSD_Estatus");

@@ -108,6 +108,16 @@ GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, con
     using Estado = GuardadoCotizacion::Estado;
     GuardadoCotizacion r;
     const CondicionSQL llave = CondicionCotizacion(c.llave);
+    // Checked here as well as before the window saves: SQLite would store an amount past its
+    // column (PostgreSQL refuses it with its own error), so both engines refuse it alike.
+    std::optional<QString> excedido;
+    if (const auto f = ImportesGuardadosFallan(c.lineas)) excedido = f->mensaje;
+    else excedido = ImportesTerminosFallan(t, total);
+    if (excedido) {
+        Mensaje(*excedido, Icono::Critico, textos::captura::kTituloError);
+        r.estado = Estado::Excedida;
+        return r;
+    }
     if (!con.BeginTrans()) return r;
     auto falla = [&](Estado e) {
         r.estado = e;

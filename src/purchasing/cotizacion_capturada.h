@@ -42,6 +42,7 @@ struct GuardadoCotizacion {
         Guardada,
         Modificada,  // written by another workstation since it was loaded: nothing written
         Ordenada,    // an order was made from it meanwhile (`folioOrden`): nothing written
+        Excedida,    // an amount past its column (told, naming the line or the total): nothing written
         Falla        // a statement failed (errors on the connection): nothing written
     } estado = Estado::Falla;
     int32_t folioOrden = 0;
@@ -49,7 +50,8 @@ struct GuardadoCotizacion {
 
 // Saves header, lines and payment terms in one transaction on the engine's connection, after
 // checking that the stored quotation is still the one loaded. The caller has recomputed the
-// totals; `total` is the quotation total the terms are worked on.
+// totals; `total` is the quotation total the terms are worked on. An amount that its column
+// cannot hold is refused first, alike on both engines.
 GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, const CotizacionCapturada& c,
                                     const TerminosPago& t, Moneda total);
 

@@ -10,7 +10,6 @@ namespace {
 namespace txcu = textos::cuadro;
 
 Moneda ImporteLeido(const QVariant& v) { return Moneda::DeDoble(NuloADoble(v)); }
-Moneda SumaCuadro(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
 // A date-time up to 2000-01-01 is a table never printed.
 bool EsImpresionCuadro(const QDateTime& hora) { return hora.isValid() && hora.date() > QDate(2000, 1, 1); }
@@ -193,6 +192,7 @@ bool LeeColumnasCuadro(const sql::ConexionRef& con, int32_t consecCOM, int32_t g
         k.cotizo = NuloATexto(rs->Campo(QStringLiteral("SCOC_Cotizo")));
         k.telefono = NuloATexto(rs->Campo(QStringLiteral("PRO_Telefono")));
         k.observaciones = NuloATexto(rs->Campo(QStringLiteral("SCOC_Observaciones"))).left(42);
+        TotalExacto subtotal, impuesto, total;
         for (int i = 0; i < productos && !rs->EOF_(); ++i, rs->MoveNext()) {
             CeldaCuadro c;
             c.marca = NuloATexto(rs->Campo(QStringLiteral("SCOC_Marca")));
@@ -200,11 +200,14 @@ bool LeeColumnasCuadro(const sql::ConexionRef& con, int32_t consecCOM, int32_t g
             c.precio = ImporteLeido(rs->Campo(QStringLiteral("SCOC_PrecioUNITARIO")));
             c.importe = ImporteLeido(rs->Campo(QStringLiteral("SCOC_Importe")));
             c.impuesto = ImporteLeido(rs->Campo(QStringLiteral("SCOC_Impuesto")));
-            k.subtotal = SumaCuadro(k.subtotal, c.importe);
-            k.impuesto = SumaCuadro(k.impuesto, c.impuesto);
-            k.total = SumaCuadro(k.total, ImporteLeido(rs->Campo(QStringLiteral("SCOC_Total"))));
+            subtotal.Agrega(c.importe);
+            impuesto.Agrega(c.impuesto);
+            total.Agrega(ImporteLeido(rs->Campo(QStringLiteral("SCOC_Total"))));
             k.celdas.push_back(std::move(c));
         }
+        k.subtotal = subtotal.Valor();
+        k.impuesto = impuesto.Valor();
+        k.total = total.Valor();
         const auto pago = EjecutaSP(con, true, QStringLiteral("COM_ObtenerTextoFormaPago"), {consecCOM, grupo, n});
         if (!pago) return false;
         if (!pago->EOF_()) {

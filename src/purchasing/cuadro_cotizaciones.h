@@ -122,7 +122,8 @@ struct ColumnaCuadro {
     QString pago1, pago2;
     QString observaciones;  // first 42 characters
     std::vector<CeldaCuadro> celdas;  // row i of the table, at most the product rows
-    Moneda subtotal, impuesto, total;
+    // The sums of the lines read; none when one leaves the money type (printed blank).
+    std::optional<Moneda> subtotal, impuesto, total;
 };
 
 // The marked quotations of the group in ascending number (reading stops at the first missing

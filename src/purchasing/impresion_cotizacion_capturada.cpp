@@ -1,6 +1,7 @@
 #include "purchasing/impresion_cotizacion_capturada.h"
 
 #include "core/textos_fecha.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 #include "purchasing/impresion_cotizacion.h"
 
@@ -22,7 +23,16 @@ QString RayaCapturada(int n) { return QString(n, QLatin1Char('_')); }
 QString CifraCapturada(Moneda v, const QString& imagen, int ancho)
 {
     if (!(v > Moneda())) return RayaCapturada(ancho);
-    return impresion::FormatoImagen(v.ADoble(), imagen).rightJustified(ancho);
+    return impresion::FormatoImagen(QVariant(v.Texto()), imagen).rightJustified(ancho);
+}
+
+// A figure of the payment terms from its exact digits, without trailing zeros ("300", "12.5").
+QString CifraTerminosCapturada(Moneda m)
+{
+    QString t = m.Texto();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
 }
 
 // A label is never cut: it takes at least its field's width.
@@ -61,7 +71,8 @@ private:
     void Renglones()
     {
         static const QString plantilla = hoja_cotizacion::PlantillaLinea();
-        const bool cotizada = c_.totales.sumaTotales > Moneda();
+        // Sums past the money type come from priced lines.
+        const bool cotizada = !c_.totales.cabe || c_.totales.sumaTotales > Moneda();
         for (const LineaCapturada& l : c_.lineas) {
             if (!(l.cantidad > Moneda())) continue;
             // In a priced quotation only the quoted products print.
@@ -73,7 +84,9 @@ private:
                                 l.tiempoEntrega > 0 ? impresion::FormatoImagen(l.tiempoEntrega, QStringLiteral("##0")).rightJustified(10)
                                                     : RayaCapturada(10),
                                 CifraCapturada(l.precio, QStringLiteral("####,###,###.#000"), 15),
-                                CifraCapturada(l.importe, QStringLiteral("######,###,###.#0"), 17));
+                                Moneda::Producto(l.cantidad, l.precio)
+                                    ? CifraCapturada(l.importe, QStringLiteral("######,###,###.#0"), 17)
+                                    : QString(17, QLatin1Char(' ')));  // no amount: never 0.00
             hoja_cotizacion::ImprimeContinuaciones(imp_, l.descripcion);
         }
     }
@@ -83,14 +96,16 @@ private:
         static const QString plantilla = hoja_cotizacion::PlantillaTotales();
         const TotalesCotizacion& t = c_.totales;
         const QString imagen = QStringLiteral("######,###,###.#0");
-        if (t.sumaImportes > Moneda()) imp_.ImprimeFormato(plantilla, QStringLiteral(" "), QStringLiteral("    -------------"));
+        if (!t.cabe || t.sumaImportes > Moneda()) imp_.ImprimeFormato(plantilla, QStringLiteral(" "), QStringLiteral("    -------------"));
         else imp_.ImprimeLinea(QString());
         const struct {
             const char* etiqueta;
             Moneda valor;
         } lineas[] = {{"SUBTOTAL :", t.sumaImportes}, {"I.V.A.   :", t.sumaImpuestos}, {"T O T A L:", t.sumaTotales}};
         for (const auto& l : lineas) {
-            imp_.ImprimeFormato(plantilla, QString::fromLatin1(l.etiqueta), CifraCapturada(l.valor, imagen, 17));
+            // Sums past the money type are no amount: left blank (told once by the job).
+            imp_.ImprimeFormato(plantilla, QString::fromLatin1(l.etiqueta),
+                                t.cabe ? CifraCapturada(l.valor, imagen, 17) : QString(17, QLatin1Char(' ')));
             imp_.AvanzaLineas(1);
         }
         imp_.AvanzaLineas(1);
@@ -177,8 +192,9 @@ TextoTerminos TextoTerminosCotizacion(const CotizacionAImprimir& c)
     };
     r.principal = c.formas[0].trimmed();
     if (t.porcentajeHabilitado) {
-        r.principal += TextoNumero(t.porcentaje.ADoble()) + QStringLiteral("% (") +
-                       TextoNumero(t.importe.value_or(Moneda()).ADoble()) + QLatin1Char(')');
+        // An advance box left empty reads 0, as the box itself does.
+        r.principal += CifraTerminosCapturada(t.porcentaje) + QStringLiteral("% (") +
+                       CifraTerminosCapturada(t.importe.value_or(Moneda())) + QLatin1Char(')');
         r.saldo = QStringLiteral("Saldo Restante:") + c.formas[1].trimmed() + diasYPeriodos(1);
     } else {
         r.principal += diasYPeriodos(0);
@@ -193,6 +209,7 @@ bool ImprimeCotizacion(impresion::Impresora& imp, const CotizacionAImprimir& c)
     imp.ConfiguraPagina(-1, -1, 2);
     HojaCapturada(imp, c).Imprime();
     imp.SaltoPagina();
+    if (!c.totales.cabe) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, textos::captura::kTituloMensaje);
     return imp.TerminaDocumento();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
 
 namespace provexa::compras {
@@ -24,13 +25,21 @@ constexpr int kPiezaContinuacionCuadro = 43;
 constexpr int kPiezasContinuacionCuadro = 5;
 constexpr int kAnchoPieCuadro = 180;
 
-Moneda SumaImpreso(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
+// A sum that stays none once an amount leaves the money type.
+std::optional<Moneda> SumaImpreso(const std::optional<Moneda>& a, Moneda b)
+{
+    return a ? Moneda::Suma(*a, b) : std::nullopt;
+}
+
+// An amount as its exact text, which a numeric field prints digit for digit.
+QVariant CifraCuadro(Moneda m) { return QVariant(m.Texto()); }
 
 class HojaCuadro {
 public:
     HojaCuadro(impresion::Impresora& imp, const CuadroImpreso& c) : imp_(imp), c_(c) {}
 
     TotalesElegidos elegidos;
+    bool excedido = false;  // a sum printed blank
 
     void Imprime()
     {
@@ -99,17 +108,21 @@ private:
         imp_.ImprimeLinea(guiones);
         const struct {
             const char* etiqueta;
-            Moneda ColumnaCuadro::*valor;
+            std::optional<Moneda> ColumnaCuadro::*valor;
         } totales[] = {{"SubTOTAL ", &ColumnaCuadro::subtotal}, {"I.V.A.   ", &ColumnaCuadro::impuesto},
                        {"TOTAL    ", &ColumnaCuadro::total}};
         for (const auto& t : totales) {
             QString linea = kFijoCuadro;
             for (int k = desde; k < hasta; ++k) {
-                const double v = (c_.columnas[size_t(k)].*t.valor).ADoble();
-                linea += k == desde ? AplicaPlantilla(QString(16, QLatin1Char(' ')) + CampoTexto(8) +
-                                                          QStringLiteral(" ##,###,##0.00 ") + kSepCuadro,
-                                                      {QString::fromLatin1(t.etiqueta), v})
-                                    : AplicaPlantilla(QString(25, QLatin1Char(' ')) + QStringLiteral("##,###,##0.00 ") + kSepCuadro, {v});
+                const std::optional<Moneda>& v = c_.columnas[size_t(k)].*t.valor;
+                // A sum past the money type is no amount: its field stays blank.
+                if (!v) excedido = true;
+                const QString cifra = v ? QStringLiteral("##,###,##0.00 ") : QString(14, QLatin1Char(' '));
+                const QVariantList valor = v ? QVariantList{CifraCuadro(*v)} : QVariantList{};
+                linea += k == desde ? AplicaPlantilla(QString(16, QLatin1Char(' ')) + CampoTexto(8) + QLatin1Char(' ') +
+                                                          cifra + kSepCuadro,
+                                                      QVariantList{QString::fromLatin1(t.etiqueta)} + valor)
+                                    : AplicaPlantilla(QString(25, QLatin1Char(' ')) + cifra + kSepCuadro, valor);
             }
             imp_.ImprimeLinea(linea);
         }
@@ -138,7 +151,7 @@ private:
             importes.push_back(hay ? k.celdas[size_t(i)].importe : Moneda());
         }
         const EleccionRenglon e = EligeRenglon(precios, importes);
-        imp_.ImprimeCampo(QStringLiteral("#,##0.00 "), p.cantidad.ADoble());
+        imp_.ImprimeCampo(QStringLiteral("#,##0.00 "), CifraCuadro(p.cantidad));
         const QString texto = p.texto.trimmed();
         imp_.ImprimeCampo(CampoTexto(kAnchoTextoCuadro), texto);
         imp_.ImprimeCampo(QStringLiteral("\\12345678901234\\") + kSepCuadro, p.cuenta);
@@ -155,8 +168,8 @@ private:
             }
             imp_.ImprimeCampo(CampoTexto(8), celda.marca);
             imp_.ImprimeCampo(QStringLiteral("#0 "), celda.dias);
-            imp_.ImprimeCampo(precio, celda.precio.ADoble());
-            imp_.ImprimeCampo(importe, celda.importe.ADoble());
+            imp_.ImprimeCampo(precio, CifraCuadro(celda.precio));
+            imp_.ImprimeCampo(importe, CifraCuadro(celda.importe));
             if (negrita) imp_.ModoImpresion(12);
         }
         imp_.AvanzaLineas(1);
@@ -174,9 +187,18 @@ private:
         imp_.ImprimeLinea(QStringLiteral(" "));
         imp_.ImprimeLinea(QStringLiteral(" "));
         const QString plantilla = CampoTexto(9) + QStringLiteral(" #,###,##0.00");
-        imp_.ImprimeFormato(plantilla, QStringLiteral("SubTotal:"), elegidos.subtotal);
-        imp_.ImprimeFormato(plantilla, QStringLiteral("I.V.A.  :"), elegidos.impuesto);
-        imp_.ImprimeFormato(plantilla, QStringLiteral("Total   :"), SumaImpreso(elegidos.subtotal, elegidos.impuesto));
+        const std::optional<Moneda> total =
+            elegidos.subtotal && elegidos.impuesto ? SumaImpreso(elegidos.subtotal, *elegidos.impuesto) : std::nullopt;
+        for (const auto& [etiqueta, valor] : {std::pair{QStringLiteral("SubTotal:"), elegidos.subtotal},
+                                              std::pair{QStringLiteral("I.V.A.  :"), elegidos.impuesto},
+                                              std::pair{QStringLiteral("Total   :"), total}}) {
+            if (valor) {
+                imp_.ImprimeFormato(plantilla, etiqueta, *valor);
+            } else {
+                excedido = true;
+                imp_.ImprimeFormato(CampoTexto(9), etiqueta);
+            }
+        }
         if (!c_.empresa.calvessa) {
             const QString b20(20, QLatin1Char(' ')), b60(60, QLatin1Char(' '));
             imp_.ImprimeLinea(QStringLiteral(" "));
@@ -245,6 +267,7 @@ bool ImprimeCuadroCotizaciones(impresion::Impresora& imp, const CuadroImpreso& c
     HojaCuadro hoja(imp, c);
     hoja.Imprime();
     if (elegidos) *elegidos = hoja.elegidos;
+    if (hoja.excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("CUADRO DE COTIZACIONES"));
     return imp.TerminaDocumento();
 }
 

@@ -5,6 +5,8 @@
 // payment terms, the observations, the totals of the chosen suppliers, the signatures and the
 // company's footer text.
 
+#include <optional>
+
 #include "platform/printing/impresora.h"
 #include "purchasing/cuadro_cotizaciones.h"
 
@@ -33,12 +35,13 @@ struct CuadroImpreso {
     EmpresaCuadro empresa;
 };
 
+// None when a sum leaves the money type (printed blank).
 struct TotalesElegidos {
-    Moneda subtotal, impuesto;
+    std::optional<Moneda> subtotal = Moneda(), impuesto = Moneda();
 };
 
 // Composes and ends the job. False when the document could not be delivered. `elegidos`
-// receives the totals of the chosen suppliers.
+// receives the totals of the chosen suppliers. A sum past the money type prints blank, told once.
 bool ImprimeCuadroCotizaciones(impresion::Impresora& imp, const CuadroImpreso& c, TotalesElegidos* elegidos = nullptr);
 
 // The pieces of a long product text after the first 42 characters: 43 characters each from

@@ -26,8 +26,6 @@ bool SeGuarda(const LineaSolicitud& l) { return !l.Vacia() && l.cantidad > Moned
 
 QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
 
-Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-
 QStringList Niveles(const QString& clave, int niveles, int tipo)
 {
     QStringList r;
@@ -137,11 +135,13 @@ bool Escribe(sql::Conexion& con, OrdenEnergeticos& o, const ConfiguracionOE& con
         const LineaSolicitud& l = o.lineas.Fila(fila);
         if (!SeGuarda(l)) continue;
         filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // Every amount of a saved line was found to fit its column just before the write
+        // (ImporteFueraDeColumnaOE): the product and the sum below always have a result.
         const Moneda importe = Moneda::Producto(l.cantidad, l.precio).value_or(Moneda());
         v << e.folio << fila << sql::ClaveBD(l.codigo.trimmed()) << l.descripcion.trimmed().left(250)
           << l.unidad.left(30) << CuentaLinea(l, config.enlaceContable) << CCostoLinea(l, e, config.enlaceContable)
           << l.cantidad.Texto() << l.precio.Texto() << importe.Texto() << l.impuesto.Texto()
-          << Suma(l.importe, l.impuesto).Texto() << (config.usaMetas ? l.meta : 0)
+          << Moneda::Suma(l.importe, l.impuesto).value_or(Moneda()).Texto() << (config.usaMetas ? l.meta : 0)
           << (config.usaMetas ? l.actividad : 0);
         ++esperadas;
     }
@@ -353,16 +353,20 @@ std::optional<int> ImporteFueraDeColumnaOE(const ModeloLineasSMS& lineas)
 QString DatosBITdeOE(const ModeloLineasSMS& lineas)
 {
     int cuenta = 0;
-    Moneda cantidad, importe;
+    // A sum past the money type is left blank, never short of a line.
+    TotalExacto cantidad, importe;
     for (const LineaSolicitud& l : lineas.Todas()) {
         if (l.Vacia()) continue;
         ++cuenta;
-        cantidad = Suma(cantidad, l.cantidad);
-        importe = Suma(importe, Suma(l.importe, l.impuesto));
+        cantidad.Agrega(l.cantidad);
+        importe.Agrega(Moneda::Suma(l.importe, l.impuesto));
     }
+    const auto texto = [](const std::optional<Moneda>& m, int decimales) {
+        return m ? solicitudes::TextoMiles(*m, decimales) : QString();
+    };
     return QStringLiteral(" con Producto(s) = %1 Cantidad Total = %2  Importe Total = $ %3")
         .arg(cuenta)
-        .arg(solicitudes::TextoMiles(cantidad, 4), solicitudes::TextoMiles(importe, 2));
+        .arg(texto(cantidad.Valor(), 4), texto(importe.Valor(), 2));
 }
 
 QString TextoBitacoraOE(int32_t folio, const QDate& fecha, const ModeloLineasSMS& lineas)

@@ -117,6 +117,11 @@ OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, cons
 
     p.renglones = std::move(o->renglones);
     const TotalesOrden t = CalculaTotales(p.renglones, VentanaSeguimiento::Reimpresion, Parametros().PAR_DecimalesRedondeo);
+    // Figures that are no amount are never printed as an order's (a line at 0.00, a short total).
+    if (!t.cabe) {
+        r.fin = Fin::Excedida;
+        return r;
+    }
     p.subtotal = t.subtotal;
     p.impuesto = t.impuesto;
     p.total = t.total;

@@ -18,6 +18,7 @@ struct OrdenReimpresa {
         Cargada,
         NoExiste,
         Cancelada,  // cancelled since it was shown: a reprint would pass it as a live order
+        Excedida,   // a line's amount or a total leaves the money type: no figures to print
         Falla       // a read failed (reported by the database-error handler)
     };
     Fin fin = Fin::Falla;
@@ -30,6 +31,8 @@ OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, cons
 
 namespace textos {
 inline const QString kMotivoAsignacion = QStringLiteral(" // MOTIVO ASIGNACIÓN: ");
+inline const QString kImportesExcedidos = QStringLiteral(
+    "Un importe o el total de la orden excede el máximo que se puede calcular: la orden no se reimprime, Verifique...");
 }  // namespace textos
 
 }  // namespace provexa::compras::seguimiento

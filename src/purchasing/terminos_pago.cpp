@@ -1,19 +1,28 @@
 #include "purchasing/terminos_pago.h"
 
 #include "platform/sql/procedimientos.h"
+#include "purchasing/captura_cotizacion.h"
 
 namespace provexa::compras {
 
 namespace {
 
-// a / b on four decimals, halves away from zero; nothing for b = 0.
+// a / b on four decimals, halves away from zero; nothing for b = 0 or a quotient past the money
+// type (never a wrapped-round amount). Operands stay far below 2^126: products of two amounts
+// and a power of ten at most.
 std::optional<Moneda> Divide(__int128 numerador, __int128 divisor)
 {
     if (divisor == 0) return std::nullopt;
     if (divisor < 0) numerador = -numerador, divisor = -divisor;
     const __int128 mitad = divisor / 2;
     const __int128 q = numerador >= 0 ? (numerador + mitad) / divisor : -((-numerador + mitad) / divisor);
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
     return Moneda::DeDiezmilesimos(int64_t(q));
+}
+
+bool CabeColumnaTerminos(Moneda m)
+{
+    return m <= Moneda::MaximoColumna() && m >= Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
 }
 
 QVariant Valor(Moneda m) { return m.ADoble(); }
@@ -61,16 +70,31 @@ std::optional<Moneda> TerminosPago::ImportePeriodo(int linea, Moneda total) cons
 {
     const int32_t periodos = esquemas[size_t(linea)].periodos;
     if (periodos <= 0) return std::nullopt;
-    Moneda base = total;
-    if (linea == 1 && importe) base = Moneda::Resta(total, *importe).value_or(total);
-    return Divide(base.Diezmilesimos(), periodos);
+    // The balance is worked in 128 bits: the total less an advance may leave the money type.
+    __int128 base = total.Diezmilesimos();
+    if (linea == 1 && importe) base -= importe->Diezmilesimos();
+    return Divide(base, periodos);
 }
 
-Moneda ImporteDePorcentaje(Moneda total, Moneda porcentaje)
+std::optional<Moneda> ImporteDePorcentaje(Moneda total, Moneda porcentaje)
 {
     if (!(porcentaje > Moneda())) return Moneda();
     // total x percentage / 100, both on four decimals.
-    return Divide(__int128(total.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000).value_or(Moneda());
+    return Divide(__int128(total.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
+}
+
+std::optional<QString> ImportesTerminosFallan(const TerminosPago& t, Moneda total)
+{
+    namespace tx = textos::terminos;
+    if (!CabeColumnaTerminos(total)) return textos::captura::kTotalExcede;
+    if (t.porcentajeHabilitado && (!CabeColumnaTerminos(t.porcentaje) || (t.importe && !CabeColumnaTerminos(*t.importe))))
+        return tx::kAnticipoExcede;
+    for (int i = 0; i < (t.saldoHabilitado ? 2 : 1); ++i) {
+        if (t.esquemas[size_t(i)].periodos <= 0) continue;
+        const std::optional<Moneda> cada = t.ImportePeriodo(i, total);
+        if (!cada || !CabeColumnaTerminos(*cada)) return tx::kPeriodoExcede;
+    }
+    return std::nullopt;
 }
 
 std::optional<Moneda> PorcentajeDeImporte(Moneda total, Moneda importe)
@@ -143,6 +167,7 @@ bool GuardaTerminosPago(sql::Conexion& con, const LlaveCotizacion& llave, const 
             int16_t(i + 1),
             e.forma,
             anticipo ? Valor(t.porcentaje) : QVariant(),
+            // An empty advance box is stored as the currency reading of an empty field: 0.
             anticipo ? Valor(t.importe.value_or(Moneda())) : QVariant(),
             e.diasHabilitado ? QVariant(e.dias) : QVariant(),
             e.periodos > 0 ? QVariant(e.periodos) : QVariant(),

@@ -49,12 +49,17 @@ struct TerminosPago {
 
 // The advance of a percentage of the total, and the percentage an advance is of it (nothing
 // when the total is 0: no percentage is derived).
-Moneda ImporteDePorcentaje(Moneda total, Moneda porcentaje);
+// Nothing for an advance past the money type.
+std::optional<Moneda> ImporteDePorcentaje(Moneda total, Moneda porcentaje);
 std::optional<Moneda> PorcentajeDeImporte(Moneda total, Moneda importe);
 
 // The stored terms of a quotation with the flags of their forms applied, as if chosen again;
 // `hay` false when none are stored. False after a failure (errors on the connection).
 bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPago& t, bool& hay);
+
+// Whether every amount the terms store fits its NUMERIC(18,4) column: the quotation total, the
+// advance and its percentage, and each line's amount per period; the message of a refusal.
+std::optional<QString> ImportesTerminosFallan(const TerminosPago& t, Moneda total);
 
 // Replaces the stored terms of a quotation: the old lines deleted by the key, then one
 // COM_GuardaFormaPago per line. Inside the caller's transaction; false at the first failure.
@@ -66,6 +71,12 @@ inline const QString kPorcentaje = QStringLiteral("Debe especificar el porcentaj
 inline const QString kDias = QStringLiteral("Debe especificar los días de la forma de pago");
 inline const QString kDiasSaldo = QStringLiteral("Debe especificar los días de la forma de pago del saldo restante");
 inline const QString kMoneda = QStringLiteral("Debe especificar el tipo de moneda de la forma de pago");
+inline const QString kAnticipoExcede = QStringLiteral(
+    "El anticipo de la forma de pago excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique el "
+    "porcentaje y el importe...");
+inline const QString kPeriodoExcede = QStringLiteral(
+    "El importe por período de la forma de pago excede el máximo que se puede guardar (99,999,999,999,999.9999); "
+    "verifique el anticipo y los períodos...");
 }  // namespace textos::terminos
 
 }  // namespace provexa::compras

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -16,14 +18,42 @@ namespace provexa::compras::orden {
 
 namespace {
 
-Moneda SumaOrden(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
-Moneda RestaOrden(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
 const Moneda kCentavoOrden = Moneda::DeDiezmilesimos(100);
 
-// R: two decimals when the company rounds to two, else four (the type's own).
-Moneda RedondeoImpuestoOrden(Moneda m, int decimales) { return decimales == 2 ? Redondea2Moneda(m) : m; }
-
 }  // namespace
+
+std::optional<Moneda> ImpuestoOrden(Moneda importe, double tasa, int decimales)
+{
+    if (!(tasa > 0) || !std::isfinite(tasa)) return Moneda();
+    // The rate is exactly m · 2^e with m a 53-bit whole number, so amount × rate / 100 is the
+    // fraction (d · m · 2^e) / 100 in ten-thousandths, worked in 128-bit integers.
+    int exponente = 0;
+    const double mantisa = std::frexp(tasa, &exponente);
+    // Below 2^-60 percent no amount of the type makes half a ten-thousandth of tax.
+    if (exponente < -60) return Moneda();
+    const int64_t m = static_cast<int64_t>(std::ldexp(mantisa, 53));
+    const int e = exponente - 53;
+    // Rounded once to the unit R keeps: a cent (100 ten-thousandths) or a ten-thousandth.
+    const __int128 unidad = decimales == 2 ? 100 : 1;
+    __int128 numerador = static_cast<__int128>(importe.Diezmilesimos()) * m;  // below 2^116
+    __int128 divisor = 100 * unidad;
+    if (e >= 0) {
+        // A rate of 2^53 percent or more: the shifted product must stay inside 128 bits.
+        const __int128 limite = (__int128(1) << (125 - std::min(e, 125)));
+        if (e > 60 || numerador >= limite || numerador <= -limite) return std::nullopt;
+        numerador <<= e;
+    } else {
+        divisor <<= -e;  // at most 10^4 · 2^113, inside 128 bits
+    }
+    __int128 q = numerador / divisor;
+    const __int128 resto = numerador % divisor;
+    const __int128 absoluto = resto < 0 ? -resto : resto;
+    // Halves away from zero, as Redondea2 and Redondea4 round an exact amount.
+    if (absoluto >= divisor - absoluto) q += numerador < 0 ? -1 : 1;
+    const __int128 d = q * unidad;
+    if (d > INT64_MAX || d < INT64_MIN) return std::nullopt;
+    return Moneda::DeDiezmilesimos(static_cast<int64_t>(d));
+}
 
 TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte)
 {
@@ -34,10 +64,12 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales,
     for (RenglonOrden& r : renglones) {
         const std::optional<Moneda> producto = Moneda::Producto(r.cantidad, r.precio);
         const Moneda a = !producto ? Moneda() : redondeaImporte ? Redondea2Moneda(*producto) : *producto;
-        Moneda impuesto;
-        if (r.tasa && *r.tasa > 0) impuesto = RedondeoImpuestoOrden(Moneda::DeDoble(a.ADoble() * *r.tasa / 100.0), decimales);
+        const std::optional<Moneda> tasado = r.tasa ? ImpuestoOrden(a, *r.tasa, decimales) : Moneda();
+        // A missing product, tax or net clears `cabe`: the line's figures below are then no
+        // amount, and nothing shows, prints or saves them.
+        const Moneda impuesto = tasado.value_or(Moneda());
         const std::optional<Moneda> neto = Moneda::Resta(a, impuesto);
-        if (!producto || !neto) t.cabe = false;
+        if (!producto || !tasado || !neto) t.cabe = false;
         r.impuesto = solicitudes::BalanceaCentavoRedondeado(r.importe, Redondea2Moneda(neto.value_or(Moneda())), impuesto);
         const std::optional<Moneda> total = Moneda::Suma(r.importe, r.impuesto);
         if (!total) t.cabe = false;
@@ -68,7 +100,8 @@ TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales,
 
 Moneda CorrigeCentavo(Moneda valor, int sentido)
 {
-    const Moneda r = sentido > 0 ? SumaOrden(valor, kCentavoOrden) : RestaOrden(valor, kCentavoOrden);
+    // A label holds a total that fits its column, far inside the type: a cent either way fits.
+    const Moneda r = (sentido > 0 ? Moneda::Suma(valor, kCentavoOrden) : Moneda::Resta(valor, kCentavoOrden)).value_or(valor);
     return r < Moneda() ? Moneda() : r;
 }
 
@@ -192,29 +225,38 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
 
 Moneda ExcesoPedido(Moneda pedida, Moneda cantidad, Moneda solicitada)
 {
-    Moneda exceso = Moneda::Resta(Moneda::Suma(pedida, cantidad).value_or(Moneda()), solicitada).value_or(Moneda());
-    return exceso < Moneda() ? Moneda() : exceso;
+    // Worked in 128 bits: a sum past the money type is an excess, never taken as none.
+    const __int128 exceso = __int128(pedida.Diezmilesimos()) + cantidad.Diezmilesimos() - solicitada.Diezmilesimos();
+    if (exceso <= 0) return Moneda();
+    // Only its sign is asked for; one past the type answers with the largest amount.
+    return Moneda::DeDiezmilesimos(exceso > INT64_MAX ? INT64_MAX : int64_t(exceso));
 }
 
 QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
 {
     int n = 0;
-    Moneda cantidad;  // a whole number: each addition is rounded
-    Moneda importe;
+    std::optional<Moneda> cantidad = Moneda();  // a whole number: each addition is rounded
+    TotalExacto importe;
     for (const RenglonOrden& r : renglones) {
         if (r.codigo.trimmed().isEmpty()) continue;
         ++n;
-        cantidad = EnteroPar(Moneda::Suma(cantidad, r.cantidad).value_or(cantidad));
-        importe = SumaOrden(importe, SumaOrden(r.importe, r.impuesto));
+        if (cantidad) cantidad = Moneda::Suma(*cantidad, r.cantidad);
+        if (cantidad) cantidad = EnteroPar(*cantidad);
+        importe.Agrega(Moneda::Suma(r.importe, r.impuesto));
     }
-    return TextoDatosBITdeOC(n, cantidad, importe);
+    return TextoDatosBITdeOC(n, cantidad, importe.Valor());
 }
 
 QString TextoDatosBITdeOC(int renglones, Moneda cantidad, Moneda importe)
 {
+    return TextoDatosBITdeOC(renglones, std::optional<Moneda>(cantidad), std::optional<Moneda>(importe));
+}
+
+QString TextoDatosBITdeOC(int renglones, const std::optional<Moneda>& cantidad, const std::optional<Moneda>& importe)
+{
     return QStringLiteral(" con Productos/Servicios = ") + QString::number(renglones) +
-           QStringLiteral(" Cantidad Total OC = ") + solicitudes::TextoMiles(cantidad, 4) +
-           QStringLiteral("  Importe Total OC = $ ") + solicitudes::TextoMiles(importe, 2);
+           QStringLiteral(" Cantidad Total OC = ") + (cantidad ? solicitudes::TextoMiles(*cantidad, 4) : QString()) +
+           QStringLiteral("  Importe Total OC = $ ") + (importe ? solicitudes::TextoMiles(*importe, 2) : QString());
 }
 
 }  // namespace provexa::compras::orden

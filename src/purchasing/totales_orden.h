@@ -30,6 +30,12 @@ struct TotalesOrden {
 // `redondeaImporte` the tax is taken from quantity × price before that is rounded to cents.
 TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte = true);
 
+// The tax of a line's amount at `tasa` percent: R (cents when `decimales` is 2, else four
+// decimals, halves away from zero) of the exact product of the amount and the rate as stored
+// (the rate is kept unrounded: a quoted tax over its amount must give that tax back). No result
+// when it leaves the money type; 0 for a rate of 0 or less.
+std::optional<Moneda> ImpuestoOrden(Moneda importe, double tasa, int decimales);
+
 // A correction by one cent up (`sentido` > 0) or down of a subtotal or tax label; never below 0.
 Moneda CorrigeCentavo(Moneda valor, int sentido);
 
@@ -63,6 +69,8 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);
 // The words of that text: " con Productos/Servicios = " n, " Cantidad Total OC = " the quantity
 // ("#,##0.0000") and "  Importe Total OC = $ " the amount ("#,##0.00").
 QString TextoDatosBITdeOC(int renglones, Moneda cantidad, Moneda importe);
+// The same with a sum that does not fit the money type left blank.
+QString TextoDatosBITdeOC(int renglones, const std::optional<Moneda>& cantidad, const std::optional<Moneda>& importe);
 
 namespace textos {
 inline const QString kSinPrecios = QStringLiteral(

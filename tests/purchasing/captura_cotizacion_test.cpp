@@ -56,6 +56,38 @@ TEST(CapturaCotizacion, LosTotalesCorrigenElCentavoSoloEnElImpuesto)
     }
 }
 
+TEST(CapturaCotizacion, LosTotalesQueNoCabenEnElTipoNoSonImporte)
+{
+    // A line whose amount, or lines whose sums, pass the money type left that amount out of
+    // the sums (or took the line as 0.00) and showed a smaller total; now no figure is shown.
+    const Moneda maximo = M("90000000000000");
+    const struct {
+        const char* caso;
+        int lineas;
+        Moneda cantidad, precio;
+        std::optional<const char*> porcentaje;
+        bool cabe;
+        const char* total;
+    } casos[] = {
+        {"diez al limite del tipo", 10, M("1"), maximo, std::nullopt, true, "900000000000000"},
+        {"once pasan el tipo", 11, M("1"), maximo, std::nullopt, false, "0"},
+        {"el impuesto los pasa", 10, M("1"), maximo, "16", false, "0"},
+        {"un renglon pasa el tipo", 1, M("10000000000"), M("10000000000"), std::nullopt, false, "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<LineaCapturada> lineas(size_t(c.lineas), Linea("1", "1", c.porcentaje));
+        for (LineaCapturada& l : lineas) {
+            l.cantidad = c.cantidad;
+            l.precio = c.precio;
+        }
+        const TotalesCotizacion t = CalculaTotales(lineas, 2);
+        EXPECT_EQ(t.cabe, c.cabe);
+        EXPECT_EQ(t.total, M(c.total));
+        EXPECT_EQ(t.sumaTotales, M(c.total));
+    }
+}
+
 TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
 {
     std::vector<LineaCapturada> lineas{Linea("2", "0", std::nullopt), Linea("3", "5", std::nullopt)};
@@ -247,6 +279,17 @@ TEST(TerminosPago, ElAnticipoYLosPeriodosSobreElTotal)
     c.esquemas[0].dias = 30;
     c.esquemas[0].periodos = 3;
     EXPECT_EQ(c.ImportePeriodo(0, mil), M("333.3333"));
+
+    // An advance or a period amount past the money type is none, never a wrapped-round amount.
+    const Moneda grande = M("90000000000000");
+    EXPECT_EQ(ImporteDePorcentaje(grande, M("2000")), std::nullopt);
+    EXPECT_EQ(PorcentajeDeImporte(M("0.0001"), grande), std::nullopt);
+    TerminosPago n = t;
+    n.importe = M("-90000000000000");
+    n.esquemas[1].periodos = 1;
+    EXPECT_EQ(n.ImportePeriodo(1, M("900000000000000")), std::nullopt);
+    n.esquemas[1].periodos = 2;
+    EXPECT_EQ(n.ImportePeriodo(1, M("900000000000000")), M("495000000000000"));
 
     // Choosing line 1 again empties the advance and the balance.
     t.EligeForma(0, 2, credito);
@@ -446,6 +489,54 @@ TEST_P(CapturaCotizacionBD, UnaFallaAlGuardarLosTerminosNoEscribeNada)
     RegistraProcedimientosCompras();
     EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
     EXPECT_EQ(Terminos(k571), QStringLiteral("1:2 60x2 50"));
+}
+
+TEST_P(CapturaCotizacionBD, GuardarRehusaUnImporteQueNoCabeEnSuColumnaSinEscribirNada)
+{
+    // Called without the window's checks, the save stored an amount past its column on SQLite
+    // (PostgreSQL refused it with its raw overflow error); now both refuse it, naming the line.
+    namespace tx = compras::textos::captura;
+    const Moneda maximo = Moneda::MaximoColumna();
+    const Moneda pasado = Moneda::DeDiezmilesimos(maximo.Diezmilesimos() + 1);
+    const struct {
+        const char* caso;
+        std::function<void(CotizacionCapturada&, TerminosPago&, Moneda&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"precio del renglón 2", [&](CotizacionCapturada& q, TerminosPago&, Moneda&) { q.lineas[1].precio = pasado; },
+         tx::kImporteRenglonExcede.arg(2)},
+        {"importe del renglón 1", [&](CotizacionCapturada& q, TerminosPago&, Moneda&) { q.lineas[0].importe = pasado; },
+         tx::kImporteRenglonExcede.arg(1)},
+        {"suma de los totales",
+         [&](CotizacionCapturada& q, TerminosPago&, Moneda&) { q.lineas[0].total = q.lineas[1].total = maximo; },
+         tx::kTotalExcede},
+        {"total de los términos", [&](CotizacionCapturada&, TerminosPago&, Moneda& total) { total = pasado; },
+         tx::kTotalExcede},
+        {"anticipo", [&](CotizacionCapturada&, TerminosPago& t, Moneda&) {
+             t.porcentajeHabilitado = true;
+             t.porcentaje = M("30");
+             t.importe = pasado;
+         },
+         compras::textos::terminos::kAnticipoExcede},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DialogosGuionados dialogos;
+        CotizacionCapturada q;
+        auto doc = Abre(con, k571, q);
+        Captura(q);
+        CalculaTotales(q.lineas, 2);
+        const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
+        TerminosPago t = Credito(30, 1);
+        Moneda total = M("100");
+        c.cambia(q, t, total);
+        q.datos.cotizo = QStringLiteral("Marta Gómez");
+        EXPECT_EQ(GuardaCotizacion(*doc, *con, q, t, total).estado, GuardadoCotizacion::Estado::Excedida);
+        EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1);
+        EXPECT_EQ(Cabecera(k571), cabecera);
+        EXPECT_EQ(Lineas(k571), lineas);
+        EXPECT_EQ(Terminos(k571), terminos);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(CapturaCotizacionBD);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/basedatos.h"
@@ -186,6 +187,37 @@ TEST_P(CuadroCotizaciones, ColumnasConSusSumasMonedaYTerminos)
     EXPECT_EQ(k[2].subtotal, MonCuadro("0.20"));
     EXPECT_EQ(k[2].total, MonCuadro("0.23"));
     EXPECT_EQ(k[2].telefono, QStringLiteral("81 8340 1122"));
+}
+
+TEST_P(CuadroCotizaciones, LasSumasQueNoCabenEnElTipoSeImprimenEnBlancoYSeAvisa)
+{
+    // Ten lines of 99,000,000,000,000 pass the money type: the column's subtotal and total left
+    // the lines past it out and printed a smaller figure; now they are none, printed blank.
+    Cot(1, 1, true);
+    for (int r = 1; r <= 10; ++r) Lin(1, r, "P-001", "49500000000000", "99000000000000", "0");
+    std::vector<ColumnaCuadro> k;
+    ASSERT_TRUE(LeeColumnasCuadro(con, 57, 1, 10, k));
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].subtotal, std::nullopt);
+    EXPECT_EQ(k[0].total, std::nullopt);
+    EXPECT_EQ(k[0].impuesto, Moneda());
+    CuadroImpreso d = Impreso();
+    d.columnas = k;
+    impresion::Impresora imp;
+    QTemporaryDir dir;
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(dir.filePath(QStringLiteral("cuadro.pdf"))));
+    ASSERT_TRUE(ImprimeCuadroCotizaciones(imp, d));
+    const QStringList l = LineasCuadroImpreso(imp);
+    for (const char* suma : {"SubTOTAL", "TOTAL    "}) {
+        const QString fila = ConTextoCuadro(l, QString::fromLatin1(suma)).value(0);
+        EXPECT_FALSE(fila.isEmpty()) << suma;
+        EXPECT_FALSE(fila.contains(QRegularExpression(QStringLiteral("[0-9]")))) << fila.toStdString();
+    }
+    EXPECT_TRUE(ConTextoCuadro(l, QStringLiteral("I.V.A.   ")).value(0).contains(QStringLiteral("0.00")));
+    // The chosen supplier's totals too: every line is its cheapest, and their sum does not fit.
+    EXPECT_TRUE(l.contains(QStringLiteral("SubTotal:"))) << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total   :")));
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
 }
 
 TEST_P(CuadroCotizaciones, SoloSeisCotizacionesEntranAlCuadro)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "purchasing/impresion_cotizacion_capturada.h"
+#include "support/dialogos_guion.h"
 
 using namespace provexa;
 using namespace provexa::compras;
@@ -117,12 +118,35 @@ TEST(CotizacionImpresa, CotizadaConAnticipoYDescripcionLarga)
     EXPECT_TRUE(l.contains(QString(53, QLatin1Char('b'))));
     EXPECT_TRUE(l.contains(QString(21, QLatin1Char('c'))));
     EXPECT_TRUE(todo.contains(QStringLiteral("Forma de Pago: ANTICIPO30% (300)")));
+    // A large advance prints every digit (through a number it printed 12345678901234.6).
+    CotizacionAImprimir g = c;
+    g.terminos.porcentaje = TextoAMoneda(QStringLiteral("12.5"));
+    g.terminos.importe = Moneda::DeDiezmilesimos(123456789012345600);
+    EXPECT_EQ(TextoTerminosCotizacion(g).principal, QStringLiteral("ANTICIPO12.5% (12345678901234.56)"));
     EXPECT_TRUE(l.contains(QStringLiteral("Saldo Restante:CREDITO30 Períodos: 2")));
     EXPECT_TRUE(todo.contains(QStringLiteral("Fecha y Hora de Cotización: 10/12/2026 11:45")));
     EXPECT_TRUE(todo.contains(QStringLiteral("Cotizó (Nombre y Firma) : Luis Pérez Tipo Moneda: PESOS")));
     EXPECT_TRUE(todo.contains(QStringLiteral("OBSERVACIONES: Precios sujetos a existencia")));
     // The running sums: 4 x 1,234.50 + 4 x 10.
     EXPECT_TRUE(todo.contains(QStringLiteral("SUBTOTAL 4,978.00"))) << todo.toStdString();
+}
+
+TEST(CotizacionImpresa, LasSumasQueNoCabenEnElTipoSeDejanEnBlancoYSeAvisa)
+{
+    // Eleven lines of 90,000,000,000,000.00 pass the money type: the sums printed an amount
+    // short of a line; now they print blank, told once.
+    std::vector<LineaCapturada> lineas;
+    for (int i = 0; i < 11; ++i) lineas.push_back(LineaImpresa("P-001", QStringLiteral("Cemento gris"), "22500000000000"));
+    pruebas::DialogosGuionados dialogos;
+    const CotizacionAImprimir c = CotizacionBase(lineas);
+    ASSERT_FALSE(c.totales.cabe);
+    const QStringList l = ImpresoCapturada(c);
+    const QString todo = l.join(QLatin1Char('\n'));
+    EXPECT_EQ(CuentaCapturada(l, QStringLiteral("P-001 Cemento gris")), 11) << todo.toStdString();
+    // Each sum's row is its label alone.
+    for (const char* suma : {"SUBTOTAL", "I.V.A.", "T O T A L"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(suma))) << suma << "\n" << todo.toStdString();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
 }
 
 TEST(CotizacionImpresa, ElClienteCierraConSuPie)

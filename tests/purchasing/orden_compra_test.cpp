@@ -480,6 +480,61 @@ TEST(TotalesOrdenCompra, FigurasPasadasDelTipoDeImporteNoSonImporte)
     }
 }
 
+TEST(TotalesOrdenCompra, ElImpuestoEsElProductoExactoRedondeadoUnaVez)
+{
+    // The tax went through a double: a large amount lost its last cents, and a tax of more than
+    // four decimals was rounded twice (to four, then to two). Now the exact product of the amount
+    // and the rate as stored is rounded once, halves away from zero.
+    struct Caso {
+        const char* nombre;
+        const char* importe;
+        double tasa;
+        int decimales;
+        const char* impuesto;
+    };
+    const Caso casos[] = {
+        {"maximo de la columna al 8", "99999999999999.93", 8, 2, "7999999999999.99"},
+        {"catorce cifras a cuatro decimales", "12345678901234.56", 16, 4, "1975308624197.5296"},
+        {"catorce cifras a centavos", "12345678901234.56", 16, 2, "1975308624197.53"},
+        {"no se redondea dos veces", "0.03", 16.5, 2, "0.00"},
+        {"mitad exacta a cuatro decimales", "0.01", 0.5, 4, "0.0001"},
+        {"tasa derivada devuelve el impuesto cotizado", "100.01", 15.99 / 100.01 * 100.0, 2, "15.99"},
+        {"negativo simetrico", "-0.03", 16.5, 2, "0.00"},
+        {"sin tasa", "500", 0, 2, "0"},
+    };
+    for (const Caso& c : casos) {
+        const auto impuesto = ordc::ImpuestoOrden(MonOrden(c.importe), c.tasa, c.decimales);
+        ASSERT_TRUE(impuesto) << c.nombre;
+        EXPECT_EQ(impuesto->Texto().toStdString(), MonOrden(c.impuesto).Texto().toStdString()) << c.nombre;
+    }
+    // A tax past the money type is no amount (the order's figures then are none).
+    EXPECT_FALSE(ordc::ImpuestoOrden(MonOrden("90000000000000"), 1500, 2));
+    std::vector<ordc::RenglonOrden> r(1);
+    r[0].cantidad = MonOrden("1");
+    r[0].precio = MonOrden("90000000000000");
+    r[0].tasa = 1500;
+    EXPECT_FALSE(ordc::CalculaTotales(r, 2).cabe);
+    // Through the order's totals: the line's tax is the exact one.
+    r[0].precio = MonOrden("99999999999999.93");
+    r[0].tasa = 8;
+    const auto t = ordc::CalculaTotales(r, 2);
+    ASSERT_TRUE(t.cabe);
+    EXPECT_EQ(t.sumaImpuesto.Texto().toStdString(), "7999999999999.9900");
+
+    // What the request's live orders take plus the line, past the money type, is an excess (it
+    // was taken as none); the audit text leaves a sum past the type blank, never short.
+    EXPECT_GT(ordc::ExcesoPedido(Moneda::DeDiezmilesimos(INT64_MAX), MonOrden("1"), MonOrden("5")), Moneda());
+    EXPECT_EQ(ordc::ExcesoPedido(MonOrden("3"), MonOrden("2"), MonOrden("5")), Moneda());
+    std::vector<ordc::RenglonOrden> lineas(11);
+    for (ordc::RenglonOrden& x : lineas) {
+        x.codigo = QStringLiteral("P-001");
+        x.cantidad = MonOrden("1");
+        x.importe = MonOrden("90000000000000");
+    }
+    EXPECT_EQ(ordc::DatosBITdeOC(lineas),
+              QStringLiteral(" con Productos/Servicios = 11 Cantidad Total OC = 11.0000  Importe Total OC = $ "));
+}
+
 TEST(TotalesOrdenCompra, CantidadesCentavosYRevisiones)
 {
     ordc::RenglonOrden r;

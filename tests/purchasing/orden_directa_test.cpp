@@ -193,6 +193,18 @@ TEST_P(OrdenDirecta, LaCargaTomaLasLineasConPrecioYSusTasas)
     EXPECT_EQ(s.textoAsignacion, std::optional<QString>(QStringLiteral("CREDITO 30")));
 }
 
+TEST_P(OrdenDirecta, UnaLineaCuyoImportePasaElTipoNoSeDejaFuera)
+{
+    // Quantity and price fit their columns but their product passes the money type: the line
+    // was taken as one without a price and left out of the order, whose total then came out
+    // short of it; now it is kept and the order's figures are no amount, so no order is made.
+    Lineas({{"P-016", 1, 100, 100, 16}, {"P-001", 10000000000, 10000000000, 0, 0}});
+    ordd::SolicitudOrdenCargada s = Carga();
+    ASSERT_EQ(s.orden.renglones.size(), 2u);
+    EXPECT_EQ(s.orden.renglones[1].codigo, QStringLiteral("P-001"));
+    EXPECT_FALSE(ordd::CalculaTotales(s.orden.renglones, 2).cabe);
+}
+
 TEST_P(OrdenDirecta, UnaLineaDeTotalCeroImpideImprimirSalvoAlCliente)
 {
     struct Caso {

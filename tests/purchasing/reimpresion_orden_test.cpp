@@ -306,6 +306,15 @@ TEST_P(ReimpresionOrden, OrdenDirectaSinDatosCanceladaEInexistente)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+TEST_P(ReimpresionOrden, UnaOrdenCuyasCifrasPasanElTipoNoSeReimprime)
+{
+    // Eleven lines of 90,000,000,000,000 pass the money type: the reprint printed the order with
+    // figures that are no amount; now it is refused and nothing is printed.
+    OrdenSeguimiento(77, 1);
+    for (int r = 1; r <= 11; ++r) LineaSeguimiento(77, r, "P-001", "1", "90000000000000", "0");
+    EXPECT_EQ(Carga(77).fin, FinReimpresa::Excedida);
+}
+
 // What pdftotext reads of a PDF, laid out.
 QString TextoPdfReimpresion(const QString& pdf)
 {

@@ -142,6 +142,24 @@ TEST_P(VentanaCaptura, MarcaDiasYPrecioSiguenLaTablaDeTeclas)
     EXPECT_TRUE(f->FG->hasFocus() || f->FG->isAncestorOf(QApplication::focusWidget()));
 }
 
+TEST_P(VentanaCaptura, LosTotalesQueNoCabenEnElTipoSeMuestranEnBlancoYSeAvisaUnaVez)
+{
+    // Three lines of 10 x 90,000,000,000,000 pass the money type: the totals showed a figure
+    // short of a line; now they are blank, told once, and no advance is worked on them.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTD SET SCOC_Cantidad = 10, SCOC_PrecioUNITARIO = 90000000000000 "
+                           "WHERE SMSC_ConsecCOM = 57 AND SCOC_Grupo = 1 AND SCOC_Numero = 1"));
+    QPointer<SolCotizacion> f = Abre();
+    ASSERT_TRUE(f);
+    ASSERT_GE(f->FG->model()->rowCount(), 2);
+    for (const controles::sLabel* l : {f->lblSubTOTAL, f->lblImpuesto, f->lblTOTAL})
+        EXPECT_TRUE(l->Caption().isEmpty()) << l->objectName().toStdString() << ": " << l->Caption().toStdString();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+    // Each line shows its own amount, whole.
+    EXPECT_EQ(f->FG->model()->index(0, columna_captura::kImporte).data().toString(), QStringLiteral("900,000,000,000,000."));
+    f->resize(1000, 680);
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/solcotizacion_excedida.png"));
+}
+
 TEST_P(VentanaCaptura, OtroPreguntaPorLosCambiosYGuardaConLosTerminos)
 {
     QPointer<SolCotizacion> f = Abre();

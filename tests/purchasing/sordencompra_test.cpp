@@ -31,6 +31,7 @@
 #include "purchasing/forms/sreimprime_oc.h"
 #include "purchasing/presupuesto_previo_orden.h"
 #include "requests/procedimientos_reorden.h"
+#include "requests/reglas_renglones.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
 #include "support/texto_pagina.h"
@@ -171,6 +172,21 @@ TEST_P(VentanaOrdenCompra, CargaLaCotizacionYCalculaLosTotales)
     f->FG->item(1, 2)->setText(QStringLiteral("0"));
     EXPECT_EQ(dialogos.Cuenta(compras::orden::textos::kSinPrecios), 1);
     EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+}
+
+TEST_P(VentanaOrdenCompra, UnRenglonCuyoImportePasaElTipoNoSeMuestraEnCero)
+{
+    // 10,000,000,000 x 10,000,000,000 passes the money type: the line showed 0.00; now its
+    // figures are blank, the totals too, and no order can be printed.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTD SET SCOC_Cantidad = 10000000000, SCOC_PrecioUNITARIO = 10000000000 "
+                           "WHERE SCOC_Renglon = 1"));
+    auto f = Carga();
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kImporteExcedido), 1);
+    EXPECT_FALSE(f->btnIMPRIMIR->isEnabled());
+    EXPECT_TRUE(f->FG->item(0, 7)->text().isEmpty()) << f->FG->item(0, 7)->text().toStdString();
+    EXPECT_EQ(f->FG->item(1, 7)->text(), QStringLiteral("20.00"));
+    EXPECT_TRUE(f->lblTOTAL->Caption().isEmpty());
+    if (!EsPostgres()) f->grab().save(QStringLiteral("/tmp/sordencompra_excedida.png"));
 }
 
 TEST_P(VentanaOrdenCompra, ElMenuPreguntaLaReimpresionYElVisorNo)

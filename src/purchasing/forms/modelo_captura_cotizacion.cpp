@@ -13,7 +13,10 @@ namespace {
 
 namespace ccap = columna_captura;
 
-QString Formato(Moneda m, const char* imagen) { return impresion::FormatoImagen(m.ADoble(), QString::fromLatin1(imagen)); }
+QString Formato(Moneda m, const char* imagen)
+{
+    return impresion::FormatoImagen(QVariant(m.Texto()), QString::fromLatin1(imagen));
+}
 
 }  // namespace
 
@@ -69,7 +72,9 @@ QVariant ModeloCapturaCotizacion::data(const QModelIndex& i, int rol) const
         case ccap::kTiempoEntrega: return edita ? QString::number(TiempoEntregaInicial(lineas_, i.row())) : QString::number(l.tiempoEntrega);
         case ccap::kPrecio:
             return edita ? l.precio.Texto() : Formato(l.precio, decimales_ == 2 ? "#,##0.00" : "#,##0.0000");
-        case ccap::kImporte: return Formato(l.importe, "###,###.##");
+        case ccap::kImporte:
+            // A line whose amount leaves the money type has none to show (never 0.00).
+            return Moneda::Producto(l.cantidad, l.precio) ? Formato(l.importe, "###,###.##") : QString();
         default: return {};
         }
     }

@@ -266,7 +266,7 @@ void SCuadroCot::MuestraGrupo()
     FG->setRowCount(int(g.productos.size()));
     for (int i = 0; i < int(g.productos.size()); ++i) {
         const ProductoCuadro& p = g.productos[size_t(i)];
-        const QString textos[] = {p.codigo, p.descripcion, impresion::FormatoImagen(p.cantidad.ADoble(), QStringLiteral("##,###.##")),
+        const QString textos[] = {p.codigo, p.descripcion, impresion::FormatoImagen(QVariant(p.cantidad.Texto()), QStringLiteral("##,###.##")),
                                   p.unidad};
         for (int c = 0; c < 4; ++c) {
             auto* celda = new QTableWidgetItem(textos[c]);

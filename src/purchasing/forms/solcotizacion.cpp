@@ -59,7 +59,7 @@ std::optional<TeclaCaptura> TeclaDe(int tecla)
     }
 }
 
-QString Importe(Moneda m) { return impresion::FormatoImagen(m.ADoble(), QStringLiteral("###,###.#0")); }
+QString Importe(Moneda m) { return impresion::FormatoImagen(QVariant(m.Texto()), QStringLiteral("###,###.#0")); }
 
 int32_t Entero(const sText* t) { return int32_t(t->Text().toDouble()); }
 
@@ -568,7 +568,7 @@ void SolCotizacion::MuestraCotizacion()
     if (!CargaFormaPago(*gConexion, c.llave, terminos_, hay)) ManejaErrorBD(gConexion);
     terminosDefinidos_ = hay;
     MuestraTerminos();
-    if (modelo_->Totales().total == Moneda()) chkGenCuadro->setChecked(true);
+    if (modelo_->Totales().cabe && modelo_->Totales().total == Moneda()) chkGenCuadro->setChecked(true);
     cargada_ = true;
     cambiado_ = false;
     cargando_ = false;
@@ -577,9 +577,12 @@ void SolCotizacion::MuestraCotizacion()
 void SolCotizacion::MuestraTotales()
 {
     const TotalesCotizacion& t = modelo_->Totales();
-    lblSubTOTAL->setCaption(Importe(t.subtotal));
-    lblImpuesto->setCaption(Importe(t.impuesto));
-    lblTOTAL->setCaption(Importe(t.total));
+    // Figures past the money type are no amount: blank, told once until they fit again.
+    lblSubTOTAL->setCaption(t.cabe ? Importe(t.subtotal) : QString());
+    lblImpuesto->setCaption(t.cabe ? Importe(t.impuesto) : QString());
+    lblTOTAL->setCaption(t.cabe ? Importe(t.total) : QString());
+    if (!t.cabe && !totalesExcedidosAvisados_) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, txc::kTituloMensaje);
+    totalesExcedidosAvisados_ = !t.cabe;
 }
 
 void SolCotizacion::PonCursor(int fila, int columna)
@@ -655,6 +658,7 @@ bool SolCotizacion::ValidaYGuarda()
     case GuardadoCotizacion::Estado::Ordenada:
         Mensaje(txc::kOrdenada + QString::number(r.folioOrden), Icono::Informacion, txc::kTituloMensaje);
         break;
+    case GuardadoCotizacion::Estado::Excedida: break;  // told by the save
     case GuardadoCotizacion::Estado::Falla: ManejaErrorBD(gConexion); break;
     }
     return false;
@@ -720,7 +724,7 @@ void SolCotizacion::MuestraTerminos()
                                                ? QStringLiteral("PAG_FormaPago <> %1").arg(t.esquemas[0].forma)
                                                : QString());
     txtPorc->setText(t.porcentajeHabilitado && t.porcentaje != Moneda() ? QVariant(t.porcentaje.ADoble()) : QVariant(QString()));
-    txtImporte->setText(t.importe ? impresion::FormatoImagen(t.importe->ADoble(), QStringLiteral("#,##0.00")) : QString());
+    txtImporte->setText(t.importe ? impresion::FormatoImagen(QVariant(t.importe->Texto()), QStringLiteral("#,##0.00")) : QString());
     txtPorc->setEnabled(t.porcentajeHabilitado);
     txtImporte->setEnabled(t.porcentajeHabilitado);
     txtDetalleFormaPago->setText(t.detalle);
@@ -766,11 +770,18 @@ void SolCotizacion::EligeFormaPago(int linea)
 void SolCotizacion::CambiaPorcentaje()
 {
     if (escribiendoTerminos_) return;
-    const Moneda total = TextoAMoneda(lblTOTAL->Caption());
-    const Moneda importe = ImporteDePorcentaje(total, Moneda::DeDoble(txtPorc->Text().toDouble()));
-    if (TextoAMoneda(txtImporte->TextoSinFormato()) == importe && !txtImporte->TextoSinFormato().isEmpty()) return;
+    // The total the label shows, exactly (its text read back through a number would lose cents);
+    // blank totals are no amount to work an advance on.
+    const TotalesCotizacion& totales = modelo_->Totales();
+    if (!totales.cabe) return;
+    const std::optional<Moneda> importe = ImporteDePorcentaje(totales.total, Moneda::DeDoble(txtPorc->Text().toDouble()));
+    if (!importe) {
+        Mensaje(textos::terminos::kAnticipoExcede, Icono::Critico, txc::kTituloError);
+        return;
+    }
+    if (TextoAMoneda(txtImporte->TextoSinFormato()) == *importe && !txtImporte->TextoSinFormato().isEmpty()) return;
     escribiendoTerminos_ = true;
-    txtImporte->setText(impresion::FormatoImagen(importe.ADoble(), QStringLiteral("#,##0.00")));
+    txtImporte->setText(impresion::FormatoImagen(QVariant(importe->Texto()), QStringLiteral("#,##0.00")));
     escribiendoTerminos_ = false;
     PonFoco(txtFormaPago[1]->isEnabled() ? static_cast<QWidget*>(txtFormaPago[1]) : txtDetalleFormaPago);
 }
@@ -780,8 +791,9 @@ void SolCotizacion::CambiaImporte()
     if (escribiendoTerminos_) return;
     const QString texto = txtImporte->TextoSinFormato().trimmed();
     if (texto.isEmpty()) return;
-    const Moneda total = TextoAMoneda(lblTOTAL->Caption());
-    const auto porcentaje = PorcentajeDeImporte(total, TextoAMoneda(texto));
+    const TotalesCotizacion& totales = modelo_->Totales();
+    if (!totales.cabe) return;
+    const auto porcentaje = PorcentajeDeImporte(totales.total, TextoAMoneda(texto));
     if (!porcentaje) return;  // a total of 0 derives no percentage
     if (Moneda::DeDoble(txtPorc->Text().toDouble()) == *porcentaje) return;
     escribiendoTerminos_ = true;

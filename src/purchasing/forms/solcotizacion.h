@@ -130,6 +130,7 @@ private:
     bool cargada_ = false;
     bool cargando_ = false;
     bool cambiado_ = false;
+    bool totalesExcedidosAvisados_ = false;  // the blank totals were told
     bool terminosDefinidos_ = false;
     bool escribiendoTerminos_ = false;  // a value written by the advance steps starts no other step
     // A toolbar button is being pressed with the mouse: the purchasing-number field then neither

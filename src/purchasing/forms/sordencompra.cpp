@@ -388,9 +388,11 @@ void SOrdenCOMPRA::CalculaTotales()
     cargando_ = true;
     for (int i = 0; i < RenglonesCargados(); ++i) {
         const orden::RenglonOrden& r = orden_.renglones[size_t(i)];
-        FG->item(i, 7)->setText(solicitudes::TextoMiles(r.importe, 2));
-        FG->item(i, 9)->setText(co::NumeroPlano(r.impuesto));
-        FG->item(i, 10)->setText(co::NumeroPlano(r.total));
+        // A line whose amount leaves the money type has no figures to show (never 0.00).
+        const bool cabe = Moneda::Producto(r.cantidad, r.precio).has_value();
+        FG->item(i, 7)->setText(cabe ? solicitudes::TextoMiles(r.importe, 2) : QString());
+        FG->item(i, 9)->setText(cabe ? co::NumeroPlano(r.impuesto) : QString());
+        FG->item(i, 10)->setText(cabe ? co::NumeroPlano(r.total) : QString());
     }
     cargando_ = antes;
     MuestraTotales();
@@ -445,19 +447,29 @@ void SOrdenCOMPRA::CambiaCantidad(int fila, const QString& texto)
     }
 }
 
+// The labels show exactly the figures kept here, so the corrections work on those: a label's
+// text read back through a number would lose the cents of a large total. Blank labels (figures
+// that are no amount) have nothing to correct.
 void SOrdenCOMPRA::CorrigeSubtotal(int sentido)
 {
-    totales_.subtotal = orden::CorrigeCentavo(TextoAMoneda(lblSubTOTAL->Caption()), sentido);
-    totales_.impuesto = TextoAMoneda(lblImpuesto->Caption());
-    totales_.total = Moneda::Suma(totales_.subtotal, totales_.impuesto).value_or(Moneda());
-    MuestraTotales();
+    if (!totales_.cabe) return;
+    CorrigeTotales(orden::CorrigeCentavo(totales_.subtotal, sentido), totales_.impuesto);
 }
 
 void SOrdenCOMPRA::CorrigeImpuesto(int sentido)
 {
-    totales_.subtotal = TextoAMoneda(lblSubTOTAL->Caption());
-    totales_.impuesto = orden::CorrigeCentavo(TextoAMoneda(lblImpuesto->Caption()), sentido);
-    totales_.total = Moneda::Suma(totales_.subtotal, totales_.impuesto).value_or(Moneda());
+    if (!totales_.cabe) return;
+    CorrigeTotales(totales_.subtotal, orden::CorrigeCentavo(totales_.impuesto, sentido));
+}
+
+void SOrdenCOMPRA::CorrigeTotales(Moneda subtotal, Moneda impuesto)
+{
+    const std::optional<Moneda> total = Moneda::Suma(subtotal, impuesto);
+    // Both fit their columns (a cent off a figure that does): the sum stays in the type.
+    if (!total) return;
+    totales_.subtotal = subtotal;
+    totales_.impuesto = impuesto;
+    totales_.total = *total;
     MuestraTotales();
 }
 

@@ -87,6 +87,7 @@ public:
     // The cent corrections of the subtotal and the tax (`sentido` > 0 up).
     void CorrigeSubtotal(int sentido);
     void CorrigeImpuesto(int sentido);
+    void CorrigeTotales(Moneda subtotal, Moneda impuesto);
     // Opens the window on an issued order (the cheque-request forms).
     void Abre(const AperturaOrden& apertura);
 

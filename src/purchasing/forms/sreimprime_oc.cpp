@@ -46,6 +46,9 @@ void ReimprimeOrdenMostrada(SReimprimeOC& v)
             Mensaje(tsg::kCancelada, Icono::Exclamacion, tsg::kTituloMensaje);
             v.LimpiaPantalla();
             break;
+        case FinReimpresa::Excedida:
+            Mensaje(seguimiento::textos::kImportesExcedidos, Icono::Critico, tsg::kTituloError);
+            break;
         case FinReimpresa::Falla: break;  // told by the database-error handler
         }
     }
