@@ -3,6 +3,7 @@
 // a line, and Delete on a stored line and on a line the document does not hold yet.
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "base_oes.h"
@@ -175,6 +176,23 @@ TEST_P(LineasOESPrueba, ImporteQueNoCabeSeRechaza)
     EXPECT_FALSE(d->Guardar());
     EXPECT_EQ(dialogos.Textos(), QStringList{mensaje});
     EXPECT_EQ(CuerposOES(), antes);
+}
+
+TEST_P(LineasOESPrueba, CantidadOCostoQueNoCabeSeAvisa)
+{
+    // A quantity or cost past its column on its own is refused with the line's message, not
+    // without a word.
+    const QString mensaje = stock::kImporteRenglonExcedeStock.arg(1);
+    const std::pair<const char*, const char*> casos[] = {{"100000000000000", nullptr}, {"1", "100000000000000"}};
+    for (const auto& [cantidad, costo] : casos) {
+        SCOPED_TRACE(cantidad);
+        auto d = AbreOES();
+        EncabezadoOES(*d, true, 1, 1, 1);
+        dialogos.Limpia();
+        LineaOES(*d, 0, QStringLiteral("A1"), QString::fromLatin1(cantidad), costo ? QString::fromLatin1(costo) : QString());
+        EXPECT_EQ(dialogos.Cuenta(mensaje), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(d->datos.Celda(0, costo ? oes::col::kCosto : oes::col::kCantidad), QStringLiteral("100000000000000"));
+    }
 }
 
 TEST_P(LineasOESPrueba, SuprimirPreguntaSoloPorLineasGuardadas)

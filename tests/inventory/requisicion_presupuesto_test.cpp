@@ -165,8 +165,10 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
             {"B2", kPapeleriaRq, {"01", "02"}, "5"},
             {"A1", kPapeleriaRq, kCajaRq, "2.5"},
             {"B2", kLimpiezaRq, {}, "1"}});
+    const auto lineas = ParesPresupuestoRq(*ctl);
+    ASSERT_TRUE(lineas);
     QStringList pares;
-    for (const LineaPresupuestoOrden& p : ParesPresupuestoRq(*ctl))
+    for (const LineaPresupuestoOrden& p : *lineas)
         pares << p.Cuenta.toString() + QLatin1Char('|') + p.CCosto.toString() + QLatin1Char('|') +
                      QString::number(TextoAMoneda(p.Importe.toString()).ADoble());
     EXPECT_EQ(pares, (QStringList{QStringLiteral("5101 01 001|01 02 03|12.5"), QStringLiteral("5101 01 001|01 02|5"),
@@ -177,8 +179,9 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
         muchas.push_back({"A1", kPapeleriaRq, {"01", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), "03"}, "1"});
     Lineas(muchas);
     const auto todos = ParesPresupuestoRq(*ctl);
-    ASSERT_EQ(todos.size(), 35u);
-    EXPECT_EQ(todos.back().CCosto.toString(), QStringLiteral("01 35 03"));
+    ASSERT_TRUE(todos);
+    ASSERT_EQ(todos->size(), 35u);
+    EXPECT_EQ(todos->back().CCosto.toString(), QStringLiteral("01 35 03"));
 }
 
 TEST_P(PresupuestoRq, PartidasSumanLasRequisicionesVigentesDelAnioPorLlaveCompleta)
@@ -225,6 +228,11 @@ TEST_P(PresupuestoRq, GuardadoRechazadoPorCuentasYPresupuesto)
          {{"A1", kPapeleriaRq, kCajaRq, "999999"}}, txr::kSinPresupuestoGuardar},
         {"cuenta del renglon 2", [] {}, {{"A1", kPapeleriaRq, kCajaRq, "10"}, {"B2", {"5101", "01"}, kCajaRq, "10"}},
          txr::CuentasIncorrectasRq(2)},
+        // Ten lines that each fit their column but add up past the money type: no budget is
+        // weighed against a smaller stand-in figure.
+        {"suma de la cuenta", [] { Parametros().EMP_PttosValidarRequisiciones = Parametros().EMP_PttosValidarSoloCuenta = true; },
+         std::vector<LineaCuentaRq>(10, {"A1", kPapeleriaRq, kCajaRq, "99999999999999.99"}),
+         txr::SumaCuentaExcedidaRq(QStringLiteral("5101 01 001"))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -174,7 +174,7 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
     else if (columna == diseno_.colCantidad) v = ValidaCantidad(fila, texto);
     else if (columna == diseno_.colCosto) {
         const Moneda costo = QuitaComasMoneda(texto);
-        if (costo > Moneda::MaximoColumna() || !RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
+        if (!RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
             return Validacion::Rechaza;
         d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(Monto(fila, diseno_.colCantidad), costo)));
     }

@@ -166,7 +166,6 @@ Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
 Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
 {
     const Moneda valor = QuitaComasMoneda(texto);
-    if (valor > Moneda::MaximoColumna()) return Validacion::Rechaza;
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);
     if (!RevisaImporteRenglon(fila + 1, cantidad, costo)) return Validacion::Rechaza;

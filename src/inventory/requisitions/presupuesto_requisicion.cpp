@@ -95,35 +95,41 @@ bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila)
     return *cc != solicitudes::CCostoLinea::Rechaza;
 }
 
-std::vector<LineaPresupuestoOrden> ParesPresupuestoRq(const ControladorRequisicion& ctl)
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl)
 {
     struct Par {
         QString cuenta, ccosto;
-        Moneda importe;
+        TotalExacto importe;
     };
     std::vector<Par> pares;
     for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
         if (!TieneProductoRq(ctl, f)) continue;
         const QString cuenta = CuentaDeFilaRq(ctl, f);
         const QString ccosto = CCostoDeFilaRq(ctl, f);
-        const Moneda importe = QuitaComasMoneda(ctl.Rejilla().Celda(f, ctl.diseno.colImporte));
         auto it = std::find_if(pares.begin(), pares.end(),
                                [&](const Par& p) { return p.cuenta == cuenta && p.ccosto == ccosto; });
-        if (it == pares.end()) pares.push_back({cuenta, ccosto, importe});
-        // A sum past the money type stands as the column's largest amount, which no budget
-        // holds: the check refuses it instead of passing a smaller figure.
-        else it->importe = Moneda::Suma(it->importe, importe).value_or(Moneda::MaximoColumna());
+        if (it == pares.end()) it = pares.insert(pares.end(), Par{cuenta, ccosto, {}});
+        it->importe.Agrega(QuitaComasMoneda(ctl.Rejilla().Celda(f, ctl.diseno.colImporte)));
     }
     std::vector<LineaPresupuestoOrden> lineas;
-    for (const Par& p : pares) lineas.push_back({p.cuenta, p.ccosto, p.importe.Texto()});
+    for (const Par& p : pares) {
+        // A sum past the money type is weighed against no budget: a stand-in figure would be
+        // checked, and its shortfall printed, short of the lines' real sum.
+        const std::optional<Moneda> importe = p.importe.Valor();
+        if (!importe) {
+            Mensaje(textos::SumaCuentaExcedidaRq(p.cuenta), Icono::Critico, ControladorRequisicion::Titulo());
+            return std::nullopt;
+        }
+        lineas.push_back({p.cuenta, p.ccosto, importe->Texto()});
+    }
     return lineas;
 }
 
 bool ValidaPresupuestoRequisicion(const ControladorRequisicion& ctl)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
-    const std::vector<LineaPresupuestoOrden> pares = ParesPresupuestoRq(ctl);
-    return ValidaPresupuestoOrden(int(pares.size()), QVariant(ctl.enc.fecha), 0, 0, 0, 0, pares);
+    const std::optional<std::vector<LineaPresupuestoOrden>> pares = ParesPresupuestoRq(ctl);
+    return pares && ValidaPresupuestoOrden(int(pares->size()), QVariant(ctl.enc.fecha), 0, 0, 0, 0, *pares);
 }
 
 std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,

@@ -34,10 +34,12 @@ bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl);
 bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila);
 
 // The standard check's pairs: one per account and cost centre, in the order they first appear
-// among the lines, with the sum of their amounts.
-std::vector<LineaPresupuestoOrden> ParesPresupuestoRq(const ControladorRequisicion& ctl);
+// among the lines, with the exact sum of their amounts; nothing when a sum does not fit the money
+// type (told, naming the account).
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl);
 // With the requisitions' budget check on, the pairs against the available budget (the refusal
 // message and printout are the budget check's own); true when they fit or the check is off.
+// A pair whose sum does not fit refuses without looking up a budget.
 bool ValidaPresupuestoRequisicion(const ControladorRequisicion& ctl);
 
 // One group of the extended check: the saved requisitions' amount of an account and cost centre.
@@ -65,6 +67,13 @@ inline const QString kDatosIncompletosRq = QStringLiteral("Los datos están inco
 inline const QString kTituloPartidas = QStringLiteral("Verificación de Presupuesto por Partida");
 inline const QString kPartidasExcedidas =
     QStringLiteral(" Las siguientes partidas no tienen suficiente presupuesto para esta requisición:");
+// The lines of one account add up past the largest amount the system can hold.
+inline QString SumaCuentaExcedidaRq(const QString& cuenta)
+{
+    return QStringLiteral("La suma de los importes de la cuenta %1 excede el importe máximo que se puede validar "
+                          "contra el presupuesto; verifique las CANTIDADES y los COSTOS...")
+        .arg(cuenta);
+}
 }  // namespace textos
 
 }  // namespace provexa::requisiciones
