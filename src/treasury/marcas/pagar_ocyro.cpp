@@ -1,5 +1,6 @@
 #include "treasury/marcas/pagar_ocyro.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "requests/reglas_renglones.h"
 #include "treasury/marcas/pagar_ro.h"
 
 namespace provexa::marcas {
@@ -23,7 +26,8 @@ namespace {
 struct OrdenPorPagar {
     int32_t folio = 0;
     QString proveedor;
-    Moneda total;
+    // None when the sum does not fit the column the paid mark stores it in.
+    std::optional<Moneda> total;
 };
 
 // Nothing when there is none; `ok` false after a failure.
@@ -42,8 +46,9 @@ std::optional<OrdenPorPagar> BuscaOrdenPorPagar(sql::Conexion& con, int32_t foli
         {folio});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
-    return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
-                         ImporteLeido(rs->Campo(2))};
+    std::optional<Moneda> total = ImporteSumadoLeido(rs->Campo(2));
+    if (total && std::llabs(total->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) total.reset();
+    return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(), total};
 }
 
 // The first receipt with the reference that is not cancelled, has no policy and has lines. A
@@ -129,8 +134,15 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
                 continue;
             }
             if (!orden) continue;
+            // A total that does not fit is refused as a failure of the order, never paid as 0.00.
+            if (!orden->total) {
+                con->RegistraError(sql::nativo::kErrorGeneral, solicitudes::textos::kImporteExcedido,
+                                   sql::hresult::kErroresEnComando);
+                falla();
+                continue;
+            }
             // Refused: paid or cancelled at another workstation since it was found.
-            const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), orden->total, pago,
+            const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), *orden->total, pago,
                                                     orden->proveedor, std::nullopt, deCorrida, &lecturas);
             if (fin == sg::FinAccionOC::Hecha) ++r.ordenes;
             else if (fin == sg::FinAccionOC::Falla) falla();
