@@ -3,9 +3,13 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "budget/presupuesto_cuenta.h"
+#include "platform/sql/errores.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "requests/reglas_renglones.h"
 
 namespace provexa {
 
@@ -40,7 +44,15 @@ bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<
             OrdenAbierta o;
             o.folio = NuloALargo(rs->Campo(0));
             o.proveedor = NuloATexto(rs->Campo(1)).trimmed();
-            o.total = ImporteLeido(rs->Campo(2));
+            // A total past the column the paid mark stores it in (past the money type too, which
+            // the plain reading takes for 0) is refused: never an order paid with 0.00.
+            const std::optional<Moneda> total = ImporteSumadoLeido(rs->Campo(2));
+            if (!total || std::llabs(total->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) {
+                con.RegistraError(sql::nativo::kErrorGeneral, solicitudes::textos::kImporteExcedido,
+                                  sql::hresult::kErroresEnComando);
+                return false;
+            }
+            o.total = *total;
             abiertas.insert(o.folio, o);
         }
     }

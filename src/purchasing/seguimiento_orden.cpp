@@ -68,7 +68,8 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
         if (r.codigo.trimmed().isEmpty()) continue;
         ++n;
         cantidad.Agrega(r.cantidad);
-        importe.Agrega(Moneda::Suma(r.importe, r.impuesto));
+        // A line whose quantity × price does not fit holds 0 (the totals have no figures): no amount.
+        importe.Agrega(Moneda::Producto(r.cantidad, r.precio) ? Moneda::Suma(r.importe, r.impuesto) : std::nullopt);
     }
     if (cantidad.Valor() && importe.Valor()) return orden::TextoDatosBITdeOC(n, *cantidad.Valor(), *importe.Valor());
     // A sum past the money type is written as no figure, never as a smaller one.

@@ -7,6 +7,7 @@
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "requests/reglas_renglones.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -72,6 +73,33 @@ TEST_P(PolizaEntradas, OrdenesAbiertas)
     EXPECT_EQ(abiertas[101].proveedor, QStringLiteral("PAPELERA DEL NORTE"));
     EXPECT_EQ(abiertas[104].total.Texto(), QStringLiteral("20.0000"));
     EXPECT_EQ(textos_polizas::Descomprometiendo(101), QStringLiteral("Descomprometiendo O.C.:101"));
+}
+
+// An order whose lines sum past the column a paid mark stores (two lines), or past the money type
+// (ten, which the plain reading took for 0.00): the open orders are not read, the amount message
+// is on the connection and the day's payment marks nothing.
+TEST_P(PolizaEntradas, UnaOrdenCuyoTotalNoCabeNoSePagaConOtroImporte)
+{
+    Orden(101, QStringLiteral("01 02 03"), "10", "0", "10");
+    PolizaDelDia poliza;
+    poliza.dia = kDiaEntradas;
+    poliza.numero = 12;
+    poliza.tipo = QStringLiteral("D");
+    for (const int lineas : {2, 10}) {
+        Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 101 AND ORDC_Renglon > 1"));
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Total = '99999999999999.9999' WHERE SMSC_FolioORC = 101"));
+        for (int renglon = 2; renglon <= lineas; ++renglon)
+            Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
+                                   "ORDC_Total) VALUES (101, ?, 'P 01', ?, '99999999999999.9999')"),
+                    {renglon, kCuentaEntradas});
+        QHash<int32_t, OrdenAbierta> abiertas;
+        EXPECT_FALSE(LeeOrdenesAbiertas(*con, {101}, abiertas)) << lineas;
+        ASSERT_FALSE(con->Errors().isEmpty()) << lineas;
+        EXPECT_EQ(con->Errors().first().descripcion, solicitudes::textos::kImporteExcedido);
+        EXPECT_FALSE(PagaOrdenesAbiertas(*con, {101}, poliza)) << lineas;
+        EXPECT_TRUE(Marcas(101).isEmpty()) << Marcas(101).join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(con->EnTransaccion());
+    }
 }
 
 TEST_P(PolizaEntradas, LiquidaLasOrdenesDeLasEntradasDelDia)

@@ -137,6 +137,18 @@ TEST(DatosBITdeOCSeguimiento, UnaSumaQueNoCabeNoSeEscribe)
               QStringLiteral(" con Productos/Servicios = 10 Cantidad Total OC = 10.0000  Importe Total OC = $ "));
 }
 
+// The cancellation window's lines as its totals leave them: a line whose quantity × price does
+// not fit keeps no amount (0), and the audit text has no order amount rather than the others'.
+TEST(DatosBITdeOCSeguimiento, UnaLineaSinImporteNoSeEscribeComoCero)
+{
+    std::vector<seguimiento::RenglonOrden> r{RenglonSeguimiento("P-001", "1", "10.00", 0),
+                                             RenglonSeguimiento("P-002", "1000000", "99999999999999", 0)};
+    ASSERT_FALSE(seguimiento::CalculaTotales(r, VentanaSeguimiento::Cancelacion, 2).cabe);
+    EXPECT_EQ(seguimiento::DatosBITdeOC(r),
+              QStringLiteral(" con Productos/Servicios = 2 Cantidad Total OC = 1,000,001.0000  Importe Total OC = $ "))
+        << seguimiento::DatosBITdeOC(r).toStdString();
+}
+
 TEST(TiposPolizaSeguimiento, RanurasDeLetraYNombre)
 {
     const struct {

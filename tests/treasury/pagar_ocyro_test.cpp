@@ -219,6 +219,28 @@ TEST_P(PagoDesdePolizas, UnaOrdenQueFallaQuedaAbiertaYLaSiguienteCorridaLaPaga)
     EXPECT_EQ(Texto(Comprometido()), Texto((QStringList{"5101 01 001|0.00", "5101 01 002|0.00"})));
 }
 
+// Order 120's lines summing past the column a paid mark stores (two lines), or past the money type
+// (ten, which the plain reading took for 0.00): a failure of that order with the amount message,
+// nothing of it written; the run goes on with the rest.
+TEST_P(PagoDesdePolizas, UnaOrdenCuyoTotalNoCabeFallaSinPagarse)
+{
+    for (const int lineas : {2, 10}) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 120")));
+        for (int renglon = 1; renglon <= lineas; ++renglon)
+            Linea(120, renglon, kCtaPagoA, "99999999999999.9999", "99999999999999.9999");
+        dialogos.Limpia();
+        const auto r = Corre();
+        EXPECT_EQ(r.fallas, 1) << lineas;
+        EXPECT_EQ(dialogos.Textos().filter(marcas::textos::ImporteOrdenExcedido(120)).size(), 1)
+            << dialogos.Textos().join('|').toStdString();
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(Texto(Marcas().filter(QStringLiteral("120|"))), Texto(QStringList()));
+        EXPECT_EQ(Texto(Libro().filter(QRegularExpression(QStringLiteral("^120\\|")))), Texto(QStringList()));
+    }
+    // The rest was paid on the first run.
+    EXPECT_EQ(Texto(Marcas().filter(QStringLiteral("121|2|T"))), Texto(QStringList{"121|2|T|116.00|12|E|20/03/2026"}));
+}
+
 TEST_P(PagoDesdePolizas, LasFilasDelLibroLlevanLosNombresDelProgramaDeCadaOrden)
 {
     // Orders 120 and 121 share programme key 02; a third order's key 05 is not in the catalogue.

@@ -21,6 +21,7 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_oc_solic_pago.h"
 #include "purchasing/base_seguimiento.h"
+#include "requests/reglas_renglones.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
@@ -494,6 +495,30 @@ TEST_P(VentanaSolicitudPagoOC, RechazosYModoSinFacturas)
                     {kOrdenDirectaLiberada})
                   .toString(),
               QStringLiteral("4410"));
+}
+
+// An order whose line does not fit the money type shows no total (told once) and cannot be
+// marked: refused with the amount message, the order kept on screen, nothing written.
+TEST_P(VentanaSolicitudPagoOC, UnaOrdenSinCifrasNoSeMarca)
+{
+    Parametros().PAR_CapturaFacturas = false;
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Cantidad = 1000, ORDC_PrecioUNITARIO = "
+                                            "99999999999999 WHERE SMSC_FolioORC = ?"),
+                             {kOrdenDirectaLiberada}));
+    auto* f = Abre();
+    ASSERT_TRUE(f);
+    TecleaFolioSolicitud(f, kOrdenDirectaLiberada);
+    ASSERT_EQ(f->RenglonesMostrados(), 1);
+    EXPECT_TRUE(f->lblTOTAL->Caption().isEmpty());
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+    dialogos.Limpia();
+    f->chkOrdenPagada->click();
+    f->txtFactura->setText(QStringLiteral("4410"));
+    f->txtFecha->setText(QDate(2026, 3, 14));
+    f->btnGRABAR->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kImporteExcedido});
+    EXPECT_EQ(f->RenglonesMostrados(), 1);
+    EXPECT_EQ(Marcas(kOrdenDirectaLiberada), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "requests/reglas_renglones.h"
 #include "ui/forms/localizar.h"
 
 namespace provexa::solicitudes_pago {
@@ -211,6 +212,12 @@ void frmOCSolicPago::AvisaFallaSolicitud()
 void frmOCSolicPago::Grabar()
 {
     const auto& orden = OrdenCargada();
+    // An order whose figures do not fit the money type (its total blank) has no total to mark:
+    // refused and told, the order kept on screen, rather than a request of 0.00.
+    if (orden && !Totales().cabe) {
+        Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, compras::seguimiento::textos::kTituloError);
+        return;
+    }
     if (!orden || lblFechaOrdenCompra->Caption().isEmpty() || lblFolioSol->Caption().isEmpty() ||
         lblTOTAL->Caption().isEmpty()) {
         Mensaje(textos::kProblemasOrden, Icono::Informacion, windowTitle());

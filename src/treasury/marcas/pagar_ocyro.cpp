@@ -1,5 +1,6 @@
 #include "treasury/marcas/pagar_ocyro.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
