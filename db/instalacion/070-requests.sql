@@ -301,3 +301,8 @@ CREATE INDEX IX_COM_SolicMaterialD_PRD_Codigo ON COM_SolicMaterialD (PRD_Codigo)
 CREATE INDEX IX_COM_SolicMaterialDxMetas_PRD_Codigo ON COM_SolicMaterialDxMetas (PRD_Codigo);
 CREATE INDEX IX_INV_SolicitudAlmacenDet_SAD_Producto ON INV_SolicitudAlmacenDet (SAD_Producto);
 GO
+
+-- A product's lines in one request: the check of an order's quantities reads these, not every
+-- line of the request.
+CREATE INDEX IX_COM_SolicMaterialD_Solicitud_Producto ON COM_SolicMaterialD (SMSC_Consecutivo, PRD_Codigo);
+GO

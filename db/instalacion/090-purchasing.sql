@@ -354,3 +354,8 @@ CREATE INDEX IX_COM_SolicCOTC_SMSC_Consecutivo ON COM_SolicCOTC (SMSC_Consecutiv
 CREATE INDEX IX_COM_SolicCOTC_PRO_Clave ON COM_SolicCOTC (PRO_Clave);
 CREATE INDEX IX_COM_SolicCOTD_PRD_Codigo ON COM_SolicCOTD (PRD_Codigo);
 GO
+
+-- The orders of a request: issuing an order checks what the request's live orders already take,
+-- which would otherwise read every order header of the company.
+CREATE INDEX IX_COM_OrdenCOMPRA_SMSC_Consecutivo ON COM_OrdenCOMPRA (SMSC_Consecutivo);
+GO

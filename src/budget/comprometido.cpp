@@ -106,11 +106,16 @@ QString ColumnaImporte()
 bool ValidaPresupuesto(LlamadaProcedimiento& p)
 {
     const bool porSolicitud = p.Arg(1).toInt() == 0 && p.Arg(2).toInt() == 0;
+    const qint64 clave = p.Arg(0).toLongLong();
+    // The index of the purchasing numbers holds only those above 0; SQLite reads through it only
+    // when the statement itself says so, and otherwise reads every request header.
     const auto rs = p.Ejecuta(porSolicitud ? QStringLiteral("SELECT SMSC_ValidaPresupuesto FROM COM_SolicMaterialC "
                                                             "WHERE SMSC_Consecutivo = ?")
+                              : clave > 0  ? QStringLiteral("SELECT SMSC_ValidaPresupuesto FROM COM_SolicMaterialC "
+                                                            "WHERE SMSC_ConsecCOM = ? AND SMSC_ConsecCOM > 0")
                                            : QStringLiteral("SELECT SMSC_ValidaPresupuesto FROM COM_SolicMaterialC "
                                                             "WHERE SMSC_ConsecCOM = ?"),
-                              {p.Arg(0).toLongLong()});
+                              {clave});
     if (!rs) return false;
     p.Devuelve(rs);
     return true;
