@@ -92,8 +92,9 @@ QString CarpetaRespaldo(Conexion& con)
     return NormalizaSeparadores(carpeta);
 }
 
-// Other workstations with a live session, or (on PostgreSQL) other server processes on the
-// database. `ok` false when it could not be asked.
+// Other workstations with a live session, or (on PostgreSQL) other client connections to the
+// database; the server's own workers (autovacuum) come and go on their own and are not users.
+// `ok` false when it could not be asked.
 bool HayOtrosConectados(Conexion& con, bool& ok)
 {
     const QStringList otras = OtrasEstacionesConectadas(con, &ok);
@@ -102,7 +103,7 @@ bool HayOtrosConectados(Conexion& con, bool& ok)
     if (con.motor() != sql::Motor::PostgreSQL) return false;
     const sql::RecordsetRef rs =
         con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                   "AND pid <> pg_backend_pid()"));
+                                   "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
     ok = rs != nullptr;
     return ok && !rs->EOF_() && rs->Campo(0).toLongLong() > 0;
 }
