@@ -13,6 +13,7 @@
 #include "core/version_documento.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/guardado_solicitud.h"
+#include "requests/reglas_renglones.h"
 #include "requests/validaciones_solicitud.h"
 
 namespace provexa::compras {
@@ -304,7 +305,7 @@ bool CalculaTotales(const ConexionRef& con, OrdenEnergeticos& o)
     return true;
 }
 
-void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
+int AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
 {
     auto iguales = [](const QStringList& x, const QStringList& y) {
         for (int i = 0; i < std::max(x.size(), y.size()); ++i)
@@ -313,7 +314,7 @@ void AcumulaProductosRepetidos(ModeloLineasSMS& lineas)
     };
     // Products (never services) whose price and charge agree: a line that differs in any of them
     // keeps its own.
-    solicitudes::JuntaRenglones(lineas, [&](const LineaSolicitud& a, const LineaSolicitud& b) {
+    return solicitudes::JuntaRenglones(lineas, [&](const LineaSolicitud& a, const LineaSolicitud& b) {
         return a.esPRSE && b.esPRSE && a.precio == b.precio && iguales(a.nivelesCuenta, b.nivelesCuenta) &&
                iguales(a.nivelesCCosto, b.nivelesCCosto) && a.meta == b.meta && a.actividad == b.actividad;
     });
@@ -464,7 +465,12 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, con
         return {};
     }
     const OrdenEnergeticos previa = o;
-    AcumulaProductosRepetidos(o.lineas);
+    // Quantities of one product that together do not fit their column: refused naming the row,
+    // the lines left unmerged on screen and nothing written.
+    if (const int fila = AcumulaProductosRepetidos(o.lineas); fila != 0) {
+        Mensaje(solicitudes::textos::kCantidadRenglonExcedida.arg(fila), Icono::Informacion, textos::oe::kCaption);
+        return {};
+    }
     if (!CalculaTotales(con, o)) {
         o = previa;
         return {};

@@ -101,8 +101,9 @@ bool CalculaTotales(const ConexionRef& con, OrdenEnergeticos& o);
 
 // Repeated products merge into the first row that has them: a later row of the same product
 // (services never) whose price, account, cost centre, goal and activity agree with the first
-// gives it its quantity and is taken out; rows that differ in any of them stay apart.
-void AcumulaProductosRepetidos(ModeloLineasSMS& lineas);
+// gives it its quantity and is taken out; rows that differ in any of them stay apart. 0, or the
+// row whose added quantity would not fit its column (the lines then left as they were).
+int AcumulaProductosRepetidos(ModeloLineasSMS& lineas);
 // True when no row has both a code and a quantity other than 0.
 bool SinProductosCapturados(const ModeloLineasSMS& lineas);
 

@@ -7,11 +7,16 @@
 
 namespace provexa::solicitudes {
 
+namespace {
+
+// Catalogue products only: a service's rows stay apart.
+bool SeJuntanProductosSMS(const LineaSolicitud& primera, const LineaSolicitud&) { return primera.esPRSE; }
+
+}  // namespace
+
 bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa, TotalesSMS* totales)
 {
-    // Catalogue products only: a service's rows stay apart.
-    const int excedido =
-        JuntaRenglones(lineas, [](const LineaSolicitud& primera, const LineaSolicitud&) { return primera.esPRSE; });
+    const int excedido = JuntaRenglones(lineas, SeJuntanProductosSMS);
     if (excedido != 0) {
         Mensaje(textos::kCantidadRenglonExcedida.arg(excedido), Icono::Critico, textos::kTituloERROR);
         return false;
@@ -19,6 +24,12 @@ bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDePr
     const std::optional<TotalesSMS> t = CalculaImpuestosSMS(lineas, tipo, tasa);
     if (t && totales) *totales = *t;
     return t.has_value();
+}
+
+int CantidadJuntaExcedida(const ModeloLineasSMS& lineas)
+{
+    ModeloLineasSMS juntas = lineas;
+    return JuntaRenglones(juntas, SeJuntanProductosSMS);
 }
 
 bool ActualizaSolicitudCotizacion(const sql::ConexionRef& con, int32_t folio, bool desdeCompras)

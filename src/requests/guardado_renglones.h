@@ -18,6 +18,9 @@ namespace provexa::solicitudes {
 // does not fit leaves the lines as they were).
 bool AcumulaProductosRepetidos(ModeloLineasSMS& lineas, int tipo, const TasaDeProducto& tasa,
                                TotalesSMS* totales = nullptr);
+// The row whose quantity, with those of the later rows AcumulaProductosRepetidos would merge into
+// it, would not fit its column; 0 when every merge fits. The lines are not changed.
+int CantidadJuntaExcedida(const ModeloLineasSMS& lineas);
 
 // After a save made by purchasing: the description, sub-accounts and quantity of each request
 // line are copied into the lines with the same product of the request's quotations that have no

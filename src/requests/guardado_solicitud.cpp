@@ -14,6 +14,7 @@
 #include "requests/cuentas_renglones.h"
 #include "requests/folio_solicitud.h"
 #include "requests/guardado_renglones.h"
+#include "requests/reglas_renglones.h"
 #include "requests/textos_solicitud.h"
 #include "requests/validaciones_solicitud.h"
 
@@ -553,6 +554,12 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     if (const auto falla = ValidaGuardado(ctl_, config)) {
         if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
         if (falla->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(falla->foco);
+        return false;
+    }
+    // One product's quantities that together do not fit their column: refused, naming the row,
+    // before anything is written (the merge inside the save would fail with a second message).
+    if (const int fila = CantidadJuntaExcedida(ctl_.lineas); fila != 0) {
+        Mensaje(textos::kCantidadRenglonExcedida.arg(fila), Icono::Critico, textos::kTituloERROR);
         return false;
     }
     EncabezadoSolicitud& e = ctl_.encabezado;

@@ -174,8 +174,8 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     case 35: return e.etiquetaDestino;
     case 33: return e.observaciones.left(100);
     case 34: return e.destino;
-    // Amounts go as their exact text, which the numeric fields print digit for digit.
-    case 46: return ctl_.totales.subtotal.Texto();
+    // Amounts go as their exact digits, which the numeric fields print digit for digit.
+    case 46: return ImporteImpreso(ctl_.totales.subtotal);
     case 47: return a.motivo;
     case 48: {
         const QString fecha = e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -187,8 +187,8 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     case 63: return a.formaPago;
     case 64: return a.autorizacion;
     case 65: return Clave(e.consecCOM);
-    case 66: return ctl_.totales.impuesto.Texto();
-    case 67: return ctl_.totales.total.Texto();
+    case 66: return ImporteImpreso(ctl_.totales.impuesto);
+    case 67: return ImporteImpreso(ctl_.totales.total);
     case 68: return d_.nombreCCosto;
     case 69: return g.nombreUsuario;
     default: return {};
@@ -200,8 +200,8 @@ QVariant DocumentoSolicitud::ValorRenglon(int c, int renglon, const ui::EntradaF
     if (renglon < 1 || renglon > int(lineas_.size())) return {};
     const LineaSolicitud& l = *lineas_[size_t(renglon - 1)];
     switch (c) {
-    case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.Texto());
-    case 7: return l.importe.Texto();
+    case 6: return l.precio == Moneda() ? QVariant() : QVariant(ImporteImpreso(l.precio));
+    case 7: return ImporteImpreso(l.importe);
     default: return renglones_.Valor(c, l, d_.nivelesCuenta, entrada, plantilla);
     }
 }

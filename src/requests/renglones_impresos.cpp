@@ -41,6 +41,14 @@ std::optional<int> RenglonesImpresos::Partida(const LineaSolicitud& l)
     return int(partida.toDouble());
 }
 
+QString ImporteImpreso(Moneda m)
+{
+    QString t = m.Texto();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
 QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVisibles, const ui::EntradaFormato& entrada,
                                   const QString& plantilla)
 {
@@ -53,7 +61,7 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     switch (c) {
     case 2: return l.codigo;
     case 3: return l.unidad.trimmed().isEmpty() ? QVariant() : QVariant(l.unidad);
-    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(l.cantidad.Texto());
+    case 5: return l.cantidad == Moneda() ? QVariant() : QVariant(ImporteImpreso(l.cantidad));
     case 10: return nivel(2);
     case 11: return nivel(3);
     case 12: return nivel(4);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "requests/lineas_solicitud.h"
 #include "ui/descripcion_envuelta.h"
 #include "ui/interpreta_formato.h"
@@ -16,6 +17,10 @@ class Impresora;
 }
 
 namespace provexa::solicitudes {
+
+// An amount as a layout's field takes it: its exact digits without the trailing zeros of its
+// four decimals, which a picture prints digit for digit and a text field shows as the number.
+QString ImporteImpreso(Moneda m);
 
 class RenglonesImpresos {
 public:

@@ -11,6 +11,7 @@
 
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
+#include "requests/reglas_renglones.h"
 #include "requests/validaciones_solicitud.h"
 #include "purchasing/base_energeticos.h"
 
@@ -264,8 +265,8 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     EXPECT_EQ(Valor(QStringLiteral("SELECT OED_CCostos FROM COM_OrdenEnergeticosDet WHERE OED_Folio = 2")).toString(), "SC");
 }
 
-// An amount past its column is refused before anything is written, naming its line (or the
-// order's total), alike on both engines: SQLite would store it, PostgreSQL would fail.
+// An amount or a merged quantity past its column is refused before anything is written, naming
+// its line (or the order's total), alike on both engines: SQLite would store it, PostgreSQL would fail.
 TEST_P(OrdenEnergeticosDoc, UnImporteQueNoCabeSeRechazaNombrandoSuRenglon)
 {
     struct Caso {
@@ -277,6 +278,9 @@ TEST_P(OrdenEnergeticosDoc, UnImporteQueNoCabeSeRechazaNombrandoSuRenglon)
          oe::textos::oe::kRenglonExcede.arg(2)},
         {"total", {{QStringLiteral("PAP 016"), 1, 60000000000000.0}, {QStringLiteral("HOJ 441"), 1, 60000000000000.0}},
          oe::textos::oe::kTotalExcede},
+        // Each line fits, but one product's quantities together pass the column: never saved unmerged.
+        {"cantidad juntada", {{QStringLiteral("PAP 016"), 60000000000000.0, 0.5}, {QStringLiteral("PAP 016"), 60000000000000.0, 0.5}},
+         solicitudes::textos::kCantidadRenglonExcedida.arg(1)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

@@ -191,6 +191,21 @@ TEST_P(GuardadoSolicitudes, LosImportesSeGuardanConTodasSusCifras)
     EXPECT_EQ(QuitaComasMoneda(rs->Campo(3)), Moneda::DeDiezmilesimos(importe));
 }
 
+// One product's quantities that together pass their column refuse the save with that one
+// message, naming the row: nothing is written and the lines stay as typed.
+TEST_P(GuardadoSolicitudes, CantidadesJuntasQueNoCabenSeRehusanConUnSoloMensaje)
+{
+    Nueva();
+    Linea(1, QStringLiteral("P-016"), 60000000000000.0, 0.5);
+    Linea(2, QStringLiteral("P-016"), 60000000000000.0, 0.5);
+    const int antes = Solicitudes();
+    dialogos.Limpia();
+    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kCantidadRenglonExcedida.arg(1)});
+    EXPECT_EQ(Solicitudes(), antes);
+    EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 2);
+}
+
 // A request is never stored without its audit entry: the entry is written before the save
 // commits (a program stopped after the commit leaves both or neither), and an entry that cannot
 // be written is reported without undoing the save.

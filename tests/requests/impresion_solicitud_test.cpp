@@ -142,6 +142,31 @@ TEST_P(ImpresionSolicitud, CodigosDeLaAsignacionYDelUsuario)
     EXPECT_EQ(q[6].trimmed(), QStringLiteral("COMITE DE COMPRAS."));
 }
 
+// A layout that prints an amount in a text field ("X") shows it as a number, without the
+// trailing zeros of its four decimals; a figure's picture prints it digit for digit.
+TEST_P(ImpresionSolicitud, LosImportesEnCamposDeTextoSalenSinCerosDeMas)
+{
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(QDir::temp().filePath(QStringLiteral("sms-prueba.pdf"))));
+    QFile f(CarpetaPrograma() + QStringLiteral("Prueba SMS texto.SOL"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("LASER\r\n"
+            "01,  1, ,\"####\"\r\n@\r\n"
+            "77,  3, ,\"\"\r\n05,  1, ,\"X8\"\r\n06, 12, ,\"X8\"\r\n07, 24, ,\"X12\"\r\n88,   , ,\"\"\r\n"
+            "46,  1, ,\"X12\"\r\n@\r\n"
+            "67,  1, ,\"X12\"\r\n@\r\n"
+            "/*\r\n");
+    f.close();
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->BuscaFolio(50);
+    ASSERT_TRUE(ctl->Cargada());
+    const QStringList p = Imprime(*ctl, QStringLiteral("Prueba SMS texto"));
+    QFile::remove(f.fileName());
+    ASSERT_GE(p.size(), 6);
+    EXPECT_EQ(p[1].simplified(), QStringLiteral("2 100 200"));
+    EXPECT_EQ(p[4].trimmed(), QStringLiteral("200"));
+    EXPECT_EQ(p[5].trimmed(), QStringLiteral("232"));
+}
+
 TEST_P(ImpresionSolicitud, SinAsignacionLosCodigosDeLaAsignacionQuedanEnBlanco)
 {
     imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(QDir::temp().filePath(QStringLiteral("sms-prueba.pdf"))));
