@@ -105,29 +105,31 @@ bool BloqueaSaldos(Corrida& r)
                          {r.empresa});
 }
 
-// The states before the start: all warehouses from the last year row before it, each warehouse
-// from its last kardex row before it (whose number the new rows continue).
-bool Siembra(Corrida& r, PlegadoKardex& plegado)
+// The last kardex row of one warehouse before the start, as the seed reads it.
+struct UltimaAntes {
+    int almacen = 0;
+    int consecutivo = 0;
+    EstadoKardex estado;  // the warehouse's
+    std::optional<int> secuencia;
+    std::optional<EstadoKardex> almacenes;  // all the product's warehouses after it
+};
+
+// The states before the start: each warehouse's from its last kardex row before it (whose
+// number the new rows continue), and all warehouses' from the latest of those rows in kardex
+// order (the highest number among all the product's movements), which keeps them after it.
+// The products whose rows there carry no such state (written before it was kept) are left in
+// `sinEstado`, not seeded: they are computed over their whole history.
+bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
 {
     if (!r.inicio.isValid()) return true;
-    const auto anios = r.con.Ejecuta(
-        QStringLiteral("SELECT E.PRD_Codigo, E.EXI_ExistenciaActual, E.EXI_CostoActual, E.EXI_ImporteActual "
-                       "FROM INV_Existencias E WHERE E.EMP_Clave = ? AND E.ALM_Clave = 0 AND E.PRD_Codigo") +
-            kEnProductosCorrida +
-            QStringLiteral(" AND E.EXI_AAAAMMProceso = (SELECT MAX(X.EXI_AAAAMMProceso) FROM INV_Existencias X "
-                           "WHERE X.EMP_Clave = E.EMP_Clave AND X.PRD_Codigo = E.PRD_Codigo AND X.ALM_Clave = 0 "
-                           "AND X.EXI_AAAAMMProceso < ? AND X.EXI_AAAAMMProceso % 100 = 0)"),
-        {r.empresa, PeriodoAnio(r.inicio)});
-    if (!anios) return false;
-    for (; !anios->EOF_(); anios->MoveNext())
-        plegado.SiembraAlmacenes(NuloATexto(anios->Campo(0)).trimmed(),
-                                 {LeeMoneda(anios->Campo(1)), LeeMoneda(anios->Campo(2)), LeeMoneda(anios->Campo(3))});
     // Each warehouse of a product has its (999999, warehouse) row; its last kardex row before the
     // start is found through the date index: the last date before it, then the highest number
     // of that date (the numbers follow the kardex order). A few index steps per warehouse,
     // whatever the length of the history.
     const auto ultimos = r.con.Ejecuta(
-        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo "
+        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo, "
+                       "K.KAR_ConsecutivoAlmacenes, K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, "
+                       "K.KAR_ImporteAlmacenes "
                        "FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
                        "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
                        "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
@@ -139,11 +141,35 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado)
                            "AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo"),
         {r.inicio, r.empresa});
     if (!ultimos) return false;
+    std::map<QString, std::vector<UltimaAntes>> porProducto;
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
-        EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
-        e.importe = Redondea2Moneda(MultiplicaMoneda(e.costo, e.existencia));
-        plegado.SiembraAlmacen(NuloATexto(ultimos->Campo(0)).trimmed(), int(NuloALargo(ultimos->Campo(1))), e,
-                               int(NuloALargo(ultimos->Campo(4))));
+        UltimaAntes u;
+        u.almacen = int(NuloALargo(ultimos->Campo(1)));
+        u.consecutivo = int(NuloALargo(ultimos->Campo(4)));
+        u.estado = {LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
+        u.estado.importe = Redondea2Moneda(MultiplicaMoneda(u.estado.costo, u.estado.existencia));
+        bool completo = true;
+        for (int c = 5; c <= 8; ++c) completo = completo && !ultimos->Campo(c).isNull();
+        if (completo) {
+            u.secuencia = int(NuloALargo(ultimos->Campo(5)));
+            u.almacenes = EstadoKardex{LeeMoneda(ultimos->Campo(6)), LeeMoneda(ultimos->Campo(7)),
+                                       LeeMoneda(ultimos->Campo(8))};
+        }
+        porProducto[NuloATexto(ultimos->Campo(0)).trimmed()].push_back(u);
+    }
+    for (const auto& [producto, filas] : porProducto) {
+        const UltimaAntes* ultima = nullptr;
+        bool completo = true;
+        for (const UltimaAntes& u : filas) {
+            completo = completo && u.secuencia;
+            if (completo && (!ultima || *u.secuencia > *ultima->secuencia)) ultima = &u;
+        }
+        if (!completo || !ultima) {
+            sinEstado << producto;
+            continue;
+        }
+        plegado.SiembraAlmacenes(producto, *ultima->almacenes, *ultima->secuencia);
+        for (const UltimaAntes& u : filas) plegado.SiembraAlmacen(producto, u.almacen, u.estado, u.consecutivo);
     }
     return true;
 }
@@ -503,7 +529,27 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     if (r.inicio.isValid()) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
     PlegadoKardex plegado;
-    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado)) return false;
+    QStringList sinEstado;
+    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado, sinEstado)) return false;
+    if (!sinEstado.isEmpty()) {
+        // Their whole history first, which leaves the state on every row; then the others from
+        // the start, on their own.
+        if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_resto "
+                                      "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
+            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto")) ||
+            !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_resto (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_productos")))
+            return false;
+        Corrida completa{r.con, r.empresa, QDate(), r.compras, r.avance, {}, r.avanceProducto, {}, 0, {}};
+        if (!Reconstruye(completa, sinEstado)) return false;
+        r.resultado.movimientos += completa.resultado.movimientos;
+        r.resultado.productos += completa.resultado.productos;
+        r.productos = std::max(0, r.productos - int(sinEstado.size()));
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto WHERE PRD_Codigo IN (SELECT PRD_Codigo FROM "
+                                      "tmp_kardex_productos)")) ||
+            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")) ||
+            !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_resto")))
+            return false;
+    }
     r.Avanza(10, QStringLiteral("Saldos iniciales"));
     if (!ApartaKardex(r)) return false;
     r.Avanza(20, QStringLiteral("Borrado"));
@@ -512,7 +558,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     if (!EscribeSaldos(r, plegado) || (r.compras && !RehaceCompras(r))) return false;
     std::set<QString> vistos;
     for (const auto& [k, f] : plegado.Filas()) vistos.insert(k.producto);
-    r.resultado.productos = int(vistos.size());
+    r.resultado.productos += int(vistos.size());
     r.resultado.ok = true;
     r.Avanza(100, QStringLiteral("Fin"));
     return true;
