@@ -327,12 +327,16 @@ bool AcumuladoCabe(const AcumuladoPeriodo& a)
            CabeEnColumna(a.cantidadAjustada) && CabeEnColumna(a.importeAjustado);
 }
 
+}  // namespace
+
 bool KardexCabe(const KardexCalculado& k)
 {
     return CabeEnColumna(k.cantidad) && CabeEnColumna(k.importe) && CabeEnColumna(k.costo) &&
-           CabeEnColumna(k.existencia) &&
+           CabeEnColumna(k.existencia) && EstadoCabe(k.almacenes) &&
            (k.origen->mov.tipo != kKardexAjuste || CabeEnColumna(Moneda::Producto(k.costo, k.cantidad)));
 }
+
+namespace {
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held when read, the last entry, exit and count replaced when the document has one.
@@ -503,6 +507,7 @@ QStringList SinExistencia(const std::vector<MovimientoLeido>& movimientos, const
     for (const MovimientoLeido& m : movimientos)
         if (EsSalidaKardex(m.mov.tipo)) {
             Moneda& s = salidas[{m.producto, m.almacen}];
+            // Exits beyond the money type exceed any existence a column holds.
             s = Moneda::Suma(s, m.mov.cantidad).value_or(Moneda::MaximoColumna());
         }
     QStringList r;
@@ -621,7 +626,7 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         return ResultadoStock::Fallido;
     // Posted among earlier movements: what follows it is computed again (the purchase columns
     // stay as written).
-    if (lugar->retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha, false))
+    if (lugar->retroactivo && !RecalculaKardexTrasPosteo(con, empresa, productos, movimientos.front().fecha))
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }

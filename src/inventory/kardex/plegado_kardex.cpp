@@ -201,7 +201,7 @@ KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
     Almacen& uno = porAlmacen_[{m.producto, m.almacen}];
     const bool ajuste = m.mov.tipo == kKardexAjuste;
     const Moneda diferencia =
-        ajuste ? Moneda::Resta(m.mov.cantidad, uno.estado.existencia).value_or(Moneda()) : Moneda();
+        ajuste ? RestaKardex(m.mov.cantidad, uno.estado.existencia) : Moneda();
     todos = PasoKardex(todos, m.mov, AmbitoKardex::Almacenes, diferencia);
     uno.estado = PasoKardex(uno.estado, m.mov, AmbitoKardex::Almacen, diferencia);
     ++uno.contador;

@@ -48,6 +48,12 @@ struct Corrida {
     // changed and are neither read back, compared nor written. Invalid: every row from `inicio`.
     QDate escribe;
 
+    // A recalculation after a posting, which only adds movements: it starts at `inicio` itself
+    // (not at the first of January), from the states the rows before it keep, and the balance
+    // rows of the year and month under way are taken as they stand less what their movements
+    // from `inicio` on added.
+    bool desdeFecha = false;
+
     // The first date whose kardex rows the run writes (invalid: all).
     QDate DesdeEscritura() const { return escribe.isValid() ? escribe : inicio; }
 
@@ -171,6 +177,92 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
         plegado.SiembraAlmacenes(producto, *ultima->almacenes, *ultima->secuencia);
         for (const UltimaAntes& u : filas) plegado.SiembraAlmacen(producto, u.almacen, u.estado, u.consecutivo);
     }
+    return true;
+}
+
+// The balance rows of the year and month that the start falls within (their periods began
+// before it), as they stood before the movements from the start on: the stored figures less
+// what the kardex rows from the start added to them, the last entry, exit and count kept when
+// dated before the start (a later one is one of the movements the fold goes through again, as
+// the change only added movements). Only the rows of each product's warehouses from the start
+// are read, through the date index.
+bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
+{
+    const int anio = PeriodoAnio(r.inicio), mes = PeriodoMes(r.inicio);
+    const bool conAnio = r.inicio.dayOfYear() > 1, conMes = r.inicio.day() > 1;
+    if (!conAnio) return true;
+    const auto guardadas = r.con.Ejecuta(
+        QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual, "
+                       "EXI_ImporteActual, EXI_CantidadEntrada, EXI_ImporteEntrada, EXI_CantidadSalida, "
+                       "EXI_ImporteSalida, ENS_FechaEntrada, ENS_FolioEntrada, ENS_ForClaveEntrada, "
+                       "EXI_CostoUltimaEntrada, ENS_FechaSalida, ENS_FolioSalida, ENS_ForClaveSalida, "
+                       "EXI_CostoUltimaSalida, EXI_FechaInvFisico, EXI_FolioInvFisico, EXI_ForClaveInvFisico, "
+                       "EXI_CantidadAjustada, EXI_ImporteAjustado FROM INV_Existencias WHERE EMP_Clave = ? "
+                       "AND PRD_Codigo") +
+            kEnProductosCorrida +
+            QStringLiteral(" AND ((EXI_AAAAMMProceso = ? AND ALM_Clave = 0) OR EXI_AAAAMMProceso = ?)"),
+        {r.empresa, anio, conMes ? mes : anio});
+    if (!guardadas) return false;
+    std::map<LlaveSaldo, FilaSaldo> filas;
+    for (; !guardadas->EOF_(); guardadas->MoveNext()) {
+        const auto campo = [&](int i) { return guardadas->Campo(i); };
+        const LlaveSaldo k{NuloATexto(campo(0)).trimmed(), int(NuloALargo(campo(1))), int(NuloALargo(campo(2)))};
+        FilaSaldo f;
+        f.estado = {LeeMoneda(campo(3)), LeeMoneda(campo(4)), LeeMoneda(campo(5))};
+        AcumuladoPeriodo& a = f.acumulado;
+        a.cantidadEntrada = LeeMoneda(campo(6));
+        a.importeEntrada = LeeMoneda(campo(7));
+        a.cantidadSalida = LeeMoneda(campo(8));
+        a.importeSalida = LeeMoneda(campo(9));
+        const auto antes = [&](int i) { return !campo(i).isNull() && LeeFecha(campo(i)) < r.inicio; };
+        const auto origen = [&](int i) {
+            return OrigenMovimiento{LeeFecha(campo(i)), int(NuloALargo(campo(i + 1))), int(NuloALargo(campo(i + 2)))};
+        };
+        if ((a.hayEntrada = antes(10))) {
+            a.ultimaEntrada = origen(10);
+            a.costoUltimaEntrada = LeeMoneda(campo(13));
+        }
+        if ((a.haySalida = antes(14))) {
+            a.ultimaSalida = origen(14);
+            a.costoUltimaSalida = LeeMoneda(campo(17));
+        }
+        if ((a.hayAjuste = antes(18))) {
+            a.ultimoAjuste = origen(18);
+            a.cantidadAjustada = LeeMoneda(campo(21));
+            a.importeAjustado = LeeMoneda(campo(22));
+        }
+        filas[k] = f;
+    }
+    // What the movements from the start added to the entries and exits of those periods (a
+    // purchase is counted in the purchase columns, a count in neither).
+    const auto desde = r.con.Ejecuta(
+        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Fecha, K.KAR_Tipo, K.KAR_Cantidad, K.KAR_Importe "
+                       "FROM INV_Existencias W INNER JOIN INV_Kardex K ON K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = "
+                       "W.EMP_Clave AND K.ALM_Clave = W.ALM_Clave AND K.KAR_Fecha >= ? AND K.KAR_Fecha < ? "
+                       "WHERE W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
+            kEnProductosCorrida + QStringLiteral(" AND K.KAR_Tipo NOT IN (1, 99)"),
+        {r.inicio, QDate(r.inicio.year() + 1, 1, 1), r.empresa});
+    if (!desde) return false;
+    for (; !desde->EOF_(); desde->MoveNext()) {
+        const QString producto = NuloATexto(desde->Campo(0)).trimmed();
+        const QDate fecha = LeeFecha(desde->Campo(2));
+        const bool salida = EsSalidaKardex(int(NuloALargo(desde->Campo(3))));
+        const Moneda cantidad = LeeMoneda(desde->Campo(4)), importe = LeeMoneda(desde->Campo(5));
+        std::vector<LlaveSaldo> llaves{{producto, anio, 0}};
+        if (conMes && PeriodoMes(fecha) == mes) llaves.push_back({producto, mes, int(NuloALargo(desde->Campo(1)))});
+        for (const LlaveSaldo& k : llaves) {
+            const auto f = filas.find(k);
+            if (f == filas.end()) continue;
+            AcumuladoPeriodo& a = f->second.acumulado;
+            Moneda& c = salida ? a.cantidadSalida : a.cantidadEntrada;
+            Moneda& i = salida ? a.importeSalida : a.importeEntrada;
+            const std::optional<Moneda> rc = Moneda::Resta(c, cantidad), ri = Moneda::Resta(i, importe);
+            if (!rc || !ri) return SaldoNoCabe(r.con, producto);
+            c = *rc;
+            i = *ri;
+        }
+    }
+    for (const auto& [k, f] : filas) plegado.SiembraFila(k, f);
     return true;
 }
 
@@ -299,6 +391,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         const KardexCalculado k = plegado.Aplica(m);
         if (escribe.isValid() && m.fecha < escribe) continue;  // folded only
         r.semillas.try_emplace({m.producto, m.almacen}, k.consecutivo - 1);
+        if (!KardexCabe(k)) return SaldoNoCabe(r.con, m.producto);
         if (!kardex.Agrega(k)) return false;
     }
     return kardex.Termina() && QuitaSobrantes(r, plegado);
@@ -390,8 +483,13 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         "S.EMP_Clave = %1.EMP_Clave AND S.PRD_Codigo = %1.PRD_Codigo AND S.EXI_AAAAMMProceso = %1.EXI_AAAAMMProceso "
         "AND S.ALM_Clave = %1.ALM_Clave");
     QVariantList v{r.empresa};
-    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
-                          r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
+                    r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    // The months of the year before the start's are not the run's.
+    if (r.desdeFecha && r.inicio.isValid()) {
+        rango += QStringLiteral(" AND NOT (EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso < ?)");
+        v << PeriodoAnio(r.inicio) << PeriodoMes(r.inicio);
+    }
     if (!r.Ejecuta(QStringLiteral("DELETE FROM INV_Existencias") + rango +
                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
                        misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
@@ -526,7 +624,7 @@ bool RehaceCompras(Corrida& r)
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
     const CacheAmplia cache(r.con);
-    if (r.inicio.isValid()) r.inicio = QDate(r.inicio.year(), 1, 1);
+    if (r.inicio.isValid() && !r.desdeFecha) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
     PlegadoKardex plegado;
     QStringList sinEstado;
@@ -550,6 +648,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
             !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_resto")))
             return false;
     }
+    if (r.desdeFecha && !SiembraPeriodos(r, plegado)) return false;
     r.Avanza(10, QStringLiteral("Saldos iniciales"));
     if (!ApartaKardex(r)) return false;
     r.Avanza(20, QStringLiteral("Borrado"));
@@ -571,6 +670,14 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
     Corrida r{con, empresa, desde, compras, {}, {}, {}, {}, 0, {}};
     // What changed is dated `desde`: the rows before it stay as they are.
     r.escribe = desde;
+    return Reconstruye(r, productos);
+}
+
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+{
+    Corrida r{con, empresa, desde, false, {}, {}, {}, {}, 0, {}};
+    r.escribe = desde;
+    r.desdeFecha = desde.isValid();
     return Reconstruye(r, productos);
 }
 
