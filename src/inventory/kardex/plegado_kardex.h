@@ -82,6 +82,8 @@ public:
     void SiembraSecuencia(const QString& producto, int secuencia) { almacenes_[producto].secuencia = secuencia; }
     // A balance row as it stood before the fold's start (its period began earlier).
     void SiembraFila(const LlaveSaldo& llave, const FilaSaldo& fila);
+    // What a row seeded with its state accumulated before the fold's start.
+    void SiembraAcumulado(const LlaveSaldo& llave, const AcumuladoPeriodo& acumulado) { Fila(llave).acumulado = acumulado; }
     void SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador);
 
     // Folds one movement; the returned row refers to `m`, which must outlive the result.

@@ -132,20 +132,32 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
     // start is found through the date index: the last date before it, then the highest number
     // of that date (the numbers follow the kardex order). A few index steps per warehouse,
     // whatever the length of the history.
-    const auto ultimos = r.con.Ejecuta(
-        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo, "
-                       "K.KAR_ConsecutivoAlmacenes, K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, "
-                       "K.KAR_ImporteAlmacenes "
-                       "FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
-                       "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
-                       "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
-                       "WHERE Y.EMP_Clave = W.EMP_Clave AND Y.PRD_Codigo = W.PRD_Codigo AND Y.ALM_Clave = W.ALM_Clave "
-                       "AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE W.EMP_Clave = ? "
-                       "AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
-            kEnProductosCorrida +
-            QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = U.PRD_Codigo "
-                           "AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo"),
-        {r.inicio, r.empresa});
+    const QString columnas = QStringLiteral(
+        "K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo, K.KAR_ConsecutivoAlmacenes, "
+        "K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, K.KAR_ImporteAlmacenes");
+    const QString almacenes = QStringLiteral("W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 "
+                                             "AND W.PRD_Codigo") +
+                              kEnProductosCorrida;
+    // The server is told to walk the index from each warehouse row (a lateral look-up with a
+    // limit): given aggregates nested in a join, its planner may read them for every row of a
+    // product's history instead.
+    const QString consulta =
+        r.con.motor() == sql::Motor::PostgreSQL
+            ? QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM INV_Existencias W CROSS JOIN LATERAL (SELECT * FROM INV_Kardex X WHERE "
+                                 "X.PRD_Codigo = W.PRD_Codigo AND X.EMP_Clave = W.EMP_Clave AND X.ALM_Clave = W.ALM_Clave "
+                                 "AND X.KAR_Fecha < ? ORDER BY X.KAR_Fecha DESC, X.KAR_Consecutivo DESC LIMIT 1) K WHERE ") +
+                  almacenes
+            : QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
+                                 "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
+                                 "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
+                                 "WHERE Y.EMP_Clave = W.EMP_Clave AND Y.PRD_Codigo = W.PRD_Codigo AND Y.ALM_Clave = "
+                                 "W.ALM_Clave AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE ") +
+                  almacenes +
+                  QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = "
+                                 "U.PRD_Codigo AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo");
+    const auto ultimos = r.con.Ejecuta(consulta, {r.inicio, r.empresa});
     if (!ultimos) return false;
     std::map<QString, std::vector<UltimaAntes>> porProducto;
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
@@ -180,17 +192,17 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
     return true;
 }
 
-// The balance rows of the year and month that the start falls within (their periods began
-// before it), as they stood before the movements from the start on: the stored figures less
-// what the kardex rows from the start added to them, the last entry, exit and count kept when
-// dated before the start (a later one is one of the movements the fold goes through again, as
-// the change only added movements). Only the rows of each product's warehouses from the start
-// are read, through the date index.
+// The balance rows whose periods began before the start (the all-time rows, and the year's and
+// month's that the start falls within) as they stood before the movements from the start on:
+// the stored figures less what the kardex rows from the start added to them, the last entry,
+// exit and count kept when dated before the start (a later one is one of the movements the
+// fold goes through again, as the change only added movements). The all-time rows keep the
+// state and counter the kardex seeded them with. Only the rows of each product's warehouses
+// from the start are read, through the date index.
 bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
 {
     const int anio = PeriodoAnio(r.inicio), mes = PeriodoMes(r.inicio);
     const bool conAnio = r.inicio.dayOfYear() > 1, conMes = r.inicio.day() > 1;
-    if (!conAnio) return true;
     const auto guardadas = r.con.Ejecuta(
         QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual, "
                        "EXI_ImporteActual, EXI_CantidadEntrada, EXI_ImporteEntrada, EXI_CantidadSalida, "
@@ -200,8 +212,9 @@ bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
                        "EXI_CantidadAjustada, EXI_ImporteAjustado FROM INV_Existencias WHERE EMP_Clave = ? "
                        "AND PRD_Codigo") +
             kEnProductosCorrida +
-            QStringLiteral(" AND ((EXI_AAAAMMProceso = ? AND ALM_Clave = 0) OR EXI_AAAAMMProceso = ?)"),
-        {r.empresa, anio, conMes ? mes : anio});
+            QStringLiteral(" AND (EXI_AAAAMMProceso = 999999 OR (EXI_AAAAMMProceso = ? AND ALM_Clave = 0) OR "
+                           "EXI_AAAAMMProceso = ?)"),
+        {r.empresa, conAnio ? anio : -1, conMes ? mes : -1});
     if (!guardadas) return false;
     std::map<LlaveSaldo, FilaSaldo> filas;
     for (; !guardadas->EOF_(); guardadas->MoveNext()) {
@@ -233,23 +246,34 @@ bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
         }
         filas[k] = f;
     }
-    // What the movements from the start added to the entries and exits of those periods (a
+    // What the movements from the start added to the entries and exits of those rows (a
     // purchase is counted in the purchase columns, a count in neither).
+    // On the server as a lateral look-up from each warehouse row, which keeps its planner on the
+    // date index whatever it estimates.
+    const QString cruce = r.con.motor() == sql::Motor::PostgreSQL ? QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM "
+                                                                                   "INV_Kardex K WHERE ")
+                                                                  : QStringLiteral(" INNER JOIN INV_Kardex K ON ");
+    const QString fin = r.con.motor() == sql::Motor::PostgreSQL ? QStringLiteral(") K") : QString();
     const auto desde = r.con.Ejecuta(
         QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Fecha, K.KAR_Tipo, K.KAR_Cantidad, K.KAR_Importe "
-                       "FROM INV_Existencias W INNER JOIN INV_Kardex K ON K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = "
-                       "W.EMP_Clave AND K.ALM_Clave = W.ALM_Clave AND K.KAR_Fecha >= ? AND K.KAR_Fecha < ? "
-                       "WHERE W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
-            kEnProductosCorrida + QStringLiteral(" AND K.KAR_Tipo NOT IN (1, 99)"),
-        {r.inicio, QDate(r.inicio.year() + 1, 1, 1), r.empresa});
+                       "FROM INV_Existencias W") +
+            cruce +
+            QStringLiteral("K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = W.EMP_Clave AND K.ALM_Clave = W.ALM_Clave "
+                           "AND K.KAR_Fecha >= ? AND K.KAR_Tipo NOT IN (1, 99)") +
+            fin +
+            QStringLiteral(" WHERE W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
+            kEnProductosCorrida,
+        {r.inicio, r.empresa});
     if (!desde) return false;
     for (; !desde->EOF_(); desde->MoveNext()) {
         const QString producto = NuloATexto(desde->Campo(0)).trimmed();
         const QDate fecha = LeeFecha(desde->Campo(2));
         const bool salida = EsSalidaKardex(int(NuloALargo(desde->Campo(3))));
         const Moneda cantidad = LeeMoneda(desde->Campo(4)), importe = LeeMoneda(desde->Campo(5));
-        std::vector<LlaveSaldo> llaves{{producto, anio, 0}};
-        if (conMes && PeriodoMes(fecha) == mes) llaves.push_back({producto, mes, int(NuloALargo(desde->Campo(1)))});
+        const int almacen = int(NuloALargo(desde->Campo(1)));
+        std::vector<LlaveSaldo> llaves{{producto, kPeriodoTotal, 0}, {producto, kPeriodoTotal, almacen}};
+        if (conAnio && PeriodoAnio(fecha) == anio) llaves.push_back({producto, anio, 0});
+        if (conMes && PeriodoMes(fecha) == mes) llaves.push_back({producto, mes, almacen});
         for (const LlaveSaldo& k : llaves) {
             const auto f = filas.find(k);
             if (f == filas.end()) continue;
@@ -262,7 +286,10 @@ bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
             i = *ri;
         }
     }
-    for (const auto& [k, f] : filas) plegado.SiembraFila(k, f);
+    for (const auto& [k, f] : filas) {
+        if (k.periodo == kPeriodoTotal) plegado.SiembraAcumulado(k, f.acumulado);
+        else plegado.SiembraFila(k, f);
+    }
     return true;
 }
 
@@ -499,8 +526,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 
     // The all-time rows of a run with a start: entries and exits of their periods added up (the
     // years of all warehouses, the months of one), the last entry, exit and count of their latest
-    // period. A run from the first movement folded every period into them already.
-    if (r.inicio.isValid()) {
+    // period. A run from the first movement folded every period into them already, and one that
+    // went on from the stored rows started them from what they held.
+    if (r.inicio.isValid() && !r.desdeFecha) {
         const QString periodos = QStringLiteral(
             " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
             "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
