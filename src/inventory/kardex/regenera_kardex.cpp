@@ -89,7 +89,10 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
     for (const QString& p : *productos)
         if (!EsTodoCeros(p) && !lote.Agrega({p.trimmed()})) return false;
     r.productos = int(productos->size());  // at most: repeated ones are computed once
-    return lote.Termina();
+    if (!lote.Termina()) return false;
+    // The server plans every statement over the run's products from what it knows of this
+    // table: untold, it takes it for thousands of codes and reads the stock tables whole.
+    return r.con.motor() != sql::Motor::PostgreSQL || r.Ejecuta(QStringLiteral("ANALYZE tmp_kardex_productos"));
 }
 
 // Other workstations' postings of these products wait until the run ends: on the product's
