@@ -15,7 +15,8 @@
 //     bare insert, and against the same rows written into copies of the tables as the history
 //     left them (keys and indexes included); and a posting of 1 000 lines and one of a single
 //     line dated in the history's last days (each recomputes what follows from its date)
-//     against the forward posting of as many lines.
+//     against the forward posting of as many lines, and against it plus a bare copy of the
+//     kardex rows the recomputation rewrites.
 // After the run the ratios these comparisons stand for are printed with the load average, so
 // one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
@@ -209,6 +210,11 @@ void Prepara1M()
     // The first regeneration writes the kardex that the bare insert copies.
     RegeneraKardex(*b.con, 1, std::nullopt, QDate());
     b.con->Ejecuta(QStringLiteral("CREATE TABLE kardex_copia AS SELECT * FROM INV_Kardex"));
+    // The server plans from statistics, which a bulk load leaves stale until analysed.
+    if (b.pg)
+        for (const char* t : {"INV_Kardex", "INV_Existencias", "INV_ExiGlobal", "INV_DetalleEntradaSalida",
+                              "INV_CuerpoEntradaSalida"})
+            b.con->Ejecuta(QStringLiteral("ANALYZE %1").arg(QString::fromLatin1(t)));
 }
 
 
@@ -330,6 +336,41 @@ void BM_PosteaTrasHistoria1Linea(benchmark::State& estado) { PosteaTrasHistoria(
 void BM_PosteaRetroactivo1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 727); }
 void BM_PosteaRetroactivo1Linea(benchmark::State& estado) { PosteaTrasHistoria(estado, 1, 727); }
 
+// The floor of a back-dated posting's recomputation: the kardex rows it rewrites (those of its
+// products dated from its date on, as the back-dated postings left them) copied by a bare
+// INSERT ... SELECT into an empty table of the same shape.
+void InsercionDesnudaReescritas(benchmark::State& estado, int lineas, int dias)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    b.con->Ejecuta(QStringLiteral("CREATE TABLE reescritas_INV_Kardex AS SELECT * FROM INV_Kardex WHERE 1 = 0"));
+    // The documents' products: the first `lineas` codes.
+    const QString filas = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = 1 AND KAR_Fecha >= %1 AND PRD_Codigo >= "
+                                         "'P0000' AND PRD_Codigo < 'P%2'")
+                              .arg(b.Fecha(QString::number(dias)))
+                              .arg(lineas, 4, 10, QLatin1Char('0'));
+    long n = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.con->Ejecuta(QStringLiteral("DELETE FROM reescritas_INV_Kardex"));
+        estado.ResumeTiming();
+        b.con->BeginTrans();
+        n = b.con->EjecutaCambio(QStringLiteral("INSERT INTO reescritas_INV_Kardex SELECT *") + filas);
+        if (!b.con->CommitTrans() || n <= 0) {
+            estado.SkipWithError("la copia falló");
+            break;
+        }
+    }
+    estado.counters["filas"] = double(n);
+    b.con->Ejecuta(QStringLiteral("DROP TABLE reescritas_INV_Kardex"));
+}
+void BM_InsercionDesnudaReescritas1000Lineas(benchmark::State& estado)
+{
+    InsercionDesnudaReescritas(estado, kProductos, 727);
+}
+void BM_InsercionDesnudaReescritas1Linea(benchmark::State& estado) { InsercionDesnudaReescritas(estado, 1, 727); }
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -344,6 +385,8 @@ BENCHMARK(BM_PosteaTrasHistoria1000Lineas)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_PosteaTrasHistoria1Linea)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PosteaRetroactivo1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PosteaRetroactivo1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsercionDesnudaReescritas1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsercionDesnudaReescritas1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
@@ -363,6 +406,20 @@ public:
     }
     std::map<std::string, std::pair<double, double>> tiempos;
 };
+
+// a against the sum of b and c (each side printed as its parts), wall and processor time.
+void CocienteKardexSuma(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* c,
+                        const char* meta)
+{
+    const auto x = r.tiempos.find(a), y = r.tiempos.find(b), z = r.tiempos.find(c);
+    if (x == r.tiempos.end() || y == r.tiempos.end() || z == r.tiempos.end()) return;
+    const auto [xr, xc] = x->second;
+    const auto [yr, yc] = y->second;
+    const auto [zr, zc] = z->second;
+    if (yr + zr <= 0 || yc + zc <= 0) return;
+    std::printf("%-58s wall %9.1f / (%9.1f + %9.1f) ms = %6.2fx   cpu %9.1f / (%9.1f + %9.1f) ms = %6.2fx  (%s)\n", que,
+                xr, yr, zr, xr / (yr + zr), xc, yc, zc, xc / (yc + zc), meta);
+}
 
 void CocienteKardex(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* meta)
 {
@@ -405,6 +462,12 @@ int main(int argc, char** argv)
                    "BM_PosteaTrasHistoria1000Lineas", "<= 2x");
     CocienteKardex(reporte, "back-dated one-line posting / forward one-line posting", "BM_PosteaRetroactivo1Linea",
                    "BM_PosteaTrasHistoria1Linea", "<= 2x");
+    CocienteKardexSuma(reporte, "back-dated 1 000-line posting / (forward + bare insert of its rewrites)",
+                       "BM_PosteaRetroactivo1000Lineas", "BM_PosteaTrasHistoria1000Lineas",
+                       "BM_InsercionDesnudaReescritas1000Lineas", "<= 2x");
+    CocienteKardexSuma(reporte, "back-dated one-line posting / (forward + bare insert of its rewrites)",
+                       "BM_PosteaRetroactivo1Linea", "BM_PosteaTrasHistoria1Linea",
+                       "BM_InsercionDesnudaReescritas1Linea", "<= 2x");
     benchmark::Shutdown();
     return 0;
 }

@@ -517,6 +517,14 @@ CREATE TABLE INV_Kardex (
     KAR_Existencia NUMERIC(18,4) NULL DEFAULT 0,
     KAR_VendidoOCompradoA VARCHAR(100) NULL,
     KAR_FechaProcesada DATETIME NULL,
+    -- All the product's warehouses after the movement: its number among all their movements in
+    -- kardex order, and their existence, cost and value. A recalculation from a date starts from
+    -- the row just before it instead of the year's first day. Null on rows written before these
+    -- columns existed: such a product is computed again over its whole history, which fills them.
+    KAR_ConsecutivoAlmacenes INT NULL,
+    KAR_ExistenciaAlmacenes NUMERIC(18,4) NULL,
+    KAR_CostoAlmacenes NUMERIC(18,4) NULL,
+    KAR_ImporteAlmacenes NUMERIC(18,4) NULL,
     FOREIGN KEY (PRD_Codigo) REFERENCES GEN_Producto (PRD_Codigo) DEFERRABLE INITIALLY IMMEDIATE
 );
 GO

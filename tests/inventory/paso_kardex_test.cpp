@@ -90,4 +90,35 @@ TEST(PasoKardex, DivisionRedondeaLejosDeCero)
     EXPECT_EQ(DivideMoneda(M("1"), M("0"), 2), M("0"));
 }
 
+// A running figure whose exact result leaves the money type is never taken as 0: it stays
+// beyond every column (with its sign), where the posting's and the rebuild's checks refuse it.
+TEST(PasoKardex, UnaCifraFueraDelTipoNoSeVuelveCero)
+{
+    const Moneda limite = Moneda::MaximoColumna();
+    const auto fuera = [&](Moneda m) { return m > limite || m < Moneda::DeDiezmilesimos(-limite.Diezmilesimos()); };
+    struct Caso {
+        const char* que;
+        EstadoKardex antes;
+        MovimientoKardex mov;
+        bool existencia, costo, importe;  // which figures leave the type
+    };
+    const Caso casos[] = {
+        // |E| + q is 0.0001: the average is a value over a ten-thousandth.
+        {"promedio sobre un diezmilésimo", Estado("0", "5", "0"),
+         {kKardexEntrada, M("0.0001"), M("1"), M("90000000000000"), true}, false, true, false},
+        {"compra de un diezmilésimo", Estado("0", "0", "0"),
+         {kKardexCompra, M("0.0001"), M("1"), M("90000000000000"), false}, false, true, false},
+        // Beyond the column already (only SQLite stores it) and moved further out.
+        {"salida desde una existencia fuera del tipo", Estado("-900000000000000", "1", "0"),
+         {kKardexSalida, M("900000000000000"), M("1"), M("1"), false}, true, false, true},
+    };
+    for (const Caso& c : casos) {
+        const EstadoKardex e = PasoKardex(c.antes, c.mov, AmbitoKardex::Almacen);
+        EXPECT_EQ(fuera(e.existencia), c.existencia) << c.que;
+        EXPECT_EQ(fuera(e.costo), c.costo) << c.que;
+        EXPECT_EQ(fuera(e.importe), c.importe) << c.que;
+    }
+    EXPECT_TRUE(fuera(RestaKardex(M("-900000000000000"), M("900000000000000"))));
+}
+
 }  // namespace

@@ -154,6 +154,68 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
     EXPECT_EQ(Foto(2), deLaOtra);
 }
 
+TEST_P(RegeneraKardexPrueba, CadaFilaGuardaElEstadoDeTodosLosAlmacenesTrasElla)
+{
+    // A1 in two warehouses (entries that keep the cost), posted in date order: each row keeps its number among all the
+    // product's movements and what all warehouses held after it.
+    Documento(1, QDate(2026, 3, 1), "E", 2, 1, {{"A1", "10", "5", "50"}});
+    Documento(2, QDate(2026, 3, 1), "E", 2, 2, {{"A1", "5", "8", "40"}});
+    Documento(3, QDate(2026, 4, 1), "S", 1, 1, {{"A1", "3", "5", "15"}});
+    Documento(4, QDate(2026, 6, 1), "E", 2, 2, {{"A1", "2", "8", "16"}});
+    for (int folio : {1, 2}) ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(3, "S"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(4, "E"), ResultadoStock::Procesado);
+    const QString estados = QStringLiteral(
+        "SELECT ALM_Clave, KAR_Consecutivo, KAR_ConsecutivoAlmacenes, KAR_ExistenciaAlmacenes, KAR_CostoAlmacenes, "
+        "KAR_ImporteAlmacenes FROM INV_Kardex WHERE PRD_Codigo = 'A1' ORDER BY KAR_ConsecutivoAlmacenes");
+    EXPECT_EQ(Filas(estados), QStringList({"1|1|1|10|5|50", "2|1|2|15|5|75", "1|2|3|12|5|60", "2|2|4|14|5|70"}));
+
+    // A back-dated posting goes on from what the row before its date keeps (here made to hold
+    // 1 000 more), not from the year's movements read again; what follows moves with it.
+    Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_ExistenciaAlmacenes = 1015, KAR_ImporteAlmacenes = 5075 "
+                           "WHERE PRD_Codigo = 'A1' AND KAR_ConsecutivoAlmacenes = 2"));
+    Documento(5, QDate(2026, 3, 15), "E", 2, 2, {{"A1", "1", "5", "5"}});
+    ASSERT_EQ(Procesa(5, "E"), ResultadoStock::Procesado);
+    EXPECT_EQ(Filas(estados), QStringList({"1|1|1|10|5|50", "2|1|2|1015|5|5075", "2|2|3|1016|5|5080",
+                                           "1|2|4|1013|5|5065", "2|3|5|1015|5|5075"}));
+    // The rebuild from the first day puts back what the movements give, on every row.
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Filas(estados), QStringList({"1|1|1|10|5|50", "2|1|2|15|5|75", "2|2|3|16|5|80", "1|2|4|13|5|65",
+                                           "2|3|5|15|5|75"}));
+}
+
+TEST_P(RegeneraKardexPrueba, UnaEmpresaSinElEstadoGuardadoPosteaComoLaReconstruccion)
+{
+    // A company updated at login holds the new columns Null on every row it had. A forward
+    // posting and then a back-dated one over such rows leave what a rebuild from the first day
+    // leaves, and the product's rows all carry the state afterwards.
+    for (unsigned semilla : {3u, 4u}) {
+        SCOPED_TRACE(semilla);
+        auto docs = Historia(semilla, 24, 1, 100 * int(semilla), {"A1"});
+        std::sort(docs.begin(), docs.end(), [](const auto& a, const auto& b) { return a.fecha < b.fecha; });
+        // The last one comes forward; one from the middle comes back-dated.
+        const DocumentoAlAzar adelante = docs.back(), atras = docs[docs.size() / 2];
+        std::vector<DocumentoAlAzar> antes;
+        for (const auto& d : docs)
+            if (d.folio != adelante.folio && d.folio != atras.folio) antes.push_back(d);
+        Postea(antes);
+        Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_ConsecutivoAlmacenes = NULL, KAR_ExistenciaAlmacenes = NULL, "
+                               "KAR_CostoAlmacenes = NULL, KAR_ImporteAlmacenes = NULL"));
+        Postea({adelante, atras});
+        const QStringList posteado = Foto();
+        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_ConsecutivoAlmacenes IS NULL OR "
+                                       "KAR_ExistenciaAlmacenes IS NULL OR KAR_CostoAlmacenes IS NULL OR "
+                                       "KAR_ImporteAlmacenes IS NULL")),
+                  QStringList{"0"});
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
+                               "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalculaLoQueSigue)
 {
     // A1 moves in warehouses 1 and 3; a document of warehouse 2 dated before warehouse 3's last

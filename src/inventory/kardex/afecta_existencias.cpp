@@ -327,12 +327,16 @@ bool AcumuladoCabe(const AcumuladoPeriodo& a)
            CabeEnColumna(a.cantidadAjustada) && CabeEnColumna(a.importeAjustado);
 }
 
+}  // namespace
+
 bool KardexCabe(const KardexCalculado& k)
 {
     return CabeEnColumna(k.cantidad) && CabeEnColumna(k.importe) && CabeEnColumna(k.costo) &&
-           CabeEnColumna(k.existencia) &&
+           CabeEnColumna(k.existencia) && EstadoCabe(k.almacenes) &&
            (k.origen->mov.tipo != kKardexAjuste || CabeEnColumna(Moneda::Producto(k.costo, k.cantidad)));
 }
+
+namespace {
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to
 // what the row held when read, the last entry, exit and count replaced when the document has one.
@@ -427,22 +431,30 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
     return !global || global->Termina();
 }
 
-// True when movements of the products already lie after the document's place in the kardex
-// order: a later date, or a count of its date (counts close their day). The kardex is indexed by
-// product, warehouse and date, so each product's warehouses are walked first (one index step
-// each, from the lowest) and each warehouse is then asked for a row from the date on: the look-up
-// grows with the products and their warehouses, not with the history they carry.
-std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& fecha)
+// Where the document falls among the products' movements: whether some already lie after its
+// place in the kardex order (a later date, or a count of its date: counts close their day), and
+// each product's number of its last movement among all its warehouses (its new rows go on from
+// it). The kardex is indexed by product, warehouse and date, so each product's warehouses are
+// walked first (one index step each, from the lowest) and each warehouse is then asked for its
+// last row and for a row from the date on: the look-up grows with the products and their
+// warehouses, not with the history they carry.
+struct LugarDocumento {
+    bool retroactivo = false;
+    QHash<QString, int> secuencias;
+};
+
+std::optional<LugarDocumento> LugarEnKardex(sql::Conexion& con, int empresa, const QStringList& productos,
+                                            const QDate& fecha)
 {
     QVariantList v;
-    v.reserve(productos.size() + 5);
+    v.reserve(productos.size() + 6);
     QStringList filas;
     for (const QString& p : productos) {
         filas << QStringLiteral("(?)");
         v << p;
     }
-    v << empresa << empresa << empresa << fecha << fecha;
-    bool hay = false;
+    v << empresa << empresa << empresa << empresa << fecha << fecha;
+    LugarDocumento r;
     if (!sql::RecorreFilas(
             con,
             QStringLiteral(
@@ -451,13 +463,19 @@ std::optional<bool> EsRetroactivo(sql::Conexion& con, int empresa, const QString
                 "AND K.PRD_Codigo = P.Codigo) FROM P UNION ALL SELECT A.Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K "
                 "WHERE K.EMP_Clave = ? AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave > A.Almacen) FROM A "
                 "WHERE A.Almacen IS NOT NULL) "
-                "SELECT 1 FROM A WHERE A.Almacen IS NOT NULL AND EXISTS (SELECT 1 FROM INV_Kardex K WHERE K.EMP_Clave = ? "
-                "AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave = A.Almacen AND K.KAR_Fecha >= ? "
-                "AND (K.KAR_Fecha > ? OR K.KAR_Tipo = 99)) LIMIT 1")
+                "SELECT A.Codigo, (SELECT K.KAR_ConsecutivoAlmacenes FROM INV_Kardex K WHERE K.EMP_Clave = ? "
+                "AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave = A.Almacen ORDER BY K.KAR_Consecutivo DESC LIMIT 1), "
+                "CASE WHEN EXISTS (SELECT 1 FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo = A.Codigo "
+                "AND K.ALM_Clave = A.Almacen AND K.KAR_Fecha >= ? AND (K.KAR_Fecha > ? OR K.KAR_Tipo = 99)) "
+                "THEN 1 ELSE 0 END FROM A WHERE A.Almacen IS NOT NULL")
                 .arg(filas.join(QStringLiteral(", "))),
-            v, [&](const QStringList&, const QVariantList&) { hay = true; }))
+            v, [&](const QStringList&, const QVariantList& f) {
+                int& s = r.secuencias[NuloATexto(f[0]).trimmed()];
+                s = std::max(s, LeeEntero(f[1]));
+                if (LeeEntero(f[2]) != 0) r.retroactivo = true;
+            }))
         return std::nullopt;
-    return hay;
+    return r;
 }
 
 // ", VersionFila = VersionFila + 1": a window that loaded the document before it was posted or
@@ -489,6 +507,7 @@ QStringList SinExistencia(const std::vector<MovimientoLeido>& movimientos, const
     for (const MovimientoLeido& m : movimientos)
         if (EsSalidaKardex(m.mov.tipo)) {
             Moneda& s = salidas[{m.producto, m.almacen}];
+            // Exits beyond the money type exceed any existence a column holds.
             s = Moneda::Suma(s, m.mov.cantidad).value_or(Moneda::MaximoColumna());
         }
     QStringList r;
@@ -579,8 +598,10 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (!PreparaSaldos(con, empresa, llaves, plegado, halladas, doc.compras != nullptr)) return ResultadoStock::Fallido;
     // Under the locks: a posting of the same products that committed meanwhile is seen, and
     // this one takes its place after it.
-    const auto retroactivo = EsRetroactivo(con, empresa, productos, movimientos.front().fecha);
-    if (!retroactivo || !TomaOrden(con, d, doc.llave)) return ResultadoStock::Fallido;
+    const auto lugar = LugarEnKardex(con, empresa, productos, movimientos.front().fecha);
+    if (!lugar || !TomaOrden(con, d, doc.llave)) return ResultadoStock::Fallido;
+    for (auto it = lugar->secuencias.cbegin(); it != lugar->secuencias.cend(); ++it)
+        plegado.SiembraSecuencia(it.key(), it.value());
     if (doc.sinExistencia) {
         *doc.sinExistencia = SinExistencia(movimientos, plegado);
         if (!doc.sinExistencia->isEmpty()) return ResultadoStock::Fallido;
@@ -605,7 +626,7 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         return ResultadoStock::Fallido;
     // Posted among earlier movements: what follows it is computed again (the purchase columns
     // stay as written).
-    if (*retroactivo && !RecalculaKardex(con, empresa, productos, movimientos.front().fecha, false))
+    if (lugar->retroactivo && !RecalculaKardexTrasPosteo(con, empresa, productos, movimientos.front().fecha))
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }

@@ -13,6 +13,7 @@
 #include "core/sesion.h"
 #include "inventory/kardex/compras_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
+#include "inventory/kardex/plegado_kardex.h"
 
 namespace provexa {
 
@@ -83,6 +84,9 @@ bool CabeEnColumna(const std::optional<Moneda>& m);
 bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje);
 // The same for a balance figure of `producto` (a stock, a cost, a value, a period's sum).
 bool SaldoNoCabe(sql::Conexion& con, const QString& producto);
+// Whether every figure of a kardex row the fold computed fits its column (and, for a count, its
+// difference at the cost): SQLite would store them as they came.
+bool KardexCabe(const KardexCalculado& k);
 
 // The message of a failed processing.
 inline const QString kErrorProcesoStock = QStringLiteral(

@@ -17,9 +17,11 @@ const QStringList kColumnasKardex{
     QStringLiteral("TOD_Clave"),       QStringLiteral("KAR_Observacion"), QStringLiteral("KAR_Cantidad"),
     QStringLiteral("KAR_Importe"),     QStringLiteral("KAR_Costo"),       QStringLiteral("KAR_Existencia"),
     QStringLiteral("KAR_VendidoOCompradoA"), QStringLiteral("KAR_FechaProcesada"),
+    QStringLiteral("KAR_ConsecutivoAlmacenes"), QStringLiteral("KAR_ExistenciaAlmacenes"),
+    QStringLiteral("KAR_CostoAlmacenes"), QStringLiteral("KAR_ImporteAlmacenes"),
 };
 constexpr int kColumnasLlave = 5;  // the first five: EMP_Clave ... KAR_Consecutivo
-// Rows a statement on SQLite: 1 700 values, far below the engine's limit on bound values.
+// Rows a statement on SQLite: 2 100 values, far below the engine's limit on bound values.
 constexpr int kFilasSentencia = 100;
 // The columns a replacement compares: all but the number's.
 bool Comparada(int i) { return i >= kColumnasLlave || i == 3; }
@@ -51,7 +53,8 @@ std::vector<TipoValor> TiposKardex()
     return {TipoValor::Entero, TipoValor::Texto,   TipoValor::Entero,  TipoValor::Fecha,   TipoValor::Entero,
             TipoValor::Entero, TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,  TipoValor::Entero,
             TipoValor::Texto,  TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal, TipoValor::Decimal,
-            TipoValor::Texto,  TipoValor::Fecha};
+            TipoValor::Texto,  TipoValor::Fecha,   TipoValor::Entero,  TipoValor::Decimal, TipoValor::Decimal,
+            TipoValor::Decimal};
 }
 
 // Whether the stored text in column `i` of `g` is `v` as it is bound: ASCII byte for byte
@@ -123,7 +126,8 @@ EscritorKardex::FilaKardex EscritorKardex::Calcula(const KardexCalculado& k)
         momento = *t;
     }
     return {m.producto, m.almacen, k.consecutivo, m.forClave, m.folio, m.mov.tipo, m.tesClave, m.todClave,
-            *fecha, m.observacion, m.vendidoA, momento, k.cantidad, k.importe, k.costo, k.existencia};
+            k.secuencia, *fecha, m.observacion, m.vendidoA, momento, k.cantidad, k.importe, k.costo, k.existencia,
+            k.almacenes};
 }
 
 // The value the statement takes for each column of kColumnasKardex.
@@ -146,7 +150,11 @@ QVariant EscritorKardex::Valor(const FilaKardex& f, int columna) const
     case 13: return ValorMoneda(f.costo, motor_);
     case 14: return ValorMoneda(f.existencia, motor_);
     case 15: return f.vendidoA;
-    default: return f.momento.isNull() ? QVariant() : QVariant(f.momento);
+    case 16: return f.momento.isNull() ? QVariant() : QVariant(f.momento);
+    case 17: return f.secuencia;
+    case 18: return ValorMoneda(f.almacenes.existencia, motor_);
+    case 19: return ValorMoneda(f.almacenes.costo, motor_);
+    default: return ValorMoneda(f.almacenes.importe, motor_);
     }
 }
 
@@ -176,7 +184,8 @@ bool EscritorKardex::VinculaFila(const FilaKardex& f, int primera)
            entero(4, f.consecutivo) && entero(5, f.forClave) && entero(6, f.folio) && entero(7, f.tipo) &&
            entero(8, f.tesClave) && entero(9, f.todClave) && texto(10, f.observacion) && importe(11, f.cantidad) &&
            importe(12, f.importe) && importe(13, f.costo) && importe(14, f.existencia) && texto(15, f.vendidoA) &&
-           texto(16, f.momento);
+           texto(16, f.momento) && entero(17, f.secuencia) && importe(18, f.almacenes.existencia) &&
+           importe(19, f.almacenes.costo) && importe(20, f.almacenes.importe);
 }
 
 // Runs the full statement of the pending rows.
@@ -278,7 +287,9 @@ bool EscritorKardex::Guardada(const FilaKardex& f) const
            TextoGuardadoIgual(g, 7, f.observacion) && g.IgualReal(8, f.cantidad.ADoble()) &&
            g.IgualReal(9, f.importe.ADoble()) && g.IgualReal(10, f.costo.ADoble()) &&
            g.IgualReal(11, f.existencia.ADoble()) && TextoGuardadoIgual(g, 12, f.vendidoA) &&
-           TextoGuardadoIgual(g, 13, f.momento);
+           TextoGuardadoIgual(g, 13, f.momento) && g.IgualEntero(14, f.secuencia) &&
+           g.IgualReal(15, f.almacenes.existencia.ADoble()) && g.IgualReal(16, f.almacenes.costo.ADoble()) &&
+           g.IgualReal(17, f.almacenes.importe.ADoble());
 }
 
 // A warehouse's rows stay whole when they add up to the digest of the stored ones.

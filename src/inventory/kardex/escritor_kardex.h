@@ -38,9 +38,10 @@ private:
     // A row as computed; Valor() gives the statement's value of each column from it.
     struct FilaKardex {
         QString producto;
-        int almacen, consecutivo, forClave, folio, tipo, tesClave, todClave;
+        int almacen, consecutivo, forClave, folio, tipo, tesClave, todClave, secuencia;
         QString fecha, observacion, vendidoA, momento;  // momento null: Null
         Moneda cantidad, importe, costo, existencia;
+        EstadoKardex almacenes;
     };
     FilaKardex Calcula(const KardexCalculado& k);
     QVariant Valor(const FilaKardex& f, int columna) const;

@@ -28,6 +28,10 @@ enum TipoMovimientoKardex : int {
 
 bool EsSalidaKardex(int tipo);
 
+// a − b for a running figure (a count's difference): beyond the money type it is a figure
+// beyond every column, never 0, so the posting or the rebuild refuses it naming the product.
+Moneda RestaKardex(Moneda a, Moneda b);
+
 struct MovimientoKardex {
     int tipo = kKardexEntrada;
     Moneda cantidad;  // q; for a count adjustment, the counted existence

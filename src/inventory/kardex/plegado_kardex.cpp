@@ -171,11 +171,13 @@ MovimientoLeido LeeMovimiento(const sql::Recordset& rs)
     return LeeMovimiento(fila, IndicesMovimiento(rs.Columnas()));
 }
 
-void PlegadoKardex::SiembraAlmacenes(const QString& producto, const EstadoKardex& estado)
+void PlegadoKardex::SiembraAlmacenes(const QString& producto, const EstadoKardex& estado, int secuencia)
 {
-    almacenes_[producto] = estado;
+    almacenes_[producto] = {estado, secuencia};
     Fila({producto, kPeriodoTotal, 0}).estado = estado;
 }
+
+void PlegadoKardex::SiembraFila(const LlaveSaldo& llave, const FilaSaldo& fila) { Fila(llave) = fila; }
 
 void PlegadoKardex::SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador)
 {
@@ -194,14 +196,16 @@ FilaSaldo& PlegadoKardex::Fila(const LlaveSaldo& llave)
 
 KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
 {
-    EstadoKardex& todos = almacenes_[m.producto];
+    Almacenes& deTodos = almacenes_[m.producto];
+    EstadoKardex& todos = deTodos.estado;
     Almacen& uno = porAlmacen_[{m.producto, m.almacen}];
     const bool ajuste = m.mov.tipo == kKardexAjuste;
     const Moneda diferencia =
-        ajuste ? Moneda::Resta(m.mov.cantidad, uno.estado.existencia).value_or(Moneda()) : Moneda();
+        ajuste ? RestaKardex(m.mov.cantidad, uno.estado.existencia) : Moneda();
     todos = PasoKardex(todos, m.mov, AmbitoKardex::Almacenes, diferencia);
     uno.estado = PasoKardex(uno.estado, m.mov, AmbitoKardex::Almacen, diferencia);
     ++uno.contador;
+    ++deTodos.secuencia;
 
     const OrigenMovimiento origen{m.fecha, m.folio, m.forClave};
     auto toca = [&](const LlaveSaldo& llave, const EstadoKardex& estado) -> FilaSaldo& {
@@ -229,6 +233,8 @@ KardexCalculado PlegadoKardex::Aplica(const MovimientoLeido& m)
     k.importe = ajuste ? MultiplicaMoneda(uno.estado.costo, diferencia) : m.mov.importe;
     k.costo = uno.estado.costo;
     k.existencia = uno.estado.existencia;
+    k.almacenes = todos;
+    k.secuencia = deTodos.secuencia;
     return k;
 }
 

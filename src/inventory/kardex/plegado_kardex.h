@@ -39,6 +39,10 @@ struct KardexCalculado {
     Moneda importe;    // the line's amount; a count's difference at the cost
     Moneda costo;      // the warehouse's cost after the movement
     Moneda existencia; // the warehouse's existence after it
+    // All the product's warehouses after it, and its number among all their movements in
+    // kardex order: what a recalculation from a later date starts from.
+    EstadoKardex almacenes;
+    int secuencia = 0;
 };
 
 // A balance row: key and what the fold left in it.
@@ -71,8 +75,15 @@ public:
     PlegadoKardex(const PlegadoKardex&) = delete;
     PlegadoKardex& operator=(const PlegadoKardex&) = delete;
 
-    // Seeds: the state of all warehouses of a product, and of one warehouse with its counter.
-    void SiembraAlmacenes(const QString& producto, const EstadoKardex& estado);
+    // Seeds: the state of all warehouses of a product (with the number of its last movement
+    // among all of them), and of one warehouse with its counter.
+    void SiembraAlmacenes(const QString& producto, const EstadoKardex& estado, int secuencia = 0);
+    // The number of the product's last movement among all its warehouses.
+    void SiembraSecuencia(const QString& producto, int secuencia) { almacenes_[producto].secuencia = secuencia; }
+    // A balance row as it stood before the fold's start (its period began earlier).
+    void SiembraFila(const LlaveSaldo& llave, const FilaSaldo& fila);
+    // What a row seeded with its state accumulated before the fold's start.
+    void SiembraAcumulado(const LlaveSaldo& llave, const AcumuladoPeriodo& acumulado) { Fila(llave).acumulado = acumulado; }
     void SiembraAlmacen(const QString& producto, int almacen, const EstadoKardex& estado, int contador);
 
     // Folds one movement; the returned row refers to `m`, which must outlive the result.
@@ -86,10 +97,14 @@ private:
         EstadoKardex estado;
         int contador = 0;
     };
+    struct Almacenes {
+        EstadoKardex estado;
+        int secuencia = 0;
+    };
     // A rebuild folds millions of movements: the states are found by hash, and each balance
     // row (kept in key order) through a hashed shortcut to it.
     FilaSaldo& Fila(const LlaveSaldo& llave);
-    QHash<QString, EstadoKardex> almacenes_;
+    QHash<QString, Almacenes> almacenes_;
     QHash<std::pair<QString, int>, Almacen> porAlmacen_;
     std::map<LlaveSaldo, FilaSaldo> filas_;
     QHash<LlaveSaldo, FilaSaldo*> atajos_;

@@ -48,6 +48,12 @@ struct Corrida {
     // changed and are neither read back, compared nor written. Invalid: every row from `inicio`.
     QDate escribe;
 
+    // A recalculation after a posting, which only adds movements: it starts at `inicio` itself
+    // (not at the first of January), from the states the rows before it keep, and the balance
+    // rows of the year and month under way are taken as they stand less what their movements
+    // from `inicio` on added.
+    bool desdeFecha = false;
+
     // The first date whose kardex rows the run writes (invalid: all).
     QDate DesdeEscritura() const { return escribe.isValid() ? escribe : inicio; }
 
@@ -83,7 +89,10 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
     for (const QString& p : *productos)
         if (!EsTodoCeros(p) && !lote.Agrega({p.trimmed()})) return false;
     r.productos = int(productos->size());  // at most: repeated ones are computed once
-    return lote.Termina();
+    if (!lote.Termina()) return false;
+    // The server plans every statement over the run's products from what it knows of this
+    // table: untold, it takes it for thousands of codes and reads the stock tables whole.
+    return r.con.motor() != sql::Motor::PostgreSQL || r.Ejecuta(QStringLiteral("ANALYZE tmp_kardex_productos"));
 }
 
 // Other workstations' postings of these products wait until the run ends: on the product's
@@ -105,45 +114,184 @@ bool BloqueaSaldos(Corrida& r)
                          {r.empresa});
 }
 
-// The states before the start: all warehouses from the last year row before it, each warehouse
-// from its last kardex row before it (whose number the new rows continue).
-bool Siembra(Corrida& r, PlegadoKardex& plegado)
+// The last kardex row of one warehouse before the start, as the seed reads it.
+struct UltimaAntes {
+    int almacen = 0;
+    int consecutivo = 0;
+    EstadoKardex estado;  // the warehouse's
+    std::optional<int> secuencia;
+    std::optional<EstadoKardex> almacenes;  // all the product's warehouses after it
+};
+
+// The states before the start: each warehouse's from its last kardex row before it (whose
+// number the new rows continue), and all warehouses' from the latest of those rows in kardex
+// order (the highest number among all the product's movements), which keeps them after it.
+// The products whose rows there carry no such state (written before it was kept) are left in
+// `sinEstado`, not seeded: they are computed over their whole history.
+bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
 {
     if (!r.inicio.isValid()) return true;
-    const auto anios = r.con.Ejecuta(
-        QStringLiteral("SELECT E.PRD_Codigo, E.EXI_ExistenciaActual, E.EXI_CostoActual, E.EXI_ImporteActual "
-                       "FROM INV_Existencias E WHERE E.EMP_Clave = ? AND E.ALM_Clave = 0 AND E.PRD_Codigo") +
-            kEnProductosCorrida +
-            QStringLiteral(" AND E.EXI_AAAAMMProceso = (SELECT MAX(X.EXI_AAAAMMProceso) FROM INV_Existencias X "
-                           "WHERE X.EMP_Clave = E.EMP_Clave AND X.PRD_Codigo = E.PRD_Codigo AND X.ALM_Clave = 0 "
-                           "AND X.EXI_AAAAMMProceso < ? AND X.EXI_AAAAMMProceso % 100 = 0)"),
-        {r.empresa, PeriodoAnio(r.inicio)});
-    if (!anios) return false;
-    for (; !anios->EOF_(); anios->MoveNext())
-        plegado.SiembraAlmacenes(NuloATexto(anios->Campo(0)).trimmed(),
-                                 {LeeMoneda(anios->Campo(1)), LeeMoneda(anios->Campo(2)), LeeMoneda(anios->Campo(3))});
     // Each warehouse of a product has its (999999, warehouse) row; its last kardex row before the
     // start is found through the date index: the last date before it, then the highest number
     // of that date (the numbers follow the kardex order). A few index steps per warehouse,
     // whatever the length of the history.
-    const auto ultimos = r.con.Ejecuta(
-        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo "
-                       "FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
-                       "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
-                       "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
-                       "WHERE Y.EMP_Clave = W.EMP_Clave AND Y.PRD_Codigo = W.PRD_Codigo AND Y.ALM_Clave = W.ALM_Clave "
-                       "AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE W.EMP_Clave = ? "
-                       "AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
-            kEnProductosCorrida +
-            QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = U.PRD_Codigo "
-                           "AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo"),
-        {r.inicio, r.empresa});
+    const QString columnas = QStringLiteral(
+        "K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo, K.KAR_ConsecutivoAlmacenes, "
+        "K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, K.KAR_ImporteAlmacenes");
+    const QString almacenes = QStringLiteral("W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 "
+                                             "AND W.PRD_Codigo") +
+                              kEnProductosCorrida;
+    // The server is told to walk the index from each warehouse row (a lateral look-up with a
+    // limit): given aggregates nested in a join, its planner may read them for every row of a
+    // product's history instead.
+    const QString consulta =
+        r.con.motor() == sql::Motor::PostgreSQL
+            ? QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM INV_Existencias W CROSS JOIN LATERAL (SELECT * FROM INV_Kardex X WHERE "
+                                 "X.PRD_Codigo = W.PRD_Codigo AND X.EMP_Clave = W.EMP_Clave AND X.ALM_Clave = W.ALM_Clave "
+                                 "AND X.KAR_Fecha < ? ORDER BY X.KAR_Fecha DESC, X.KAR_Consecutivo DESC LIMIT 1) K WHERE ") +
+                  almacenes
+            : QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
+                                 "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
+                                 "AND X.ALM_Clave = W.ALM_Clave AND X.KAR_Fecha = (SELECT MAX(Y.KAR_Fecha) FROM INV_Kardex Y "
+                                 "WHERE Y.EMP_Clave = W.EMP_Clave AND Y.PRD_Codigo = W.PRD_Codigo AND Y.ALM_Clave = "
+                                 "W.ALM_Clave AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE ") +
+                  almacenes +
+                  QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = "
+                                 "U.PRD_Codigo AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo");
+    const auto ultimos = r.con.Ejecuta(consulta, {r.inicio, r.empresa});
     if (!ultimos) return false;
+    std::map<QString, std::vector<UltimaAntes>> porProducto;
     for (; !ultimos->EOF_(); ultimos->MoveNext()) {
-        EstadoKardex e{LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
-        e.importe = Redondea2Moneda(MultiplicaMoneda(e.costo, e.existencia));
-        plegado.SiembraAlmacen(NuloATexto(ultimos->Campo(0)).trimmed(), int(NuloALargo(ultimos->Campo(1))), e,
-                               int(NuloALargo(ultimos->Campo(4))));
+        UltimaAntes u;
+        u.almacen = int(NuloALargo(ultimos->Campo(1)));
+        u.consecutivo = int(NuloALargo(ultimos->Campo(4)));
+        u.estado = {LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
+        u.estado.importe = Redondea2Moneda(MultiplicaMoneda(u.estado.costo, u.estado.existencia));
+        bool completo = true;
+        for (int c = 5; c <= 8; ++c) completo = completo && !ultimos->Campo(c).isNull();
+        if (completo) {
+            u.secuencia = int(NuloALargo(ultimos->Campo(5)));
+            u.almacenes = EstadoKardex{LeeMoneda(ultimos->Campo(6)), LeeMoneda(ultimos->Campo(7)),
+                                       LeeMoneda(ultimos->Campo(8))};
+        }
+        porProducto[NuloATexto(ultimos->Campo(0)).trimmed()].push_back(u);
+    }
+    for (const auto& [producto, filas] : porProducto) {
+        const UltimaAntes* ultima = nullptr;
+        bool completo = true;
+        for (const UltimaAntes& u : filas) {
+            completo = completo && u.secuencia;
+            if (completo && (!ultima || *u.secuencia > *ultima->secuencia)) ultima = &u;
+        }
+        if (!completo || !ultima) {
+            sinEstado << producto;
+            continue;
+        }
+        plegado.SiembraAlmacenes(producto, *ultima->almacenes, *ultima->secuencia);
+        for (const UltimaAntes& u : filas) plegado.SiembraAlmacen(producto, u.almacen, u.estado, u.consecutivo);
+    }
+    return true;
+}
+
+// The balance rows whose periods began before the start (the all-time rows, and the year's and
+// month's that the start falls within) as they stood before the movements from the start on:
+// the stored figures less what the kardex rows from the start added to them, the last entry,
+// exit and count kept when dated before the start (a later one is one of the movements the
+// fold goes through again, as the change only added movements). The all-time rows keep the
+// state and counter the kardex seeded them with. Only the rows of each product's warehouses
+// from the start are read, through the date index.
+bool SiembraPeriodos(Corrida& r, PlegadoKardex& plegado)
+{
+    const int anio = PeriodoAnio(r.inicio), mes = PeriodoMes(r.inicio);
+    const bool conAnio = r.inicio.dayOfYear() > 1, conMes = r.inicio.day() > 1;
+    const auto guardadas = r.con.Ejecuta(
+        QStringLiteral("SELECT PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual, "
+                       "EXI_ImporteActual, EXI_CantidadEntrada, EXI_ImporteEntrada, EXI_CantidadSalida, "
+                       "EXI_ImporteSalida, ENS_FechaEntrada, ENS_FolioEntrada, ENS_ForClaveEntrada, "
+                       "EXI_CostoUltimaEntrada, ENS_FechaSalida, ENS_FolioSalida, ENS_ForClaveSalida, "
+                       "EXI_CostoUltimaSalida, EXI_FechaInvFisico, EXI_FolioInvFisico, EXI_ForClaveInvFisico, "
+                       "EXI_CantidadAjustada, EXI_ImporteAjustado FROM INV_Existencias WHERE EMP_Clave = ? "
+                       "AND PRD_Codigo") +
+            kEnProductosCorrida +
+            QStringLiteral(" AND (EXI_AAAAMMProceso = 999999 OR (EXI_AAAAMMProceso = ? AND ALM_Clave = 0) OR "
+                           "EXI_AAAAMMProceso = ?)"),
+        {r.empresa, conAnio ? anio : -1, conMes ? mes : -1});
+    if (!guardadas) return false;
+    std::map<LlaveSaldo, FilaSaldo> filas;
+    for (; !guardadas->EOF_(); guardadas->MoveNext()) {
+        const auto campo = [&](int i) { return guardadas->Campo(i); };
+        const LlaveSaldo k{NuloATexto(campo(0)).trimmed(), int(NuloALargo(campo(1))), int(NuloALargo(campo(2)))};
+        FilaSaldo f;
+        f.estado = {LeeMoneda(campo(3)), LeeMoneda(campo(4)), LeeMoneda(campo(5))};
+        AcumuladoPeriodo& a = f.acumulado;
+        a.cantidadEntrada = LeeMoneda(campo(6));
+        a.importeEntrada = LeeMoneda(campo(7));
+        a.cantidadSalida = LeeMoneda(campo(8));
+        a.importeSalida = LeeMoneda(campo(9));
+        const auto antes = [&](int i) { return !campo(i).isNull() && LeeFecha(campo(i)) < r.inicio; };
+        const auto origen = [&](int i) {
+            return OrigenMovimiento{LeeFecha(campo(i)), int(NuloALargo(campo(i + 1))), int(NuloALargo(campo(i + 2)))};
+        };
+        if ((a.hayEntrada = antes(10))) {
+            a.ultimaEntrada = origen(10);
+            a.costoUltimaEntrada = LeeMoneda(campo(13));
+        }
+        if ((a.haySalida = antes(14))) {
+            a.ultimaSalida = origen(14);
+            a.costoUltimaSalida = LeeMoneda(campo(17));
+        }
+        if ((a.hayAjuste = antes(18))) {
+            a.ultimoAjuste = origen(18);
+            a.cantidadAjustada = LeeMoneda(campo(21));
+            a.importeAjustado = LeeMoneda(campo(22));
+        }
+        filas[k] = f;
+    }
+    // What the movements from the start added to the entries and exits of those rows (a
+    // purchase is counted in the purchase columns, a count in neither).
+    // On the server as a lateral look-up from each warehouse row, which keeps its planner on the
+    // date index whatever it estimates.
+    const QString cruce = r.con.motor() == sql::Motor::PostgreSQL ? QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM "
+                                                                                   "INV_Kardex K WHERE ")
+                                                                  : QStringLiteral(" INNER JOIN INV_Kardex K ON ");
+    const QString fin = r.con.motor() == sql::Motor::PostgreSQL ? QStringLiteral(") K") : QString();
+    const auto desde = r.con.Ejecuta(
+        QStringLiteral("SELECT K.PRD_Codigo, K.ALM_Clave, K.KAR_Fecha, K.KAR_Tipo, K.KAR_Cantidad, K.KAR_Importe "
+                       "FROM INV_Existencias W") +
+            cruce +
+            QStringLiteral("K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = W.EMP_Clave AND K.ALM_Clave = W.ALM_Clave "
+                           "AND K.KAR_Fecha >= ? AND K.KAR_Tipo NOT IN (1, 99)") +
+            fin +
+            QStringLiteral(" WHERE W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 AND W.PRD_Codigo") +
+            kEnProductosCorrida,
+        {r.inicio, r.empresa});
+    if (!desde) return false;
+    for (; !desde->EOF_(); desde->MoveNext()) {
+        const QString producto = NuloATexto(desde->Campo(0)).trimmed();
+        const QDate fecha = LeeFecha(desde->Campo(2));
+        const bool salida = EsSalidaKardex(int(NuloALargo(desde->Campo(3))));
+        const Moneda cantidad = LeeMoneda(desde->Campo(4)), importe = LeeMoneda(desde->Campo(5));
+        const int almacen = int(NuloALargo(desde->Campo(1)));
+        std::vector<LlaveSaldo> llaves{{producto, kPeriodoTotal, 0}, {producto, kPeriodoTotal, almacen}};
+        if (conAnio && PeriodoAnio(fecha) == anio) llaves.push_back({producto, anio, 0});
+        if (conMes && PeriodoMes(fecha) == mes) llaves.push_back({producto, mes, almacen});
+        for (const LlaveSaldo& k : llaves) {
+            const auto f = filas.find(k);
+            if (f == filas.end()) continue;
+            AcumuladoPeriodo& a = f->second.acumulado;
+            Moneda& c = salida ? a.cantidadSalida : a.cantidadEntrada;
+            Moneda& i = salida ? a.importeSalida : a.importeEntrada;
+            const std::optional<Moneda> rc = Moneda::Resta(c, cantidad), ri = Moneda::Resta(i, importe);
+            if (!rc || !ri) return SaldoNoCabe(r.con, producto);
+            c = *rc;
+            i = *ri;
+        }
+    }
+    for (const auto& [k, f] : filas) {
+        if (k.periodo == kPeriodoTotal) plegado.SiembraAcumulado(k, f.acumulado);
+        else plegado.SiembraFila(k, f);
     }
     return true;
 }
@@ -273,6 +421,7 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
         const KardexCalculado k = plegado.Aplica(m);
         if (escribe.isValid() && m.fecha < escribe) continue;  // folded only
         r.semillas.try_emplace({m.producto, m.almacen}, k.consecutivo - 1);
+        if (!KardexCabe(k)) return SaldoNoCabe(r.con, m.producto);
         if (!kardex.Agrega(k)) return false;
     }
     return kardex.Termina() && QuitaSobrantes(r, plegado);
@@ -364,8 +513,13 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         "S.EMP_Clave = %1.EMP_Clave AND S.PRD_Codigo = %1.PRD_Codigo AND S.EXI_AAAAMMProceso = %1.EXI_AAAAMMProceso "
         "AND S.ALM_Clave = %1.ALM_Clave");
     QVariantList v{r.empresa};
-    const QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
-                          r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
+                    r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    // The months of the year before the start's are not the run's.
+    if (r.desdeFecha && r.inicio.isValid()) {
+        rango += QStringLiteral(" AND NOT (EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso < ?)");
+        v << PeriodoAnio(r.inicio) << PeriodoMes(r.inicio);
+    }
     if (!r.Ejecuta(QStringLiteral("DELETE FROM INV_Existencias") + rango +
                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
                        misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
@@ -375,8 +529,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 
     // The all-time rows of a run with a start: entries and exits of their periods added up (the
     // years of all warehouses, the months of one), the last entry, exit and count of their latest
-    // period. A run from the first movement folded every period into them already.
-    if (r.inicio.isValid()) {
+    // period. A run from the first movement folded every period into them already, and one that
+    // went on from the stored rows started them from what they held.
+    if (r.inicio.isValid() && !r.desdeFecha) {
         const QString periodos = QStringLiteral(
             " FROM INV_Existencias P WHERE P.EMP_Clave = INV_Existencias.EMP_Clave AND P.PRD_Codigo = "
             "INV_Existencias.PRD_Codigo AND P.ALM_Clave = INV_Existencias.ALM_Clave AND P.EXI_AAAAMMProceso <> 999999");
@@ -500,10 +655,31 @@ bool RehaceCompras(Corrida& r)
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
     const CacheAmplia cache(r.con);
-    if (r.inicio.isValid()) r.inicio = QDate(r.inicio.year(), 1, 1);
+    if (r.inicio.isValid() && !r.desdeFecha) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
     PlegadoKardex plegado;
-    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado)) return false;
+    QStringList sinEstado;
+    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado, sinEstado)) return false;
+    if (!sinEstado.isEmpty()) {
+        // Their whole history first, which leaves the state on every row; then the others from
+        // the start, on their own.
+        if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_resto "
+                                      "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
+            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto")) ||
+            !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_resto (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_productos")))
+            return false;
+        Corrida completa{r.con, r.empresa, QDate(), r.compras, r.avance, {}, r.avanceProducto, {}, 0, {}};
+        if (!Reconstruye(completa, sinEstado)) return false;
+        r.resultado.movimientos += completa.resultado.movimientos;
+        r.resultado.productos += completa.resultado.productos;
+        r.productos = std::max(0, r.productos - int(sinEstado.size()));
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto WHERE PRD_Codigo IN (SELECT PRD_Codigo FROM "
+                                      "tmp_kardex_productos)")) ||
+            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")) ||
+            !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_resto")))
+            return false;
+    }
+    if (r.desdeFecha && !SiembraPeriodos(r, plegado)) return false;
     r.Avanza(10, QStringLiteral("Saldos iniciales"));
     if (!ApartaKardex(r)) return false;
     r.Avanza(20, QStringLiteral("Borrado"));
@@ -512,7 +688,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     if (!EscribeSaldos(r, plegado) || (r.compras && !RehaceCompras(r))) return false;
     std::set<QString> vistos;
     for (const auto& [k, f] : plegado.Filas()) vistos.insert(k.producto);
-    r.resultado.productos = int(vistos.size());
+    r.resultado.productos += int(vistos.size());
     r.resultado.ok = true;
     r.Avanza(100, QStringLiteral("Fin"));
     return true;
@@ -525,6 +701,14 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
     Corrida r{con, empresa, desde, compras, {}, {}, {}, {}, 0, {}};
     // What changed is dated `desde`: the rows before it stay as they are.
     r.escribe = desde;
+    return Reconstruye(r, productos);
+}
+
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+{
+    Corrida r{con, empresa, desde, false, {}, {}, {}, {}, 0, {}};
+    r.escribe = desde;
+    r.desdeFecha = desde.isValid();
     return Reconstruye(r, productos);
 }
 

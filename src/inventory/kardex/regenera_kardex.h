@@ -33,6 +33,11 @@ struct ResultadoKardex {
 bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
                      bool compras = true);
 
+// As RecalculaKardex (purchase columns as they stand) after a posting dated `desde` among later
+// movements: it only added movements, so the fold starts at `desde` itself, from the state the
+// kardex row just before it keeps, and reads and writes only what lies from it on.
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde);
+
 // Told the product whose rows are computed next, once per product that has movements in the
 // run, in code order.
 using AvanceProductoKardex = std::function<void(const QString& producto)>;
