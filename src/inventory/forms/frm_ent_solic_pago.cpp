@@ -311,8 +311,10 @@ void frmEntSolicPago::Grabar()
     if (!FechaAceptada(true)) return;
     btnOTRO->setEnabled(false);
     btnGRABAR->setEnabled(false);
+    // An invoice sum past the money type equals no receipt's total.
+    const std::optional<Moneda> sumaFacturas = TotalFacturasEntrada(facturas_->Facturas());
     if (Parametros().PAR_CapturaFacturas &&
-        Redondea2Moneda(SumaFacturas(facturas_->Facturas())) != Redondea2Moneda(TextoAMoneda(TOTAL->text()))) {
+        (!sumaFacturas || Redondea2Moneda(*sumaFacturas) != Redondea2Moneda(TextoAMoneda(TOTAL->text())))) {
         Mensaje(textos::kTotalFacturasSolicitud, Icono::Informacion, kCaptionSolicitud);
         MuestraFacturas();
         btnOTRO->setEnabled(true);
