@@ -209,33 +209,32 @@ TEST_P(VentanaEntrada, CamposDeGastos)
 
 TEST_P(VentanaEntrada, TotalDeGastosQueNoCabeQuedaEnBlancoYSeAvisaUnaVez)
 {
-    // Two expenses whose sum leaves the money type: "TOTAL ENTRADA $" is blank (it used to show
-    // the receipt without the second), told once while it stays so, and shown again once it fits.
+    // Ten expense fields each within their column sum past the money type: "TOTAL ENTRADA $" is
+    // blank (it used to show the receipt without some of them), told once while it stays so, and
+    // shown again once it fits.
     Entrada(9, "", kExtranjero, {{"A1", "5", "20", "100"}});
     EntradaXCompra* f = Abre();
     ASSERT_TRUE(f);
     dialogos.Limpia();
-    controles::sText* flete = f->rtxtbox1[campo::kFlete];
-    controles::sText* maniobras = f->rtxtbox1[campo::kFlete + 2];
-    flete->setText(QStringLiteral("500,000,000,000,000"));
-    emit flete->LostFocus();
-    EXPECT_EQ(f->Label3[5]->text().toStdString(), "500,000,000,000,116.00");
-    maniobras->setText(QStringLiteral("500,000,000,000,000"));
-    emit maniobras->LostFocus();
+    const QString maximo = QStringLiteral("99,999,999,999,999.99");
+    for (int i = campo::kFlete; i <= campo::kIvaFlete + 8; ++i) f->rtxtbox1[size_t(i)]->setText(maximo);
+    controles::sText* ultimo = f->rtxtbox1[campo::kIvaFlete + 8];
+    emit ultimo->LostFocus();
     EXPECT_EQ(f->Label3[5]->text().toStdString(), "");
     EXPECT_EQ(f->TOTAL->text().toStdString(), "116.00");
-    emit maniobras->LostFocus();
+    emit ultimo->LostFocus();
     EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
     if (const QByteArray ruta = qgetenv("PROVEXA_CAPTURA_ENTRADA_EXCEDIDA"); !ruta.isEmpty()) {
         f->show();
         QApplication::processEvents();
         f->grab().save(QString::fromLocal8Bit(ruta));
     }
-    maniobras->setText(QStringLiteral("1"));
-    emit maniobras->LostFocus();
-    EXPECT_EQ(f->Label3[5]->text().toStdString(), "500,000,000,000,117.00");
-    maniobras->setText(QStringLiteral("500,000,000,000,000"));
-    emit maniobras->LostFocus();
+    ultimo->clear();
+    emit ultimo->LostFocus();
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "900,000,000,000,115.91");
+    ultimo->setText(maximo);
+    emit ultimo->LostFocus();
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "");
     EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 2);
     f->close();
 }

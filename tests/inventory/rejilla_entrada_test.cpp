@@ -217,6 +217,7 @@ TEST_P(RejillaEntradaPrueba, CantidadPorCostoQueNoCabeSeRechazaNombrandoElRenglo
         {"costo past the column", 1, col::kCosto, "50,000,000,000,000"},
         {"costo past the money type", 1, col::kCosto, "500,000,000,000,000"},
         {"costo past every amount", 1, col::kCosto, "100000000000000000000"},
+        {"importe past the column", 1, col::kImporte, "100,000,000,000,000"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -199,6 +199,25 @@ TEST(TotalesEntrada, UnTotalQueNoCabeQuedaEnBlancoNuncaMenor)
     EXPECT_FALSE(t.renglones[0].prorrateo || t.renglones[1].prorrateo);
 }
 
+TEST(TotalesEntrada, CampoDelEncabezadoQueNoCabeNoCuentaComoCero)
+{
+    // A discount or expense typed past what its column holds would read as 0: the figures it
+    // counts in are left without an amount instead.
+    std::array<QString, kCamposEntrada> campos;
+    campos[campo::kFlete] = QStringLiteral("100000000000000000000");
+    TotalesEntrada t = CalculaTotalesCampos({Renglon("100")}, campos);
+    EXPECT_EQ(T(t.total), "100");
+    EXPECT_EQ(T(t.gastos), "-");
+    EXPECT_EQ(T(t.totalEntrada), "-");
+    campos[campo::kFlete] = QStringLiteral("99,999,999,999,999.9999");
+    campos[campo::kPrimerDescuento + 2] = QStringLiteral("100,000,000,000,000");
+    t = CalculaTotalesCampos({Renglon("100")}, campos);
+    EXPECT_EQ(T(t.gastos), "99999999999999.9999");
+    EXPECT_EQ(T(t.subtotal), "-");
+    EXPECT_EQ(T(t.total), "-");
+    EXPECT_EQ(T(t.cantidadRecibida), "1");
+}
+
 TEST(TotalesEntrada, ElImpuestoTotalSumaLosImpuestosSinRedondear)
 {
     // Each row's amount reads 0.063 and its tax 0.0101: the cells hold 0.01, the total 0.0303.

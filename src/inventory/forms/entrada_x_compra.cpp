@@ -411,7 +411,7 @@ void EntradaXCompra::CalculaTotales()
         for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = datos_.Celda(f, c);
         renglones.push_back(RenglonParaTotales(r));
     }
-    const TotalesEntrada t = entradas::CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
+    const TotalesEntrada t = CalculaTotalesCampos(renglones, campos);
     {
         catalogos::RejillaDatos::Lote lote(datos_);
         for (size_t f = 0; f < renglones.size(); ++f) {

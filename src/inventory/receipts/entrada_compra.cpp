@@ -131,7 +131,7 @@ TotalesEntrada TotalesConEtiquetas(EntradaCompra& e, std::vector<RenglonTotales>
 {
     entrada.reserve(e.renglones.size());
     for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
-    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    const TotalesEntrada t = CalculaTotalesCampos(entrada, e.campos);
     EscribeTotales(t, e.etiquetas);
     return t;
 }
@@ -330,6 +330,21 @@ int GastoNegativo(const EntradaCompra& e)
         return campo::kFlete + k;
     }
     return -1;
+}
+
+TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
+                                    const std::array<QString, kCamposEntrada>& campos)
+{
+    TotalesEntrada t = CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
+    const auto legibles = [&campos](int desde, int hasta) {
+        for (int i = desde; i <= hasta; ++i)
+            if (!CabeEnColumna(CifraTecleada(campos[size_t(i)]))) return false;
+        return true;
+    };
+    if (!legibles(campo::kPrimerDescuento, campo::kPrimerDescuento + 5))
+        t.subtotal = t.impuestos = t.total = t.descuento = t.totalEntrada = std::nullopt;
+    if (!legibles(campo::kFlete, campo::kIvaFlete + 8)) t.gastos = t.totalEntrada = std::nullopt;
+    return t;
 }
 
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r)

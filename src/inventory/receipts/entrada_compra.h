@@ -121,6 +121,11 @@ int GastoNegativo(const EntradaCompra& e);
 TotalesEntrada AplicaTotales(EntradaCompra& e);
 // The same totals with only the labels written.
 TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e);
+// CalculaTotales over the header fields as the form holds them: a discount or expense field whose
+// text is no amount that fits its column (it would read as 0) leaves every figure it counts in
+// without an amount.
+TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
+                                    const std::array<QString, kCamposEntrada>& campos);
 // The inputs of the totals read from texts.
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r);
 std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos);

@@ -177,6 +177,7 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
         }
         case col::kImporte:
         case col::kPrecioVenta:
+            if (!CabeEnColumna(CifraTecleada(texto))) return RechazaExcedido(fila);
             d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
             return Validacion::Escrita;
         default: return Validacion::Acepta;
