@@ -321,11 +321,13 @@ void frmEntSolicPago::Grabar()
         btnGRABAR->setEnabled(true);
         return;
     }
-    switch (GrabaSolicitudPago(*con_, Solicitud())) {
+    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, Solicitud());
+    switch (fin) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla:
-            ManejaErrorBD(con_);
+        case FinSolicitudPago::Excede:  // told by the save
+            if (fin == FinSolicitudPago::Falla) ManejaErrorBD(con_);
             btnOTRO->setEnabled(true);
             btnGRABAR->setEnabled(true);
             return;
@@ -345,6 +347,7 @@ void frmEntSolicPago::Cancelar()
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla: ManejaErrorBD(con_); return;
+        case FinSolicitudPago::Excede: return;
     }
     LimpiaPantalla();
     PonFoco(rtxtbox1[campo::kFolio]);
