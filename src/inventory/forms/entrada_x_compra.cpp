@@ -764,6 +764,12 @@ bool EntradaXCompra::Guardar()
         EnfocaCampo(negativo);
         return false;
     }
+    // An amount past its column is named before the invoices are compared with a blank total.
+    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) {
+        Mensaje(*renglon > 0 ? textos::RenglonExcede(*renglon) : textos::kTotalExcede, Icono::Informacion, kCaption);
+        rejilla_->saltaUna = false;
+        return false;
+    }
     const auto reabreFacturas = [this](int fila) {
         MuestraFacturas(fila);
         rejilla_->saltaUna = false;
