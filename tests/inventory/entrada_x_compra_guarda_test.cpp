@@ -235,6 +235,27 @@ TEST_P(VentanaGuardaEntrada, PanelDeFacturas)
     f->close();
 }
 
+TEST_P(VentanaGuardaEntrada, RenglonQueNoCabeSeNombraAlCopiarYAlGuardar)
+{
+    // The order's second line: its pending quantity times its price does not fit its column. It is
+    // named when the order is copied (its amount is not shown as 0.00), and again by Save, which
+    // writes nothing and keeps the changes.
+    Orden(705, {{1, "B2", "10", "100"}, {2, "A1", "99999999999", "10000", "0", "0", "0", "1000"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    NuevaConOrden(f, "705");
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::RenglonExcede(2)), 1);
+    EXPECT_EQ(f->Rejilla().Celda(1, col::kImporte), QString());
+    f->Guardar();
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::RenglonExcede(2)), 2);
+    EXPECT_TRUE(f->Cambiado());
+    EXPECT_TRUE(f->MensajeALTA->isVisibleTo(f));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+    EXPECT_EQ(LineaOrden(705, 1), QStringLiteral("0|0"));
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaGuardaEntrada);
 
 }  // namespace

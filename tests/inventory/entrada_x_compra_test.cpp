@@ -207,6 +207,38 @@ TEST_P(VentanaEntrada, CamposDeGastos)
     f->close();
 }
 
+TEST_P(VentanaEntrada, TotalDeGastosQueNoCabeQuedaEnBlancoYSeAvisaUnaVez)
+{
+    // Ten expense fields each within their column sum past the money type: "TOTAL ENTRADA $" is
+    // blank (it used to show the receipt without some of them), told once while it stays so, and
+    // shown again once it fits.
+    Entrada(9, "", kExtranjero, {{"A1", "5", "20", "100"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    dialogos.Limpia();
+    const QString maximo = QStringLiteral("99,999,999,999,999.99");
+    for (int i = campo::kFlete; i <= campo::kIvaFlete + 8; ++i) f->rtxtbox1[size_t(i)]->setText(maximo);
+    controles::sText* ultimo = f->rtxtbox1[campo::kIvaFlete + 8];
+    emit ultimo->LostFocus();
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "");
+    EXPECT_EQ(f->TOTAL->text().toStdString(), "116.00");
+    emit ultimo->LostFocus();
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+    if (const QByteArray ruta = qgetenv("PROVEXA_CAPTURA_ENTRADA_EXCEDIDA"); !ruta.isEmpty()) {
+        f->show();
+        QApplication::processEvents();
+        f->grab().save(QString::fromLocal8Bit(ruta));
+    }
+    ultimo->clear();
+    emit ultimo->LostFocus();
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "900,000,000,000,115.91");
+    ultimo->setText(maximo);
+    emit ultimo->LostFocus();
+    EXPECT_EQ(f->Label3[5]->text().toStdString(), "");
+    EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 2);
+    f->close();
+}
+
 PROVEXA_INSTANCIA_MOTORES(VentanaEntrada);
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST(FacturasEntrada, ChequeoDeCadaCelda)
                           Caso{colfac::kPorIva, "", &entradas::textos::kFaltaPorIva, ""},
                           Caso{colfac::kTotal, "-5", &entradas::textos::kFaltaImporte, "0"},
                           Caso{colfac::kDirectorio, "0", &entradas::textos::kFaltaDirectorio, ""},
+                          Caso{colfac::kTotal, "100,000,000,000,000", &entradas::textos::kImporteFacturaExcede, "0"},
+                          Caso{colfac::kTotal, "99,999,999,999,999.99", nullptr, "99,999,999,999,999.99"},
                           Caso{colfac::kTotal, "1,160.00", nullptr, "1,160.00"}}) {
         FacturasEntrada f = Lista({Factura("F-1", "16", "100.00", "7")});
         f.filas[1][size_t(c.columna)] = QString::fromLatin1(c.texto);
@@ -81,6 +83,21 @@ TEST(FacturasEntrada, ChequeoDeCadaCelda)
         EXPECT_EQ(f.filas[1][size_t(c.columna)], QString::fromLatin1(c.queda)) << c.columna;
         EXPECT_EQ(r.completa, c.mensaje == nullptr) << c.columna;
     }
+}
+
+TEST(FacturasEntrada, SumaQueNoCabeNoEsIgualANingunTotal)
+{
+    // Ten invoices of 99 trillion sum past the money type: no total (a blank label), and no
+    // receipt's total equals them (the sum used to leave rows out and could match a smaller one).
+    FacturasEntrada f = Lista({});
+    for (int i = 0; i < 10; ++i) f.filas.push_back(Factura("F-1", "16", "99,999,999,999,999.99", "7"));
+    EXPECT_FALSE(TotalFacturasEntrada(f));
+    EXPECT_EQ(TextoTotalFacturas(TotalFacturasEntrada(f)), QString());
+    const Moneda nueve = QuitaComasMoneda(QStringLiteral("899,999,999,999,999.91"));
+    EXPECT_TRUE(RevisaFacturas(f, nueve).totalDistinto);
+    f.filas.pop_back();
+    EXPECT_EQ(TotalFacturasEntrada(f), nueve);
+    EXPECT_TRUE(RevisaFacturas(f, nueve).Ok());
 }
 
 TEST(FacturasEntrada, RevisionAlGuardar)

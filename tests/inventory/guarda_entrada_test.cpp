@@ -246,6 +246,55 @@ TEST_P(GuardaEntradaPrueba, TextoDeBitacora)
                                                "+ Impuestos: 197.52  OC : 44 Prov : 101 Ref : FAC-9"));
 }
 
+TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)
+{
+    // Each figure past its NUMERIC(18,4) column is refused before anything is written, naming the
+    // line or the total, alike on both engines (SQLite would store it, the server refuse it raw).
+    struct Caso {
+        const char* nombre;
+        int fila;            // the row changed (-1: a header field)
+        int columna;         // its cell, or the header field
+        const char* valor;
+        int renglon;         // the line named (0: a total)
+    };
+    const Caso casos[] = {
+        {"importe del renglón", 0, col::kImporte, "100,000,000,000,000.00", 1},
+        {"cantidad por costo", 1, col::kCosto, "10,000,000,000,000.0000", 2},
+        {"costo que resulta de la cantidad", 1, col::kRecibido, "0.0001", 2},
+        {"gasto", -1, campo::kFlete, "100,000,000,000,000", 0},
+        {"subtotal", -2, 0, "60,000,000,000,000.00", 0},
+    };
+    int orden = 950;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        Orden(++orden, {{1, "A1", "10", "1"}, {2, "B2", "10", "1000000000000"}});
+        EntradaCompra e = DeOrden(1, orden);
+        if (c.fila >= 0) {
+            e.renglones[size_t(c.fila)][size_t(c.columna)] = QString::fromLatin1(c.valor);
+        } else if (c.fila == -1) {
+            e.campos[size_t(c.columna)] = QString::fromLatin1(c.valor);
+        } else {
+            // Two lines that fit their columns, whose sum does not.
+            for (size_t f : {size_t(0), size_t(1)}) {
+                e.renglones[f][col::kRecibido] = QStringLiteral("1");
+                e.renglones[f][col::kCosto] = QString::fromLatin1(c.valor);
+                e.renglones[f][col::kImporte] = QString::fromLatin1(c.valor);
+            }
+        }
+        const QString antes = LineaOrden(orden, 2);
+        const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+        EXPECT_EQ(r.fin, FinGuardado::Excede);
+        EXPECT_EQ(r.renglonExcedido, c.renglon);
+        EXPECT_EQ(dialogos.Cuenta(c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon) : entradas::textos::kTotalExcede),
+                  1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaCompra")).toInt(), 0);
+        EXPECT_EQ(LineaOrden(orden, 2), antes);
+        EXPECT_FALSE(con->EnTransaccion());
+    }
+}
+
 // --- Cancellation ---
 
 class BajaEntradaPrueba : public GuardaEntradaPrueba {

@@ -127,6 +127,44 @@ TEST_P(ImpresionEntradaPrueba, CifrasGrandesSeImprimenEnteras)
     EXPECT_EQ(Linea(l, QStringLiteral("C3 ")), QStringLiteral("C3 PRODUCTO C3 PIEZA ---- 2 .5000 1.00"));
 }
 
+TEST_P(ImpresionEntradaPrueba, TotalQueNoCabeSeImprimeEnBlancoYSeAvisa)
+{
+    // Totals print from their exact sums; a sum past the money type prints blank (told once),
+    // never the total with a line left out.
+    struct Caso {
+        const char* nombre;
+        std::vector<Fila> filas;
+        const char* productos;
+        const char* total;
+        int avisos;
+    };
+    const std::vector<Caso> casos = {
+        {"exacto",
+         {{"A1", "1", "49999999999999.99", "49999999999999.99"}, {"B2", "1", "0.01", "0.01"}},
+         "TOTAL Productos 2 50,000,000,000,000.00",
+         "TOTAL 50,000,000,000,000.00",
+         0},
+        {"excedido",
+         {{"A1", "1", "500000000000000", "500000000000000"}, {"B2", "1", "500000000000000", "500000000000000"}},
+         "TOTAL Productos 2",
+         "TOTAL",
+         1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DialogosGuionados d;
+        d.textos.push_back(QStringLiteral("PEDRO"));
+        ASSERT_TRUE(ImprimeEntrada(con, Recibo(c.filas), false).ok);
+        const QStringList l = LineasDePdf(pdf_);
+        EXPECT_EQ(Linea(l, QStringLiteral("TOTAL Productos")), QString::fromLatin1(c.productos));
+        QString total = QStringLiteral("<none>");
+        for (const QString& s : l)
+            if (s.startsWith(QStringLiteral("TOTAL")) && !s.startsWith(QStringLiteral("TOTAL Productos"))) total = s;
+        EXPECT_EQ(total.trimmed(), QString::fromLatin1(c.total));
+        EXPECT_EQ(d.Cuenta(textos_importes::kTotalExcedido), c.avisos);
+    }
+}
+
 TEST_P(ImpresionEntradaPrueba, SinImpuestosNiGastosYEstatusBaja)
 {
     EntradaCompra e = Recibo({{"A1", "4", "25", "100"}});

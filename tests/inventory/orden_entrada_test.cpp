@@ -76,6 +76,22 @@ TEST_P(OrdenEntradaPrueba, PendienteDeCadaLineaConImporte)
     EXPECT_EQ(e.renglones[5][col::kProducto], QStringLiteral("Z9"));
 }
 
+TEST_P(OrdenEntradaPrueba, ImporteQueNoCabeNoSeCopiaComoCero)
+{
+    // The second line's pending quantity times its price leaves the column (and the money type):
+    // its amount cell is not 0.00 and the row is named, so the form tells it and the save refuses.
+    Orden(710, {{1, "B2", "10", "100"}, {2, "A1", "99999999999", "10000", "0", "0", "0", "1000"}});
+    const std::optional<OrdenEntrada> o = LeeOrdenEntrada(con, 710);
+    ASSERT_TRUE(o);
+    ASSERT_EQ(o->renglones.size(), 2u);
+    EXPECT_EQ(o->renglones[0][col::kImporte], QStringLiteral("1,000.00"));
+    EXPECT_EQ(o->renglones[1][col::kImporte], QString());
+    EXPECT_EQ(o->renglonExcedido, 2);
+    EntradaCompra e = EntradaNueva(3, QDate(2026, 11, 3));
+    CopiaOrden(*o, e);
+    EXPECT_EQ(ImporteFueraDeColumnaEntrada(e), 2);
+}
+
 TEST_P(OrdenEntradaPrueba, ReglaDeFechaDeProceso)
 {
     const QDate hoy(2026, 12, 14);

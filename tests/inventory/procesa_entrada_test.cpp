@@ -43,6 +43,26 @@ TEST(LineaRecibida, ValoresDeLaLinea)
     }
 }
 
+TEST(LineaRecibida, ValoresFueraDelTipoNoSeTomanPorCero)
+{
+    // A share of large expenses over a tiny quantity, or a unit cost times a large quantity,
+    // leaves the money type: the line's values are no amounts (it is not posted), never 0.
+    struct Caso {
+        const char *q, *c, *D, *s, *E;
+    };
+    const Caso casos[] = {
+        {"0.0001", "1", "0", "100", "99,999,999,999,999"},                 // e
+        {"0.0001", "1", "99,999,999,999,999", "0", "0"},                   // d
+        {"99,999,999,999,999", "99,999,999,999", "0", "0", "0"},           // L
+        {"10", "90,000,000,000,000", "0", "100", "90,000,000,000,000"},    // u = c + e
+    };
+    for (const Caso& c : casos) {
+        const ValoresLinea v = CalculaValoresLinea(M(c.q), M(c.c), M(c.D), M(c.s), M(c.E));
+        EXPECT_FALSE(v.cabe) << c.q << " " << c.c << " " << c.D << " " << c.E;
+    }
+    EXPECT_TRUE(CalculaValoresLinea(M("10"), M("120"), M("50"), M("25"), M("500")).cabe);
+}
+
 class ProcesaEntradaPrueba : public PruebaProcesoEntrada {
 protected:
     // Received quantities and amounts, and the three last purchases (supplier, folio,

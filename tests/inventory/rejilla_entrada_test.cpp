@@ -200,6 +200,46 @@ TEST_P(RejillaEntradaPrueba, AlmacenDeLaBusquedaBloqueaLaColumna)
     EXPECT_FALSE(datos->Bloqueada(col::kCosto));
 }
 
+TEST_P(RejillaEntradaPrueba, CantidadPorCostoQueNoCabeSeRechazaNombrandoElRenglon)
+{
+    // Row 0 holds 5 at 10.0000 (50.00); row 1 is a manual row whose cost is typed. An amount past
+    // the column (or past the money type, once shown as 0.00) is refused where typed, the cells
+    // left as they were and the row named.
+    Fila(1, {"1", "B2", "B2", "2", "2", "", ""});
+    struct Caso {
+        const char* nombre;
+        int fila, columna;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"cantidad past the column", 0, col::kRecibido, "10000000000000"},
+        {"cantidad past the money type", 0, col::kRecibido, "99,999,999,999,999"},
+        {"costo past the column", 1, col::kCosto, "50,000,000,000,000"},
+        {"costo past the money type", 1, col::kCosto, "500,000,000,000,000"},
+        {"costo past every amount", 1, col::kCosto, "100000000000000000000"},
+        {"importe past the column", 1, col::kImporte, "100,000,000,000,000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        const std::string importe = Celda(c.fila, col::kImporte), valor = Celda(c.fila, c.columna);
+        Cursor(c.fila, c.columna);
+        Teclea(c.texto);
+        datos->Tecla(tecla::kEnter);
+        EXPECT_EQ(dialogos.Cuenta(entradas::textos::RenglonExcede(c.fila + 1)), 1);
+        EXPECT_EQ(Celda(c.fila, col::kImporte), importe);
+        EXPECT_EQ(Celda(c.fila, c.columna), valor);
+        EXPECT_EQ(datos->Col(), c.columna);
+    }
+    // The largest amount the column holds is taken.
+    dialogos.Limpia();
+    Cursor(1, col::kCosto);
+    Teclea("49,999,999,999,999.99");
+    datos->Tecla(tecla::kEnter);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(Celda(1, col::kImporte), "99,999,999,999,999.98");
+}
+
 PROVEXA_INSTANCIA_MOTORES(RejillaEntradaPrueba);
 
 }  // namespace

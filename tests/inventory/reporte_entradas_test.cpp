@@ -177,6 +177,24 @@ TEST_P(ReporteEntradasPrueba, ResumenesConClavesAltas)
     EXPECT_EQ(Con(l, QStringLiteral("^900\\.00 144\\.00 1,044\\.00$")).size(), 2);
 }
 
+TEST_P(ReporteEntradasPrueba, TotalQueNoCabePorLaSumaSeImprimeEnBlancoYSeAvisaUnaVez)
+{
+    // Eleven stored lines of 90 trillion each sum past the money type: the subtotals and totals of
+    // the grand total, the supplier's and the summaries print blank (the quantities and taxes that
+    // fit still show), told once, never a total short of a line.
+    DialogosGuionados d;
+    for (int folio = 30; folio <= 40; ++folio)
+        Entrada(folio, "A", kNacional, {{"A1", "1", "90000000000000", "90000000000000"}});
+    FiltroReporteEntradas f = Filtro();
+    f.orden = OrdenReporteEntradas::Proveedor;
+    const QStringList l = Imprime(f);
+    EXPECT_EQ(Con(l, QStringLiteral("^TOTAL GENERAL")), QStringList{QStringLiteral("TOTAL GENERAL : 17 96.00")});
+    EXPECT_EQ(Con(l, QStringLiteral("^Total Proveedor")), QStringList{QStringLiteral("Total Proveedor : 16 80.00")});
+    // The other supplier's summary line keeps its figures.
+    EXPECT_EQ(Con(l, QStringLiteral("^102 IMPORTADORA SUR 100\\.00 16\\.00 116\\.00$")).size(), 1);
+    EXPECT_EQ(d.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
 TEST(ReporteEntradasReglas, ItemsDeListasNumericas)
 {
     for (const char* bueno : {"1", "1,3,5-12", " 5 - 3 ", ""}) EXPECT_FALSE(ItemNoNumerico(QString::fromLatin1(bueno))) << bueno;

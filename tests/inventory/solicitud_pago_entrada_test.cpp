@@ -159,6 +159,23 @@ TEST_P(SolicitudPagoEntradaPrueba, FallaDespuesDeLaMarcaNoDejaNada)
     EXPECT_EQ(ValidaEntradaParcial(con, 1).entrada.version, s.version);
 }
 
+TEST_P(SolicitudPagoEntradaPrueba, ParcialidadQueNoCabeEnSuColumnaSeRechazaSinEscribirNada)
+{
+    // A total of two figures that each fit their columns may not fit its own: refused and told,
+    // alike on both engines (SQLite would store it, the server refuse it raw), nothing marked.
+    Orden(900, {{1, "A1", "10"}});
+    Recibida(1, 900, "6", "600");
+    SolicitudPagoEntrada s = Solicitud(1);
+    s.importe = s.impuesto = QuitaComasMoneda(QStringLiteral("60,000,000,000,000"));
+    s.total = QuitaComasMoneda(QStringLiteral("120,000,000,000,000"));
+    dialogos.Limpia();
+    EXPECT_EQ(GrabaSolicitudPago(*con, s), FinSolicitudPago::Excede);
+    EXPECT_EQ(dialogos.Cuenta(entradas::textos::kTotalExcede), 1);
+    EXPECT_TRUE(Marcas().isEmpty());
+    EXPECT_TRUE(Parcialidades().isEmpty());
+    EXPECT_FALSE(con->EnTransaccion());
+}
+
 TEST_P(SolicitudPagoEntradaPrueba, DosEstacionesMarcanLaMismaOrdenALaVez)
 {
     Orden(900, {{1, "A1", "10"}});

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/valores.h"
+#include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/totales_entrada.h"
 
 namespace provexa::entradas {
@@ -41,6 +42,11 @@ std::array<Moneda, 10> Gastos(const char* flete = "0", const char* ivaFlete = "0
 std::string T(Moneda m)
 {
     return TextoCeldaNumero(m).toStdString();
+}
+// A figure without an amount reads "-".
+std::string T(const std::optional<Moneda>& m)
+{
+    return m ? T(*m) : "-";
 }
 
 TEST(TotalesEntrada, CascadaDeDescuentosImpuestosYProrrateoDelEjemplo)
@@ -134,6 +140,82 @@ TEST(TotalesEntrada, CasosLimite)
             if (c.prorrateos[i]) { EXPECT_EQ(T(*t.renglones[i].prorrateo), *c.prorrateos[i]) << i; }
         }
     }
+}
+
+TEST(TotalesEntrada, UnTotalQueNoCabeQuedaEnBlancoNuncaMenor)
+{
+    // Each figure whose exact sum leaves the money type has no amount: its label is blank, not
+    // the sum with a row or an expense left out; the figures that fit keep theirs.
+    struct Caso {
+        const char* nombre;
+        std::vector<RenglonTotales> renglones;
+        std::array<Moneda, 6> descuentos;
+        std::array<Moneda, 10> gastos;
+        const char* subTotal;  // the labels as EscribeTotales leaves them
+        const char* impuestos;
+        const char* total;
+        const char* totalEntrada;
+        const char* recibido;
+    };
+    const char* kMitad = "500,000,000,000,000";
+    std::array<Moneda, 10> dosGastos{};
+    dosGastos[0] = M(kMitad);
+    dosGastos[2] = M(kMitad);
+    const std::vector<Caso> casos = {
+        {"subtotal", {Renglon(kMitad), Renglon(kMitad)}, Descuentos({}), Gastos(), "", ".00", "", "", "2"},
+        {"total con impuestos",
+         {Renglon("400,000,000,000,000", "100"), Renglon("400,000,000,000,000", "100")},
+         Descuentos({}),
+         Gastos(),
+         "800,000,000,000,000.00",
+         "800,000,000,000,000.00",
+         "",
+         "",
+         "2"},
+        {"gastos", {Renglon("10")}, Descuentos({}), dosGastos, "10.00", ".00", "10.00", "", "1"},
+        {"cantidades", {Renglon("10", "0", "0", kMitad, "1"), Renglon("10", "0", "0", kMitad, "1")}, Descuentos({}),
+         Gastos(), "20.00", ".00", "20.00", "20.00", ""},
+        // A discount percentage that takes more than the type holds leaves the row unknown.
+        {"descuento fuera del tipo", {Renglon("1,000,000,000,000", "0", "1000000"), Renglon("5")}, Descuentos({}),
+         Gastos(), "", "", "", "", "2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TotalesEntrada t = CalculaTotales(c.renglones, c.descuentos, c.gastos);
+        EXPECT_FALSE(t.Caben());
+        EtiquetasEntrada et;
+        EscribeTotales(t, et);
+        EXPECT_EQ(et.subTotal.toStdString(), c.subTotal);
+        EXPECT_EQ(et.impuestos.toStdString(), c.impuestos);
+        EXPECT_EQ(et.total.toStdString(), c.total);
+        EXPECT_EQ(et.label3[5].toStdString(), c.totalEntrada);
+        EXPECT_EQ(et.tCant[0].toStdString(), c.recibido);
+    }
+    // The unknown row's cells are left blank.
+    EXPECT_FALSE(CalculaTotales(casos[4].renglones, Descuentos({}), Gastos()).renglones[0].cabe);
+    EXPECT_TRUE(CalculaTotales(casos[4].renglones, Descuentos({}), Gastos()).renglones[1].cabe);
+    // With expenses, an unknown subtotal spreads no share.
+    const TotalesEntrada t = CalculaTotales({Renglon(kMitad), Renglon(kMitad)}, Descuentos({}), Gastos("30"));
+    EXPECT_FALSE(t.renglones[0].prorrateo || t.renglones[1].prorrateo);
+}
+
+TEST(TotalesEntrada, CampoDelEncabezadoQueNoCabeNoCuentaComoCero)
+{
+    // A discount or expense typed past what its column holds would read as 0: the figures it
+    // counts in are left without an amount instead.
+    std::array<QString, kCamposEntrada> campos;
+    campos[campo::kFlete] = QStringLiteral("100000000000000000000");
+    TotalesEntrada t = CalculaTotalesCampos({Renglon("100")}, campos);
+    EXPECT_EQ(T(t.total), "100");
+    EXPECT_EQ(T(t.gastos), "-");
+    EXPECT_EQ(T(t.totalEntrada), "-");
+    campos[campo::kFlete] = QStringLiteral("99,999,999,999,999.9999");
+    campos[campo::kPrimerDescuento + 2] = QStringLiteral("100,000,000,000,000");
+    t = CalculaTotalesCampos({Renglon("100")}, campos);
+    EXPECT_EQ(T(t.gastos), "99999999999999.9999");
+    EXPECT_EQ(T(t.subtotal), "-");
+    EXPECT_EQ(T(t.total), "-");
+    EXPECT_EQ(T(t.cantidadRecibida), "1");
 }
 
 TEST(TotalesEntrada, ElImpuestoTotalSumaLosImpuestosSinRedondear)

@@ -303,8 +303,9 @@ void EntradaXCompra::SaleGastoImpuesto(int k)
     if (SaltaSalidaGasto()) return;
     const Moneda monto = QuitaComasMoneda(rtxtbox1[size_t(campo::kFlete + 2 * k)]->text());
     const Moneda iva = QuitaComasMoneda(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)]->text());
-    Label3[size_t(k)]->setText(monto == Moneda() ? QString()
-                                                 : TextoImporteEntrada(Moneda::Suma(monto, iva).value_or(monto)));
+    // An expense and its tax that do not fit the money type together leave the label blank (the
+    // receipt's total is then blank and told).
+    Label3[size_t(k)]->setText(monto == Moneda() ? QString() : TextoImporteEntrada(Moneda::Suma(monto, iva)));
     CalculaTotales();
 }
 
@@ -410,14 +411,14 @@ void EntradaXCompra::CalculaTotales()
         for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = datos_.Celda(f, c);
         renglones.push_back(RenglonParaTotales(r));
     }
-    const TotalesEntrada t = entradas::CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
+    const TotalesEntrada t = CalculaTotalesCampos(renglones, campos);
     {
         catalogos::RejillaDatos::Lote lote(datos_);
         for (size_t f = 0; f < renglones.size(); ++f) {
             const ResultadoRenglon& x = t.renglones[f];
             if (renglones[f].importe != Moneda()) {
-                datos_.PonCelda(int(f), col::kIva, TextoCeldaNumero(x.impuesto));
-                datos_.PonCelda(int(f), col::kDescuento, TextoCeldaNumero(x.descuento));
+                datos_.PonCelda(int(f), col::kIva, x.cabe ? TextoCeldaNumero(x.impuesto) : QString());
+                datos_.PonCelda(int(f), col::kDescuento, x.cabe ? TextoCeldaNumero(x.descuento) : QString());
             }
             if (x.prorrateo) datos_.PonCelda(int(f), col::kProrrateo, TextoCeldaNumero(*x.prorrateo));
         }
@@ -430,6 +431,9 @@ void EntradaXCompra::CalculaTotales()
     EscribeTotales(t, et);
     entrada_.etiquetas = et;
     MuestraEtiquetas(et);
+    // Told once each time the figures stop fitting, not on every recount while they do not.
+    if (!t.Caben() && !totalesExcedidos_) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kCaption);
+    totalesExcedidos_ = !t.Caben();
 }
 
 void EntradaXCompra::EjecutaOperacion(int op)
@@ -734,6 +738,7 @@ void EntradaXCompra::SaleOrden()
     CopiaOrden(*o, e);
     Muestra(e);
     CalculaTotales();
+    if (o->renglonExcedido > 0) Mensaje(textos::RenglonExcede(o->renglonExcedido), Icono::Informacion, kCaption);
     ordenCambiada_ = false;
     MarcaCambio();
     EnfocaCampo(campo::kReferencia);
@@ -757,6 +762,12 @@ bool EntradaXCompra::Guardar()
     if (const int negativo = GastoNegativo(e); negativo >= 0) {
         rejilla_->saltaUna = false;
         EnfocaCampo(negativo);
+        return false;
+    }
+    // An amount past its column is named before the invoices are compared with a blank total.
+    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) {
+        Mensaje(*renglon > 0 ? textos::RenglonExcede(*renglon) : textos::kTotalExcede, Icono::Informacion, kCaption);
+        rejilla_->saltaUna = false;
         return false;
     }
     const auto reabreFacturas = [this](int fila) {
@@ -795,8 +806,9 @@ bool EntradaXCompra::Guardar()
     LiberaFolioEntrada(con_);
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.
+        // An amount past its column was told by the save, naming the line or the total.
         if (r.fin == FinGuardado::Modificada) AvisaDocumentoModificado();
-        else ManejaErrorBD(con_);
+        else if (r.fin != FinGuardado::Excede) ManejaErrorBD(con_);
         rejilla_->saltaUna = false;
         return false;
     }

@@ -160,6 +160,7 @@ private:
     bool mostrando_ = false;      // the window fills its controls: no edit marks
     bool folioTecleado_ = false;  // the user typed in the folio field since it was last left
     bool ordenCambiada_ = false;  // order-changed mark
+    bool totalesExcedidos_ = false;  // a figure shown is blank, past the money type (told once)
     QString ordenRecordada_;      // the order field's text when it last took the focus unchanged
     catalogos::RejillaDatos datosFacturas_;
     std::unique_ptr<RejillaFacturas> facturas_;

@@ -311,19 +311,23 @@ void frmEntSolicPago::Grabar()
     if (!FechaAceptada(true)) return;
     btnOTRO->setEnabled(false);
     btnGRABAR->setEnabled(false);
+    // An invoice sum past the money type equals no receipt's total.
+    const std::optional<Moneda> sumaFacturas = TotalFacturasEntrada(facturas_->Facturas());
     if (Parametros().PAR_CapturaFacturas &&
-        Redondea2Moneda(SumaFacturas(facturas_->Facturas())) != Redondea2Moneda(TextoAMoneda(TOTAL->text()))) {
+        (!sumaFacturas || Redondea2Moneda(*sumaFacturas) != Redondea2Moneda(TextoAMoneda(TOTAL->text())))) {
         Mensaje(textos::kTotalFacturasSolicitud, Icono::Informacion, kCaptionSolicitud);
         MuestraFacturas();
         btnOTRO->setEnabled(true);
         btnGRABAR->setEnabled(true);
         return;
     }
-    switch (GrabaSolicitudPago(*con_, Solicitud())) {
+    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, Solicitud());
+    switch (fin) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla:
-            ManejaErrorBD(con_);
+        case FinSolicitudPago::Excede:  // told by the save
+            if (fin == FinSolicitudPago::Falla) ManejaErrorBD(con_);
             btnOTRO->setEnabled(true);
             btnGRABAR->setEnabled(true);
             return;
@@ -343,6 +347,7 @@ void frmEntSolicPago::Cancelar()
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla: ManejaErrorBD(con_); return;
+        case FinSolicitudPago::Excede: return;
     }
     LimpiaPantalla();
     PonFoco(rtxtbox1[campo::kFolio]);

@@ -1,9 +1,12 @@
 #include "inventory/receipts/entrada_compra.h"
 
+#include <cmath>
+
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/redondeo.h"
 #include "core/version_documento.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
@@ -72,6 +75,7 @@ void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
         const auto [monto, iva] = gastos[size_t(k)];
         e.campos[size_t(campo::kFlete + 2 * k)] = TextoCampoImporte(monto);
         e.campos[size_t(campo::kIvaFlete + 2 * k)] = TextoCampoImporte(iva);
+        // Two stored NUMERIC(18,4) figures added once always fit the money type.
         const Moneda suma = Moneda::Suma(monto, iva).value_or(Moneda());
         e.etiquetas.label3[size_t(k)] = suma == Moneda() ? QString() : TextoImporteEntrada(suma);
     }
@@ -127,7 +131,7 @@ TotalesEntrada TotalesConEtiquetas(EntradaCompra& e, std::vector<RenglonTotales>
 {
     entrada.reserve(e.renglones.size());
     for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
-    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    const TotalesEntrada t = CalculaTotalesCampos(entrada, e.campos);
     EscribeTotales(t, e.etiquetas);
     return t;
 }
@@ -154,6 +158,43 @@ LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs, Lect
     l.ok = true;
     l.entrada = std::move(e);
     return l;
+}
+
+std::optional<Moneda> CifraTecleada(const QString& texto)
+{
+    if (const std::optional<Moneda> m = ImporteCapturado(texto)) return m;
+    QString t = texto;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
+    const double v = Val(t.trimmed());
+    // 1E14 is past the column's largest amount; a reading beyond it would be taken for 0.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e14) return std::nullopt;
+    return QuitaComasMoneda(texto);
+}
+
+std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
+{
+    std::vector<RenglonTotales> entrada;
+    entrada.reserve(e.renglones.size());
+    for (size_t i = 0; i < e.renglones.size(); ++i) {
+        const RenglonEntrada& g = e.renglones[i];
+        entrada.push_back(RenglonParaTotales(g));
+        const Moneda q = QuitaComasMoneda(g[col::kRecibido]);
+        if (q <= Moneda()) continue;
+        const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
+        const Moneda iva = QuitaComasMoneda(g[col::kIva]);
+        const Moneda costo = QuitaComasMoneda(g[col::kCosto]);
+        bool cabe = CabeEnColumna(Moneda::Producto(q, costo)) && CabeEnColumna(Moneda::Suma(importe, iva));
+        for (int c : {col::kRecibido, col::kCosto, col::kImporte, col::kIva, col::kPorIva, col::kAcumulado,
+                      col::kPendiente, col::kPorDescuento, col::kPrecioVenta})
+            cabe = cabe && CifraTecleada(g[size_t(c)]).has_value();
+        if (!cabe) return int(i) + 1;
+    }
+    for (int i = campo::kFlete; i <= campo::kPorcentajeVenta; ++i)
+        if (i != campo::kReferencia && !CifraTecleada(e.campos[size_t(i)])) return 0;
+    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
+    if (!t.Caben() || !CabeEnColumna(t.subtotal) || !CabeEnColumna(t.impuestos) || !CabeEnColumna(t.totalEntrada))
+        return 0;
+    return std::nullopt;
 }
 
 QString TextoCampoImporte(Moneda m)
@@ -291,6 +332,21 @@ int GastoNegativo(const EntradaCompra& e)
     return -1;
 }
 
+TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
+                                    const std::array<QString, kCamposEntrada>& campos)
+{
+    TotalesEntrada t = CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
+    const auto legibles = [&campos](int desde, int hasta) {
+        for (int i = desde; i <= hasta; ++i)
+            if (!CabeEnColumna(CifraTecleada(campos[size_t(i)]))) return false;
+        return true;
+    };
+    if (!legibles(campo::kPrimerDescuento, campo::kPrimerDescuento + 5))
+        t.subtotal = t.impuestos = t.total = t.descuento = t.totalEntrada = std::nullopt;
+    if (!legibles(campo::kFlete, campo::kIvaFlete + 8)) t.gastos = t.totalEntrada = std::nullopt;
+    return t;
+}
+
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
 {
     return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]),
@@ -320,7 +376,8 @@ void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas)
     etiquetas.impuestos = TextoImporteEntrada(t.impuestos);
     etiquetas.total = TextoImporteEntrada(t.total);
     etiquetas.label3[5] = TextoImporteEntrada(t.totalEntrada);
-    // Once shown, the discount stays until the form is cleared.
+    // Once shown, the discount stays until the form is cleared. A discount whose sum does not
+    // fit is one too: shown blank.
     if (t.descuento != Moneda()) {
         etiquetas.descuentoVisible = true;
         etiquetas.label3[6] = TextoImporteEntrada(t.descuento);
@@ -342,8 +399,9 @@ TotalesEntrada AplicaTotales(EntradaCompra& e)
             if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
             continue;
         }
-        e.renglones[i][col::kIva] = TextoCeldaNumero(t.renglones[i].impuesto);
-        e.renglones[i][col::kDescuento] = TextoCeldaNumero(t.renglones[i].descuento);
+        const bool cabe = t.renglones[i].cabe;
+        e.renglones[i][col::kIva] = cabe ? TextoCeldaNumero(t.renglones[i].impuesto) : QString();
+        e.renglones[i][col::kDescuento] = cabe ? TextoCeldaNumero(t.renglones[i].descuento) : QString();
         if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
     }
     return t;

@@ -121,11 +121,25 @@ int GastoNegativo(const EntradaCompra& e);
 TotalesEntrada AplicaTotales(EntradaCompra& e);
 // The same totals with only the labels written.
 TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e);
+// CalculaTotales over the header fields as the form holds them: a discount or expense field whose
+// text is no amount that fits its column (it would read as 0) leaves every figure it counts in
+// without an amount.
+TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
+                                    const std::array<QString, kCamposEntrada>& campos);
 // The inputs of the totals read from texts.
 RenglonTotales RenglonParaTotales(const RenglonEntrada& r);
 std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos);
 std::array<Moneda, 10> GastosDe(const std::array<QString, kCamposEntrada>& campos);
 void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas);
+
+// A figure typed in a cell or field: its exact amount, or the number read from its leading
+// characters as before for a text that is no plain amount ("12abc"); no result when it does not fit
+// a NUMERIC(18,4) column (nor then its amount).
+std::optional<Moneda> CifraTecleada(const QString& texto);
+// The first line (1 on) whose quantity, cost, amount, tax, total or percentages do not fit their
+// columns, or whose quantity × cost does not; 0 when a header figure or total does not; none when
+// everything the save stores fits.
+std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e);
 
 // An amount typed or shown in an expense field ("" for 0, else "#,##0.00").
 QString TextoCampoImporte(Moneda m);
@@ -134,6 +148,15 @@ namespace textos {
 inline const QString kNoExiste = QStringLiteral("** NO EXISTE **");
 inline const QString kDatosIncompletos = QStringLiteral("Los datos están incompletos");
 inline const QString kFechaRequerida = QStringLiteral("La fecha es un dato requerido. Favor de verificar su captura...");
+inline QString RenglonExcede(int renglon)
+{
+    return QStringLiteral("El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); "
+                          "verifique la CANTIDAD y el COSTO...")
+        .arg(renglon);
+}
+inline const QString kTotalExcede = QStringLiteral(
+    "El total de la entrada excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique las "
+    "CANTIDADES, los COSTOS y los GASTOS...");
 inline QString GastoNegativo(const QString& gasto)
 {
     return QStringLiteral("El importe de ") + gasto + QStringLiteral(" no puede ser negativo, Verifique....");

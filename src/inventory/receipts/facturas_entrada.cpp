@@ -5,8 +5,10 @@
 #include "budget/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/redondeo.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/paso_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
+#include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/totales_entrada.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/lote_filas.h"
@@ -71,6 +73,13 @@ bool FacturaDuplicada(const FacturasEntrada& f, int fila)
     return false;
 }
 
+std::optional<Moneda> TotalFacturasEntrada(const FacturasEntrada& f)
+{
+    TotalExacto suma;
+    for (int i = 1; i <= f.Ultima(); ++i) suma.Agrega(Importe(f, i));
+    return suma.Valor();
+}
+
 Moneda SumaFacturas(const FacturasEntrada& f)
 {
     Moneda suma;
@@ -79,6 +88,11 @@ Moneda SumaFacturas(const FacturasEntrada& f)
 }
 
 QString TextoTotalFacturas(Moneda total) { return ImagenMoneda(total, QStringLiteral("#,##0.00")); }
+
+QString TextoTotalFacturas(const std::optional<Moneda>& total)
+{
+    return total ? TextoTotalFacturas(*total) : QString();
+}
 
 ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, const PoliticaFacturas& politica)
 {
@@ -99,7 +113,11 @@ ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, cons
         if (Vacia(f, fila, columna)) r.mensaje = textos::kFaltaPorIva;
         break;
     case colfac::kTotal:
-        if (Importe(f, fila) <= Moneda()) {
+        if (!CabeEnColumna(CifraTecleada(renglon[colfac::kTotal]))) {
+            // Past what CXP_Importe holds: refused where typed, never read as another amount.
+            renglon[colfac::kTotal] = QStringLiteral("0");
+            r.mensaje = textos::kImporteFacturaExcede;
+        } else if (Importe(f, fila) <= Moneda()) {
             renglon[colfac::kTotal] = QStringLiteral("0");
             r.mensaje = textos::kFaltaImporte;
         }
@@ -134,7 +152,9 @@ RevisionFacturas RevisaFacturas(const FacturasEntrada& f, Moneda totalEntrada, c
             return r;
         }
     }
-    r.totalDistinto = Redondea2Moneda(SumaFacturas(f)) != Redondea2Moneda(totalEntrada);
+    // A sum past the money type equals no receipt's total.
+    const std::optional<Moneda> suma = TotalFacturasEntrada(f);
+    r.totalDistinto = !suma || Redondea2Moneda(*suma) != Redondea2Moneda(totalEntrada);
     return r;
 }
 

@@ -47,10 +47,14 @@ struct PoliticaFacturas {
 bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& politica = {});
 // An earlier row has the same folio, VAT percentage and payee.
 bool FacturaDuplicada(const FacturasEntrada& f, int fila);
-// The amounts of every row.
+// The amounts of every row. A sum past the money type leaves rows out: the receipts' own callers
+// use TotalFacturasEntrada, which has no amount then.
 Moneda SumaFacturas(const FacturasEntrada& f);
-// The total as the label shows it ("#,##0.00").
+// The same sum, exact: none when it leaves the money type (never a sum short of a row).
+std::optional<Moneda> TotalFacturasEntrada(const FacturasEntrada& f);
+// The total as the label shows it ("#,##0.00"); blank for a sum without an amount.
 QString TextoTotalFacturas(Moneda total);
+QString TextoTotalFacturas(const std::optional<Moneda>& total);
 
 // What a changed cell asks of the panel.
 struct ChequeoCelda {
@@ -59,8 +63,8 @@ struct ChequeoCelda {
     bool buscaNombre = false;        // look the payee's name up
     bool completa = false;           // the row may be followed by a new one
 };
-// Checks the cell just changed; the duplicate empties its row and an amount of 0 or less becomes
-// "0" in `f`.
+// Checks the cell just changed; the duplicate empties its row and an amount of 0 or less, or one
+// past what its column holds, becomes "0" in `f`.
 ChequeoCelda ChequeaCeldaFactura(FacturasEntrada& f, int fila, int columna, const PoliticaFacturas& politica = {});
 
 // The checks a save makes: the first invoiced row that is incomplete, else whether the total
@@ -92,6 +96,8 @@ inline const QString kFaltaFechaFactura = QStringLiteral("Debe indicar la fecha 
 inline const QString kFaltaVencimiento = QStringLiteral("Debe indicar la fecha de vencimiento de la factura.");
 inline const QString kFaltaPorIva = QStringLiteral("Debe indicar el % de IVA de la factura.");
 inline const QString kFaltaImporte = QStringLiteral("Debe indicar el importe de la factura.");
+inline const QString kImporteFacturaExcede = QStringLiteral(
+    "El importe de la factura excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...");
 inline const QString kFaltaDirectorio = QStringLiteral("Debe indicar el no. de directorio del proveedor.");
 inline const QString kFacturaRegistrada = QStringLiteral("La factura ya esta registrada.");
 inline const QString kDirectorioNoExiste = QStringLiteral("El número de directorio que indico no existe.");

@@ -8,6 +8,7 @@
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/version_documento.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/paso_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
@@ -25,6 +26,8 @@ const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
 const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
 
 Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
+// Only for two figures each within a column's range (stored, or checked before the write), added
+// once: their sum always fits the money type.
 Moneda SumaGuardado(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
 // The header's columns and values, as the form holds them.
@@ -69,10 +72,12 @@ void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QSt
 
 // The unit cost of a line from its product's tax rate; the grid's unit price when the tax type
 // has no row (`sinImpuesto`). `costoRejilla` gets what the grid's column 5 shows afterwards.
+// `cabe` is false when the cost (or the amount with its tax) leaves the money type or its column.
 std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, Moneda cantidad, Moneda importe,
-                                    Moneda precio, QString& costoRejilla, bool& sinImpuesto)
+                                    Moneda precio, QString& costoRejilla, bool& sinImpuesto, bool& cabe)
 {
     sinImpuesto = false;
+    cabe = true;
     const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT TII.TII_Porcentaje FROM GEN_Producto PRD INNER JOIN "
                                                        "GEN_TipoImpuesto TII ON PRD.TII_Clave = TII.TII_Clave "
                                                        "WHERE PRD.PRD_Codigo = ?"),
@@ -82,13 +87,23 @@ std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, M
         sinImpuesto = true;
         return Redondea3Moneda(precio);
     }
-    Moneda base = importe;
+    std::optional<Moneda> base = importe;
     if (!Parametros().PAR_SepararIVA) {
-        const Moneda factor = SumaGuardado(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCienGuardado, 4));
-        base = MultiplicaMoneda(importe, factor);
+        // A stored rate of at most 99,999,999,999,999.9999 % over 100, plus one, fits the type.
+        const Moneda factor =
+            SumaGuardado(Moneda::DeDiezmilesimos(10000), DivideMoneda(LeeMoneda(rs->Campo(0)), kCienGuardado, 4));
+        base = Moneda::Producto(importe, factor);
     }
-    costoRejilla = ImagenMoneda(DivideMoneda(base, cantidad, 4), QStringLiteral("###,##0.0000"));
-    return DivideMoneda(base, cantidad, 3);
+    // The division gives 0 outside the type: the cost is checked against the column from the
+    // amount, cost × quantity, instead (a quantity is at least 0.0001, so a cost past the column is
+    // an amount past the column times the quantity).
+    const std::optional<Moneda> tope = Moneda::Producto(Moneda::MaximoColumna(), cantidad);
+    if (!base || (tope && (*base > *tope || *base < Moneda::DeDiezmilesimos(-tope->Diezmilesimos())))) {
+        cabe = false;
+        return Moneda();
+    }
+    costoRejilla = ImagenMoneda(DivideMoneda(*base, cantidad, 4), QStringLiteral("###,##0.0000"));
+    return DivideMoneda(*base, cantidad, 3);
 }
 
 // The order line a receipt line moves: its own (while it is a line of the same product: rows
@@ -127,6 +142,7 @@ std::optional<MovimientoOrden> MueveRenglonOrden(sql::Conexion& con, int32_t ord
                                                        "WHERE SMSC_FolioORC = ? AND ORDC_Renglon = ?"),
                                         {orden, renglon});
     if (!rs || rs->EOF_()) return std::nullopt;
+    // A stored quantity and one checked against its column added once fit the money type.
     return MovimientoOrden{LeeMoneda(rs->Campo(0)), SumaGuardado(LeeMoneda(rs->Campo(1)), cantidad)};
 }
 
@@ -173,17 +189,20 @@ bool AlmacenesDelUsuario(const EntradaCompra& e)
 QString DatosBITdeEXC(const EntradaCompra& e)
 {
     int n = 0;
-    Moneda cantidad, importe;
+    // A sum that leaves the money type has no figure: the text leaves it blank, never short.
+    std::optional<Moneda> cantidad = Moneda();
+    TotalExacto importe;
     for (const RenglonEntrada& r : e.renglones) {
         const Moneda q = QuitaComasMoneda(r[col::kRecibido]);
         if (r[col::kProducto].trimmed().isEmpty() || q <= Moneda()) continue;
         ++n;
         // Each partial sum is a whole number, halves to the even one.
-        cantidad = EnteroPar(SumaGuardado(cantidad, q));
-        importe = SumaGuardado(importe, QuitaComasMoneda(r[col::kImporte]));
+        if (cantidad) cantidad = Moneda::Suma(*cantidad, q);
+        if (cantidad) cantidad = EnteroPar(*cantidad);
+        importe.Agrega(QuitaComasMoneda(r[col::kImporte]));
     }
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
-           TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe) +
+           TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe.Valor()) +
            QStringLiteral(" + Impuestos: ") + e.etiquetas.impuestos + QStringLiteral("  OC : ") +
            e.campos[campo::kOrden] + QStringLiteral(" Prov : ") + e.campos[campo::kProveedor] +
            QStringLiteral(" Ref : ") + e.campos[campo::kReferencia];
@@ -235,6 +254,14 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
     int32_t folio = e.Folio();
     const int32_t orden = int32_t(ValorNumerico(e.campos[campo::kOrden]));
     const QDate fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
+    const auto excede = [&r](int renglon) {
+        Mensaje(renglon > 0 ? textos::RenglonExcede(renglon) : textos::kTotalExcede, Icono::Informacion,
+                QStringLiteral("Entrada Por Compra"));
+        r.renglonExcedido = renglon;
+        r.fin = FinGuardado::Excede;
+        return r;
+    };
+    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) return excede(*renglon);
     if (!con.BeginTrans()) return r;
 
     int32_t ordenAnterior = 0;
@@ -315,23 +342,33 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
         const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
         const Moneda iva = QuitaComasMoneda(g[col::kIva]);
         QString costoRejilla = g[col::kCosto];
-        bool sinImpuesto = false;
-        const std::optional<Moneda> costo =
-            CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]), costoRejilla, sinImpuesto);
+        bool sinImpuesto = false, cabe = true;
+        const std::optional<Moneda> costo = CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]),
+                                                          costoRejilla, sinImpuesto, cabe);
         if (!costo) return falla();
+        if (!cabe || !CabeEnColumna(*costo)) {
+            con.RollbackTrans();
+            return excede(int(i) + 1);
+        }
         const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, renglonesOrden[i]);
         if (!renglon) return falla();
+        // Both figures were checked against their columns: added once they fit the money type.
         MovimientoOrden mov{SumaGuardado(QuitaComasMoneda(g[col::kAcumulado]), q), QuitaComasMoneda(g[col::kPendiente])};
         if (*renglon > 0) {
             const std::optional<MovimientoOrden> m = MueveRenglonOrden(con, orden, *renglon, q, fecha, folio);
             if (!m) return falla();
             mov = *m;
         }
+        if (!CabeEnColumna(mov.entrada) || !CabeEnColumna(mov.pendiente)) {
+            con.RollbackTrans();
+            return excede(int(i) + 1);
+        }
         // A tax type without its row is not referenced from the line.
         const int claveIva = sinImpuesto ? 0 : int(ValorNumerico(g[col::kClaveIva]));
         if (!lote.Agrega({empresa, kForClaveEntrada, folio, TextoFecha(fecha), consecutivo++, codigo,
                           ValorMoneda(q, motor), ValorMoneda(*costo, motor), ValorMoneda(Redondea2Moneda(importe), motor),
                           ValorMoneda(Redondea2Moneda(iva), motor), ValorMoneda(Moneda(), motor),
+                          // The amount with its tax was checked against its column before the write.
                           ValorMoneda(Redondea2Moneda(SumaGuardado(importe, iva)), motor), g[col::kEstatus].trimmed(),
                           int(ValorNumerico(g[col::kAlmacen])), ValorMoneda(QuitaComasMoneda(g[col::kPorIva]), motor),
                           ValorMoneda(Moneda(), motor), claveIva > 0 ? QVariant(claveIva) : QVariant(), 0,

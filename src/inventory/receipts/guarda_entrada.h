@@ -19,13 +19,15 @@ namespace provexa::entradas {
 enum class FinGuardado {
     Hecho,
     Modificada,  // changed, posted or cancelled elsewhere since the load (nothing written)
-    Falla        // the database failed (errors on the connection; nothing written)
+    Falla,       // the database failed (errors on the connection; nothing written)
+    Excede       // an amount does not fit its column (told, naming the line or the total; nothing written)
 };
 
 struct ResultadoGuardado {
     FinGuardado fin = FinGuardado::Falla;
     int32_t folio = 0;          // the folio saved (a new receipt's may have moved up)
     bool folioMovido = false;   // another workstation saved the folio shown meanwhile
+    int renglonExcedido = 0;    // Excede: the line (1 on) past its column; 0: a total
 };
 
 // The key of a stored receipt header of the company.
@@ -39,7 +41,8 @@ bool AlmacenesDelUsuario(const EntradaCompra& e);
 
 // Saves the receipt (op 3). `nueva`: the header is inserted under a folio chosen inside the
 // transaction (the one shown, or the highest + 1 when it was taken meanwhile). With
-// PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. On success the
+// PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. A line or a total
+// that does not fit its column (a unit cost worked out included) is refused and told. On success the
 // receipt takes the folio, the unit costs of its lines and its new version.
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas);
 

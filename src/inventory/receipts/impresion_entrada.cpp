@@ -33,11 +33,13 @@ const QString kCifrasRenglon =
     QLatin1Char(' ') + CampoTexto(kAnchoCosto) + QLatin1Char(' ') + CampoTexto(kAnchoImporte) + QStringLiteral(" ##.##");
 const QString kPlantillaRenglon = kCamposRenglon + QStringLiteral("###,##0") + kCifrasRenglon;
 const QString kPlantillaRenglonFraccion = kCamposRenglon + QStringLiteral("###.##0") + kCifrasRenglon;
-// The totals under the quantity (ending at 79) and the amount (105-125) of the lines.
+// The totals under the quantity (ending at 79) and the amount (105-125) of the lines. A total
+// whose sum does not fit is given no value: its field prints blank.
 const QString kCampoTotal = QString(52, QLatin1Char(' ')) + CampoTexto(17);
 const QString kCifraTotal = QString(25, QLatin1Char(' ')) + QStringLiteral("##,###,###,###,###.#0");
 const QString kPlantillaTotalProductos = kCampoTotal + QStringLiteral(" #,###,##0") + kCifraTotal;
 const QString kPlantillaTotalProductosFraccion = kCampoTotal + QStringLiteral(" #,###.##0") + kCifraTotal;
+const QString kPlantillaTotalProductosSinCantidad = kCampoTotal + QLatin1Char(' ') + CampoTexto(9) + kCifraTotal;
 const QString kPlantillaTotal = kCampoTotal + QString(10, QLatin1Char(' ')) + kCifraTotal;
 const QString kPlantillaObservaciones = CampoTexto(23) + CampoTexto(100);
 
@@ -61,8 +63,20 @@ QString CifraRenglon(Moneda m, int decimales, int ancho)
     return ((d < 0 && a != 0 ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + fraccion)
         .rightJustified(ancho, QLatin1Char(' '));
 }
-Moneda Suma(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-Moneda Resta(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
+// Prints a line whose last field is a total: its exact text, or no value (blank) without one.
+void ImprimeTotal(const QString& plantilla, QVariantList valores, const std::optional<Moneda>& total)
+{
+    if (total) valores << total->Texto();
+    gImpresora.ImprimeFormato(plantilla, valores);
+}
+std::optional<Moneda> Suma(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
+}
+std::optional<Moneda> Resta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
+}
 
 QString Campo(const sql::Recordset& rs, const char* columna)
 {
@@ -180,13 +194,13 @@ QString TextoDireccion(const DomicilioProveedor& d)
     return t;
 }
 
-Moneda DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio)
+std::optional<Moneda> DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio)
 {
-    Moneda descuento;
-    Moneda a = importe;
+    std::optional<Moneda> descuento = Moneda();
+    std::optional<Moneda> a = importe;
     const auto aplica = [&](Moneda p) {
         if (p == Moneda()) return;
-        const Moneda parte = PorcentajeDe(a, p);
+        const std::optional<Moneda> parte = a ? PorcentajeDe(*a, p) : std::nullopt;
         descuento = Suma(descuento, parte);
         a = Resta(a, parte);
     };
@@ -233,9 +247,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
 
     // Supplier discounts.
     const std::array<Moneda, 6> descuentos = DescuentosDe(c);
-    Moneda sumaDescuentos;
-    for (const Moneda d : descuentos) sumaDescuentos = Suma(sumaDescuentos, d);
-    if (sumaDescuentos != Moneda()) gImpresora.ImprimeTexto(QStringLiteral("Descuentos: "));
+    if (SumaExacta(descuentos) != Moneda()) gImpresora.ImprimeTexto(QStringLiteral("Descuentos: "));
     for (int k = 0; k < 6; ++k) {
         if (descuentos[size_t(k)] == Moneda()) continue;
         gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + c[size_t(campo::kPrimerDescuento + k)] +
@@ -243,13 +255,15 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     }
     gImpresora.AvanzaLineas();
 
-    // Expenses.
+    // Expenses. A total whose sum does not fit the money type prints blank, told once at the end.
+    bool excedidos = false;
     const std::array<Moneda, 10> gastos = GastosDe(c);
-    Moneda sumaGastos, impuestosGastos;
+    TotalExacto totalGastos, totalImpuestosGastos;
     for (int k = 0; k < 5; ++k) {
-        sumaGastos = Suma(sumaGastos, gastos[size_t(2 * k)]);
-        impuestosGastos = Suma(impuestosGastos, gastos[size_t(2 * k + 1)]);
+        totalGastos.Agrega(gastos[size_t(2 * k)]);
+        totalImpuestosGastos.Agrega(gastos[size_t(2 * k + 1)]);
     }
+    const std::optional<Moneda> sumaGastos = totalGastos.Valor(), impuestosGastos = totalImpuestosGastos.Valor();
     if (sumaGastos != Moneda()) {
         gImpresora.ImprimeLinea(QString(84, QLatin1Char(' ')) + QStringLiteral("-------------  G A S T O S -------------"));
         gImpresora.ImprimeLinea(QString(88, QLatin1Char(' ')) +
@@ -257,8 +271,10 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
         for (int k = 0; k < 5; ++k) {
             const Moneda monto = gastos[size_t(2 * k)], iva = gastos[size_t(2 * k + 1)];
             if (monto == Moneda()) continue;
-            gImpresora.ImprimeFormato(kPlantillaGasto, QString::fromUtf8(kEtiquetasGasto[k]), monto.Texto(), iva.Texto(),
-                                      Suma(monto, iva).Texto());
+            // An expense and its tax that do not fit the money type together print no total.
+            const std::optional<Moneda> total = Moneda::Suma(monto, iva);
+            excedidos = excedidos || !total;
+            ImprimeTotal(kPlantillaGasto, {QString::fromUtf8(kEtiquetasGasto[k]), monto.Texto(), iva.Texto()}, total);
         }
     }
     gImpresora.AvanzaLineas();
@@ -276,7 +292,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     // Lines.
     const QString logo = Parametros().EMP_Logotipo.trimmed();
     int paginaLogo = gImpresora.Pagina();
-    Moneda cantidad, importe, impuesto, descuento;
+    TotalExacto cantidadTotal, importeTotal, impuestoTotal, descuentoTotal;
     int impresos = 0;
     for (const RenglonEntrada& r : e.renglones) {
         // Each further page the lines reach carries the logo.
@@ -294,30 +310,37 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
                                   productos->partidas.value(codigo, QStringLiteral("----")), q.Texto(),
                                   CifraRenglon(QuitaComasMoneda(r[col::kCosto]), 4, kAnchoCosto),
                                   CifraRenglon(a, 2, kAnchoImporte), porDescuento.Texto());
-        descuento = Suma(descuento, DescuentoRenglon(a, descuentos, porDescuento));
-        cantidad = Suma(cantidad, q);
-        importe = Suma(importe, a);
-        impuesto = Suma(impuesto, QuitaComasMoneda(r[col::kIva]));
+        descuentoTotal.Agrega(DescuentoRenglon(a, descuentos, porDescuento));
+        cantidadTotal.Agrega(q);
+        importeTotal.Agrega(a);
+        impuestoTotal.Agrega(QuitaComasMoneda(r[col::kIva]));
         ++impresos;
     }
 
     // Totals.
     gImpresora.ImprimeLinea(QString(71, QLatin1Char(' ')) + QString(8, QLatin1Char('=')) + QString(25, QLatin1Char(' ')) +
                             QString(21, QLatin1Char('=')));
-    gImpresora.ImprimeFormato(TieneFraccion(cantidad) ? kPlantillaTotalProductosFraccion : kPlantillaTotalProductos,
-                              QStringLiteral("TOTAL Productos"), cantidad.Texto(), importe.Texto());
+    const std::optional<Moneda> cantidad = cantidadTotal.Valor(), importe = importeTotal.Valor(),
+                                descuento = descuentoTotal.Valor();
+    if (cantidad)
+        ImprimeTotal(TieneFraccion(*cantidad) ? kPlantillaTotalProductosFraccion : kPlantillaTotalProductos,
+                     {QStringLiteral("TOTAL Productos"), cantidad->Texto()}, importe);
+    else
+        ImprimeTotal(kPlantillaTotalProductosSinCantidad, {QStringLiteral("TOTAL Productos"), QString()}, importe);
     if (descuento != Moneda()) {
-        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("- Descuento : "), descuento.Texto());
+        ImprimeTotal(kPlantillaTotal, {QStringLiteral("- Descuento : ")}, descuento);
         gImpresora.ImprimeLinea(QString(104, QLatin1Char(' ')) + QString(21, QLatin1Char('=')));
-        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("   SubTOTAL : "), Resta(importe, descuento).Texto());
+        ImprimeTotal(kPlantillaTotal, {QStringLiteral("   SubTOTAL : ")}, Resta(importe, descuento));
     }
-    if (sumaGastos != Moneda()) gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("+ Gastos    : "), sumaGastos.Texto());
-    const Moneda impuestos = Suma(impuesto, impuestosGastos);
-    if (impuestos > Moneda::DeDiezmilesimos(10))
-        gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("Impuestos"), impuestos.Texto());
-    gImpresora.ImprimeFormato(kPlantillaTotal, QStringLiteral("T O T A L"),
-                              Resta(Suma(Suma(sumaGastos, importe), impuestos), descuento).Texto());
+    if (sumaGastos != Moneda()) ImprimeTotal(kPlantillaTotal, {QStringLiteral("+ Gastos    : ")}, sumaGastos);
+    const std::optional<Moneda> impuestos = Suma(impuestoTotal.Valor(), impuestosGastos);
+    // A tax total without an amount is printed, blank: it is not below the threshold.
+    if (!impuestos || *impuestos > Moneda::DeDiezmilesimos(10))
+        ImprimeTotal(kPlantillaTotal, {QStringLiteral("Impuestos")}, impuestos);
+    const std::optional<Moneda> total = Resta(Suma(Suma(sumaGastos, importe), impuestos), descuento);
+    ImprimeTotal(kPlantillaTotal, {QStringLiteral("T O T A L")}, total);
     gImpresora.ImprimeLinea(QStringLiteral(" "));
+    excedidos = excedidos || !cantidad || !total;
 
     if (!c[campo::kObservaciones].isEmpty())
         gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "),
@@ -336,6 +359,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     gImpresora.AvanzaLineas();
     gImpresora.ImprimeLinea(QStringLiteral("   Registros:") + QString::number(impresos));
     if (!gImpresora.TerminaDocumento()) return {};
+    if (excedidos) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, QStringLiteral("Entrada Por Compra"));
     return {true, *direccion};
 }
 

@@ -26,7 +26,7 @@ struct DomicilioProveedor {
 QString TextoDireccion(const DomicilioProveedor& d);
 
 // The cascaded discount of one row amount: each supplier percentage in turn, then the row's own,
-// each on what the previous ones left.
-Moneda DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio);
+// each on what the previous ones left; none when it leaves the money type.
+std::optional<Moneda> DescuentoRenglon(Moneda importe, const std::array<Moneda, 6>& proveedor, Moneda propio);
 
 }  // namespace provexa::entradas

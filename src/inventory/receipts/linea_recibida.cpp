@@ -6,18 +6,24 @@
 namespace provexa::entradas {
 namespace {
 
-Moneda SumaLinea(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
-Moneda RestaLinea(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(a); }
-
 // E × s / 100 / q to three decimals, halves away from zero, without an intermediate rounding:
-// in ten-thousandths, E·s / (100·q) thousandths = E·s / (q · 1000).
-Moneda GastoUnitario(Moneda E, Moneda s, Moneda q)
+// in ten-thousandths, E·s / (100·q) thousandths = E·s / (q · 1000). None outside the money type.
+std::optional<Moneda> GastoUnitario(Moneda E, Moneda s, Moneda q)
 {
     const __int128 r = DivideRedondeando(__int128(E.Diezmilesimos()) * s.Diezmilesimos(),
                                          __int128(q.Diezmilesimos()) * 1000) *
                        10;
-    if (r > INT64_MAX || r < INT64_MIN) return {};
+    if (r > INT64_MAX || r < INT64_MIN) return std::nullopt;
     return Moneda::DeDiezmilesimos(int64_t(r));
+}
+
+// D / q to four decimals (as DivideMoneda rounds it); none outside the money type, where that
+// division gives 0.
+std::optional<Moneda> DescuentoUnitario(Moneda D, Moneda q)
+{
+    const __int128 r = DivideRedondeando(__int128(D.Diezmilesimos()) * 10000, q.Diezmilesimos());
+    if (r > INT64_MAX || r < INT64_MIN) return std::nullopt;
+    return DivideMoneda(D, q, 4);
 }
 
 }  // namespace
@@ -26,11 +32,20 @@ ValoresLinea CalculaValoresLinea(Moneda q, Moneda c, Moneda D, Moneda s, Moneda 
 {
     ValoresLinea v;
     const bool hayCantidad = q != Moneda();
-    if (E != Moneda() && hayCantidad) v.e = GastoUnitario(E, s, q);
-    if (D != Moneda() && hayCantidad) v.d = DivideMoneda(D, q, 4);
-    v.u = Redondea3Moneda(SumaLinea(RestaLinea(c, v.d), v.e));
-    v.L = MultiplicaMoneda(v.u, q);
-    v.Eq = Redondea2Moneda(MultiplicaMoneda(v.e, q));
+    std::optional<Moneda> e = Moneda(), d = Moneda();
+    if (E != Moneda() && hayCantidad) e = GastoUnitario(E, s, q);
+    if (D != Moneda() && hayCantidad) d = DescuentoUnitario(D, q);
+    const std::optional<Moneda> neto = e && d ? Moneda::Resta(c, *d) : std::nullopt;
+    const std::optional<Moneda> u = neto ? Moneda::Suma(*neto, *e) : std::nullopt;
+    const std::optional<Moneda> L = u ? Moneda::Producto(Redondea3Moneda(*u), q) : std::nullopt;
+    const std::optional<Moneda> Eq = e ? Moneda::Producto(*e, q) : std::nullopt;
+    v.cabe = L && Eq;
+    if (!v.cabe) return v;
+    v.e = *e;
+    v.d = *d;
+    v.u = Redondea3Moneda(*u);
+    v.L = *L;
+    v.Eq = Redondea2Moneda(*Eq);
     return v;
 }
 
@@ -40,7 +55,10 @@ EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada*
     r.folio = e.Folio();
     r.proveedor = int(ValorNumerico(e.campos[campo::kProveedor]));
     r.fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
-    for (int k = 0; k < 5; ++k) r.E = SumaLinea(r.E, QuitaComasMoneda(e.campos[size_t(campo::kFlete + 2 * k)]));
+    TotalExacto gastos;
+    for (int k = 0; k < 5; ++k) gastos.Agrega(QuitaComasMoneda(e.campos[size_t(campo::kFlete + 2 * k)]));
+    // Without their sum no line has its values: each is marked so below.
+    r.E = gastos.Valor().value_or(Moneda());
     for (size_t i = 0; i < e.renglones.size(); ++i) {
         const RenglonEntrada& g = e.renglones[i];
         LineaRecibida l;
@@ -62,6 +80,9 @@ EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada*
             l.s = QuitaComasMoneda(g[col::kProrrateo]);
         }
         l.v = CalculaValoresLinea(l.q, l.c, l.D, l.s, r.E);
+        // A row whose discount has no amount, or a receipt whose expenses have no sum, has no values.
+        const bool descuentoCabe = !totales || i >= totales->renglones.size() || totales->renglones[i].cabe;
+        if (!gastos.Valor() || !descuentoCabe) l.v.cabe = false;
         r.lineas.push_back(std::move(l));
     }
     return r;

@@ -19,6 +19,9 @@ struct ValoresLinea {
     Moneda u;   // net unit cost: c − d + e, to three decimals
     Moneda L;   // net amount: u × q
     Moneda Eq;  // expense amount: e × q, to two decimals
+    // False when one of the values leaves the money type: they are then no amounts, and the line
+    // is not posted (never with a value taken as 0).
+    bool cabe = true;
 };
 
 // q quantity, c unit cost, D discount amount, s expense share in percent, E the receipt's

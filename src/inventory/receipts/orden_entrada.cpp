@@ -3,6 +3,7 @@
 #include "core/basedatos.h"
 #include "core/clave_supervisor.h"
 #include "core/parametros.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/paso_kardex.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "platform/dialogs/dialogos.h"
@@ -15,6 +16,8 @@ const Moneda kMilesima = Moneda::DeDiezmilesimos(10);
 
 Moneda Col(const sql::Recordset& rs, const char* columna) { return LeeMoneda(rs.Campo(QString::fromLatin1(columna))); }
 
+// Only for the pending quantity of one order line: five stored NUMERIC(18,4) quantities (each
+// within ±99,999,999,999,999.9999) added and subtracted once stay within the money type.
 Moneda Menos(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
 Moneda Mas(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
 
@@ -78,6 +81,7 @@ std::optional<OrdenEntrada> LeeOrdenEntrada(const ConexionRef& con, int32_t orde
         o.rechazo = RechazoOrden::SinLineas;
         return o;
     }
+    TotalExacto pendienteTotal;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const Moneda importe = Col(*rs, "ORDC_Importe");
         if (importe <= Moneda()) continue;
@@ -93,11 +97,19 @@ std::optional<OrdenEntrada> LeeOrdenEntrada(const ConexionRef& con, int32_t orde
         r[col::kPendiente] = TextoCeldaNumero(p);
         r[col::kRecibido] = TextoCeldaNumero(p);
         r[col::kCosto] = ImagenMoneda(precio, QStringLiteral("###,##0.0000"));
-        r[col::kImporte] = ImagenMoneda(MultiplicaMoneda(precio, p), QStringLiteral("###,##0.00"));
-        r[col::kPorIva] = p == Moneda() ? QStringLiteral("0")
-                                        : TextoCeldaNumero(DivideMoneda(MultiplicaMoneda(impuesto, Moneda::DeDiezmilesimos(
-                                                                                                      1000000)),
-                                                                        importe, 4));
+        // An amount past its column is not copied as 0.00: the row is named, and the receipt cannot
+        // be saved so.
+        const std::optional<Moneda> importeRenglon = Moneda::Producto(precio, p);
+        if (!CabeEnColumna(importeRenglon) && o.renglonExcedido == 0) o.renglonExcedido = int(o.renglones.size()) + 1;
+        r[col::kImporte] = importeRenglon ? ImagenMoneda(*importeRenglon, QStringLiteral("###,##0.00")) : QString();
+        // The rate as tax × 100 / amount, worked in 128 bits: a large tax times 100 leaves the money
+        // type, where it would read as a rate of 0.
+        const __int128 tasa = DivideRedondeando(__int128(impuesto.Diezmilesimos()) * 100 * 10000, importe.Diezmilesimos());
+        const bool tasaCabe = tasa <= INT64_MAX && tasa >= INT64_MIN;
+        if (!tasaCabe && o.renglonExcedido == 0) o.renglonExcedido = int(o.renglones.size()) + 1;
+        r[col::kPorIva] = p == Moneda()  ? QStringLiteral("0")
+                          : tasaCabe     ? TextoCeldaNumero(Moneda::DeDiezmilesimos(int64_t(tasa)))
+                                         : QString();
         r[col::kClaveIva] = QString::number(NuloALargo(rs->Campo(QStringLiteral("ClaveIvaProducto"))));
         r[col::kIva] = TextoCeldaNumero(impuesto);
         r[col::kAcumulado] = TextoCeldaNumero(Col(*rs, "DOC_CantEntrada"));
@@ -106,8 +118,9 @@ std::optional<OrdenEntrada> LeeOrdenEntrada(const ConexionRef& con, int32_t orde
         r[col::kPartida] = QString::number(ValorNumerico(NuloATexto(rs->Campo(QStringLiteral("SMSD_Partida")))), 'f', 0);
         o.renglones.push_back(r);
         o.renglonesOrden.push_back(NuloALargo(rs->Campo(QStringLiteral("ORDC_Renglon"))));
-        o.pendienteTotal = Mas(o.pendienteTotal, p);
+        pendienteTotal.Agrega(p);
     }
+    o.pendienteTotal = pendienteTotal.Valor();
     return o;
 }
 

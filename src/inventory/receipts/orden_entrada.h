@@ -30,7 +30,8 @@ struct OrdenEntrada {
     std::optional<QString> nombreProveedor;
     std::vector<RenglonEntrada> renglones;  // the lines with an amount, in the order's order
     std::vector<int32_t> renglonesOrden;    // ORDC_Renglon of each row
-    Moneda pendienteTotal;                  // the pending quantities copied
+    std::optional<Moneda> pendienteTotal;   // the pending quantities copied; none past the money type
+    int renglonExcedido = 0;  // the first row (1 on) whose amount does not fit its column; 0: none
 };
 
 // The order `orden` as the receipt takes it; nothing when the database failed (reported).

@@ -36,7 +36,7 @@ bool GuardaCostosKardex(sql::Conexion& con, int empresa, const EntradaRecibida& 
                                   "INV_DetalleEntradaCompra.DEC_Consecutivo = v.column4"));
     for (const LineaRecibida& l : r.lineas) {
         if (!Mueve(l)) continue;
-        if (!CabeEnColumna(l.v.u) || !CabeEnColumna(l.v.L))
+        if (!l.v.cabe || !CabeEnColumna(l.v.u) || !CabeEnColumna(l.v.L))
             return RechazaNoCabe(con, QStringLiteral("El importe del producto %1 no cabe en su columna.").arg(l.producto));
         lote.Valor(empresa).Valor(kForClaveEntrada).Valor(r.folio).Valor(l.renglon);
         if (!lote.Decimal(l.v.u.Diezmilesimos()).Decimal(l.v.L.Diezmilesimos()).FinFila()) return false;

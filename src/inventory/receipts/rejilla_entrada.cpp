@@ -6,6 +6,7 @@
 #include "core/codigo_segmentado.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -165,15 +166,18 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
             return Validacion::Acepta;
         }
         case col::kCosto: {
-            const Moneda costo = QuitaComasMoneda(texto);
-            d_.PonCelda(fila, col::kCosto, ImagenMoneda(costo, QStringLiteral("##,###.0000")));
-            const Moneda importe = Moneda::Producto(costo, Numero(fila, col::kRecibido)).value_or(Moneda());
-            d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(importe), QStringLiteral("###,###.00")));
+            const std::optional<Moneda> costo = CifraTecleada(texto);
+            const std::optional<Moneda> importe =
+                costo ? Moneda::Producto(*costo, Numero(fila, col::kRecibido)) : std::nullopt;
+            if (!CabeEnColumna(importe) || !CabeEnColumna(Redondea2Moneda(*importe))) return RechazaExcedido(fila);
+            d_.PonCelda(fila, col::kCosto, ImagenMoneda(*costo, QStringLiteral("##,###.0000")));
+            d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(*importe), QStringLiteral("###,###.00")));
             d_.PonCelda(fila, col::kPrecioVenta, QString());
             return Validacion::Escrita;
         }
         case col::kImporte:
         case col::kPrecioVenta:
+            if (!CabeEnColumna(CifraTecleada(texto))) return RechazaExcedido(fila);
             d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
             return Validacion::Escrita;
         default: return Validacion::Acepta;
@@ -219,9 +223,21 @@ Validacion RejillaEntrada::ValidaProducto(int fila, const QString& texto)
     return Validacion::Escrita;
 }
 
+Validacion RejillaEntrada::RechazaExcedido(int fila)
+{
+    // Refused where typed: the amount would otherwise show as 0.00 and count as nothing.
+    Mensaje(textos::RenglonExcede(fila + 1), Icono::Informacion, QStringLiteral("ERROR"));
+    d_.AbandonaEdicion();
+    return Validacion::Rechaza;
+}
+
 Validacion RejillaEntrada::ValidaRecibido(int fila, const QString& texto)
 {
-    const Moneda cantidad = QuitaComasMoneda(texto);
+    const std::optional<Moneda> tecleada = CifraTecleada(texto);
+    const std::optional<Moneda> importe =
+        tecleada ? Moneda::Producto(*tecleada, Numero(fila, col::kCosto)) : std::nullopt;
+    if (!CabeEnColumna(importe) || !CabeEnColumna(Redondea2Moneda(*importe))) return RechazaExcedido(fila);
+    const Moneda cantidad = *tecleada;
     const Moneda pendiente = Numero(fila, col::kPendiente);
     if (RenglonDeOrden(fila)) {
         if (cantidad > pendiente &&
@@ -235,8 +251,7 @@ Validacion RejillaEntrada::ValidaRecibido(int fila, const QString& texto)
         d_.PonCelda(fila, col::kPendiente, TextoCeldaNumero(cantidad));
     }
     d_.PonCelda(fila, col::kRecibido, TextoCantidad(cantidad));
-    const Moneda importe = Moneda::Producto(cantidad, Numero(fila, col::kCosto)).value_or(Moneda());
-    d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(importe), QStringLiteral("###,###.00")));
+    d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(*importe), QStringLiteral("###,###.00")));
     if (cantidad == Moneda()) d_.PonCelda(fila, col::kCosto, QString());
     return Validacion::Escrita;
 }

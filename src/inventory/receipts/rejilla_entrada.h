@@ -89,6 +89,8 @@ private:
     bool Vacia(int fila, int columna) const;
     catalogos::Validacion ValidaProducto(int fila, const QString& texto);
     catalogos::Validacion ValidaRecibido(int fila, const QString& texto);
+    // A quantity or cost whose amount does not fit its column: told, naming the line, and refused.
+    catalogos::Validacion RechazaExcedido(int fila);
     void SaleDeProducto(int fila);
     void SaleDeRecibido(int fila, int columnaDejada);
     void AyudaYRebotes(int columnaDejada);

@@ -54,7 +54,14 @@ void RejillaFacturas::Pon(const FacturasEntrada& f)
     SumaFacturas();
 }
 
-void RejillaFacturas::SumaFacturas() { anfitrion_.MuestraTotal(TextoTotalFacturas(entradas::SumaFacturas(Facturas()))); }
+void RejillaFacturas::SumaFacturas()
+{
+    const std::optional<Moneda> total = TotalFacturasEntrada(Facturas());
+    anfitrion_.MuestraTotal(TextoTotalFacturas(total));
+    // Told once each time the total stops fitting, not on every recount while it does not.
+    if (!total && !totalExcedido_) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, politica_.titulo);
+    totalExcedido_ = !total;
+}
 
 catalogos::Validacion RejillaFacturas::ValidaCelda(int fila, int columna, const QString& texto)
 {

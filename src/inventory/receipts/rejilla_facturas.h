@@ -54,6 +54,7 @@ private:
     catalogos::RejillaDatos& d_;
     AnfitrionFacturas& anfitrion_;
     PoliticaFacturas politica_;
+    bool totalExcedido_ = false;  // the total shown is blank, past the money type
 };
 
 }  // namespace provexa::entradas

@@ -46,19 +46,37 @@ struct LineaReporte {
     std::optional<int32_t> agrupa;  // the product's line or grouper
 };
 
-// The totals of a group, of the whole report and of a summary entry.
+// The totals of a group, of the whole report and of a summary entry, summed exactly: a sum that
+// leaves the money type has no amount (printed blank), never one short of a line.
 struct Acumulado {
     int renglones = 0;
-    Moneda cantidad, subtotal, iva;
+    TotalExacto cantidad, subtotal, iva;
     void Suma(const LineaReporte& l)
     {
         ++renglones;
-        cantidad = Moneda::Suma(cantidad, l.cantidad).value_or(cantidad);
-        subtotal = Moneda::Suma(subtotal, l.subtotal).value_or(subtotal);
-        iva = Moneda::Suma(iva, l.iva).value_or(iva);
+        cantidad.Agrega(l.cantidad);
+        subtotal.Agrega(l.subtotal);
+        iva.Agrega(l.iva);
     }
-    Moneda Total() const { return Moneda::Suma(subtotal, iva).value_or(subtotal); }
+    std::optional<Moneda> Total() const
+    {
+        return subtotal.Valor() && iva.Valor() ? Moneda::Suma(*subtotal.Valor(), *iva.Valor()) : std::nullopt;
+    }
+    bool Caben() const { return cantidad.Valor() && Total(); }
 };
+
+// Adds an amount field to a line's template and its value: the picture with the exact amount, or
+// a blank field as wide when the sum has no amount.
+void AgregaImporte(QString& plantilla, QVariantList& valores, const std::optional<Moneda>& m, const QString& imagen)
+{
+    if (m) {
+        plantilla += imagen;
+        valores << m->Texto();
+    } else {
+        plantilla += CampoTexto(int(imagen.size()));
+        valores << QString();
+    }
+}
 
 bool FraccionMayor(Moneda m)
 {
@@ -72,10 +90,7 @@ QString MarcaEstatus(const QString& estatus)
     return e == QLatin1String("B") ? QStringLiteral("BJ") : e == QLatin1String("A") ? QStringLiteral("PR") : QStringLiteral("SP");
 }
 
-const QString kPlantillaGrupo = QString(34, QLatin1Char(' ')) + CampoTexto(30) +
-                                QStringLiteral(" ###,###,##0             ##,###,##0.00 ###,##0.00 ##,###,##0.00");
-const QString kPlantillaGrupoFraccion = QString(34, QLatin1Char(' ')) + CampoTexto(30) +
-                                        QStringLiteral(" ###,##0.000             ##,###,##0.00 ###,##0.00 ##,###,##0.00");
+const QString kEtiquetaGrupo = QString(34, QLatin1Char(' ')) + CampoTexto(30) + QLatin1Char(' ');
 const QString kPlantillaRegistros =
     QString(34, QLatin1Char(' ')) + CampoTexto(30) + QStringLiteral("     ###,###") + QString(48, QLatin1Char(' '));
 const QString kPlantillaDocumento = QString(10, QLatin1Char(' ')) + CampoTexto(117);
@@ -219,10 +234,21 @@ private:
         gImpresora.ImprimeFormato(PlantillaLinea(fraccion, cuatro_), v);
     }
 
-    static void Totales(const QString& etiqueta, const Acumulado& a)
+    void Totales(const QString& etiqueta, const Acumulado& a)
     {
-        gImpresora.ImprimeFormato(FraccionMayor(a.cantidad) ? kPlantillaGrupoFraccion : kPlantillaGrupo, etiqueta,
-                                  a.cantidad.Texto(), a.subtotal.Texto(), a.iva.Texto(), a.Total().Texto());
+        excedidos_ = excedidos_ || !a.Caben();
+        QString plantilla = kEtiquetaGrupo;
+        QVariantList v{etiqueta};
+        const std::optional<Moneda> cantidad = a.cantidad.Valor();
+        AgregaImporte(plantilla, v, cantidad,
+                      cantidad && FraccionMayor(*cantidad) ? QStringLiteral("###,##0.000") : QStringLiteral("###,###,##0"));
+        plantilla += QString(13, QLatin1Char(' '));
+        AgregaImporte(plantilla, v, a.subtotal.Valor(), QStringLiteral("##,###,##0.00"));
+        plantilla += QLatin1Char(' ');
+        AgregaImporte(plantilla, v, a.iva.Valor(), QStringLiteral("###,##0.00"));
+        plantilla += QLatin1Char(' ');
+        AgregaImporte(plantilla, v, a.Total(), QStringLiteral("##,###,##0.00"));
+        gImpresora.ImprimeFormato(plantilla, v);
     }
 
     void TotalGrupo()
@@ -261,10 +287,24 @@ private:
         gImpresora.ImprimeLinea(QStringLiteral("                            BJ = BAJA."));
     }
 
+    // The subtotal, tax and total columns of a summary line after `plantilla`, then the margin.
+    void ImprimeImportesResumen(QString plantilla, QVariantList v, const std::optional<Moneda>& subtotal,
+                                const std::optional<Moneda>& iva, const std::optional<Moneda>& total, int relleno)
+    {
+        excedidos_ = excedidos_ || !subtotal || !iva || !total;
+        const QString imagen = QStringLiteral("##,###,###.#0");
+        AgregaImporte(plantilla, v, subtotal, imagen);
+        plantilla += QLatin1Char(' ');
+        AgregaImporte(plantilla, v, iva, imagen);
+        plantilla += QLatin1Char(' ');
+        AgregaImporte(plantilla, v, total, imagen);
+        gImpresora.ImprimeFormato(plantilla + QString(relleno, QLatin1Char(' ')), v);
+    }
+
     // A summary: its title, heading and rule, then one line per key with a subtotal, and the sums.
     template <typename Nombre>
-    static void Resumen(const QString& titulo, const QString& encabezado, int raya, int relleno, const QString& plantilla,
-                        const QString& plantillaSumas, const std::map<int32_t, Acumulado>& entradas, Nombre nombre)
+    void Resumen(const QString& titulo, const QString& encabezado, int raya, int relleno, const QString& plantilla,
+                 int sangriaSumas, const std::map<int32_t, Acumulado>& entradas, Nombre nombre)
     {
         const QString blancos(relleno, QLatin1Char(' '));
         gImpresora.AvanzaLineas(2);
@@ -276,14 +316,16 @@ private:
         gImpresora.ImprimeLinea(QString(raya, QLatin1Char('-')) + blancos);
         Acumulado suma;
         for (const auto& [clave, a] : entradas) {
-            if (a.subtotal <= Moneda::DeDiezmilesimos(10)) continue;
-            gImpresora.ImprimeFormato(plantilla + blancos, clave, nombre(clave), a.subtotal.Texto(), a.iva.Texto(),
-                                      a.Total().Texto());
-            suma.subtotal = Moneda::Suma(suma.subtotal, a.subtotal).value_or(suma.subtotal);
-            suma.iva = Moneda::Suma(suma.iva, a.iva).value_or(suma.iva);
+            // A subtotal without an amount is no small one: it is printed, blank.
+            if (a.subtotal.Valor() && *a.subtotal.Valor() <= Moneda::DeDiezmilesimos(10)) continue;
+            ImprimeImportesResumen(plantilla, {clave, nombre(clave)}, a.subtotal.Valor(), a.iva.Valor(), a.Total(),
+                                   relleno);
+            suma.subtotal.Agrega(a.subtotal.Valor());
+            suma.iva.Agrega(a.iva.Valor());
         }
         gImpresora.AvanzaLineas();
-        gImpresora.ImprimeFormato(plantillaSumas + blancos, suma.subtotal.Texto(), suma.iva.Texto(), suma.Total().Texto());
+        ImprimeImportesResumen(QString(sangriaSumas, QLatin1Char(' ')), {}, suma.subtotal.Valor(), suma.iva.Valor(),
+                               suma.Total(), relleno);
     }
 
     void ResumenAgrupa()
@@ -292,9 +334,7 @@ private:
         Resumen(agrupador_ ? QStringLiteral("R E S U M E N   P O R   A G R U P A D O R")
                            : QStringLiteral("R E S U M E N   P O R   L I N E A"),
                 QStringLiteral("        N o m b r e                       SubTOTAL      Impuesto     T O T A L"), 78, 30,
-                QStringLiteral(" ####  ") + CampoTexto(29) +
-                    QStringLiteral(" ##,###,###.#0 ##,###,###.#0 ##,###,###.#0"),
-                QString(37, QLatin1Char(' ')) + QStringLiteral("##,###,###.#0 ##,###,###.#0 ##,###,###.#0"), porAgrupa_,
+                QStringLiteral(" ####  ") + CampoTexto(29) + QLatin1Char(' '), 37, porAgrupa_,
                 [this](int32_t clave) {
                     const auto n = nombres_.find(clave);
                     return n == nombres_.end() ? textos::kNoExiste : n->second;
@@ -307,9 +347,7 @@ private:
         Resumen(QStringLiteral("R E S U M E N   P O R   P R O V E E D O R"),
                 QStringLiteral("Prov.          N o m b r e                                     SubTOTAL      Impuesto     "
                                "T O T A L"),
-                99, 20, QStringLiteral(" #####  ") + CampoTexto(49) + QStringLiteral(" ##,###,###.#0 ##,###,###.#0 ##,###,###.#0"),
-                QString(58, QLatin1Char(' ')) + QStringLiteral("##,###,###.#0 ##,###,###.#0 ##,###,###.#0"),
-                porProveedor_, [this](int32_t clave) { return nombresProveedor_[clave]; });
+                99, 20, QStringLiteral(" #####  ") + CampoTexto(49) + QLatin1Char(' '), 58, porProveedor_, [this](int32_t clave) { return nombresProveedor_[clave]; });
     }
 
     OrdenReporteEntradas orden_;
@@ -319,6 +357,9 @@ private:
     Acumulado grupo_, general_;
     std::map<int32_t, Acumulado> porAgrupa_, porProveedor_;
     std::map<int32_t, QString> nombresProveedor_;
+
+public:
+    bool excedidos_ = false;  // a total was printed blank: told once the printout is out
 };
 
 }  // namespace
@@ -406,9 +447,12 @@ FinReporteEntradas ImprimeReporteEntradas(const ConexionRef& con, FiltroReporteE
         gImpresora.AgregaEncabezado(QStringLiteral(" "));
         gImpresora.AgregaEncabezado(QStringLiteral("ALMACEN : ") + f.almacenes);
     }
-    Reporte(f, agrupador, std::move(*nombres)).Imprime(*lineas);
+    Reporte reporte(f, agrupador, std::move(*nombres));
+    reporte.Imprime(*lineas);
     catalogos::RestauraPuntero();
-    return gImpresora.TerminaDocumento() ? FinReporteEntradas::Impreso : FinReporteEntradas::Falla;
+    if (!gImpresora.TerminaDocumento()) return FinReporteEntradas::Falla;
+    if (reporte.excedidos_) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, textos::kTituloReporte);
+    return FinReporteEntradas::Impreso;
 }
 
 }  // namespace provexa::entradas

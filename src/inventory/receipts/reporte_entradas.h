@@ -48,6 +48,7 @@ namespace textos {
 inline const QString kSinEntradas =
     QStringLiteral("No se encontraron REGISTROS con los criterios seleccionados, verifique...");
 inline const QString kTituloSinEntradas = QStringLiteral("ERROR DE TABLA FACTURAS");
+inline const QString kTituloReporte = QStringLiteral("Reporte de Entradas Por Compra");
 inline const QString kFechaInicialMayor =
     QStringLiteral("La Fecha INICIAL no puede ser MAYOR a la Fecha FINAL, verifique...");
 inline const QString kFechaFinalMenor =

@@ -6,7 +6,9 @@
 #include "core/redondeo.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
+#include "inventory/kardex/afecta_existencias.h"
 #include "inventory/receipts/guarda_entrada.h"
+#include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
 namespace {
@@ -89,6 +91,11 @@ EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
 
 FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s)
 {
+    // Refused alike on both engines: SQLite would store the figure past its column.
+    if (!CabeEnColumna(s.importe) || !CabeEnColumna(s.impuesto) || !CabeEnColumna(s.total)) {
+        Mensaje(textos::kTotalExcede, Icono::Informacion, QStringLiteral("Entrada Por Compra"));
+        return FinSolicitudPago::Excede;
+    }
     const auto falla = [&con](FinSolicitudPago fin = FinSolicitudPago::Falla) {
         if (con.EnTransaccion()) con.RollbackTrans();
         if (fin == FinSolicitudPago::Modificada) RegistraDocumentoModificado(con);

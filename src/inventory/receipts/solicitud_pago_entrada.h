@@ -58,11 +58,13 @@ struct SolicitudPagoEntrada {
 enum class FinSolicitudPago {
     Hecho,
     Modificada,  // the receipt or its mark changed elsewhere since the load (nothing written)
-    Falla        // the database failed (errors on the connection; nothing written)
+    Falla,       // the database failed (errors on the connection; nothing written)
+    Excede       // an amount of the instalment does not fit its column (told; nothing written)
 };
 
 // Marks the receipt in one transaction: the mark (only on an unmarked receipt still as loaded),
-// for a partial receipt the order's next instalment, and the audit entry.
+// for a partial receipt the order's next instalment, and the audit entry. An instalment whose
+// amount, tax or total does not fit its column is refused first, told.
 FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s);
 // Removes the mark and the receipt's instalment in one transaction, with the audit entry.
 FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s);

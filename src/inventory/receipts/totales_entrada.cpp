@@ -21,20 +21,11 @@ __int128 DivideRedondeando(__int128 a, __int128 b)
 
 namespace {
 
-Moneda SumaTotales(Moneda a, Moneda b)
-{
-    return Moneda::Suma(a, b).value_or(a);
-}
-Moneda RestaTotales(Moneda a, Moneda b)
-{
-    return Moneda::Resta(a, b).value_or(a);
-}
-
 const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
 
 }  // namespace
 
-Moneda PorcentajeDe(Moneda base, Moneda porcentaje)
+std::optional<Moneda> PorcentajeDe(Moneda base, Moneda porcentaje)
 {
     // ten-thousandths × ten-thousandths / 100 is 10^6 times too fine.
     const __int128 p = __int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos();
@@ -43,6 +34,7 @@ Moneda PorcentajeDe(Moneda base, Moneda porcentaje)
     const __int128 r = p % escala;
     const __int128 ar = r < 0 ? -r : r;
     if (2 * ar > escala || (2 * ar == escala && (q % 2) != 0)) q += p < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
     return Moneda::DeDiezmilesimos(int64_t(q));
 }
 
@@ -51,30 +43,43 @@ TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, cons
 {
     TotalesEntrada t;
     t.renglones.resize(renglones.size());
+    TotalExacto subtotal, impuestos, descuento, recibida, pendiente;
     for (size_t i = 0; i < renglones.size(); ++i) {
         const RenglonTotales& r = renglones[i];
         if (r.importe == Moneda()) continue;
         ResultadoRenglon& salida = t.renglones[i];
-        Moneda neto = Redondea3Moneda(r.importe);
+        // A row whose discounts or tax leave the money type has no figures: every total it
+        // counts in is left without an amount.
+        std::optional<Moneda> neto = Redondea3Moneda(r.importe);
+        TotalExacto descuentoRenglon;
         auto aplica = [&](Moneda porcentaje) {
-            if (porcentaje == Moneda()) return;
-            const Moneda d = PorcentajeDe(neto, porcentaje);
-            t.descuento = SumaTotales(t.descuento, d);
-            salida.descuento = SumaTotales(salida.descuento, d);
-            neto = RestaTotales(neto, d);
+            if (porcentaje == Moneda() || !neto) return;
+            const std::optional<Moneda> d = PorcentajeDe(*neto, porcentaje);
+            descuento.Agrega(d);
+            descuentoRenglon.Agrega(d);
+            neto = d ? Moneda::Resta(*neto, *d) : std::nullopt;
         };
         for (Moneda d : descuentos) aplica(d);
         aplica(r.porDescuento);
-        const Moneda impuesto = PorcentajeDe(neto, r.porImpuesto);
-        salida.impuesto = r.porImpuesto == Moneda() ? Moneda() : Redondea3Moneda(impuesto);
-        t.subtotal = SumaTotales(t.subtotal, neto);
-        t.impuestos = SumaTotales(t.impuestos, impuesto);
-        t.cantidadRecibida = SumaTotales(t.cantidadRecibida, r.recibido);
-        t.cantidadPendiente = SumaTotales(t.cantidadPendiente, r.pendiente);
+        const std::optional<Moneda> impuesto = neto ? PorcentajeDe(*neto, r.porImpuesto) : std::nullopt;
+        salida.impuesto = r.porImpuesto == Moneda() || !impuesto ? Moneda() : Redondea3Moneda(*impuesto);
+        salida.cabe = neto && impuesto && descuentoRenglon.Valor();
+        // Without its figures the row's cells are left blank (`cabe`), never shown as 0.
+        salida.descuento = descuentoRenglon.Valor().value_or(Moneda());
+        if (!neto) descuento.Agrega(std::nullopt);
+        subtotal.Agrega(neto);
+        impuestos.Agrega(impuesto);
+        recibida.Agrega(r.recibido);
+        pendiente.Agrega(r.pendiente);
     }
-    for (Moneda g : gastos) t.gastos = SumaTotales(t.gastos, g);
-    t.total = SumaTotales(t.subtotal, t.impuestos);
-    t.totalEntrada = SumaTotales(t.total, t.gastos);
+    t.subtotal = subtotal.Valor();
+    t.impuestos = impuestos.Valor();
+    t.descuento = descuento.Valor();
+    t.cantidadRecibida = recibida.Valor();
+    t.cantidadPendiente = pendiente.Valor();
+    t.gastos = SumaExacta(gastos);
+    t.total = t.subtotal && t.impuestos ? Moneda::Suma(*t.subtotal, *t.impuestos) : std::nullopt;
+    t.totalEntrada = t.total && t.gastos ? Moneda::Suma(*t.total, *t.gastos) : std::nullopt;
 
     if (t.gastos == Moneda() || renglones.empty()) return t;
     if (t.subtotal == Moneda()) {
@@ -83,19 +88,29 @@ TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, cons
             if (renglones[i].importe != Moneda()) t.renglones[i].prorrateo = Moneda();
         return t;
     }
+    // Without a subtotal (or with an unknown row) no share can be worked out: the cells are left
+    // alone and the receipt, which cannot be saved so, is not posted.
+    if (!t.Caben()) return t;
+    // Every share lies within 0 and 100 times what the amounts hold, so their sum fits.
     Moneda suma;
     for (size_t i = 0; i < renglones.size(); ++i) {
         if (renglones[i].importe == Moneda()) continue;
-        const Moneda base = RestaTotales(renglones[i].importe, t.renglones[i].descuento);
+        const __int128 base = __int128(renglones[i].importe.Diezmilesimos()) - t.renglones[i].descuento.Diezmilesimos();
         // (base / subtotal × 100) to three decimals, halves away from zero.
-        const __int128 milesimas =
-            DivideRedondeando(__int128(base.Diezmilesimos()) * 100 * 1000, t.subtotal.Diezmilesimos());
-        const Moneda parte = Moneda::DeDiezmilesimos(int64_t(milesimas * 10));
+        const __int128 milesimas = DivideRedondeando(base * 100 * 1000, t.subtotal->Diezmilesimos()) * 10;
+        if (milesimas > INT64_MAX || milesimas < INT64_MIN) return t;
+        const Moneda parte = Moneda::DeDiezmilesimos(int64_t(milesimas));
+        const std::optional<Moneda> nueva = Moneda::Suma(suma, parte);
+        if (!nueva) return t;
         t.renglones[i].prorrateo = parte;
-        suma = SumaTotales(suma, parte);
+        suma = *nueva;
     }
     ResultadoRenglon& primero = t.renglones[0];
-    primero.prorrateo = SumaTotales(primero.prorrateo.value_or(Moneda()), RestaTotales(kCien, suma));
+    const std::optional<Moneda> resto = Moneda::Resta(kCien, suma);
+    // A blank share of the first row counts as 0.
+    const std::optional<Moneda> conResto =
+        resto ? Moneda::Suma(primero.prorrateo.value_or(Moneda()), *resto) : std::nullopt;
+    if (conResto) primero.prorrateo = conResto;
     return t;
 }
 
@@ -109,6 +124,16 @@ QString ImagenMoneda(Moneda m, const QString& imagen)
 QString TextoImporteEntrada(Moneda m)
 {
     return ImagenMoneda(Redondea2Moneda(m), QStringLiteral("###,###.00"));
+}
+
+QString TextoImporteEntrada(const std::optional<Moneda>& m)
+{
+    return m ? TextoImporteEntrada(*m) : QString();
+}
+
+QString TextoCeldaNumero(const std::optional<Moneda>& m)
+{
+    return m ? TextoCeldaNumero(*m) : QString();
 }
 
 QString TextoCeldaNumero(Moneda m)

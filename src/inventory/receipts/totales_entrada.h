@@ -27,18 +27,29 @@ struct ResultadoRenglon {
     Moneda impuesto;                  // column 10, to three decimals
     Moneda descuento;                 // column 14, unrounded
     std::optional<Moneda> prorrateo;  // column 15 in percent; empty: the cell is left alone
+    // False when the row's discounts or tax leave the money type: its tax and discount are no
+    // amounts (their cells are left blank) and the receipt's figures have none.
+    bool cabe = true;
 };
 
+// A figure is empty when its exact sum leaves the money type (or an amount it adds does): the
+// label is then left blank, never shown short of an amount, and the receipt cannot be saved.
 struct TotalesEntrada {
     std::vector<ResultadoRenglon> renglones;  // one per row given, in order
-    Moneda subtotal;                          // after discounts ("SubTotal")
-    Moneda impuestos;                         // the unrounded row taxes added ("Impuestos")
-    Moneda total;                             // subtotal + taxes ("TOTAL")
-    Moneda gastos;                            // the ten expense fields added
-    Moneda totalEntrada;                      // total + expenses ("TOTAL ENTRADA $")
-    Moneda descuento;                         // every discount taken ("Descuento")
-    Moneda cantidadRecibida;
-    Moneda cantidadPendiente;
+    std::optional<Moneda> subtotal;           // after discounts ("SubTotal")
+    std::optional<Moneda> impuestos;          // the unrounded row taxes added ("Impuestos")
+    std::optional<Moneda> total;              // subtotal + taxes ("TOTAL")
+    std::optional<Moneda> gastos;             // the ten expense fields added
+    std::optional<Moneda> totalEntrada;       // total + expenses ("TOTAL ENTRADA $")
+    std::optional<Moneda> descuento;          // every discount taken ("Descuento")
+    std::optional<Moneda> cantidadRecibida;
+    std::optional<Moneda> cantidadPendiente;
+    // Every figure has its amount.
+    bool Caben() const
+    {
+        return subtotal && impuestos && total && gastos && totalEntrada && descuento && cantidadRecibida &&
+               cantidadPendiente;
+    }
 };
 
 // The six supplier discounts (fields 14 to 19) apply in order, then the row's own, each to what
@@ -48,17 +59,22 @@ struct TotalesEntrada {
 TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, const std::array<Moneda, 6>& descuentos,
                               const std::array<Moneda, 10>& gastos);
 
-// `base` × `porcentaje` / 100 on the money type (four decimals, ties to even).
-Moneda PorcentajeDe(Moneda base, Moneda porcentaje);
+// `base` × `porcentaje` / 100 on the money type (four decimals, ties to even); no result when it
+// falls outside the type's range.
+std::optional<Moneda> PorcentajeDe(Moneda base, Moneda porcentaje);
 
 // a / b rounded half away from zero; b not 0.
 __int128 DivideRedondeando(__int128 a, __int128 b);
 
 // An amount as the receipt's labels show it ("###,###.00": ".50", ".00", "1,399.46").
 QString TextoImporteEntrada(Moneda m);
+// The same for a total: blank when it has no amount.
+QString TextoImporteEntrada(const std::optional<Moneda>& m);
 // An amount through a number picture ("###,##0.0000", "#,##0.00"), exact for any value.
 QString ImagenMoneda(Moneda m, const QString& imagen);
 // A number as a cell holds it: no grouping, no trailing zeros ("134.064", "0").
 QString TextoCeldaNumero(Moneda m);
+// The same for a total: blank when it has no amount.
+QString TextoCeldaNumero(const std::optional<Moneda>& m);
 
 }  // namespace provexa::entradas
