@@ -110,7 +110,10 @@ std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCa
     TotalExacto importes, impuestos, totales;
     for (int k = 0; k < int(lineas.size()); ++k) {
         const LineaCapturada& l = lineas[size_t(k)];
-        if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(l.importe) || !cabe(l.impuesto) || !cabe(l.total))
+        // A quantity × price past the money type leaves the line's figures at 0.00 (no amount):
+        // that line is refused, never stored as 0.00.
+        if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(Moneda::Producto(l.cantidad, l.precio)) || !cabe(l.importe) ||
+            !cabe(l.impuesto) || !cabe(l.total))
             return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio};
         importes.Agrega(l.importe);
         impuestos.Agrega(l.impuesto);

@@ -89,8 +89,8 @@ std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada
                                                 bool terminosDefinidos, bool exentoMarca);
 
 // Whether every amount a save stores as it stands fits its NUMERIC(18,4) column: each line's
-// quantity, price, amount, tax and total (the refusal names the line), and the sums of the
-// lines' amounts, taxes and totals.
+// quantity, price, quantity × price, amount, tax and total (the refusal names the line), and the
+// sums of the lines' amounts, taxes and totals.
 std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCapturada>& lineas);
 
 // The check of header field `indice` (0 who quoted, 1 currency, 2 form of payment, 3 remarks,

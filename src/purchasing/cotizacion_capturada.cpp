@@ -11,8 +11,10 @@ namespace {
 
 const QDate kSinFecha(2000, 1, 1);
 
-Moneda Importe(const QVariant& v) { return Moneda::DeDoble(NuloADoble(v)); }
-QVariant Valor(Moneda m) { return m.ADoble(); }
+// Amounts read and written as their decimal digits: through a double a figure of more than 15
+// digits came back, and was saved again, with other cents.
+Moneda Importe(const QVariant& v) { return QuitaComasMoneda(v); }
+QVariant Valor(Moneda m) { return m.Texto(); }
 
 // The tax rate of each line's product, by line, in one query; a product without a tax type or
 // rate has none.

@@ -1,5 +1,7 @@
 #include "purchasing/impresion_cotizacion_capturada.h"
 
+#include <algorithm>
+
 #include "core/textos_fecha.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
@@ -16,6 +18,10 @@ const QString kEncabezadoCapturada = QStringLiteral(
     "      P R O D U C T O                                   CANTIDAD  UNID.     MARCA     T.ENTREGA      P.UNITARIO         "
     "IMPORTE");
 const Moneda kPrecioMinimoImpreso = Moneda::DeDiezmilesimos(1);
+// The widths of the price and amount fields that end a line of the sheet (the amount's also ends
+// a line of the sums).
+constexpr int kAnchoPrecio = 15;
+constexpr int kAnchoImporte = 17;
 
 QString RayaCapturada(int n) { return QString(n, QLatin1Char('_')); }
 
@@ -24,6 +30,23 @@ QString CifraCapturada(Moneda v, const QString& imagen, int ancho)
 {
     if (!(v > Moneda())) return RayaCapturada(ancho);
     return impresion::FormatoImagen(QVariant(v.Texto()), imagen).rightJustified(ancho);
+}
+
+// Appends a figure right-aligned in a field `ancho` wide. One wider is never cut (it would read
+// as another number): it ends where the field ends over the blanks before it, one kept to part
+// it from what comes before, and runs past the field when they are not enough.
+void AnadeCifraCapturada(QString& linea, const QString& cifra, int ancho)
+{
+    const QString t = cifra.trimmed();
+    if (t.size() <= ancho) {
+        linea += t.rightJustified(ancho);
+        return;
+    }
+    qsizetype blancos = 0;
+    while (blancos < linea.size() && linea.at(linea.size() - 1 - blancos) == QLatin1Char(' ')) ++blancos;
+    if (blancos < linea.size()) blancos = std::max<qsizetype>(0, blancos - 1);
+    linea.chop(std::min(blancos, t.size() - ancho));
+    linea += t;
 }
 
 // A figure of the payment terms from its exact digits, without trailing zeros ("300", "12.5").
@@ -79,14 +102,21 @@ private:
             if (cotizada && l.precio < kPrecioMinimoImpreso) continue;
             const QString marca = l.marca.trimmed();
             imp_.AvanzaLineas(1);
-            imp_.ImprimeFormato(plantilla, l.codigo.trimmed() + QLatin1Char(' ') + l.descripcion.trimmed(), l.cantidad,
-                                l.unidad, marca.isEmpty() ? RayaCapturada(10) : marca,
-                                l.tiempoEntrega > 0 ? impresion::FormatoImagen(l.tiempoEntrega, QStringLiteral("##0")).rightJustified(10)
-                                                    : RayaCapturada(10),
-                                CifraCapturada(l.precio, QStringLiteral("####,###,###.#000"), 15),
-                                Moneda::Producto(l.cantidad, l.precio)
-                                    ? CifraCapturada(l.importe, QStringLiteral("######,###,###.#0"), 17)
-                                    : QString(17, QLatin1Char(' ')));  // no amount: never 0.00
+            // The template's last two fields (price and amount, with the blank between) are
+            // left empty and the figures placed whole after it: a text field would cut them.
+            QString linea = impresion::AplicaPlantilla(
+                plantilla, {l.codigo.trimmed() + QLatin1Char(' ') + l.descripcion.trimmed(), impresion::Variante(l.cantidad), l.unidad,
+                            marca.isEmpty() ? RayaCapturada(10) : marca,
+                            l.tiempoEntrega > 0 ? impresion::FormatoImagen(l.tiempoEntrega, QStringLiteral("##0")).rightJustified(10)
+                                                : RayaCapturada(10)});
+            linea.chop(kAnchoPrecio + 1 + kAnchoImporte);
+            AnadeCifraCapturada(linea, CifraCapturada(l.precio, QStringLiteral("####,###,###.#000"), kAnchoPrecio), kAnchoPrecio);
+            linea += QLatin1Char(' ');
+            AnadeCifraCapturada(linea,
+                                Moneda::Producto(l.cantidad, l.precio) ? CifraCapturada(l.importe, QStringLiteral("######,###,###.#0"), kAnchoImporte)
+                                                                       : QString(),  // no amount: never 0.00
+                                kAnchoImporte);
+            imp_.ImprimeLinea(linea);
             hoja_cotizacion::ImprimeContinuaciones(imp_, l.descripcion);
         }
     }
@@ -103,9 +133,12 @@ private:
             Moneda valor;
         } lineas[] = {{"SUBTOTAL :", t.sumaImportes}, {"I.V.A.   :", t.sumaImpuestos}, {"T O T A L:", t.sumaTotales}};
         for (const auto& l : lineas) {
-            // Sums past the money type are no amount: left blank (told once by the job).
-            imp_.ImprimeFormato(plantilla, QString::fromLatin1(l.etiqueta),
-                                t.cabe ? CifraCapturada(l.valor, imagen, 17) : QString(17, QLatin1Char(' ')));
+            // Sums past the money type are no amount: left blank (told once by the job). A sum
+            // wider than its field is placed whole, as a line's amount is.
+            QString linea = impresion::AplicaPlantilla(plantilla, {QString::fromLatin1(l.etiqueta)});
+            linea.chop(kAnchoImporte);
+            AnadeCifraCapturada(linea, t.cabe ? CifraCapturada(l.valor, imagen, kAnchoImporte) : QString(), kAnchoImporte);
+            imp_.ImprimeLinea(linea);
             imp_.AvanzaLineas(1);
         }
         imp_.AvanzaLineas(1);

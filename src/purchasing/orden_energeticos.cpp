@@ -266,8 +266,8 @@ ResultadoCarga CargarDatos(const ConexionRef& con, int32_t folio, const Configur
         l.codigo = NuloATexto(d("OED_Producto"));
         l.descripcion = NuloATexto(d("OED_Descripcion"));
         l.unidad = NuloATexto(d("OED_Unidad"));
-        l.cantidad = Moneda::DeDoble(NuloADoble(d("OED_Cantidad")));
-        l.precio = Moneda::DeDoble(NuloADoble(d("OED_PrecioUnitario")));
+        l.cantidad = QuitaComasMoneda(d("OED_Cantidad"));
+        l.precio = QuitaComasMoneda(d("OED_PrecioUnitario"));
         l.meta = NuloALargo(d("OED_Meta"));
         l.actividad = NuloALargo(d("OED_Actividad"));
         // Loaded rows are not known to be products (the flag is not stored): never merged.

@@ -121,10 +121,10 @@ bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPa
     if (!ok) return false;
     t.EligeForma(0, forma, banderas);
     const QVariant porc = rs->Campo(QStringLiteral("PAG_PorcAnticipo"));
-    const Moneda importe = Moneda::DeDoble(NuloADoble(rs->Campo(QStringLiteral("PAG_ImporteAnticipo"))));
+    const Moneda importe = QuitaComasMoneda(rs->Campo(QStringLiteral("PAG_ImporteAnticipo")));
     if (!porc.isNull() && importe > Moneda()) {
         t.porcentajeHabilitado = true;
-        t.porcentaje = Moneda::DeDoble(NuloADoble(porc));
+        t.porcentaje = QuitaComasMoneda(porc);
         t.importe = importe;
     }
     auto dias = [&](solicitudes::EsquemaPago& e) {

@@ -48,8 +48,15 @@ std::optional<Moneda> ImpuestoOrden(Moneda importe, double tasa, int decimales)
     __int128 q = numerador / divisor;
     const __int128 resto = numerador % divisor;
     const __int128 absoluto = resto < 0 ? -resto : resto;
-    // Halves away from zero, as Redondea2 and Redondea4 round an exact amount.
-    if (absoluto >= divisor - absoluto) q += numerador < 0 ? -1 : 1;
+    // Away from zero from a hair below the half, as Redondea2 (0.005003) and Redondea4
+    // (0.0000503) round: from 0.4997 of a cent, or 0.497 of a ten-thousandth. A rate worked out
+    // from a quoted tax leaves the product just under a half where the true tax is one (half of
+    // a quoted 40.05 is 20.025), and that half must still round up.
+    const __int128 partes = decimales == 2 ? 10000 : 1000;
+    const __int128 desde = decimales == 2 ? 4997 : 497;
+    // ceil(divisor × desde / partes), worked apart so that it cannot leave 128 bits.
+    const __int128 umbral = divisor / partes * desde + ((divisor % partes) * desde + partes - 1) / partes;
+    if (absoluto >= umbral) q += numerador < 0 ? -1 : 1;
     const __int128 d = q * unidad;
     if (d > INT64_MAX || d < INT64_MIN) return std::nullopt;
     return Moneda::DeDiezmilesimos(static_cast<int64_t>(d));

@@ -31,7 +31,8 @@ struct TotalesOrden {
 TotalesOrden CalculaTotales(std::vector<RenglonOrden>& renglones, int decimales, bool redondeaImporte = true);
 
 // The tax of a line's amount at `tasa` percent: R (cents when `decimales` is 2, else four
-// decimals, halves away from zero) of the exact product of the amount and the rate as stored
+// decimals, away from zero from 0.4997 of a cent or 0.497 of a ten-thousandth, as Redondea2 and
+// Redondea4 round) of the exact product of the amount and the rate as stored
 // (the rate is kept unrounded: a quoted tax over its amount must give that tax back). No result
 // when it leaves the money type; 0 for a rate of 0 or less.
 std::optional<Moneda> ImpuestoOrden(Moneda importe, double tasa, int decimales);

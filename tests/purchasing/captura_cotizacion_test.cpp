@@ -507,6 +507,15 @@ TEST_P(CapturaCotizacionBD, GuardarRehusaUnImporteQueNoCabeEnSuColumnaSinEscribi
          tx::kImporteRenglonExcede.arg(2)},
         {"importe del renglón 1", [&](CotizacionCapturada& q, TerminosPago&, Moneda&) { q.lineas[0].importe = pasado; },
          tx::kImporteRenglonExcede.arg(1)},
+        // Quantity and price each fit, their product passes the money type: the line's figures
+        // are no amount (0.00 in the line), and were stored as 0.00.
+        {"cantidad por precio del renglón 2",
+         [&](CotizacionCapturada& q, TerminosPago&, Moneda&) {
+             q.lineas[1].cantidad = M("1000");
+             q.lineas[1].precio = maximo;
+             CalculaTotales(q.lineas, 2);
+         },
+         tx::kImporteRenglonExcede.arg(2)},
         {"suma de los totales",
          [&](CotizacionCapturada& q, TerminosPago&, Moneda&) { q.lineas[0].total = q.lineas[1].total = maximo; },
          tx::kTotalExcede},

@@ -143,10 +143,27 @@ TEST(CotizacionImpresa, LasSumasQueNoCabenEnElTipoSeDejanEnBlancoYSeAvisa)
     const QStringList l = ImpresoCapturada(c);
     const QString todo = l.join(QLatin1Char('\n'));
     EXPECT_EQ(CuentaCapturada(l, QStringLiteral("P-001 Cemento gris")), 11) << todo.toStdString();
-    // Each sum's row is its label alone.
-    for (const char* suma : {"SUBTOTAL", "I.V.A.", "T O T A L"})
-        EXPECT_TRUE(l.contains(QString::fromLatin1(suma))) << suma << "\n" << todo.toStdString();
+    // Each sum's row is its label alone (the lines' whole figures run past the page, which is
+    // then drawn narrower: the spaced label may read back without its blanks).
+    QStringList sinBlancos;
+    for (const QString& x : l) sinBlancos << QString(x).remove(QLatin1Char(' '));
+    for (const char* suma : {"SUBTOTAL", "I.V.A.", "TOTAL"})
+        EXPECT_TRUE(sinBlancos.contains(QString::fromLatin1(suma))) << suma << "\n" << todo.toStdString();
     EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
+TEST(CotizacionImpresa, UnaCifraMasAnchaQueSuCampoSeImprimeEntera)
+{
+    // A price and an amount wider than their fields were cut to the fields' width, and read as
+    // other numbers ("90,000,000,000,00"); the sums too. Now each prints whole.
+    const CotizacionAImprimir c = CotizacionBase({LineaImpresa("P-001", QStringLiteral("Cemento gris"), "22500000000000")});
+    ASSERT_TRUE(c.totales.cabe);
+    const QStringList l = ImpresoCapturada(c);
+    const QString todo = l.join(QLatin1Char('\n'));
+    const QString fila = l.filter(QStringLiteral("P-001 Cemento gris")).value(0);
+    EXPECT_TRUE(fila.endsWith(QStringLiteral("Acme 7 22,500,000,000,000.0000 90,000,000,000,000.00"))) << todo.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("SUBTOTAL 90,000,000,000,000.00"))) << todo.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("T O T A L 90,000,000,000,000.00"))) << todo.toStdString();
 }
 
 TEST(CotizacionImpresa, ElClienteCierraConSuPie)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/basedatos.h"
 #include "core/redondeo.h"
 #include "purchasing/base_cuadro.h"
@@ -484,7 +486,8 @@ TEST(TotalesOrdenCompra, ElImpuestoEsElProductoExactoRedondeadoUnaVez)
 {
     // The tax went through a double: a large amount lost its last cents, and a tax of more than
     // four decimals was rounded twice (to four, then to two). Now the exact product of the amount
-    // and the rate as stored is rounded once, halves away from zero.
+    // and the rate as stored is rounded once, away from zero from a hair below the half as the
+    // rounding helpers round.
     struct Caso {
         const char* nombre;
         const char* importe;
@@ -499,6 +502,10 @@ TEST(TotalesOrdenCompra, ElImpuestoEsElProductoExactoRedondeadoUnaVez)
         {"no se redondea dos veces", "0.03", 16.5, 2, "0.00"},
         {"mitad exacta a cuatro decimales", "0.01", 0.5, 4, "0.0001"},
         {"tasa derivada devuelve el impuesto cotizado", "100.01", 15.99 / 100.01 * 100.0, 2, "15.99"},
+        // One of two quoted units (250.30 with a tax of 40.05): half the quoted tax is 20.025,
+        // which the rate over the quoted amount leaves a hair short; it rounds up as before.
+        {"mitad de lo cotizado a centavos", "125.15", 40.05 / 250.30 * 100.0, 2, "20.03"},
+        {"mitad de lo cotizado a cuatro decimales", "57.0666", 18.2613 / 114.1332 * 100.0, 4, "9.1307"},
         {"negativo simetrico", "-0.03", 16.5, 2, "0.00"},
         {"sin tasa", "500", 0, 2, "0"},
     };
@@ -533,6 +540,21 @@ TEST(TotalesOrdenCompra, ElImpuestoEsElProductoExactoRedondeadoUnaVez)
     }
     EXPECT_EQ(ordc::DatosBITdeOC(lineas),
               QStringLiteral(" con Productos/Servicios = 11 Cantidad Total OC = 11.0000  Importe Total OC = $ "));
+}
+
+TEST(TotalesOrdenCompra, ElImpuestoDeImportesComunesNoCambiaNingunCentavo)
+{
+    // Amounts in cents up to 2,000.00 at the usual rates: the exact tax is the one the double gave.
+    for (const double tasa : {16.0, 8.0, 0.0}) {
+        for (int64_t centavos = 1; centavos <= 200000; ++centavos) {
+            const Moneda a = Moneda::DeDiezmilesimos(centavos * 100);
+            const Moneda antes = tasa > 0 ? Moneda::DeDoble(a.ADoble() * tasa / 100.0) : Moneda();
+            const auto a4 = ordc::ImpuestoOrden(a, tasa, 4), a2 = ordc::ImpuestoOrden(a, tasa, 2);
+            ASSERT_TRUE(a4 && a2);
+            ASSERT_EQ(*a4, antes) << a.Texto().toStdString() << " al " << tasa;
+            ASSERT_EQ(*a2, Redondea2Moneda(antes)) << a.Texto().toStdString() << " al " << tasa;
+        }
+    }
 }
 
 TEST(TotalesOrdenCompra, CantidadesCentavosYRevisiones)
