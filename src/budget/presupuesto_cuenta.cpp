@@ -523,7 +523,9 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
     const std::optional<Moneda> disponible = gastado ? Moneda::Resta(s.Asignado, *gastado) : std::nullopt;
     if (!disponible) {
         MensajeError(QStringLiteral("El disponible de la cuenta %1 no cabe en su columna.").arg(cuenta), kTituloValidacion);
-        return {};
+        SaldoCuenta excedido;
+        excedido.DisponibleExcedido = true;
+        return excedido;
     }
     s.Disponible = *disponible;
     return s;

@@ -30,6 +30,9 @@ struct SaldoCuenta {
     Moneda Ejercido;
     Moneda Comprometido;
     Moneda Disponible;
+    // The figures were read but the available amount does not fit the money type (told
+    // already): not a read failure, so not one to try again.
+    bool DisponibleExcedido = false;
 };
 
 struct SaldoMensualCuenta {

@@ -200,6 +200,8 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
             s = CalculaDisponibleCuenta(cuenta, ccFiguras, comprometido, filtro.mes);
+            // Told once: trying again would read the same figures and tell it again.
+            if (s.DisponibleExcedido) return termina(FinConsulta::Falla);
         }
         if (!s.Encontrado) return termina(FinConsulta::Falla);
         if (p.EMP_PttosValidarCuentayCCosto) {

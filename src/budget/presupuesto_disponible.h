@@ -51,7 +51,8 @@ CondicionSQL ConsultaClavesPresupuesto(const QStringList& nivelesCuenta, const Q
 // amounts of the company database. `alRenglon` receives each row shown and answers false to
 // stop. Rows of cost centres the user may not see are left out when the budget is held by
 // account and cost centre; a user with no allowed cost centre ends the enquiry with its message.
-// A failed step shows its message and is tried again, at most kMaxReintentos times.
+// A failed step shows its message and is tried again, at most kMaxReintentos times; an
+// available figure that does not fit the money type is told once and ends the enquiry.
 FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon);
 

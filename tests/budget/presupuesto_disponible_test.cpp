@@ -210,6 +210,28 @@ TEST_P(PresupuestoDisponible, ComprometidoQueExcedeElTipoDetieneLaConsulta)
     for (const RenglonDisponible& r : renglones) EXPECT_NE(r.cuenta, QStringLiteral("5101 01 001"));
 }
 
+// An available figure past the money type (each figure fits, exercised plus committed does not) is
+// told once and ends the enquiry: it is not a read failure to try again.
+TEST_P(PresupuestoDisponible, DisponibleQueNoCabeSeAvisaUnaVez)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDPresupuestoComprometido WHERE PRE_Cuenta = '5101 01 001'")));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                                "PRE_Importe) VALUES ('5101 01 001', ?, '90000000000000')"),
+                                 {QString::number(i)}));
+    EjecutaContable(QStringLiteral("DELETE FROM [Saldos Mensuales] WHERE EECTAS = '5101 01 001';"
+                                   "INSERT INTO [Saldos Mensuales] (EECTAS, EEREG, EEMOVD02) "
+                                   "VALUES ('5101 01 001', 'S', '90000000000000')"));
+    FiltroPresupuestoDisponible f;
+    f.mes = 2;
+    FinConsulta fin = FinConsulta::Completa;
+    Consulta(f, &fin);
+    EXPECT_EQ(fin, FinConsulta::Falla);
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Error: El disponible de la cuenta 5101 01 001 no cabe en su columna.")});
+    for (const RenglonDisponible& r : renglones) EXPECT_NE(r.cuenta, QStringLiteral("5101 01 001"));
+}
+
 // Columns whose sum leaves the money type print their total blank and say so once, never a
 // figure wrapped round or short of a row; the columns that fit keep their totals.
 TEST_P(PresupuestoDisponible, TotalQueExcedeElTipoQuedaEnBlanco)
