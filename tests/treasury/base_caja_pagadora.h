@@ -17,6 +17,7 @@
 #include "../budget/base_contable.h"
 #include "../inventory/texto_pdf.h"
 #include "core/parametros.h"
+#include "core/sesion.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
@@ -57,14 +58,24 @@ protected:
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));
         const auto r = sql::EjecutaGuion(*con, QString::fromUtf8(kEmpresaCajaPagadora));
         ASSERT_TRUE(r.ok) << r.sentenciaFallida.toStdString() << ": " << r.error.descripcion.toStdString();
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"), {gEmpClave}));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, "
+                                                "PAR_LimiteCajaPagadora) VALUES (?, 5000)"),
+                                 {gEmpClave}));
         ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = origin")
                                               : QStringLiteral("PRAGMA foreign_keys = ON")));
-        Parametros().PAR_LimiteCajaPagadora = 5000;
         DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
         DBINSGRAL().ERFC1 = QStringLiteral("MPR010101AB1");
         ASSERT_TRUE(carpeta_.isValid());
         pdf_ = carpeta_.filePath(QStringLiteral("caja.pdf"));
         gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf_));
+    }
+    // The cash office's limit as the company's parameters store it (Null when none is given).
+    void LimiteCaja(const QVariant& limite)
+    {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_LimiteCajaPagadora = ? "
+                                                "WHERE PAR_ClaveEmpresa = ?"),
+                                 {limite, gEmpClave}));
     }
     void TearDown() override
     {

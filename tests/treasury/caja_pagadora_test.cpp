@@ -96,6 +96,30 @@ protected:
     }
 };
 
+// The limit is the stored amount digit for digit (through a double a large one was another
+// amount); Null is 0. SQLite keeps a NUMERIC as a double itself: there only what a double holds
+// is compared.
+TEST_P(CajaPagadora, ElLimiteSeLeeExacto)
+{
+    struct Caso {
+        QVariant guardado;
+        const char* limite;
+        bool cabeEnDoble;
+    } const casos[] = {
+        {QStringLiteral("0.0001"), "0.0001", true},
+        {QStringLiteral("1000.75"), "1000.75", true},
+        {QStringLiteral("12345678901234.5678"), "12345678901234.5678", false},
+        {QStringLiteral("99999999999999.9999"), "99999999999999.9999", false},
+        {QVariant(), "0", true},
+    };
+    for (const Caso& c : casos) {
+        LimiteCaja(c.guardado);
+        if (EsPostgres() || c.cabeEnDoble) {
+            EXPECT_EQ(PoliticaCajaPagadora().limite, TextoAMoneda(QString::fromLatin1(c.limite))) << c.limite;
+        }
+    }
+}
+
 TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
 {
     // A live chain holds order 100's twin folio 2024-120; a live cheque the receipt 77.
@@ -131,7 +155,7 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.folio + " limit " + c.limite);
-        Parametros().PAR_LimiteCajaPagadora = QString::fromLatin1(c.limite).toDouble();
+        LimiteCaja(QString::fromLatin1(c.limite));
         pagos::RejillaDocumentos r(PoliticaCajaPagadora(), kTituloEnvio, {});
         r.Limpia();
         dialogos.Limpia();

@@ -10,6 +10,7 @@
 #include "platform/controls/stext.h"
 #include "requests/base_compras.h"
 #include "treasury/forms/frm_rep_oc_directas.h"
+#include "treasury/marcas/pagar_ocyro.h"
 #include "treasury/reportes/lineas_reportes.h"
 #include "treasury/solicitudes_pago/reportes_solicitud_pago.h"
 
@@ -95,8 +96,8 @@ TEST_P(ReportesOCDirectas, LasOrdenesMarcadasConSuImporteGuardadoYSuCuenta)
 {
     const auto filas = Filas(ConsultaOCDirectasConSolicitud(kMarzoOCDirectas, kFinMarzoOCDirectas));
     ASSERT_EQ(Folios(filas), QList<int>({101, 102}));
-    EXPECT_EQ(filas[0].importe.Texto(), QStringLiteral("166.0000"));
-    EXPECT_EQ(filas[1].importe.Texto(), QStringLiteral("1160.2900"));
+    EXPECT_EQ(filas[0].importe, TextoAMoneda(QStringLiteral("166")));
+    EXPECT_EQ(filas[1].importe, TextoAMoneda(QStringLiteral("1160.29")));
     EXPECT_EQ(filas[1].factura, QStringLiteral("F-102"));
     // A whole end day, and an empty start from the first date.
     EXPECT_EQ(Folios(Filas(ConsultaOCDirectasConSolicitud(QDate(), QDate(2026, 3, 10)))), QList<int>({101}));
@@ -143,6 +144,35 @@ TEST_P(ReportesOCDirectas, ElTotalQueNoCabeSeDejaEnBlanco)
         EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
         EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
     }
+}
+
+// An order whose lines sum past the money type was read as 0.00: it shows and prints blank, the
+// total blank and told once, and the selection refuses its tick with the order's message.
+TEST_P(ReportesOCDirectas, LaOrdenQueNoCabeSeMuestraEnBlanco)
+{
+    for (int r = 3; r <= 12; ++r) Linea(102, r, "99999999999999.9999", "0");
+    const auto filas = Filas(ConsultaOCDirectasConSolicitud(kMarzoOCDirectas, kFinMarzoOCDirectas));
+    ASSERT_EQ(Folios(filas), QList<int>({101, 102}));
+    EXPECT_EQ(filas[0].importe, TextoAMoneda(QStringLiteral("166")));
+    EXPECT_FALSE(filas[1].importe);
+
+    dialogos.Limpia();
+    ASSERT_EQ(ImprimeOCDirectasConSolicitud(filas, kMarzoOCDirectas, kFinMarzoOCDirectas), compras::FinReporteOrdenes::Impreso);
+    const QStringList l = LineasPdf();
+    EXPECT_TRUE(l.contains(QStringLiteral("102 02/03/2026 11/03/2026 F-102 FERRETERIA SUR"))) << Texto(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
+    EXPECT_EQ(dialogos.Textos(), QStringList{reportes_tesoreria::kTotalesExcedidos});
+
+    dialogos.Limpia();
+    frmRepOCDirectasSolicPagoSeleccionar d(filas, kMarzoOCDirectas, kFinMarzoOCDirectas);
+    EXPECT_EQ(d.fgDatos->item(1, 6)->text(), QString());
+    EXPECT_EQ(d.fgDatos->item(1, 0)->checkState(), Qt::Unchecked);
+    d.fgDatos->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(d.fgDatos->item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialogos.Textos(), QStringList{marcas::textos::ImporteOrdenExcedido(102)});
+    d.Aceptar();
+    EXPECT_EQ(d.Impresas(), 1);
+    EXPECT_EQ(d.TotalImpreso(), TextoAMoneda(QStringLiteral("166")));
 }
 
 TEST_P(ReportesOCDirectas, LaSeleccionImprimeLasFilasMarcadas)

@@ -1,7 +1,9 @@
 #include "treasury/caja/envio_caja.h"
 
+#include "budget/presupuesto_cuenta.h"
+#include "core/basedatos.h"
 #include "core/bitacora.h"
-#include "core/parametros.h"
+#include "core/sesion.h"
 #include "treasury/pagos/folio_pago.h"
 
 namespace provexa::caja {
@@ -28,6 +30,25 @@ const ListaDocumentosPago& ListaEnvioCaja()
     return l;
 }
 
+namespace {
+
+// The cash office's limit read from its column digit for digit: the parameters loaded at login
+// hold it as a double, which past fifteen digits is another amount. A Null limit, no parameter
+// row, or a failed read (told by the database-error handler) read as 0, so that nothing goes to
+// the cash office on a limit not known.
+Moneda LimiteCajaPagadora()
+{
+    if (!gConexion) return {};
+    const RecordsetRef rs =
+        EjecutaSP(gConexion, false,
+                  QStringLiteral("SELECT PAR_LimiteCajaPagadora FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"),
+                  {gEmpClave});
+    if (!rs || rs->EOF_()) return {};
+    return ImporteLeido(rs->Campo(0));
+}
+
+}  // namespace
+
 PoliticaGrid PoliticaCajaPagadora()
 {
     PoliticaGrid p;
@@ -38,7 +59,7 @@ PoliticaGrid PoliticaCajaPagadora()
     p.anioEnDuplicado = true;
     p.anioSimpleAlBorrar = true;
     // A Null limit reads as 0: nothing with an amount goes to the cash office.
-    p.limite = Moneda::DeDoble(Parametros().PAR_LimiteCajaPagadora);
+    p.limite = LimiteCajaPagadora();
     return p;
 }
 

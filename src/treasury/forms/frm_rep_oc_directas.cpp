@@ -13,6 +13,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "treasury/marcas/pagar_ocyro.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -99,10 +100,12 @@ frmRepOCDirectasSolicPagoSeleccionar::frmRepOCDirectasSolicPagoSeleccionar(const
         const FilaOCDirecta& f = filas[size_t(r)];
         auto* sel = new QTableWidgetItem;
         sel->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        sel->setCheckState(Qt::Checked);
+        // An order whose amount does not fit shows it blank and is not ticked: printed, it would
+        // count as 0.00 in the total.
+        sel->setCheckState(f.importe ? Qt::Checked : Qt::Unchecked);
         fgDatos->setItem(r, kSelOC, sel);
         const QString textos[] = {QString::number(f.folio), fecha(f.fechaElab), fecha(f.fecha), f.factura, f.proveedor,
-                                  entradas::ImagenMoneda(f.importe, QStringLiteral("#,##0.00"))};
+                                  f.importe ? entradas::ImagenMoneda(*f.importe, QStringLiteral("#,##0.00")) : QString()};
         for (int c = kFolioOC; c < kColumnasSeleccionOC; ++c) {
             auto* it = new QTableWidgetItem(textos[c - 1]);
             if (c == kFolioOC || c == kImporteOC) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,6 +121,7 @@ frmRepOCDirectasSolicPagoSeleccionar::frmRepOCDirectasSolicPagoSeleccionar(const
     pie->addWidget(btnAceptar);
     raiz->addLayout(pie);
     connect(btnAceptar, &QPushButton::clicked, this, &frmRepOCDirectasSolicPagoSeleccionar::Aceptar);
+    connect(fgDatos, &QTableWidget::itemChanged, this, &frmRepOCDirectasSolicPagoSeleccionar::RevisaMarca);
     resize(900, 480);
 }
 
@@ -134,7 +138,8 @@ void frmRepOCDirectasSolicPagoSeleccionar::Aceptar()
         f.fecha = QDate::fromString(texto(kSolicOC), QStringLiteral("dd/MM/yyyy"));
         f.factura = texto(kFacturaOC);
         f.proveedor = texto(kProveedorOC);
-        f.importe = TextoAMoneda(texto(kImporteOC));
+        // A blank amount is one that does not fit: the total is then left blank, never short.
+        if (!texto(kImporteOC).isEmpty()) f.importe = TextoAMoneda(texto(kImporteOC));
         elegidas.push_back(std::move(f));
     }
     impresas_ = int(elegidas.size());
@@ -143,6 +148,17 @@ void frmRepOCDirectasSolicPagoSeleccionar::Aceptar()
     ImprimeOCDirectasConSolicitud(elegidas, inicial_, final_);
     QApplication::restoreOverrideCursor();
     accept();
+}
+
+void frmRepOCDirectasSolicPagoSeleccionar::RevisaMarca(QTableWidgetItem* item)
+{
+    if (!item || item->column() != kSelOC || item->checkState() != Qt::Checked) return;
+    const int r = item->row();
+    const QTableWidgetItem* importe = fgDatos->item(r, kImporteOC);
+    if (!importe || !importe->text().isEmpty()) return;
+    item->setCheckState(Qt::Unchecked);
+    Mensaje(marcas::textos::ImporteOrdenExcedido(TextoALargo(fgDatos->item(r, kFolioOC)->text())), Icono::Informacion,
+            windowTitle());
 }
 
 void RegistraFormasOCDirectas()

@@ -12,6 +12,7 @@
 #include "treasury/solicitudes_pago/reportes_solicitud_pago.h"
 
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace provexa::controles {
 class sButton;
@@ -68,6 +69,8 @@ public:
     std::optional<Moneda> TotalImpreso() const { return total_; }
 
     void Aceptar();
+    // A tick on an order whose amount does not fit is taken back with the order's message.
+    void RevisaMarca(QTableWidgetItem* item);
 
 private:
     QDate inicial_, final_;

@@ -94,11 +94,7 @@ QString CampoImporteReporte(Moneda m)
     return impresion::CampoNumericoExacto(m.Diezmilesimos(), 4, kImagenImporteReporte);
 }
 
-std::optional<Moneda> ImporteLeidoReporte(const QVariant& v)
-{
-    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
-    return ImporteLeido(v);
-}
+std::optional<Moneda> ImporteLeidoReporte(const QVariant& v) { return ImporteSumadoLeido(v); }
 
 void TotalReporte::Suma(const std::optional<Moneda>& importe)
 {

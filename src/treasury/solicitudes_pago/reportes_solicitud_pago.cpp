@@ -23,15 +23,25 @@ QString FechaOCDirecta(const QDate& f) { return f.isValid() ? f.toString(QString
 
 const QString kReglaOCDirectas = QStringLiteral("   ") + QString(134, QLatin1Char('='));
 
-// Prints the rows through `plantilla` (the values of each row from `valores`) and the bold
-// total; the number of rows printed follows when asked.
+// Prints the rows through `cuerpo` (the values of each row from `valores`) followed by the
+// amount field, and the bold total; the number of rows printed follows when asked. An order whose
+// amount is not known prints its amount blank, never 0.00.
 template <typename Valores>
 compras::FinReporteOrdenes ImprimeOCDirectas(const std::vector<FilaOCDirecta>& filas, const QString& titulo,
-                                             const QString& encabezado, const QString& plantilla, Valores valores,
+                                             const QString& encabezado, const LineaColumnas& cuerpo, Valores valores,
                                              bool cuenta, const QDate& inicial, const QDate& final_)
 {
     compras::IniciaReporteOrdenes(titulo + TextoRangoFechas(inicial, final_), encabezado, kReglaOCDirectas);
-    for (const FilaOCDirecta& f : filas) gImpresora.ImprimeFormato(plantilla, valores(f));
+    const QString conImporte = LineaColumnas(cuerpo).En(116, QStringLiteral("###,###,##0.00"));
+    for (const FilaOCDirecta& f : filas) {
+        QVariantList v = valores(f);
+        if (!f.importe) {
+            gImpresora.ImprimeFormato(cuerpo.Texto(), v);
+            continue;
+        }
+        v << f.importe->Texto();
+        gImpresora.ImprimeFormato(conImporte, v);
+    }
     const std::optional<Moneda> total = SumaExacta(filas, [](const FilaOCDirecta& f) { return f.importe; });
     if (total) {
         compras::ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), *total, true);
@@ -102,7 +112,7 @@ bool LeeOCDirectas(const ConexionRef& con, const CondicionSQL& consulta, std::ve
         f.fecha = NuloAFecha(rs->Campo(QStringLiteral("Fecha")));
         if (conFactura) f.factura = NuloATexto(rs->Campo(QStringLiteral("Factura"))).trimmed();
         f.proveedor = NuloATexto(rs->Campo(QStringLiteral("Proveedor"))).trimmed();
-        f.importe = ImporteLeido(rs->Campo(QStringLiteral("TotalOC")));
+        f.importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("TotalOC")));
         filas.push_back(std::move(f));
     }
     return true;
@@ -118,18 +128,16 @@ compras::FinReporteOrdenes ImprimeOCDirectasConSolicitud(const std::vector<FilaO
                                    .En(42, QStringLiteral("Factura"))
                                    .En(55, QStringLiteral("Proveedor"))
                                    .En(123, QStringLiteral("Importe"));
-    const QString plantilla = LineaColumnas()
+    const LineaColumnas plantilla = LineaColumnas()
                                   .En(4, QStringLiteral("########"))
                                   .Campo(15, 25)
                                   .Campo(28, 40)
                                   .Campo(42, 53)
-                                  .Campo(55, 97)
-                                  .En(116, QStringLiteral("###,###,##0.00"));
+                                  .Campo(55, 97);
     return ImprimeOCDirectas(
         filas, textos::kTituloConSolicitud, encabezado, plantilla,
         [](const FilaOCDirecta& f) {
-            return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.factura, f.proveedor,
-                                f.importe.Texto()};
+            return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.factura, f.proveedor};
         },
         true, inicial, final_);
 }
@@ -142,17 +150,15 @@ compras::FinReporteOrdenes ImprimeOCDirectasSinSolicitud(const std::vector<FilaO
                                    .En(15, QStringLiteral("Fecha Elab."))
                                    .En(28, QStringLiteral("Fecha Lib. Proveedor"))
                                    .En(134, QStringLiteral("Importe"));
-    const QString plantilla = LineaColumnas()
+    const LineaColumnas plantilla = LineaColumnas()
                                   .En(4, QStringLiteral("########"))
                                   .Campo(15, 25)
                                   .Campo(28, 38)
-                                  .Campo(39, 97)
-                                  .En(116, QStringLiteral("###,###,##0.00"));
+                                  .Campo(39, 97);
     return ImprimeOCDirectas(
         filas, textos::kTituloSinSolicitud, encabezado, plantilla,
         [](const FilaOCDirecta& f) {
-            return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.proveedor,
-                                f.importe.Texto()};
+            return QVariantList{f.folio, FechaOCDirecta(f.fechaElab), FechaOCDirecta(f.fecha), f.proveedor};
         },
         false, inicial, final_);
 }

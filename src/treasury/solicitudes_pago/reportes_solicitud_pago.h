@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/condiciones.h"
@@ -24,7 +25,8 @@ struct FilaOCDirecta {
     QDate fecha;      // the mark's date, or the release date
     QString factura;  // the mark's invoice number (first list)
     QString proveedor;
-    Moneda importe;
+    // Nothing when the order's lines sum past the money type: shown and printed blank.
+    std::optional<Moneda> importe;
 };
 
 // The statements, with their periods: a start before 1900 (or none) is 01/01/1900, such an end
