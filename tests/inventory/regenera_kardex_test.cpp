@@ -267,6 +267,36 @@ TEST_P(RegeneraKardexPrueba, UnaEmpresaConElEstadoGuardadoEnParteDejaLoQueLaReco
     }
 }
 
+TEST_P(RegeneraKardexPrueba, UnPosteoAtrasadoAlFiloDeUnMesOUnAnioDejaLoQueLaReconstruccion)
+{
+    // A back-dated posting goes on from the year's and month's rows less what followed its
+    // date: dated on a year's or a month's first or last day, on a count's day, in two
+    // warehouses, with movements after it in the next year.
+    const QDate fechas[] = {QDate(2026, 1, 1),  QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2026, 6, 1),
+                            QDate(2026, 6, 30), QDate(2026, 3, 15),  QDate(2027, 2, 1)};
+    for (int f = 0; f < 7; ++f) {
+        SCOPED_TRACE(fechas[f].toString(Qt::ISODate).toStdString());
+        auto docs = Historia(unsigned(f + 1), 24, 1, 100 * (f + 1));
+        std::sort(docs.begin(), docs.end(), [](const auto& a, const auto& b) { return a.fecha < b.fecha; });
+        Postea(docs);
+        Ajuste(QStringLiteral("A1"), 1, QDate(2026, 6, 30), 5);
+        Ajuste(QStringLiteral("B2"), 2, QDate(2026, 12, 31), 3);
+        Ajuste(QStringLiteral("A1"), 2, QDate(2027, 1, 1), 2);
+        const int folio = 100 * (f + 1) + 60;
+        Documento(folio, fechas[f], "E", 1, 1, {{"A1", "3", "7", "21"}, {"B2", "2", "9", "18"}});
+        ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        Documento(folio + 1, fechas[(f + 3) % 7], "S", 1, 2, {{"A1", "1", "7", "7"}, {"B2", "4", "9", "36"}});
+        ASSERT_EQ(Procesa(folio + 1, "S"), ResultadoStock::Procesado);
+        const QStringList posteado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
+                               "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalculaLoQueSigue)
 {
     // A1 moves in warehouses 1 and 3; a document of warehouse 2 dated before warehouse 3's last
