@@ -224,6 +224,28 @@ TEST_P(AfectaExistenciasPrueba, UnSaldoQueNoCabeNombraSuProducto)
         << errores.join(QLatin1Char('/')).toStdString();
 }
 
+TEST_P(AfectaExistenciasPrueba, UnPosteoAtrasadoQueDejaUnValorFueraDeSuColumnaNoPosteaNada)
+{
+    // Warehouse 2 owes 100 000 units (an exit beyond its stock), so all warehouses together
+    // hold little; warehouse 1 then takes 100 000 units keeping the cost it holds.
+    Documento(1, QDate(2026, 1, 2), "S", 1, 2, {{"A1", "100000", "1", "100000"}});
+    Documento(2, QDate(2026, 3, 1), "E", 2, 1, {{"A1", "100000", "1", "100000"}});
+    ASSERT_EQ(Procesa(1, "S"), ResultadoStock::Procesado);
+    ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+    // One unit dated before that entry sets warehouse 1's cost to 10 000 000 000: after the
+    // entry the warehouse would be worth 10^15, beyond its column (posted in date order, the
+    // entry itself is refused).
+    Documento(3, QDate(2026, 1, 10), "E", 1, 1, {{"A1", "1", "10000000000", "10000000000"}});
+    const QStringList antes = FotoExacta();
+    con->LimpiaErrores();
+    EXPECT_EQ(Procesa(3, "E"), ResultadoStock::Fallido);
+    EXPECT_TRUE(Errores().contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+        << Errores().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Diferencia(FotoExacta(), antes), "");
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CES_Estatus FROM INV_CuerpoEntradaSalida WHERE CES_Folio = 3")),
+              QStringList{QString()});
+}
+
 TEST_P(AfectaExistenciasPrueba, UnSaldoQueYaNoCabeEnSuColumnaNoPosteaNada)
 {
     // An entry of 11 (its type keeps the cost) on a stock whose new figures leave the

@@ -216,6 +216,87 @@ TEST_P(RegeneraKardexPrueba, UnaEmpresaSinElEstadoGuardadoPosteaComoLaReconstruc
     }
 }
 
+TEST_P(RegeneraKardexPrueba, UnaEmpresaConElEstadoGuardadoEnParteDejaLoQueLaReconstruccion)
+{
+    // Rows that lack the state in part: one warehouse's, the older ones, the newer ones (as a
+    // workstation not yet updated writes them), one column of some. Back-dated and forward
+    // postings in two warehouses over a year's end, then a cancellation of an early document
+    // and a posting dated among the others, leave the figures of a rebuild from the first day,
+    // and every state a row keeps is the rebuild's.
+    const char* const nulos[] = {
+        "ALM_Clave = 1",
+        "KAR_Fecha < '2026-05-01'",
+        "KAR_Fecha >= '2026-05-01'",
+    };
+    const QString sinEstado = QStringLiteral(
+        "UPDATE INV_Kardex SET KAR_ConsecutivoAlmacenes = NULL, KAR_ExistenciaAlmacenes = NULL, "
+        "KAR_CostoAlmacenes = NULL, KAR_ImporteAlmacenes = NULL WHERE ");
+    const QStringList parciales{sinEstado + QLatin1String(nulos[0]), sinEstado + QLatin1String(nulos[1]),
+                                sinEstado + QLatin1String(nulos[2]),
+                                QStringLiteral("UPDATE INV_Kardex SET KAR_CostoAlmacenes = NULL WHERE KAR_Consecutivo % 2 = 1")};
+    const QString kardex = QStringLiteral(
+        "SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo, KAR_Fecha, KAR_Tipo, KAR_Folio, KAR_Cantidad, KAR_Importe, "
+        "KAR_Costo, KAR_Existencia FROM INV_Kardex ORDER BY PRD_Codigo, ALM_Clave, KAR_Consecutivo");
+    const QString estados = QStringLiteral(
+        "SELECT PRD_Codigo, ALM_Clave, KAR_Consecutivo, KAR_ConsecutivoAlmacenes, KAR_ExistenciaAlmacenes, KAR_CostoAlmacenes, "
+        "KAR_ImporteAlmacenes FROM INV_Kardex WHERE KAR_ExistenciaAlmacenes IS NOT NULL AND KAR_CostoAlmacenes IS NOT "
+        "NULL AND KAR_ImporteAlmacenes IS NOT NULL ORDER BY PRD_Codigo, ALM_Clave, KAR_Consecutivo");
+    const QString saldos = QStringLiteral("SELECT * FROM INV_Existencias ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave");
+    for (int p = 0; p < parciales.size(); ++p) {
+        SCOPED_TRACE(parciales[p].toStdString());
+        auto docs = Historia(unsigned(p + 1), 30, 1, 100 * (p + 1));
+        std::sort(docs.begin(), docs.end(), [](const auto& a, const auto& b) { return a.fecha < b.fecha; });
+        Postea({docs.begin(), docs.begin() + 15});
+        Ejecuta(parciales[p]);
+        std::vector<DocumentoAlAzar> resto(docs.begin() + 15, docs.end());
+        std::shuffle(resto.begin(), resto.end(), std::mt19937(unsigned(p)));
+        Postea(resto);
+        ASSERT_TRUE(CancelaDocumentoStock(con, Doc(docs[3].folio, docs[3].tipo), {}, 14, QStringLiteral("Baja")));
+        Documento(100 * (p + 1) + 50, docs[5].fecha, "E", 1, 2, {{"A1", "3", "7", "21"}});
+        ASSERT_EQ(Procesa(100 * (p + 1) + 50, "E"), ResultadoStock::Procesado);
+        const QStringList filas = Filas(kardex), guardados = Filas(estados), balances = Filas(saldos);
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Filas(kardex), filas), "");
+        EXPECT_EQ(Diferencia(Filas(saldos), balances), "");
+        const QStringList reconstruidos = Filas(estados);
+        for (const QString& g : guardados) EXPECT_TRUE(reconstruidos.contains(g)) << g.toStdString();
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
+                               "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
+    }
+}
+
+TEST_P(RegeneraKardexPrueba, UnPosteoAtrasadoAlFiloDeUnMesOUnAnioDejaLoQueLaReconstruccion)
+{
+    // A back-dated posting goes on from the year's and month's rows less what followed its
+    // date: dated on a year's or a month's first or last day, on a count's day, in two
+    // warehouses, with movements after it in the next year.
+    const QDate fechas[] = {QDate(2026, 1, 1),  QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2026, 6, 1),
+                            QDate(2026, 6, 30), QDate(2026, 3, 15),  QDate(2027, 2, 1)};
+    for (int f = 0; f < 7; ++f) {
+        SCOPED_TRACE(fechas[f].toString(Qt::ISODate).toStdString());
+        auto docs = Historia(unsigned(f + 1), 24, 1, 100 * (f + 1));
+        std::sort(docs.begin(), docs.end(), [](const auto& a, const auto& b) { return a.fecha < b.fecha; });
+        Postea(docs);
+        Ajuste(QStringLiteral("A1"), 1, QDate(2026, 6, 30), 5);
+        Ajuste(QStringLiteral("B2"), 2, QDate(2026, 12, 31), 3);
+        Ajuste(QStringLiteral("A1"), 2, QDate(2027, 1, 1), 2);
+        const int folio = 100 * (f + 1) + 60;
+        Documento(folio, fechas[f], "E", 1, 1, {{"A1", "3", "7", "21"}, {"B2", "2", "9", "18"}});
+        ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        Documento(folio + 1, fechas[(f + 3) % 7], "S", 1, 2, {{"A1", "1", "7", "7"}, {"B2", "4", "9", "36"}});
+        ASSERT_EQ(Procesa(folio + 1, "S"), ResultadoStock::Procesado);
+        const QStringList posteado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida WHERE EMP_Clave = 1;"
+                               "DELETE FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = 1"));
+    }
+}
+
 TEST_P(RegeneraKardexPrueba, UnPosteoAnteriorAUnMovimientoDeOtroAlmacenRecalculaLoQueSigue)
 {
     // A1 moves in warehouses 1 and 3; a document of warehouse 2 dated before warehouse 3's last

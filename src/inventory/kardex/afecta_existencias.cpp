@@ -336,6 +336,8 @@ bool KardexCabe(const KardexCalculado& k)
            (k.origen->mov.tipo != kKardexAjuste || CabeEnColumna(Moneda::Producto(k.costo, k.cantidad)));
 }
 
+bool SaldoCabe(const FilaSaldo& f) { return EstadoCabe(f.estado) && AcumuladoCabe(f.acumulado); }
+
 namespace {
 
 // Writes what the fold left: the balance as computed, the period's entries and exits added to

@@ -87,6 +87,9 @@ bool SaldoNoCabe(sql::Conexion& con, const QString& producto);
 // Whether every figure of a kardex row the fold computed fits its column (and, for a count, its
 // difference at the cost): SQLite would store them as they came.
 bool KardexCabe(const KardexCalculado& k);
+// The same for a balance row the fold left: its state (and its value, cost times existence)
+// and its last costs and count.
+bool SaldoCabe(const FilaSaldo& f);
 
 // The message of a failed processing.
 inline const QString kErrorProcesoStock = QStringLiteral(

@@ -487,6 +487,9 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         for (const Moneda m : {a.cantidadEntrada, a.importeEntrada, a.cantidadSalida, a.importeSalida})
             if (!CabeEnColumna(m))
                 return RechazaNoCabe(r.con, QStringLiteral("Un saldo del producto %1 no cabe en su columna.").arg(k.producto));
+        // A warehouse's value after a change dated among its movements may leave its column
+        // where all warehouses together stay within theirs: refused as the posting refuses it.
+        if (!SaldoCabe(f)) return SaldoNoCabe(r.con, k.producto);
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
         for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
         lote.Valor(f.contador);
