@@ -55,7 +55,7 @@ TEST(FacturasEntrada, RepetidaSoloConElMismoIvaYDirectorio)
     RenglonFactura vacia{};
     vacia[colfac::kTotal] = QStringLiteral("0");
     EXPECT_EQ(f.filas[3], vacia);
-    EXPECT_EQ(SumaFacturas(f), QuitaComasMoneda(QStringLiteral("170")));
+    EXPECT_EQ(TotalFacturasEntrada(f), QuitaComasMoneda(QStringLiteral("170")));
     EXPECT_EQ(TextoTotalFacturas(QuitaComasMoneda(QStringLiteral("1234.5"))), QStringLiteral("1,234.50"));
 }
 

@@ -4,13 +4,16 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <vector>
 
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
+#include "core/valores.h"
 #include "inventory/base_orden_entrada.h"
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_ent_solic_pago.h"
 #include "inventory/forms/reporte_entrada_compra.h"
+#include "inventory/receipts/entrada_compra.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/printing/sesion_impresion.h"
@@ -144,6 +147,32 @@ TEST_P(VentanaSolicitudPago, TotalDeFacturasDistintoNoGraba)
     f->btnGRABAR->click();
     EXPECT_TRUE(d.Textos().isEmpty()) << d.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Marcas(), 1);
+    f->close();
+}
+
+TEST_P(VentanaSolicitudPago, TotalQueNoCabeSeAvisaYNoGraba)
+{
+    // Ten lines of 99 trillion: the figures past the money type are shown blank. Loading tells so
+    // once, and Grabar says why it writes nothing, keeping the receipt on screen.
+    std::vector<LineaEntradaPrueba> lineas(10, LineaEntradaPrueba{"A1", "1", "99999999999999", "99999999999999", "0"});
+    Entrada(7, "A", kNacional, lineas);
+    Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET COC_Folio = 900, CEC_Descuento1 = 0 WHERE CEC_Folio = 7"));
+    DialogosGuionados d;
+    frmEntSolicPago* f = Abre();
+    ASSERT_TRUE(f);
+    Carga(f, 7);
+    EXPECT_TRUE(f->TOTAL->text().isEmpty());
+    EXPECT_EQ(d.Textos(), QStringList{textos_importes::kTotalExcedido});
+    d.Limpia();
+    f->chkOrdenPagada->click();
+    f->rtxtbox1[campo::kReferencia]->setText(QStringLiteral("F-7"));
+    f->txtFecha->setText(QDate::currentDate());
+    f->btnGRABAR->click();
+    EXPECT_EQ(d.Textos(), QStringList{entradas::textos::kTotalExcede});
+    EXPECT_EQ(f->rtxtbox1[campo::kFolio]->text(), QStringLiteral("7"));
+    EXPECT_TRUE(f->btnGRABAR->isEnabled());
+    EXPECT_EQ(Marcas(), 0);
+    EXPECT_EQ(Parcialidades(), 0);
     f->close();
 }
 

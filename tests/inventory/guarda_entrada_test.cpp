@@ -2,10 +2,15 @@
 // what is stored, saves racing at two workstations, stale saves, and the cancellation with its
 // questions, give-back, invoices and kardex rebuild.
 
+#include <QStringList>
+#include <tuple>
+
 #include "core/bitacora.h"
 #include "core/clave_supervisor.h"
 #include "core/version_documento.h"
 #include "inventory/base_orden_entrada.h"
+#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/guarda_entrada.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -293,6 +298,33 @@ TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)
         EXPECT_EQ(LineaOrden(orden, 2), antes);
         EXPECT_FALSE(con->EnTransaccion());
     }
+}
+
+TEST_P(GuardaEntradaPrueba, SubtotalQueAlRedondearPasaDeSuColumnaSeRechaza)
+{
+    // 99,999,999,999,999.99 and half of 0.01: a subtotal of ...999.995 fits its column, but the
+    // label the header is written from shows it rounded, 100,000,000,000,000.00. Refused and
+    // named before anything is written, alike on both engines (the server refused it raw as a
+    // database failure, SQLite stored it past its column).
+    Orden(960, {{1, "A1", "10", "1"}, {2, "B2", "10", "1"}});
+    EntradaCompra e = DeOrden(1, 960);
+    for (const auto& [f, importe, descuento] : {std::tuple{size_t(0), "99,999,999,999,999.99", ""},
+                                                std::tuple{size_t(1), "0.01", "50"}}) {
+        e.renglones[f][col::kRecibido] = QStringLiteral("1");
+        e.renglones[f][col::kCosto] = QString::fromLatin1(importe);
+        e.renglones[f][col::kImporte] = QString::fromLatin1(importe);
+        e.renglones[f][col::kPorIva] = QStringLiteral("0");
+        e.renglones[f][col::kPorDescuento] = QString::fromLatin1(descuento);
+    }
+    AplicaTotales(e);
+    ASSERT_EQ(e.etiquetas.subTotal, QStringLiteral("100,000,000,000,000.00"));
+    const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+    EXPECT_EQ(r.fin, FinGuardado::Excede);
+    EXPECT_EQ(r.renglonExcedido, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kTotalExcede});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaCompra")).toInt(), 0);
+    EXPECT_FALSE(con->EnTransaccion());
 }
 
 // --- Cancellation ---

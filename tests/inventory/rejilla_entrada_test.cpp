@@ -218,6 +218,8 @@ TEST_P(RejillaEntradaPrueba, CantidadPorCostoQueNoCabeSeRechazaNombrandoElRenglo
         {"costo past the money type", 1, col::kCosto, "500,000,000,000,000"},
         {"costo past every amount", 1, col::kCosto, "100000000000000000000"},
         {"importe past the column", 1, col::kImporte, "100,000,000,000,000"},
+        // Within the column as typed, shown and stored rounded to cents past it.
+        {"importe rounded past the column", 1, col::kImporte, "99,999,999,999,999.996"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -527,6 +527,18 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
              p.recibo.facturas.filas[1] = factura;
          },
          recibos::textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
+        {"facturas cuya suma no cabe en el tipo",
+         [&](PantallaRecibo& p) {
+             // Ten invoices of 99 trillion: the sum that left the tenth out equalled this total.
+             p.capturaFacturas = true;
+             p.recibo.facturas.filas.assign(11, factura);
+             for (size_t i = 1; i < p.recibo.facturas.filas.size(); ++i) {
+                 p.recibo.facturas.filas[i][colfac::kFactura] = QStringLiteral("F-%1").arg(i);
+                 p.recibo.facturas.filas[i][colfac::kImporte] = QStringLiteral("99,999,999,999,999.99");
+             }
+             p.totalRecibo = QStringLiteral("899,999,999,999,999.91");
+         },
+         recibos::textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
         {"anterior sin datos de poliza", [](PantallaRecibo& p) { p.modos.modoAnterior = true; },
          recibos::textos::kIndicarDatosPoliza, FocoRecibo::Ejercer, -1},
         {"anterior sin poliza",

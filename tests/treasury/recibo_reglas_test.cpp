@@ -7,14 +7,19 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
+#include <utility>
 
 #include "core/archivo_psw.h"
 #include "core/base_nucleo.h"
 #include "core/folios.h"
+#include "core/valores.h"
+#include "support/dialogos_guion.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "treasury/recibos/clave_autorizacion_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
+#include "treasury/recibos/rejilla_facturas_recibo.h"
 #include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pruebas {
@@ -184,6 +189,43 @@ TEST(FacturasRecibo, CompletaRepetidaYTotal)
     EXPECT_FALSE(FacturaRepetida(f, 2));
     EXPECT_TRUE(FacturaRepetida(f, 3));
     EXPECT_EQ(TotalFacturas(f), TextoAMoneda(QStringLiteral("170.50")));
+}
+
+// Stands in for the receipt window: keeps the total the grid shows.
+class AnfitrionTotalFacturas final : public AnfitrionFacturasRecibo {
+public:
+    std::optional<QString> total;
+    void MuestraTotalFacturas(const QString& t) override { total = t; }
+    void MuestraNombreDirectorio(const QString&) override {}
+    std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
+    QString TituloFacturas() const override { return QStringLiteral("Facturas"); }
+    void MuestraAyudaFactura(const QString&) override {}
+};
+
+TEST(FacturasRecibo, TotalQueNoCabeQuedaEnBlancoYSeAvisaUnaVez)
+{
+    // Ten invoices of 99 trillion: the sum leaves the money type. The grid shows no total (it
+    // used to show the nine that fitted) and tells it once, not on every recount.
+    DialogosGuionados d;
+    catalogos::RejillaDatos datos(ColumnasFacturasRecibo());
+    AnfitrionTotalFacturas anfitrion;
+    RejillaFacturasRecibo rejilla(datos, anfitrion);
+    datos.PonRenglones(10);
+    const RenglonFacturaRecibo fila = FacturaRecibo("F-1", "16", "99,999,999,999,999.99", "7");
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < kColumnasFacturaRecibo; ++c) datos.PonCelda(r, c, fila[size_t(c)]);
+    EXPECT_FALSE(TotalFacturas(rejilla.Facturas()));
+    rejilla.SumaFacturas();
+    rejilla.SumaFacturas();
+    EXPECT_EQ(anfitrion.total, QString());
+    EXPECT_EQ(d.Textos(), QStringList{textos_importes::kTotalExcedido});
+    // Back within the type: shown, and told again only once it stops fitting anew.
+    datos.PonCelda(9, colfac::kImporte, QStringLiteral("1"));
+    rejilla.SumaFacturas();
+    EXPECT_EQ(anfitrion.total, QStringLiteral("900,000,000,000,000.91"));
+    datos.PonCelda(9, colfac::kImporte, QStringLiteral("99,999,999,999,999.99"));
+    rejilla.SumaFacturas();
+    EXPECT_EQ(d.Cuenta(textos_importes::kTotalExcedido), 2);
 }
 
 TEST(TiposRecibo, UnaTablaDeTiposYEstatus)

@@ -13,8 +13,10 @@
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
 #include "inventory/forms/vista_entrada.h"
+#include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/receipts/rejilla_entrada.h"
 #include "platform/controls/ayuda.h"
@@ -203,6 +205,9 @@ void frmEntSolicPago::Muestra(const EntradaParcial& p)
         datos_.PonCursor(0, 0);
     }
     MuestraEtiquetasEntrada(e.etiquetas, lblProveedor, Label3, *this);
+    // A figure whose sum does not fit the money type is shown blank: told once per receipt loaded.
+    if (e.lineas > 0 && (e.etiquetas.subTotal.isEmpty() || e.etiquetas.impuestos.isEmpty() || e.etiquetas.total.isEmpty()))
+        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kCaptionSolicitud);
     version_ = e.version;
     // A receipt without lines shows its header only.
     if (e.lineas > 0) {
@@ -296,6 +301,14 @@ SolicitudPagoEntrada frmEntSolicPago::Solicitud() const
 
 void frmEntSolicPago::Grabar()
 {
+    // A receipt loaded whose figures are blank because they do not fit: the instalment would be
+    // written with them as 0. Refused saying why, the receipt kept on screen.
+    if (version_ && !rtxtbox1[campo::kFolio]->text().trimmed().isEmpty() &&
+        (SubTotal->text().trimmed().isEmpty() || Impuestos->text().trimmed().isEmpty() ||
+         TOTAL->text().trimmed().isEmpty())) {
+        Mensaje(textos::kTotalExcede, Icono::Informacion, kCaptionSolicitud);
+        return;
+    }
     if (rtxtbox1[campo::kFecha]->text().trimmed().isEmpty() || rtxtbox1[campo::kFolio]->text().trimmed().isEmpty() ||
         TOTAL->text().trimmed().isEmpty()) {
         Mensaje(textos::kProblemasEntrada, Icono::Informacion, kCaptionSolicitud);

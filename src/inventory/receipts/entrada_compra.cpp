@@ -183,7 +183,10 @@ std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
         const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
         const Moneda iva = QuitaComasMoneda(g[col::kIva]);
         const Moneda costo = QuitaComasMoneda(g[col::kCosto]);
-        bool cabe = CabeEnColumna(Moneda::Producto(q, costo)) && CabeEnColumna(Moneda::Suma(importe, iva));
+        // The line's total is written rounded to cents: a sum within the column may round past it.
+        const std::optional<Moneda> total = Moneda::Suma(importe, iva);
+        bool cabe = CabeEnColumna(Moneda::Producto(q, costo)) && CabeEnColumna(total) &&
+                    CabeEnColumna(Redondea2Moneda(*total));
         for (int c : {col::kRecibido, col::kCosto, col::kImporte, col::kIva, col::kPorIva, col::kAcumulado,
                       col::kPendiente, col::kPorDescuento, col::kPrecioVenta})
             cabe = cabe && CifraTecleada(g[size_t(c)]).has_value();
@@ -192,8 +195,10 @@ std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
     for (int i = campo::kFlete; i <= campo::kPorcentajeVenta; ++i)
         if (i != campo::kReferencia && !CifraTecleada(e.campos[size_t(i)])) return 0;
     const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
-    if (!t.Caben() || !CabeEnColumna(t.subtotal) || !CabeEnColumna(t.impuestos) || !CabeEnColumna(t.totalEntrada))
-        return 0;
+    // The header's figures are written from the labels, rounded to cents: a figure within the column
+    // may round past it (the server would refuse it raw, SQLite store it).
+    const auto cabe = [](const std::optional<Moneda>& m) { return CabeEnColumna(m) && CabeEnColumna(Redondea2Moneda(*m)); };
+    if (!t.Caben() || !cabe(t.subtotal) || !cabe(t.impuestos) || !cabe(t.totalEntrada)) return 0;
     return std::nullopt;
 }
 

@@ -80,13 +80,6 @@ std::optional<Moneda> TotalFacturasEntrada(const FacturasEntrada& f)
     return suma.Valor();
 }
 
-Moneda SumaFacturas(const FacturasEntrada& f)
-{
-    Moneda suma;
-    for (int i = 1; i <= f.Ultima(); ++i) suma = Moneda::Suma(suma, Importe(f, i)).value_or(suma);
-    return suma;
-}
-
 QString TextoTotalFacturas(Moneda total) { return ImagenMoneda(total, QStringLiteral("#,##0.00")); }
 
 QString TextoTotalFacturas(const std::optional<Moneda>& total)

@@ -47,10 +47,8 @@ struct PoliticaFacturas {
 bool ValidaFactura(const FacturasEntrada& f, int fila, const PoliticaFacturas& politica = {});
 // An earlier row has the same folio, VAT percentage and payee.
 bool FacturaDuplicada(const FacturasEntrada& f, int fila);
-// The amounts of every row. A sum past the money type leaves rows out: the receipts' own callers
-// use TotalFacturasEntrada, which has no amount then.
-Moneda SumaFacturas(const FacturasEntrada& f);
-// The same sum, exact: none when it leaves the money type (never a sum short of a row).
+// The amounts of every row added, exact: none when the sum leaves the money type (never a sum
+// short of a row).
 std::optional<Moneda> TotalFacturasEntrada(const FacturasEntrada& f);
 // The total as the label shows it ("#,##0.00"); blank for a sum without an amount.
 QString TextoTotalFacturas(Moneda total);

@@ -176,10 +176,13 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
             return Validacion::Escrita;
         }
         case col::kImporte:
-        case col::kPrecioVenta:
-            if (!CabeEnColumna(CifraTecleada(texto))) return RechazaExcedido(fila);
+        case col::kPrecioVenta: {
+            // Shown, and stored, rounded to cents: a figure within the column may round past it.
+            const std::optional<Moneda> cifra = CifraTecleada(texto);
+            if (!CabeEnColumna(cifra) || !CabeEnColumna(Redondea2Moneda(*cifra))) return RechazaExcedido(fila);
             d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
             return Validacion::Escrita;
+        }
         default: return Validacion::Acepta;
     }
 }

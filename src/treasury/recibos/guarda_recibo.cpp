@@ -216,9 +216,13 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
             if (!FacturaCompleta(f, fila))
                 return RefusaGuardado(textos::FacturaIncorrecta(fila), {}, FocoRecibo::Facturas, fila);
         }
-        // Compared as amounts: "0.50" and ".50" are one total.
-        if (tipo && tipo->compruebaTotalFacturas && TotalFacturas(f) != TextoAMoneda(p.totalRecibo))
-            return RefusaGuardado(textos::kTotalFacturasDistinto, {}, FocoRecibo::Facturas, 1);
+        // Compared as amounts: "0.50" and ".50" are one total. A sum past the money type equals
+        // no receipt's total.
+        if (tipo && tipo->compruebaTotalFacturas) {
+            const std::optional<Moneda> totalFacturas = TotalFacturas(f);
+            if (!totalFacturas || *totalFacturas != TextoAMoneda(p.totalRecibo))
+                return RefusaGuardado(textos::kTotalFacturasDistinto, {}, FocoRecibo::Facturas, 1);
+        }
     }
 
     // A prior-period receipt is stored with the entry that exercised it.

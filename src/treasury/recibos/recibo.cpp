@@ -87,7 +87,10 @@ bool FacturaRepetida(const FacturasRecibo& f, int fila)
     return entradas::FacturaDuplicada(ComoFacturasEntrada(f), fila);
 }
 
-Moneda TotalFacturas(const FacturasRecibo& f) { return entradas::SumaFacturas(ComoFacturasEntrada(f)); }
+std::optional<Moneda> TotalFacturas(const FacturasRecibo& f)
+{
+    return entradas::TotalFacturasEntrada(ComoFacturasEntrada(f));
+}
 
 int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
                           bool vacio)

@@ -106,8 +106,8 @@ bool FacturaCompleta(const FacturasRecibo& f, int fila);
 // An earlier row has the same number, VAT percentage and directory key; never for a grid of a
 // single row.
 bool FacturaRepetida(const FacturasRecibo& f, int fila);
-// The sum of every row's amount.
-Moneda TotalFacturas(const FacturasRecibo& f);
+// The sum of every row's amount, exact: none when it leaves the money type.
+std::optional<Moneda> TotalFacturas(const FacturasRecibo& f);
 
 // --- Header fields ---
 

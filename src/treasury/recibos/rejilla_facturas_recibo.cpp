@@ -1,6 +1,9 @@
 #include "treasury/recibos/rejilla_facturas_recibo.h"
 
+#include <optional>
+
 #include "core/teclas.h"
+#include "core/valores.h"
 #include "inventory/receipts/facturas_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -90,7 +93,12 @@ FacturasRecibo RejillaFacturasRecibo::Facturas() const
 
 void RejillaFacturasRecibo::SumaFacturas()
 {
-    anfitrion_.MuestraTotalFacturas(entradas::TextoTotalFacturas(TotalFacturas(Facturas())));
+    const std::optional<Moneda> total = TotalFacturas(Facturas());
+    anfitrion_.MuestraTotalFacturas(entradas::TextoTotalFacturas(total));
+    // Told once each time the total stops fitting, not on every recount while it does not.
+    if (!total && !totalExcedido_)
+        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, anfitrion_.TituloFacturas());
+    totalExcedido_ = !total;
 }
 
 catalogos::Validacion RejillaFacturasRecibo::ValidaCelda(int fila, int columna, const QString& texto)

@@ -70,6 +70,7 @@ private:
     catalogos::RejillaDatos& d_;
     AnfitrionFacturasRecibo& anfitrion_;
     bool conFoco_ = false;
+    bool totalExcedido_ = false;  // the total shown last did not fit (told already)
 };
 
 namespace textos {
