@@ -388,3 +388,32 @@ TEST(ImagenesNumericas, UnImporteOrdinarioEnDobleSeImprimeComoAntes)
     }
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST(ImagenesNumericas, UnDobleEnUnCampoDeTextoSeEscribeDeSusCifras)
+{
+    // Up to six decimals, trailing zeros dropped, from the same decimal digits a numeric field
+    // takes: no binary noise on a large amount, no sign on what rounds to zero.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        QVariant valor;
+        const char* esperado;
+    } casos[] = {
+        {0.0, "0"},
+        {2.5, "2.5"},
+        {-1234.5, "-1234.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333"},
+        {2.0000005, "2.000001"},
+        {-0.0000004, "0"},
+        {12345678901234.57, "12345678901234.57"},
+        {9999999999999.99, "9999999999999.99"},
+        {1e20, "100000000000000000000"},
+        {QVariant(0.1f), "0.1"},
+        {inf, "inf"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ValorTexto(c.valor).toStdString(), c.esperado) << c.esperado;
+        EXPECT_EQ(AplicaPlantilla(QStringLiteral("|\\                      \\|"), {c.valor}).toStdString(),
+                  "|" + QString::fromUtf8(c.esperado).leftJustified(24, QLatin1Char(' ')).toStdString() + "|");
+    }
+}

@@ -585,8 +585,20 @@ QString ValorTexto(const QVariant& v)
     }
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 6);
-        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+        // Up to six decimals, from the double's decimal digits as a numeric field takes them, so
+        // that a large amount shows no binary noise and a value that rounds to zero no sign.
+        Cifras c;
+        LeeCifras(v.toDouble(), 6, c);
+        QStringView fraccion = c.fraccion;
+        while (fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
+        QString s;
+        if (c.negativo) s += QLatin1Char('-');
+        if (c.entero.isEmpty()) s += QLatin1Char('0');
+        else s += c.entero;
+        if (!fraccion.isEmpty()) {
+            s += QLatin1Char('.');
+            s += fraccion;
+        }
         return s;
     }
     default: return v.toString();
