@@ -230,7 +230,8 @@ void ImprimeImportesPorCuenta(long folio, bool imprimir)
         gImpresora.ImprimeFormato(margen + QStringLiteral(" \\                         \\  \\                 \\  ###,###,###.#0"),
                                   QVariantList{rs->Campo(QStringLiteral("Cuenta")).toString(),
                                                rs->Campo(QStringLiteral("CCosto")).toString(),
-                                               impresion::ValorNumerico(rs->Campo(QStringLiteral("Importe")))});
+                                               // As read: the template prints an exact decimal's text to its cents.
+                                               rs->Campo(QStringLiteral("Importe"))});
         hubo = true;
         rs->MoveNext();
     }

@@ -197,7 +197,9 @@ protected:
             "INSERT INTO COM_OrdenCOMPRAD VALUES (5, 1, '5101 001', '01 02 003', 100, 116);"
             "INSERT INTO COM_OrdenCOMPRAD VALUES (5, 2, '5101 001', '01 02 003', 50, 58);"
             "INSERT INTO COM_OrdenCOMPRAD VALUES (5, 3, '5201 002', '01 02 004', 1000000, 1160000.5);"
-            "INSERT INTO COM_OrdenCOMPRAD VALUES (6, 1, '5101 001', '01 02 003', 10, 11.6)"));
+            "INSERT INTO COM_OrdenCOMPRAD VALUES (6, 1, '5101 001', '01 02 003', 10, 11.6);"
+            "INSERT INTO COM_OrdenCOMPRAD VALUES (7, 1, '5101 001', '01 02 003', 1, 12345678901234.5600);"
+            "INSERT INTO COM_OrdenCOMPRAD VALUES (7, 2, '5101 001', '01 02 003', 1, 0.0050)"));
         RegistraProcedimientosImpresion();
         gConexion = con;
     }
@@ -221,6 +223,19 @@ TEST_P(ImportesPorCuenta, CadaCuentaConSuEncabezadoYSuRegla)
                            margen + QStringLiteral(" 5101 001                     01 02 003                    174.00"), encabezado, regla,
                            margen + QStringLiteral(" 5201 002                     01 02 004              1,160,000.50")}).join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+TEST_P(ImportesPorCuenta, UnImporteGrandeSeImprimeConSusCentavos)
+{
+    // 12,345,678,901,234.565 rounds its half cent up; read through a double (whose nearest value
+    // to it lies below the half) it printed .56 where the engine gives the sum's exact digits.
+    ImpresoraCapturada imp;
+    ImprimeImportesPorCuenta(7, true);
+    const QStringList lineas = imp.Termina();
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[2].toStdString(),
+              (QString(15, QLatin1Char(' ')) + QStringLiteral(" 5101 001                     01 02 003     12,345,678,901,234.57"))
+                  .toStdString());
 }
 
 TEST_P(ImportesPorCuenta, SinBanderaOSinRenglonesNoImprimeNada)

@@ -1,13 +1,16 @@
 // Number pictures and dates of print templates, written character by character, against the
-// plain string-based formatting they replaced: every value and picture must print the same.
+// plain string-based formatting they replaced, whose rounding of a double with an allowance for
+// its last binary places is kept here as the reference for the figures it rounded right.
 #include <gtest/gtest.h>
 
 #include "platform/printing/plantilla.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -149,11 +152,17 @@ const QStringList kImagenes = {
 
 TEST(ImagenesNumericas, ImprimenLoMismoQueElFormatoDeReferencia)
 {
+    // The reference's allowance (8 x epsilon x the value in units of the last decimal) stays
+    // below two thousandths of that unit only under 1E11 units; past it (from 1E9 with cents),
+    // or with more decimals than a double holds, the reference rounds a figure up that is not
+    // half a unit, or prints binary digits, where a double prints as its decimal text (see the
+    // tests below).
     const std::vector<double> valores = ValoresDePrueba();
     QStringList diferencias;
     for (const QString& imagen : kImagenes) {
         const referencia::Partes partes = referencia::Lee(imagen);
         for (const double valor : valores) {
+            if (std::isfinite(valor) && std::fabs(valor) * std::pow(10.0, partes.decimales) >= 1e11) continue;
             const QString campo = CampoNumerico(valor, imagen), campoRef = referencia::Campo(valor, imagen);
             if (campo != campoRef)
                 diferencias << QStringLiteral("campo %1 '%2': '%3' en vez de '%4'")
@@ -281,4 +290,130 @@ TEST(ImagenesNumericas, UnImporteOrdinarioSeImprimeIgualEnTextoQueEnDoble)
         }
     }
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
+}
+
+
+TEST(ImagenesNumericas, UnDobleSeImprimeDeSusCifrasDecimales)
+{
+    // A double prints from its decimal text: its first 15 significant digits, or, where those do
+    // not reach past the picture's decimals, the shortest text that reads back as the same
+    // double; halves of that text round away from zero.
+    const QString dos = QStringLiteral("##,###,###,###,###,##0.00");
+    const QString tres = QStringLiteral("###,###,###,##0.000");
+    struct Caso {
+        double valor;
+        QString imagen;
+        const char* esperado;  // FormatoImagen: no padding
+    } casos[] = {
+        {0.0, dos, "0.00"},
+        {-0.0, dos, "0.00"},
+        {0.005, dos, "0.01"},
+        {-0.004, dos, "0.00"},
+        {1.005, dos, "1.01"},
+        {0.335 * 3, dos, "1.01"},  // not 1.005 in its last binary places: they decide nothing
+        {2.675, dos, "2.68"},
+        {-2.675, dos, "-2.68"},
+        {1234.565, dos, "1,234.57"},
+        {-1234.565, dos, "-1,234.57"},
+        {0.1 + 0.2, dos, "0.30"},
+        {1.23456, dos, "1.23"},
+        {-987654.3219, tres, "-987,654.322"},
+        {4999999.995, dos, "5,000,000.00"},
+        {353725176254.70435, dos, "353,725,176,254.70"},
+        {983809321486.0, tres, "983,809,321,486.000"},
+        {1234567890123.125, dos, "1,234,567,890,123.13"},  // an exact half, past the 15 digits
+        {9999999999999.99, dos, "9,999,999,999,999.99"},
+        {-9999999999999.99, dos, "-9,999,999,999,999.99"},
+        {12345678901234.57, dos, "12,345,678,901,234.57"},
+        {-12345678901234.57, dos, "-12,345,678,901,234.57"},
+        {99999999999999.98, dos, "99,999,999,999,999.98"},
+        {1e15, dos, "1,000,000,000,000,000.00"},
+        {9007199254740993.0, QStringLiteral("#"), "9007199254740992"},
+        {1e22, QStringLiteral("#,##0"), "10,000,000,000,000,000,000,000"},
+        {0.1, QStringLiteral("#.0000000000000000000"), ".1000000000000000000"},
+        {1.0 / 3, QStringLiteral("0.000000000000000000"), "0.333333333333333300"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::number(c.valor, 'g', 17).toStdString() + " " + c.imagen.toStdString());
+        const QString esperado = QString::fromUtf8(c.esperado);
+        EXPECT_EQ(FormatoImagen(c.valor, c.imagen), esperado);
+        EXPECT_EQ(FormatoImagen(QVariant(c.valor), c.imagen), esperado);
+        const QString campo = esperado.rightJustified(c.imagen.size(), QLatin1Char(' '));
+        EXPECT_EQ(CampoNumerico(c.valor, c.imagen), campo);
+        EXPECT_EQ(AplicaPlantilla(QStringLiteral("|") + c.imagen + QStringLiteral("|"), {c.valor}),
+                  QStringLiteral("|") + campo + QStringLiteral("|"));
+    }
+}
+
+TEST(ImagenesNumericas, UnDobleGrandeSeImprimeComoSuTextoMasCorto)
+{
+    // Past where 15 digits reach the picture's decimals, every double of the sample prints as
+    // the shortest text that reads back as it (printed exactly, as texts are).
+    QStringList diferencias;
+    for (const QString& imagen : kImagenes) {
+        const int decimales = referencia::Lee(imagen).decimales;
+        for (const double valor : ValoresDePrueba()) {
+            if (!std::isfinite(valor) || std::fabs(valor) * std::pow(10.0, decimales) < 1e15) continue;
+            const QString texto = QString::number(valor, 'g', QLocale::FloatingPointShortest);
+            if (CampoNumerico(valor, imagen) != CampoNumerico(texto, imagen))
+                diferencias << QStringLiteral("%1 '%2': '%3' en vez de '%4'")
+                                   .arg(texto, imagen, CampoNumerico(valor, imagen), CampoNumerico(texto, imagen));
+            if (diferencias.size() > 20) break;
+        }
+    }
+    EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ImagenesNumericas, UnImporteOrdinarioEnDobleSeImprimeComoAntes)
+{
+    // Amounts of two to four decimals up to 1E9, both signs: the decimal digits print what the
+    // former rounding printed, in the widths and pictures reports use.
+    const QStringList imagenes = {QStringLiteral("###,###,###,##0.00"), QStringLiteral("#,###,###,##0.0000"),
+                                  QStringLiteral("##,###,###.##0"), QStringLiteral("#######0.0"),
+                                  QStringLiteral("#########0"), QStringLiteral("###,###.#0")};
+    std::mt19937_64 azar(17122026);
+    std::uniform_int_distribution<long long> entero(0, 999999999LL), fraccion(0, 9999);
+    std::uniform_int_distribution<int> decimales(2, 4), signo(0, 1);
+    QStringList diferencias;
+    for (int i = 0; i < 60000 && diferencias.size() <= 20; ++i) {
+        const int d = decimales(azar);
+        const double escala = d == 2 ? 100.0 : d == 3 ? 1000.0 : 10000.0;
+        const double valor = (signo(azar) ? -1.0 : 1.0) *
+                             (double(entero(azar)) + double(fraccion(azar) % (long long)escala) / escala);
+        for (const QString& imagen : imagenes)
+            if (CampoNumerico(valor, imagen) != referencia::Campo(valor, imagen))
+                diferencias << QStringLiteral("%1 '%2': '%3' en vez de '%4'")
+                                   .arg(valor, 0, 'g', 17)
+                                   .arg(imagen, CampoNumerico(valor, imagen), referencia::Campo(valor, imagen));
+    }
+    EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ImagenesNumericas, UnDobleEnUnCampoDeTextoSeEscribeDeSusCifras)
+{
+    // Up to six decimals, trailing zeros dropped, from the same decimal digits a numeric field
+    // takes: no binary noise on a large amount, no sign on what rounds to zero.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        QVariant valor;
+        const char* esperado;
+    } casos[] = {
+        {0.0, "0"},
+        {2.5, "2.5"},
+        {-1234.5, "-1234.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333"},
+        {2.0000005, "2.000001"},
+        {-0.0000004, "0"},
+        {12345678901234.57, "12345678901234.57"},
+        {9999999999999.99, "9999999999999.99"},
+        {1e20, "100000000000000000000"},
+        {QVariant(0.1f), "0.1"},
+        {inf, "inf"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ValorTexto(c.valor).toStdString(), c.esperado) << c.esperado;
+        EXPECT_EQ(AplicaPlantilla(QStringLiteral("|\\                      \\|"), {c.valor}).toStdString(),
+                  "|" + QString::fromUtf8(c.esperado).leftJustified(24, QLatin1Char(' ')).toStdString() + "|");
+    }
 }

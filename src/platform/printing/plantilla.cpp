@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -129,11 +130,6 @@ const Segmentos& SegmentosDe(const QString& plantilla)
 
 constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxDecimalesEnteros = 18;  // 10^18 still fits the integer the digits come from
-// Below 2^52 a whole number of units of the last decimal, divided by its power of ten and
-// printed back with that many decimals, gives the same digits: they are taken from the integer.
-constexpr double kLimiteEntero = 4503599627370496.0;
-
 double Potencia(int decimales)
 {
     return decimales >= 0 && decimales < int(std::size(kPotencias)) ? kPotencias[decimales] : std::pow(10.0, decimales);
@@ -156,58 +152,8 @@ struct Cifras {
     QStringView entero, fraccion;
     bool negativo = false;
     bool cero = false;  // the rounded value is zero
-    char16_t buf[2 * 20];
-    QString largas;     // digits of values beyond the integer range
+    QString largas;     // the digits the views show
 };
-
-void Escribe(char16_t* fin, std::uint64_t n, int digitos)
-{
-    for (int i = 0; i < digitos; ++i) {
-        *--fin = char16_t(u'0' + n % 10);
-        n /= 10;
-    }
-}
-
-int CuentaDigitos(std::uint64_t n)
-{
-    int d = 0;
-    for (; n; n /= 10) ++d;
-    return d;
-}
-
-void LeeCifras(double valor, int decimales, Cifras& c)
-{
-    if (decimales >= 0 && decimales <= kMaxDecimalesEnteros) {
-        const double unidades = UnidadesRedondeadas(valor, kPotencias[decimales]);
-        if (unidades < kLimiteEntero) {  // false for infinities and NaN too
-            static constexpr std::uint64_t kPotenciasEnteras[] = {
-                1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
-                1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-                100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
-                1000000000000000000ULL};
-            const auto n = std::uint64_t(unidades);
-            const std::uint64_t entero = n / kPotenciasEnteras[decimales];
-            const int digitos = CuentaDigitos(entero);
-            Escribe(c.buf + digitos, entero, digitos);
-            Escribe(c.buf + 20 + decimales, n % kPotenciasEnteras[decimales], decimales);
-            c.entero = QStringView(c.buf, digitos);
-            c.fraccion = QStringView(c.buf + 20, decimales);
-            c.cero = n == 0;
-            c.negativo = valor < 0 && n != 0;
-            return;
-        }
-    }
-    const double r = RedondeaDecimales(valor, decimales);
-    c.cero = r == 0;
-    c.negativo = r < 0;
-    c.largas = QString::number(std::fabs(r), 'f', decimales);
-    const QStringView s(c.largas);
-    const qsizetype punto = s.indexOf(QLatin1Char('.'));
-    c.entero = punto < 0 ? s : s.left(punto);
-    c.fraccion = punto < 0 ? QStringView() : s.mid(punto + 1);
-    if (c.entero == QLatin1String("0")) c.entero = {};
-    if (c.negativo && c.entero.isEmpty() && c.fraccion.count(QLatin1Char('0')) == c.fraccion.size()) c.negativo = false;
-}
 
 // A number text read as far as it is a number: its sign, its digits (the whole part's
 // thousands separators and blanks skipped), how many of them follow the point, and the
@@ -318,6 +264,59 @@ QVarLengthArray<char16_t, 40> DigitosEntero(unsigned long long n)
         n /= 10;
     } while (n);
     return QVarLengthArray<char16_t, 40>(buf + k, buf + 20);
+}
+
+// The significant digits of a finite |valor| written by `formato` (scientific form), and how
+// many of them follow the point; false when the text cannot be read.
+template <typename Formato>
+bool DigitosCientificos(double valor, Formato formato, QVarLengthArray<char16_t, 40>& digitos, qsizetype& escala)
+{
+    char buf[64];
+    const std::to_chars_result r = formato(buf, buf + sizeof buf, std::fabs(valor));
+    if (r.ec != std::errc()) return false;
+    const char* p = buf;
+    digitos.clear();
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digitos.append(char16_t(u'0' + (*p - '0')));
+    if (p == r.ptr || digitos.isEmpty()) return false;
+    int exponente = 0;
+    if (std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponente).ec != std::errc()) return false;
+    escala = digitos.size() - 1 - exponente;
+    if (escala < 0) {  // whole tens, hundreds...
+        digitos.insert(digitos.size(), -escala, u'0');
+        escala = 0;
+    }
+    return true;
+}
+
+// The digits of a double rounded to `decimales`, from its decimal text: its first 15
+// significant digits, as the amount reader takes a double, so that the noise of its last
+// binary places never decides a half (2.675, held as 2.67499999..., prints 2.68). Where those
+// 15 digits do not reach past the picture's decimals (from 1E12 with cents) they would
+// round off digits the double does hold: there the shortest text that reads back as the same
+// double is taken (12,345,678,901,234.57 prints its .57). Halves round away from zero.
+void LeeCifras(double valor, int decimales, Cifras& c)
+{
+    if (std::isfinite(valor)) {
+        QVarLengthArray<char16_t, 40> digitos;
+        qsizetype escala = 0;
+        const auto quince = [](char* a, char* b, double v) { return std::to_chars(a, b, v, std::chars_format::scientific, 14); };
+        const auto corto = [](char* a, char* b, double v) { return std::to_chars(a, b, v, std::chars_format::scientific); };
+        if (DigitosCientificos(valor, quince, digitos, escala) &&
+            (escala > decimales || DigitosCientificos(valor, corto, digitos, escala))) {
+            LeeCifrasExactas(digitos, escala, valor < 0, decimales, c);
+            return;
+        }
+    }
+    // Infinities and NaN print as the double formatting writes them.
+    const double r = RedondeaDecimales(valor, decimales);
+    c.cero = r == 0;
+    c.negativo = r < 0;
+    c.largas = QString::number(std::fabs(r), 'f', decimales);
+    const QStringView s(c.largas);
+    const qsizetype punto = s.indexOf(QLatin1Char('.'));
+    c.entero = punto < 0 ? s : s.left(punto);
+    c.fraccion = punto < 0 ? QStringView() : s.mid(punto + 1);
 }
 
 // The digits of a value for a numeric field: texts and whole numbers exactly, doubles (and
@@ -586,8 +585,20 @@ QString ValorTexto(const QVariant& v)
     }
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString s = QString::number(v.toDouble(), 'f', 6);
-        while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+        // Up to six decimals, from the double's decimal digits as a numeric field takes them, so
+        // that a large amount shows no binary noise and a value that rounds to zero no sign.
+        Cifras c;
+        LeeCifras(v.toDouble(), 6, c);
+        QStringView fraccion = c.fraccion;
+        while (fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
+        QString s;
+        if (c.negativo) s += QLatin1Char('-');
+        if (c.entero.isEmpty()) s += QLatin1Char('0');
+        else s += c.entero;
+        if (!fraccion.isEmpty()) {
+            s += QLatin1Char('.');
+            s += fraccion;
+        }
         return s;
     }
     default: return v.toString();

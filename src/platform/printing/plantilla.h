@@ -18,8 +18,10 @@
 // thousands separators included ("1,234.50" is 1234.5).
 // Texts and whole numbers are printed exactly, digit for digit, with halves rounded away from
 // zero: an amount given as its exact text (Moneda::Texto()) shows its cents whatever its size,
-// up to the largest a NUMERIC(18,4) column holds. A double holds about 15 significant digits
-// and is read as it is, with an allowance for its last binary places.
+// up to the largest a NUMERIC(18,4) column holds. A double prints from its decimal text: its
+// first 15 significant digits (the noise of its last binary places dropped, so 2.675 prints
+// 2.68), or the shortest text that reads back as the same double where those 15 digits do not
+// reach past the picture's decimals (12345678901234.57 prints its cents).
 
 #include <QDate>
 #include <QString>
