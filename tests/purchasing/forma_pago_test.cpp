@@ -133,6 +133,44 @@ TEST_P(FormasDePago, LosProcedimientosGuardanLeenYRedactanAmbasLlaves)
     EXPECT_TRUE(rs->EOF_());
 }
 
+// The procedure stores each amount as its decimal digits on both engines, and refuses one that is
+// no amount or does not fit its column, storing nothing, rather than a rounded or cut figure.
+TEST_P(FormasDePago, ElProcedimientoGuardaLosImportesExactosYRechazaLosQueNoCaben)
+{
+    const struct {
+        const char* caso;
+        QVariant anticipo;
+        const char* guardado;  // nullptr: refused
+    } casos[] = {
+        {"beyond a double's digits", QStringLiteral("12345678901234.5678"), "12345678901234.5678"},
+        {"the column's maximum", QStringLiteral("99999999999999.9999"), "99999999999999.9999"},
+        {"a negative ten-thousandth", QStringLiteral("-0.0001"), "-0.0001"},
+        {"a number the engines handed", 1234.56, "1234.56"},
+        {"past the column", QStringLiteral("100000000000000"), nullptr},
+        {"no amount", QStringLiteral("12abc"), nullptr},
+        {"two points", QStringLiteral("1.2.3"), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecuta(QStringLiteral("DELETE FROM COM_FormaPagoCuadroAsignacion"));
+        const QVariantList valores{81, 0, 0, 1, 5, QStringLiteral("30"), c.anticipo, QVariant(), QVariant(),
+                                   c.anticipo, QString(), 1, c.anticipo};
+        const auto rs = sql::EjecutaProcedimiento(*con, QStringLiteral("COM_GuardaFormaPago"), valores);
+        if (!c.guardado) {
+            EXPECT_FALSE(rs);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion")).toInt(), 0);
+            continue;
+        }
+        ASSERT_TRUE(rs) << UltimoError().toStdString();
+        const Moneda esperado = *ImporteCapturado(QString::fromLatin1(c.guardado));
+        for (const char* columna : {"PAG_ImporteAnticipo", "PAG_ImportePeriodo", "PAG_Total"})
+            EXPECT_EQ(QuitaComasMoneda(Valor(QStringLiteral("SELECT %1 FROM COM_FormaPagoCuadroAsignacion")
+                                                 .arg(QString::fromLatin1(columna)))),
+                      esperado)
+                << columna;
+    }
+}
+
 TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodos)
 {
     // Subtotal 1,000.00 and total with taxes 1,160.00.
