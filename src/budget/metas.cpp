@@ -13,12 +13,33 @@ namespace provexa {
 
 namespace {
 
-// Amounts typed in the grid are stored as money: four decimals.
-double Importe(const QString& texto) { return TextoAMoneda(texto).ADoble(); }
+// Figures typed in the grid are stored as money, four decimals, as their exact digits: nothing
+// when the text is no number or does not fit the NUMERIC(18,4) column.
+std::optional<Moneda> ImporteMeta(const QString& texto) { return ImporteCapturado(texto.trimmed()); }
 
-QString TextoImporte(double v) { return TextoNumero(v); }
+
+// The figures a save writes for a row (events and cost, or the four quarters): nothing when one
+// is no number or does not fit its column.
+std::optional<QVariantList> ImportesMeta(std::initializer_list<QString> textos)
+{
+    QVariantList v;
+    for (const QString& t : textos) {
+        const std::optional<Moneda> m = ImporteMeta(t);
+        if (!m) return std::nullopt;
+        v << m->Texto();
+    }
+    return v;
+}
 
 }  // namespace
+
+QString TextoCifraMeta(Moneda v)
+{
+    QString t = v.Texto();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
 
 QString textos::ActividadDuplicada(const QString& clave)
 {
@@ -37,7 +58,7 @@ LecturaMeta LeeMeta(const ConexionRef& con, const QString& ccosto, int clave, Me
     meta.ccosto = NuloATexto(rs->Campo(QStringLiteral("MET_CCostos")));
     meta.clave = NuloALargo(rs->Campo(QStringLiteral("MET_Clave")));
     meta.descripcion = NuloATexto(rs->Campo(QStringLiteral("MET_Descripcion")));
-    meta.meta = NuloADoble(rs->Campo(QStringLiteral("MET_Meta")));
+    meta.meta = QuitaComasMoneda(rs->Campo(QStringLiteral("MET_Meta")));
     for (int t = 0; t < 4; ++t)
         meta.avance[t] = NuloABooleano(rs->Campo(QStringLiteral("MET_AvanceTrim%1").arg(t + 1)));
     return LecturaMeta::Existe;
@@ -57,11 +78,11 @@ bool LeeActividades(const ConexionRef& con, const QString& ccosto, int meta, std
         Actividad a;
         a.clave = NuloALargo(rs->Campo(QStringLiteral("ACT_Clave")));
         a.descripcion = NuloATexto(rs->Campo(QStringLiteral("ACT_Descripcion")));
-        a.eventos = NuloADoble(rs->Campo(QStringLiteral("ACT_NoEventos")));
-        a.costo = NuloADoble(rs->Campo(QStringLiteral("ACT_Costo")));
+        a.eventos = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_NoEventos")));
+        a.costo = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Costo")));
         a.meses = NuloATexto(rs->Campo(QStringLiteral("ACT_Meses")));
         a.responsable = NuloATexto(rs->Campo(QStringLiteral("ACT_Responsable")));
-        for (int t = 0; t < 4; ++t) a.trimestre[t] = NuloADoble(rs->Campo(QStringLiteral("ACT_Trim%1").arg(t + 1)));
+        for (int t = 0; t < 4; ++t) a.trimestre[t] = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Trim%1").arg(t + 1)));
         actividades.push_back(a);
     }
     return true;
@@ -91,11 +112,11 @@ RenglonActividad RenglonDeActividad(const Actividad& a)
     RenglonActividad r;
     r.clave = QString::number(a.clave);
     r.descripcion = a.descripcion;
-    r.eventos = TextoImporte(a.eventos);
-    r.costo = TextoImporte(a.costo);
+    r.eventos = TextoCifraMeta(a.eventos);
+    r.costo = TextoCifraMeta(a.costo);
     r.meses = a.meses;
     r.responsable = a.responsable;
-    for (int t = 0; t < 4; ++t) r.trimestre[t] = TextoImporte(a.trimestre[t]);
+    for (int t = 0; t < 4; ++t) r.trimestre[t] = TextoCifraMeta(a.trimestre[t]);
     return r;
 }
 
@@ -136,6 +157,7 @@ std::optional<RechazoMeta> ValidaEncabezado(const QString& clave, const QString&
     if (descripcion.trimmed().isEmpty())
         return RechazoMeta{textos::kFaltaDescripcionMeta, Icono::Informacion, {}, CampoMeta::Descripcion};
     if (Val(meta) <= 0) return RechazoMeta{textos::kFaltaCantidadMeta, Icono::Informacion, {}, CampoMeta::Clave};
+    if (!ImporteMeta(meta)) return RechazoMeta{textos::kCantidadMetaInvalida, Icono::Critico, {}, CampoMeta::Clave};
     return std::nullopt;
 }
 
@@ -150,6 +172,9 @@ std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c)
     for (const RenglonActividad& r : c.renglones) {
         if (!RenglonCompleto(r)) continue;
         alguna = true;
+        if (!ImportesMeta({r.eventos, r.costo}))
+            return RechazoMeta{textos::CifraActividadInvalida(r.clave.trimmed()), Icono::Critico, {},
+                               CampoMeta::Actividades};
         // Two rows of one number would write one activity over the other.
         if (claves.contains(NumeroActividad(r.clave)))
             return RechazoMeta{textos::ActividadDuplicada(r.clave.trimmed()), Icono::Critico, textos::kTituloDuplicado,
@@ -179,7 +204,12 @@ bool EnTransaccion(const ConexionRef& con, const std::function<bool()>& cuerpo)
 bool GuardaMeta(const ConexionRef& con, const CapturaMeta& c)
 {
     const int clave = TextoALargo(c.clave);
-    const double cantidad = Importe(c.meta);
+    // Nothing written rather than a figure stored as another (ValidaMeta names it to the user).
+    const std::optional<Moneda> meta = ImporteMeta(c.meta);
+    if (!meta) return false;
+    for (const RenglonActividad& r : c.renglones)
+        if (RenglonCompleto(r) && !ImportesMeta({r.eventos, r.costo})) return false;
+    const QString cantidad = meta->Texto();
     return EnTransaccion(con, [&] {
         const int n = con->EjecutaCambio(QStringLiteral("UPDATE PPT_Metas SET MET_Descripcion = ?, MET_Meta = ? "
                                                         "WHERE MET_CCostos = ? AND MET_Clave = ?"),
@@ -203,8 +233,10 @@ bool GuardaMeta(const ConexionRef& con, const CapturaMeta& c)
         if (!con->Ejecuta(borra, valores)) return false;
         for (const RenglonActividad& r : c.renglones) {
             if (!RenglonCompleto(r)) continue;
-            const QVariantList datos{r.descripcion.trimmed(), Importe(r.eventos), Importe(r.costo), r.meses.trimmed(),
-                                     r.responsable.trimmed(), c.ccosto, clave, NumeroActividad(r.clave)};
+            const QVariantList importes = *ImportesMeta({r.eventos, r.costo});  // checked before the transaction
+            const QVariantList datos = QVariantList{r.descripcion.trimmed()} + importes +
+                                       QVariantList{r.meses.trimmed(), r.responsable.trimmed(), c.ccosto, clave,
+                                                    NumeroActividad(r.clave)};
             const int m = con->EjecutaCambio(
                 QStringLiteral("UPDATE PPT_Actividades SET ACT_Descripcion = ?, ACT_NoEventos = ?, ACT_Costo = ?, "
                                "ACT_Meses = ?, ACT_Responsable = ? WHERE ACT_CCostos = ? AND ACT_Meta = ? AND ACT_Clave = ?"),
@@ -241,6 +273,10 @@ std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c)
     // Without a quarter open there is no column to mark; nothing may be written as progress.
     if (c.trimestre < 1 || c.trimestre > 4)
         return RechazoMeta{textos::kSinTrimestre, Icono::Informacion, {}, CampoMeta::Clave};
+    for (const RenglonActividad& r : c.renglones)
+        if (!ImportesMeta({r.trimestre[0], r.trimestre[1], r.trimestre[2], r.trimestre[3]}))
+            return RechazoMeta{textos::CifraActividadInvalida(r.clave.trimmed()), Icono::Critico, {},
+                               CampoMeta::Actividades};
     return std::nullopt;
 }
 
@@ -248,17 +284,23 @@ bool GuardaAvance(const ConexionRef& con, const CapturaAvance& c)
 {
     if (c.trimestre < 1 || c.trimestre > 4) return false;
     const int clave = TextoALargo(c.clave);
+    // Nothing written rather than a quarter stored as another figure (ValidaAvance names it).
+    std::vector<QVariantList> trimestres;
+    for (const RenglonActividad& r : c.renglones) {
+        const auto v = ImportesMeta({r.trimestre[0], r.trimestre[1], r.trimestre[2], r.trimestre[3]});
+        if (!v) return false;
+        trimestres.push_back(*v);
+    }
     return EnTransaccion(con, [&] {
         // The quarter's column is one of four fixed names, chosen by number.
         const QString marca = QStringLiteral("MET_AvanceTrim%1").arg(c.trimestre);
         if (!con->Ejecuta(QStringLiteral("UPDATE PPT_Metas SET %1 = 1 WHERE MET_CCostos = ? AND MET_Clave = ?").arg(marca),
                           {c.ccosto, clave}))
             return false;
-        for (const RenglonActividad& r : c.renglones)
+        for (size_t i = 0; i < c.renglones.size(); ++i)
             if (!con->Ejecuta(QStringLiteral("UPDATE PPT_Actividades SET ACT_Trim1 = ?, ACT_Trim2 = ?, ACT_Trim3 = ?, "
                                              "ACT_Trim4 = ? WHERE ACT_CCostos = ? AND ACT_Meta = ? AND ACT_Clave = ?"),
-                              {Importe(r.trimestre[0]), Importe(r.trimestre[1]), Importe(r.trimestre[2]),
-                               Importe(r.trimestre[3]), c.ccosto, clave, NumeroActividad(r.clave)}))
+                              trimestres[i] + QVariantList{c.ccosto, clave, NumeroActividad(c.renglones[i].clave)}))
                 return false;
         return true;
     });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa {
@@ -20,7 +21,7 @@ struct Meta {
     QString ccosto;
     int clave = 0;
     QString descripcion;
-    double meta = 0;
+    Moneda meta;
     std::array<bool, 4> avance{};  // progress of that quarter recorded
 };
 
@@ -28,11 +29,11 @@ struct Meta {
 struct Actividad {
     int clave = 0;
     QString descripcion;
-    double eventos = 0;
-    double costo = 0;
+    Moneda eventos;
+    Moneda costo;
     QString meses;
     QString responsable;
-    std::array<double, 4> trimestre{};  // events achieved in each quarter
+    std::array<Moneda, 4> trimestre{};  // events achieved in each quarter
 };
 
 enum class LecturaMeta { Existe, NoExiste, Fallo };
@@ -41,6 +42,9 @@ enum class LecturaMeta { Existe, NoExiste, Fallo };
 LecturaMeta LeeMeta(const ConexionRef& con, const QString& ccosto, int clave, Meta& meta);
 // The activities of a goal, by activity number. False on a failure (reported).
 bool LeeActividades(const ConexionRef& con, const QString& ccosto, int meta, std::vector<Actividad>& actividades);
+
+// A stored figure as the windows show it: its exact digits without trailing zeros ("1234.5", "0").
+QString TextoCifraMeta(Moneda v);
 
 // One row of the activities grid, as typed.
 struct RenglonActividad {
@@ -144,6 +148,14 @@ inline const QString kFaltaCCosto = QStringLiteral("Debe indicar el Centro de Co
 inline const QString kFaltaClaveMeta = QStringLiteral("Debe indicar la Clave de la Meta.");
 inline const QString kFaltaDescripcionMeta = QStringLiteral("Debe indicar la Descripción de la Meta.");
 inline const QString kFaltaCantidadMeta = QStringLiteral("Debe indicar la la Meta.");
+// A figure of the goal or of an activity that is no number or does not fit its column.
+inline const QString kCantidadMetaInvalida = QStringLiteral(
+    "La cantidad de la Meta no es válida o excede el máximo que se puede guardar (99,999,999,999,999.9999).");
+inline QString CifraActividadInvalida(const QString& clave)
+{
+    return QStringLiteral("Las cifras de la Actividad ") + clave +
+           QStringLiteral(" no son válidas o exceden el máximo que se puede guardar (99,999,999,999,999.9999).");
+}
 inline const QString kFaltaActividad = QStringLiteral("Debe indicar por lo menos una Actividad.");
 inline const QString kTituloDuplicado = QStringLiteral("DUPLICADO");
 inline const QString kMetaNoExiste = QStringLiteral("La meta no existe. Verifique por favor.");

@@ -31,6 +31,30 @@ QVariant Entero(const QVariant& v)
     return n.isNull() ? QVariant() : QVariant(qint64(RedondeoPar(n.toDouble())));
 }
 
+// An amount given by position, exactly: a text read as its decimal digits, a number as the
+// engines' numbers read; written back as its text so that no double stands between the caller
+// and the NUMERIC(18,4) column. Null when the caller sent no value or an empty text; `valido`
+// false when the value is no amount or does not fit the column.
+QVariant ImporteExacto(const QVariant& v, bool& valido)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    std::optional<Moneda> m;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty()) return {};
+        m = ImporteCapturado(t);
+    } else {
+        m = QuitaComasMoneda(v);
+        const Moneda maximo = Moneda::MaximoColumna();
+        if (*m > maximo || *m < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos())) m.reset();
+    }
+    if (!m) {
+        valido = false;
+        return {};
+    }
+    return m->Texto();
+}
+
 // The key of a request's assignment: group and number absent or both 0.
 bool EsAsignacion(const QVariant& grupo, const QVariant& numero)
 {
@@ -43,11 +67,17 @@ bool GuardaFormaPago(LlamadaProcedimiento& p)
     const bool asignacion = EsAsignacion(p.Arg(1), p.Arg(2));
     if (!asignacion) v << Entero(p.Arg(1)) << Entero(p.Arg(2));
     const QVariant dias = Entero(p.Arg(7));
-    v << Entero(p.Arg(3)) << Entero(p.Arg(4)) << Numero(p.Arg(5)) << Numero(p.Arg(6)) << dias << Entero(p.Arg(8))
-      << Numero(p.Arg(9)) << (p.Arg(10).isNull() ? QVariant() : QVariant(p.Arg(10).toString().trimmed().left(250)))
-      << Entero(p.Arg(11)) << Numero(p.Arg(12));
+    bool importes = true;
+    v << Entero(p.Arg(3)) << Entero(p.Arg(4)) << ImporteExacto(p.Arg(5), importes) << ImporteExacto(p.Arg(6), importes)
+      << dias << Entero(p.Arg(8)) << ImporteExacto(p.Arg(9), importes)
+      << (p.Arg(10).isNull() ? QVariant() : QVariant(p.Arg(10).toString().trimmed().left(250))) << Entero(p.Arg(11))
+      << ImporteExacto(p.Arg(12), importes);
     if (v.first().isNull() || v.at(asignacion ? 1 : 3).isNull())
         return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("COM_GuardaFormaPago: falta el folio o la línea."));
+    // Alike on both engines: nothing stored rounded, cut or past its column.
+    if (!importes)
+        return p.Falla(sql::nativo::kErrorGeneral,
+                       QStringLiteral("COM_GuardaFormaPago: un importe no es válido o excede el máximo permitido."));
     if (asignacion)
         return p.Ejecuta(QStringLiteral("INSERT INTO COM_FormaPagoCuadroAsignacion (SMSC_Consecutivo, PAG_Consecutivo, "
                                         "PAG_FormaPago, PAG_PorcAnticipo, PAG_ImporteAnticipo, PAG_DiasCredito, "

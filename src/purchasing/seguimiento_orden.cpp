@@ -33,10 +33,11 @@ TotalesOrden CalculaTotalesSimple(std::vector<RenglonOrden>& renglones)
         const std::optional<Moneda> importe = Moneda::Producto(r.cantidad, r.precio);
         if (!importe) t.cabe = false;
         r.importe = importe.value_or(Moneda());  // no amount: `cabe` is false
-        // The tax is below the amount, which fits: its double stays inside the type.
-        r.impuesto = r.tasa && *r.tasa > 0 ? Redondea2Moneda(Moneda::DeDoble(*r.tasa / 100.0 * r.importe.ADoble()))
-                                          : Moneda();
-        const std::optional<Moneda> total = Moneda::Suma(r.importe, r.impuesto);
+        // The order's own tax routine, in cents, so that these windows show the tax the order has.
+        const std::optional<Moneda> impuesto = r.tasa ? orden::ImpuestoOrden(r.importe, *r.tasa, 2) : Moneda();
+        if (!impuesto) t.cabe = false;
+        r.impuesto = impuesto.value_or(Moneda());  // no amount: `cabe` is false
+        const std::optional<Moneda> total = impuesto ? Moneda::Suma(r.importe, r.impuesto) : std::nullopt;
         if (!total) t.cabe = false;
         r.total = total.value_or(Moneda());  // no amount: `cabe` is false
         subtotal.Agrega(r.importe);

@@ -25,7 +25,7 @@ bool CabeColumnaTerminos(Moneda m)
     return m <= Moneda::MaximoColumna() && m >= Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
 }
 
-QVariant Valor(Moneda m) { return m.ADoble(); }
+QVariant Valor(Moneda m) { return m.Texto(); }
 
 }  // namespace
 

@@ -26,61 +26,104 @@ bool DatosCompletos(const CuadroAsignacion& c)
     const EsquemaPago& a = c.esquemas[0];
     const EsquemaPago& b = c.esquemas[1];
     return (c.moneda != 0 || c.sinDefinicionDePago) && a.forma != 0 &&
-           ((c.porcentaje != 0 && b.forma != 0) || !c.porcentajeHabilitado) &&
+           ((c.porcentaje != Moneda() && b.forma != 0) || !c.porcentajeHabilitado) &&
            ((a.dias != 0 && a.periodos != 0) || !a.diasHabilitado) && ((b.dias != 0 && b.periodos != 0) || !b.diasHabilitado);
-}
-
-double ImporteDePorcentaje(double base, double porcentaje) { return base * porcentaje / 100.0; }
-
-std::optional<double> PorcentajeDeImporte(double base, double importe)
-{
-    if (!(base > 0)) return std::nullopt;
-    return importe * 100.0 / base;
-}
-
-std::optional<double> ImportePeriodo(const CuadroAsignacion& c, int esquema, double total)
-{
-    const int32_t periodos = c.esquemas[size_t(esquema)].periodos;
-    if (periodos <= 0) return std::nullopt;
-    const double anticipo = c.porcentajeHabilitado && c.importe ? *c.importe : 0.0;
-    return (total - anticipo) / double(periodos);
 }
 
 namespace {
 
-QVariant Opcional(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+// a / b on four decimals, halves away from zero; nothing for b = 0 or a quotient past the money
+// type. The operands are products of two amounts and a power of ten at most, far inside 128 bits.
+std::optional<Moneda> CocienteAsignacion(__int128 numerador, __int128 divisor)
+{
+    if (divisor == 0) return std::nullopt;
+    if (divisor < 0) numerador = -numerador, divisor = -divisor;
+    const __int128 mitad = divisor / 2;
+    const __int128 q = numerador >= 0 ? (numerador + mitad) / divisor : -((-numerador + mitad) / divisor);
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+    return Moneda::DeDiezmilesimos(int64_t(q));
+}
 
-bool GuardaEsquema(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, int i, double total)
+bool CabeColumnaAsignacion(Moneda m)
+{
+    return m <= Moneda::MaximoColumna() && m >= Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
+}
+
+}  // namespace
+
+std::optional<Moneda> ImporteDePorcentaje(Moneda base, Moneda porcentaje)
+{
+    // base × percentage / 100, both on four decimals.
+    return CocienteAsignacion(__int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
+}
+
+std::optional<Moneda> PorcentajeDeImporte(Moneda base, Moneda importe)
+{
+    if (!(base > Moneda())) return std::nullopt;
+    return CocienteAsignacion(__int128(importe.Diezmilesimos()) * 100 * 10000, base.Diezmilesimos());
+}
+
+std::optional<Moneda> ImportePeriodo(const CuadroAsignacion& c, int esquema, Moneda total)
+{
+    const int32_t periodos = c.esquemas[size_t(esquema)].periodos;
+    if (periodos <= 0) return std::nullopt;
+    // The total less the advance is worked in 128 bits: it may leave the money type.
+    __int128 base = total.Diezmilesimos();
+    if (c.porcentajeHabilitado && c.importe) base -= c.importe->Diezmilesimos();
+    return CocienteAsignacion(base, periodos);
+}
+
+std::optional<QString> ImportesAsignacionFallan(const CuadroAsignacion& c, Moneda total)
+{
+    if (!CabeColumnaAsignacion(c.monto) || !CabeColumnaAsignacion(total)) return textos::kMontoAsignacionExcede;
+    if (c.porcentajeHabilitado &&
+        (!CabeColumnaAsignacion(c.porcentaje) || (c.importe && !CabeColumnaAsignacion(*c.importe))))
+        return textos::kAnticipoAsignacionExcede;
+    for (int i = 0; i < (c.segundaForma ? 2 : 1); ++i) {
+        if (c.esquemas[size_t(i)].periodos <= 0) continue;
+        const std::optional<Moneda> cada = ImportePeriodo(c, i, total);
+        if (!cada || !CabeColumnaAsignacion(*cada)) return textos::kPeriodoAsignacionExcede;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QVariant Opcional(const std::optional<Moneda>& v) { return v ? QVariant(v->Texto()) : QVariant(); }
+
+bool GuardaEsquema(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, int i, Moneda total)
 {
     const EsquemaPago& e = c.esquemas[size_t(i)];
     const bool anticipo = i == 0 && c.porcentajeHabilitado;
-    const std::optional<double> cada = ImportePeriodo(c, i, total);
+    const std::optional<Moneda> cada = ImportePeriodo(c, i, total);
     const QVariantList valores{folio,
                                0,
                                0,
                                i + 1,
                                e.forma,
-                               anticipo ? QVariant(c.porcentaje) : QVariant(),
+                               anticipo ? QVariant(c.porcentaje.Texto()) : QVariant(),
                                anticipo ? Opcional(c.importe) : QVariant(),
                                e.diasHabilitado ? QVariant(e.dias) : QVariant(),
                                e.periodos > 0 ? QVariant(e.periodos) : QVariant(),
                                Opcional(cada),
                                c.detalle,
                                c.moneda,
-                               total};
+                               total.Texto()};
     return sql::EjecutaProcedimiento(con, QStringLiteral("COM_GuardaFormaPago"), valores) != nullptr;
 }
 
 }  // namespace
 
-bool GuardaCuadroAsignacion(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, double total)
+bool GuardaCuadroAsignacion(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, Moneda total)
 {
     const QString motivo = c.motivo.trimmed();
     if (motivo.isEmpty()) return true;
+    // Nothing written rather than an amount stored past its column (or cut by one engine).
+    if (ImportesAsignacionFallan(c, total)) return false;
     const auto rs = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_CuadroASIG WHERE SMSC_Consecutivo = ?"),
                                 {folio});
     if (!rs) return false;
-    const QVariantList datos{motivo.left(250), c.proveedor, c.monto, c.moneda};
+    const QVariantList datos{motivo.left(250), c.proveedor, c.monto.Texto(), c.moneda};
     if (rs->EOF_()) {
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO COM_CuadroASIG (SMSC_Consecutivo, CUAA_Motivo, PRO_Clave, "
                                              "CUAA_Monto, CUAA_FormaPago, CUAA_TipoMoneda, CUAA_DiasCredito, "
@@ -133,16 +176,17 @@ bool LeeCuadroAsignacion(sql::Conexion& con, int32_t folio, CuadroAsignacion& c,
     if (!fp) return false;
     c.esquemas = {};
     c.segundaForma = c.porcentajeHabilitado = false;
-    c.porcentaje = 0;
+    c.porcentaje = Moneda();
     c.importe.reset();
     if (fp->EOF_()) return true;
     c.esquemas[0].forma = NuloALargo(fp->Campo(QStringLiteral("PAG_FormaPago")));
     const QVariant porc = fp->Campo(QStringLiteral("PAG_PorcAnticipo"));
     if (!porc.isNull()) {
         c.porcentajeHabilitado = true;
-        c.porcentaje = NuloADoble(porc);
+        // Stored figures read as their decimal digits.
+        c.porcentaje = QuitaComasMoneda(porc);
         const QVariant imp = fp->Campo(QStringLiteral("PAG_ImporteAnticipo"));
-        if (!imp.isNull()) c.importe = NuloADoble(imp);
+        if (!imp.isNull()) c.importe = QuitaComasMoneda(imp);
     }
     auto dias = [&](EsquemaPago& e) {
         const QVariant d = fp->Campo(QStringLiteral("PAG_DiasCredito"));

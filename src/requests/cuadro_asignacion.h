@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/valores.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::solicitudes {
@@ -29,12 +30,12 @@ struct CuadroAsignacion {
     QString nombreProveedor;
     QString telefonoProveedor;
     QString motivo;
-    double monto = 0;  // the request's subtotal without taxes
+    Moneda monto;  // the request's subtotal without taxes
     std::array<EsquemaPago, 2> esquemas;
     bool segundaForma = false;          // the first form leaves a remaining balance with its own form
     bool porcentajeHabilitado = false;  // the first form takes an advance
-    double porcentaje = 0;
-    std::optional<double> importe;      // the advance amount; nothing while its field is empty
+    Moneda porcentaje;
+    std::optional<Moneda> importe;      // the advance amount; nothing while its field is empty
     QString detalle;
     int32_t moneda = 0;                 // GEN_TipoMoneda
     bool sinDefinicionDePago = false;   // the first form needs no currency
@@ -59,20 +60,30 @@ std::optional<BanderasFormaPago> LeeFormaPago(sql::Conexion& con, int32_t forma,
 bool DatosCompletos(const CuadroAsignacion& c);
 
 // The advance and its percentage on one base, the subtotal without taxes: the amount of a
-// percentage, and the percentage of an amount (nothing when the base is not above 0).
-double ImporteDePorcentaje(double base, double porcentaje);
-std::optional<double> PorcentajeDeImporte(double base, double importe);
+// percentage, and the percentage of an amount, exactly to four decimals (halves away from zero):
+// nothing when the result lies past the money type, or for a percentage when the base is not
+// above 0.
+std::optional<Moneda> ImporteDePorcentaje(Moneda base, Moneda porcentaje);
+std::optional<Moneda> PorcentajeDeImporte(Moneda base, Moneda importe);
 
 // The amount of each period of scheme line 0 or 1: the total with taxes less the advance (when
-// one is given) over that line's own periods; nothing when the line has no periods.
-std::optional<double> ImportePeriodo(const CuadroAsignacion& c, int esquema, double total);
+// one is given) over that line's own periods, to four decimals; nothing when the line has no
+// periods or the amount lies past the money type.
+std::optional<Moneda> ImportePeriodo(const CuadroAsignacion& c, int esquema, Moneda total);
+
+// The message for the first amount the assignment would store past its NUMERIC(18,4) column
+// (the subtotal, the advance and its percentage, each period's amount, the total); nothing when
+// every amount fits.
+std::optional<QString> ImportesAsignacionFallan(const CuadroAsignacion& c, Moneda total);
 
 // Writes the assignment of the request with the values accepted: its COM_CuadroASIG row
 // (inserted or updated, currency included), the request's supplier, and its payment schedule
 // replaced through COM_GuardaFormaPago (the form of payment copied on the single line when there
 // is no balance line). An empty motive writes nothing. `total` is the request's total with taxes.
 // Runs inside the caller's transaction; false at the first failure (errors on the connection).
-bool GuardaCuadroAsignacion(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, double total);
+// An amount past its column is refused with its message (ImportesAsignacionFallan) before anything
+// is written.
+bool GuardaCuadroAsignacion(sql::Conexion& con, int32_t folio, const CuadroAsignacion& c, Moneda total);
 
 // Deletes the assignment of a request that is not assigned (row and schedule).
 bool BorraCuadroAsignacion(sql::Conexion& con, int32_t folio);
@@ -87,6 +98,15 @@ inline const QString kDatosIncompletos = QStringLiteral("Los datos estan incompl
 inline const QString kProveedorDifiere = QStringLiteral(
     "Aviso: el Proveedor de la asignación difiere del proveedor de la solicitud. Se tomará la clave definida en esta "
     "asignacion");
+inline const QString kMontoAsignacionExcede = QStringLiteral(
+    "El monto de la asignación excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique las "
+    "CANTIDADES y los PRECIOS...");
+inline const QString kAnticipoAsignacionExcede = QStringLiteral(
+    "El anticipo de la forma de pago excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique el "
+    "porcentaje y el importe...");
+inline const QString kPeriodoAsignacionExcede = QStringLiteral(
+    "El importe por período de la forma de pago excede el máximo que se puede guardar (99,999,999,999,999.9999); "
+    "verifique el anticipo y los períodos...");
 inline const QString kTituloAsignaciones = QStringLiteral("ASIGNACIONES");
 }  // namespace textos
 

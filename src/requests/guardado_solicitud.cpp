@@ -309,7 +309,7 @@ bool GuardadoSolicitud::PreparaAsignacion()
     for (;;) {
         while (!aceptado()) {
             if (PideCuadro) {
-                const CuadroAsignacion c = PideCuadro(cuadro, ctl_.totales.subtotal.ADoble());
+                const CuadroAsignacion c = PideCuadro(cuadro, ctl_.totales.subtotal);
                 if (c.aplicado) {
                     AceptaCuadro(c);
                     break;
@@ -330,6 +330,14 @@ bool GuardadoSolicitud::PreparaAsignacion()
             return false;
         }
         cuadro.aplicado = false;
+    }
+    // An amount of the assignment past its column is refused before anything is written.
+    CuadroAsignacion guardado = cuadro;
+    guardado.monto = ctl_.totales.subtotal;
+    if (const auto falla = ImportesAsignacionFallan(guardado, ctl_.totales.total)) {
+        Mensaje(*falla, Icono::Critico, textos::kTituloAsignaciones);
+        cuadro.aplicado = false;
+        return false;
     }
     const auto proveedor =
         ExisteConReintento(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
@@ -474,8 +482,8 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, const QString& bitacora
         e.folio = f.folio;
     }
     if (EsAsignada(e.tipo)) {
-        cuadro.monto = ctl_.totales.subtotal.ADoble();
-        if (!GuardaCuadroAsignacion(con, e.folio, cuadro, ctl_.totales.total.ADoble())) return false;
+        cuadro.monto = ctl_.totales.subtotal;
+        if (!GuardaCuadroAsignacion(con, e.folio, cuadro, ctl_.totales.total)) return false;
         cuadro.folio = e.folio;
     } else {
         if (!BorraCuadroAsignacion(con, e.folio)) return false;

@@ -69,7 +69,7 @@ public:
 
     // The assignment dialog, shown modally over the values held with the request's subtotal;
     // it answers with the values as the user left them (accepted or not).
-    std::function<CuadroAsignacion(const CuadroAsignacion& actual, double monto)> PideCuadro;
+    std::function<CuadroAsignacion(const CuadroAsignacion& actual, Moneda monto)> PideCuadro;
 
     // The caption of a request type as the form shows it (the company may rename the types);
     // the standard captions when not set.

@@ -134,13 +134,9 @@ protected:
             r << QStringLiteral("%1 %2 %3 %4 %5 %6 %7/%8/%9/%10")
                      .arg(x.clave)
                      .arg(x.descripcion)
-                     .arg(x.eventos)
-                     .arg(x.costo)
-                     .arg(x.meses, x.responsable)
-                     .arg(x.trimestre[0])
-                     .arg(x.trimestre[1])
-                     .arg(x.trimestre[2])
-                     .arg(x.trimestre[3]);
+                     .arg(TextoCifraMeta(x.eventos), TextoCifraMeta(x.costo), x.meses, x.responsable,
+                          TextoCifraMeta(x.trimestre[0]), TextoCifraMeta(x.trimestre[1]), TextoCifraMeta(x.trimestre[2]),
+                          TextoCifraMeta(x.trimestre[3]));
         return r;
     }
     CapturaAvance Avance(int trimestre, const std::vector<std::array<const char*, 5>>& filas)
@@ -242,7 +238,7 @@ TEST_P(Metas, UnaMetaNuevaGuardaSoloLosRenglonesCompletos)
     Meta leida;
     ASSERT_EQ(LeeMeta(con, QStringLiteral("01 02 03"), 5, leida), LecturaMeta::Existe);
     EXPECT_EQ(leida.descripcion, QStringLiteral("CAPACITAR AL PERSONAL"));
-    EXPECT_EQ(leida.meta, 120);
+    EXPECT_EQ(TextoCifraMeta(leida.meta), QStringLiteral("120"));
     EXPECT_EQ(leida.avance, (std::array<bool, 4>{}));
     EXPECT_EQ(Actividades(), (QStringList{"1 CURSO DE CAJA 4 1000 ENE-MAR JUAN 0/0/0/0",
                                           "2 CURSO DE ARCHIVO 2 500.25 ABR ANA 0/0/0/0",
@@ -315,6 +311,55 @@ TEST_P(Metas, ValidacionesDelAvance)
     // No column is written without a quarter open.
     EXPECT_FALSE(GuardaAvance(con, Avance(0, {{"1", "7", "", "", ""}})));
     EXPECT_EQ(Filas(QStringLiteral("SELECT SUM(ACT_Trim1) FROM PPT_Actividades")), QStringList{"0"});
+}
+
+// The goal's and activities' figures go to the database as their digits and come back so; one
+// that is no number or does not fit its column is refused, named, and nothing is written.
+TEST_P(Metas, LasCifrasSeGuardanExactasYLasQueNoCabenSeRechazan)
+{
+    // SQLite keeps a NUMERIC of more than 15 digits as a double.
+    const QString grande = EsPostgres() ? QStringLiteral("12345678901234.5678") : QStringLiteral("12345678901.2345");
+    CapturaMeta m = Captura();
+    m.meta = grande;
+    m.renglones[0].costo = grande;
+    ASSERT_FALSE(ValidaMeta(m));
+    ASSERT_TRUE(GuardaMeta(con, m));
+    Meta leida;
+    ASSERT_EQ(LeeMeta(con, QStringLiteral("01 02 03"), 5, leida), LecturaMeta::Existe);
+    EXPECT_EQ(TextoCifraMeta(leida.meta), grande);
+    EXPECT_EQ(Actividades().value(0), QStringLiteral("1 CURSO DE CAJA 4 %1 ENE-MAR JUAN 0/0/0/0").arg(grande));
+    ASSERT_TRUE(GuardaAvance(con, Avance(1, {{"1", "0.0001", "", "", ""}})));
+    EXPECT_EQ(Actividades().value(0), QStringLiteral("1 CURSO DE CAJA 4 %1 ENE-MAR JUAN 0.0001/0/0/0").arg(grande));
+
+    const QString pasado = QStringLiteral("100000000000000");
+    const struct {
+        const char* caso;
+        std::function<void(CapturaMeta&)> cambia;
+        QString texto;
+    } casos[] = {
+        {"the goal past its column", [&](CapturaMeta& c) { c.meta = pasado; }, textos::kCantidadMetaInvalida},
+        {"a cost past its column", [&](CapturaMeta& c) { c.renglones[1].costo = pasado; },
+         textos::CifraActividadInvalida(QStringLiteral("2"))},
+        {"events past their column", [&](CapturaMeta& c) { c.renglones[2].eventos = pasado; },
+         textos::CifraActividadInvalida(QStringLiteral("3"))},
+    };
+    const QStringList antes = Actividades();
+    for (const auto& c : casos) {
+        CapturaMeta x = Captura();
+        c.cambia(x);
+        const auto r = ValidaMeta(x);
+        ASSERT_TRUE(r) << c.caso;
+        EXPECT_EQ(r->texto, c.texto) << c.caso;
+        EXPECT_FALSE(GuardaMeta(con, x)) << c.caso;
+        EXPECT_EQ(Actividades(), antes) << c.caso;
+    }
+    const CapturaAvance a = Avance(1, {{"1", "2", "", "", ""}, {"2", "", "100000000000000", "", ""}});
+    const auto r = ValidaAvance(a);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->texto, textos::CifraActividadInvalida(QStringLiteral("2")));
+    EXPECT_FALSE(GuardaAvance(con, a));
+    EXPECT_EQ(Actividades(), antes);
+    EXPECT_FALSE(con->EnTransaccion());
 }
 
 TEST_P(Metas, EliminarBorraLaMetaYSusActividades)

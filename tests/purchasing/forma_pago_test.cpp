@@ -58,7 +58,7 @@ protected:
 };
 
 // A cuadro accepted with the values of a case.
-CuadroAsignacion Cuadro(int forma, int segunda, double porcentaje, std::optional<double> importe, int dias0,
+CuadroAsignacion Cuadro(int forma, int segunda, const char* porcentaje, std::optional<const char*> importe, int dias0,
                         int periodos0, int dias1, int periodos1)
 {
     CuadroAsignacion c;
@@ -71,8 +71,8 @@ CuadroAsignacion Cuadro(int forma, int segunda, double porcentaje, std::optional
     c.esquemas[1] = {segunda, dias1 > 0, dias1, periodos1};
     c.segundaForma = segunda > 0;
     c.porcentajeHabilitado = importe.has_value();
-    c.porcentaje = porcentaje;
-    c.importe = importe;
+    c.porcentaje = *ImporteCapturado(QString::fromLatin1(porcentaje));
+    if (importe) c.importe = *ImporteCapturado(QString::fromLatin1(*importe));
     return c;
 }
 
@@ -133,27 +133,68 @@ TEST_P(FormasDePago, LosProcedimientosGuardanLeenYRedactanAmbasLlaves)
     EXPECT_TRUE(rs->EOF_());
 }
 
+// The procedure stores each amount as its decimal digits on both engines, and refuses one that is
+// no amount or does not fit its column, storing nothing, rather than a rounded or cut figure.
+TEST_P(FormasDePago, ElProcedimientoGuardaLosImportesExactosYRechazaLosQueNoCaben)
+{
+    // SQLite keeps a NUMERIC of more than 15 digits as a double: those rows are PostgreSQL's.
+    const struct {
+        const char* caso;
+        QVariant anticipo;
+        const char* guardado;  // nullptr: refused
+        bool soloPostgres = false;
+    } casos[] = {
+        {"beyond a double's digits", QStringLiteral("12345678901234.5678"), "12345678901234.5678", true},
+        {"the column's maximum", QStringLiteral("99999999999999.9999"), "99999999999999.9999", true},
+        {"fifteen digits", QStringLiteral("12345678901.2345"), "12345678901.2345"},
+        {"a negative ten-thousandth", QStringLiteral("-0.0001"), "-0.0001"},
+        {"a number the engines handed", 1234.56, "1234.56"},
+        {"past the column", QStringLiteral("100000000000000"), nullptr},
+        {"no amount", QStringLiteral("12abc"), nullptr},
+        {"two points", QStringLiteral("1.2.3"), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.soloPostgres && !EsPostgres()) continue;
+        Ejecuta(QStringLiteral("DELETE FROM COM_FormaPagoCuadroAsignacion"));
+        const QVariantList valores{81, 0, 0, 1, 5, QStringLiteral("30"), c.anticipo, QVariant(), QVariant(),
+                                   c.anticipo, QString(), 1, c.anticipo};
+        const auto rs = sql::EjecutaProcedimiento(*con, QStringLiteral("COM_GuardaFormaPago"), valores);
+        if (!c.guardado) {
+            EXPECT_FALSE(rs);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion")).toInt(), 0);
+            continue;
+        }
+        ASSERT_TRUE(rs) << UltimoError().toStdString();
+        const Moneda esperado = *ImporteCapturado(QString::fromLatin1(c.guardado));
+        for (const char* columna : {"PAG_ImporteAnticipo", "PAG_ImportePeriodo", "PAG_Total"})
+            EXPECT_EQ(QuitaComasMoneda(Valor(QStringLiteral("SELECT %1 FROM COM_FormaPagoCuadroAsignacion")
+                                                 .arg(QString::fromLatin1(columna)))),
+                      esperado)
+                << columna;
+    }
+}
+
 TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodos)
 {
     // Subtotal 1,000.00 and total with taxes 1,160.00.
     struct Caso {
         const char* nombre;
         CuadroAsignacion cuadro;
-        std::vector<std::pair<int, std::optional<double>>> lineas;  // form and amount per period
+        std::vector<std::pair<int, const char*>> lineas;  // form and amount per period (nullptr: none)
     };
     const std::vector<Caso> casos = {
-        {"anticipo y saldo a crédito", Cuadro(5, 2, 30, 300.0, 0, 0, 30, 4), {{5, std::nullopt}, {2, (1160.0 - 300) / 4}}},
-        {"crédito en tres pagos", Cuadro(2, 0, 0, std::nullopt, 30, 3, 0, 0), {{2, 1160.0 / 3}}},
-        {"anticipo con sus propios periodos", Cuadro(5, 4, 30, 300.0, 10, 2, 0, 0),
-         {{5, (1160.0 - 300) / 2}, {4, std::nullopt}}},
+        {"anticipo y saldo a crédito", Cuadro(5, 2, "30", "300", 0, 0, 30, 4), {{5, nullptr}, {2, "215"}}},
+        {"crédito en tres pagos", Cuadro(2, 0, "0", std::nullopt, 30, 3, 0, 0), {{2, "386.6667"}}},
+        {"anticipo con sus propios periodos", Cuadro(5, 4, "30", "300", 10, 2, 0, 0), {{5, "430"}, {4, nullptr}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         Nueva();
         ctl->encabezado.tipo = tipo::kAsignadaUrgente;
         Linea(1, QStringLiteral("P-016"), 100, 10);
-        guardado->PideCuadro = [&](const CuadroAsignacion&, double monto) {
-            EXPECT_DOUBLE_EQ(monto, 1000);
+        guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda monto) {
+            EXPECT_EQ(monto, *ImporteCapturado(QStringLiteral("1000")));
             return c.cuadro;
         };
         ASSERT_TRUE(guardado->GuardaDATOS());
@@ -174,17 +215,63 @@ TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodo
         ASSERT_EQ(rs->RecordCount(), int(c.lineas.size()));
         for (const auto& [forma, cada] : c.lineas) {
             EXPECT_EQ(NuloALargo(rs->Campo(0)), forma);
-            EXPECT_EQ(rs->Campo(1).isNull(), !cada.has_value());
-            if (cada) { EXPECT_NEAR(NuloADoble(rs->Campo(1)), *cada, 0.0001); }
+            EXPECT_EQ(rs->Campo(1).isNull(), cada == nullptr);
+            if (cada) { EXPECT_EQ(QuitaComasMoneda(rs->Campo(1)), *ImporteCapturado(QString::fromLatin1(cada))); }
             EXPECT_DOUBLE_EQ(NuloADoble(rs->Campo(2)), 1160);
             rs->MoveNext();
         }
     }
 }
 
+// The assignment's amounts go to the database as their decimal digits and come back so; one whose
+// period amount would pass its column is refused at save, named, with nothing written.
+TEST_P(FormasDePago, UnaAsignacionGuardaSusImportesExactosYRechazaLosQueNoCaben)
+{
+    const auto M = [](const char* t) { return *ImporteCapturado(QString::fromLatin1(t)); };
+    // SQLite keeps a NUMERIC of more than 15 digits as a double.
+    const char* anticipo = EsPostgres() ? "12345678901234.5678" : "12345678901.2345";
+    const char* saldo = EsPostgres() ? "-12345678900074.5678" : "-12345677741.2345";
+    Nueva();
+    ctl->encabezado.tipo = tipo::kAsignadaUrgente;
+    Linea(1, QStringLiteral("P-016"), 100, 10);
+    guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda) {
+        return Cuadro(5, 2, "12.3457", anticipo, 0, 0, 30, 1);
+    };
+    ASSERT_TRUE(guardado->GuardaDATOS());
+    const int folio = ctl->encabezado.folio;
+    CuadroAsignacion leido;
+    bool hay = false;
+    ASSERT_TRUE(LeeCuadroAsignacion(*con, folio, leido, hay));
+    ASSERT_TRUE(hay);
+    EXPECT_EQ(leido.porcentaje, M("12.3457"));
+    EXPECT_EQ(leido.importe, M(anticipo));
+    EXPECT_EQ(QuitaComasMoneda(Valor(QStringLiteral("SELECT PAG_ImportePeriodo FROM COM_FormaPagoCuadroAsignacion "
+                                                    "WHERE SMSC_Consecutivo = %1 AND PAG_Consecutivo = 2")
+                                         .arg(folio))),
+              M(saldo));
+
+    // A negative advance leaves a balance past the column: refused at save, nothing written.
+    const int filas = Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt();
+    Nueva();
+    ctl->encabezado.tipo = tipo::kAsignadaUrgente;
+    Linea(1, QStringLiteral("P-016"), 100, 10);
+    guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda) {
+        return Cuadro(5, 2, "1", "-99999999999999", 0, 0, 30, 1);
+    };
+    dialogos.Limpia();
+    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kPeriodoAsignacionExcede), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), filas);
+    // The save rule called directly refuses it too.
+    const CuadroAsignacion pasado = Cuadro(5, 2, "1", "-99999999999999", 0, 0, 30, 1);
+    EXPECT_FALSE(GuardaCuadroAsignacion(*con, 99, pasado, M("1160")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), filas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion WHERE SMSC_Consecutivo = 99")).toInt(), 0);
+}
+
 TEST(ReglasAsignacion, AceptacionDelCuadro)
 {
-    const CuadroAsignacion completo = Cuadro(5, 2, 30, 300.0, 0, 0, 30, 2);
+    const CuadroAsignacion completo = Cuadro(5, 2, "30", "300", 0, 0, 30, 2);
     ASSERT_TRUE(DatosCompletos(completo));
     struct Caso {
         const char* nombre;
@@ -195,7 +282,7 @@ TEST(ReglasAsignacion, AceptacionDelCuadro)
         {"1: sin moneda", [](auto& c) { c.moneda = 0; }, false},
         {"1: sin moneda, la forma no la pide", [](auto& c) { c.moneda = 0, c.sinDefinicionDePago = true; }, true},
         {"2: sin forma de pago", [](auto& c) { c.esquemas[0].forma = 0; }, false},
-        {"3: anticipo sin porcentaje", [](auto& c) { c.porcentaje = 0; }, false},
+        {"3: anticipo sin porcentaje", [](auto& c) { c.porcentaje = Moneda(); }, false},
         {"3: anticipo sin forma del saldo", [](auto& c) { c.esquemas[1].forma = 0; }, false},
         {"3: sin anticipo ni saldo", [](auto& c) { c.porcentajeHabilitado = false, c.esquemas[1].forma = 0; }, true},
         {"4: días sin periodos", [](auto& c) { c.esquemas[0] = {2, true, 30, 0}; }, false},
@@ -208,10 +295,15 @@ TEST(ReglasAsignacion, AceptacionDelCuadro)
         c.cambia(x);
         EXPECT_EQ(DatosCompletos(x), c.completo) << c.nombre;
     }
-    // One base for the advance both ways, guarded against an empty subtotal.
-    EXPECT_DOUBLE_EQ(ImporteDePorcentaje(1000, 30), 300);
-    EXPECT_DOUBLE_EQ(*PorcentajeDeImporte(1000, 250), 25);
-    EXPECT_FALSE(PorcentajeDeImporte(0, 250));
+    // One base for the advance both ways, exact to four decimals, guarded against an empty
+    // subtotal and a result past the money type.
+    const auto M = [](const char* t) { return *ImporteCapturado(QString::fromLatin1(t)); };
+    EXPECT_EQ(solicitudes::ImporteDePorcentaje(M("1000"), M("30")), M("300"));
+    EXPECT_EQ(*solicitudes::PorcentajeDeImporte(M("1000"), M("250")), M("25"));
+    EXPECT_FALSE(solicitudes::PorcentajeDeImporte(Moneda(), M("250")));
+    EXPECT_EQ(solicitudes::ImporteDePorcentaje(M("12345678901234.56"), M("16")), M("1975308624197.5296"));
+    EXPECT_EQ(solicitudes::PorcentajeDeImporte(M("99999999999999.99"), M("33333333333333.33")), M("33.3333"));
+    EXPECT_FALSE(solicitudes::ImporteDePorcentaje(M("99999999999999"), M("99999999999999")));
 }
 
 namespace {
@@ -253,7 +345,7 @@ protected:
 
 TEST_P(DialogoAsignacion, LasBanderasDeLaFormaDePagoGuianLosCamposYLaAceptacion)
 {
-    dlg->Prepara({}, 90, 1000);
+    dlg->Prepara({}, 90, Moneda::DeDiezmilesimos(10000000));
     dlg->show();
     EXPECT_EQ(dlg->lblAUTORIZACION->Caption(), QStringLiteral("DIRECCION ADMINISTRATIVA."));
     Teclea(dlg->txtClavePROVEEDOR, QStringLiteral("1"));
@@ -287,13 +379,44 @@ TEST_P(DialogoAsignacion, LasBanderasDeLaFormaDePagoGuianLosCamposYLaAceptacion)
     EXPECT_TRUE(c.aplicado);
     EXPECT_EQ(c.proveedor, 1);
     EXPECT_EQ(c.esquemas[1], (EsquemaPago{2, true, 30, 1}));
-    EXPECT_DOUBLE_EQ(c.porcentaje, 25);
-    EXPECT_EQ(c.importe, std::optional<double>(250));
+    EXPECT_EQ(c.porcentaje, Moneda::DeDiezmilesimos(250000));
+    EXPECT_EQ(c.importe, Moneda::DeDiezmilesimos(2500000));
 
     // Cancel leaves the dialog not accepted.
-    dlg->Prepara({}, 90, 1000);
+    dlg->Prepara({}, 90, Moneda::DeDiezmilesimos(10000000));
     QTest::mouseClick(dlg->btnCANCELAR, Qt::LeftButton);
     EXPECT_FALSE(dlg->Valores().aplicado);
+}
+
+// The advance boxes carry exact figures and refuse, where typed, one past their column.
+TEST_P(DialogoAsignacion, ElAnticipoSeCapturaExactoYNoPasaDeSuColumna)
+{
+    const auto M = [](const char* t) { return *ImporteCapturado(QString::fromLatin1(t)); };
+    dlg->Prepara({}, 90, M("99999999999999.99"));
+    dlg->show();
+    EXPECT_EQ(dlg->txtMONTO->TextoSinFormato(), QStringLiteral("99999999999999.99"));
+    Teclea(dlg->txtFormaPago[0], QStringLiteral("5"));
+    Teclea(dlg->txtImporte, QStringLiteral("12345678901234.5678"));
+    EXPECT_EQ(dlg->txtPorc->TextoSinFormato(), QStringLiteral("12.3457"));
+    CuadroAsignacion c = dlg->Valores();
+    EXPECT_EQ(c.monto, M("99999999999999.99"));
+    EXPECT_EQ(c.importe, M("12345678901234.5678"));
+    EXPECT_EQ(c.porcentaje, M("12.3457"));
+    // Past the column: refused with its message, the focus kept.
+    for (sText* t : {dlg->txtImporte, dlg->txtPorc}) {
+        dialogos.Limpia();
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, QStringLiteral("100000000000000"));
+        EXPECT_FALSE(t->AceptaCambio()) << t->objectName().toStdString();
+        EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kAnticipoAsignacionExcede), 1) << t->objectName().toStdString();
+        t->setText(QString());
+    }
+    // A percentage whose advance would pass the column leaves the advance empty, told once.
+    dialogos.Limpia();
+    Teclea(dlg->txtPorc, QStringLiteral("200"));
+    EXPECT_EQ(dlg->txtImporte->TextoSinFormato(), QString());
+    EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kAnticipoAsignacionExcede), 1);
 }
 
 TEST_P(DialogoAsignacion, TabulacionEnElOrdenDelDialogo)
@@ -309,9 +432,9 @@ TEST_P(DialogoAsignacion, TabulacionEnElOrdenDelDialogo)
 
 TEST_P(DialogoAsignacion, ElCuerpoQueAutorizaSegunElMonto)
 {
-    for (const double monto : {0.001, 50000.99, 50001.0}) {
-        dlg->Prepara({}, 90, monto);
-        EXPECT_EQ(dlg->lblAUTORIZACION->Caption(), AutorizacionSegunMonto(monto)) << monto;
+    for (const char* monto : {"0.001", "50000.99", "50001"}) {
+        dlg->Prepara({}, 90, *ImporteCapturado(QString::fromLatin1(monto)));
+        EXPECT_EQ(dlg->lblAUTORIZACION->Caption(), AutorizacionSegunMonto(QString::fromLatin1(monto).toDouble())) << monto;
     }
 }
 
@@ -320,12 +443,12 @@ TEST_P(DialogoAsignacion, UnaAsignacionGuardadaSeVuelveAMostrar)
     Nueva();
     ctl->encabezado.tipo = tipo::kAsignadaOrdinaria;
     Linea(1, QStringLiteral("P-016"), 100, 10);
-    const CuadroAsignacion guardada = Cuadro(5, 2, 30, 300.0, 0, 0, 30, 2);
-    guardado->PideCuadro = [&](const CuadroAsignacion&, double) { return guardada; };
+    const CuadroAsignacion guardada = Cuadro(5, 2, "30", "300", 0, 0, 30, 2);
+    guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda) { return guardada; };
     ASSERT_TRUE(guardado->GuardaDATOS());
     const int folio = ctl->encabezado.folio;
 
-    dlg->Prepara({}, folio, 1000);
+    dlg->Prepara({}, folio, Moneda::DeDiezmilesimos(10000000));
     EXPECT_EQ(dlg->txtClavePROVEEDOR->TextoSinFormato(), QStringLiteral("1"));
     EXPECT_EQ(dlg->lblNombrePROVEEDOR->Caption(), QStringLiteral("Papelera del Norte"));
     EXPECT_EQ(dlg->lblTelPROVEEDOR->Caption(), QStringLiteral("81 8340 1122"));
@@ -335,8 +458,8 @@ TEST_P(DialogoAsignacion, UnaAsignacionGuardadaSeVuelveAMostrar)
     EXPECT_EQ(c.esquemas, guardada.esquemas);
     EXPECT_TRUE(c.segundaForma);
     EXPECT_TRUE(c.porcentajeHabilitado);
-    EXPECT_DOUBLE_EQ(c.porcentaje, 30);
-    EXPECT_EQ(c.importe, std::optional<double>(300));
+    EXPECT_EQ(c.porcentaje, Moneda::DeDiezmilesimos(300000));
+    EXPECT_EQ(c.importe, Moneda::DeDiezmilesimos(3000000));
     EXPECT_EQ(c.detalle, QStringLiteral("Contra entrega"));
     EXPECT_EQ(c.moneda, 1);
     EXPECT_EQ(dlg->lblMonedaFormaPago->Caption(), QStringLiteral("PESOS"));

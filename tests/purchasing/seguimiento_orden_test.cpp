@@ -50,6 +50,10 @@ TEST(TotalesSeguimiento, CadaVentanaRedondeaYBalanceaComoLeToca)
         {V::Cancelacion, 2, "1", "10.01", 16, "10.01", "1.60", "the cancellation window adds without balance"},
         {V::Liberacion, 2, "2", "5.0025", 50, "10.00", "4.99", "tax taken before the amount is rounded"},
         {V::Reimpresion, 2, "2", "5.0025", 50, "10.00", "5.00", "the reprint rounds the amount first"},
+        {V::Cancelacion, 2, "1", "3092041765123.28", 16, "3092041765123.28", "494726682419.72",
+         "the plain windows tax as the order does: 494,726,682,419.7248 is .72, not a double's .73"},
+        {V::SolicitudPago, 2, "1", "5738781151746.53", 16, "5738781151746.53", "918204984279.44",
+         "the payment request's tax is the order's too"},
     };
     for (const auto& c : casos) {
         std::vector<seguimiento::RenglonOrden> r{RenglonSeguimiento("P-001", c.cantidad, c.precio, c.tasa)};
@@ -102,6 +106,19 @@ TEST(TotalesSeguimiento, UnImporteOUnaSumaQueNoCabeDejaLaOrdenSinCifras)
             EXPECT_EQ(t.cabe, c.cabe) << c.caso;
             EXPECT_EQ(t.total, MS(c.total)) << c.caso;
         }
+    }
+}
+
+// A tax past the money type leaves the order without figures, never a tax of 0.00 and a total
+// equal to the amount.
+TEST(TotalesSeguimiento, UnImpuestoQueNoCabeDejaLaOrdenSinCifras)
+{
+    for (const VentanaSeguimiento v : {VentanaSeguimiento::Cancelacion, VentanaSeguimiento::SolicitudPago}) {
+        std::vector<seguimiento::RenglonOrden> r{RenglonSeguimiento("P-001", "1", "500000000000000", 250)};
+        const auto t = seguimiento::CalculaTotales(r, v, 2);
+        EXPECT_FALSE(t.cabe);
+        EXPECT_EQ(t.impuesto, Moneda());
+        EXPECT_EQ(t.total, Moneda());
     }
 }
 

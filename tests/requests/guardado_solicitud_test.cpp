@@ -459,9 +459,9 @@ TEST_P(GuardadoSolicitudes, UnaFallaDelProcedimientoDePagoDeshaceTodoYConservaLa
     cuadro.esquemas[0].forma = 4;
     cuadro.moneda = 1;
     int pedidos = 0;
-    guardado->PideCuadro = [&](const CuadroAsignacion&, double monto) {
+    guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda monto) {
         ++pedidos;
-        EXPECT_DOUBLE_EQ(monto, 20);
+        EXPECT_EQ(monto, Moneda::DeDiezmilesimos(200000));
         return cuadro;
     };
     ctl->CalculaImpuestosSMS();
@@ -491,7 +491,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
     GuardaLinea(80, {.cantidad = 1, .precio = 5, .importe = 5});
     Cotizacion(9, 80);
     Carga(80, AperturaSolicitud::MenuCompras());
-    guardado->PideCuadro = [](const CuadroAsignacion& c, double) { return c; };
+    guardado->PideCuadro = [](const CuadroAsignacion& c, Moneda) { return c; };
     EXPECT_FALSE(guardado->GuardaDATOS());
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kConCotizacion), 1);
 
@@ -499,7 +499,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTD; DELETE FROM COM_SolicCOTC"));
     dialogos.Limpia();
     int pedidos = 0;
-    guardado->PideCuadro = [&](const CuadroAsignacion& c, double) {
+    guardado->PideCuadro = [&](const CuadroAsignacion& c, Moneda) {
         ++pedidos;
         return c;
     };

@@ -429,7 +429,7 @@ void frmMetasYActividades::CargaMeta(const QString& ccosto, int clave)
     case LecturaMeta::Existe: break;
     }
     txtDescripcion->setText(m.descripcion);
-    txtMeta->setText(m.meta);
+    txtMeta->setText(TextoCifraMeta(m.meta));
     std::vector<Actividad> actividades;
     if (!LeeActividades(gConexion, ccosto, clave, actividades)) return;
     std::vector<QStringList> filas;

@@ -96,7 +96,7 @@ void frmMetasYActividadesAvance::CargaMeta(const QString& ccosto, int clave)
     case LecturaMeta::Existe: break;
     }
     lblDescripcion->setText(m.descripcion);
-    lblMeta->setText(TextoNumero(m.meta));
+    lblMeta->setText(TextoCifraMeta(m.meta));
     std::vector<Actividad> actividades;
     if (!LeeActividades(gConexion, ccosto, clave, actividades)) return;
     std::vector<QStringList> filas;

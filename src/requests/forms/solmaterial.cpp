@@ -80,7 +80,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
     guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion());
     guardado_->TextoTipo = [this](int t) { return t >= 1 && t <= 5 ? Option1[size_t(t)]->text() : QString(); };
-    guardado_->PideCuadro = [this](const CuadroAsignacion& c, double monto) { return PideCuadro(c, monto); };
+    guardado_->PideCuadro = [this](const CuadroAsignacion& c, Moneda monto) { return PideCuadro(c, monto); };
     // Every save path (the question of New and Other, the order hand-off) is the checked save.
     ctl_->GuardaDATOS = [this] {
         EnManejadorPropio g(guardia_);
@@ -774,7 +774,7 @@ void Solmaterial::OrdenCompra()
     AbreForma(QStringLiteral("SOrdenCOMPRAD"), {}, contexto);
 }
 
-CuadroAsignacion Solmaterial::PideCuadro(const CuadroAsignacion& actual, double monto)
+CuadroAsignacion Solmaterial::PideCuadro(const CuadroAsignacion& actual, Moneda monto)
 {
     EnManejadorPropio g(guardia_);
     SolMaterial1 dlg(this);
@@ -790,7 +790,7 @@ CuadroAsignacion Solmaterial::PideCuadro(const CuadroAsignacion& actual, double 
 void Solmaterial::AbreCuadro()
 {
     ctl_->CalculaImpuestosSMS();
-    const CuadroAsignacion c = PideCuadro(guardado_->cuadro, ctl_->totales.subtotal.ADoble());
+    const CuadroAsignacion c = PideCuadro(guardado_->cuadro, ctl_->totales.subtotal);
     if (c.aplicado) {
         guardado_->AceptaCuadro(c);
         if (ctl_->Cargada()) ctl_->HabilitaBarraSMS(true);

@@ -140,7 +140,7 @@ private:
     void OrdenCompra();
     // "Cuadro de Asignación": the assignment dialog over the request shown.
     void AbreCuadro();
-    CuadroAsignacion PideCuadro(const CuadroAsignacion& actual, double monto);
+    CuadroAsignacion PideCuadro(const CuadroAsignacion& actual, Moneda monto);
     void Descarga();
     void AlActivarse(bool activa);
     // The header fields' handlers (solmaterial_encabezado.cpp).

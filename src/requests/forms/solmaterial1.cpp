@@ -1,7 +1,6 @@
 #include "requests/forms/solmaterial1.h"
 
 #include <QGridLayout>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -25,8 +24,20 @@ QVariant Clave(int32_t v) { return v != 0 ? QVariant(v) : QVariant(QString()); }
 
 int32_t Entero(const sText* t) { return TextoALargo(t->TextoSinFormato()); }
 
-// Amounts and percentages as the fields show them: without trailing zeros.
-QString Cifra(double v) { return TextoNumero(std::round(v * 10000.0) / 10000.0); }
+// Amounts and percentages as the fields show them: their exact digits without trailing zeros.
+QString Cifra(Moneda v)
+{
+    QString t = v.Texto();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
+// The figure an amount field holds, read exactly. Each such field refuses where typed a text that
+// is no amount or does not fit its column (Validar), and the advance worked out from the other
+// box is put in only when it fits, so what the advance boxes hold always reads. The subtotal is
+// shown as the request has it; the save takes the request's own and refuses one past the column.
+Moneda ImporteCampo(const sText* t) { return ImporteCapturado(t->TextoSinFormato()).value_or(Moneda()); }
 
 }  // namespace
 
@@ -171,6 +182,16 @@ void SolMaterial1::Construye()
         connect(txtDias[size_t(i)], &sText::Modificado, this, [this, i] { SiguienteTrasPlazo(i); });
         connect(txtPeriodos[size_t(i)], &sText::Modificado, this, [this, i] { SiguienteTrasPlazo(i); });
     }
+    // The subtotal, the advance and its percentage: a figure past its column is refused where typed.
+    const std::pair<sText*, QString> importes[] = {{txtMONTO, textos::kMontoAsignacionExcede},
+                                                   {txtPorc, textos::kAnticipoAsignacionExcede},
+                                                   {txtImporte, textos::kAnticipoAsignacionExcede}};
+    for (const auto& [campo, mensaje] : importes)
+        connect(campo, &sText::Validar, this, [campo, mensaje](const QVariant&, bool* cancelar) {
+            if (ImporteCapturado(campo->TextoSinFormato())) return;
+            Mensaje(mensaje, Icono::Critico, textos::asignacion::kTituloError);
+            *cancelar = true;
+        });
     connect(txtImporte, &sText::Modificado, this, [this] { CambiaImporte(); });
     connect(txtPorc, &sText::Modificado, this, [this] { CambiaPorcentaje(); });
     connect(txtDetalleFormaPago, &sText::Modificado, this, [this] {
@@ -232,7 +253,7 @@ void SolMaterial1::CargaFormaPago(const CuadroAsignacion& c)
     }
 }
 
-void SolMaterial1::Prepara(const CuadroAsignacion& actual, int32_t folio, double monto)
+void SolMaterial1::Prepara(const CuadroAsignacion& actual, int32_t folio, Moneda monto)
 {
     folio_ = folio;
     chAplicar->setValue(false);
@@ -255,7 +276,7 @@ void SolMaterial1::Prepara(const CuadroAsignacion& actual, int32_t folio, double
     MuestraAutorizacion();
 }
 
-CuadroAsignacion SolMaterial1::Asigna(const CuadroAsignacion& actual, int32_t folio, double monto)
+CuadroAsignacion SolMaterial1::Asigna(const CuadroAsignacion& actual, int32_t folio, Moneda monto)
 {
     Prepara(actual, folio, monto);
     if (txtClavePROVEEDOR->text().trimmed().isEmpty()) PonFoco(txtClavePROVEEDOR);
@@ -273,7 +294,7 @@ CuadroAsignacion SolMaterial1::Valores() const
     c.nombreProveedor = lblNombrePROVEEDOR->Caption();
     c.telefonoProveedor = lblTelPROVEEDOR->Caption();
     c.motivo = txtMotivoASIGNACION->text();
-    c.monto = TextoADoble(txtMONTO->TextoSinFormato());
+    c.monto = ImporteCampo(txtMONTO);
     for (int i = 0; i < 2; ++i) {
         EsquemaPago& e = c.esquemas[size_t(i)];
         e.forma = Entero(txtFormaPago[size_t(i)]);
@@ -283,8 +304,8 @@ CuadroAsignacion SolMaterial1::Valores() const
     }
     c.segundaForma = txtFormaPago[1]->isEnabled();
     c.porcentajeHabilitado = txtPorc->isEnabled();
-    c.porcentaje = TextoADoble(txtPorc->TextoSinFormato());
-    if (!txtImporte->TextoSinFormato().trimmed().isEmpty()) c.importe = TextoADoble(txtImporte->TextoSinFormato());
+    c.porcentaje = ImporteCampo(txtPorc);
+    if (!txtImporte->TextoSinFormato().trimmed().isEmpty()) c.importe = ImporteCampo(txtImporte);
     c.detalle = txtDetalleFormaPago->text();
     c.moneda = Entero(txtMonedaFormaPago);
     c.sinDefinicionDePago = sinDefinicionDePago_;
@@ -293,7 +314,8 @@ CuadroAsignacion SolMaterial1::Valores() const
 
 void SolMaterial1::MuestraAutorizacion()
 {
-    lblAUTORIZACION->setCaption(AutorizacionSegunMonto(TextoADoble(txtMONTO->TextoSinFormato())));
+    // The subtotal shown may lie past the column (the save refuses it): its body is read whole.
+    lblAUTORIZACION->setCaption(AutorizacionSegunMonto(TextoAMoneda(txtMONTO->TextoSinFormato()).ADoble()));
 }
 
 void SolMaterial1::MuestraTelefono()
@@ -370,28 +392,41 @@ void SolMaterial1::CambiaImporte()
 {
     const QString texto = txtImporte->TextoSinFormato().trimmed();
     if (texto.isEmpty()) return;
-    const double importe = TextoADoble(texto);
-    if (!(importe > 0)) {
+    const Moneda importe = ImporteCampo(txtImporte);
+    if (!(importe > Moneda())) {
         txtPorc->setText(0);
         return;
     }
     // The advance and its percentage share one base, the subtotal shown.
-    const auto porcentaje = PorcentajeDeImporte(TextoADoble(txtMONTO->TextoSinFormato()), importe);
-    if (!porcentaje || Cifra(*porcentaje) == Cifra(TextoADoble(txtPorc->TextoSinFormato()))) return;
+    const auto porcentaje = PorcentajeDeImporte(ImporteCampo(txtMONTO), importe);
+    if (!porcentaje) return;
+    // A percentage past its column is no figure: the box is left empty rather than holding another.
+    if (!ImporteCapturado(Cifra(*porcentaje))) {
+        txtPorc->setText(QString());
+        Mensaje(textos::kAnticipoAsignacionExcede, Icono::Critico, textos::asignacion::kTituloError);
+        return;
+    }
+    if (*porcentaje == ImporteCampo(txtPorc)) return;
     txtPorc->setText(Cifra(*porcentaje));
     SiguienteTrasPlazo(0);
 }
 
 void SolMaterial1::CambiaPorcentaje()
 {
-    const double porcentaje = TextoADoble(txtPorc->TextoSinFormato());
-    if (!(porcentaje > 0)) {
+    const Moneda porcentaje = ImporteCampo(txtPorc);
+    if (!(porcentaje > Moneda())) {
         txtImporte->setText(0);
         return;
     }
-    const double importe = ImporteDePorcentaje(TextoADoble(txtMONTO->TextoSinFormato()), porcentaje);
-    if (Cifra(importe) == Cifra(TextoADoble(txtImporte->TextoSinFormato()))) return;
-    txtImporte->setText(Cifra(importe));
+    const std::optional<Moneda> importe = ImporteDePorcentaje(ImporteCampo(txtMONTO), porcentaje);
+    // An advance past its column is no amount: the box is left empty rather than showing another.
+    if (!importe || !ImporteCapturado(Cifra(*importe))) {
+        txtImporte->setText(QString());
+        Mensaje(textos::kAnticipoAsignacionExcede, Icono::Critico, textos::asignacion::kTituloError);
+        return;
+    }
+    if (*importe == ImporteCampo(txtImporte)) return;
+    txtImporte->setText(Cifra(*importe));
     SiguienteTrasPlazo(0);
 }
 

@@ -27,10 +27,10 @@ public:
     // Shows the dialog for the request `folio` with its subtotal without taxes: the values held
     // for it when it was accepted before, otherwise its stored assignment (or an empty one).
     // Answers with the values as the user left them; `aplicado` tells whether it was accepted.
-    CuadroAsignacion Asigna(const CuadroAsignacion& actual, int32_t folio, double monto);
+    CuadroAsignacion Asigna(const CuadroAsignacion& actual, int32_t folio, Moneda monto);
 
     // Prepares the dialog as Asigna does, without showing it (Asigna = Prepara + exec + Valores).
-    void Prepara(const CuadroAsignacion& actual, int32_t folio, double monto);
+    void Prepara(const CuadroAsignacion& actual, int32_t folio, Moneda monto);
     // The values the fields hold.
     CuadroAsignacion Valores() const;
 
