@@ -436,8 +436,6 @@ QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(ha
 // The computed rows of tmp_kardex_saldos into `tabla` (its `columnas` besides the key): a new
 // row goes in, a row there takes the figures only where one differs. A rebuild finds most
 // rows as they were: rewriting each (and its indexes) costs far more than comparing it.
-// The company is bound (the work table holds the run's only): a statement with a value is
-// prepared once per connection, not again for every posting.
 QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
 {
     QStringList asigna, difiere;
@@ -447,7 +445,7 @@ QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
     }
     const QString todas = QStringLiteral("EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") + columnas;
     return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + todas + QStringLiteral(") SELECT ") + todas +
-           QStringLiteral(" FROM tmp_kardex_saldos WHERE EMP_Clave = ? ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+           QStringLiteral(" FROM tmp_kardex_saldos WHERE 1 = 1 ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
                           "ALM_Clave) DO UPDATE SET ") +
            asigna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + difiere.join(QStringLiteral(" OR "));
 }
@@ -527,7 +525,7 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
                        misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
                    v) ||
-        !r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo), {r.empresa}))
+        !r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo)))
         return false;
 
     // The all-time rows of a run with a start: entries and exits of their periods added up (the
@@ -593,8 +591,7 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                      v) &&
            r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"),
                                      QStringLiteral("EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, "
-                                                    "EXI_UltimoMovKardex")),
-                     {r.empresa});
+                                                    "EXI_UltimoMovKardex")));
 }
 
 // Whether every purchase the rows take fits its column: each row's sums (the rows start emptied,
