@@ -230,18 +230,27 @@ QString AdaptaSQLSinCache(const QString& sql, Motor motor)
     return r;
 }
 
+// The statements already adapted, by engine. The same statements come again and again (a
+// posting runs a few dozen, each time): the rewriting costs more than preparing many of them,
+// and its result depends only on the text and the engine. Each thread keeps its own, bounded
+// by the characters it holds.
+struct AdaptadasHilo {
+    QHash<QString, QString> porMotor[2];
+    qsizetype caracteres = 0;
+    ~AdaptadasHilo();
+};
+// Set once the thread's list is gone: statements run while the program ends (after the list
+// was destroyed) are adapted without it.
+thread_local bool tAdaptadasTerminadas = false;
+AdaptadasHilo::~AdaptadasHilo() { tAdaptadasTerminadas = true; }
+thread_local AdaptadasHilo tAdaptadas;
+
 }  // namespace
 
 QString AdaptaSQL(const QString& sql, Motor motor)
 {
-    // The same statements come again and again (a posting runs a few dozen, each time): the
-    // rewriting costs more than preparing many of them, and its result depends only on the
-    // text and the engine. Each thread keeps its own, bounded by the characters it holds.
-    struct Adaptadas {
-        QHash<QString, QString> porMotor[2];
-        qsizetype caracteres = 0;
-    };
-    thread_local Adaptadas adaptadas;
+    if (tAdaptadasTerminadas) return AdaptaSQLSinCache(sql, motor);
+    AdaptadasHilo& adaptadas = tAdaptadas;
     constexpr qsizetype kMaximoCaracteres = 8 * 1024 * 1024;
     QHash<QString, QString>& cache = adaptadas.porMotor[motor == Motor::PostgreSQL ? 1 : 0];
     if (const auto it = cache.constFind(sql); it != cache.constEnd()) return *it;
