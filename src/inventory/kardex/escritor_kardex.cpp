@@ -1,6 +1,7 @@
 #include "inventory/kardex/escritor_kardex.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/sql/dialecto.h"
@@ -48,6 +49,22 @@ const QString& InsercionKardex()
     return r;
 }
 
+// The statement of kFilasSentencia rows, built once for each kind (a writer is made for every
+// posting).
+const QString& InsercionVarias(bool reemplaza)
+{
+    static const std::array<QString, 2> r = [] {
+        QStringList marcas;
+        for (qsizetype i = 0; i < kColumnasKardex.size(); ++i) marcas << QStringLiteral("?");
+        const QString fila = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList filas;
+        for (int i = 0; i < kFilasSentencia; ++i) filas << fila;
+        const QString insercion = InsercionKardex() + filas.join(QStringLiteral(", "));
+        return std::array<QString, 2>{insercion, insercion + Reemplazo()};
+    }();
+    return r[reemplaza ? 1 : 0];
+}
+
 std::vector<TipoValor> TiposKardex()
 {
     return {TipoValor::Entero, TipoValor::Texto,   TipoValor::Entero,  TipoValor::Fecha,   TipoValor::Entero,
@@ -82,12 +99,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
       lote_(con, InsercionKardex(), TiposKardex(), reemplaza ? Reemplazo() : QString(), 150)
 {
     if (motor_ == sql::Motor::SQLite) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < kColumnasKardex.size(); ++i) marcas << QStringLiteral("?");
-        const QString fila = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-        QStringList filas;
-        for (int i = 0; i < kFilasSentencia; ++i) filas << fila;
-        sqlVarias_ = InsercionKardex() + filas.join(QStringLiteral(", ")) + (reemplaza ? Reemplazo() : QString());
+        sqlVarias_ = InsercionVarias(reemplaza);
         pendientes_.reserve(kFilasSentencia);
     }
     if (!reemplaza) return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/redondeo.h"
@@ -657,12 +658,18 @@ bool RehaceCompras(Corrida& r)
 
 bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
-    const CacheAmplia cache(r.con);
+    // A wider page cache pays off over many products' histories; setting it and back costs a
+    // run of a few products (a posting's) more than it saves.
+    std::optional<CacheAmplia> cache;
+    if (!productos || productos->size() >= kProductosAparte) cache.emplace(r.con);
     if (r.inicio.isValid() && !r.desdeFecha) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
     PlegadoKardex plegado;
     QStringList sinEstado;
-    if (!PreparaProductos(r, productos) || !BloqueaSaldos(r) || !Siembra(r, plegado, sinEstado)) return false;
+    // After a posting its own transaction holds the products' (999999, 0) rows already, which
+    // every other posting or recalculation of them takes before any other of their rows.
+    if (!PreparaProductos(r, productos) || (!r.desdeFecha && !BloqueaSaldos(r)) || !Siembra(r, plegado, sinEstado))
+        return false;
     if (!sinEstado.isEmpty()) {
         // Their whole history first, which leaves the state on every row; then the others from
         // the start, on their own.

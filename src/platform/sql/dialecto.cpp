@@ -1,5 +1,6 @@
 #include "platform/sql/dialecto.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <vector>
 
@@ -187,9 +188,7 @@ void Aplica(QString& texto, const std::vector<Sustitucion>& lista)
     for (const auto& s : lista) texto.replace(s.patron, s.reemplazo);
 }
 
-}  // namespace
-
-QString AdaptaSQL(const QString& sql, Motor motor)
+QString AdaptaSQLSinCache(const QString& sql, Motor motor)
 {
     // Comments may stand before the statement's first word.
     static const QRegularExpression ddl(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(CREATE|ALTER)\\b"),
@@ -228,6 +227,40 @@ QString AdaptaSQL(const QString& sql, Motor motor)
         while (r.endsWith(QLatin1Char(';')) || (!r.isEmpty() && r.back().isSpace())) r.chop(1);
         r += QStringLiteral(" LIMIT ") + limite;
     }
+    return r;
+}
+
+// The statements already adapted, by engine. The same statements come again and again (a
+// posting runs a few dozen, each time): the rewriting costs more than preparing many of them,
+// and its result depends only on the text and the engine. Each thread keeps its own, bounded
+// by the characters it holds.
+struct AdaptadasHilo {
+    QHash<QString, QString> porMotor[2];
+    qsizetype caracteres = 0;
+    ~AdaptadasHilo();
+};
+// Set once the thread's list is gone: statements run while the program ends (after the list
+// was destroyed) are adapted without it.
+thread_local bool tAdaptadasTerminadas = false;
+AdaptadasHilo::~AdaptadasHilo() { tAdaptadasTerminadas = true; }
+thread_local AdaptadasHilo tAdaptadas;
+
+}  // namespace
+
+QString AdaptaSQL(const QString& sql, Motor motor)
+{
+    if (tAdaptadasTerminadas) return AdaptaSQLSinCache(sql, motor);
+    AdaptadasHilo& adaptadas = tAdaptadas;
+    constexpr qsizetype kMaximoCaracteres = 8 * 1024 * 1024;
+    QHash<QString, QString>& cache = adaptadas.porMotor[motor == Motor::PostgreSQL ? 1 : 0];
+    if (const auto it = cache.constFind(sql); it != cache.constEnd()) return *it;
+    QString r = AdaptaSQLSinCache(sql, motor);
+    if (adaptadas.caracteres + sql.size() + r.size() > kMaximoCaracteres) {
+        for (auto& c : adaptadas.porMotor) c.clear();
+        adaptadas.caracteres = 0;
+    }
+    adaptadas.caracteres += sql.size() + r.size();
+    cache.insert(sql, r);
     return r;
 }
 
