@@ -1,6 +1,7 @@
 #include "purchasing/forma_pago.h"
 
 #include <QDateTime>
+#include <cmath>
 
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -44,6 +45,12 @@ QVariant ImporteExacto(const QVariant& v, bool& valido)
         if (t.isEmpty()) return {};
         m = ImporteCapturado(t);
     } else {
+        // A number past the money type reads as 0 there: it is refused here, not stored as 0.00.
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 1e15) {
+            valido = false;
+            return {};
+        }
         m = QuitaComasMoneda(v);
         const Moneda maximo = Moneda::MaximoColumna();
         if (*m > maximo || *m < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos())) m.reset();

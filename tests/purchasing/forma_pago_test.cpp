@@ -150,6 +150,9 @@ TEST_P(FormasDePago, ElProcedimientoGuardaLosImportesExactosYRechazaLosQueNoCabe
         {"a negative ten-thousandth", QStringLiteral("-0.0001"), "-0.0001"},
         {"a number the engines handed", 1234.56, "1234.56"},
         {"past the column", QStringLiteral("100000000000000"), nullptr},
+        {"a number past the column", 2e14, nullptr},
+        {"a number past the money type", 1e16, nullptr},
+        {"an unsigned number past the money type", QVariant::fromValue(qulonglong(1) << 63), nullptr},
         {"no amount", QStringLiteral("12abc"), nullptr},
         {"two points", QStringLiteral("1.2.3"), nullptr},
     };
