@@ -319,6 +319,10 @@ TEST(ImagenesNumericas, UnDobleSeImprimeDeSusCifrasDecimales)
         {1.23456, dos, "1.23"},
         {-987654.3219, tres, "-987,654.322"},
         {4999999.995, dos, "5,000,000.00"},
+        // Computed figures whose 15th digit rounds up to a half: that half is not theirs.
+        {1119457995.2649958, dos, "1,119,457,995.26"},
+        {-1158260743.1749959, dos, "-1,158,260,743.17"},
+        {1149691647.6814959, tres, "1,149,691,647.681"},
         {353725176254.70435, dos, "353,725,176,254.70"},
         {983809321486.0, tres, "983,809,321,486.000"},
         {1234567890123.125, dos, "1,234,567,890,123.13"},  // an exact half, past the 15 digits

@@ -289,9 +289,24 @@ bool DigitosCientificos(double valor, Formato formato, QVarLengthArray<char16_t,
     return true;
 }
 
+// Whether the double's first 15 significant digits differ from it only by the noise of its last
+// binary places (a few units of the last place, as 2.675 held as 2.67499999...). A computed
+// figure such as 1,119,457,995.2649958 is not noise: rounding it first to 15 digits
+// (...995.26500) and then to cents would print .27 where it is .26.
+bool QuinceSinRuido(double valor)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
+    if (r.ec != std::errc()) return false;
+    double leido = 0;
+    if (std::from_chars(buf, r.ptr, leido).ec != std::errc()) return false;
+    return std::fabs(leido - valor) <= 8 * std::numeric_limits<double>::epsilon() * std::fabs(valor);
+}
+
 // The digits of a double rounded to `decimales`, from its decimal text: its first 15
 // significant digits, as the amount reader takes a double, so that the noise of its last
-// binary places never decides a half (2.675, held as 2.67499999..., prints 2.68). Where those
+// binary places never decides a half (2.675, held as 2.67499999..., prints 2.68); where they
+// differ from the double by more than that noise, its shortest text. Where those
 // 15 digits do not reach past the picture's decimals (from 1E12 with cents) they would
 // round off digits the double does hold: there the shortest text that reads back as the same
 // double is taken (12,345,678,901,234.57 prints its .57). Halves round away from zero.
@@ -303,7 +318,7 @@ void LeeCifras(double valor, int decimales, Cifras& c)
         const auto quince = [](char* a, char* b, double v) { return std::to_chars(a, b, v, std::chars_format::scientific, 14); };
         const auto corto = [](char* a, char* b, double v) { return std::to_chars(a, b, v, std::chars_format::scientific); };
         if (DigitosCientificos(valor, quince, digitos, escala) &&
-            (escala > decimales || DigitosCientificos(valor, corto, digitos, escala))) {
+            ((escala > decimales && QuinceSinRuido(valor)) || DigitosCientificos(valor, corto, digitos, escala))) {
             LeeCifrasExactas(digitos, escala, valor < 0, decimales, c);
             return;
         }
