@@ -337,6 +337,16 @@ QString Moneda::Texto() const
 
 Moneda Moneda::DeDoble(double valor) { return DeDobleEnRango(valor).value_or(Moneda()); }
 
+std::optional<Moneda> Moneda::Cociente(__int128 numerador, __int128 divisor)
+{
+    if (divisor == 0) return std::nullopt;
+    if (divisor < 0) numerador = -numerador, divisor = -divisor;
+    const __int128 mitad = divisor / 2;
+    const __int128 q = numerador >= 0 ? (numerador + mitad) / divisor : -((-numerador + mitad) / divisor);
+    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+    return DeDiezmilesimos(int64_t(q));
+}
+
 std::optional<Moneda> Moneda::DeDobleEnRango(double valor)
 {
     // The bound stays below 2^63, so the conversion to the count is always defined.

@@ -62,6 +62,16 @@ public:
     }
     // The largest amount a NUMERIC(18,4) column holds: 99,999,999,999,999.9999.
     static constexpr Moneda MaximoColumna() { return DeDiezmilesimos(999999999999999999); }
+    // Whether the amount, of either sign, fits a NUMERIC(18,4) column.
+    static constexpr bool CabeColumna(Moneda m)
+    {
+        return m.d_ <= MaximoColumna().d_ && m.d_ >= -MaximoColumna().d_;
+    }
+    // numerador / divisor as ten-thousandths, halves away from zero: the operands are scaled so
+    // that the quotient counts ten-thousandths (products of amounts and powers of ten fit 128 bits
+    // with room to spare). No result for a zero divisor or a quotient past the type, never a
+    // wrapped-round amount.
+    static std::optional<Moneda> Cociente(__int128 numerador, __int128 divisor);
     // The exact product rounded to four decimals, ties to even (a quantity times a price:
     // 3.5 x 51.1157 = 178.90495 is 178.9050); no result outside the type's range.
     static std::optional<Moneda> Producto(Moneda a, Moneda b);

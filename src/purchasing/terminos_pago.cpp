@@ -1,29 +1,12 @@
 #include "purchasing/terminos_pago.h"
 
+#include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/captura_cotizacion.h"
 
 namespace provexa::compras {
 
 namespace {
-
-// a / b on four decimals, halves away from zero; nothing for b = 0 or a quotient past the money
-// type (never a wrapped-round amount). Operands stay far below 2^126: products of two amounts
-// and a power of ten at most.
-std::optional<Moneda> Divide(__int128 numerador, __int128 divisor)
-{
-    if (divisor == 0) return std::nullopt;
-    if (divisor < 0) numerador = -numerador, divisor = -divisor;
-    const __int128 mitad = divisor / 2;
-    const __int128 q = numerador >= 0 ? (numerador + mitad) / divisor : -((-numerador + mitad) / divisor);
-    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
-    return Moneda::DeDiezmilesimos(int64_t(q));
-}
-
-bool CabeColumnaTerminos(Moneda m)
-{
-    return m <= Moneda::MaximoColumna() && m >= Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
-}
 
 QVariant Valor(Moneda m) { return m.Texto(); }
 
@@ -73,26 +56,26 @@ std::optional<Moneda> TerminosPago::ImportePeriodo(int linea, Moneda total) cons
     // The balance is worked in 128 bits: the total less an advance may leave the money type.
     __int128 base = total.Diezmilesimos();
     if (linea == 1 && importe) base -= importe->Diezmilesimos();
-    return Divide(base, periodos);
+    return Moneda::Cociente(base, periodos);
 }
 
 std::optional<Moneda> ImporteDePorcentaje(Moneda total, Moneda porcentaje)
 {
     if (!(porcentaje > Moneda())) return Moneda();
     // total x percentage / 100, both on four decimals.
-    return Divide(__int128(total.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
+    return Moneda::Cociente(__int128(total.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
 }
 
 std::optional<QString> ImportesTerminosFallan(const TerminosPago& t, Moneda total)
 {
     namespace tx = textos::terminos;
-    if (!CabeColumnaTerminos(total)) return textos::captura::kTotalExcede;
-    if (t.porcentajeHabilitado && (!CabeColumnaTerminos(t.porcentaje) || (t.importe && !CabeColumnaTerminos(*t.importe))))
+    if (!Moneda::CabeColumna(total)) return textos::captura::kTotalExcede;
+    if (t.porcentajeHabilitado && (!Moneda::CabeColumna(t.porcentaje) || (t.importe && !Moneda::CabeColumna(*t.importe))))
         return tx::kAnticipoExcede;
     for (int i = 0; i < (t.saldoHabilitado ? 2 : 1); ++i) {
         if (t.esquemas[size_t(i)].periodos <= 0) continue;
         const std::optional<Moneda> cada = t.ImportePeriodo(i, total);
-        if (!cada || !CabeColumnaTerminos(*cada)) return tx::kPeriodoExcede;
+        if (!cada || !Moneda::CabeColumna(*cada)) return tx::kPeriodoExcede;
     }
     return std::nullopt;
 }
@@ -101,7 +84,7 @@ std::optional<Moneda> PorcentajeDeImporte(Moneda total, Moneda importe)
 {
     if (total == Moneda()) return std::nullopt;
     if (!(importe > Moneda())) return Moneda();
-    return Divide(__int128(importe.Diezmilesimos()) * 100 * 10000, total.Diezmilesimos());
+    return Moneda::Cociente(__int128(importe.Diezmilesimos()) * 100 * 10000, total.Diezmilesimos());
 }
 
 bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPago& t, bool& hay)

@@ -30,37 +30,16 @@ bool DatosCompletos(const CuadroAsignacion& c)
            ((a.dias != 0 && a.periodos != 0) || !a.diasHabilitado) && ((b.dias != 0 && b.periodos != 0) || !b.diasHabilitado);
 }
 
-namespace {
-
-// a / b on four decimals, halves away from zero; nothing for b = 0 or a quotient past the money
-// type. The operands are products of two amounts and a power of ten at most, far inside 128 bits.
-std::optional<Moneda> CocienteAsignacion(__int128 numerador, __int128 divisor)
-{
-    if (divisor == 0) return std::nullopt;
-    if (divisor < 0) numerador = -numerador, divisor = -divisor;
-    const __int128 mitad = divisor / 2;
-    const __int128 q = numerador >= 0 ? (numerador + mitad) / divisor : -((-numerador + mitad) / divisor);
-    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
-    return Moneda::DeDiezmilesimos(int64_t(q));
-}
-
-bool CabeColumnaAsignacion(Moneda m)
-{
-    return m <= Moneda::MaximoColumna() && m >= Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
-}
-
-}  // namespace
-
 std::optional<Moneda> ImporteDePorcentaje(Moneda base, Moneda porcentaje)
 {
     // base × percentage / 100, both on four decimals.
-    return CocienteAsignacion(__int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
+    return Moneda::Cociente(__int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
 }
 
 std::optional<Moneda> PorcentajeDeImporte(Moneda base, Moneda importe)
 {
     if (!(base > Moneda())) return std::nullopt;
-    return CocienteAsignacion(__int128(importe.Diezmilesimos()) * 100 * 10000, base.Diezmilesimos());
+    return Moneda::Cociente(__int128(importe.Diezmilesimos()) * 100 * 10000, base.Diezmilesimos());
 }
 
 std::optional<Moneda> ImportePeriodo(const CuadroAsignacion& c, int esquema, Moneda total)
@@ -70,19 +49,19 @@ std::optional<Moneda> ImportePeriodo(const CuadroAsignacion& c, int esquema, Mon
     // The total less the advance is worked in 128 bits: it may leave the money type.
     __int128 base = total.Diezmilesimos();
     if (c.porcentajeHabilitado && c.importe) base -= c.importe->Diezmilesimos();
-    return CocienteAsignacion(base, periodos);
+    return Moneda::Cociente(base, periodos);
 }
 
 std::optional<QString> ImportesAsignacionFallan(const CuadroAsignacion& c, Moneda total)
 {
-    if (!CabeColumnaAsignacion(c.monto) || !CabeColumnaAsignacion(total)) return textos::kMontoAsignacionExcede;
+    if (!Moneda::CabeColumna(c.monto) || !Moneda::CabeColumna(total)) return textos::kMontoAsignacionExcede;
     if (c.porcentajeHabilitado &&
-        (!CabeColumnaAsignacion(c.porcentaje) || (c.importe && !CabeColumnaAsignacion(*c.importe))))
+        (!Moneda::CabeColumna(c.porcentaje) || (c.importe && !Moneda::CabeColumna(*c.importe))))
         return textos::kAnticipoAsignacionExcede;
     for (int i = 0; i < (c.segundaForma ? 2 : 1); ++i) {
         if (c.esquemas[size_t(i)].periodos <= 0) continue;
         const std::optional<Moneda> cada = ImportePeriodo(c, i, total);
-        if (!cada || !CabeColumnaAsignacion(*cada)) return textos::kPeriodoAsignacionExcede;
+        if (!cada || !Moneda::CabeColumna(*cada)) return textos::kPeriodoAsignacionExcede;
     }
     return std::nullopt;
 }
