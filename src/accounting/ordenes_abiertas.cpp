@@ -47,7 +47,7 @@ bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<
             // A total past the column the paid mark stores it in (past the money type too, which
             // the plain reading takes for 0) is refused: never an order paid with 0.00.
             const std::optional<Moneda> total = ImporteSumadoLeido(rs->Campo(2));
-            if (!total || std::llabs(total->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) {
+            if (!total || !Moneda::CabeColumna(*total)) {
                 con.RegistraError(sql::nativo::kErrorGeneral, solicitudes::textos::kImporteExcedido,
                                   sql::hresult::kErroresEnComando);
                 return false;

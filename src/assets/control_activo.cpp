@@ -44,8 +44,7 @@ std::optional<Moneda> ImporteActivo(const QString& texto)
     decimales = decimales.left(4).leftJustified(4, QLatin1Char('0'));
     int64_t d = (entero.isEmpty() ? 0 : entero.toLongLong()) * 10000 + decimales.toLongLong() + (sube ? 1 : 0);
     const Moneda m = Moneda::DeDiezmilesimos(negativo ? -d : d);
-    if (m > Moneda::MaximoColumna() || Moneda::DeDiezmilesimos(-d) < Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()))
-        return std::nullopt;
+    if (!Moneda::CabeColumna(m)) return std::nullopt;
     return m;
 }
 

@@ -209,7 +209,7 @@ LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& conc
         const QString tipo = sql::ClaveBD(texto(fila, cTipo));
         if (tipo != QLatin1String("C") && tipo != QLatin1String("A")) continue;
         const std::optional<Moneda> redondo = importe ? std::optional(Redondea2Moneda(*importe)) : std::nullopt;
-        if (!redondo || std::llabs(redondo->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) {
+        if (!redondo || !Moneda::CabeColumna(*redondo)) {
             r.rechazo = RechazoImportePoliza(renglon);
             r.filas.clear();
             return r;

@@ -103,10 +103,7 @@ std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCa
 {
     using F = FallaCotizacion::Foco;
     namespace tx = textos::captura;
-    const Moneda maximo = Moneda::MaximoColumna();
-    const auto cabe = [&](const std::optional<Moneda>& m) {
-        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
-    };
+    const auto cabe = [](const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); };
     TotalExacto importes, impuestos, totales;
     for (int k = 0; k < int(lineas.size()); ++k) {
         const LineaCapturada& l = lineas[size_t(k)];
@@ -138,10 +135,7 @@ std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada
     }
     // Every amount the save stores fits its column, alike on both engines: each line's quantity,
     // price, amount, tax and total, and the quotation's sums.
-    const Moneda maximo = Moneda::MaximoColumna();
-    const auto cabe = [&](const std::optional<Moneda>& m) {
-        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
-    };
+    const auto cabe = [](const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); };
     TotalExacto importes, impuestos;
     for (int k = 0; k < int(lineas.size()); ++k) {
         const LineaCapturada& l = lineas[size_t(k)];

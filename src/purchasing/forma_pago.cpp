@@ -52,8 +52,7 @@ QVariant ImporteExacto(const QVariant& v, bool& valido)
             return {};
         }
         m = QuitaComasMoneda(v);
-        const Moneda maximo = Moneda::MaximoColumna();
-        if (*m > maximo || *m < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos())) m.reset();
+        if (!Moneda::CabeColumna(*m)) m.reset();
     }
     if (!m) {
         valido = false;

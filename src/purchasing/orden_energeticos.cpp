@@ -329,10 +329,7 @@ namespace {
 // write, so that no amount is stored past its column (SQLite would take it) or as 0.
 std::optional<int> ImporteFueraDeColumnaOE(const ModeloLineasSMS& lineas)
 {
-    const Moneda maximo = Moneda::MaximoColumna();
-    const auto cabe = [&](const std::optional<Moneda>& m) {
-        return m && *m <= maximo && *m >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
-    };
+    const auto cabe = [](const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); };
     TotalExacto subtotal, impuesto;
     for (int fila = 1; fila <= lineas.Filas(); ++fila) {
         const LineaSolicitud* p = lineas.FilaSiExiste(fila);

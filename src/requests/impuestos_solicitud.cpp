@@ -72,11 +72,6 @@ Moneda BalanceaCentavoRedondeado(Moneda& importe, Moneda neto, Moneda impuesto)
 
 namespace {
 
-bool CabeColumna(Moneda m)
-{
-    return m <= Moneda::MaximoColumna() && Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()) <= m;
-}
-
 // The tax of an amount at a rate (a percentage, in four decimals), in cents, halves away from
 // zero: worked on the exact product, so a large amount keeps every digit. No result when it
 // leaves the money type.
@@ -125,7 +120,7 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
         std::optional<Moneda> impuesto;
         if (bruto) impuesto = porcentaje > 0 ? ImpuestoDe(*bruto, porcentaje) : Moneda();
         // A line past its column is refused, naming it: never an amount of 0.00 or a cut one.
-        if (!importe || !impuesto || !CabeColumna(*importe) || !CabeColumna(*impuesto)) {
+        if (!importe || !impuesto || !Moneda::CabeColumna(*importe) || !Moneda::CabeColumna(*impuesto)) {
             Mensaje(textos::kImporteRenglonExcedido.arg(f), Icono::Critico, textos::kTituloERROR);
             return std::nullopt;
         }
@@ -138,7 +133,7 @@ std::optional<TotalesSMS> CalculaImpuestosSMS(ModeloLineasSMS& lineas, int tipo,
     }
     const std::optional<Moneda> total =
         subtotal.Valor() && impuestos.Valor() ? Moneda::Suma(*subtotal.Valor(), *impuestos.Valor()) : std::nullopt;
-    if (!total || !CabeColumna(*subtotal.Valor()) || !CabeColumna(*impuestos.Valor()) || !CabeColumna(*total)) {
+    if (!total || !Moneda::CabeColumna(*subtotal.Valor()) || !Moneda::CabeColumna(*impuestos.Valor()) || !Moneda::CabeColumna(*total)) {
         Mensaje(totalExcedido.isEmpty() ? textos::kImporteExcedido : totalExcedido, Icono::Critico, textos::kTituloERROR);
         return std::nullopt;
     }

@@ -118,9 +118,7 @@ int JuntaRenglones(ModeloLineasSMS& lineas,
             }
             LineaSolicitud& destino = juntas.Fila(fila);
             const std::optional<Moneda> suma = Moneda::Suma(destino.cantidad, l.cantidad);
-            if (!suma || *suma > Moneda::MaximoColumna() ||
-                *suma < Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()))
-                return fila;
+            if (!suma || !Moneda::CabeColumna(*suma)) return fila;
             destino.cantidad = *suma;
             if (otra <= juntas.RenglonesSMS) juntas.RenglonesSMS--;
             juntas.Elimina(otra);

@@ -22,7 +22,7 @@ constexpr int kRenglonesVisiblesStock = 12;  // empty lines the grid offers at l
 
 bool CabeColumnaStock(Moneda m)
 {
-    return Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos()) <= m && m <= Moneda::MaximoColumna();
+    return Moneda::CabeColumna(m);
 }
 
 bool RenglonCabeStock(Moneda cantidad, Moneda costo)

@@ -541,7 +541,7 @@ std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite)
 
 bool CabeEnColumna(const std::optional<Moneda>& m)
 {
-    return m && std::abs(m->Diezmilesimos()) <= Moneda::MaximoColumna().Diezmilesimos();
+    return m && Moneda::CabeColumna(*m);
 }
 
 bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje)

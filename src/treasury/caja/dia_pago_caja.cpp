@@ -145,7 +145,7 @@ std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optio
     if (total == Moneda()) return RechazoDiaPago{kFaltaDocumentos, CampoDiaPago::Busqueda};
     // The day's stored total is summed by the database into a NUMERIC(18,4) column: one past it is
     // refused here, alike on both engines.
-    if (!total || std::llabs(total->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos())
+    if (!total || !Moneda::CabeColumna(*total))
         return RechazoDiaPago{pagos::textos_documentos::kTotalExcede, CampoDiaPago::Busqueda};
     return std::nullopt;
 }

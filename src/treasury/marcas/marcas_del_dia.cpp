@@ -71,7 +71,7 @@ QString ImporteMarcas(Moneda m) { return entradas::ImagenMoneda(m, kImagenImport
 std::optional<Moneda> ImporteSumadoMarcas(const QVariant& v)
 {
     const std::optional<Moneda> m = reportes_tesoreria::ImporteLeidoReporte(v);
-    if (!m || std::llabs(m->Diezmilesimos()) > Moneda::MaximoColumna().Diezmilesimos()) return std::nullopt;
+    if (!m || !Moneda::CabeColumna(*m)) return std::nullopt;
     return m;
 }
 

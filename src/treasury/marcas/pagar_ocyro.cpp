@@ -47,8 +47,7 @@ std::optional<OrdenPorPagar> BuscaOrdenPorPagar(sql::Conexion& con, int32_t foli
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
     std::optional<Moneda> total = reportes_tesoreria::ImporteLeidoReporte(rs->Campo(2));
-    const Moneda maximo = Moneda::MaximoColumna();
-    if (total && (*total > maximo || *total < Moneda::DeDiezmilesimos(-maximo.Diezmilesimos()))) total.reset();
+    if (total && !Moneda::CabeColumna(*total)) total.reset();
     return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(), total};
 }
 

@@ -63,7 +63,7 @@ bool OtroProveedorDocumento(const PoliticaGrid& politica, const QString& cuenta,
 // Whether a document's amount fits the column its payment line is stored in.
 bool ImporteDocumentoCabe(const std::optional<Moneda>& importe)
 {
-    return importe && std::llabs(importe->Diezmilesimos()) <= Moneda::MaximoColumna().Diezmilesimos();
+    return importe && Moneda::CabeColumna(*importe);
 }
 
 // A receipt found (current or prior year, its columns named alike): its supplier, then its

@@ -63,8 +63,7 @@ bool CifrasLineaCabenGuardado(const ColumnasLineas& col, const QStringList& reng
                           TextoAMoneda(CeldaGuardado(renglon, col.Comprometido())),
                           TextoAMoneda(CeldaGuardado(renglon, col.Importe())))
             .saldo;
-    const Moneda maximo = Moneda::MaximoColumna();
-    return saldo && *saldo <= maximo && *saldo >= Moneda::DeDiezmilesimos(-maximo.Diezmilesimos());
+    return saldo && Moneda::CabeColumna(*saldo);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool ImporteReciboExcede(const QString& texto)
     const double v = std::fabs(TextoADoble(t));
     if (!std::isfinite(v) || v >= 2e14) return true;
     const Moneda m = TextoAMoneda(t);
-    return m > Moneda::MaximoColumna() || m < Moneda::DeDiezmilesimos(-Moneda::MaximoColumna().Diezmilesimos());
+    return !Moneda::CabeColumna(m);
 }
 
 RejillaLineasRecibo::RejillaLineasRecibo(catalogos::RejillaDatos& datos, AnfitrionLineasRecibo& anfitrion,
