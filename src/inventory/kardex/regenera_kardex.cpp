@@ -19,6 +19,7 @@
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -72,12 +73,62 @@ struct Corrida {
     }
 };
 
+// The run's work tables, kept for the connection's session: made by its first run. A run
+// that defined them again each time would cost the server a catalogue change a table and would
+// make the connection let go of every statement it keeps prepared. A transaction that made them
+// and was rolled back took them away: the look-up finds them missing and they are made again.
+const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
+    {"tmp_kardex_productos", "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)"},
+    {"tmp_kardex_resto", "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)"},
+    {"tmp_kardex_ajustes", "AS SELECT * FROM INV_Kardex WHERE 1 = 0"},
+    {"tmp_kardex_sobrantes", "(PRD_Codigo VARCHAR(24), ALM_Clave SMALLINT, Desde INT, Hasta INT)"},
+    {"tmp_kardex_saldos",
+     "(EMP_Clave SMALLINT, PRD_Codigo VARCHAR(24), EXI_AAAAMMProceso INT, ALM_Clave SMALLINT, "
+     "EXI_ExistenciaActual NUMERIC(18,4), EXI_CostoActual NUMERIC(18,4), EXI_ImporteActual NUMERIC(18,4), "
+     "EXI_UltimoMovKardex INT, EXI_CantidadEntrada NUMERIC(18,4), EXI_ImporteEntrada NUMERIC(18,4), "
+     "EXI_CantidadSalida NUMERIC(18,4), EXI_ImporteSalida NUMERIC(18,4), ENS_FechaEntrada DATETIME, "
+     "ENS_FolioEntrada INT, ENS_ForClaveEntrada INT, EXI_CostoUltimaEntrada NUMERIC(18,4), ENS_FechaSalida DATETIME, "
+     "ENS_FolioSalida INT, ENS_ForClaveSalida INT, EXI_CostoUltimaSalida NUMERIC(18,4), EXI_FechaInvFisico DATETIME, "
+     "EXI_FolioInvFisico INT, EXI_ForClaveInvFisico INT, EXI_CantidadAjustada NUMERIC(18,4), "
+     "EXI_ImporteAjustado NUMERIC(18,4), PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave))"},
+}};
+
+bool PreparaTablasTrabajo(Corrida& r)
+{
+    QStringList nombres;
+    for (const auto& [nombre, definicion] : kTablasTrabajo) nombres << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
+    const QString lista = nombres.join(QStringLiteral(", "));
+    const auto hechas = r.con.Ejecuta(
+        r.con.motor() == sql::Motor::PostgreSQL
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() "
+                             "AND relname IN (") + lista + QLatin1Char(')')
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name IN (") + lista +
+                  QLatin1Char(')'));
+    if (!hechas || hechas->EOF_()) return false;
+    if (NuloALargo(hechas->Campo(0)) == qint64(kTablasTrabajo.size())) return true;
+    for (const auto& [nombre, definicion] : kTablasTrabajo)
+        if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
+                       QLatin1String(definicion)))
+            return false;
+    return true;
+}
+
+// Empties the work tables a run fills (not tmp_kardex_resto, which a run with products lacking
+// their stored state keeps across the run it starts for them): whatever an earlier run of the
+// transaction left there is never read as this run's. On the server in one statement.
+bool VaciaTrabajo(Corrida& r)
+{
+    if (r.con.motor() == sql::Motor::PostgreSQL)
+        return r.Ejecuta(QStringLiteral("WITH a AS (DELETE FROM tmp_kardex_ajustes), s AS (DELETE FROM tmp_kardex_saldos), "
+                                        "b AS (DELETE FROM tmp_kardex_sobrantes) DELETE FROM tmp_kardex_productos"));
+    for (const char* t : {"tmp_kardex_ajustes", "tmp_kardex_saldos", "tmp_kardex_sobrantes", "tmp_kardex_productos"})
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(t))) return false;
+    return true;
+}
+
 bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
 {
-    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_productos "
-                                  "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
-        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")))
-        return false;
+    if (!PreparaTablasTrabajo(r) || !VaciaTrabajo(r)) return false;
     if (!productos) {
         const int n = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
                                                          "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
@@ -308,10 +359,7 @@ bool ApartaKardex(Corrida& r)
     // length of the history around them.
     const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
                             QStringLiteral(" AND PRD_Codigo") + kEnProductosCorrida;
-    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_ajustes AS SELECT * FROM INV_Kardex "
-                                  "WHERE 1 = 0")) ||
-        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_ajustes")))
-        return false;
+    // The work table starts empty (VaciaTrabajo).
     const int apartadas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v);
     // Without counts there is nothing to take out (the deletion would still read the kardex).
     // Those before the rows the run writes are folded from here and stay where they are.
@@ -381,10 +429,6 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
             rangos.push_back({par.first, par.second, rs->Campo(3), semilla});
     }
     if (rangos.empty()) return true;
-    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_sobrantes (PRD_Codigo VARCHAR(24), "
-                                  "ALM_Clave SMALLINT, Desde INT, Hasta INT)")) ||
-        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_sobrantes")))
-        return false;
     LoteFilas lote(r.con, QStringLiteral("INSERT INTO tmp_kardex_sobrantes (PRD_Codigo, ALM_Clave, Desde, Hasta) VALUES "),
                    {TipoValor::Texto, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero});
     for (const QVariantList& f : rangos)
@@ -433,10 +477,12 @@ QVariant EnteroSi(bool hay, int v) { return hay ? QVariant(v) : QVariant(); }
 // An amount of a last movement the period lacks reads 0, as a new row holds it.
 QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(hay ? m : Moneda(), motor); }
 
-// The computed rows of tmp_kardex_saldos into `tabla` (its `columnas` besides the key): a new
-// row goes in, a row there takes the figures only where one differs. A rebuild finds most
-// rows as they were: rewriting each (and its indexes) costs far more than comparing it.
-QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
+// The computed rows into `tabla` (its `columnas` besides the key): a new row goes in, a row
+// there takes the figures only where one differs. A rebuild finds most rows as they were:
+// rewriting each (and its indexes) costs far more than comparing it. The rows come from
+// tmp_kardex_saldos, or with `deLista` from the list v of the same statement (column1, ... in
+// the work table's order).
+QString ReemplazaSaldos(const QString& tabla, const QString& columnas, bool deLista = false)
 {
     QStringList asigna, difiere;
     for (const QString& c : columnas.split(QStringLiteral(", "))) {
@@ -444,11 +490,20 @@ QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
         difiere << tabla + QLatin1Char('.') + c + QStringLiteral(" IS DISTINCT FROM excluded.") + c;
     }
     const QString todas = QStringLiteral("EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") + columnas;
-    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + todas + QStringLiteral(") SELECT ") + todas +
-           QStringLiteral(" FROM tmp_kardex_saldos WHERE 1 = 1 ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+    QString fuente = todas + QStringLiteral(" FROM tmp_kardex_saldos");
+    if (deLista) {
+        QStringList lista;
+        for (qsizetype i = 1; i <= todas.count(QLatin1Char(',')) + 1; ++i) lista << QStringLiteral("column") + QString::number(i);
+        fuente = lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM v");
+    }
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + todas + QStringLiteral(") SELECT ") + fuente +
+           QStringLiteral(" WHERE 1 = 1 ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
                           "ALM_Clave) DO UPDATE SET ") +
            asigna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + difiere.join(QStringLiteral(" OR "));
 }
+
+const QString kColumnasSaldoGlobal =
+    QStringLiteral("EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex");
 
 // The balance rows from the start: every row the fold left, with its period's figures; rows
 // no movement reaches any more go; the all-time rows add up their periods (a run with a start
@@ -456,31 +511,7 @@ QString ReemplazaSaldos(const QString& tabla, const QString& columnas)
 // RehaceCompras.
 bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 {
-    if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_saldos (EMP_Clave SMALLINT, "
-                                  "PRD_Codigo VARCHAR(24), EXI_AAAAMMProceso INT, ALM_Clave SMALLINT, "
-                                  "EXI_ExistenciaActual NUMERIC(18,4), EXI_CostoActual NUMERIC(18,4), "
-                                  "EXI_ImporteActual NUMERIC(18,4), EXI_UltimoMovKardex INT, "
-                                  "EXI_CantidadEntrada NUMERIC(18,4), EXI_ImporteEntrada NUMERIC(18,4), "
-                                  "EXI_CantidadSalida NUMERIC(18,4), EXI_ImporteSalida NUMERIC(18,4), "
-                                  "ENS_FechaEntrada DATETIME, ENS_FolioEntrada INT, ENS_ForClaveEntrada INT, "
-                                  "EXI_CostoUltimaEntrada NUMERIC(18,4), ENS_FechaSalida DATETIME, ENS_FolioSalida INT, "
-                                  "ENS_ForClaveSalida INT, EXI_CostoUltimaSalida NUMERIC(18,4), "
-                                  "EXI_FechaInvFisico DATETIME, EXI_FolioInvFisico INT, EXI_ForClaveInvFisico INT, "
-                                  "EXI_CantidadAjustada NUMERIC(18,4), EXI_ImporteAjustado NUMERIC(18,4), "
-                                  "PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave))")) ||
-        !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_saldos")))
-        return false;
-    using T = TipoValor;
-    LoteFilas lote(r.con,
-                   QStringLiteral("INSERT INTO tmp_kardex_saldos (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") +
-                       kColumnasSaldo + QStringLiteral(") VALUES "),
-                   {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero,
-                    T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal,
-                    T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
-                   QString(), 100);
-    const sql::Motor motor = r.con.motor();
-    // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
-    // than writing them.
+    // The work table starts empty (VaciaTrabajo).
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         // A period's entries or exits beyond their column are refused as a posting refuses
@@ -491,6 +522,60 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         // A warehouse's value after a change dated among its movements may leave its column
         // where all warehouses together stay within theirs: refused as the posting refuses it.
         if (!SaldoCabe(f)) return SaldoNoCabe(r.con, k.producto);
+    }
+    const sql::Motor motor = r.con.motor();
+    const bool servidor = motor == sql::Motor::PostgreSQL;
+    QVariantList v{r.empresa};
+    QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
+                    r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
+    // The months of the year before the start's are not the run's.
+    if (r.desdeFecha && r.inicio.isValid()) {
+        rango += QStringLiteral(" AND NOT (EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso < ?)");
+        v << PeriodoAnio(r.inicio) << PeriodoMes(r.inicio);
+    }
+    if (servidor) {
+        // The server takes the rows of both tables without a work table: the rows no movement
+        // reaches any more go in one statement (the fold's keys as arrays), the fold's rows go in
+        // or replace those there in another, both tables at once.
+        QStringList codigos;
+        QString periodos, almacenes;
+        for (const auto& [k, f] : plegado.Filas()) {
+            codigos << k.producto;
+            periodos += (periodos.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + QString::number(k.periodo);
+            almacenes += (almacenes.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + QString::number(k.almacen);
+        }
+        const auto quita = [&](const QString& tabla) {
+            return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" X") + rango +
+                   QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM k WHERE k.PRD_Codigo = X.PRD_Codigo AND k.Periodo = "
+                                  "X.EXI_AAAAMMProceso AND k.Almacen = X.ALM_Clave)");
+        };
+        if (!r.Ejecuta(QStringLiteral("WITH k AS (SELECT * FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
+                                      "ARRAY), CAST(? AS INTEGER ARRAY)) AS k(PRD_Codigo, Periodo, Almacen)), e AS (") +
+                           quita(QStringLiteral("INV_Existencias")) + QStringLiteral(") ") +
+                           quita(QStringLiteral("INV_ExiGlobal")),
+                       QVariantList{sql::ArregloTextosPostgres(codigos), periodos.isEmpty() ? QStringLiteral("{}") : periodos + QLatin1Char('}'),
+                                    almacenes.isEmpty() ? QStringLiteral("{}") : almacenes + QLatin1Char('}')} +
+                           v + v))
+            return false;
+    }
+    using T = TipoValor;
+    LoteFilas lote(r.con,
+                   servidor ? QStringLiteral("WITH v AS (VALUES ")
+                            : QStringLiteral("INSERT INTO tmp_kardex_saldos (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
+                                             "ALM_Clave, ") +
+                                  kColumnasSaldo + QStringLiteral(") VALUES "),
+                   {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero,
+                    T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal,
+                    T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
+                   servidor ? QStringLiteral("), e AS (") +
+                                  ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo, true) +
+                                  QStringLiteral(") ") + ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"), kColumnasSaldoGlobal, true)
+                            : QString(),
+                   100);
+    // Value by value: a rebuild writes tens of thousands of these rows, a list each cost more
+    // than writing them.
+    for (const auto& [k, f] : plegado.Filas()) {
+        const AcumuladoPeriodo& a = f.acumulado;
         lote.Valor(r.empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
         for (const Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) lote.Valor(ValorMoneda(m, motor));
         lote.Valor(f.contador);
@@ -516,19 +601,14 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
     const QString misma = QStringLiteral(
         "S.EMP_Clave = %1.EMP_Clave AND S.PRD_Codigo = %1.PRD_Codigo AND S.EXI_AAAAMMProceso = %1.EXI_AAAAMMProceso "
         "AND S.ALM_Clave = %1.ALM_Clave");
-    QVariantList v{r.empresa};
-    QString rango = QStringLiteral(" WHERE EMP_Clave = ? AND PRD_Codigo") + kEnProductosCorrida +
-                    r.Desde(QStringLiteral("EXI_AAAAMMProceso"), v, PeriodoAnio(r.inicio));
-    // The months of the year before the start's are not the run's.
-    if (r.desdeFecha && r.inicio.isValid()) {
-        rango += QStringLiteral(" AND NOT (EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso < ?)");
-        v << PeriodoAnio(r.inicio) << PeriodoMes(r.inicio);
-    }
-    if (!r.Ejecuta(QStringLiteral("DELETE FROM INV_Existencias") + rango +
-                       QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
-                       misma.arg(QStringLiteral("INV_Existencias")) + QLatin1Char(')'),
-                   v) ||
-        !r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo)))
+    const auto quitaSobrantes = [&](const QString& tabla) {
+        return r.Ejecuta(QStringLiteral("DELETE FROM ") + tabla + rango +
+                             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
+                             misma.arg(tabla) + QLatin1Char(')'),
+                         v);
+    };
+    if (!servidor && (!quitaSobrantes(QStringLiteral("INV_Existencias")) ||
+                      !r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo))))
         return false;
 
     // The all-time rows of a run with a start: entries and exits of their periods added up (the
@@ -588,13 +668,8 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
             return false;
     }
 
-    return r.Ejecuta(QStringLiteral("DELETE FROM INV_ExiGlobal") + rango +
-                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tmp_kardex_saldos S WHERE ") +
-                         misma.arg(QStringLiteral("INV_ExiGlobal")) + QLatin1Char(')'),
-                     v) &&
-           r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"),
-                                     QStringLiteral("EXI_ExistenciaActual, EXI_CostoActual, EXI_ImporteActual, "
-                                                    "EXI_UltimoMovKardex")));
+    return servidor || (quitaSobrantes(QStringLiteral("INV_ExiGlobal")) &&
+                        r.Ejecuta(ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"), kColumnasSaldoGlobal)));
 }
 
 // Whether every purchase the rows take fits its column: each row's sums (the rows start emptied,
@@ -673,9 +748,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     if (!sinEstado.isEmpty()) {
         // Their whole history first, which leaves the state on every row; then the others from
         // the start, on their own.
-        if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_kardex_resto "
-                                      "(PRD_Codigo VARCHAR(24) NOT NULL PRIMARY KEY)")) ||
-            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto")) ||
+        if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto")) ||
             !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_resto (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_productos")))
             return false;
         Corrida completa{r.con, r.empresa, QDate(), r.compras, r.avance, {}, r.avanceProducto, {}, 0, {}};
@@ -685,7 +758,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
         r.productos = std::max(0, r.productos - int(sinEstado.size()));
         if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto WHERE PRD_Codigo IN (SELECT PRD_Codigo FROM "
                                       "tmp_kardex_productos)")) ||
-            !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos")) ||
+            !VaciaTrabajo(r) ||
             !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_resto")))
             return false;
     }
