@@ -94,7 +94,7 @@ bool TextoGuardadoIgual(const sql::LecturaDirecta& g, int i, const QString& v)
 
 }  // namespace
 
-EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde)
+EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, const QDate& desde, bool compara)
     : con_(con), empresa_(empresa), motor_(con.motor()), desde_(desde),
       lote_(con, InsercionKardex(), TiposKardex(), reemplaza ? Reemplazo() : QString(), 150)
 {
@@ -103,6 +103,7 @@ EscritorKardex::EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza, 
         pendientes_.reserve(kFilasSentencia);
     }
     if (!reemplaza) return;
+    if (motor_ != sql::Motor::SQLite && !compara) return;
     compara_ = true;
     if (motor_ != sql::Motor::SQLite) {
         // Over the whole history, a warehouse with no stored row at all takes its rows as

@@ -23,8 +23,11 @@ class EscritorKardex {
 public:
     // `reemplaza`: a row may take a number a row already holds (the rebuild writes over the
     // rows it recomputes: those of the run's products dated from `desde`, all when invalid);
-    // otherwise every row is new.
-    EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false, const QDate& desde = {});
+    // otherwise every row is new. `compara` false: on the server the stored rows are not read
+    // first to pass over those found alike; every row goes to the replacing statement, which
+    // leaves a row that holds the same values as it is.
+    EscritorKardex(sql::Conexion& con, int empresa, bool reemplaza = false, const QDate& desde = {},
+                   bool compara = true);
     ~EscritorKardex();
     bool Agrega(const KardexCalculado& k);
     bool Termina();

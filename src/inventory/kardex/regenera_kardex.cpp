@@ -453,7 +453,11 @@ bool Pliega(Corrida& r, PlegadoKardex& plegado)
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
     if (!leidos) return false;
     const QDate escribe = r.DesdeEscritura();
-    EscritorKardex kardex(r.con, r.empresa, true, escribe);
+    // After a posting the rows of its products that follow the new movement all change (each
+    // carries the all-warehouse state it changed, and a number moved past it): the digests of
+    // the stored rows would cost the server a statement and hardly ever find a warehouse's rows
+    // alike. The replacing statement still leaves a row that holds the same values as it is.
+    EscritorKardex kardex(r.con, r.empresa, true, escribe, !r.desdeFecha);
     QString productoAvisado;
     for (size_t i = 0; i < leidos->Cuantos(); ++i) {
         const MovimientoLeido& m = leidos->EnOrden(i);
