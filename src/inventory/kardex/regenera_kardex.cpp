@@ -93,19 +93,26 @@ const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
      "EXI_ImporteAjustado NUMERIC(18,4), PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave))"},
 }};
 
-bool PreparaTablasTrabajo(Corrida& r)
+// `analizados`: the run's products the server last counted in tmp_kardex_productos (ANALYZE),
+// negative when it never did.
+bool PreparaTablasTrabajo(Corrida& r, double& analizados)
 {
+    analizados = -1;
     QStringList nombres;
     for (const auto& [nombre, definicion] : kTablasTrabajo) nombres << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
     const QString lista = nombres.join(QStringLiteral(", "));
     const auto hechas = r.con.Ejecuta(
         r.con.motor() == sql::Motor::PostgreSQL
-            ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() "
+            ? QStringLiteral("SELECT COUNT(*), MAX(CASE WHEN relname = 'tmp_kardex_productos' THEN reltuples END) FROM "
+                             "pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r' "
                              "AND relname IN (") + lista + QLatin1Char(')')
-            : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name IN (") + lista +
+            : QStringLiteral("SELECT COUNT(*), NULL FROM sqlite_temp_master WHERE type = 'table' AND name IN (") + lista +
                   QLatin1Char(')'));
     if (!hechas || hechas->EOF_()) return false;
-    if (NuloALargo(hechas->Campo(0)) == qint64(kTablasTrabajo.size())) return true;
+    if (NuloALargo(hechas->Campo(0)) == qint64(kTablasTrabajo.size())) {
+        if (!hechas->Campo(1).isNull()) analizados = hechas->Campo(1).toDouble();
+        return true;
+    }
     for (const auto& [nombre, definicion] : kTablasTrabajo)
         if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
                        QLatin1String(definicion)))
@@ -128,7 +135,8 @@ bool VaciaTrabajo(Corrida& r)
 
 bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
 {
-    if (!PreparaTablasTrabajo(r) || !VaciaTrabajo(r)) return false;
+    double analizados = -1;
+    if (!PreparaTablasTrabajo(r, analizados) || !VaciaTrabajo(r)) return false;
     if (!productos) {
         const int n = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
                                                          "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
@@ -143,8 +151,14 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
     r.productos = int(productos->size());  // at most: repeated ones are computed once
     if (!lote.Termina()) return false;
     // The server plans every statement over the run's products from what it knows of this
-    // table: untold, it takes it for thousands of codes and reads the stock tables whole.
-    return r.con.motor() != sql::Motor::PostgreSQL || r.Ejecuta(QStringLiteral("ANALYZE tmp_kardex_productos"));
+    // table: untold, it takes it for thousands of codes and reads the stock tables whole. It is
+    // told again only when the count it knows is far from this run's: the table keeps its
+    // pages, over which the server scales what it was told, and a posting's run of as many
+    // products as the last one does not pay a count.
+    const int n = lote.Escritas();
+    if (r.con.motor() != sql::Motor::PostgreSQL || (analizados >= 0 && n <= 2 * analizados && 2 * n >= analizados))
+        return true;
+    return r.Ejecuta(QStringLiteral("ANALYZE tmp_kardex_productos"));
 }
 
 // Other workstations' postings of these products wait until the run ends: on the product's
