@@ -167,8 +167,10 @@ TEST_P(GeneracionKardexReglas, UnaFallaEnElRecalculoNoCambiaNada)
         ASSERT_GE(con->EjecutaCambio(QStringLiteral("CREATE FUNCTION falla_generacion() RETURNS trigger AS "
                                                     "$$ BEGIN RAISE EXCEPTION 'sin espejo'; END $$ LANGUAGE plpgsql")),
                   0);
-        ASSERT_GE(con->EjecutaCambio(QStringLiteral("CREATE TRIGGER falla_generacion BEFORE INSERT ON INV_ExiGlobal "
-                                                    "FOR EACH ROW EXECUTE FUNCTION falla_generacion()")),
+        // Refused by the statement: the server updates only the mirror rows that differ and
+        // inserts only new ones, and here every balance stays as it was.
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral("CREATE TRIGGER falla_generacion BEFORE INSERT OR UPDATE ON "
+                                                    "INV_ExiGlobal FOR EACH STATEMENT EXECUTE FUNCTION falla_generacion()")),
                   0);
     } else {
         ASSERT_GE(con->EjecutaCambio(QStringLiteral("CREATE TRIGGER falla_generacion BEFORE INSERT ON INV_ExiGlobal "

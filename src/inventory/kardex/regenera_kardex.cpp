@@ -499,7 +499,8 @@ QVariant ImporteSi(bool hay, Moneda m, sql::Motor motor) { return ValorMoneda(ha
 // there takes the figures only where one differs. A rebuild finds most rows as they were:
 // rewriting each (and its indexes) costs far more than comparing it. The rows come from
 // tmp_kardex_saldos, or with `deLista` from the list v of the same statement (column1, ... in
-// the work table's order).
+// the work table's order), where the rows already there are left to ActualizaDeLista: only a
+// row that another transaction put in meanwhile takes the replacing branch.
 QString ReemplazaSaldos(const QString& tabla, const QString& columnas, bool deLista = false)
 {
     QStringList asigna, difiere;
@@ -508,16 +509,35 @@ QString ReemplazaSaldos(const QString& tabla, const QString& columnas, bool deLi
         difiere << tabla + QLatin1Char('.') + c + QStringLiteral(" IS DISTINCT FROM excluded.") + c;
     }
     const QString todas = QStringLiteral("EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, ") + columnas;
-    QString fuente = todas + QStringLiteral(" FROM tmp_kardex_saldos");
+    QString fuente = todas + QStringLiteral(" FROM tmp_kardex_saldos WHERE 1 = 1");
     if (deLista) {
         QStringList lista;
         for (qsizetype i = 1; i <= todas.count(QLatin1Char(',')) + 1; ++i) lista << QStringLiteral("column") + QString::number(i);
-        fuente = lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM v");
+        fuente = lista.join(QStringLiteral(", ")) + QStringLiteral(" FROM v WHERE NOT EXISTS (SELECT 1 FROM ") + tabla +
+                 QStringLiteral(" X WHERE X.EMP_Clave = v.column1 AND X.PRD_Codigo = v.column2 AND X.EXI_AAAAMMProceso = "
+                                "v.column3 AND X.ALM_Clave = v.column4)");
     }
     return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + todas + QStringLiteral(") SELECT ") + fuente +
-           QStringLiteral(" WHERE 1 = 1 ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, "
-                          "ALM_Clave) DO UPDATE SET ") +
+           QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) DO UPDATE SET ") +
            asigna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + difiere.join(QStringLiteral(" OR "));
+}
+
+// The rows of the list v (as ReemplazaSaldos reads it) already in `tabla` take their figures
+// where one differs: a plain update of the rows found, which leaves the others untouched (a
+// replacing insert locks every row it finds, changed or not, and writes it twice).
+QString ActualizaDeLista(const QString& tabla, const QString& columnas)
+{
+    QStringList asigna, difiere;
+    int n = 4;
+    for (const QString& c : columnas.split(QStringLiteral(", "))) {
+        const QString v = QStringLiteral("v.column") + QString::number(++n);
+        asigna << c + QStringLiteral(" = ") + v;
+        difiere << QStringLiteral("X.") + c + QStringLiteral(" IS DISTINCT FROM ") + v;
+    }
+    return QStringLiteral("UPDATE ") + tabla + QStringLiteral(" X SET ") + asigna.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM v WHERE X.EMP_Clave = v.column1 AND X.PRD_Codigo = v.column2 AND X.EXI_AAAAMMProceso = "
+                          "v.column3 AND X.ALM_Clave = v.column4 AND (") +
+           difiere.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 const QString kColumnasSaldoGlobal =
@@ -585,8 +605,12 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                    {T::Entero, T::Texto, T::Entero, T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Entero,
                     T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal,
                     T::Fecha, T::Entero, T::Entero, T::Decimal, T::Fecha, T::Entero, T::Entero, T::Decimal, T::Decimal},
-                   servidor ? QStringLiteral("), e AS (") +
+                   servidor ? QStringLiteral("), a AS (") +
+                                  ActualizaDeLista(QStringLiteral("INV_Existencias"), kColumnasSaldo) +
+                                  QStringLiteral("), e AS (") +
                                   ReemplazaSaldos(QStringLiteral("INV_Existencias"), kColumnasSaldo, true) +
+                                  QStringLiteral("), g AS (") +
+                                  ActualizaDeLista(QStringLiteral("INV_ExiGlobal"), kColumnasSaldoGlobal) +
                                   QStringLiteral(") ") + ReemplazaSaldos(QStringLiteral("INV_ExiGlobal"), kColumnasSaldoGlobal, true)
                             : QString(),
                    100);
