@@ -951,9 +951,13 @@ TEST_P(RegeneraKardexPrueba, EnElServidorLasFilasQueQuedanComoEstabanNoSeEscribe
                            "WHEN 4 THEN 'ñandú\ttab  ' ELSE 'DOC' END"));
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     const QStringList regenerado = Foto();
-    // Each row's place and the transactions that wrote it and last locked it.
-    const QString versiones = QStringLiteral("SELECT CAST(ctid AS TEXT), CAST(xmin AS TEXT), CAST(xmax AS TEXT) "
-                                             "FROM INV_Kardex ORDER BY 1");
+    // Each row's place and the transactions that wrote it and last locked it, of the kardex
+    // and of the balance mirror (the balance rows' sums and purchases are written apart).
+    QStringList tablas;
+    for (const char* t : {"INV_Kardex", "INV_ExiGlobal"})
+        tablas << QStringLiteral("SELECT '%1', CAST(ctid AS TEXT), CAST(xmin AS TEXT), CAST(xmax AS TEXT) FROM %1")
+                      .arg(QString::fromLatin1(t));
+    const QString versiones = tablas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2");
     const QStringList antes = Filas(versiones);
     ASSERT_GT(antes.size(), 20);
     const struct {
@@ -971,6 +975,41 @@ TEST_P(RegeneraKardexPrueba, EnElServidorLasFilasQueQuedanComoEstabanNoSeEscribe
         EXPECT_EQ(Filas(versiones), antes);
         EXPECT_EQ(Diferencia(Foto(), regenerado), "");
     }
+}
+
+TEST_P(RegeneraKardexPrueba, UnaCorridaNoLeeLoQueOtraDejoEnSusTablasDeTrabajo)
+{
+    Postea(Historia(9, 12));
+    // Two runs of one transaction, each of a product with a row past its last number (which the
+    // run takes away), and a forward posting of the first one's product between them (its row
+    // takes the number the first run freed): the second run neither takes that row away nor
+    // writes back the balance rows the first one computed.
+    ASSERT_TRUE(con->BeginTrans());
+    Ejecuta(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                           "KAR_Tipo) VALUES (1, 'B2', 1, '2027-05-01 00:00:00', 900, 2), "
+                           "(1, 'A1', 1, '2027-05-01 00:00:00', 900, 2)"));
+    ASSERT_TRUE(RecalculaKardex(*con, 1, {"B2"}, QDate(2027, 2, 1)));
+    Documento(50, QDate(2028, 1, 10), "E", 1, 1, {{"B2", "4", "6", "24"}});
+    ASSERT_EQ(Procesa(50, "E"), ResultadoStock::Procesado);
+    ASSERT_TRUE(RecalculaKardex(*con, 1, {"A1"}, QDate(2027, 2, 1)));
+    ASSERT_TRUE(con->CommitTrans());
+    const QStringList corridas = Foto();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE PRD_Codigo = 'B2' AND KAR_Fecha = "
+                                   "'2028-01-10 00:00:00'")),
+              QStringList({"1"}));
+    ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), corridas), "") << "dos corridas";
+
+    // A new session whose first run is undone, and with it the work tables that run made: the
+    // next run makes them again.
+    auto otra = base->Abre();
+    for (const bool confirma : {false, true}) {
+        ASSERT_TRUE(otra->BeginTrans());
+        ASSERT_TRUE(RecalculaKardex(*otra, 1, {"C3"}, QDate(2026, 6, 1))) << confirma;
+        if (confirma) ASSERT_TRUE(otra->CommitTrans());
+        else otra->RollbackTrans();
+    }
+    EXPECT_EQ(Diferencia(Foto(), corridas), "") << "tras deshacer";
 }
 
 TEST_P(RegeneraKardexPrueba, LosTextosQueNoSonUTF8LleganComoLosLeeElControlador)
