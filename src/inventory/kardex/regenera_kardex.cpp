@@ -73,8 +73,8 @@ struct Corrida {
     }
 };
 
-// The run's work tables, kept for the connection's session: made by its first run. A run
-// that defined them again each time would cost the server a catalogue change a table and would
+// The run's work tables, kept for the connection's session. On the server they are made by its
+// first run: defining them again each run would cost it a catalogue change a table and would
 // make the connection let go of every statement it keeps prepared. A transaction that made them
 // and was rolled back took them away: the look-up finds them missing and they are made again.
 const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
@@ -98,45 +98,55 @@ const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
 bool PreparaTablasTrabajo(Corrida& r, double& analizados)
 {
     analizados = -1;
+    const auto define = [&] {
+        for (const auto& [nombre, definicion] : kTablasTrabajo)
+            if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
+                           QLatin1String(definicion)))
+                return false;
+        return true;
+    };
     QStringList nombres;
     for (const auto& [nombre, definicion] : kTablasTrabajo) nombres << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
-    const QString lista = nombres.join(QStringLiteral(", "));
     const auto hechas = r.con.Ejecuta(
-        r.con.motor() == sql::Motor::PostgreSQL
-            ? QStringLiteral("SELECT COUNT(*), MAX(CASE WHEN relname = 'tmp_kardex_productos' THEN reltuples END) FROM "
-                             "pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r' "
-                             "AND relname IN (") + lista + QLatin1Char(')')
-            : QStringLiteral("SELECT COUNT(*), NULL FROM sqlite_temp_master WHERE type = 'table' AND name IN (") + lista +
-                  QLatin1Char(')'));
+        QStringLiteral("SELECT COUNT(*), MAX(CASE WHEN relname = 'tmp_kardex_productos' THEN reltuples END) FROM "
+                       "pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r' "
+                       "AND relname IN (") +
+        nombres.join(QStringLiteral(", ")) + QLatin1Char(')'));
     if (!hechas || hechas->EOF_()) return false;
-    if (NuloALargo(hechas->Campo(0)) == qint64(kTablasTrabajo.size())) {
-        if (!hechas->Campo(1).isNull()) analizados = hechas->Campo(1).toDouble();
-        return true;
-    }
-    for (const auto& [nombre, definicion] : kTablasTrabajo)
-        if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
-                       QLatin1String(definicion)))
-            return false;
+    if (NuloALargo(hechas->Campo(0)) != qint64(kTablasTrabajo.size())) return define();
+    if (!hechas->Campo(1).isNull()) analizados = hechas->Campo(1).toDouble();
     return true;
 }
 
 // Empties the work tables a run fills (not tmp_kardex_resto, which a run with products lacking
-// their stored state keeps across the run it starts for them): whatever an earlier run of the
-// transaction left there is never read as this run's. On the server in one statement.
+// their stored state keeps across the run it starts for them) in one statement: whatever an
+// earlier run of the transaction left there is never read as this run's.
 bool VaciaTrabajo(Corrida& r)
 {
-    if (r.con.motor() == sql::Motor::PostgreSQL)
-        return r.Ejecuta(QStringLiteral("WITH a AS (DELETE FROM tmp_kardex_ajustes), s AS (DELETE FROM tmp_kardex_saldos), "
-                                        "b AS (DELETE FROM tmp_kardex_sobrantes) DELETE FROM tmp_kardex_productos"));
-    for (const char* t : {"tmp_kardex_ajustes", "tmp_kardex_saldos", "tmp_kardex_sobrantes", "tmp_kardex_productos"})
-        if (!r.Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(t))) return false;
-    return true;
+    return r.Ejecuta(QStringLiteral("WITH a AS (DELETE FROM tmp_kardex_ajustes), s AS (DELETE FROM tmp_kardex_saldos), "
+                                    "b AS (DELETE FROM tmp_kardex_sobrantes) DELETE FROM tmp_kardex_productos"));
+}
+
+// The work table `nombre` as a step of the run first fills it: empty. On the server the run's
+// start made and emptied it already. SQLite has no round trips to save: there each table is
+// defined (if missing) and emptied by the step that fills it, as a run always did there.
+bool TablaDeCorrida(Corrida& r, const char* nombre)
+{
+    if (r.con.motor() == sql::Motor::PostgreSQL) return true;
+    for (const auto& [tabla, definicion] : kTablasTrabajo)
+        if (qstrcmp(tabla, nombre) == 0)
+            return r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(tabla) + QLatin1Char(' ') +
+                             QLatin1String(definicion)) &&
+                   r.Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+    return false;
 }
 
 bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
 {
     double analizados = -1;
-    if (!PreparaTablasTrabajo(r, analizados) || !VaciaTrabajo(r)) return false;
+    if (r.con.motor() == sql::Motor::PostgreSQL ? !PreparaTablasTrabajo(r, analizados) || !VaciaTrabajo(r)
+                                                : !TablaDeCorrida(r, "tmp_kardex_productos"))
+        return false;
     if (!productos) {
         const int n = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) "
                                                          "SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
@@ -373,7 +383,7 @@ bool ApartaKardex(Corrida& r)
     // length of the history around them.
     const QString ajustes = QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND KAR_Tipo = 99") + desde +
                             QStringLiteral(" AND PRD_Codigo") + kEnProductosCorrida;
-    // The work table starts empty (VaciaTrabajo).
+    if (!TablaDeCorrida(r, "tmp_kardex_ajustes")) return false;
     const int apartadas = r.con.EjecutaCambio(QStringLiteral("INSERT INTO tmp_kardex_ajustes SELECT *") + ajustes, v);
     // Without counts there is nothing to take out (the deletion would still read the kardex).
     // Those before the rows the run writes are folded from here and stay where they are.
@@ -443,6 +453,7 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
             rangos.push_back({par.first, par.second, rs->Campo(3), semilla});
     }
     if (rangos.empty()) return true;
+    if (!TablaDeCorrida(r, "tmp_kardex_sobrantes")) return false;
     LoteFilas lote(r.con, QStringLiteral("INSERT INTO tmp_kardex_sobrantes (PRD_Codigo, ALM_Clave, Desde, Hasta) VALUES "),
                    {TipoValor::Texto, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero});
     for (const QVariantList& f : rangos)
@@ -549,7 +560,7 @@ const QString kColumnasSaldoGlobal =
 // RehaceCompras.
 bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
 {
-    // The work table starts empty (VaciaTrabajo).
+    if (!TablaDeCorrida(r, "tmp_kardex_saldos")) return false;
     for (const auto& [k, f] : plegado.Filas()) {
         const AcumuladoPeriodo& a = f.acumulado;
         // A period's entries or exits beyond their column are refused as a posting refuses
@@ -790,7 +801,8 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
     if (!sinEstado.isEmpty()) {
         // Their whole history first, which leaves the state on every row; then the others from
         // the start, on their own.
-        if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto")) ||
+        if ((r.con.motor() == sql::Motor::PostgreSQL ? !r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto"))
+                                                     : !TablaDeCorrida(r, "tmp_kardex_resto")) ||
             !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_resto (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_productos")))
             return false;
         Corrida completa{r.con, r.empresa, QDate(), r.compras, r.avance, {}, r.avanceProducto, {}, 0, {}};
@@ -800,7 +812,8 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
         r.productos = std::max(0, r.productos - int(sinEstado.size()));
         if (!r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_resto WHERE PRD_Codigo IN (SELECT PRD_Codigo FROM "
                                       "tmp_kardex_productos)")) ||
-            !VaciaTrabajo(r) ||
+            !(r.con.motor() == sql::Motor::PostgreSQL ? VaciaTrabajo(r)
+                                                      : r.Ejecuta(QStringLiteral("DELETE FROM tmp_kardex_productos"))) ||
             !r.Ejecuta(QStringLiteral("INSERT INTO tmp_kardex_productos (PRD_Codigo) SELECT PRD_Codigo FROM tmp_kardex_resto")))
             return false;
     }
