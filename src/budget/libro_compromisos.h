@@ -37,6 +37,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/valores.h"
@@ -74,6 +75,16 @@ struct MovimientoLibro {
 // False after a database failure (errors on the connection), having written nothing.
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
                              const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
+
+// The same writer fed one movement at a time, for a document of many rows: each row goes to the
+// ledger as it is made, so the document's rows are never all held at once. `cuentas` names the
+// account of every movement (repeats allowed); `movimiento(i, m)` fills movement i (0 to
+// `cuantos` - 1, asked in that order) into `m`, handed over empty each time, and answers false
+// after a failure (its error recorded on the connection), which leaves nothing written.
+using MovimientoLibroEnTurno = std::function<bool(qsizetype i, MovimientoLibro& m)>;
+bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentas, qsizetype cuantos,
+                             const MovimientoLibroEnTurno& movimiento, const QStringList& otrasCuentas = {},
+                             bool yaBloqueadas = false);
 
 void RegistraProcedimientosLibroCompromisos();
 
