@@ -531,11 +531,19 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
         if (cuentas.isEmpty() || cuentas.back() != l.cuenta) cuentas << l.cuenta;
     // The assigned budget is read once per account and cost centre. Lines ordered by them (an
     // order's budget lines come so) never come back to a pair once past it: the last one read is
-    // all there is to keep. Lines in another order keep every pair read.
-    const auto antes = [](const LineaOrden& a, const LineaOrden& b) {
-        return std::tie(a.cuenta, a.ccosto) < std::tie(b.cuenta, b.ccosto);
-    };
-    const bool ordenadas = std::is_sorted(lineas.begin(), lineas.end(), antes);
+    // all there is to keep. Lines in another order keep every pair read. Rows ordered by their
+    // ledger group (account, cost centre as written, budget item) let the writer keep no group
+    // it has left.
+    bool ordenadas = true, gruposSeguidos = true;
+    for (size_t i = 1; i < lineas.size() && (ordenadas || gruposSeguidos); ++i) {
+        const LineaOrden& a = lineas[i - 1];
+        const LineaOrden& b = lineas[i];
+        if (std::tie(b.cuenta, b.ccosto) < std::tie(a.cuenta, a.ccosto)) ordenadas = false;
+        if (b.cuenta < a.cuenta ||
+            (b.cuenta == a.cuenta && (soloCuenta ? b.partida < a.partida
+                                                 : std::tie(b.ccosto, b.partida) < std::tie(a.ccosto, a.partida))))
+            gruposSeguidos = false;
+    }
     QHash<std::pair<QString, QString>, Moneda> asignados;
     const LineaOrden* ultima = nullptr;
     Moneda asignadoUltima;
@@ -570,7 +578,7 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
             m.asignado = asignadoUltima;
             return true;
         },
-        {}, true);
+        gruposSeguidos, {}, true);
 }
 
 // The date of a receipt and its stored budget lines (account, cost centre, item, amount),

@@ -190,7 +190,7 @@ private:
 // the exercised total carried on; then all go in through one multi-row writer (a handful of
 // statements on the server, one statement prepared once on SQLite), each as soon as it is made.
 bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnTurno& movimiento,
-                 QHash<GrupoLibro, EstadoGrupo>& grupos)
+                 bool gruposSeguidos, QHash<GrupoLibro, EstadoGrupo>& grupos)
 {
     using T = TipoValor;
     LoteFilas lote(con,
@@ -206,10 +206,25 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
     // One movement filled in turn: its texts stay shared with the caller's, and the row is bound
     // while they are at hand.
     MovimientoLibro m;
+    // Groups that come one after another are carried here, from the ledger's state, and left
+    // behind: the table of groups only answers what the ledger holds. (A group that came back
+    // would number a row again and be refused by the ledger's key, never written twice.)
+    GrupoLibro seguido;
+    EstadoGrupo estadoSeguido;
     for (qsizetype i = 0; i < cuantos; ++i) {
         m = MovimientoLibro();
         if (!movimiento(i, m)) return false;
-        EstadoGrupo& g = grupos[{m.cuenta, m.ccosto, m.partida}];
+        EstadoGrupo* estado;
+        if (!gruposSeguidos) {
+            estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
+        } else {
+            if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
+                seguido = {m.cuenta, m.ccosto, m.partida};
+                estadoSeguido = grupos.value(seguido);
+            }
+            estado = &estadoSeguido;
+        }
+        EstadoGrupo& g = *estado;
         ++g.ultimo;
         // The running balance and total go in their columns: one past them (or past the money
         // type) refuses the whole posting, naming the account, never a wrapped-around balance.
@@ -323,12 +338,12 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
             m = movimientos[size_t(i)];
             return true;
         },
-        otrasCuentas, yaBloqueadas);
+        false, otrasCuentas, yaBloqueadas);
 }
 
 bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentasDadas, qsizetype cuantos,
-                             const MovimientoLibroEnTurno& movimiento, const QStringList& otrasCuentas,
-                             bool yaBloqueadas)
+                             const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
+                             const QStringList& otrasCuentas, bool yaBloqueadas)
 {
     if (cuantos <= 0) return true;
     QStringList cuentas = cuentasDadas;
@@ -338,7 +353,7 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentasDadas
         QHash<GrupoLibro, EstadoGrupo> grupos;
         return (yaBloqueadas ? otrasCuentas.isEmpty() || BloqueaClavesPresupuesto(con, otrasCuentas)
                              : BloqueaClavesPresupuesto(con, cuentas + otrasCuentas)) &&
-               LeeGrupos(con, cuentas, grupos) && PasaAlLibro(con, cuantos, movimiento, grupos);
+               LeeGrupos(con, cuentas, grupos) && PasaAlLibro(con, cuantos, movimiento, gruposSeguidos, grupos);
     });
 }
 

@@ -81,10 +81,12 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
 // account of every movement (repeats allowed); `movimiento(i, m)` fills movement i (0 to
 // `cuantos` - 1, asked in that order) into `m`, handed over empty each time, and answers false
 // after a failure (its error recorded on the connection), which leaves nothing written.
+// `gruposSeguidos`: the movements of each account, cost centre and budget item come one after
+// another (no group comes back after another one), so the writer keeps no group it has left.
 using MovimientoLibroEnTurno = std::function<bool(qsizetype i, MovimientoLibro& m)>;
 bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentas, qsizetype cuantos,
-                             const MovimientoLibroEnTurno& movimiento, const QStringList& otrasCuentas = {},
-                             bool yaBloqueadas = false);
+                             const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
+                             const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
 
 void RegistraProcedimientosLibroCompromisos();
 

@@ -588,9 +588,11 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
     con->RollbackTrans();
 }
 
-// Parts of an order cancelled in any order ask the assigned budget once per account and cost
-// centre, and parts of one budget line follow each other in its ledger group.
-TEST_P(Comprometido, PartesCanceladasEnDesordenPreguntanUnaVezPorCentro)
+// Rows whose ledger group comes back after another one continue its numbering and balance:
+// parts of an order cancelled in any order (which also ask the assigned budget once per account
+// and cost centre), and an order validated by account only whose cost centres, written empty,
+// interleave its budget items.
+TEST_P(Comprometido, FilasDeUnGrupoQueVuelveSiguenSuNumeracion)
 {
     Parametros().EMP_EnlaceContable = true;
     int preguntas = 0;
@@ -609,6 +611,23 @@ TEST_P(Comprometido, PartesCanceladasEnDesordenPreguntanUnaVezPorCentro)
               (QStringList{QStringLiteral("2101 01|01 02 03|A|1|-1|-1|1000"), QStringLiteral("2101 01|01 02 03|B|1|-3|-3|1000"),
                            QStringLiteral("5101 01 001|01 02 03|001|1|-2|-2|1000"),
                            QStringLiteral("5101 01 001|01 02 03|001|2|-4|-6|1000")})));
+    con->RollbackTrans();
+
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    const QString cuenta = QStringLiteral("5101 01 009");
+    const std::vector<LineaComprometida> renglones = {
+        {cuenta, QStringLiteral("01 02 03"), QStringLiteral("1"), Moneda::DeDoble(10)},
+        {cuenta, QStringLiteral("01 02 03"), QStringLiteral("2"), Moneda::DeDoble(20)},
+        {cuenta, QStringLiteral("01 02 04"), QStringLiteral("1"), Moneda::DeDoble(30)},
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok)
+        << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                                                              "QPC_Comprometido, QPC_Saldo FROM COM_VDReporteSolicPago "
+                                                              "ORDER BY 1, 2, 3, 4")),
+                            {QStringLiteral("5101 01 009||1|1|10|10"), QStringLiteral("5101 01 009||1|2|30|40"),
+                             QStringLiteral("5101 01 009||2|1|20|20")}));
     con->RollbackTrans();
 }
 
