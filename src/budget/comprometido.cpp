@@ -546,19 +546,26 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
     }
     QHash<std::pair<QString, QString>, Moneda> asignados;
     const LineaOrden* ultima = nullptr;
-    Moneda asignadoUltima;
+    // One row made in turn, its texts shared with the line's, bound by the writer before the
+    // next one is made; what every row carries alike is set once.
+    MovimientoLibro m;
+    m.folio = folio;
+    m.tipo = 2;
+    m.fechaComprometido = fecha;
+    m.mes = mes;
+    m.beneficiario = pagador;
     return EscribeMovimientosLibro(
         con, cuentas, qsizetype(lineas.size()),
-        [&](qsizetype i, MovimientoLibro& m) {
+        [&](qsizetype i) -> const MovimientoLibro* {
             const LineaOrden& l = lineas[size_t(i)];
             if (!ultima || ultima->cuenta != l.cuenta || ultima->ccosto != l.ccosto) {
                 const auto a = ordenadas ? asignados.constEnd() : asignados.constFind({l.cuenta, l.ccosto});
                 if (a != asignados.constEnd()) {
-                    asignadoUltima = *a;
+                    m.asignado = *a;
                 } else {
                     const auto leido = asignado(l.cuenta, l.ccosto);
-                    if (!leido) return false;
-                    asignadoUltima = *leido;
+                    if (!leido) return nullptr;
+                    m.asignado = *leido;
                     if (!ordenadas) asignados.insert({l.cuenta, l.ccosto}, *leido);
                 }
                 ultima = &l;
@@ -569,14 +576,8 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
             m.comprometido = l.importe;
             m.programa = l.programa;
             m.subprograma = l.subprograma;
-            m.folio = folio;
-            m.tipo = 2;
-            m.fechaComprometido = fecha;
-            m.mes = mes;
-            m.beneficiario = pagador;
             m.partidaAlterna = alterna && !m.partida.isEmpty() && *alterna == m.partida;
-            m.asignado = asignadoUltima;
-            return true;
+            return &m;
         },
         gruposSeguidos, {}, true);
 }

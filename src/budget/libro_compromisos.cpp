@@ -203,17 +203,15 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                     T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
                     T::Decimal, T::Decimal, T::Entero, T::Entero});
     Fechas fecha;
-    // One movement filled in turn: its texts stay shared with the caller's, and the row is bound
-    // while they are at hand.
-    MovimientoLibro m;
     // Groups that come one after another are carried here, from the ledger's state, and left
     // behind: the table of groups only answers what the ledger holds. (A group that came back
     // would number a row again and be refused by the ledger's key, never written twice.)
     GrupoLibro seguido;
     EstadoGrupo estadoSeguido;
     for (qsizetype i = 0; i < cuantos; ++i) {
-        m = MovimientoLibro();
-        if (!movimiento(i, m)) return false;
+        const MovimientoLibro* dado = movimiento(i);
+        if (!dado) return false;
+        const MovimientoLibro& m = *dado;
         EstadoGrupo* estado;
         if (!gruposSeguidos) {
             estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
@@ -334,10 +332,7 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
     for (const MovimientoLibro& m : movimientos) cuentas << m.cuenta;
     return EscribeMovimientosLibro(
         con, cuentas, qsizetype(movimientos.size()),
-        [&](qsizetype i, MovimientoLibro& m) {
-            m = movimientos[size_t(i)];
-            return true;
-        },
+        [&](qsizetype i) { return &movimientos[size_t(i)]; },
         false, otrasCuentas, yaBloqueadas);
 }
 

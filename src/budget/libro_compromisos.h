@@ -78,12 +78,12 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLib
 
 // The same writer fed one movement at a time, for a document of many rows: each row goes to the
 // ledger as it is made, so the document's rows are never all held at once. `cuentas` names the
-// account of every movement (repeats allowed); `movimiento(i, m)` fills movement i (0 to
-// `cuantos` - 1, asked in that order) into `m`, handed over empty each time, and answers false
-// after a failure (its error recorded on the connection), which leaves nothing written.
+// account of every movement (repeats allowed); `movimiento(i)` gives movement i (0 to
+// `cuantos` - 1, asked in that order), read before the next is asked for, or nothing after a
+// failure (its error recorded on the connection), which leaves nothing written.
 // `gruposSeguidos`: the movements of each account, cost centre and budget item come one after
 // another (no group comes back after another one), so the writer keeps no group it has left.
-using MovimientoLibroEnTurno = std::function<bool(qsizetype i, MovimientoLibro& m)>;
+using MovimientoLibroEnTurno = std::function<const MovimientoLibro*(qsizetype i)>;
 bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentas, qsizetype cuantos,
                              const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
                              const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
