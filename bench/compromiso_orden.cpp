@@ -55,6 +55,11 @@ struct Base {
         if (pg.isEmpty()) {
             con = std::make_shared<sql::Conexion>(sql::DatosConexion::SQLite(carpeta.filePath(QStringLiteral("b.db"))));
             con->Abre();
+            // The log is copied into the database untimed before every round (VaciaOrdenSinRastro),
+            // never by the commit that passes SQLite's threshold of a thousand pages: an order of
+            // ten thousand lines passes it on its own and its bare insert does not, so the timed
+            // commit of one side alone would copy its pages back into the database.
+            con->Ejecuta(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
         } else {
             esquema = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
             auto admin = std::make_shared<sql::Conexion>(sql::DatosConexion::PostgreSQL(pg));

@@ -224,8 +224,14 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
     }
     const std::optional<QStringList> acopladas = LeeMayoresAcoplados(con);
     if (!acopladas) return false;
+    // The programme key is characters 4 and 5 of the cost centre: the keys in order share it
+    // run after run, and a text of its own is made only where it changes.
     QSet<QString> programas;
-    for (const auto& [k, m] : suma) programas.insert(std::get<1>(k).mid(3, 2));
+    QString programa;
+    for (const auto& [k, m] : suma) {
+        const QStringView p = QStringView(std::get<1>(k)).mid(3, 2);
+        if (programas.isEmpty() || p != programa) programas.insert(programa = p.toString());
+    }
     QHash<QString, std::pair<QString, QString>> nombres;
     const QStringList claves(programas.cbegin(), programas.cend());
     constexpr int kProgramasPorLectura = 500;
@@ -245,14 +251,19 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
                            {recortado(NuloATexto(rs->Campo(1))), recortado(NuloATexto(rs->Campo(2)))});
     }
     lineas.reserve(lineas.size() + suma.size());
+    const std::pair<QString, QString> sinNombres{QStringLiteral(""), QStringLiteral("")};
+    const std::pair<QString, QString>* nombresPrograma = nullptr;
     for (const auto& [k, m] : suma) {
         LineaOrden l;
         std::tie(l.cuenta, l.ccosto, l.partida) = k;
         l.importe = *m.Valor();
         l.acoplada = CuentaAcopladaEn(l.cuenta, *acopladas);
-        const auto n = nombres.constFind(l.ccosto.mid(3, 2));
-        if (n != nombres.constEnd()) std::tie(l.programa, l.subprograma) = *n;
-        else l.programa = l.subprograma = QStringLiteral("");
+        const QStringView p = QStringView(l.ccosto).mid(3, 2);
+        if (!nombresPrograma || p != programa) {
+            const auto n = nombres.constFind(programa = p.toString());
+            nombresPrograma = n != nombres.constEnd() ? &*n : &sinNombres;
+        }
+        std::tie(l.programa, l.subprograma) = *nombresPrograma;
         lineas.push_back(std::move(l));
     }
     return true;
@@ -262,9 +273,13 @@ bool LineasDeRenglones(sql::Conexion& con, const std::vector<LineaComprometida>&
 // SQLite binding slows down with the values of one statement.
 int ClavesPorLote(sql::Motor motor) { return motor == sql::Motor::SQLite ? 100 : 1000; }
 
+template <class Linea>
+bool ComprometeDe(sql::Conexion& con, const std::vector<Linea>& lineas, const QDate& fecha, int signo);
+
+// The order's lines as they are, not copied into a list of their own.
 bool Compromete(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha, int signo)
 {
-    return ComprometeLineas(con, std::vector<LineaComprometida>(lineas.begin(), lineas.end()), fecha, signo);
+    return ComprometeDe(con, lineas, fecha, signo);
 }
 
 // The lines an order is being made from: the quotation's lines when a group and number are
@@ -382,6 +397,13 @@ QStringList Cuentas(const std::vector<LineaOrden>& lineas)
     return c;
 }
 
+// The lock of the lines' accounts; the list of them is not even made on SQLite, whose one writer
+// at a time needs no lock of its own.
+bool BloqueaCuentasDe(sql::Conexion& con, const std::vector<LineaOrden>& lineas)
+{
+    return con.motor() == sql::Motor::SQLite || BloqueaClavesPresupuesto(con, Cuentas(lineas));
+}
+
 // An order's lines less what its partial liquidation gave back: a payment in full over a partial
 // mark releases, and its undo commits again, only what the order still had committed, never the
 // received part a second time.
@@ -403,7 +425,7 @@ bool Compromete(LlamadaProcedimiento& p, int signo)
     if (!fecha) return false;
     std::vector<LineaOrden> lineas;
     return LeeLineasOrden(p.con, folio, lineas) && QuitaLiquidadoEnParte(p.con, folio, lineas) &&
-           BloqueaClavesPresupuesto(p.con, Cuentas(lineas)) && Compromete(p.con, lineas, *fecha, signo);
+           BloqueaCuentasDe(p.con, lineas) && Compromete(p.con, lineas, *fecha, signo);
 }
 
 bool ComprometePresupuesto(LlamadaProcedimiento& p) { return Compromete(p, 1); }
@@ -492,7 +514,8 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& porCent
 }
 
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), as the order issue
-// writes them. The caller's transaction already holds the lock of the lines' accounts.
+// writes them. The caller's transaction already holds the lock of the lines' accounts. Each row
+// is made as the writer takes it, from the line and what all rows share, never a list of them.
 bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, const QString& beneficiario,
                     const FuenteAsignado& asignado, const std::vector<LineaOrden>& lineas)
 {
@@ -502,34 +525,61 @@ bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, con
     if (!ok) return false;
     const QString mes = QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
     const QString pagador = beneficiario.trimmed();
-    std::vector<MovimientoLibro> movimientos;
-    movimientos.reserve(lineas.size());
-    QHash<QString, Moneda> asignados;
-    for (const LineaOrden& l : lineas) {
-        MovimientoLibro m;
-        m.cuenta = l.cuenta;
-        m.ccosto = soloCuenta ? QStringLiteral("") : l.ccosto;
-        m.partida = l.partida;
-        m.comprometido = l.importe;
-        m.programa = l.programa;
-        m.subprograma = l.subprograma;
-        m.folio = folio;
-        m.tipo = 2;
-        m.fechaComprometido = fecha;
-        m.mes = mes;
-        m.beneficiario = pagador;
-        m.partidaAlterna = alterna && !m.partida.isEmpty() && *alterna == m.partida;
-        const QString clave = m.cuenta + QLatin1Char('|') + l.ccosto;
-        auto a = asignados.constFind(clave);
-        if (a == asignados.constEnd()) {
-            const auto leido = asignado(m.cuenta, l.ccosto);
-            if (!leido) return false;
-            a = asignados.insert(clave, *leido);
-        }
-        m.asignado = *a;
-        movimientos.push_back(std::move(m));
+    const QString vacio = QStringLiteral("");
+    QStringList cuentas;
+    for (const LineaOrden& l : lineas)
+        if (cuentas.isEmpty() || cuentas.back() != l.cuenta) cuentas << l.cuenta;
+    // The assigned budget is read once per account and cost centre. Lines ordered by them (an
+    // order's budget lines come so) never come back to a pair once past it: the last one read is
+    // all there is to keep. Lines in another order keep every pair read. Rows ordered by their
+    // ledger group (account, cost centre as written, budget item) let the writer keep no group
+    // it has left.
+    bool ordenadas = true, gruposSeguidos = true;
+    for (size_t i = 1; i < lineas.size() && (ordenadas || gruposSeguidos); ++i) {
+        const LineaOrden& a = lineas[i - 1];
+        const LineaOrden& b = lineas[i];
+        if (std::tie(b.cuenta, b.ccosto) < std::tie(a.cuenta, a.ccosto)) ordenadas = false;
+        if (b.cuenta < a.cuenta ||
+            (b.cuenta == a.cuenta && (soloCuenta ? b.partida < a.partida
+                                                 : std::tie(b.ccosto, b.partida) < std::tie(a.ccosto, a.partida))))
+            gruposSeguidos = false;
     }
-    return EscribeMovimientosLibro(con, movimientos, {}, true);
+    QHash<std::pair<QString, QString>, Moneda> asignados;
+    const LineaOrden* ultima = nullptr;
+    // One row made in turn, its texts shared with the line's, bound by the writer before the
+    // next one is made; what every row carries alike is set once.
+    MovimientoLibro m;
+    m.folio = folio;
+    m.tipo = 2;
+    m.fechaComprometido = fecha;
+    m.mes = mes;
+    m.beneficiario = pagador;
+    return EscribeMovimientosLibro(
+        con, cuentas, qsizetype(lineas.size()),
+        [&](qsizetype i) -> const MovimientoLibro* {
+            const LineaOrden& l = lineas[size_t(i)];
+            if (!ultima || ultima->cuenta != l.cuenta || ultima->ccosto != l.ccosto) {
+                const auto a = ordenadas ? asignados.constEnd() : asignados.constFind({l.cuenta, l.ccosto});
+                if (a != asignados.constEnd()) {
+                    m.asignado = *a;
+                } else {
+                    const auto leido = asignado(l.cuenta, l.ccosto);
+                    if (!leido) return nullptr;
+                    m.asignado = *leido;
+                    if (!ordenadas) asignados.insert({l.cuenta, l.ccosto}, *leido);
+                }
+                ultima = &l;
+            }
+            m.cuenta = l.cuenta;
+            m.ccosto = soloCuenta ? vacio : l.ccosto;
+            m.partida = l.partida;
+            m.comprometido = l.importe;
+            m.programa = l.programa;
+            m.subprograma = l.subprograma;
+            m.partidaAlterna = alterna && !m.partida.isEmpty() && *alterna == m.partida;
+            return &m;
+        },
+        gruposSeguidos, {}, true);
 }
 
 // The date of a receipt and its stored budget lines (account, cost centre, item, amount),
@@ -584,7 +634,7 @@ bool DentroDeTransaccionCompromiso(sql::Conexion& con)
 bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas, const QDate& fecha,
                        bool validar, const FuenteCifras& cifras, std::vector<LineaRechazada>& rechazadas)
 {
-    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    if (!BloqueaCuentasDe(con, lineas)) return false;
     if (!validar) return true;
     const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha.month();
     std::vector<LineaCheque> cheque;
@@ -709,6 +759,14 @@ bool EscribeComprometidoEnUna(sql::Conexion& con, const std::vector<std::pair<Cl
 // the last month before it.
 bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& lineas, const QDate& fecha, int signo)
 {
+    return ComprometeDe(con, lineas, fecha, signo);
+}
+
+namespace {
+
+template <class Linea>
+bool ComprometeDe(sql::Conexion& con, const std::vector<Linea>& lineas, const QDate& fecha, int signo)
+{
     const int aaaamm = fecha.year() * 100 + fecha.month();
     // Keys in order, each once with its lines' sum: lines that come ordered (as an order's budget
     // lines do) are not sorted again.
@@ -786,6 +844,8 @@ bool ComprometeLineas(sql::Conexion& con, const std::vector<LineaComprometida>& 
     }
     return nuevos.Termina();
 }
+
+}  // namespace
 
 bool BloqueaClavesPresupuesto(sql::Conexion& con, const QStringList& cuentas)
 {
@@ -927,7 +987,7 @@ bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
     std::vector<LineaOrden> lineas;
     if (!LeeLineasRecibo(con, folioRecibo, fecha, comprometido, lineas)) return false;
     if (!comprometido) return true;
-    return BloqueaClavesPresupuesto(con, Cuentas(lineas)) && Compromete(con, lineas, *fecha, -1) &&
+    return BloqueaCuentasDe(con, lineas) && Compromete(con, lineas, *fecha, -1) &&
            con.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_PptoComprometido = 0 WHERE SPA_Folio = ?"),
                        {qlonglong(folioRecibo)}) != nullptr;
 }
@@ -989,7 +1049,7 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
         linea.subprograma = n->second;
         lineas.push_back(std::move(linea));
     }
-    if (!BloqueaClavesPresupuesto(con, Cuentas(lineas))) return false;
+    if (!BloqueaCuentasDe(con, lineas)) return false;
     if (!Compromete(con, lineas, *fecha, -1)) return false;
     if (!Parametros().EMP_EnlaceContable) return true;
     const auto prov = con.Ejecuta(QStringLiteral("SELECT p.PRO_Nombre FROM COM_OrdenCOMPRA o "

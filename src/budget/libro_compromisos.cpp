@@ -139,13 +139,17 @@ struct EstadoGrupo {
     Moneda saldo, acumulado;
 };
 
-QString ClaveGrupo(const QString& c, const QString& cc, const QString& p)
-{
-    return c + QChar(0x1F) + cc + QChar(0x1F) + p;
-}
+// A group of the ledger: account, cost centre and budget item, held as the movements and the
+// database give them (shared texts, no key text of its own made for every row).
+struct GrupoLibro {
+    QString cuenta, ccosto, partida;
+    bool operator==(const GrupoLibro& o) const = default;
+};
+
+size_t qHash(const GrupoLibro& g, size_t semilla = 0) { return qHashMulti(semilla, g.cuenta, g.ccosto, g.partida); }
 
 // The state of every group of the accounts given, read in a few statements.
-bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<QString, EstadoGrupo>& grupos)
+bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<GrupoLibro, EstadoGrupo>& grupos)
 {
     for (int inicio = 0; inicio < cuentas.size(); inicio += kClavesPorLectura) {
         const QStringList parte = cuentas.mid(inicio, kClavesPorLectura);
@@ -161,7 +165,7 @@ bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<QString, Es
             v);
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext())
-            grupos.insert(ClaveGrupo(NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))),
+            grupos.insert({NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))},
                           {NuloALargo(rs->Campo(3)), ImporteLeido(rs->Campo(4)), ImporteLeido(rs->Campo(5))});
     }
     return true;
@@ -184,9 +188,9 @@ private:
 
 // Each movement continues its group: the row number after the group's last, the balance and
 // the exercised total carried on; then all go in through one multi-row writer (a handful of
-// statements on the server, one statement prepared once on SQLite).
-bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
-                 QHash<QString, EstadoGrupo>& grupos)
+// statements on the server, one statement prepared once on SQLite), each as soon as it is made.
+bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnTurno& movimiento,
+                 bool gruposSeguidos, QHash<GrupoLibro, EstadoGrupo>& grupos)
 {
     using T = TipoValor;
     LoteFilas lote(con,
@@ -199,8 +203,26 @@ bool PasaAlLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimie
                     T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
                     T::Decimal, T::Decimal, T::Entero, T::Entero});
     Fechas fecha;
-    for (const MovimientoLibro& m : movimientos) {
-        EstadoGrupo& g = grupos[ClaveGrupo(m.cuenta, m.ccosto, m.partida)];
+    // Groups that come one after another are carried here, from the ledger's state, and left
+    // behind: the table of groups only answers what the ledger holds. (A group that came back
+    // would number a row again and be refused by the ledger's key, never written twice.)
+    GrupoLibro seguido;
+    EstadoGrupo estadoSeguido;
+    for (qsizetype i = 0; i < cuantos; ++i) {
+        const MovimientoLibro* dado = movimiento(i);
+        if (!dado) return false;
+        const MovimientoLibro& m = *dado;
+        EstadoGrupo* estado;
+        if (!gruposSeguidos) {
+            estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
+        } else {
+            if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
+                seguido = {m.cuenta, m.ccosto, m.partida};
+                estadoSeguido = grupos.value(seguido);
+            }
+            estado = &estadoSeguido;
+        }
+        EstadoGrupo& g = *estado;
         ++g.ultimo;
         // The running balance and total go in their columns: one past them (or past the money
         // type) refuses the whole posting, naming the account, never a wrapped-around balance.
@@ -306,17 +328,27 @@ bool ReporteSolicPago(LlamadaProcedimiento& p)
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
                              const QStringList& otrasCuentas, bool yaBloqueadas)
 {
-    if (movimientos.empty()) return true;
     QStringList cuentas;
     for (const MovimientoLibro& m : movimientos) cuentas << m.cuenta;
+    return EscribeMovimientosLibro(
+        con, cuentas, qsizetype(movimientos.size()),
+        [&](qsizetype i) { return &movimientos[size_t(i)]; },
+        false, otrasCuentas, yaBloqueadas);
+}
+
+bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentasDadas, qsizetype cuantos,
+                             const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
+                             const QStringList& otrasCuentas, bool yaBloqueadas)
+{
+    if (cuantos <= 0) return true;
+    QStringList cuentas = cuentasDadas;
     cuentas.removeDuplicates();
     return con.Atomico([&] {
         // Under the lock no other workstation appends to these groups until the transaction ends.
-        QHash<QString, EstadoGrupo> grupos;
+        QHash<GrupoLibro, EstadoGrupo> grupos;
         return (yaBloqueadas ? otrasCuentas.isEmpty() || BloqueaClavesPresupuesto(con, otrasCuentas)
                              : BloqueaClavesPresupuesto(con, cuentas + otrasCuentas)) &&
-               LeeGrupos(con, cuentas, grupos) &&
-               PasaAlLibro(con, movimientos, grupos);
+               LeeGrupos(con, cuentas, grupos) && PasaAlLibro(con, cuantos, movimiento, gruposSeguidos, grupos);
     });
 }
 

@@ -37,6 +37,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/valores.h"
@@ -73,6 +74,18 @@ struct MovimientoLibro {
 // movements (it took it for the commitment it writes with them), so it is not asked again.
 // False after a database failure (errors on the connection), having written nothing.
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,
+                             const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
+
+// The same writer fed one movement at a time, for a document of many rows: each row goes to the
+// ledger as it is made, so the document's rows are never all held at once. `cuentas` names the
+// account of every movement (repeats allowed); `movimiento(i)` gives movement i (0 to
+// `cuantos` - 1, asked in that order), read before the next is asked for, or nothing after a
+// failure (its error recorded on the connection), which leaves nothing written.
+// `gruposSeguidos`: the movements of each account, cost centre and budget item come one after
+// another (no group comes back after another one), so the writer keeps no group it has left.
+using MovimientoLibroEnTurno = std::function<const MovimientoLibro*(qsizetype i)>;
+bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentas, qsizetype cuantos,
+                             const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
                              const QStringList& otrasCuentas = {}, bool yaBloqueadas = false);
 
 void RegistraProcedimientosLibroCompromisos();

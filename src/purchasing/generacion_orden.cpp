@@ -1,7 +1,9 @@
 #include "purchasing/generacion_orden.h"
 
 #include <QFile>
+#include <optional>
 
+#include "budget/regenera_saldos.h"
 #include "core/bitacora.h"
 #include "core/codigo_segmentado.h"
 #include "core/folios.h"
@@ -25,6 +27,12 @@ namespace {
 // concentrate is not cancelled while one of its orders is being written), then the orders'.
 const QString kTurnoSolicitudesOrden = QStringLiteral("COM_SolicMaterialC");
 const QString kTurnoOrdenes = QStringLiteral("COM_OrdenCOMPRA");
+
+// An order writes about half a kilobyte of pages a line (its line, committed keys and ledger
+// row, with their indexes) in one transaction. Past SQLite's small page cache (two megabytes)
+// the pages would go out to the log one by one before the commit, some again at it; an order
+// of this many lines gets a wide cache while it is issued. A smaller one fits the cache as it is.
+constexpr size_t kRenglonesCacheAmplia = 1000;
 
 // Amounts bound exactly on both engines: the text of the value, cast by the statement.
 QVariant ImporteOrden(Moneda m) { return m.Texto(); }
@@ -280,6 +288,8 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
         r.folioCambiado = false;
         return r;
     };
+    std::optional<CacheAmplia> cache;
+    if (o.renglones.size() >= kRenglonesCacheAmplia) cache.emplace(con);
     // Every failure below rolls the whole issue back, so none of its steps (procedures, the
     // budget lock, the ledger) needs a savepoint of its own: two round trips each on a server.
     const sql::TransaccionIndivisible indivisible(con);

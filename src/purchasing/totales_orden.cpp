@@ -183,6 +183,7 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         TotalExacto pedida, solicitada;
     };
     QHash<QString, Cantidades> porCodigo;
+    porCodigo.reserve(qsizetype(renglones.size()));  // one growth, not one at every doubling
     for (const RenglonOrden& r : renglones)
         if (!r.codigo.trimmed().isEmpty() && r.cantidad > Moneda()) porCodigo.insert(sql::ClaveBD(r.codigo.trimmed()), {});
     if (porCodigo.isEmpty()) return CantidadPedida::Admitida;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -476,6 +477,158 @@ TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
                              "2101 01|01 02 03|B|1.0000|5.8000|5.8000|OBRAS|CAMINOS|PAPELERA|03"})
         EXPECT_TRUE(guardada.contains(QString::fromLatin1(fila))) << fila << "\n"
                                                                    << guardada.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every row of a table, each value as text ("-" for Null, amounts as TextoNumero writes them,
+// dates as days), in the order given: what two ways of writing the same rows must leave alike.
+QStringList FilasDeTabla(sql::Conexion& con, const QString& sql)
+{
+    QStringList t;
+    const RecordsetRef rs = con.Ejecuta(sql);
+    if (!rs) return {QStringLiteral("falla")};
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        QStringList f;
+        for (const QVariant& v : rs->Filas()[size_t(rs->AbsolutePosition())]) {
+            if (v.isNull()) f << QStringLiteral("-");
+            else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) f << v.toDate().toString(Qt::ISODate);
+            else if (v.typeId() == QMetaType::Double ||
+                     (v.typeId() == QMetaType::QString && v.toString().contains(QLatin1Char('.'))))
+                f << TextoNumero(v.toDouble());  // an amount alike as SQLite's number and the server's text
+            else f << v.toString().trimmed();
+        }
+        t << f.join(QLatin1Char('|'));
+    }
+    return t;
+}
+
+// Two lists of rows alike, or the first row that differs.
+::testing::AssertionResult MismasFilas(const QStringList& leidas, const QStringList& esperadas)
+{
+    for (qsizetype i = 0; i < std::max(leidas.size(), esperadas.size()); ++i)
+        if (leidas.value(i) != esperadas.value(i))
+            return ::testing::AssertionFailure() << "fila " << i << " de " << leidas.size() << ": \""
+                                                 << leidas.value(i).toStdString() << "\" en vez de \""
+                                                 << esperadas.value(i).toStdString() << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+// An order of 2 400 lines on 600 accounts, past every batch of the writers and readers (keys a
+// statement, accounts a read), leaves each ledger and committed row as its lines give them: a
+// group already in the ledger numbered and balanced on from its last row, a key with an earlier
+// month carried on from it, the programme names of each cost centre, the assigned budget asked
+// once per account and cost centre. The assigned budget failing at a line past a thousand leaves
+// no ledger row of the order.
+TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
+{
+    Parametros().EMP_EnlaceContable = true;
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
+                           "VALUES ('02', '02', 'CAMINOS')"));
+    const auto cuenta = [](int i) { return QStringLiteral("5101 %1").arg(i / 4, 3, 10, QLatin1Char('0')); };
+    const auto ccosto = [](int i) { return (i / 2) % 2 ? QStringLiteral("01 03 04") : QStringLiteral("01 02 03"); };
+    const auto importe = [](int i) { return Moneda::DeDiezmilesimos(100000 + i * 100); };
+    constexpr int kLineas = 2400, kPrevia = 2001;
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                           "SPA_Folio, QPC_Tipo, QPC_Comprometido, QPC_Saldo) VALUES (?, ?, '1', 4, 7, 2, 50, 50)"),
+            {cuenta(kPrevia), ccosto(kPrevia)});
+    Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
+                           "VALUES (?, ?, 50, 202602)"),
+            {cuenta(kPrevia), ccosto(kPrevia)});
+    std::vector<LineaComprometida> renglones;
+    for (int i = 0; i < kLineas; ++i)
+        renglones.push_back({cuenta(i), ccosto(i), QString::number(i % 2), importe(i)});
+    int preguntas = 0;
+    QString falla;
+    const FuenteAsignado asignado = [&](const QString& c, const QString& cc) -> std::optional<Moneda> {
+        ++preguntas;
+        if (c == falla) return std::nullopt;
+        return Moneda::DeDoble(cc == QLatin1String("01 02 03") ? 1000 : 2000);
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    EXPECT_EQ(preguntas, kLineas / 2);
+    QStringList libro, actual, mensual;
+    for (int i = 0; i < kLineas; ++i) {
+        const bool previa = i == kPrevia;
+        const Moneda saldo = previa ? *Moneda::Suma(importe(i), Moneda::DeDoble(50)) : importe(i);
+        const bool obras = ccosto(i) == QLatin1String("01 02 03");
+        libro << QStringLiteral("%1|%2|%3|%4|1|2|2026-03-15|-|03|-|PAPELERA|-|%5|%6|%7|0|%8|0|%9|%9|0|0")
+                     .arg(cuenta(i), ccosto(i), QString::number(i % 2), QString::number(previa ? 5 : 1),
+                          obras ? QStringLiteral("OBRAS") : QString(), obras ? QStringLiteral("CAMINOS") : QString(),
+                          TextoNumero(importe(i).ADoble()), TextoNumero(saldo.ADoble()),
+                          obras ? QStringLiteral("1000") : QStringLiteral("2000"));
+        if (i % 2) continue;
+        const Moneda suma = *Moneda::Suma(importe(i), importe(i + 1));
+        const bool febrero = cuenta(i) == cuenta(kPrevia) && ccosto(i) == ccosto(kPrevia);
+        actual << QStringLiteral("%1|%2|%3").arg(cuenta(i), ccosto(i), TextoNumero(suma.ADoble()));
+        if (febrero) mensual << QStringLiteral("%1|%2|202602|50").arg(cuenta(i), ccosto(i));
+        mensual << QStringLiteral("%1|%2|202603|%3")
+                       .arg(cuenta(i), ccosto(i),
+                            TextoNumero((febrero ? *Moneda::Suma(suma, Moneda::DeDoble(50)) : suma).ADoble()));
+    }
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, SPA_Folio, "
+                                                "QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Mes, QPC_Poliza, "
+                                                "QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, "
+                                                "QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, QPC_Asignado, "
+                                                "QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna "
+                                                "FROM COM_VDReporteSolicPago WHERE SPA_Folio = 1 ORDER BY 1, 2, 3, 4")),
+              libro));
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_Importe FROM "
+                                                "COM_VDPresupuestoComprometido ORDER BY 1, 2")),
+              actual));
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM "
+                                                "COM_PresupuestoComprometido ORDER BY 1, 2, 3")),
+              mensual));
+    con->RollbackTrans();
+
+    falla = cuenta(1500);
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_FALSE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
+    con->RollbackTrans();
+}
+
+// Rows whose ledger group comes back after another one continue its numbering and balance:
+// parts of an order cancelled in any order (which also ask the assigned budget once per account
+// and cost centre), and an order validated by account only whose cost centres, written empty,
+// interleave its budget items.
+TEST_P(Comprometido, FilasDeUnGrupoQueVuelveSiguenSuNumeracion)
+{
+    Parametros().EMP_EnlaceContable = true;
+    int preguntas = 0;
+    const FuenteAsignado asignado = [&](const QString&, const QString&) {
+        ++preguntas;
+        return std::optional<Moneda>(Moneda::DeDoble(1000));
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CancelarOCParcial(*con, 1, {{4, Moneda::DeDoble(1)}, {1, Moneda::DeDoble(2)}, {5, Moneda::DeDoble(3)},
+                                            {2, Moneda::DeDoble(4)}},
+                                  asignado));
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                                                "QPC_Comprometido, QPC_Saldo, QPC_Asignado FROM COM_VDReporteSolicPago "
+                                                "ORDER BY 1, 2, 3, 4")),
+              (QStringList{QStringLiteral("2101 01|01 02 03|A|1|-1|-1|1000"), QStringLiteral("2101 01|01 02 03|B|1|-3|-3|1000"),
+                           QStringLiteral("5101 01 001|01 02 03|001|1|-2|-2|1000"),
+                           QStringLiteral("5101 01 001|01 02 03|001|2|-4|-6|1000")})));
+    con->RollbackTrans();
+
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    const QString cuenta = QStringLiteral("5101 01 009");
+    const std::vector<LineaComprometida> renglones = {
+        {cuenta, QStringLiteral("01 02 03"), QStringLiteral("1"), Moneda::DeDoble(10)},
+        {cuenta, QStringLiteral("01 02 03"), QStringLiteral("2"), Moneda::DeDoble(20)},
+        {cuenta, QStringLiteral("01 02 04"), QStringLiteral("1"), Moneda::DeDoble(30)},
+    };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok)
+        << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+    EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                                                              "QPC_Comprometido, QPC_Saldo FROM COM_VDReporteSolicPago "
+                                                              "ORDER BY 1, 2, 3, 4")),
+                            {QStringLiteral("5101 01 009||1|1|10|10"), QStringLiteral("5101 01 009||1|2|30|40"),
+                             QStringLiteral("5101 01 009||2|1|20|20")}));
+    con->RollbackTrans();
 }
 
 // A commitment or release that would leave an amount its column cannot hold is refused before
