@@ -1,5 +1,6 @@
 // The kardex rebuilt from the posted documents leaves what the postings left.
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <functional>
 #include <optional>
@@ -1010,6 +1011,25 @@ TEST_P(RegeneraKardexPrueba, UnaCorridaNoLeeLoQueOtraDejoEnSusTablasDeTrabajo)
         else otra->RollbackTrans();
     }
     EXPECT_EQ(Diferencia(Foto(), corridas), "") << "tras deshacer";
+}
+
+// The server plans a run's statements over as many products as it believes the run's table
+// holds. The table is emptied, never shrunk (a session's table is never vacuumed): after many
+// runs of a few hundred products each, that belief stays near the run's count.
+TEST_P(RegeneraKardexPrueba, EnElServidorLasCorridasDeUnaSesionNoInflanLosProductosQueSuponeLaCorrida)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite no estima las filas por las páginas";
+    Postea(Historia(10, 6));
+    QStringList productos{"A1", "B2", "C3"};
+    for (int i = 0; i < 297; ++i) productos << QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'));
+    static const QRegularExpression estimadas(QStringLiteral("rows=(\\d+)"));
+    for (int corrida = 1; corrida <= 30; ++corrida) {
+        ASSERT_TRUE(RecalculaKardex(*con, 1, productos, QDate(2027, 2, 1))) << corrida;
+        const QString plan = Filas(QStringLiteral("EXPLAIN SELECT PRD_Codigo FROM tmp_kardex_productos")).join(QLatin1Char(' '));
+        const QRegularExpressionMatch m = estimadas.match(plan);
+        ASSERT_TRUE(m.hasMatch()) << plan.toStdString();
+        ASSERT_LE(m.captured(1).toLongLong(), 4 * productos.size()) << corrida << ' ' << plan.toStdString();
+    }
 }
 
 TEST_P(RegeneraKardexPrueba, LosTextosQueNoSonUTF8LleganComoLosLeeElControlador)

@@ -93,8 +93,11 @@ const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
      "EXI_ImporteAjustado NUMERIC(18,4), PRIMARY KEY (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave))"},
 }};
 
-// `analizados`: the run's products the server last counted in tmp_kardex_productos (ANALYZE),
-// negative when it never did.
+// `analizados`: how many rows the server's planner takes tmp_kardex_productos to hold: what it
+// last counted there (ANALYZE) over the pages the table holds now, as the planner scales it;
+// negative when it never counted. The emptied table is never shrunk (nothing vacuums a
+// session's table): each run's rows take pages of their own, and the scaled count grows with
+// the runs of the session while the count last taken stays.
 bool PreparaTablasTrabajo(Corrida& r, double& analizados)
 {
     analizados = -1;
@@ -108,7 +111,9 @@ bool PreparaTablasTrabajo(Corrida& r, double& analizados)
     QStringList nombres;
     for (const auto& [nombre, definicion] : kTablasTrabajo) nombres << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
     const auto hechas = r.con.Ejecuta(
-        QStringLiteral("SELECT COUNT(*), MAX(CASE WHEN relname = 'tmp_kardex_productos' THEN reltuples END) FROM "
+        QStringLiteral("SELECT COUNT(*), MAX(CASE WHEN relname = 'tmp_kardex_productos' AND relpages > 0 AND "
+                       "reltuples >= 0 THEN CAST(reltuples AS FLOAT8) * CAST(pg_catalog.pg_relation_size(oid) AS FLOAT8) / "
+                       "(CAST(pg_catalog.current_setting('block_size') AS FLOAT8) * relpages) END) FROM "
                        "pg_catalog.pg_class WHERE relnamespace = pg_catalog.pg_my_temp_schema() AND relkind = 'r' "
                        "AND relname IN (") +
         nombres.join(QStringLiteral(", ")) + QLatin1Char(')'));
@@ -162,9 +167,9 @@ bool PreparaProductos(Corrida& r, const std::optional<QStringList>& productos)
     if (!lote.Termina()) return false;
     // The server plans every statement over the run's products from what it knows of this
     // table: untold, it takes it for thousands of codes and reads the stock tables whole. It is
-    // told again only when the count it knows is far from this run's: the table keeps its
-    // pages, over which the server scales what it was told, and a posting's run of as many
-    // products as the last one does not pay a count.
+    // told again only when the count it would take is far from this run's (a posting's run of
+    // as many products as the last one does not pay a count), that count being what it was
+    // last told scaled over the pages the table holds now.
     const int n = lote.Escritas();
     if (r.con.motor() != sql::Motor::PostgreSQL || (analizados >= 0 && n <= 2 * analizados && 2 * n >= analizados))
         return true;
