@@ -516,14 +516,18 @@ QStringList FilasDeTabla(sql::Conexion& con, const QString& sql)
 // statement, accounts a read), leaves each ledger and committed row as its lines give them: a
 // group already in the ledger numbered and balanced on from its last row, a key with an earlier
 // month carried on from it, the programme names of each cost centre, the assigned budget asked
-// once per account and cost centre. The assigned budget failing at a line past a thousand leaves
-// no ledger row of the order.
+// once per account and cost centre, the alternate budget item of the request's destination marked
+// on its rows alone (every other row, so no row takes the mark of the one before it). The
+// assigned budget failing at a line past a thousand leaves no ledger row of the order.
 TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
 {
     Parametros().EMP_EnlaceContable = true;
     Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')"));
     Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
                            "VALUES ('02', '02', 'CAMINOS')"));
+    Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialC (SMSC_Consecutivo, SMSC_FolioORC, TOD_Clave) VALUES (5, 1, 3)"));
+    Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, EMP_Clave) "
+                           "VALUES (3, '0', 1)"));
     const auto cuenta = [](int i) { return QStringLiteral("5101 %1").arg(i / 4, 3, 10, QLatin1Char('0')); };
     const auto ccosto = [](int i) { return (i / 2) % 2 ? QStringLiteral("01 03 04") : QStringLiteral("01 02 03"); };
     const auto importe = [](int i) { return Moneda::DeDiezmilesimos(100000 + i * 100); };
@@ -552,11 +556,12 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
         const bool previa = i == kPrevia;
         const Moneda saldo = previa ? *Moneda::Suma(importe(i), Moneda::DeDoble(50)) : importe(i);
         const bool obras = ccosto(i) == QLatin1String("01 02 03");
-        libro << QStringLiteral("%1|%2|%3|%4|1|2|2026-03-15|-|03|-|PAPELERA|-|%5|%6|%7|0|%8|0|%9|%9|0|0")
-                     .arg(cuenta(i), ccosto(i), QString::number(i % 2), QString::number(previa ? 5 : 1),
-                          obras ? QStringLiteral("OBRAS") : QString(), obras ? QStringLiteral("CAMINOS") : QString(),
-                          TextoNumero(importe(i).ADoble()), TextoNumero(saldo.ADoble()),
-                          obras ? QStringLiteral("1000") : QStringLiteral("2000"));
+        libro << QStringLiteral("%1|%2|%3|%4|1|2|2026-03-15|-|03|-|PAPELERA|-|%5|%6|%7|0|%8|0|%9|%9|0|")
+                         .arg(cuenta(i), ccosto(i), QString::number(i % 2), QString::number(previa ? 5 : 1),
+                              obras ? QStringLiteral("OBRAS") : QString(), obras ? QStringLiteral("CAMINOS") : QString(),
+                              TextoNumero(importe(i).ADoble()), TextoNumero(saldo.ADoble()),
+                              obras ? QStringLiteral("1000") : QStringLiteral("2000")) +
+                     QString::number(i % 2 ? 0 : 1);
         if (i % 2) continue;
         const Moneda suma = *Moneda::Suma(importe(i), importe(i + 1));
         const bool febrero = cuenta(i) == cuenta(kPrevia) && ccosto(i) == ccosto(kPrevia);
