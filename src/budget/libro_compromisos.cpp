@@ -226,8 +226,8 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
         ++g.ultimo;
         // The running balance and total go in their columns: one past them (or past the money
         // type) refuses the whole posting, naming the account, never a wrapped-around balance.
-        const std::optional<Moneda> movimiento = Moneda::Resta(m.comprometido, m.liquidado);
-        const std::optional<Moneda> saldo = movimiento ? Moneda::Suma(g.saldo, *movimiento) : std::nullopt;
+        const std::optional<Moneda> neto = Moneda::Resta(m.comprometido, m.liquidado);
+        const std::optional<Moneda> saldo = neto ? Moneda::Suma(g.saldo, *neto) : std::nullopt;
         const std::optional<Moneda> ejercido = Moneda::Suma(m.liquidado, m.apertura);
         const std::optional<Moneda> suma = ejercido ? Moneda::Suma(g.acumulado, *ejercido) : std::nullopt;
         const std::optional<Moneda> disponible = suma ? Moneda::Resta(m.asignado, *suma) : std::nullopt;
