@@ -331,6 +331,23 @@ TEST_P(LecturaDirectaPrueba, UnaLecturaRepetidaTomaLaSentenciaPreparadaYLeeLoQue
     EXPECT_EQ(lee(oculta), QStringList());
 }
 
+TEST_P(LecturaDirectaPrueba, UnaEscrituraRepetidaTomaLaSentenciaPreparadaYEscribeSusPropiosValores)
+{
+    // A batch written again (a posting's kardex rows) takes the statement the last one left,
+    // unbound: each writes its own values, texts bound in place among them.
+    const QString inserta = QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, t) VALUES (?, ?)");
+    for (int clave : {1, 2}) {
+        sql::SentenciaRepetida s(*con, inserta);
+        ASSERT_TRUE(s.Directa());
+        ASSERT_TRUE(s.VinculaEntero(1, clave));
+        ASSERT_TRUE(s.VinculaTexto(2, QStringLiteral("texto %1  ").arg(clave)));
+        EXPECT_EQ(s.EjecutaVinculados(), 1);
+    }
+    EXPECT_EQ(PreparadasCon(*con, inserta), 1);
+    EXPECT_EQ(Guardado(1, QStringLiteral("t")), QStringLiteral("text:'texto 1'"));
+    EXPECT_EQ(Guardado(2, QStringLiteral("t")), QStringLiteral("text:'texto 2'"));
+}
+
 PROVEXA_INSTANCIA_MOTORES(LecturaDirectaPrueba);
 
 }  // namespace

@@ -85,9 +85,9 @@ public:
     // transaction, the transaction condemned.
     void RegistraFallo(const QSqlError& e) { Falla(e); }
 
-    // The statements of reads on SQLite's own handle (LecturaDirecta), kept prepared between
-    // uses by their text: a read run once per posting would otherwise cost its whole
-    // preparation every time. TomaPreparada lends the statement kept for the text (null when
+    // The statements run on SQLite's own handle (LecturaDirecta, SentenciaRepetida), kept
+    // prepared between uses by their text: a statement run once per posting would otherwise cost
+    // its whole preparation every time. TomaPreparada lends the statement kept for the text (null when
     // none is); DevuelvePreparada takes a statement back, reset and unbound, and keeps it when
     // nothing was let go of since it was lent (`generacion`, given by TomaPreparada) and no
     // other is kept for the text, else finalises it. They are let go of with every other cached
