@@ -101,7 +101,10 @@ CREATE TABLE INV_DetalleEntradaCompra (
 );
 GO
 
-CREATE INDEX IX_INV_DetalleEntradaCompra_Producto ON INV_DetalleEntradaCompra (PRD_Codigo);
+-- A product's lines, by document: the recalculation after a back-dated posting looks the
+-- product's line up in each document its kardex rows from the date name.
+CREATE INDEX IX_INV_DetalleEntradaCompra_Producto ON INV_DetalleEntradaCompra (PRD_Codigo, EMP_Clave, CEC_ForClave,
+    CEC_Folio);
 GO
 
 -- The next posting's place is one past the highest of every kind of document.
@@ -259,7 +262,9 @@ CREATE TABLE INV_DetalleRequisicion (
 );
 GO
 
-CREATE INDEX IX_INV_DetalleRequisicion_Producto ON INV_DetalleRequisicion (PRD_Codigo);
+-- A product's lines, by document (see IX_INV_DetalleEntradaCompra_Producto).
+CREATE INDEX IX_INV_DetalleRequisicion_Producto ON INV_DetalleRequisicion (PRD_Codigo, EMP_Clave, FOR_Clave, CRQ_Folio,
+    ALM_Clave);
 GO
 
 -- The next posting's place is one past the highest of every kind of document.
@@ -323,7 +328,9 @@ CREATE TABLE INV_DetalleEntradaSalida (
 );
 GO
 
-CREATE INDEX IX_INV_DetalleEntradaSalida_Producto ON INV_DetalleEntradaSalida (PRD_Codigo);
+-- A product's lines, by document (see IX_INV_DetalleEntradaCompra_Producto).
+CREATE INDEX IX_INV_DetalleEntradaSalida_Producto ON INV_DetalleEntradaSalida (PRD_Codigo, EMP_Clave, FOR_Clave,
+    CES_Folio);
 GO
 
 -- The next posting's place is one past the highest of every kind of document.
@@ -394,7 +401,9 @@ CREATE TABLE INV_DetalleDEVRequisicion (
 );
 GO
 
-CREATE INDEX IX_INV_DetalleDEVRequisicion_Producto ON INV_DetalleDEVRequisicion (PRD_Codigo);
+-- A product's lines, by document (see IX_INV_DetalleEntradaCompra_Producto).
+CREATE INDEX IX_INV_DetalleDEVRequisicion_Producto ON INV_DetalleDEVRequisicion (PRD_Codigo, EMP_Clave, FOR_Clave,
+    CRQ_Folio);
 GO
 
 -- The next posting's place is one past the highest of every kind of document.

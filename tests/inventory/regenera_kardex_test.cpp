@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base_kardex.h"
+#include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "support/sesion_observada.h"
@@ -819,6 +820,105 @@ TEST_P(RegeneraKardexPrueba, CadaClaseDeDocumentoDeUnCatalogoGrandeDaLoMismoQueS
     EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío";
     EXPECT_EQ(Diferencia(KardexExacto(*con), kardex), "") << "los textos desde vacío";
+}
+
+TEST_P(RegeneraKardexPrueba, UnPosteoAtrasadoLeeCadaClaseDeDocumentoDesdeSuMismoDia)
+{
+    // A1 in stock from 1 March; then two documents of one kind, dated 10 and 20 March, and a
+    // back-dated entry that updates the cost dated 10 March, the first one's very day. Its
+    // recalculation starts there and must read both of the kind (the first dated on its start),
+    // but not a requisition of the same folio in another warehouse dated before it: each kind
+    // leaves what a rebuild from the first day leaves.
+    const auto conFecha = [&](const QString& sql, const QDate& fecha) {
+        ASSERT_EQ(con->EjecutaCambio(sql, {fecha}), 1) << sql.toStdString();
+    };
+    struct Clase {
+        const char* que;
+        // Writes a document of A1 (folio, date, warehouse, quantity) and gives it to post.
+        std::function<DocumentoStock(int, const QDate&, int, int)> crea;
+        bool folioPorAlmacen = false;  // a folio repeats across warehouses
+    };
+    const Clase clases[] = {
+        {"otra salida",
+         [&](int folio, const QDate& fecha, int almacen, int cantidad) {
+             Documento(folio, fecha, "S", 1, almacen, {{"A1", QString::number(cantidad), "5", QString::number(5 * cantidad)}});
+             return Doc(folio, "S");
+         }},
+        {"entrada por compra",
+         [&](int folio, const QDate& fecha, int almacen, int cantidad) {
+             conFecha(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                     "CEC_Fecha, CEC_Estatus) VALUES (1, 6, %1, ?, '')")
+                          .arg(folio),
+                      fecha);
+             Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                    "DEC_Consecutivo, PRD_Codigo, ALM_Clave, DEC_Cantidad, DEC_CostoKardex, "
+                                    "DEC_ImporteKardex) VALUES (1, 6, %1, 1, 'A1', %2, %3, 12, 12 * %3)")
+                         .arg(folio)
+                         .arg(almacen)
+                         .arg(cantidad));
+             return DocumentoStock{&DescriptorEntradaCompra(), {1, 6, folio}, QDateTime(QDate(2026, 12, 1), QTime(9, 0))};
+         }},
+        {"requisición",
+         [&](int folio, const QDate& fecha, int almacen, int cantidad) {
+             conFecha(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                     "CRQ_Fecha, TES_Tipo, TES_Clave, TOD_Clave, CRQ_Estatus) VALUES (1, 3, %1, %2, ?, "
+                                     "'S', 1, 2, '')")
+                          .arg(folio)
+                          .arg(almacen),
+                      fecha);
+             Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                    "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                    "(1, 3, %1, %2, 'A1', 1, %3, 5, 5 * %3)")
+                         .arg(folio)
+                         .arg(almacen)
+                         .arg(cantidad));
+             return DocumentoStock{&DescriptorRequisicion(), {1, 3, folio, almacen},
+                                   QDateTime(QDate(2026, 12, 1), QTime(9, 0))};
+         },
+         true},
+        {"devolución de requisición",
+         [&](int folio, const QDate& fecha, int almacen, int cantidad) {
+             conFecha(QStringLiteral("INSERT INTO INV_CuerpoDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, CRQ_Fecha, "
+                                     "TES_Tipo, TES_Clave, TOD_Clave, ALM_Clave, CRQ_Estatus) VALUES (1, 4, %1, ?, "
+                                     "'E', 1, 2, 1, '')")
+                          .arg(folio),
+                      fecha);
+             Ejecuta(QStringLiteral("INSERT INTO INV_DetalleDEVRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                                    "PRD_Codigo, DRQ_Consecutivo, DRQ_Cantidad, DRQ_Costo, DRQ_Importe) VALUES "
+                                    "(1, 4, %1, %2, 'A1', 1, %3, 7.125, 7.125 * %3)")
+                         .arg(folio)
+                         .arg(almacen)
+                         .arg(cantidad));
+             return DocumentoStock{&DescriptorDevolucionRequisicion(), {1, 4, folio},
+                                   QDateTime(QDate(2026, 12, 1), QTime(9, 0))};
+         }},
+    };
+    const QDate inicio(2026, 3, 10);
+    for (const Clase& c : clases) {
+        SCOPED_TRACE(c.que);
+        Documento(1, QDate(2026, 3, 1), "E", 1, 1, {{"A1", "10", "5", "50"}});
+        Documento(2, QDate(2026, 3, 1), "E", 1, 2, {{"A1", "10", "6", "60"}});
+        ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+        ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
+        // Folio 70 in warehouse 2 before the start (a requisition's folio repeats across
+        // warehouses), then folio 70 in warehouse 1 on the start and folio 71 after it.
+        if (c.folioPorAlmacen) {
+            ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(70, QDate(2026, 3, 5), 2, 2), QString()), ResultadoStock::Procesado);
+        }
+        ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(70, inicio, 1, 3), QString()), ResultadoStock::Procesado);
+        ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(71, inicio.addDays(10), 2, 4), QString()), ResultadoStock::Procesado);
+        Documento(3, inicio, "E", 1, 1, {{"A1", "10", "9", "90"}});
+        ASSERT_EQ(Procesa(3, "E"), ResultadoStock::Procesado);
+        const QStringList posteado = Foto();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(Foto(), posteado), "");
+
+        BorraExistencias();
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida; "
+                               "DELETE FROM INV_DetalleEntradaCompra; DELETE FROM INV_CuerpoEntradaCompra; "
+                               "DELETE FROM INV_DetalleRequisicion; DELETE FROM INV_CuerpoRequisicion; "
+                               "DELETE FROM INV_DetalleDEVRequisicion; DELETE FROM INV_CuerpoDEVRequisicion"));
+    }
 }
 
 TEST_P(RegeneraKardexPrueba, LosTextosVaciosYNulosQuedanComoLosEscribioElPosteo)

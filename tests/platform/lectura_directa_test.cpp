@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <memory>
+#include <sqlite3.h>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/dialecto.h"
+#include "platform/sql/funciones_sqlite.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "support/base_prueba.h"
@@ -256,6 +260,92 @@ TEST_P(LecturaDirectaPrueba, LeeLosValoresComoElControladorDeQt)
     sql::LecturaDirecta mala(*con, QStringLiteral("SELECT x FROM GEN_NoExiste"));
     EXPECT_FALSE(mala.Valida());
     EXPECT_FALSE(con->Errors().isEmpty());
+}
+
+// How many statements of this text are prepared on the connection's handle now.
+int PreparadasCon(sql::Conexion& con, const QString& sql)
+{
+    sqlite3* h = sql::ManejadorSQLite(con.db());
+    const QByteArray texto = sql::AdaptaSQL(sql, sql::Motor::SQLite).toUtf8();
+    int n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (texto == sqlite3_sql(st)) ++n;
+    return n;
+}
+
+TEST_P(LecturaDirectaPrueba, UnaLecturaRepetidaTomaLaSentenciaPreparadaYLeeLoQueHayAhora)
+{
+    // A read run again (a posting's, once per posting) takes the statement the connection kept
+    // from the last one, reset: it sees the rows as they are now, two reads of one text alive at
+    // once each read them whole, and a work table made sure of again lets the statement be; a
+    // change of the schema lets it go.
+    const QString sql = QStringLiteral("SELECT PRU_Clave FROM GEN_PruebaDirecta WHERE PRU_Clave >= ? ORDER BY PRU_Clave");
+    const auto lee = [&](sql::LecturaDirecta& l) {
+        QStringList r;
+        if (!l.Ejecuta({0})) return QStringList{QStringLiteral("<falla>")};
+        QVariantList fila;
+        while (l.Siguiente(fila)) r << fila[0].toString();
+        return r;
+    };
+    Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave) VALUES (1)"));
+    {
+        sql::LecturaDirecta l(*con, sql);
+        EXPECT_EQ(lee(l), QStringList({"1"}));
+    }
+    EXPECT_EQ(PreparadasCon(*con, sql), 1);
+    Ejecuta(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave) VALUES (2)"));
+    {
+        sql::LecturaDirecta a(*con, sql), b(*con, sql);
+        ASSERT_TRUE(a.Ejecuta({0}));
+        ASSERT_TRUE(a.Siguiente());  // a row left unread: b reads on its own statement
+        EXPECT_EQ(lee(b), QStringList({"1", "2"}));
+        EXPECT_EQ(PreparadasCon(*con, sql), 2);
+    }
+    EXPECT_EQ(PreparadasCon(*con, sql), 1);
+    // Nothing held open: another connection writes.
+    auto otra = std::make_shared<sql::Conexion>(con->datos());
+    ASSERT_TRUE(otra->Abre());
+    EXPECT_EQ(otra->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave) VALUES (3)")), 1);
+    otra->Cierra();
+    // A work table made (no statement could name it before) and made sure of again.
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_GE(con->EjecutaCambio(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_prueba_directa (x INT)")), 0);
+        EXPECT_EQ(PreparadasCon(*con, sql), 1);
+        sql::LecturaDirecta l(*con, sql);
+        EXPECT_EQ(lee(l), QStringList({"1", "2", "3"}));
+    }
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT x FROM tmp_prueba_directa")));
+    // A temporary table that hides the one the statement names, and any other definition.
+    for (const char* definicion : {"CREATE TEMP TABLE IF NOT EXISTS GEN_PruebaDirecta (PRU_Clave INT)",
+                                   "ALTER TABLE tmp_prueba_directa ADD f INT"}) {
+        SCOPED_TRACE(definicion);
+        {
+            sql::LecturaDirecta l(*con, sql);
+            ASSERT_TRUE(l.Valida());
+        }
+        ASSERT_EQ(PreparadasCon(*con, sql), 1);
+        Ejecuta(QString::fromLatin1(definicion));
+        EXPECT_EQ(PreparadasCon(*con, sql), 0);
+    }
+    sql::LecturaDirecta oculta(*con, sql);
+    EXPECT_EQ(lee(oculta), QStringList());
+}
+
+TEST_P(LecturaDirectaPrueba, UnaEscrituraRepetidaTomaLaSentenciaPreparadaYEscribeSusPropiosValores)
+{
+    // A batch written again (a posting's kardex rows) takes the statement the last one left,
+    // unbound: each writes its own values, texts bound in place among them.
+    const QString inserta = QStringLiteral("INSERT INTO GEN_PruebaDirecta (PRU_Clave, t) VALUES (?, ?)");
+    for (int clave : {1, 2}) {
+        sql::SentenciaRepetida s(*con, inserta);
+        ASSERT_TRUE(s.Directa());
+        ASSERT_TRUE(s.VinculaEntero(1, clave));
+        ASSERT_TRUE(s.VinculaTexto(2, QStringLiteral("texto %1  ").arg(clave)));
+        EXPECT_EQ(s.EjecutaVinculados(), 1);
+    }
+    EXPECT_EQ(PreparadasCon(*con, inserta), 1);
+    EXPECT_EQ(Guardado(1, QStringLiteral("t")), QStringLiteral("text:'texto 1'"));
+    EXPECT_EQ(Guardado(2, QStringLiteral("t")), QStringLiteral("text:'texto 2'"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(LecturaDirectaPrueba);

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
+#include "core/valores.h"
 #include "inventory/kardex/claves_lectura.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/fila_movimiento.h"
@@ -36,12 +38,33 @@ QString LecturaAjustes(int empresa, const QString& productos, QVariantList& v)
            productos;
 }
 
+// The documents the run's kardex rows from `inicio` name, each once, as (ForKardex, FolioKardex):
+// each warehouse of a product (its all-time row) walked through the kardex's date index from
+// the start, so what is read grows with the rows from it, not with the product's history.
+// The counts' rows name no document.
+QString DocumentosDelKardex(int empresa, const QDate& inicio, const QString& productos, QVariantList& v,
+                            const std::function<void()>& ranura)
+{
+    v << empresa;
+    const QString r = QStringLiteral(
+                          "SELECT DISTINCT K.KAR_ForClave AS ForKardex, K.KAR_Folio AS FolioKardex FROM INV_Existencias W "
+                          "CROSS JOIN INV_Kardex K WHERE W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND "
+                          "W.ALM_Clave <> 0 AND W.PRD_Codigo") +
+                      productos;
+    ranura();
+    v << inicio;
+    return r + QStringLiteral(" AND K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = W.EMP_Clave AND K.ALM_Clave = "
+                              "W.ALM_Clave AND K.KAR_Fecha >= ? AND K.KAR_Tipo <> 99");
+}
+
 // One statement over the movements of the run, ordered or not. With `ranuras` it reads one
-// product, whose value goes at the positions it lists.
-QString Lectura(int empresa, const QDate& inicio, bool ordenada, QVariantList& v, std::vector<int>* ranuras = nullptr)
+// product, whose value goes at the positions it lists. With `documentos` DelKardex (and a start)
+// each kind reads only the documents the kardex names, looked up by their key.
+QString Lectura(sql::Motor motor, int empresa, const QDate& inicio, DocumentosLeidos documentos, bool ordenada,
+                QVariantList& v, std::vector<int>* ranuras = nullptr)
 {
     const bool unProducto = ranuras != nullptr;
-    auto ranura = [&] {
+    const std::function<void()> ranura = [&] {
         if (!unProducto) return;
         ranuras->push_back(int(v.size()));
         v << QVariant();
@@ -52,11 +75,22 @@ QString Lectura(int empresa, const QDate& inicio, bool ordenada, QVariantList& v
         return QStringLiteral(" AND ") + columna + QStringLiteral(" >= ?");
     };
     const QString productos = unProducto ? QStringLiteral(" = ?") : kEnProductosCorrida;
+    const bool delKardex = documentos == DocumentosLeidos::DelKardex && inicio.isValid();
     QStringList partes;
     for (const DescriptorDocumentoStock* d : DescriptoresStock()) {
+        QString parte = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ");
+        if (delKardex && d->llave.size() >= 3) {
+            // The named documents first (SQLite keeps the order written in a CROSS JOIN), each
+            // header by its key and the product's lines in it by the product's index.
+            parte += QLatin1Char('(') + DocumentosDelKardex(empresa, inicio, productos, v, ranura) +
+                     QStringLiteral(") X CROSS JOIN ") + OrigenPorCabeceras(*d, motor) + QStringLiteral(" WHERE H.") +
+                     d->llave[1] + QStringLiteral(" = X.ForKardex AND H.") + d->llave[2] +
+                     QStringLiteral(" = X.FolioKardex AND");
+        } else {
+            parte += d->origen + QStringLiteral(" WHERE");
+        }
         v << empresa;
-        QString parte = QStringLiteral("SELECT ") + d->columnas + QStringLiteral(" FROM ") + d->origen +
-                        QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
+        parte += QStringLiteral(" H.EMP_Clave = ? AND H.") + d->columnaEstatus + QStringLiteral(" = 'A'");
         parte += desde(d->columnaFecha);
         partes << parte + QStringLiteral(" AND ") + d->producto + productos;
         ranura();
@@ -140,7 +174,8 @@ LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio
 }
 
 // SQLite: the run's movements on the engine's handle.
-std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, const QDate& inicio)
+std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, const QDate& inicio,
+                                              DocumentosLeidos documentos)
 {
     const auto productos = LeeProductosCorrida(con);
     if (!productos) return std::nullopt;
@@ -151,7 +186,7 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
         // Each product's statement gives its movements in order already.
         QVariantList v;
         std::vector<int> ranuras;
-        sql::LecturaDirecta lectura(con, Lectura(empresa, inicio, true, v, &ranuras));
+        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, true, v, &ranuras));
         if (!lectura.Valida()) return std::nullopt;
         LectorFila lector(lectura, textos);
         for (const QVariant& p : productos->valores) {
@@ -180,7 +215,7 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
         r = MovimientosCorrida();
         claves.Limpia();
         QVariantList v;
-        sql::LecturaDirecta lectura(con, Lectura(empresa, inicio, false, v));
+        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, false, v));
         if (!LeeTodo(lectura, v, textos, r, claves)) return std::nullopt;
     }
     r.PonProductos(textos.Productos());
@@ -337,10 +372,19 @@ private:
 
 // PostgreSQL sorts the one statement well. A session busy with another query of the driver
 // reads through it, its amounts as their exact text.
-std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio)
+std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio,
+                                                DocumentosLeidos documentos)
 {
+    if (documentos == DocumentosLeidos::DelKardex) {
+        // The documents named by the kardex suit a few products. For many, the server reads the
+        // headers from the start once and joins their lines, where walking each product's
+        // kardex would cost more.
+        const auto n = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM tmp_kardex_productos"));
+        if (!n) return std::nullopt;
+        if (n->EOF_() || NuloALargo(n->Campo(0)) >= kProductosAparte) documentos = DocumentosLeidos::Todos;
+    }
     QVariantList v;
-    const QString sql = Lectura(empresa, inicio, true, v);
+    const QString sql = Lectura(con.motor(), empresa, inicio, documentos, true, v);
     MovimientosCorrida r;
     LectorServidor lector;
     switch (sql::RecorreFilasPostgres(con, sql, v, [&](const sql::FilaPostgres& f) { lector.Agrega(f, r); })) {
@@ -366,10 +410,11 @@ std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa,
 
 }  // namespace
 
-std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio)
+std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio,
+                                                        DocumentosLeidos documentos)
 {
-    if (con.motor() == sql::Motor::SQLite) return LeeEnSQLite(con, empresa, inicio);
-    return LeeEnServidor(con, empresa, inicio);
+    if (con.motor() == sql::Motor::SQLite) return LeeEnSQLite(con, empresa, inicio, documentos);
+    return LeeEnServidor(con, empresa, inicio, documentos);
 }
 
 }  // namespace provexa

@@ -21,7 +21,18 @@ extern const QString kEnProductosCorrida;
 // it, one pass over a table costs less than that many look-ups.
 constexpr int kProductosAparte = 100;
 
+// Which posted documents a reading from a start takes their lines from.
+enum class DocumentosLeidos {
+    // Every one dated from the start.
+    Todos,
+    // Those the run's kardex rows from the start name: after a posting that only added
+    // movements (and wrote their rows), these are the same documents, found through the rows
+    // from the start rather than through every line of the product.
+    DelKardex,
+};
+
 // No result when a statement failed (the error is on the connection).
-std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio);
+std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio,
+                                                        DocumentosLeidos documentos = DocumentosLeidos::Todos);
 
 }  // namespace provexa

@@ -480,7 +480,9 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio);
+    // After a posting the kardex holds a row of every movement from the start, its own too.
+    auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio,
+                                        r.desdeFecha ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos);
     if (!leidos) return false;
     const QDate escribe = r.DesdeEscritura();
     // After a posting the rows of its products that follow the new movement all change (each

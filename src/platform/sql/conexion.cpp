@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <sqlite3.h>
 #include <unordered_map>
 
 #include "platform/sql/dialecto.h"
@@ -38,6 +39,32 @@ QVariant LeeValorSQLite(const QVariant& v)
     if ((s.size() != 19 && s.size() != 23) || !PareceFechaHora(QStringView(s).first(19))) return v;
     const QDateTime dt = FechaHoraDeTexto(QStringView(s).first(19));
     return dt.isValid() ? QVariant(dt) : v;
+}
+
+// A table made on SQLite by "CREATE [TEMP] TABLE [IF NOT EXISTS] <name> (...|AS ...)": one there
+// already with IF NOT EXISTS is a statement that changes nothing, not run; one whose name no
+// table has yet changes no statement prepared before it (none could name it), which are kept. A
+// run that makes sure of its work tables before each use would otherwise parse them and prepare
+// every statement again. Any other definition lets them go.
+enum class TablaNueva { NoEs, YaEsta, Nueva };
+TablaNueva ClaseTablaNueva(const QSqlDatabase& db, const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "([A-Za-z_][A-Za-z0-9_]*)\\s*(\\(|AS\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    sqlite3* h = m.hasMatch() ? ManejadorSQLite(db) : nullptr;
+    if (!h) return TablaNueva::NoEs;
+    const QByteArray nombre = m.captured(3).toUtf8();
+    const auto existe = [&](const char* base) {
+        return sqlite3_table_column_metadata(h, base, nombre.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr) == SQLITE_OK;
+    };
+    // In the schema it goes to, with IF NOT EXISTS: nothing to do.
+    if (!m.capturedView(2).isEmpty() && existe(m.capturedView(1).isEmpty() ? "main" : "temp")) return TablaNueva::YaEsta;
+    // In any schema (a temporary one would hide the other from the statements that name it).
+    return existe(nullptr) ? TablaNueva::NoEs : TablaNueva::Nueva;
 }
 
 std::shared_ptr<const ColumnasResultado> LeeColumnas(const QSqlQuery& q)
@@ -159,8 +186,14 @@ struct Conexion::Cache {
     std::unordered_map<const QSqlQuery*, std::shared_ptr<const ColumnasResultado>> columnas;
     // Reads on the engine's own client library.
     LecturaRapida rapida;
+    // LecturaDirecta's statements not lent now, by text, and how many times the cache was let go of.
+    std::unordered_map<QString, sqlite3_stmt*> directas;
+    quint64 generacion = 0;
     void Limpia()
     {
+        for (auto& [texto, st] : directas) sqlite3_finalize(st);
+        directas.clear();
+        ++generacion;
         rapida.Olvida();
         columnas.clear();
         preparadas.clear();
@@ -320,6 +353,29 @@ bool Conexion::Directo(const QString& sql)
     return Falla(q.lastError());
 }
 
+sqlite3_stmt* Conexion::TomaPreparada(const QString& sql, quint64& generacion)
+{
+    generacion = cache_->generacion;
+    const auto it = cache_->directas.find(sql);
+    if (it == cache_->directas.end()) return nullptr;
+    sqlite3_stmt* st = it->second;
+    cache_->directas.erase(it);
+    return st;
+}
+
+void Conexion::DevuelvePreparada(const QString& sql, sqlite3_stmt* st, quint64 generacion)
+{
+    if (!st) return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (generacion != cache_->generacion || cache_->directas.count(sql) ||
+        cache_->directas.size() >= size_t(kMaxPreparadas)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    cache_->directas.emplace(sql, st);
+}
+
 QSqlQuery& Conexion::Preparada(const QString& sql, bool& ok)
 {
     auto it = cache_->preparadas.find(sql);
@@ -356,6 +412,12 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 {
     errores_.clear();
     if (!VerificaAbierta()) return nullptr;
+    const TablaNueva tabla =
+        valores.isEmpty() && datos_.motor == Motor::SQLite ? ClaseTablaNueva(db(), sql) : TablaNueva::NoEs;
+    if (tabla == TablaNueva::YaEsta) {
+        if (afectadas) *afectadas = 0;
+        return std::make_shared<Recordset>();
+    }
     if (!afectadas) {
         FilasLeidas leidas;
         switch (cache_->rapida.Lee(db(), datos_.motor, sql, valores, leidas)) {
@@ -391,7 +453,7 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     if (afectadas) *afectadas = q->numRowsAffected();
     // Statements prepared before a schema change may no longer fit the tables (PostgreSQL
     // refuses a cached plan whose result type changed): start afresh after one.
-    if (q == &directa && EsDefinicion(sql)) cache_->Limpia();
+    if (q == &directa && tabla != TablaNueva::Nueva && EsDefinicion(sql)) cache_->Limpia();
     if (!q->isSelect()) {
         q->finish();
         return std::make_shared<Recordset>();

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace provexa::sql {
 
@@ -83,6 +84,16 @@ public:
     // as Ejecuta records its own failures: the engine's error translated and, inside a
     // transaction, the transaction condemned.
     void RegistraFallo(const QSqlError& e) { Falla(e); }
+
+    // The statements run on SQLite's own handle (LecturaDirecta, SentenciaRepetida), kept
+    // prepared between uses by their text: a statement run once per posting would otherwise cost
+    // its whole preparation every time. TomaPreparada lends the statement kept for the text (null when
+    // none is); DevuelvePreparada takes a statement back, reset and unbound, and keeps it when
+    // nothing was let go of since it was lent (`generacion`, given by TomaPreparada) and no
+    // other is kept for the text, else finalises it. They are let go of with every other cached
+    // statement (a change of the schema, the session closed).
+    sqlite3_stmt* TomaPreparada(const QString& sql, quint64& generacion);
+    void DevuelvePreparada(const QString& sql, sqlite3_stmt* st, quint64 generacion);
 
     // Runs one statement. Returns its rows, a closed recordset when it returns none, or an
     // empty reference when it failed (errors recorded).

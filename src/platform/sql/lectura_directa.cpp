@@ -17,15 +17,27 @@ LecturaDirecta::LecturaDirecta(Conexion& con, const QString& sql) : con_(con)
     // keeps them: one that fails here must not report an older one first.
     con_.LimpiaErrores();
     if (con_.motor() != Motor::SQLite || !(db_ = ManejadorSQLite(con_.db()))) return;
+    // The connection may keep the statement prepared from an earlier read of the same text.
+    if ((st_ = con_.TomaPreparada(sql, generacion_))) {
+        texto_ = sql;
+        return;
+    }
     const QByteArray texto = AdaptaSQL(sql, Motor::SQLite).toUtf8();
     if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
         Error();
         sqlite3_finalize(st_);
         st_ = nullptr;
+        return;
     }
+    texto_ = sql;
 }
 
-LecturaDirecta::~LecturaDirecta() { sqlite3_finalize(st_); }
+LecturaDirecta::~LecturaDirecta()
+{
+    // Back to the connection, reset: it holds no rows (nor the database's read) while kept.
+    if (st_ && db_ == ManejadorSQLite(con_.db())) con_.DevuelvePreparada(texto_, st_, generacion_);
+    else sqlite3_finalize(st_);
+}
 
 bool LecturaDirecta::Error()
 {

@@ -68,6 +68,8 @@ private:
     Conexion& con_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
+    QString texto_;          // the key of the statement kept by the connection
+    quint64 generacion_ = 0;
     bool fallo_ = false;
 };
 

@@ -111,6 +111,11 @@ SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sq
     if (con_.motor() != Motor::SQLite) return;
     db_ = ManejadorSQLite(con_.db());
     if (!db_) return;
+    // The connection may keep the statement prepared from an earlier use of the same text.
+    if ((st_ = con_.TomaPreparada(sql_, generacion_))) {
+        textos_.resize(size_t(sqlite3_bind_parameter_count(st_)));
+        return;
+    }
     const QByteArray texto = AdaptaSQL(sql_, Motor::SQLite).toUtf8();
     if (sqlite3_prepare_v2(db_, texto.constData(), int(texto.size()), &st_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st_);
@@ -120,7 +125,12 @@ SentenciaRepetida::SentenciaRepetida(Conexion& con, QString sql) : con_(con), sq
     textos_.resize(size_t(sqlite3_bind_parameter_count(st_)));
 }
 
-SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
+SentenciaRepetida::~SentenciaRepetida()
+{
+    // Back to the connection, reset and unbound (before the texts bound in place go).
+    if (st_ && db_ == ManejadorSQLite(con_.db())) con_.DevuelvePreparada(sql_, st_, generacion_);
+    else sqlite3_finalize(st_);
+}
 
 int SentenciaRepetida::Posiciones() const { return st_ ? sqlite3_bind_parameter_count(st_) : 0; }
 

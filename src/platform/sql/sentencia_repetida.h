@@ -76,6 +76,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     std::vector<QByteArray> textos_;  // the texts bound, one a position
+    quint64 generacion_ = 0;          // of the connection's cache, when the statement was taken
 };
 
 }  // namespace provexa::sql
