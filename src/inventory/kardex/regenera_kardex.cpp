@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "core/redondeo.h"
 #include "core/valores.h"
@@ -98,14 +99,18 @@ const std::array<std::pair<const char*, const char*>, 5> kTablasTrabajo{{
 // negative when it never counted. The emptied table is never shrunk (nothing vacuums a
 // session's table): each run's rows take pages of their own, and the scaled count grows with
 // the runs of the session while the count last taken stays.
+bool DefineTablaTrabajo(Corrida& r, const char* nombre, const char* definicion)
+{
+    return r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
+                     QLatin1String(definicion));
+}
+
 bool PreparaTablasTrabajo(Corrida& r, double& analizados)
 {
     analizados = -1;
     const auto define = [&] {
         for (const auto& [nombre, definicion] : kTablasTrabajo)
-            if (!r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(nombre) + QLatin1Char(' ') +
-                           QLatin1String(definicion)))
-                return false;
+            if (!DefineTablaTrabajo(r, nombre, definicion)) return false;
         return true;
     };
     QStringList nombres;
@@ -140,9 +145,7 @@ bool TablaDeCorrida(Corrida& r, const char* nombre)
     if (r.con.motor() == sql::Motor::PostgreSQL) return true;
     for (const auto& [tabla, definicion] : kTablasTrabajo)
         if (qstrcmp(tabla, nombre) == 0)
-            return r.Ejecuta(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + QLatin1String(tabla) + QLatin1Char(' ') +
-                             QLatin1String(definicion)) &&
-                   r.Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+            return DefineTablaTrabajo(r, tabla, definicion) && r.Ejecuta(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
     return false;
 }
 
@@ -594,11 +597,11 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
         // reaches any more go in one statement (the fold's keys as arrays), the fold's rows go in
         // or replace those there in another, both tables at once.
         QStringList codigos;
-        QString periodos, almacenes;
+        std::vector<int> periodos, almacenes;
         for (const auto& [k, f] : plegado.Filas()) {
             codigos << k.producto;
-            periodos += (periodos.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + QString::number(k.periodo);
-            almacenes += (almacenes.isEmpty() ? QStringLiteral("{") : QStringLiteral(",")) + QString::number(k.almacen);
+            periodos.push_back(k.periodo);
+            almacenes.push_back(k.almacen);
         }
         const auto quita = [&](const QString& tabla) {
             return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" X") + rango +
@@ -609,8 +612,8 @@ bool EscribeSaldos(Corrida& r, const PlegadoKardex& plegado)
                                       "ARRAY), CAST(? AS INTEGER ARRAY)) AS k(PRD_Codigo, Periodo, Almacen)), e AS (") +
                            quita(QStringLiteral("INV_Existencias")) + QStringLiteral(") ") +
                            quita(QStringLiteral("INV_ExiGlobal")),
-                       QVariantList{sql::ArregloTextosPostgres(codigos), periodos.isEmpty() ? QStringLiteral("{}") : periodos + QLatin1Char('}'),
-                                    almacenes.isEmpty() ? QStringLiteral("{}") : almacenes + QLatin1Char('}')} +
+                       QVariantList{sql::ArregloTextosPostgres(codigos), sql::ArregloEnterosPostgres(periodos),
+                                    sql::ArregloEnterosPostgres(almacenes)} +
                            v + v))
             return false;
     }

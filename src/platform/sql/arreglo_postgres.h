@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "platform/sql/conexion.h"
 
@@ -25,6 +26,20 @@ inline QString ArregloTextosPostgres(const QStringList& claves)
             t += c;
         }
         t += QLatin1Char('"');
+    }
+    t += QLatin1Char('}');
+    return t;
+}
+
+// Whole numbers as one array value, read as "CAST(? AS INTEGER ARRAY)".
+inline QString ArregloEnterosPostgres(const std::vector<int>& numeros)
+{
+    QString t;
+    t.reserve(qsizetype(numeros.size()) * 7 + 2);
+    t += QLatin1Char('{');
+    for (size_t i = 0; i < numeros.size(); ++i) {
+        if (i > 0) t += QLatin1Char(',');
+        t += QString::number(numeros[i]);
     }
     t += QLatin1Char('}');
     return t;
