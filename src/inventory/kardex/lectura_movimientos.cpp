@@ -375,14 +375,6 @@ private:
 std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio,
                                                 DocumentosLeidos documentos)
 {
-    if (documentos == DocumentosLeidos::DelKardex) {
-        // The documents named by the kardex suit a few products. For many, the server reads the
-        // headers from the start once and joins their lines, where walking each product's
-        // kardex would cost more.
-        const auto n = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM tmp_kardex_productos"));
-        if (!n) return std::nullopt;
-        if (n->EOF_() || NuloALargo(n->Campo(0)) >= kProductosAparte) documentos = DocumentosLeidos::Todos;
-    }
     QVariantList v;
     const QString sql = Lectura(con.motor(), empresa, inicio, documentos, true, v);
     MovimientosCorrida r;

@@ -17,8 +17,9 @@ namespace provexa {
 // " IN (SELECT PRD_Codigo FROM tmp_kardex_productos)": a product of the run.
 extern const QString kEnProductosCorrida;
 
-// Below this many products SQLite reads each product apart through the product indexes; from
-// it, one pass over a table costs less than that many look-ups.
+// Below this many products SQLite reads each product apart through the product indexes, and the
+// server reads only the documents the kardex names; from it, one pass over a table costs less
+// than that many look-ups.
 constexpr int kProductosAparte = 100;
 
 // Which posted documents a reading from a start takes their lines from.

@@ -483,9 +483,13 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    // After a posting the kardex holds a row of every movement from the start, its own too.
+    // After a posting the kardex holds a row of every movement from the start, its own too. The
+    // documents it names suit a few products; for many, the server reads the headers from the
+    // start once and joins their lines, where walking each product's kardex would cost more.
+    const bool delKardex =
+        r.desdeFecha && (r.con.motor() == sql::Motor::SQLite || r.productos < kProductosAparte);
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio,
-                                        r.desdeFecha ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos);
+                                        delKardex ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos);
     if (!leidos) return false;
     const QDate escribe = r.DesdeEscritura();
     // After a posting the rows of its products that follow the new movement all change (each
