@@ -1,6 +1,5 @@
 #include "budget/regenera_saldos.h"
 
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/cache_amplia.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -604,23 +604,6 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
 
 }  // namespace
 
-CacheAmplia::CacheAmplia(sql::Conexion& con) : con_(con)
-{
-    if (con_.motor() != sql::Motor::SQLite) return;
-    const auto rs = con_.Ejecuta(QStringLiteral("PRAGMA cache_size"));
-    if (!rs || rs->EOF_()) return;
-    anterior_ = rs->Campo(0);
-    con_.Ejecuta(QStringLiteral("PRAGMA cache_size = -262144"));
-}
-
-CacheAmplia::~CacheAmplia()
-{
-    // Past the connection's bookkeeping: a run that failed ends here, and the statement would
-    // clear the errors its caller reads the failure from.
-    if (anterior_.isValid())
-        QSqlQuery(con_.db()).exec(QStringLiteral("PRAGMA cache_size = ") + QString::number(anterior_.toLongLong()));
-}
-
 ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString& cuenta, const QString& ccosto,
                                           const AvanceRegeneracion& avance)
 {
@@ -640,7 +623,7 @@ ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString&
         r.comprometido.Y(CondicionCCosto(QStringLiteral("PRE_CCosto"), cc));
     }
     ResultadoRegeneracion res;
-    const CacheAmplia cache(*con);
+    const sql::CacheAmplia cache(*con);
     if (!con->BeginTrans()) return res;
     long filas = 0;
     QStringList fusionadas;

@@ -57,21 +57,6 @@ ResultadoRegeneracion RegeneraSaldosLibro(const ConexionRef& con, const QString&
 // it does not succeed the run ends with its message and nothing changed.
 ResultadoRegeneracion RegeneraSaldos(const QString& cuenta, const QString& ccosto, const AvanceRegeneracion& avance = {});
 
-// A SQLite connection keeps a small page cache, and its sorter holds no more than that cache in
-// memory: a run that sorts or rewrites a large table would spill to disk again and again. The
-// connection gets a large cache while the object lives (nothing on a server).
-class CacheAmplia {
-public:
-    explicit CacheAmplia(sql::Conexion& con);
-    ~CacheAmplia();
-    CacheAmplia(const CacheAmplia&) = delete;
-    CacheAmplia& operator=(const CacheAmplia&) = delete;
-
-private:
-    sql::Conexion& con_;
-    QVariant anterior_;
-};
-
 // The payee texts the regeneration gives cancellation rows.
 extern const QString kBeneficiarioCancelacion;
 extern const QString kBeneficiarioChequeCancelado;

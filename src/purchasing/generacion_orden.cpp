@@ -3,7 +3,6 @@
 #include <QFile>
 #include <optional>
 
-#include "budget/regenera_saldos.h"
 #include "core/bitacora.h"
 #include "core/codigo_segmentado.h"
 #include "core/folios.h"
@@ -13,6 +12,7 @@
 #include "core/valores.h"
 #include "platform/programa/carpeta.h"
 #include "platform/programa/escritura_archivo.h"
+#include "platform/sql/cache_amplia.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion_indivisible.h"
@@ -288,7 +288,7 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
         r.folioCambiado = false;
         return r;
     };
-    std::optional<CacheAmplia> cache;
+    std::optional<sql::CacheAmplia> cache;
     if (o.renglones.size() >= kRenglonesCacheAmplia) cache.emplace(con);
     // Every failure below rolls the whole issue back, so none of its steps (procedures, the
     // budget lock, the ledger) needs a savepoint of its own: two round trips each on a server.

@@ -21,6 +21,7 @@
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
 #include "platform/sql/arreglo_postgres.h"
+#include "platform/sql/cache_amplia.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -802,7 +803,7 @@ bool Reconstruye(Corrida& r, const std::optional<QStringList>& productos)
 {
     // A wider page cache pays off over many products' histories; setting it and back costs a
     // run of a few products (a posting's) more than it saves.
-    std::optional<CacheAmplia> cache;
+    std::optional<sql::CacheAmplia> cache;
     if (!productos || productos->size() >= kProductosAparte) cache.emplace(r.con);
     if (r.inicio.isValid() && !r.desdeFecha) r.inicio = QDate(r.inicio.year(), 1, 1);
     r.Avanza(0, QStringLiteral("Productos"));
