@@ -189,8 +189,11 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
         for (const QVariantList& lote : lotes) ok = ok && b.con->Ejecuta(sql, lote);
         return b.con->CommitTrans() && ok;
     };
-    // Prepared once before the timing, as the writer's statements are by its first order.
-    inserta();
+    // Prepared once before the timing, as the writer's statements are by its first order. The
+    // benchmark library calls this function more than once: the rows of an earlier call go
+    // first, or the warm-up fails on their keys.
+    Vacia(b);
+    if (!inserta()) estado.SkipWithError("la inserción falló");
     for (auto _ : estado) {
         estado.PauseTiming();
         Vacia(b);
