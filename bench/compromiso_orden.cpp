@@ -156,7 +156,10 @@ void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
                 CompruebaYComprometeOrden(*b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
             return b.con->CommitTrans() && r.ok && r.rechazadas.empty();
         });
-        if (!ok) estado.SkipWithError("el compromiso falló");
+        if (!ok) {
+            estado.SkipWithError("el compromiso falló");
+            break;
+        }
     }
 }
 
@@ -190,15 +193,18 @@ void BM_InsercionDesnudaLibro1000Filas(benchmark::State& estado)
         return b.con->CommitTrans() && ok;
     };
     // Prepared once before the timing, as the writer's statements are by its first order. The
-    // benchmark library calls this function more than once: the rows of an earlier call go
-    // first, or the warm-up fails on their keys.
+    // benchmark library calls this function more than once: the rows an earlier call left are
+    // deleted first, or the warm-up fails on their keys.
     Vacia(b);
     if (!inserta()) estado.SkipWithError("la inserción falló");
     for (auto _ : estado) {
         estado.PauseTiming();
         Vacia(b);
         estado.ResumeTiming();
-        if (!bench::MideVuelta(gTiemposCompromiso.otro, inserta)) estado.SkipWithError("la inserción falló");
+        if (!bench::MideVuelta(gTiemposCompromiso.otro, inserta)) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
     }
 }
 

@@ -88,7 +88,10 @@ void BM_PagaOrdenesDe1000Polizas(benchmark::State& estado)
         VaciaPagos(b);
         estado.ResumeTiming();
         const auto r = marcas::PagaDocumentosDePolizas(b.con, polizas, {}, asignado);
-        if (r.ordenes != kPolizasBanco || r.fallas != 0) estado.SkipWithError("las órdenes no se pagaron");
+        if (r.ordenes != kPolizasBanco || r.fallas != 0) {
+            estado.SkipWithError("las órdenes no se pagaron");
+            break;
+        }
     }
 }
 
@@ -130,7 +133,10 @@ void BM_InsercionDesnudaLibroDe1000Ordenes(benchmark::State& estado)
         estado.PauseTiming();
         VaciaPagos(b);
         estado.ResumeTiming();
-        if (!inserta()) estado.SkipWithError("la inserción falló");
+        if (!inserta()) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
     }
 }
 

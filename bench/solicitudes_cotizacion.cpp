@@ -67,8 +67,11 @@ void BM_GeneraSeisProveedores500Lineas(benchmark::State& estado)
         estado.PauseTiming();
         b.Vacia();
         estado.ResumeTiming();
-        if (compras::GeneraSolicitudesCotizacion(*b.con, b.datos).estado != compras::ResultadoGeneracion::Estado::Guardada)
+        const auto r = compras::GeneraSolicitudesCotizacion(*b.con, b.datos);
+        if (r.estado != compras::ResultadoGeneracion::Estado::Guardada) {
             estado.SkipWithError("la generación falló");
+            break;
+        }
     }
 }
 
@@ -118,7 +121,10 @@ void BM_InsercionDesnudaMismasFilas(benchmark::State& estado)
         estado.PauseTiming();
         b.Vacia();
         estado.ResumeTiming();
-        if (!inserta()) estado.SkipWithError("la inserción falló");
+        if (!inserta()) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
     }
 }
 
