@@ -80,7 +80,10 @@ void Borra(benchmark::State& estado, BaseBorrado& b, double& mejor)
         estado.PauseTiming();
         b.con->RollbackTrans();
         estado.ResumeTiming();
-        if (borrados != kProductos) estado.SkipWithError("no se borraron los productos");
+        if (borrados != kProductos) {
+            estado.SkipWithError("no se borraron los productos");
+            break;
+        }
     }
 }
 

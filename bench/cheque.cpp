@@ -117,7 +117,10 @@ void BM_EscrituraDesnudaCheque(benchmark::State& estado)
         const QVariantList v{d.numeroPoliza, d.tipoPoliza, d.fecha, d.folio};
         b.con->Ejecuta(marca.arg(3).arg(ordenes.join(QLatin1Char(','))), v);
         b.con->Ejecuta(marca.arg(1).arg(entradas.join(QLatin1Char(','))), v);
-        if (!b.con->CommitTrans()) estado.SkipWithError("la escritura falló");
+        if (!b.con->CommitTrans()) {
+            estado.SkipWithError("la escritura falló");
+            break;
+        }
     }
 }
 
@@ -131,8 +134,10 @@ void BM_GuardaCheque200Documentos(benchmark::State& estado)
         estado.ResumeTiming();
         // The company's save alone: the cheque number comes from no accounting database here.
         const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
-        if (pagos::GuardaCheque(b.con, d, {}, sinContable).estado != pagos::ResultadoGuardaCheque::Estado::Guardado)
+        if (pagos::GuardaCheque(b.con, d, {}, sinContable).estado != pagos::ResultadoGuardaCheque::Estado::Guardado) {
             estado.SkipWithError("el cheque no se guardó");
+            break;
+        }
     }
     const int marcadas = b.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = ?"),
                                         {b.folio})

@@ -116,7 +116,10 @@ void BM_InsercionDesnudaEntrada(benchmark::State& estado)
         kardex.Termina();
         for (auto& s : saldos) s->Termina();
         proveedores.Termina();
-        if (!b.con->CommitTrans()) estado.SkipWithError("la inserción falló");
+        if (!b.con->CommitTrans()) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
         gTiemposEntrada.otro.push_back(reloj.nsecsElapsed() / 1e9);
     }
 }
@@ -134,8 +137,10 @@ void BM_PosteaEntrada200Lineas(benchmark::State& estado)
         if (!bench::MideVuelta(gTiemposEntrada.uno, [&] {
                 return entradas::ProcesaEntrada(b.con, b.folio, QDateTime::currentDateTime()) ==
                        entradas::FinProceso::Procesada;
-            }))
+            })) {
             estado.SkipWithError("el posteo falló");
+            break;
+        }
     }
 }
 

@@ -92,7 +92,10 @@ void BM_DieciseisEstacionesGuardan(benchmark::State& estado)
         for (int e = 0; e < kEstaciones; ++e) hilos.emplace_back(estacion);
         for (auto& h : hilos) h.join();
         const double segundos = reloj.nsecsElapsed() / 1e9;
-        if (guardados != kEstaciones * kPorEstacion) estado.SkipWithError("no se guardaron todos los documentos");
+        if (guardados != kEstaciones * kPorEstacion) {
+            estado.SkipWithError("no se guardaron todos los documentos");
+            break;
+        }
         gPorSegundo = std::max(gPorSegundo, guardados / segundos);
         gFallidas += fallidas;
         estado.counters["documentos_por_segundo"] = guardados / segundos;

@@ -86,12 +86,18 @@ void MideBorrado(benchmark::State& estado, const char* nombre, Borra borra)
     TiemposInicializa& t = TiemposDeInicializacion()[nombre];
     for (auto _ : estado) {
         estado.PauseTiming();
-        if (!b.Llena()) estado.SkipWithError("no se llenaron las tablas");
+        if (!b.Llena()) {
+            estado.SkipWithError("no se llenaron las tablas");
+            break;
+        }
         estado.ResumeTiming();
         QElapsedTimer reloj;
         reloj.start();
         const double cpu = MsCpuInicializa();
-        if (!borra(*b.con)) estado.SkipWithError("el borrado falló");
+        if (!borra(*b.con)) {
+            estado.SkipWithError("el borrado falló");
+            break;
+        }
         t.pared.push_back(reloj.nsecsElapsed() / 1e6);
         t.cpu.push_back(MsCpuInicializa() - cpu);
     }

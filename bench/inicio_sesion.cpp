@@ -64,7 +64,10 @@ void BM_InicioSesionHastaLaVentanaPrincipal(benchmark::State& estado)
             return true;
         };
         const auto r = IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), pasos);
-        if (r.fin != FinPaso::Continua) estado.SkipWithError("el inicio de sesión no terminó");
+        if (r.fin != FinPaso::Continua) {
+            estado.SkipWithError("el inicio de sesión no terminó");
+            break;
+        }
         estado.PauseTiming();
         if (ventana) ventana->close();
         QApplication::processEvents();

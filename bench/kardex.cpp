@@ -176,7 +176,10 @@ void BM_InsercionDesnudaDocumento(benchmark::State& estado)
             b.con->Ejecuta(QStringLiteral("DELETE FROM copia_%1").arg(QString::fromLatin1(t)));
         ++vuelta;
         estado.ResumeTiming();
-        if (!EscribeFilasPosteo(*b.con, QStringLiteral("copia_"), vuelta, false)) estado.SkipWithError("la inserción falló");
+        if (!EscribeFilasPosteo(*b.con, QStringLiteral("copia_"), vuelta, false)) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
     }
 }
 
@@ -191,8 +194,10 @@ void BM_PosteaDocumento1000Lineas(benchmark::State& estado)
         b.DocumentoNuevo(kProductos);
         estado.ResumeTiming();
         if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
-                                  {}) != ResultadoStock::Procesado)
+                                  {}) != ResultadoStock::Procesado) {
             estado.SkipWithError("el posteo falló");
+            break;
+        }
     }
 }
 
@@ -229,7 +234,10 @@ void BM_InsercionDesnudaKardex1M(benchmark::State& estado)
         estado.ResumeTiming();
         b.con->BeginTrans();
         b.con->Ejecuta(QStringLiteral("INSERT INTO INV_Kardex SELECT * FROM kardex_copia"));
-        if (!b.con->CommitTrans()) estado.SkipWithError("la copia falló");
+        if (!b.con->CommitTrans()) {
+            estado.SkipWithError("la copia falló");
+            break;
+        }
     }
     if (b.Cuenta(QStringLiteral("INV_Kardex")) != kMovimientos) estado.SkipWithError("el kardex no quedó completo");
 }
@@ -270,7 +278,10 @@ void BM_RegeneraKardex1MSinFilas(benchmark::State& estado)
         b.con->Ejecuta(QStringLiteral("DELETE FROM INV_Kardex"));
         estado.ResumeTiming();
         const ResultadoKardex r = RegeneraKardex(*b.con, 1, std::nullopt, QDate());
-        if (!r.ok || r.movimientos != kMovimientos) estado.SkipWithError("la regeneración falló");
+        if (!r.ok || r.movimientos != kMovimientos) {
+            estado.SkipWithError("la regeneración falló");
+            break;
+        }
     }
 }
 
@@ -327,8 +338,10 @@ void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
         b.DocumentoFechado(lineas, dias);
         estado.ResumeTiming();
         if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
-                                  {}) != ResultadoStock::Procesado)
+                                  {}) != ResultadoStock::Procesado) {
             estado.SkipWithError("el posteo falló");
+            break;
+        }
     }
 }
 void BM_PosteaTrasHistoria1000Lineas(benchmark::State& estado) { PosteaTrasHistoria(estado, kProductos, 800); }

@@ -70,7 +70,10 @@ void BM_InsercionDesnudaPolizas(benchmark::State& estado)
         b.Vacia();
         estado.ResumeTiming();
         for (int n = 1; n <= kPolizas; ++n)
-            if (!b.InsercionDesnuda(n)) estado.SkipWithError("la inserción falló");
+            if (!b.InsercionDesnuda(n)) {
+                estado.SkipWithError("la inserción falló");
+                break;
+            }
     }
     if (b.Filas() != kPolizas * (kLineas + 1)) estado.SkipWithError("faltan renglones");
 }
@@ -86,7 +89,10 @@ void BM_EscribePolizas(benchmark::State& estado)
         int siguiente = 1;
         for (int n = 0; n < kPolizas; ++n) {
             const auto r = EscribePoliza(*b.con, b.Encabezado(siguiente), b.lineas, NumeracionPoliza::DesdeNumero);
-            if (r.estado != ResultadoPoliza::Estado::Escrita) estado.SkipWithError("la póliza no se escribió");
+            if (r.estado != ResultadoPoliza::Estado::Escrita) {
+                estado.SkipWithError("la póliza no se escribió");
+                break;
+            }
             siguiente = r.numero + 1;
         }
     }

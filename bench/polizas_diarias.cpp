@@ -114,8 +114,10 @@ void BM_InsercionDesnudaDiaria(benchmark::State& estado)
             e.fecha = kPrimerDiaCorrida.addDays(dia);
             e.escrita = d.hoy;
             e.cabecera = PiezasConcepto(d.concepto, 1);
-            if (!bench::InsercionDesnudaPoliza(*b.contable.con, b.contable.pg, e, b.lineas[dia]))
+            if (!bench::InsercionDesnudaPoliza(*b.contable.con, b.contable.pg, e, b.lineas[dia])) {
                 estado.SkipWithError("la inserción falló");
+                return;
+            }
         }
         b.desnuda = std::min(b.desnuda, t.nsecsElapsed() / 1e9);
     }
@@ -134,7 +136,10 @@ void BM_CorridaPolizasDiarias(benchmark::State& estado)
         QElapsedTimer t;
         t.start();
         const auto r = CorrePolizasDiarias(clase, b.Datos());
-        if (r.polizas != kDiasCorrida) estado.SkipWithError("la corrida no escribió todas las pólizas");
+        if (r.polizas != kDiasCorrida) {
+            estado.SkipWithError("la corrida no escribió todas las pólizas");
+            break;
+        }
         b.corrida = std::min(b.corrida, t.nsecsElapsed() / 1e9);
     }
     if (b.Filas() != b.Esperadas()) estado.SkipWithError("faltan renglones");

@@ -109,8 +109,10 @@ void BM_RegeneraLibro1M(benchmark::State& estado)
         if (!bench::MideVuelta(gTiemposLibro.uno, [&] {
                 const ResultadoRegeneracion r = RegeneraSaldosLibro(b.con, QString(), QString());
                 return r.ok && r.filas == kFilas;
-            }))
+            })) {
             estado.SkipWithError("la regeneración falló");
+            break;
+        }
     }
 }
 

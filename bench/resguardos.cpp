@@ -93,7 +93,10 @@ void BM_InsercionDesnudaResguardo(benchmark::State& estado)
         }
         ok = ok && c.CommitTrans();
         b.desnuda.push_back(t.nsecsElapsed() / 1e9);
-        if (!ok) estado.SkipWithError("la inserción falló");
+        if (!ok) {
+            estado.SkipWithError("la inserción falló");
+            break;
+        }
         // The lines written here belong to no receipt: gone again, untimed, so the replacements
         // read the same tables whichever side runs first.
         estado.PauseTiming();

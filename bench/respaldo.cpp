@@ -106,7 +106,10 @@ void BM_RestauraSQLiteComoEmpresaNueva(benchmark::State& estado)
         sql::EliminaBD(datos, nueva);
         estado.ResumeTiming();
         const sql::ResultadoMantenimientoBD r = sql::RestauraBD(datos, respaldo, nueva, false);
-        if (!r.ok) estado.SkipWithError(r.error.toStdString().c_str());
+        if (!r.ok) {
+            estado.SkipWithError(r.error.toStdString().c_str());
+            break;
+        }
     }
     sql::EliminaBD(datos, nueva);
     QFile::remove(respaldo);
