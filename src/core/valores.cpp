@@ -512,6 +512,17 @@ Moneda QuitaComasMoneda(const QVariant& valor)
     return LeeMonedaTexto(TextoValor(valor).remove(QLatin1Char(',')));
 }
 
+std::optional<Moneda> CifraTecleada(const QString& texto)
+{
+    if (const std::optional<Moneda> m = ImporteCapturado(texto)) return m;
+    QString t = texto;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
+    const double v = Val(t.trimmed());
+    // 1E14 is past the column's largest amount; a reading beyond it would be taken for 0.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e14) return std::nullopt;
+    return QuitaComasMoneda(texto);
+}
+
 QString SoloNumeros(const QString& texto)
 {
     const QString t = texto.trimmed();

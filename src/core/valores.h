@@ -170,6 +170,11 @@ Moneda TextoAMoneda(const QString& texto);
 std::optional<Moneda> ImporteCapturado(const QString& texto);
 // Drops every "," of the value's text, then reads the rest ("$" is not dropped: "$5" reads 0).
 Moneda QuitaComasMoneda(const QVariant& valor);
+// A figure typed in a cell or field: its exact amount, or the number read from its leading
+// characters as QuitaComasMoneda reads it for a text that is no plain amount ("12abc"); no result
+// when it does not fit a NUMERIC(18,4) column (nor then its amount), where the plain readings
+// would take a figure beyond the money type for 0.
+std::optional<Moneda> CifraTecleada(const QString& texto);
 // The trimmed text reduced to a leading "-", its digits and its first "." (a second "."
 // ends it); a lone "." gives the empty text.
 QString SoloNumeros(const QString& texto);

@@ -137,17 +137,21 @@ TEST_P(DocumentoDevRqPrueba, ImporteQueNoCabeSeRechaza)
 
 TEST_P(DocumentoDevRqPrueba, CostoQueNoCabeSeAvisa)
 {
-    // A cost past its column on its own is refused with the line's message, not without a word.
+    // A cost past its column on its own is refused with the line's message, not without a word;
+    // so is one past the money type, which a plain reading takes for 0.
     RequisicionDevRq();
     auto d = AbreDevRq();
     EncabezadoDevRq(*d, 5);
     ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("1")));
-    ASSERT_TRUE(d->datos.MueveA(0, d->diseno.colCosto));
-    dialogos.Limpia();
-    d->datos.PonTextoEditor(QStringLiteral("100000000000000"));
-    d->datos.MueveA(1, devrq::col::kProducto);
-    EXPECT_EQ(dialogos.Textos(), QStringList{stock::kImporteRenglonExcedeStock.arg(1)});
-    EXPECT_NE(d->datos.Celda(0, d->diseno.colCosto), QStringLiteral("100000000000000"));
+    for (const QString& costo : {QStringLiteral("100000000000000"), QStringLiteral("1000000000000000")}) {
+        SCOPED_TRACE(costo.toStdString());
+        ASSERT_TRUE(d->datos.MueveA(0, d->diseno.colCosto));
+        dialogos.Limpia();
+        d->datos.PonTextoEditor(costo);
+        d->datos.MueveA(1, devrq::col::kProducto);
+        EXPECT_EQ(dialogos.Textos(), QStringList{stock::kImporteRenglonExcedeStock.arg(1)});
+        EXPECT_NE(d->datos.Celda(0, d->diseno.colCosto), costo);
+    }
 }
 
 TEST_P(DocumentoDevRqPrueba, RenglonBorradoSeRenumeraYSeProcesanLosDemas)

@@ -181,9 +181,12 @@ TEST_P(LineasOESPrueba, ImporteQueNoCabeSeRechaza)
 TEST_P(LineasOESPrueba, CantidadOCostoQueNoCabeSeAvisa)
 {
     // A quantity or cost past its column on its own is refused with the line's message, not
-    // without a word.
+    // without a word; so is one past the money type, which a plain reading takes for 0.
     const QString mensaje = stock::kImporteRenglonExcedeStock.arg(1);
-    const std::pair<const char*, const char*> casos[] = {{"100000000000000", nullptr}, {"1", "100000000000000"}};
+    const std::pair<const char*, const char*> casos[] = {{"100000000000000", nullptr},
+                                                         {"1", "100000000000000"},
+                                                         {"1000000000000000", nullptr},
+                                                         {"1", "1000000000000000"}};
     for (const auto& [cantidad, costo] : casos) {
         SCOPED_TRACE(cantidad);
         auto d = AbreOES();
@@ -191,7 +194,8 @@ TEST_P(LineasOESPrueba, CantidadOCostoQueNoCabeSeAvisa)
         dialogos.Limpia();
         LineaOES(*d, 0, QStringLiteral("A1"), QString::fromLatin1(cantidad), costo ? QString::fromLatin1(costo) : QString());
         EXPECT_EQ(dialogos.Cuenta(mensaje), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
-        EXPECT_NE(d->datos.Celda(0, costo ? oes::col::kCosto : oes::col::kCantidad), QStringLiteral("100000000000000"));
+        EXPECT_NE(d->datos.Celda(0, costo ? oes::col::kCosto : oes::col::kCantidad),
+                  QString::fromLatin1(costo ? costo : cantidad));
     }
 }
 

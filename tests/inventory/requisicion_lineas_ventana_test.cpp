@@ -141,6 +141,11 @@ TEST_P(LineasVentanaRq, CantidadCuyoImporteNoCabeSeRechaza)
     EXPECT_FALSE(r.EscribeEnCelda(QStringLiteral("2")));
     EXPECT_EQ(dialogos.Cuenta(stock::kImporteRenglonExcedeStock.arg(1)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_NE(r.Celda(fila, c.diseno.colImporte), QStringLiteral("0.00"));
+    // A quantity past the money type, which a plain reading takes for 0, is refused alike.
+    dialogos.Limpia();
+    EXPECT_FALSE(r.EscribeEnCelda(QStringLiteral("1000000000000000")));
+    EXPECT_EQ(dialogos.Cuenta(stock::kImporteRenglonExcedeStock.arg(1)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(r.Celda(fila, c.diseno.colImporte), QStringLiteral("0.00"));
     EXPECT_TRUE(r.EscribeEnCelda(QStringLiteral("1")));
     EXPECT_EQ(r.Celda(fila, c.diseno.colImporte), QStringLiteral("99,999,999,999,999.00"));
     f->close();

@@ -148,6 +148,13 @@ bool LineasStock::RevisaImporteRenglon(int numero, Moneda cantidad, Moneda costo
     return false;
 }
 
+bool LineasStock::RevisaCifraTecleada(int numero, const QString& texto)
+{
+    if (CifraTecleada(texto)) return true;
+    Mensaje(kImporteRenglonExcedeStock.arg(numero), Icono::Critico, QStringLiteral("ERROR"));
+    return false;
+}
+
 bool LineasStock::ImportesCaben(int desde) const
 {
     for (int f = desde; f < d_.Renglones() && !Vacia(f, col_stock::kProducto); ++f) {

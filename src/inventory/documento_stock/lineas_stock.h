@@ -123,6 +123,9 @@ protected:
     // Where a quantity or cost is typed: the line (its number `numero`) fits its columns, else
     // told and false.
     static bool RevisaImporteRenglon(int numero, Moneda cantidad, Moneda costo);
+    // The same for the text typed into a line's quantity or cost before it is read: one beyond
+    // the money type, which the plain readings take for 0, is told with the line's message (false).
+    static bool RevisaCifraTecleada(int numero, const QString& texto);
     // The grid grown until a free line follows the last one.
     void AseguraRenglonLibre();
     // An accepted edit of a cell: shown as changed, the document modified, totals refreshed.

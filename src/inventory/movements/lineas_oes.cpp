@@ -165,6 +165,7 @@ Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
 
 Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
 {
+    if (!RevisaCifraTecleada(fila + 1, texto)) return Validacion::Rechaza;
     const Moneda valor = QuitaComasMoneda(texto);
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);

@@ -160,17 +160,6 @@ LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs, Lect
     return l;
 }
 
-std::optional<Moneda> CifraTecleada(const QString& texto)
-{
-    if (const std::optional<Moneda> m = ImporteCapturado(texto)) return m;
-    QString t = texto;
-    t.remove(QLatin1Char(',')).remove(QLatin1Char('$'));
-    const double v = Val(t.trimmed());
-    // 1E14 is past the column's largest amount; a reading beyond it would be taken for 0.
-    if (!std::isfinite(v) || std::fabs(v) >= 1e14) return std::nullopt;
-    return QuitaComasMoneda(texto);
-}
-
 std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
 {
     std::vector<RenglonTotales> entrada;

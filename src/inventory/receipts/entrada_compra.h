@@ -132,10 +132,6 @@ std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& ca
 std::array<Moneda, 10> GastosDe(const std::array<QString, kCamposEntrada>& campos);
 void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas);
 
-// A figure typed in a cell or field: its exact amount, or the number read from its leading
-// characters as before for a text that is no plain amount ("12abc"); no result when it does not fit
-// a NUMERIC(18,4) column (nor then its amount).
-std::optional<Moneda> CifraTecleada(const QString& texto);
 // The first line (1 on) whose quantity, cost, amount, tax, total or percentages do not fit their
 // columns, or whose quantity × cost does not; 0 when a header figure or total does not; none when
 // everything the save stores fits.
