@@ -225,11 +225,11 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.valores = {r.primero, r.ultimo};
     // The assigned budget of an account and cost centre is read once in a run, on the
     // accounting connection the run keeps open.
-    auto leidos = std::make_shared<std::map<std::pair<QString, QString>, Moneda>>();
+    auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
     const FuenteAsignado asignado = [leidos](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
         const auto clave = std::pair(cuenta, ccosto);
         auto it = leidos->find(clave);
-        if (it == leidos->end()) it = leidos->emplace(clave, PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0)).first;
+        if (it == leidos->end()) it = leidos->emplace(clave, AsignadoLeidoSinConectar(cuenta, ccosto, 0)).first;
         return it->second;
     };
     c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const PolizaDelDia& p) {

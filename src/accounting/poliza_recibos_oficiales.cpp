@@ -118,12 +118,12 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         return claves;
     };
     // The accounting connection stays open for the whole run.
-    auto asignados = std::make_shared<std::map<std::pair<QString, QString>, Moneda>>();
+    auto asignados = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
     const FuenteAsignado asignado = [asignados](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
         const auto clave = std::pair(cuenta, ccosto);
         const auto i = asignados->find(clave);
         if (i != asignados->end()) return i->second;
-        const Moneda m = PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
+        const std::optional<Moneda> m = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
         asignados->emplace(clave, m);
         return m;
     };

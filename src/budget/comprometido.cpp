@@ -453,7 +453,7 @@ std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuen
 
 std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QString& ccosto)
 {
-    return PresupuestoAutorizado(cuenta, ccosto, 0);
+    return AsignadoLeido(cuenta, ccosto, 0);
 }
 
 // The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
@@ -1063,7 +1063,7 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
     // Every assigned budget on one opening of the accounting connection.
     contable::Apertura apertura;
     const FuenteAsignado sinConectar = [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        return PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
+        return AsignadoLeidoSinConectar(cuenta, ccosto, 0);
     };
     return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
 }

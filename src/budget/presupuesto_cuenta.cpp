@@ -391,30 +391,34 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto)
     return p.EMP_PttosValidarCuentayCCosto || cuentaUsaCCosto;
 }
 
-Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
+std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
 {
     bool ok = true;
     QString error;
     const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
     if (!ok) {
         ManejaContable();
-        return {};
+        return std::nullopt;
     }
     return v;
 }
 
-Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
+std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes)
 {
     contable::Apertura apertura;
-    bool ok = true;
-    QString error;
-    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
-    if (!ok) {
-        ManejaContable();
-        apertura.Fallo();
-        return {};
-    }
+    const std::optional<Moneda> v = AsignadoLeidoSinConectar(cuenta, ccosto, mes);
+    if (!v) apertura.Fallo();
     return v;
+}
+
+Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
+{
+    return AsignadoLeidoSinConectar(cuenta, ccosto, mes).value_or(Moneda());
+}
+
+Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
+{
+    return AsignadoLeido(cuenta, ccosto, mes).value_or(Moneda());
 }
 
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes)

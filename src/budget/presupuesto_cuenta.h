@@ -54,6 +54,10 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto);
 // Failures go to ManejaErrorBD and answer 0.
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes);
 Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes);
+// The same with a failure (told as above) answering no figure: what writes the assigned budget
+// into the commitment ledger takes these, so a failed reading is never written as 0.00.
+std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes);
+std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes);
 // As PresupuestoAutorizado, summing every matching row; a failure is left to the caller (Err()).
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes);
 // Every budget row of the account, of any type, summed. Opens.

@@ -331,7 +331,10 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
         contable::Apertura apertura;
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
-            if (!asignados.count(clave)) asignados[clave] = PresupuestoAutorizadoSinConectar(l.cuenta, l.ccosto, 0);
+            if (asignados.count(clave)) continue;
+            const std::optional<Moneda> leido = AsignadoLeidoSinConectar(l.cuenta, l.ccosto, 0);
+            if (!leido) return false;
+            asignados[clave] = *leido;
         }
     }
 

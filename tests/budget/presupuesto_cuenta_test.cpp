@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "base_contable.h"
 #include "budget/enlace_contable.h"
@@ -123,6 +124,19 @@ TEST_P(PresupuestoCuenta, NaturalezaInvalidaEsUnError)
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("VALIDACION DE PRESUPUESTO"));
     EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("Error: ")));
+}
+
+// A budget that cannot be read is told and has no figure for what writes it into the ledger;
+// the enquiries keep reading it as 0.
+TEST_P(PresupuestoCuenta, UnAsignadoQueNoSeLeeNoTieneCifra)
+{
+    Parametros().EMP_PttosValidarSoloCuenta = true;
+    ASSERT_EQ(AsignadoLeido(kCuenta, QString(), 0), M(500));
+    EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
+    EXPECT_EQ(AsignadoLeido(kCuenta, QString(), 0), std::nullopt);
+    EXPECT_EQ(ConConexion([&] { return AsignadoLeidoSinConectar(kCuenta, QString(), 0); }), std::nullopt);
+    EXPECT_EQ(PresupuestoAutorizado(kCuenta, QString(), 0), Moneda());
+    EXPECT_FALSE(dialogos.mostrados.empty());
 }
 
 TEST_P(PresupuestoCuenta, MesAMes)

@@ -426,6 +426,16 @@ TEST_P(PagoDesdePolizas, UnAsignadoQueNoSeLeeFallaElEjercicio)
     EXPECT_EQ(Texto(Estado()), Texto(antes));
 }
 
+// The same when the exercise reads the budget from the accounting database itself.
+TEST_P(PagoDesdePolizas, UnAsignadoQueLaContabilidadNoDaFallaElEjercicio)
+{
+    const QStringList antes = Estado();
+    EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
+    EXPECT_EQ(marcas::PagarRO(*con, 41, {12, QStringLiteral("E"), kDiaPagoPolizas}), marcas::FinPagoRO::Falla);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(Texto(Estado()), Texto(antes));
+}
+
 TEST_P(PagoDesdePolizas, LaVentanaRevisaLosCamposPagaYCierraLaConexion)
 {
     marcas::frmPagarOCyRO v;

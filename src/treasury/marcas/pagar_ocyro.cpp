@@ -1,6 +1,5 @@
 #include "treasury/marcas/pagar_ocyro.h"
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
@@ -109,7 +108,7 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
             v = asignado(cuenta, ccosto);
         } else {
             contable::Apertura apertura;
-            v = PresupuestoAutorizadoSinConectar(cuenta, ccosto, 0);
+            v = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
         }
         leidos.emplace(clave, v);
         return v;

@@ -82,7 +82,9 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
                 continue;
             }
             if (!apertura) apertura.emplace();
-            asignados[clave] = PresupuestoAutorizadoSinConectar(clave.first, clave.second, 0);
+            const std::optional<Moneda> leido = AsignadoLeidoSinConectar(clave.first, clave.second, 0);
+            if (!leido) return termina(FinPagoRO::Falla);
+            asignados[clave] = *leido;
         }
     }
 
