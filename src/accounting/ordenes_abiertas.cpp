@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "budget/presupuesto_cuenta.h"

@@ -177,9 +177,8 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
     // line whose figures do not (its stored amount and tax adding past the column) is refused,
     // named, before anything is written.
     for (const RenglonOC* r : elegidos) {
-        const auto cabe = [](Moneda m) { return m <= Moneda::MaximoColumna() && m >= Menos(Moneda(), Moneda::MaximoColumna()); };
-        if (!cabe(r->Pendiente()) || !cabe(r->ImportePendiente()) || !cabe(r->ImpuestoPendiente()) ||
-            !cabe(r->TotalPendiente())) {
+        if (!Moneda::CabeColumna(r->Pendiente()) || !Moneda::CabeColumna(r->ImportePendiente()) ||
+            !Moneda::CabeColumna(r->ImpuestoPendiente()) || !Moneda::CabeColumna(r->TotalPendiente())) {
             con.RegistraError(sql::nativo::kErrorGeneral, textos::ImporteCanceladoExcedido(r->renglon),
                               sql::hresult::kErroresEnComando);
             return FinCancelacion::Falla;

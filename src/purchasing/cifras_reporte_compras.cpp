@@ -15,12 +15,6 @@ bool DigitoImagenCompras(QChar c) { return c == QLatin1Char('#') || c == QLatin1
 
 }  // namespace
 
-std::optional<Moneda> SumaLeidaCompras(const QVariant& v)
-{
-    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
-    return ImporteLeido(v);
-}
-
 std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
 {
     if (!a || !b) return std::nullopt;

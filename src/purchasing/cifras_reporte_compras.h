@@ -15,9 +15,6 @@
 
 namespace provexa::compras {
 
-// An amount that a report's statement summed (Null counts 0); none when it lies beyond the money
-// type, which the plain reading would take as 0.
-std::optional<Moneda> SumaLeidaCompras(const QVariant& v);
 
 // The difference of two figures of a report; none when either is unknown or it leaves the type.
 std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);

@@ -1,6 +1,7 @@
 #include "purchasing/ordenes_no_liberadas.h"
 
 #include "budget/cabeza_reportes.h"
+#include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -54,7 +55,7 @@ FinReporteOrdenes ImprimeOrdenesNoLiberadas(const ConexionRef& con, const QDate&
     CifrasReporteCompras cifras;
     TotalExacto total;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const std::optional<Moneda> importe = SumaLeidaCompras(rs->Campo(QStringLiteral("TotalOC")));
+        const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("TotalOC")));
         cifras.Imprime(plantilla, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
                        FechaReporteOrdenes(rs->Campo(QStringLiteral("ORDC_FechaELAB"))),
                        NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))), importe);

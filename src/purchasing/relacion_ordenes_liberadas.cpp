@@ -68,7 +68,7 @@ FinRelacionOC ConsultaRelacionOC(sql::Conexion& con, const FiltroRelacionOC& f, 
     if (!rs) return FinRelacionOC::Falla;
     for (; !rs->EOF_(); rs->MoveNext()) {
         FilaRelacionOC r;
-        r.importe = SumaLeidaCompras(rs->Campo(QStringLiteral("Importe")));
+        r.importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("Importe")));
         r.folio = NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC")));
         r.fecha = NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaLib")));
         r.hora = rs->Campo(QStringLiteral("ORDC_HoraLib")).toDateTime().time();

@@ -173,7 +173,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
     std::vector<Base> bases;
     for (; !rs->EOF_(); rs->MoveNext())
         bases.push_back({NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(3)),
-                         NuloATexto(rs->Campo(4)), SumaLeidaCompras(rs->Campo(5))});
+                         NuloATexto(rs->Campo(4)), ImporteSumadoLeido(rs->Campo(5))});
     if (bases.empty()) {
         Mensaje(textos::kNoHayRegistros, Icono::Informacion, c.titulo);
         return FinProductosEntregados::SinDatos;

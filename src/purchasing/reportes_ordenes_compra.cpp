@@ -228,7 +228,7 @@ CondicionSQL ConsultaConTotalGeneral(const CriteriosReporteCompras& c, const QSt
 // The period's total as the statement summed it; none when it does not fit the money type.
 std::optional<Moneda> TotalGeneralLeido(const sql::Recordset& rs, const ColumnasOrden& k)
 {
-    return rs.EOF_() ? Moneda() : SumaLeidaCompras(rs.Campo(k.totalGeneral));
+    return rs.EOF_() ? Moneda() : ImporteSumadoLeido(rs.Campo(k.totalGeneral));
 }
 
 // A group's share of the period's total; none when either is unknown.
@@ -546,7 +546,7 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
         const RenglonDepartamento s{detalle ? ImporteLeido(rs.Campo(kImporte)) : Moneda(),
                                     detalle ? ImporteLeido(rs.Campo(kImpuesto)) : Moneda(),
                                     detalle ? std::optional<Moneda>(ImporteLeido(rs.Campo(kTotal)))
-                                            : SumaLeidaCompras(rs.Campo(kTotal))};
+                                            : ImporteSumadoLeido(rs.Campo(kTotal))};
         corte.Renglon({l.departamento}, l, folio, s.total);
         const QString fecha = catalogos::FechaDiaMesAnio(NuloAFecha(rs.Campo(kFecha)));
         const QString proveedor = NuloATexto(rs.Campo(kProveedor));

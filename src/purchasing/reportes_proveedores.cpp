@@ -398,12 +398,12 @@ FinReporteCompras ImprimePrincipalesProveedores(const ConexionRef& con, const Ra
         return importe && total ? std::optional<double>(ParteDelTotal(*importe, *total)) : std::nullopt;
     };
     CifrasReporteCompras cifras;
-    const std::optional<Moneda> totalGeneral = SumaLeidaCompras(rs->Campo(QStringLiteral("TOTALGRAL")));
+    const std::optional<Moneda> totalGeneral = ImporteSumadoLeido(rs->Campo(QStringLiteral("TOTALGRAL")));
     const int registros = NuloALargo(rs->Campo(QStringLiteral("TotReg")));
     int impresos = 0;
     TotalExacto suma;
     for (; !rs->EOF_() && quedan > 0; rs->MoveNext(), --quedan) {
-        const std::optional<Moneda> importe = SumaLeidaCompras(rs->Campo(QStringLiteral("TotalPROV")));
+        const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("TotalPROV")));
         ++impresos;
         cifras.Imprime(linea, impresos,
                        QString::number(NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")))) + QLatin1Char(' ') +

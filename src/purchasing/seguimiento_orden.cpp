@@ -72,12 +72,8 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones)
         // A line whose quantity × price does not fit holds 0 (the totals have no figures): no amount.
         importe.Agrega(Moneda::Producto(r.cantidad, r.precio) ? Moneda::Suma(r.importe, r.impuesto) : std::nullopt);
     }
-    if (cantidad.Valor() && importe.Valor()) return orden::TextoDatosBITdeOC(n, *cantidad.Valor(), *importe.Valor());
     // A sum past the money type is written as no figure, never as a smaller one.
-    return QStringLiteral(" con Productos/Servicios = ") + QString::number(n) + QStringLiteral(" Cantidad Total OC = ") +
-           (cantidad.Valor() ? solicitudes::TextoMiles(*cantidad.Valor(), 4) : QString()) +
-           QStringLiteral("  Importe Total OC = $ ") +
-           (importe.Valor() ? solicitudes::TextoMiles(*importe.Valor(), 2) : QString());
+    return orden::TextoDatosBITdeOC(n, cantidad.Valor(), importe.Valor());
 }
 
 QString FolioValidado::Mensaje() const

@@ -7,7 +7,6 @@
 #include "budget/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
-#include "core/redondeo.h"
 #include "core/valores.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/impuestos_solicitud.h"

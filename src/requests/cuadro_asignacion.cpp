@@ -97,8 +97,12 @@ bool GuardaCuadroAsignacion(sql::Conexion& con, int32_t folio, const CuadroAsign
 {
     const QString motivo = c.motivo.trimmed();
     if (motivo.isEmpty()) return true;
-    // Nothing written rather than an amount stored past its column (or cut by one engine).
-    if (ImportesAsignacionFallan(c, total)) return false;
+    // Nothing written rather than an amount stored past its column (or cut by one engine); the
+    // reason is left on the connection for the save's failure message.
+    if (const std::optional<QString> falla = ImportesAsignacionFallan(c, total)) {
+        con.RegistraError(sql::nativo::kErrorGeneral, *falla, sql::hresult::kErroresEnComando);
+        return false;
+    }
     const auto rs = con.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_CuadroASIG WHERE SMSC_Consecutivo = ?"),
                                 {folio});
     if (!rs) return false;

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "core/redondeo.h"

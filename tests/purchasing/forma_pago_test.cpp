@@ -267,7 +267,11 @@ TEST_P(FormasDePago, UnaAsignacionGuardaSusImportesExactosYRechazaLosQueNoCaben)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), filas);
     // The save rule called directly refuses it too.
     const CuadroAsignacion pasado = Cuadro(5, 2, "1", "-99999999999999", 0, 0, 30, 1);
+    con->LimpiaErrores();
     EXPECT_FALSE(GuardaCuadroAsignacion(*con, 99, pasado, M("1160")));
+    // Its reason stays on the connection for the save's failure message.
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().descripcion, solicitudes::textos::kPeriodoAsignacionExcede);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), filas);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion WHERE SMSC_Consecutivo = 99")).toInt(), 0);
 }

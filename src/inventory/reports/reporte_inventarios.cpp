@@ -64,7 +64,7 @@ public:
         ultimo_ = f.codigo;
         std::optional<Moneda> importe = Moneda::Producto(f.costo, f.existencia);
         if (importe) importe = Redondea2Moneda(*importe);
-        else excedido_ = true;
+        else if (conCosto_) excedido_ = true;  // without costs no amount is printed to leave blank
         const QString cantidad = EsEntero(f.existencia) ? QStringLiteral("##,###,##0") : QStringLiteral("##,##0.000");
         QString plantilla = margen_ + CampoTexto(2) + CampoTexto(73) + CampoTexto(8) + CampoTexto(7) + QLatin1Char(' ') + cantidad;
         QVariantList valores{QString(), f.codigo.trimmed() + QLatin1Char(' ') + f.descripcion, f.unidad.trimmed(),

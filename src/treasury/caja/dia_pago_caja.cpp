@@ -1,7 +1,6 @@
 #include "treasury/caja/dia_pago_caja.h"
 
 #include <QSet>
-#include <cstdlib>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"

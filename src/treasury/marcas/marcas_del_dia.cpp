@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/folios.h"

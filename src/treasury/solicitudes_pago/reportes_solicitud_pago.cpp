@@ -43,16 +43,9 @@ compras::FinReporteOrdenes ImprimeOCDirectas(const std::vector<FilaOCDirecta>& f
         gImpresora.ImprimeFormato(conImporte, v);
     }
     const std::optional<Moneda> total = SumaExacta(filas, [](const FilaOCDirecta& f) { return f.importe; });
-    if (total) {
-        compras::ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), *total, true);
-    } else {
-        // Past the money type the total prints blank (told once the printout is out), never short
-        // of an order.
-        gImpresora.ImprimeLinea(LineaColumnas().En(116, QString(14, QLatin1Char('-'))));
-        gImpresora.ModoImpresion(11);
-        gImpresora.ImprimeFormato(LineaColumnas().En(91, CampoTexto(24)), QStringLiteral("TOTAL GENERAL"));
-        gImpresora.ModoImpresion(12);
-    }
+    // Past the money type the total prints blank (told once the printout is out), never short of
+    // an order.
+    compras::ImprimeTotalOrdenes(QStringLiteral("TOTAL GENERAL"), total, true);
     if (cuenta) gImpresora.ImprimeLinea(QStringLiteral("   ") + textos::kNoOrdenes + QString::number(filas.size()));
     const bool entregado = gImpresora.TerminaDocumento();
     reportes_tesoreria::AvisaTotalesExcedidos(entregado && !total, titulo.trimmed());
