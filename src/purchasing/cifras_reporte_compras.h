@@ -15,7 +15,6 @@
 
 namespace provexa::compras {
 
-
 // The difference of two figures of a report; none when either is unknown or it leaves the type.
 std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);
 std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);

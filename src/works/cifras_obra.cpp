@@ -47,7 +47,7 @@ std::optional<Moneda> SumaObraLeida(sql::Conexion& con, const QVariant& v)
 FuentePresupuestado PresupuestadoContable()
 {
     return [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        return PresupuestoAutorizado(cuenta, ccosto, 0);
+        return AsignadoLeido(cuenta, ccosto, 0);
     };
 }
 

@@ -42,7 +42,7 @@ struct UltimosMovimientos {
 
 // The authorised budget of an account and cost centre for month 0; nothing after a failure.
 using FuentePresupuestado = std::function<std::optional<Moneda>(const QString& cuenta, const QString& ccosto)>;
-// PresupuestoAutorizado(account, cost centre, 0), read from the accounting database.
+// AsignadoLeido(account, cost centre, 0), read from the accounting database.
 FuentePresupuestado PresupuestadoContable();
 
 // The figures on one connection. Every reader answers nothing after a database failure (the

@@ -262,6 +262,22 @@ TEST_P(ContratoObraPrueba, LaCancelacionPideQueNoHayaMovimientosActivosYLaVersio
     EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
 }
 
+// The budget read from the accounting database that cannot be read stops the cancellation:
+// nothing released, no ledger row carrying 0.00 assigned.
+TEST_P(ContratoObraPrueba, UnPresupuestoQueLaContabilidadNoDaDetieneLaCancelacion)
+{
+    ASSERT_TRUE(Reglas(*con).GrabaContrato(NuevoContrato(), {}, {}).ok);
+    const int filasLibro = CuentaFilasObra(QStringLiteral("COM_VDReporteSolicPago"));
+    // The contract's account takes its budget by cost centre.
+    EjecutaContable(QStringLiteral("DROP TABLE [Presupuestos Adicionales]"));
+    ContratoObra reglas(*con);
+    reglas.hoy = QDate(2026, 5, 21);
+    EXPECT_FALSE(reglas.CancelaContrato(Cargado(1), {}).ok);
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(ComprometidoCuentaObra(), TextoAMoneda(QStringLiteral("1000")));
+    EXPECT_EQ(CuentaFilasObra(QStringLiteral("COM_VDReporteSolicPago")), filasLibro);
+}
+
 TEST(ContratoObraReglas, CamposFechasEImportes)
 {
     std::array<QString, 15> textos;

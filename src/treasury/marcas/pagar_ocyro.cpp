@@ -110,7 +110,8 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
             contable::Apertura apertura;
             v = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
         }
-        leidos.emplace(clave, v);
+        // A failed reading is not kept: the run goes on to the next document, which reads again.
+        if (v) leidos.emplace(clave, v);
         return v;
     };
     const auto falla = [&] {
