@@ -10,8 +10,9 @@ namespace provexa {
 
 namespace {
 
-// Each receipt line is taken to cents before it is summed: the supplier's credit and the
-// inventory and tax debits are sums of the same rounded amounts and balance to the cent.
+// The receipt lines are summed exactly (four decimals): the supplier's credit and the inventory
+// and tax debits are sums of the same lines, and the writer rounds each to cents once and lets
+// one line carry the difference of rounding.
 bool PolizaEntradas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -27,7 +28,7 @@ bool PolizaEntradas(sql::LlamadaProcedimiento& p)
             "l AS (SELECT CASE WHEN q.PorAlmacen = 1 THEN TRIM(COALESCE(a.ALM_CuentaContab, '')) "
             "ELSE TRIM(COALESCE(pr.PRD_CuentaContab, '')) END AS Inventario, "
             "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS Proveedor, q.Separa AS Separa, "
-            "ROUND(COALESCE(d.DEC_Subtotal, 0), 2) AS Subtotal, ROUND(COALESCE(d.DEC_Total, 0), 2) AS Total ") +
+            "COALESCE(d.DEC_Subtotal, 0) AS Subtotal, COALESCE(d.DEC_Total, 0) AS Total ") +
             OrigenEntradasDelDia() +
             QStringLiteral(
                 " CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "

@@ -21,7 +21,8 @@ QString FiltroOrdenesDirectas()
            CondicionOrdenAbierta(QStringLiteral("o"));
 }
 
-// Each order line is taken to cents before it is summed, so both sides balance to the cent.
+// The order lines are summed exactly (four decimals); the writer rounds each line to cents once
+// and lets one line carry the difference of rounding.
 bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -32,7 +33,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
             "COALESCE(MAX(TRIM(PAR_CuentaIVA)), '') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
             "l AS (SELECT TRIM(COALESCE(d.SMSD_Cuenta, '')) AS Cuenta, TRIM(COALESCE(d.SMSD_CCostos, '')) AS CC, "
             "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS Proveedor, q.Separa AS Separa, "
-            "ROUND(COALESCE(d.ORDC_Importe, 0), 2) AS Importe, ROUND(COALESCE(d.ORDC_Total, 0), 2) AS Total "
+            "COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
             "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
             "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
             FiltroOrdenesDirectas() +

@@ -54,8 +54,8 @@ std::optional<QStringList> PagosCajaPorPostear(sql::Conexion& con, const QDate& 
     return claves;
 }
 
-// Each payment is taken to cents before it is summed: the cash office's credit is the sum of
-// the debits to the cent.
+// The payments are summed exactly (four decimals): the cash office's credit is the sum of the
+// debits, and the writer rounds each line to cents once.
 bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -64,7 +64,7 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
         QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM GEN_Empresa_Parametros "
                        "WHERE PAR_ClaveEmpresa = ?), "
                        "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, "
-                       "ROUND(SUM(ROUND(COALESCE(p.CPD_Total, 0), 2)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+                       "ROUND(SUM(COALESCE(p.CPD_Total, 0)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
             kPagosCajaDelDia + kDiaCajaSinPoliza +
             QStringLiteral(" GROUP BY TRIM(COALESCE(p.CPD_CtaProveedor, ''))), "
                            "s AS (SELECT 0 AS Lado, Cuenta, Importe FROM d "

@@ -36,8 +36,8 @@ QVariantList ValoresRecibosDelDia(const QDate& dia, int32_t folio)
     return v;
 }
 
-// Every amount is taken to cents before it is summed, so the supplier's credit, made of the same
-// rounded amounts, balances the debits and retentions exactly.
+// Every amount is summed exactly (four decimals): the supplier's credit, made of the same
+// amounts, balances the debits and retentions, and the writer rounds each line to cents once.
 bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
@@ -45,19 +45,19 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
     const int32_t folio = int32_t(NuloALargo(p.Arg(1)));
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH r AS (SELECT c.SPA_Folio, TRIM(COALESCE(c.SPA_CuentaIVA, '')) AS CuentaIVA, "
-                       "ROUND(COALESCE(c.SPA_ImporteIVA, 0), 2) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor, "
-                       "(SELECT COALESCE(SUM(ROUND(d.SPD_ImporteActual, 2)), 0) FROM COM_VDReciboSolicPagoD d "
+                       "COALESCE(c.SPA_ImporteIVA, 0) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor, "
+                       "(SELECT COALESCE(SUM(d.SPD_ImporteActual), 0) FROM COM_VDReciboSolicPagoD d "
                        "WHERE d.SPA_Folio = c.SPA_Folio) AS Lineas, "
-                       "(SELECT COALESCE(SUM(ROUND(t.SPA_Importe, 2)), 0) FROM COM_VDReciboSolicPagoRet t "
+                       "(SELECT COALESCE(SUM(t.SPA_Importe), 0) FROM COM_VDReciboSolicPagoRet t "
                        "WHERE t.SPA_Folio = c.SPA_Folio) AS Retenciones FROM COM_VDReciboSolicPago c WHERE ") +
             FiltroRecibosDelDia(folio != 0) +
             QStringLiteral(
                 "), s AS (SELECT 0 AS Lado, TRIM(COALESCE(d.SPD_Cuenta, '')) AS Cuenta, "
-                "TRIM(COALESCE(d.SPD_CCosto, '')) AS CC, ROUND(SUM(ROUND(COALESCE(d.SPD_ImporteActual, 0), 2)), 4) AS Importe "
+                "TRIM(COALESCE(d.SPD_CCosto, '')) AS CC, ROUND(SUM(COALESCE(d.SPD_ImporteActual, 0)), 4) AS Importe "
                 "FROM r JOIN COM_VDReciboSolicPagoD d ON d.SPA_Folio = r.SPA_Folio "
                 "GROUP BY TRIM(COALESCE(d.SPD_Cuenta, '')), TRIM(COALESCE(d.SPD_CCosto, '')) "
                 "UNION ALL SELECT 1, CuentaIVA, '', ROUND(SUM(IVA), 4) FROM r GROUP BY CuentaIVA "
-                "UNION ALL SELECT 2, TRIM(COALESCE(t.SPA_CuentaRet, '')), '', ROUND(SUM(ROUND(COALESCE(t.SPA_Importe, 0), 2)), 4) "
+                "UNION ALL SELECT 2, TRIM(COALESCE(t.SPA_CuentaRet, '')), '', ROUND(SUM(COALESCE(t.SPA_Importe, 0)), 4) "
                 "FROM r JOIN COM_VDReciboSolicPagoRet t ON t.SPA_Folio = r.SPA_Folio "
                 "GROUP BY TRIM(COALESCE(t.SPA_CuentaRet, '')) "
                 "UNION ALL SELECT 3, Proveedor, '', ROUND(SUM(Lineas - Retenciones + IVA), 4) FROM r GROUP BY Proveedor) "

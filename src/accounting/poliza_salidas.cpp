@@ -34,17 +34,18 @@ std::optional<QVariantList> ValoresSalidasDelDia(sql::LlamadaProcedimiento& p)
                         int(NuloALargo(p.Arg(3), 3200))};
 }
 
-// Both sides sum the same issue lines, each taken to cents first: they balance to the cent.
+// Both sides sum the same issue lines exactly (four decimals); the writer rounds each line to
+// cents once and lets one line carry the difference of rounding.
 bool PolizaSalidaDestinos(sql::LlamadaProcedimiento& p)
 {
     const std::optional<QVariantList> v = ValoresSalidasDelDia(p);
     if (!v) return false;
     RecordsetRef rs = p.Ejecuta(
-        QStringLiteral("SELECT ROUND(SUM(ROUND(COALESCE(d.DRQ_Importe, 0), 2)), 4) AS TOTAL, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS Cuenta, "
+        QStringLiteral("SELECT ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) AS TOTAL, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS Cuenta, "
                        "TRIM(COALESCE(d.DRQ_CCosto, '')) AS CentroCosto, '' AS Concepto, 'C' AS tipo ") +
             kSalidasDelDia +
             QStringLiteral(" GROUP BY TRIM(COALESCE(d.DRQ_Cuenta, '')), TRIM(COALESCE(d.DRQ_CCosto, '')) "
-                           "HAVING ROUND(SUM(ROUND(COALESCE(d.DRQ_Importe, 0), 2)), 4) <> 0 ORDER BY 2, 3"),
+                           "HAVING ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) <> 0 ORDER BY 2, 3"),
         *v);
     if (!rs) return false;
     p.Devuelve(std::move(rs));
@@ -61,7 +62,7 @@ bool PolizaSalidaAlmacen(sql::LlamadaProcedimiento& p)
                        "FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
                        "l AS (SELECT CASE WHEN q.PorAlmacen = 1 THEN TRIM(COALESCE(a.ALM_CuentaContab, '')) "
                        "ELSE TRIM(COALESCE(pr.PRD_CuentaContab, '')) END AS Inventario, "
-                       "ROUND(COALESCE(d.DRQ_Importe, 0), 2) AS Importe ") +
+                       "COALESCE(d.DRQ_Importe, 0) AS Importe ") +
             kSalidasDelDia.section(QStringLiteral(" WHERE "), 0, 0) +
             QStringLiteral(" CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "
                            "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo WHERE ") +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "core/folios.h"
 #include "core/redondeo.h"
@@ -167,6 +168,48 @@ std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QStri
         .arg(fuente, texto(cargos.Valor()), texto(abonos.Valor()));
 }
 
+void CuadraCentavosPoliza(LineasDePoliza& lineas)
+{
+    auto& filas = lineas.filas;
+    const auto exacto = [](const FilaPoliza& f) { return f.exacto.value_or(f.PIMP); };
+    const auto magnitud = [&](const FilaPoliza& f) {
+        const Moneda m = exacto(f);
+        return m < Moneda() ? Moneda::DeDiezmilesimos(-m.Diezmilesimos()) : m;
+    };
+    const auto lado = [&](const QString& dh) {
+        TotalExacto total;
+        for (const FilaPoliza& f : filas)
+            if (f.PDH == dh) total.Agrega(exacto(f));
+        return total.Valor();
+    };
+    const std::optional<Moneda> cargos = lado(QStringLiteral("D"));
+    const std::optional<Moneda> abonos = lado(QStringLiteral("H"));
+    if (cargos && abonos && *cargos == *abonos) {
+        const Moneda total = Redondea2Moneda(*cargos);
+        for (const char* dh : {"D", "H"}) {
+            TotalExacto redondo;
+            FilaPoliza* mayor = nullptr;
+            for (FilaPoliza& f : filas) {
+                if (f.PDH != QLatin1String(dh)) continue;
+                redondo.Agrega(f.PIMP);
+                if (!mayor || magnitud(f) > magnitud(*mayor)) mayor = &f;
+            }
+            if (!mayor || !redondo.Valor() || *redondo.Valor() == total) continue;
+            const std::optional<Moneda> diferencia = Moneda::Resta(total, *redondo.Valor());
+            const std::optional<Moneda> llevada = diferencia ? Moneda::Suma(mayor->PIMP, *diferencia) : std::nullopt;
+            if (!llevada || !Moneda::CabeColumna(*llevada)) {
+                lineas.rechazo = RechazoImportePoliza(mayor->PCNC1);
+                filas.clear();
+                return;
+            }
+            mayor->PIMP = *llevada;
+        }
+    }
+    std::erase_if(filas, [](const FilaPoliza& f) {
+        return f.PIMP == Moneda() && (f.PDH == QLatin1String("D") || f.PDH == QLatin1String("H"));
+    });
+}
+
 std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera)
 {
     const QString t = texto.trimmed().left(kLargoConceptoPoliza);
@@ -220,6 +263,7 @@ LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& conc
         f.PCONC = propio.trimmed().isEmpty() ? conceptoPoliza : propio.left(kLargoPiezaPoliza);
         f.PDH = tipo == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("H");
         f.PIMP = *redondo;
+        f.exacto = *importe;
         f.PBCU = texto(fila, cSenal);
         f.PCONTAD = texto(fila, cCCosto).trimmed();
         f.PCNC1 = renglon;
@@ -236,16 +280,20 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         r.estado = ResultadoPoliza::Estado::NadaQueAsentar;
         return r;
     }
-    if (!lineas.rechazo.isEmpty()) {
+    // The lines as written: every cent kept, both sides at the entry's total (see the header). A
+    // refused amount (the procedure's or a carried one) keeps its refusal.
+    LineasDePoliza cuadradas = lineas;
+    if (cuadradas.rechazo.isEmpty()) CuadraCentavosPoliza(cuadradas);
+    if (!cuadradas.rechazo.isEmpty()) {
         con.LimpiaErrores();
-        con.RegistraError(sql::nativo::kErrorGeneral, lineas.rechazo, sql::hresult::kErroresEnComando);
-        sql::Err().Raise(sql::hresult::kErroresEnComando, lineas.rechazo);
+        con.RegistraError(sql::nativo::kErrorGeneral, cuadradas.rechazo, sql::hresult::kErroresEnComando);
+        sql::Err().Raise(sql::hresult::kErroresEnComando, cuadradas.rechazo);
         return r;
     }
     const QString fuente = encabezado.origen.clase.isEmpty()
                                ? QStringLiteral("%1 %2").arg(encabezado.tipo.trimmed()).arg(encabezado.numero)
                                : encabezado.origen.Descripcion();
-    if (const std::optional<QString> descuadre = DescuadrePoliza(lineas, fuente)) {
+    if (const std::optional<QString> descuadre = DescuadrePoliza(cuadradas, fuente)) {
         con.LimpiaErrores();
         con.RegistraError(sql::nativo::kErrorGeneral, *descuadre, sql::hresult::kErroresEnComando);
         sql::Err().Raise(sql::hresult::kErroresEnComando, *descuadre);
@@ -284,7 +332,7 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         }
         r.numero = *numero;
         LoteFilas lote(con, kInsertaPoliza, kTiposPoliza);
-        for (const auto* parte : {&encabezado.cabecera, &lineas.filas}) {
+        for (const auto* parte : {&encabezado.cabecera, &std::as_const(cuadradas).filas}) {
             for (FilaPoliza f : *parte) {
                 f.PMES = encabezado.fecha.month();
                 f.PTPOL = encabezado.tipo;

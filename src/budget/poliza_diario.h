@@ -13,6 +13,16 @@
 // An entry that names its source (OrigenPoliza) records it in ORIGENPOL in the same
 // transaction, under a unique key: a source already there is never booked a second time, the
 // writer answers the entry that booked it. An entry whose debits and credits differ is refused.
+//
+// Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
+// procedure gives it (never a sum of amounts already taken to cents), rounded to cents once
+// here. When the exact debits equal the exact credits, the entry's total is that sum rounded to
+// cents, the total of its documents; where a side's rounded lines add up to another figure
+// (lines that group the documents otherwise than the other side's, or many sub-cent lines),
+// the largest line of that side (the first of equal ones, by its exact amount) carries the
+// difference, so both sides reach the entry's total and the entry balances by construction. A
+// line left at 0.00 after that is not written. Exact sides that differ are not evened out: the
+// entry is refused when its rounded sides differ.
 
 #include <QDate>
 #include <QString>
@@ -56,6 +66,8 @@ struct FilaPoliza {
     int NOIETU = 0;
     int32_t REFERENCIA1 = 0;
     QString REFERENCIA2;
+    // Not a column: the exact amount PIMP rounds, when the line came from a procedure's TOTAL.
+    std::optional<Moneda> exacto;
 };
 
 // The header rows that carry a text (the concept, a payout's beneficiary), pieces numbered in
@@ -68,8 +80,10 @@ std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera);
 //   - a TOTAL of 0 or Null writes nothing and takes no line number;
 //   - tipo "C" writes a debit line ("D"), "A" a credit line ("H"); any other tipo takes a line
 //     number (PCNC1 counts from 1) and writes nothing;
-//   - PIMP is TOTAL rounded to cents (Redondea2), account and cost centre trimmed, the concept
-//     the row's own or else `concepto`'s, 30 characters either way, PBCU the row's Senal.
+//   - PIMP is TOTAL rounded to cents (Redondea2), `exacto` the TOTAL itself (a TOTAL under half
+//     a cent stays as a line of 0.00 until the writer evens the sides out), account and cost
+//     centre trimmed, the concept the row's own or else `concepto`'s, 30 characters either way,
+//     PBCU the row's Senal.
 struct LineasDePoliza {
     // No row, or a Null TOTAL in the first one: the entry has nothing to book.
     bool nadaQueAsentar = false;
@@ -139,6 +153,11 @@ struct ResultadoPoliza {
     int32_t numero = 0;  // the number written
     PolizaAsentada asentada;
 };
+
+// The rounding rule of the header applied to `lineas`: each side brought to the entry's total by
+// its largest line, lines left at 0.00 dropped. EscribePoliza applies it to what it writes.
+// A carried amount past the column sets `rechazo`.
+void CuadraCentavosPoliza(LineasDePoliza& lineas);
 
 // Debits equal to credits: nothing when they are, else the refusal naming the source.
 std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente);

@@ -284,6 +284,64 @@ TEST_P(PolizaDiario, CuadreYOrigen)
     EXPECT_EQ(Total(), 9);
 }
 
+// Each line is rounded to cents once; where the sides group the amounts otherwise, the largest
+// line of the side whose rounded lines miss the entry's total (the exact total rounded once)
+// carries the difference, and a line left at 0.00 is not written.
+TEST_P(PolizaDiario, ElRenglonMayorDeCadaLadoLlevaElRedondeo)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, double>> cargos, abonos;  // account, exact amount
+        QStringList escritos;                                        // "PCNC1|PDH|account|amount"
+    };
+    const std::vector<Caso> casos = {
+        {"tres cargos de fracciones, un abono",
+         {{"C1", 10.004}, {"C2", 20.004}, {"C3", 30.004}},
+         {{"A1", 60.012}},
+         {"1|D|C1|10.0000", "2|D|C2|20.0000", "3|D|C3|30.0100", "4|H|A1|60.0100"}},
+        {"dos medios centavos: el primero queda en 0.00",
+         {{"C1", 0.005}, {"C2", 0.005}},
+         {{"A1", 0.01}},
+         {"2|D|C2|0.0100", "3|H|A1|0.0100"}},
+        {"el abono se divide",
+         {{"C1", 100.005}},
+         {{"A1", 50.0025}, {"A2", 50.0025}},
+         {"1|D|C1|100.0100", "2|H|A1|50.0100", "3|H|A2|50.0000"}},
+        {"un cargo negativo menor a medio centavo",
+         {{"C1", 50.006}, {"C2", -0.003}},
+         {{"A1", 50.003}},
+         {"1|D|C1|50.0000", "3|H|A1|50.0000"}},
+        {"ambos lados redondean al total",
+         {{"C1", 10.25}, {"C2", 5.125}},
+         {{"A1", 15.375}},
+         {"1|D|C1|10.2500", "2|D|C2|5.1300", "3|H|A1|15.3800"}},
+    };
+    int numero = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<QVariantList> filas;
+        for (const auto& [cuenta, importe] : c.cargos)
+            filas.push_back(FilaResultado(importe, QString::fromLatin1(cuenta), QStringLiteral("C")));
+        for (const auto& [cuenta, importe] : c.abonos)
+            filas.push_back(FilaResultado(importe, QString::fromLatin1(cuenta), QStringLiteral("A")));
+        ++numero;
+        const auto r = EscribePoliza(*contable, Encabezado(QStringLiteral("D"), numero, 1),
+                                     LineasPoliza(Resultado(std::move(filas)), QString()), NumeracionPoliza::NumeroExacto);
+        ASSERT_EQ(r.estado, ResultadoPoliza::Estado::Escrita)
+            << (contable->Errors().isEmpty() ? std::string() : contable->Errors().first().descripcion.toStdString());
+        QStringList escritos;
+        const auto rs = contable->Ejecuta(QStringLiteral("SELECT PCNC1, PDH, PCUENTA, PIMP FROM [Polizas Diario] "
+                                                         "WHERE PNPOL = ? AND PCNC1 > 0 ORDER BY PCNC1"),
+                                          {numero});
+        ASSERT_TRUE(rs);
+        for (; !rs->EOF_(); rs->MoveNext())
+            escritos << QStringList{rs->Campo(0).toString(), rs->Campo(1).toString(), rs->Campo(2).toString(),
+                                    Moneda::DeDoble(rs->Campo(3).toDouble()).Texto()}
+                            .join(QLatin1Char('|'));
+        EXPECT_EQ(escritos, c.escritos);
+    }
+}
+
 TEST_P(PolizaDiario, Numeracion)
 {
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES "

@@ -73,11 +73,11 @@ TEST_P(PolizaPagoPrueba, RenglonesDelCheque)
     struct Renglon {
         QString cuenta, tipo, total;
     };
-    // The documents in the order of their key, each to the cent, then the bank's credit for
-    // their sum (the cheque's total 1500.7500 would leave the entry a cent short).
-    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.5000")},
-                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2600")},
-                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7600")}};
+    // The documents in the order of their key, then the bank's credit for their sum, the
+    // cheque's total: every amount exact, the writer takes them to cents.
+    const std::vector<Renglon> esperados = {{QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("1000.4950")},
+                                            {QStringLiteral("2101 01"), QStringLiteral("C"), QStringLiteral("500.2550")},
+                                            {QStringLiteral("1102 01 001"), QStringLiteral("A"), QStringLiteral("1500.7500")}};
     ASSERT_EQ(rs->RecordCount(), int(esperados.size()));
     for (const Renglon& r : esperados) {
         EXPECT_EQ(rs->Campo(QStringLiteral("Cuenta")).toString(), r.cuenta);
@@ -113,12 +113,14 @@ TEST_P(PolizaPagoPrueba, PolizaDeUnaTransferenciaParaAbono)
         {QString(), QStringLiteral("1"), QString(), QStringLiteral("0.0000"), 0, 2},
         {QString(), QStringLiteral("PAPELERA DEL NORTE SA DE CV SU"), QStringLiteral("1"), QStringLiteral("0.0000"), 0, 11},
         {QString(), QStringLiteral("CURSAL CENTRO 1"), QStringLiteral("1"), QStringLiteral("0.0000"), 0, 12},
+        // The entry is the cheque's 1500.75: the largest document (1000.495 to 1000.50) carries
+        // the cent that rounding each document added.
         {QStringLiteral("2101 01"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("D"),
-         QStringLiteral("1000.5000"), 1, 0},
+         QStringLiteral("1000.4900"), 1, 0},
         {QStringLiteral("2101 01"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("D"),
          QStringLiteral("500.2600"), 2, 0},
         {QStringLiteral("1102 01 001"), QStringLiteral("PAGO DE FACTURAS DE PAPELERIA"), QStringLiteral("H"),
-         QStringLiteral("1500.7600"), 3, 0},
+         QStringLiteral("1500.7500"), 3, 0},
     };
     ASSERT_EQ(rs->RecordCount(), int(esperadas.size()));
     for (const Fila& f : esperadas) {
@@ -178,6 +180,62 @@ TEST_P(PolizaPagoPrueba, ImporteQueNoCabeSeRechaza)
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("excede el máximo")))
         << dialogos.mostrados[0].texto.toStdString();
+}
+
+// A payout of 333 documents of 0.0033 and one of 100.00 pays 101.0989: its entry books 101.10
+// on both sides, every cent of its documents, for each kind of payout.
+TEST_P(PolizaPagoPrueba, CadaPagoAsientaElTotalDeSusDocumentosAlCentavo)
+{
+    const auto importe = [](int i) { return i + 1 < 334 ? QStringLiteral("0.0033") : QStringLiteral("100.00"); };
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->Ejecuta(
+        QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_CtaBanco, "
+                       "CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Beneficiario, CHE_Total, CHE_Estatus) "
+                       "VALUES (7, ?, 'E', 40, '1102 01 001', 152, '2101 01', 'PAGO', 'PAPELERA', 101.0989, 'G')"),
+        {kFecha}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductivaPago (CPP_Folio, CPP_Fecha, CPP_TipoPoliza, "
+                                            "CPP_NoPoliza, CPP_CtaBanco, CPP_Concepto, CPP_Total) VALUES "
+                                            "(8, ?, 'E', 41, '1102 01 001', 'PAGO', 101.0989)"),
+                             {kFecha}));
+    ASSERT_TRUE(con->Ejecuta(
+        QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicion (CPR_Folio, CPR_Fecha, CPR_TipoPoliza, CPR_NoPoliza, "
+                       "CPR_CtaBanco, CPR_CtaCajaPagadora, CPR_Concepto, CPR_Total) VALUES "
+                       "(9, ?, 'E', 42, '1102 01 001', '1101 01', 'REPOSICION', 101.0989)"),
+        {kFecha}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha, CJP_Total) VALUES (?, 101.0989)"),
+                             {kFecha.startOfDay()}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicionDet (CPRD_Folio, CPRD_Fecha, "
+                                            "CPRD_Importe) VALUES (9, ?, 101.0989)"),
+                             {kFecha.startOfDay()}));
+    for (int i = 0; i < 334; ++i) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, "
+                                                "CHD_FolioDoc, CHD_Nombre, CHD_Importe) VALUES (7, 2, 0, ?, ?, 'PAPELERA', ?)"),
+                                 {QString::number(1000 + i), 1000 + i, importe(i)}));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CadenaProductivaPagoDet (CPPD_Folio, CPPD_Tipo, CPPD_Anio, "
+                                                "CPPD_Referencia, CPPD_FolioDoc, CPPD_Nombre, CPPD_Importe) "
+                                                "VALUES (8, 2, 0, ?, ?, 'PAPELERA', ?)"),
+                                 {QString::number(1000 + i), 1000 + i, importe(i)}));
+    }
+    ASSERT_TRUE(con->CommitTrans());
+    const struct {
+        const char* procedimiento;
+        int folio, numero;
+    } pagos[] = {{"CON_SP_PolizaCheques", 7, 40}, {"CON_SP_PolizaCadena", 8, 41}, {"CON_SP_PolizaReposicion", 9, 42}};
+    for (const auto& p : pagos) {
+        SCOPED_TRACE(p.procedimiento);
+        ASSERT_EQ(EscribePolizaPago(QString::fromLatin1(p.procedimiento), p.folio, Datos(p.numero)).estado,
+                  ResultadoPoliza::Estado::Escrita);
+        const auto rs = contable->Ejecuta(QStringLiteral("SELECT PDH, SUM(PIMP), SUM(CASE WHEN PIMP = 0 THEN 1 ELSE 0 END) "
+                                                         "FROM [Polizas Diario] WHERE PNPOL = ? AND PDH IN ('D', 'H') "
+                                                         "GROUP BY PDH ORDER BY PDH"),
+                                          {p.numero});
+        ASSERT_TRUE(rs);
+        QStringList lados;
+        for (; !rs->EOF_(); rs->MoveNext())
+            lados << rs->Campo(0).toString() + QLatin1Char('|') + Moneda::DeDoble(rs->Campo(1).toDouble()).Texto() +
+                         QLatin1Char('|') + rs->Campo(2).toString();
+        EXPECT_EQ(lados, (QStringList{"D|101.1000|0", "H|101.1000|0"}));
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(PolizaPagoPrueba);

@@ -61,8 +61,8 @@ bool CambiaEstadoEnCadenas(sql::Conexion& c, const std::vector<DocumentoAPagar>&
 
 // CON_SP_PolizaCadena (payment folio): one debit line per paid document on the supplier account
 // its chain row keeps (a live chain's row first), for the amount paid, then one credit line on
-// the bank's account for the payment's total, the sum of the documents each taken to cents as
-// its debit line is (so the entry balances); no concept, no cost centre, no mark. A payment
+// the bank's account for the payment's total, the exact sum of the documents (the writer rounds
+// each line once and evens the sides out); no concept, no cost centre, no mark. A payment
 // without documents gives no row: nothing to book. Documents in the order of their key.
 // An order's chain row is found by its folio too: a chain saved before keys were stored in one
 // spelling may hold "0100" for the payment's "100" (chains hold no instalments).
@@ -72,7 +72,7 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
-            "SELECT ROUND(d.CPPD_Importe, 2) AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
+            "SELECT ROUND(d.CPPD_Importe, 4) AS TOTAL, COALESCE((SELECT x.CPD_CtaProveedor FROM CXP_CadenaProductivaDet x JOIN "
             "CXP_CadenaProductiva y ON y.CAP_Folio = x.CPD_Folio WHERE x.CPD_TipoDoc = d.CPPD_Tipo AND "
             "x.CPD_Anio = d.CPPD_Anio AND (x.CPD_Referencia = d.CPPD_Referencia OR (x.CPD_TipoDoc IN (1, 3) AND "
             "x.CPD_FolioDoc = d.CPPD_FolioDoc AND x.CPD_Referencia NOT LIKE '%-%' AND "
@@ -82,7 +82,7 @@ bool PolizaCadenaPago(sql::LlamadaProcedimiento& p)
             "FROM CXP_CadenaProductivaPago c JOIN CXP_CadenaProductivaPagoDet d ON d.CPPD_Folio = c.CPP_Folio "
             "WHERE c.CPP_Folio = ? "
             "UNION ALL "
-            "SELECT (SELECT ROUND(SUM(ROUND(x.CPPD_Importe, 2)), 4) FROM CXP_CadenaProductivaPagoDet x "
+            "SELECT (SELECT ROUND(SUM(x.CPPD_Importe), 4) FROM CXP_CadenaProductivaPagoDet x "
             "WHERE x.CPPD_Folio = c.CPP_Folio), c.CPP_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_CadenaProductivaPago c "
             "WHERE c.CPP_Folio = ? AND EXISTS (SELECT 1 FROM CXP_CadenaProductivaPagoDet d WHERE d.CPPD_Folio = c.CPP_Folio)"
             ") x ORDER BY Lado, Clase, Anio, Referencia"),

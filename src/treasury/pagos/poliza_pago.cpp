@@ -13,8 +13,8 @@ namespace provexa {
 namespace {
 
 // CON_SP_PolizaCheques (cheque folio): one debit line on the supplier's account per paid
-// document, then one credit line on the bank's account for the cheque's total, the sum of the
-// documents each taken to cents as its debit line is (so the entry balances); no concept, no
+// document, then one credit line on the bank's account for the cheque's total, the exact sum of
+// the documents (the writer rounds each line once and evens the sides out); no concept, no
 // cost centre, no mark. A cheque without documents gives no row: nothing to book. The documents
 // come in the order of their key (kind, year, folio as typed).
 bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
@@ -23,11 +23,11 @@ bool PolizaChequesPago(sql::LlamadaProcedimiento& p)
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "SELECT TOTAL, Cuenta, CentroCosto, Concepto, tipo, Senal FROM ("
-            "SELECT ROUND(d.CHD_Importe, 2) AS TOTAL, c.CHE_CtaProveedor AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+            "SELECT ROUND(d.CHD_Importe, 4) AS TOTAL, c.CHE_CtaProveedor AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
             "'C' AS tipo, '' AS Senal, 0 AS Lado, d.CHD_Tipo AS Clase, d.CHD_Anio AS Anio, d.CHD_Referencia AS Referencia "
             "FROM CXP_Cheques c JOIN CXP_ChequesDet d ON d.CHD_Folio = c.CHE_Folio WHERE c.CHE_Folio = ? "
             "UNION ALL "
-            "SELECT (SELECT ROUND(SUM(ROUND(x.CHD_Importe, 2)), 4) FROM CXP_ChequesDet x WHERE x.CHD_Folio = c.CHE_Folio), "
+            "SELECT (SELECT ROUND(SUM(x.CHD_Importe), 4) FROM CXP_ChequesDet x WHERE x.CHD_Folio = c.CHE_Folio), "
             "c.CHE_CtaBanco, '', '', 'A', '', 1, 0, 0, '' FROM CXP_Cheques c WHERE c.CHE_Folio = ? "
             "AND EXISTS (SELECT 1 FROM CXP_ChequesDet d WHERE d.CHD_Folio = c.CHE_Folio)"
             ") x ORDER BY Lado, Clase, Anio, Referencia"),
