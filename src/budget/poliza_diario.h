@@ -19,8 +19,8 @@
 // here. When the exact debits equal the exact credits, the entry's total is that sum rounded to
 // cents, the total of its documents; where a side's rounded lines add up to another figure
 // (lines that group the documents otherwise than the other side's, or many sub-cent lines),
-// the largest line of that side (the first of equal ones, by its exact amount) carries the
-// difference, so both sides reach the entry's total and the entry balances by construction. A
+// the largest line of that side (by the size of its exact amount, the first of equal ones)
+// carries the difference, so both sides reach the entry's total and the entry balances by construction. A
 // line left at 0.00 after that is not written. Exact sides that differ are not evened out: the
 // entry is refused when its rounded sides differ.
 
