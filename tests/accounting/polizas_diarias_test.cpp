@@ -104,13 +104,19 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
     struct Caso {
         const char* tomada;  // a row already in [Polizas Diario], or none
         QStringList esperadas;
+        QString mensaje;  // the closing message: the kind, the numbers written and a number found taken
     };
+    const QString libres = QStringLiteral(
+        "2 Pólizas de Compromiso generada correctamente\nPólizas escritas: D-10 (02/03/2026), D-11 (04/03/2026).");
     const std::vector<Caso> casos = {
-        {nullptr, {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+        {nullptr, {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}, libres},
         // Taken for the type and user: the day starts above it, the next day goes on from there.
-        {"('X', 'D', 10, 1, 1)", {QStringLiteral("11:2:5"), QStringLiteral("12:4:3")}},
+        {"('X', 'D', 10, 1, 1)", {QStringLiteral("11:2:5"), QStringLiteral("12:4:3")},
+         QStringLiteral("2 Pólizas de Compromiso generada correctamente\nPólizas escritas: D-11 (02/03/2026), D-12 "
+                        "(04/03/2026).\nEl número 10 ya estaba ocupado; la póliza del día 02/03/2026 se escribió con el "
+                        "número 11.")},
         // Taken only by another user or another type: free.
-        {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+        {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}, libres},
     };
     for (const Caso& c : casos) {
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
@@ -123,7 +129,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
         EXPECT_EQ(r.polizas, 2);
         EXPECT_EQ(Polizas(), c.esperadas) << (c.tomada ? c.tomada : "");
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
-        EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("2 Pólizas de entrada generada correctamente"));
+        EXPECT_EQ(dialogos.mostrados[0].texto, c.mensaje);
         EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Generación de póliza de Compromiso"));
         EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Informacion);
     }
@@ -131,7 +137,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
     EXPECT_FALSE(ConexionContableAbierta());
 
     // One day: start equal to end.
-    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
     EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(3, 3, 5)).polizas, 1);
     EXPECT_EQ(Polizas(), QStringList{QStringLiteral("5:4:3")});
 }
@@ -238,7 +244,8 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
     dialogos.Limpia();
     r = CorrePolizasDiarias(ceros, Datos(1, 1, 7));
     EXPECT_EQ(r.polizas, 1);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de Compromiso generada correctamente\n"
+                                                            "Pólizas escritas: D-7 (02/03/2026).")});
     EXPECT_EQ(TotalPolizas(), 1);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM [Polizas Diario]")).toInt(), 7);
 }
