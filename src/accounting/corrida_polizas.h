@@ -95,7 +95,8 @@ struct ClasePoliza {
     // When set, the day's lines in place of `procedimiento`, on gConexion inside the day's
     // transaction (day, the typed concept); nothing after a failure it has told the user.
     std::function<std::optional<LineasDePoliza>(const QDate&, const QString&)> lineas;
-    // The closing message after the count of entries written; empty: kGeneradas.
+    // The closing text after the count of entries written; empty: kGeneradasDe with `nombre`, or
+    // kGeneradas (the receipts) when the kind has no name. The entries written follow it.
     QString cierre;
     // After the day's entry is written, on gConexion inside the day's transaction: the kind's
     // marks. False after a failure (errors on gConexion): the day is undone.
