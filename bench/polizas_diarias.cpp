@@ -76,7 +76,12 @@ struct BaseCorridaPolizas {
         d.hoy = kPrimerDiaCorrida;
         return d;
     }
-    void Vacia() { contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]")); }
+    // The source keys go too: a run over days its kind posted would ask before writing them again.
+    void Vacia()
+    {
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL"));
+    }
     long Filas()
     {
         const auto rs = contable.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]"));

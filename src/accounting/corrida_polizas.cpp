@@ -10,6 +10,7 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/errores.h"
@@ -82,14 +83,23 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     if (!gConexion || !gConexion->BeginTrans()) return falla(gConexion, false);
     OrigenPoliza origen;
     origen.clase = clase.origen;
+    // The documents the day's entry books, listed once under the claim (empty for the kinds
+    // that mark nothing): the lines, the source keys and the marks all come from this list.
+    QStringList listados;
+    QStringList todos;
+    const auto punto = [&](PuntoCorridaPoliza p) {
+        if (gPuntoCorridaPoliza) gPuntoCorridaPoliza(p);
+    };
     if (clase.documentos) {
         if (!ReclamaDiaPoliza(*gConexion, clase.origen, dia)) return falla(gConexion, false);
-        std::optional<QStringList> documentos = clase.documentos(dia);
+        punto(PuntoCorridaPoliza::AntesDeLista);
+        const std::optional<QStringList> documentos = clase.documentos(dia);
         if (!documentos) return falla(gConexion, false);
         if (documentos->isEmpty()) {
             DeshaceDia(gConexion);
             return FinDia::SinLineas;
         }
+        todos = *documentos;
         if (const std::optional<FinDia> fin = abreContable()) return *fin;
         // Entries that booked some of these documents in a run that never wrote its marks: each
         // one's marks are written now, with its number, on its own documents only.
@@ -99,39 +109,33 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
             const std::optional<PolizaAsentada> previa =
                 BuscaOrigenPoliza(*gConexionContable, origen.clase, OrigenDocumentoDelDia(dia, d), leido);
             if (!leido) return falla(gConexionContable, false);
-            if (!previa) continue;
+            if (!previa) {
+                listados << d;
+                continue;
+            }
             auto p = previas.begin();
             while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
             if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
             else p->second << d;
         }
         for (const auto& [previa, suyos] : previas) {
+            const bool ultima = listados.isEmpty() && &previa == &previas.back().first;
             if (clase.DespuesDePoliza &&
-                !clase.DespuesDePoliza(PolizaDelDia{dia, previa.numero, previa.tipo, previa.usuario, suyos}))
+                !clase.DespuesDePoliza(
+                    PolizaDelDia{dia, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima}))
                 return falla(gConexion, false);
+            completada << textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia));
         }
-        if (!previas.empty()) {
-            // What is left of the day is what no earlier entry booked.
-            documentos = clase.documentos(dia);
-            if (!documentos) return falla(gConexion, false);
-            for (const auto& [previa, suyos] : previas) {
-                for (const QString& d : suyos) {
-                    if (!documentos->contains(d)) continue;
-                    RegistraDocumentoModificado(*gConexion);
-                    return falla(gConexion, false);
-                }
-            }
-            for (const auto& [previa, suyos] : previas)
-                completada << textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia));
-        }
-        if (documentos->isEmpty()) {
+        // What is left of the list is what no earlier entry booked.
+        if (listados.isEmpty()) {
             if (!gConexion->CommitTrans()) return falla(gConexion, false);
             diceCompletadas();
             return FinDia::Completada;
         }
         origen.origen = DiaOrigen(dia);
-        for (const QString& d : *documentos) origen.claves << OrigenDocumentoDelDia(dia, d);
-        origen.documentos = documentos->join(QLatin1Char(','));
+        for (const QString& d : listados) origen.claves << OrigenDocumentoDelDia(dia, d);
+        origen.documentos = listados.join(QLatin1Char(','));
+        punto(PuntoCorridaPoliza::EntreListaYLineas);
     } else {
         origen.origen = DiaOrigen(dia);
         origen.cadaCorrida = true;
@@ -144,6 +148,7 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     } else {
         QVariantList valores{dia.startOfDay()};
         valores += clase.valores;
+        if (clase.documentos) valores << QVariant(listados);
         // EjecutaSP has told the user what failed.
         const RecordsetRef rs = EjecutaSP(gConexion, true, clase.procedimiento, valores);
         if (!rs) return falla(gConexion, true);
@@ -173,7 +178,9 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     const ResultadoPoliza r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::DesdeNumero);
     if (r.estado != ResultadoPoliza::Estado::Escrita) return falla(gConexionContable, false);
 
-    if (clase.DespuesDePoliza && !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario, {}}))
+    if (clase.documentos) punto(PuntoCorridaPoliza::EntreLineasYMarcas);
+    if (clase.DespuesDePoliza &&
+        !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario, listados, todos, true}))
         return falla(gConexion, false);
     if (!gConexionContable->CommitTrans()) return falla(gConexionContable, false);
     if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) {
@@ -192,15 +199,108 @@ FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, cons
     return FinDia::Escrita;
 }
 
+// A day the kind already posted: the entries that posted it.
+struct DiaYaPosteado {
+    QDate dia;
+    QStringList polizas;  // "type-number"
+};
+
+// The days of the range that the kind (one that marks nothing) already posted and that have
+// lines to write again, from the source keys of its entries. Nothing after a failure it has
+// told; an empty list when the accounting database is not open (the first day with lines tells
+// why).
+std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& clase, const DatosCorridaPolizas& datos,
+                                                          bool& origenAsegurado)
+{
+    std::vector<DiaYaPosteado> dias;
+    if (!ConexionContableAbierta() || !gConexionContable) return dias;
+    const auto falla = [&]() -> std::optional<std::vector<DiaYaPosteado>> {
+        Mensaje(ErrorCorrida(gConexionContable), Icono::Informacion, clase.caption);
+        return std::nullopt;
+    };
+    if (!origenAsegurado) {
+        origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
+        if (!origenAsegurado) return falla();
+    }
+    sql::Err().Clear();
+    const RecordsetRef rs = gConexionContable->Ejecuta(
+        QStringLiteral("SELECT PFEC, PTPOL, PNPOL FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
+                       "ORDER BY PFEC, PNPOL, PTPOL"),
+        {sql::ClaveBD(clase.origen), datos.inicio.startOfDay(), datos.fin.addDays(1).startOfDay()});
+    if (!rs) return falla();
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QDate dia = NuloAFecha(rs->Campo(0));
+        const QString poliza = NuloATexto(rs->Campo(1)).trimmed() + QLatin1Char('-') + QString::number(NuloALargo(rs->Campo(2)));
+        if (dias.empty() || dias.back().dia != dia) dias.push_back({dia, {}});
+        if (!dias.back().polizas.contains(poliza)) dias.back().polizas << poliza;
+    }
+    // A posted day that has nothing to write today is not written again: no need to ask.
+    if (clase.lineas) return dias;
+    std::vector<DiaYaPosteado> conLineas;
+    for (DiaYaPosteado& d : dias) {
+        QVariantList valores{d.dia.startOfDay()};
+        valores += clase.valores;
+        const RecordsetRef lineas = EjecutaSP(gConexion, true, clase.procedimiento, valores);
+        if (!lineas) return std::nullopt;
+        if (!LineasPoliza(*lineas, datos.concepto).nadaQueAsentar) conLineas.push_back(std::move(d));
+    }
+    return conLineas;
+}
+
+// The kind's closing message: the count, the kind, the entries written and each number that was
+// taken when the run reached it.
+struct PolizaEscrita {
+    QDate dia;
+    int32_t buscado = 0;  // where the free-number search began
+    int32_t numero = 0;
+};
+
+QString CierreCorrida(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const std::vector<PolizaEscrita>& escritas)
+{
+    QString texto = QString::number(escritas.size());
+    if (!clase.cierre.isEmpty()) texto += clase.cierre;
+    else if (clase.nombre.isEmpty()) texto += textos_polizas::kGeneradas;
+    else texto += textos_polizas::kGeneradasDe.arg(clase.nombre);
+    QStringList numeros;
+    QStringList ocupados;
+    const QString tipo = datos.tipo.trimmed();
+    for (const PolizaEscrita& e : escritas) {
+        numeros << QStringLiteral("%1-%2 (%3)").arg(tipo).arg(e.numero).arg(DiaCorrida(e.dia));
+        if (e.numero != e.buscado)
+            ocupados << textos_polizas::kNumeroOcupado.arg(e.buscado).arg(e.numero).arg(DiaCorrida(e.dia));
+    }
+    texto += QLatin1Char('\n') + textos_polizas::kNumerosGenerados.arg(numeros.join(QStringLiteral(", ")));
+    for (const QString& o : ocupados) texto += QLatin1Char('\n') + o;
+    return texto;
+}
+
 }  // namespace
 
 bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QList<int32_t>& folios)
 {
     if (!poliza.documentos.isEmpty())
         folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
-    if (!folios.isEmpty()) return true;
+    const bool completos = poliza.documentos.isEmpty() ? !folios.isEmpty() : folios.size() == poliza.documentos.size();
+    if (completos) return true;
     RegistraDocumentoModificado(con);
     return false;
+}
+
+std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull()) return std::nullopt;
+    return valor.toStringList();
+}
+
+QString CondicionFoliosPoliza(const QString& columna, const QStringList& documentos, QVariantList& valores)
+{
+    if (documentos.isEmpty()) return QStringLiteral("1 = 0");
+    QStringList marcas;
+    for (const QString& d : documentos) {
+        marcas << QStringLiteral("?");
+        valores << d.toLongLong();
+    }
+    return columna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
@@ -240,19 +340,43 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     gMantenerConexionContable = true;
     int32_t numero = datos.numero;
     bool origenAsegurado = false;
-    r.fin = Fin::Terminada;
-    for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
-        const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado, r.completadas);
-        if (f == FinDia::Fallida || f == FinDia::Muerta) {
+    // A kind that marks nothing writes a day again on every run: a day it already posted is
+    // written again only when the user says so, asked once for the whole range.
+    bool sigue = true;
+    if (clase.preguntaSiYaPosteo) {
+        const std::optional<std::vector<DiaYaPosteado>> posteados = DiasYaPosteados(clase, datos, origenAsegurado);
+        if (!posteados) {
             r.fin = Fin::Fallida;
-            break;
+            sigue = false;
+        } else if (!posteados->empty()) {
+            QStringList dias;
+            for (const DiaYaPosteado& d : *posteados)
+                dias << DiaCorrida(d.dia) + QStringLiteral(": ") + d.polizas.join(QStringLiteral(", "));
+            if (Pregunta(textos_polizas::kYaGeneradas.arg(clase.nombre, dias.join(QLatin1Char('\n'))), clase.caption,
+                         Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
+                sigue = false;
         }
-        if (f == FinDia::Escrita) ++r.polizas;
+    }
+    std::vector<PolizaEscrita> escritas;
+    if (sigue) {
+        r.fin = Fin::Terminada;
+        for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
+            const int32_t buscado = numero;
+            const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado, r.completadas);
+            if (f == FinDia::Fallida || f == FinDia::Muerta) {
+                r.fin = Fin::Fallida;
+                break;
+            }
+            if (f == FinDia::Escrita) {
+                ++r.polizas;
+                escritas.push_back({dia, buscado, numero - 1});
+                r.numeros << numero - 1;
+            }
+        }
     }
     if (r.fin == Fin::Terminada) {
         if (r.polizas > 0)
-            Mensaje(QString::number(r.polizas) + (clase.cierre.isEmpty() ? textos_polizas::kGeneradas : clase.cierre),
-                    Icono::Informacion, clase.caption);
+            Mensaje(CierreCorrida(clase, datos, escritas), Icono::Informacion, clase.caption);
         else if (r.completadas == 0)
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }

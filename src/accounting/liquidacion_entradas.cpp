@@ -14,6 +14,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
+#include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -54,6 +55,25 @@ bool LeeEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacene
         entradas.push_back(e);
     }
     return true;
+}
+
+// The day's receipts as the run lists them (see LeeEntradasDelDia), their headers locked until
+// the day's transaction ends, so none of them is cancelled or changed before its marks.
+std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& r)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT h.CEC_ForClave, h.CEC_Folio FROM INV_CuerpoEntradaCompra h WHERE h.EMP_Clave = ? "
+                       "AND TRIM(COALESCE(h.CEC_Estatus, '')) = 'A' AND h.CEC_PolizaGenerada = 0 AND h.CEC_Fecha >= ? "
+                       "AND h.CEC_Fecha < ? AND EXISTS (SELECT 1 FROM INV_DetalleEntradaCompra d WHERE "
+                       "d.EMP_Clave = h.EMP_Clave AND d.CEC_ForClave = h.CEC_ForClave AND d.CEC_Folio = h.CEC_Folio "
+                       "AND d.ALM_Clave BETWEEN ? AND ?) ORDER BY h.CEC_Folio, h.CEC_ForClave") +
+            sql::BloqueaFilasLeidas(con.motor()),
+        ValoresEntradasDelDia(dia, r));
+    if (!rs) return std::nullopt;
+    QStringList claves;
+    for (; !rs->EOF_(); rs->MoveNext())
+        claves << ClaveEntradaListada({int(NuloALargo(rs->Campo(0))), int32_t(NuloALargo(rs->Campo(1)))});
+    return claves;
 }
 
 // The receipts posted, in statements that expect each of them still unposted: a receipt posted
@@ -148,25 +168,16 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
     return true;
 }
 
-namespace {
-
-// A receipt as the day's entry records it among its sources.
-QString ClaveEntradaPoliza(const EntradaDelDia& e)
-{
-    return QStringLiteral("%1-%2").arg(e.clave.formato).arg(e.clave.folio);
-}
-
-}  // namespace
-
 bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
                            const FuenteAsignado& asignado)
 {
     std::vector<EntradaDelDia> entradas;
     if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
     if (!poliza.documentos.isEmpty())
-        std::erase_if(entradas, [&](const EntradaDelDia& e) { return !poliza.documentos.contains(ClaveEntradaPoliza(e)); });
-    // The day's entry books receipts: none left to mark means another run marked them.
-    if (entradas.empty()) {
+        std::erase_if(entradas, [&](const EntradaDelDia& e) { return !poliza.documentos.contains(ClaveEntradaListada(e.clave)); });
+    // The day's entry books receipts: none left to mark, or fewer than it listed, means another
+    // run marked them or they changed.
+    if (entradas.empty() || (!poliza.documentos.isEmpty() && int(entradas.size()) != poliza.documentos.size())) {
         RegistraDocumentoModificado(con);
         return false;
     }
@@ -216,11 +227,8 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.origen = QStringLiteral("ENTRADAS");
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
     c.documentos = [r](const QDate& dia) -> std::optional<QStringList> {
-        std::vector<EntradaDelDia> entradas;
-        if (!gConexion || !LeeEntradasDelDia(*gConexion, dia, r, entradas)) return std::nullopt;
-        QStringList claves;
-        for (const EntradaDelDia& e : entradas) claves << ClaveEntradaPoliza(e);
-        return claves;
+        if (!gConexion) return std::nullopt;
+        return ListaEntradasDelDia(*gConexion, dia, r);
     };
     c.valores = {r.primero, r.ultimo};
     // The assigned budget of an account and cost centre is read once in a run, on the

@@ -2,6 +2,9 @@
 
 #include <QVariantList>
 
+#include <QMap>
+
+#include "accounting/corrida_polizas.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -20,6 +23,9 @@ bool PolizaEntradas(sql::LlamadaProcedimiento& p)
     const RangoAlmacenes r{int(NuloALargo(p.Arg(1), 1)), int(NuloALargo(p.Arg(2), 3200))};
     QVariantList v{gEmpClave};
     v << ValoresEntradasDelDia(dia, r);
+    QString listadas;
+    if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(3)))
+        listadas = QStringLiteral(" AND ") + CondicionEntradasListadas(*documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, "
@@ -35,7 +41,7 @@ bool PolizaEntradas(sql::LlamadaProcedimiento& p)
                 "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo "
                 "LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = c.COC_Folio "
                 "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = COALESCE(c.PRO_Clave, o.PRO_Clave)") +
-            QLatin1Char(' ') + FiltroEntradasDelDia() +
+            QLatin1Char(' ') + FiltroEntradasDelDia() + listadas +
             QStringLiteral(
                 "), s AS (SELECT 0 AS Lado, Inventario AS Cuenta, "
                 "ROUND(SUM(CASE WHEN Separa = 1 THEN Subtotal ELSE Total END), 4) AS Importe FROM l GROUP BY Inventario "
@@ -73,6 +79,25 @@ QString FiltroEntradasDelDia()
 QVariantList ValoresEntradasDelDia(const QDate& dia, const RangoAlmacenes& rango)
 {
     return {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
+}
+
+QString ClaveEntradaListada(const EntradaCompraPoliza& e)
+{
+    return QStringLiteral("%1-%2").arg(e.formato).arg(e.folio);
+}
+
+QString CondicionEntradasListadas(const QStringList& documentos, QVariantList& valores)
+{
+    QMap<int, QStringList> porFormato;
+    for (const QString& d : documentos) porFormato[d.section(QLatin1Char('-'), 0, 0).toInt()] << d.section(QLatin1Char('-'), 1);
+    if (porFormato.isEmpty()) return QStringLiteral("1 = 0");
+    QStringList condiciones;
+    for (auto it = porFormato.cbegin(); it != porFormato.cend(); ++it) {
+        valores << it.key();
+        condiciones << QStringLiteral("(c.CEC_ForClave = ? AND ") +
+                           CondicionFoliosPoliza(QStringLiteral("c.CEC_Folio"), it.value(), valores) + QLatin1Char(')');
+    }
+    return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 void RegistraProcedimientosPolizaEntradas()

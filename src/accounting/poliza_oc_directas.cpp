@@ -7,6 +7,7 @@
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "core/valores.h"
+#include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -27,6 +28,10 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+    QString listadas;
+    if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(1)))
+        listadas = QStringLiteral(" AND ") + CondicionFoliosPoliza(QStringLiteral("o.SMSC_FolioORC"), *documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, "
@@ -36,7 +41,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
             "COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
             "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
             "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
-            FiltroOrdenesDirectas() +
+            FiltroOrdenesDirectas() + listadas +
             QStringLiteral(
                 "), s AS (SELECT 0 AS Lado, Cuenta, CC, "
                 "ROUND(SUM(CASE WHEN Separa = 1 THEN Importe ELSE Total END), 4) AS Importe FROM l GROUP BY Cuenta, CC "
@@ -45,7 +50,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
                 "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, s.CC AS CentroCosto, '' AS Concepto, "
                 "CASE WHEN s.Lado = 2 THEN 'A' ELSE 'C' END AS tipo, '' AS Senal FROM s "
                 "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta, s.CC"),
-        {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()});
+        v);
     if (!rs) return false;
     p.Devuelve(std::move(rs));
     return true;
@@ -57,7 +62,7 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 {
     const RecordsetRef rs =
         con.Ejecuta(QStringLiteral("SELECT o.SMSC_FolioORC FROM COM_OrdenCOMPRA o WHERE ") + FiltroOrdenesDirectas() +
-                        QStringLiteral(" ORDER BY o.SMSC_FolioORC"),
+                        QStringLiteral(" ORDER BY o.SMSC_FolioORC") + sql::BloqueaFilasLeidas(con.motor()),
                     {dia.startOfDay(), dia.addDays(1).startOfDay()});
     if (!rs) return std::nullopt;
     QList<int32_t> folios;
@@ -80,6 +85,7 @@ ClasePoliza ClasePolizaOCDirectas()
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
     c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
     c.origen = QStringLiteral("OCDIRECTAS");
+    c.nombre = QStringLiteral("O.C. Directas");
     c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
         const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*gConexion, dia);

@@ -2,13 +2,13 @@
 // The daily entry of directly delivered purchase orders (Cont_PolizaOCDirecta): the open orders
 // whose payment request is dated on the day, posted and then paid in full with the day's entry.
 //
-// CON_SP_PolizaOCDirectas(day): the lines of the open orders (not cancelled, live paid mark not
+// CON_SP_PolizaOCDirectas(day[, orders]): the lines of the open orders (not cancelled, live paid mark not
 //   "T") that have a payment request (COM_OrdenCompraSolPago) dated that day: a debit ("C") per
 //   line account and cost centre of the lines' amounts before tax under PAR_SepararIVA, else of
 //   their totals; under PAR_SepararIVA a debit of the tax (total less amount) on PAR_CuentaIVA;
 //   a credit ("A") per supplier account (PRO_CuentaContab) of the totals. Sums of 0 give no
 //   line; Senal is empty. An order's amounts are those of its lines alone, however many paid
-//   marks it has.
+//   marks it has. Given the run's list of orders (folios), only those.
 
 #include <QDate>
 #include <QList>
@@ -20,8 +20,8 @@
 
 namespace provexa {
 
-// The open orders with a payment request dated on `dia`, in folio order; nothing after a
-// failure (errors on the connection).
+// The open orders with a payment request dated on `dia`, in folio order, locked until the
+// transaction ends; nothing after a failure (errors on the connection).
 std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QDate& dia);
 
 // The addition: each of the day's direct orders paid in full ("T") with the day's entry. On

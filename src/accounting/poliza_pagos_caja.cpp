@@ -6,6 +6,7 @@
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "core/valores.h"
+#include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -34,10 +35,30 @@ bool MarcaDiaCajaPosteado(sql::Conexion& con, const QDate& dia, int32_t numero)
     return true;
 }
 
+// The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their
+// values appended to `v`.
+QString CondicionPagosListados(const QStringList& pagos, QVariantList& v)
+{
+    if (pagos.isEmpty()) return QStringLiteral("1 = 0");
+    QStringList condiciones;
+    for (const QString& pago : pagos) {
+        condiciones << QStringLiteral("(COALESCE(p.CPD_TipoDoc, 0) = ? AND COALESCE(p.CPD_Anio, 0) = ? AND "
+                                      "COALESCE(p.CPD_FolioDoc, 0) = ? AND TRIM(COALESCE(p.CPD_Referencia, '')) = COALESCE(?, ''))");
+        v << pago.section(QLatin1Char('-'), 0, 0).toLongLong() << pago.section(QLatin1Char('-'), 1, 1).toLongLong()
+          << pago.section(QLatin1Char('-'), 2, 2).toLongLong() << pago.section(QLatin1Char('-'), 3);
+    }
+    return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 // "kind-year-folio-reference" of the day's live payments while the day is not posted, in a
-// stable order.
+// stable order. The day's header is locked first (every save of the day claims it before it
+// touches the payments), so the payments listed stay the day's until the run's day ends.
 std::optional<QStringList> PagosCajaPorPostear(sql::Conexion& con, const QDate& dia)
 {
+    if (!con.Ejecuta(QStringLiteral("SELECT CJP_Fecha FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ? AND CJP_PolizaPagos = 0") +
+                         sql::BloqueaFilasLeidas(con.motor()),
+                     {dia.startOfDay()}))
+        return std::nullopt;
     const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), "
                                                        "TRIM(COALESCE(p.CPD_Referencia, '')) FROM CXP_CajaPagadoraPagoDet p "
                                                        "WHERE ") +
@@ -60,19 +81,23 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
+    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+    QString listados;
+    if (const std::optional<QStringList> pagos = DocumentosDeLaLlamada(p.Arg(1)))
+        listados = QStringLiteral(" AND ") + CondicionPagosListados(*pagos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM GEN_Empresa_Parametros "
                        "WHERE PAR_ClaveEmpresa = ?), "
                        "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, "
                        "ROUND(SUM(COALESCE(p.CPD_Total, 0)), 4) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
-            kPagosCajaDelDia + kDiaCajaSinPoliza +
+            kPagosCajaDelDia + kDiaCajaSinPoliza + listados +
             QStringLiteral(" GROUP BY TRIM(COALESCE(p.CPD_CtaProveedor, ''))), "
                            "s AS (SELECT 0 AS Lado, Cuenta, Importe FROM d "
                            "UNION ALL SELECT 1, (SELECT Caja FROM q), ROUND(SUM(Importe), 4) FROM d) "
                            "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
                            "CASE WHEN s.Lado = 1 THEN 'A' ELSE 'C' END AS tipo FROM s "
                            "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta"),
-        {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()});
+        v);
     if (!rs) return false;
     p.Devuelve(std::move(rs));
     return true;
@@ -80,28 +105,33 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
-bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo)
+bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo,
+                           const std::optional<QStringList>& pagos)
 {
-    const QVariantList delDia{dia.startOfDay(), dia.addDays(1).startOfDay()};
     QVariantList v{numero, tipo.trimmed(), dia.startOfDay(), kFolioChequeCaja};
-    v << delDia << delDia << gEmpClave << delDia;
-    const int n = con.EjecutaCambio(
-        QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, "
-                       "CXP_FechaPoliza = ?, CXP_FolioCheque = ?, CXP_Estatus = 'P' "
-                       "WHERE COALESCE(CXP_Estatus, '') <> 'B' AND ("
-                       "(CXP_Tipo = 3 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
-                       "WHERE p.CPD_TipoDoc = 1 AND ") +
-            kPagosCajaDelDia +
-            QStringLiteral(" AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE s.SPA_FolioOC = p.CPD_FolioDoc))) "
-                           "OR (CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM CXP_CajaPagadoraPagoDet p "
-                           "JOIN INV_CuerpoEntradaCompra e ON e.COC_Folio = p.CPD_FolioDoc WHERE p.CPD_TipoDoc = 1 AND ") +
-            kPagosCajaDelDia +
-            QStringLiteral(" AND e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A')) "
-                           "OR (CXP_Tipo = 2 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
-                           "WHERE p.CPD_TipoDoc = 2 AND ") +
-            kPagosCajaDelDia + QStringLiteral(")))"),
-        v);
-    return n >= 0;
+    // The day's payments of alias `p` (those of the list when there is one), each time with its values.
+    const auto delDia = [&]() {
+        v << dia.startOfDay() << dia.addDays(1).startOfDay();
+        return pagos ? kPagosCajaDelDia + QStringLiteral(" AND ") + CondicionPagosListados(*pagos, v) : kPagosCajaDelDia;
+    };
+    QString sentencia = QStringLiteral(
+        "UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, "
+        "CXP_FechaPoliza = ?, CXP_FolioCheque = ?, CXP_Estatus = 'P' "
+        "WHERE COALESCE(CXP_Estatus, '') <> 'B' AND ("
+        "(CXP_Tipo = 3 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
+        "WHERE p.CPD_TipoDoc = 1 AND ");
+    sentencia += delDia();
+    sentencia += QStringLiteral(" AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE s.SPA_FolioOC = p.CPD_FolioDoc))) "
+                                "OR (CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM CXP_CajaPagadoraPagoDet p "
+                                "JOIN INV_CuerpoEntradaCompra e ON e.COC_Folio = p.CPD_FolioDoc WHERE p.CPD_TipoDoc = 1 AND ");
+    sentencia += delDia();
+    v << gEmpClave;
+    sentencia += QStringLiteral(" AND e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A')) "
+                                "OR (CXP_Tipo = 2 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
+                                "WHERE p.CPD_TipoDoc = 2 AND ");
+    sentencia += delDia();
+    sentencia += QStringLiteral(")))");
+    return con.EjecutaCambio(sentencia, v) >= 0;
 }
 
 ClasePoliza ClasePolizaPagosCaja()
@@ -111,6 +141,7 @@ ClasePoliza ClasePolizaPagosCaja()
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagos en Caja");
     c.procedimiento = QStringLiteral("CON_SP_PolizaPagosCaja");
     c.origen = QStringLiteral("PAGOSCAJA");
+    c.nombre = QStringLiteral("Pagos en Caja");
     c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
         return PagosCajaPorPostear(*gConexion, dia);
@@ -118,8 +149,20 @@ ClasePoliza ClasePolizaPagosCaja()
     // The invoices first: their statement reads the day's payments, which the day's mark then
     // takes out of the next run.
     c.DespuesDePoliza = [](const PolizaDelDia& p) {
-        return gConexion && MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo) &&
-               MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
+        if (!gConexion) return false;
+        if (p.documentos.isEmpty())
+            return MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo) &&
+                   MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
+        // The day is posted whole: a payment of the day the run did not list (saved another way
+        // than the day's own save, which waits for the day's lock) leaves the day to the next run.
+        const std::optional<QStringList> delDia = PagosCajaPorPostear(*gConexion, p.dia);
+        if (!delDia) return false;
+        if (*delDia != p.listaDelDia) {
+            RegistraDocumentoModificado(*gConexion);
+            return false;
+        }
+        if (!MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo, p.documentos)) return false;
+        return !p.cierraDia || MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
     };
     return c;
 }

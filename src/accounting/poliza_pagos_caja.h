@@ -2,16 +2,19 @@
 // The daily entry of the cash office's payments (Cont_PolizaPagosCaja), and the paid mark it
 // leaves on the invoices of the documents paid that day.
 //
-// CON_SP_PolizaPagosCaja(day): the day's cash-office payment rows (CXP_CajaPagadoraPagoDet) that
+// CON_SP_PolizaPagosCaja(day[, payments]): the day's cash-office payment rows (CXP_CajaPagadoraPagoDet) that
 //   are not cancelled ('C'), of every kind of document: a debit ("C") per supplier account
 //   (CPD_CtaProveedor) of the Σ CPD_Total, and a credit ("A") of their whole on the cash-office
 //   account PAR_CtaCajaPagadora. Sums of 0 give no line; no cost centre, concept or Senal. A
 //   day already posted (CXP_CajaPagadoraPago.CJP_PolizaPagos not 0) gives nothing: the run
-//   books each cash-office day once, and marks the day with its entry's number.
+//   books each cash-office day once, and marks the day with its entry's number. Given the run's
+//   list of payments ("kind-year-folio-reference"), only those.
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "accounting/corrida_polizas.h"
 #include "platform/sql/conexion.h"
@@ -26,9 +29,10 @@ constexpr int32_t kFolioChequeCaja = 99999;
 // when they have a payment request, and those of their processed receipts, type 1; official
 // receipts: theirs, type 2) get paid 1, the entry's number, type and day, cheque 99999 and
 // status 'P'. Every invoice that is not cancelled takes it, one already paid by a cheque too.
-// Prior-year documents (kinds 3 and 4) are posted but have no invoices here. False
-// after a failure (errors on the connection).
-bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo);
+// Prior-year documents (kinds 3 and 4) are posted but have no invoices here. `pagos`: only the
+// payments of the run's list. False after a failure (errors on the connection).
+bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo,
+                           const std::optional<QStringList>& pagos = std::nullopt);
 
 ClasePoliza ClasePolizaPagosCaja();
 

@@ -11,6 +11,7 @@
 #include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 #include "treasury/marcas/pagar_ro.h"
 
@@ -43,6 +44,10 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
     const int32_t folio = int32_t(NuloALargo(p.Arg(1)));
+    QVariantList v = ValoresRecibosDelDia(dia, folio);
+    QString listados;
+    if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(2)))
+        listados = QStringLiteral(" AND ") + CondicionFoliosPoliza(QStringLiteral("c.SPA_Folio"), *documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH r AS (SELECT c.SPA_Folio, TRIM(COALESCE(c.SPA_CuentaIVA, '')) AS CuentaIVA, "
                        "COALESCE(c.SPA_ImporteIVA, 0) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor, "
@@ -50,7 +55,7 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
                        "WHERE d.SPA_Folio = c.SPA_Folio) AS Lineas, "
                        "(SELECT COALESCE(SUM(t.SPA_Importe), 0) FROM COM_VDReciboSolicPagoRet t "
                        "WHERE t.SPA_Folio = c.SPA_Folio) AS Retenciones FROM COM_VDReciboSolicPago c WHERE ") +
-            FiltroRecibosDelDia(folio != 0) +
+            FiltroRecibosDelDia(folio != 0) + listados +
             QStringLiteral(
                 "), s AS (SELECT 0 AS Lado, TRIM(COALESCE(d.SPD_Cuenta, '')) AS Cuenta, "
                 "TRIM(COALESCE(d.SPD_CCosto, '')) AS CC, ROUND(SUM(COALESCE(d.SPD_ImporteActual, 0)), 4) AS Importe "
@@ -64,7 +69,7 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
                 "SELECT s.Importe AS TOTAL, s.Cuenta AS Cuenta, s.CC AS CentroCosto, '' AS Concepto, "
                 "CASE WHEN s.Lado >= 2 THEN 'A' ELSE 'C' END AS tipo, '' AS Senal FROM s "
                 "WHERE s.Importe IS NOT NULL AND s.Importe <> 0 ORDER BY s.Lado, s.Cuenta, s.CC"),
-        ValoresRecibosDelDia(dia, folio));
+        v);
     if (!rs) return false;
     p.Devuelve(std::move(rs));
     return true;
@@ -75,7 +80,8 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
 std::optional<QList<int32_t>> RecibosOficialesDelDia(sql::Conexion& con, const QDate& dia, int32_t folio)
 {
     const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT c.SPA_Folio FROM COM_VDReciboSolicPago c WHERE ") +
-                                            FiltroRecibosDelDia(folio != 0) + QStringLiteral(" ORDER BY c.SPA_Folio"),
+                                            FiltroRecibosDelDia(folio != 0) + QStringLiteral(" ORDER BY c.SPA_Folio") +
+                                            sql::BloqueaFilasLeidas(con.motor()),
                                         ValoresRecibosDelDia(dia, folio));
     if (!rs) return std::nullopt;
     QList<int32_t> folios;
@@ -109,6 +115,7 @@ ClasePoliza ClasePolizaRO(int32_t folio)
     c.procedimiento = QStringLiteral("CON_SP_PolizaRecibosOficiales");
     c.valores = {folio};
     c.origen = QStringLiteral("RECIBOS");
+    c.nombre = QStringLiteral("Recibos Oficiales");
     c.documentos = [folio](const QDate& dia) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
         const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*gConexion, dia, folio);

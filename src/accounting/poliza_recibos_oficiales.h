@@ -8,7 +8,8 @@
 // type 2, with SPA_FechaComprometido on the day, with at least one line; one receipt only when a
 // folio is given.
 //
-// CON_SP_PolizaRecibosOficiales(day, folio): of those receipts, a debit ("C") per line account and
+// CON_SP_PolizaRecibosOficiales(day, folio[, receipts]): of those receipts (of the run's list of
+//   folios when given), a debit ("C") per line account and
 //   cost centre of the Σ SPD_ImporteActual; a debit of the VAT (SPA_ImporteIVA) per
 //   SPA_CuentaIVA; a credit ("A") of the retentions per retention account; a credit of the net
 //   (lines less retentions plus VAT) per SPA_CuentaProv. Sums of 0 give no line; Senal is empty.
@@ -25,8 +26,8 @@
 
 namespace provexa {
 
-// The receipts the day's entry exercises, by folio; nothing after a failure (errors on the
-// connection). `folio` 0: all of the day.
+// The receipts the day's entry exercises, by folio, locked until the transaction ends; nothing
+// after a failure (errors on the connection). `folio` 0: all of the day.
 std::optional<QList<int32_t>> RecibosOficialesDelDia(sql::Conexion& con, const QDate& dia, int32_t folio);
 
 // The addition: each of the day's receipts exercised with the day's entry, in folio order. On

@@ -92,6 +92,8 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
         break;
     }
     c.origen = QStringLiteral("CTASORDEN%1").arg(int(clase));
+    c.nombre = NombreClaseCuentasOrden(clase);
+    c.preguntaSiYaPosteo = true;
     c.requisito = [clase]() -> std::optional<QString> {
         const std::optional<bool> hay = ExisteConReintento(
             gConexion,

@@ -136,7 +136,8 @@ TEST_P(ContGenPolizaForma, GeneraLaPolizaDeEntradaDelAlmacenElegido)
     f.txtFechaFin->setText(dia);
     f.txtNumero->setText(7);
     HerramientaGen(f, "Generar")->trigger();
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente\n"
+                                                            "Pólizas escritas: D-7 (06/04/2026).")});
     EXPECT_EQ(Valor(QStringLiteral("SELECT CEC_Folio FROM INV_CuerpoEntradaCompra WHERE CEC_PolizaGenerada = 1")).toInt(), 1);
     EXPECT_FALSE(f.lblMensajeDes->isVisible());
     EXPECT_TRUE(f.txtNumero->text().isEmpty());

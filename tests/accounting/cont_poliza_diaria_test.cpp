@@ -205,7 +205,8 @@ TEST_P(ContPolizaDiariaForma, GenerarDesdeLosCamposYReiniciar)
     f.txtNumero->setFocus();
     QTest::keyClicks(f.txtNumero, QStringLiteral("40"));
     QTest::keyClick(f.txtNumero, Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de Compromiso generada correctamente\n"
+                                                            "Pólizas escritas: D-40 (02/03/2026).")});
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = 40 AND PMUSUARIO = 2 "
                                            "AND PTPOL = 'D'"))
                   .toInt(),

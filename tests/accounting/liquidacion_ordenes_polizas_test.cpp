@@ -133,7 +133,11 @@ TEST_P(LiquidacionOrdenesPolizas, OrdenesDirectasDeDosDiasConSuPoliza)
                                    "('X', 'D', 11, 1, 1)"));
     const auto r = CorreClase(ClasePolizaOCDirectas(), 1, 3);
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("2 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("2 Pólizas de O.C. Directas generada correctamente\n"
+                                         "Pólizas escritas: D-10 (06/04/2026), D-12 (08/04/2026).\n"
+                                         "El número 11 ya estaba ocupado; la póliza del día 08/04/2026 se escribió con el "
+                                         "número 12.")});
     // Paid in full once, with the lines' total and the entry of its request's day; 713 stays.
     EXPECT_EQ(TodasLasMarcas(), (QStringList{"711|T|10", "712|C|0", "712|T|12", "713|T|0"}));
     EXPECT_EQ(MarcasOrden(711), QStringList{"T|100.10|10|D|06/04/2026"});
@@ -165,7 +169,8 @@ TEST_P(LiquidacionOrdenesPolizas, SalidasPaganLasOrdenesDelAlmacenSoloConLaCasil
 
     auto r = CorreClase(ClasePolizaSalidas(2, false), 1, 1);
     EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de salida generada correctamente.")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de salida generada correctamente.\n"
+                                                            "Pólizas escritas: D-10 (06/04/2026).")});
     EXPECT_EQ(TodasLasMarcas(), antes);
     EXPECT_EQ(TodoComprometido(), comprometido);
 

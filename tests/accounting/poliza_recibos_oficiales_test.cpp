@@ -152,7 +152,8 @@ TEST_P(PolizaRecibosOficiales, EjerceLosRecibosDeCadaDiaConSuPoliza)
     RecibosQueNoSeToman();
     const auto r = CorreRecibos(0, 1);
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("2 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("2 Pólizas de Recibos Oficiales generada correctamente\n"
+                                                            "Pólizas escritas: E-40 (13/07/2026), E-41 (14/07/2026).")});
     EXPECT_EQ(Recibos(), (QStringList{"51|A|40|E|13/07/2026", "52|A|40|E|13/07/2026", "53|A|41|E|14/07/2026",
                                       "61|A|7|D|", "62|B|0||", "63||0||", "64||0||", "65||0||"}));
     EXPECT_EQ(LibroRecibos(), (QStringList{"51|50.05|40|13/07/2026", "51|100.10|40|13/07/2026", "52|20.00|40|13/07/2026",
@@ -207,7 +208,8 @@ TEST_P(PolizaRecibosOficiales, UnReciboElegidoYLaPreguntaDeUnCliente)
     f.txtFolioRO->setText(0);
     f.GenerarPoliza();
     EXPECT_EQ(dialogos.Textos(), (QStringList{textos_polizas::kTodosLosRecibos,
-                                              QStringLiteral("1 Pólizas de entrada generada correctamente")}));
+                                              QStringLiteral("1 Pólizas de Recibos Oficiales generada correctamente\n"
+                                                             "Pólizas escritas: D-40 (13/07/2026).")}));
     EXPECT_EQ(Recibos().filter(QStringLiteral("51|")), QStringList{"51|A|40|D|13/07/2026"});
     EXPECT_EQ(f.txtFolioRO->Text(), QStringLiteral("0"));
     EXPECT_TRUE(f.txtNumero->text().isEmpty());

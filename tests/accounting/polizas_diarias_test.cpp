@@ -104,13 +104,19 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
     struct Caso {
         const char* tomada;  // a row already in [Polizas Diario], or none
         QStringList esperadas;
+        QString mensaje;  // the closing message: the kind, the numbers written and a number found taken
     };
+    const QString libres = QStringLiteral(
+        "2 Pólizas de Compromiso generada correctamente\nPólizas escritas: D-10 (02/03/2026), D-11 (04/03/2026).");
     const std::vector<Caso> casos = {
-        {nullptr, {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+        {nullptr, {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}, libres},
         // Taken for the type and user: the day starts above it, the next day goes on from there.
-        {"('X', 'D', 10, 1, 1)", {QStringLiteral("11:2:5"), QStringLiteral("12:4:3")}},
+        {"('X', 'D', 10, 1, 1)", {QStringLiteral("11:2:5"), QStringLiteral("12:4:3")},
+         QStringLiteral("2 Pólizas de Compromiso generada correctamente\nPólizas escritas: D-11 (02/03/2026), D-12 "
+                        "(04/03/2026).\nEl número 10 ya estaba ocupado; la póliza del día 02/03/2026 se escribió con el "
+                        "número 11.")},
         // Taken only by another user or another type: free.
-        {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}},
+        {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}, libres},
     };
     for (const Caso& c : casos) {
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
@@ -123,7 +129,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
         EXPECT_EQ(r.polizas, 2);
         EXPECT_EQ(Polizas(), c.esperadas) << (c.tomada ? c.tomada : "");
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
-        EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("2 Pólizas de entrada generada correctamente"));
+        EXPECT_EQ(dialogos.mostrados[0].texto, c.mensaje);
         EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Generación de póliza de Compromiso"));
         EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Informacion);
     }
@@ -131,7 +137,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
     EXPECT_FALSE(ConexionContableAbierta());
 
     // One day: start equal to end.
-    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
     EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(3, 3, 5)).polizas, 1);
     EXPECT_EQ(Polizas(), QStringList{QStringLiteral("5:4:3")});
 }
@@ -238,7 +244,8 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
     dialogos.Limpia();
     r = CorrePolizasDiarias(ceros, Datos(1, 1, 7));
     EXPECT_EQ(r.polizas, 1);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de entrada generada correctamente")});
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de Compromiso generada correctamente\n"
+                                                            "Pólizas escritas: D-7 (02/03/2026).")});
     EXPECT_EQ(TotalPolizas(), 1);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM [Polizas Diario]")).toInt(), 7);
 }
@@ -395,6 +402,71 @@ TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
     Ejecuta(QStringLiteral("DELETE FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = 4"));
     EXPECT_TRUE(lee("CON_SP_PolizaPagado").isEmpty());
     EXPECT_EQ(lee("CON_SP_PolizaEjercido").size(), 4);
+}
+
+// The four kinds mark nothing and write a day again on every run: a run over days a kind already
+// posted asks once for the range, naming the days and their entries; "No" writes nothing and
+// "Yes" writes them again. Each kind's closing message names it and the numbers written.
+TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoNoEscribeNada)
+{
+    const QDate dia1 = kDiaPolizasDiarias, dia2 = kDiaPolizasDiarias.addDays(1);
+    // Committed and exercised on both days, with a journal number (the paid kinds need one).
+    Libro({{QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), dia1, dia1, QStringLiteral("3"),
+            QStringLiteral("40"), QStringLiteral("40")},
+           {QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), dia2, dia2, QStringLiteral("3"),
+            QStringLiteral("25"), QStringLiteral("25")}});
+    const std::vector<std::pair<ClaseCuentasOrden, QString>> clases = {
+        {ClaseCuentasOrden::Compromiso, QStringLiteral("Compromiso")},
+        {ClaseCuentasOrden::CuentasOrden, QStringLiteral("Cuentas de Orden")},
+        {ClaseCuentasOrden::Ejercido, QStringLiteral("Ejercido")},
+        {ClaseCuentasOrden::Pagado, QStringLiteral("Pagado")},
+    };
+    int numero = 1;
+    for (const auto& [clase, nombre] : clases) {
+        SCOPED_TRACE(nombre.toStdString());
+        // Day 1 only, typed number taken by another entry: the message tells which one was used.
+        EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES "
+                                       "('X', 'D', ?, 1, 1)"),
+                        {numero});
+        dialogos.Limpia();
+        ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 1, numero));
+        ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const int primera = numero + 1;
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{QStringLiteral("1 Pólizas de %1 generada correctamente\nPólizas escritas: D-%2 (02/03/2026).\n"
+                                             "El número %3 ya estaba ocupado; la póliza del día 02/03/2026 se escribió "
+                                             "con el número %2.")
+                                  .arg(nombre)
+                                  .arg(primera)
+                                  .arg(numero)});
+        const int renglones = TotalPolizas();
+
+        // Both days again: asked once, naming day 1 and its entry; No writes nothing.
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto,
+                  textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1").arg(primera)));
+        EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Pregunta);
+        EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(TotalPolizas(), renglones);
+
+        // Yes: both days are written, the posted one again.
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
+        EXPECT_EQ(r.polizas, 2);
+        EXPECT_EQ(dialogos.Textos().size(), 2);
+        EXPECT_EQ(r.numeros, (QList<int32_t>{primera + 1, primera + 2}));
+        numero = primera + 3;
+    }
+    // A day posted by another kind is not this kind's: the commitments of a fresh range ask nothing.
+    dialogos.Limpia();
+    EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = 'CTASORDEN1'"));
+    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(1, 1, 50)).polizas, 1);
+    EXPECT_EQ(dialogos.mostrados.size(), 1u);
 }
 
 }  // namespace

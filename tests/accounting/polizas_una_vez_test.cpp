@@ -278,6 +278,164 @@ TEST_P(PolizasUnaVez, UnaBaseContableAnteriorRecibeLaTablaDeOrigenes)
     EXPECT_EQ(CorreClase(caja).polizas, 0);
 }
 
+// A document committed by another workstation while a day's run works is either in the run's
+// list (booked, keyed and marked by this run) or left, unmarked, for the next run: never marked
+// without being booked, never booked without its source key. On PostgreSQL the other workstation
+// is a connection of its own; on SQLite, whose run holds the only write lock, the document is
+// written inside the run's transaction, which is what a second read of the day would see.
+TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaParaLaSiguiente)
+{
+    struct Clase {
+        const char* nombre;
+        std::function<ClasePoliza()> clase;
+        std::function<void(int folio, const QDate& dia)> prepara;  // before the run, on this workstation
+        std::function<void(sql::Conexion& c, int folio, const QDate& dia, const char* importe)> documento;
+        const char* existe;  // SQL: the document is there (folio)
+        std::function<bool(int folio, const QDate& dia)> marcado;
+        std::function<QString(int folio)> clave;  // the document in its source key
+    };
+    const auto inserta = [](sql::Conexion& c, const QString& sql, const QVariantList& v) {
+        EXPECT_TRUE(c.Ejecuta(sql, v)) << sql.toStdString();
+    };
+    const std::vector<Clase> clases = {
+        {"ENTRADAS", [] { return ClasePolizaEntradas(0); }, nullptr,
+         [&](sql::Conexion& c, int folio, const QDate& dia, const char* importe) {
+             inserta(c, QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                       "PRO_Clave, CEC_Estatus) VALUES (1, 3, ?, ?, 7, 'A')"),
+                     {folio, dia.startOfDay()});
+             inserta(c, QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                       "DEC_Consecutivo, PRD_Codigo, DEC_Subtotal, DEC_Total, ALM_Clave) "
+                                       "VALUES (1, 3, ?, ?, 1, 'P 01', ?, ?, 1)"),
+                     {folio, dia.startOfDay(), QString::fromLatin1(importe), QString::fromLatin1(importe)});
+         },
+         "SELECT COUNT(*) FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ?",
+         [&](int folio, const QDate&) {
+             return Valor(QStringLiteral("SELECT CEC_PolizaGenerada FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ?"),
+                          {folio})
+                        .toInt() != 0;
+         },
+         [](int folio) { return QStringLiteral("3-%1").arg(folio); }},
+        {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); },
+         [&](int folio, const QDate&) {
+             Orden(folio, QStringLiteral("01 02 03"), folio % 2 ? "50" : "100", "0", folio % 2 ? "50" : "100");
+         },
+         [&](sql::Conexion& c, int folio, const QDate& dia, const char*) {
+             inserta(c, QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (?, ?)"),
+                     {folio, dia.startOfDay()});
+         },
+         "SELECT COUNT(*) FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?",
+         [&](int folio, const QDate&) {
+             return Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+                                         "PAG_Estatus = 'T'"),
+                          {folio})
+                        .toInt() != 0;
+         },
+         [](int folio) { return QString::number(folio); }},
+        {"RECIBOS", [] { return ClasePolizaRO(0); }, nullptr,
+         [&](sql::Conexion& c, int folio, const QDate& dia, const char* importe) {
+             inserta(c, QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                       "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                       "SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 0)"),
+                     {folio, dia.startOfDay()});
+             inserta(c, QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                       "SPD_Partida, SPD_ImporteActual) VALUES (?, 1, '5101 01 001', '01 02 03', '211', ?)"),
+                     {folio, QString::fromLatin1(importe)});
+         },
+         "SELECT COUNT(*) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?",
+         [&](int folio, const QDate&) {
+             return Valor(QStringLiteral("SELECT COALESCE(SPA_Poliza, 0) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+                          {folio})
+                        .toInt() != 0;
+         },
+         [](int folio) { return QString::number(folio); }},
+        {"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
+         [&](int folio, const QDate& dia) {
+             if (folio % 2 == 0) Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia.startOfDay()});
+         },
+         [&](sql::Conexion& c, int folio, const QDate& dia, const char* importe) {
+             inserta(c, QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
+                                       "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, 2, 2026, ?, '2101 01 007', ?, '')"),
+                     {dia.startOfDay(), folio, QString::fromLatin1(importe)});
+         },
+         "SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet WHERE CPD_FolioDoc = ?",
+         // A payment is marked by its day's mark.
+         [&](int folio, const QDate& dia) {
+             return Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet p JOIN CXP_CajaPagadoraPago j ON "
+                                         "j.CJP_Fecha = p.CPD_Fecha WHERE p.CPD_FolioDoc = ? AND j.CJP_PolizaPagos <> 0 "
+                                         "AND j.CJP_Fecha = ?"),
+                          {folio, dia.startOfDay()})
+                        .toInt() != 0;
+         },
+         [](int folio) { return QStringLiteral("2-2026-%1-").arg(folio); }},
+    };
+    const std::vector<PuntoCorridaPoliza> puntos = {PuntoCorridaPoliza::AntesDeLista, PuntoCorridaPoliza::EntreListaYLineas,
+                                                     PuntoCorridaPoliza::EntreLineasYMarcas};
+    sql::ConexionRef otra = con;
+    if (EsPostgres()) {
+        otra = base->Abre();
+        ASSERT_TRUE(otra && otra->Ejecuta(QStringLiteral("SET session_replication_role = replica")));
+    }
+    int caso = 0;
+    for (const Clase& k : clases) {
+        for (const PuntoCorridaPoliza punto : puntos) {
+            SCOPED_TRACE(std::string(k.nombre) + " " + std::to_string(int(punto)));
+            // A day and two documents of its own: 100.00 there before the run, 50.00 coming.
+            const QDate dia = kDiaEntradas.addDays(10 + caso);
+            const int folio = 900 + 2 * caso, nuevo = folio + 1;
+            ++caso;
+            if (k.prepara) {
+                k.prepara(folio, dia);
+                k.prepara(nuevo, dia);
+            }
+            k.documento(*con, folio, dia, "100");
+            bool llego = false;
+            gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
+                if (p != punto || llego) return;
+                llego = true;
+                k.documento(*otra, nuevo, dia, "50");
+            };
+            DatosCorridaPolizas datos = Datos(1, 1);
+            datos.inicio = datos.fin = dia;
+            dialogos.Limpia();
+            CorrePolizasDiarias(k.clase(), datos);
+            gPuntoCorridaPoliza = nullptr;
+            ASSERT_TRUE(llego);
+
+            const auto asentado = [&](int f) {
+                return ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN = ?"),
+                                     {QString::fromLatin1(k.nombre), dia.toString(QStringLiteral("yyyy-MM-dd ")) + k.clave(f)})
+                           .toInt();
+            };
+            const auto cargos = [&] {
+                return ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PDH = 'D' "
+                                                    "AND PFEC >= ? AND PFEC < ?"),
+                                     {dia.startOfDay(), dia.addDays(1).startOfDay()})
+                    .toDouble();
+            };
+            const auto existe = [&](int f) { return Valor(QString::fromLatin1(k.existe), {f}).toInt() != 0; };
+            // What the run booked is what it keyed, and it marked exactly that.
+            for (const int f : {folio, nuevo}) {
+                if (!existe(f)) continue;
+                EXPECT_EQ(k.marcado(f, dia), asentado(f) == 1) << f;
+            }
+            EXPECT_EQ(asentado(nuevo) == 1, punto == PuntoCorridaPoliza::AntesDeLista)
+                << dialogos.Textos().join('|').toStdString();
+            EXPECT_DOUBLE_EQ(cargos(), 100.0 * asentado(folio) + 50.0 * asentado(nuevo));
+
+            // The next run books what was left, once.
+            dialogos.Limpia();
+            CorrePolizasDiarias(k.clase(), datos);
+            for (const int f : {folio, nuevo}) {
+                if (!existe(f)) continue;
+                EXPECT_EQ(asentado(f), 1) << f << dialogos.Textos().join('|').toStdString();
+                EXPECT_TRUE(k.marcado(f, dia)) << f;
+            }
+            EXPECT_DOUBLE_EQ(cargos(), 100.0 + (existe(nuevo) ? 50.0 : 0.0));
+        }
+    }
+    if (otra != con) otra->Cierra();
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasUnaVez);

@@ -291,6 +291,11 @@ QString MesSQL(const QString& expresion, Motor motor)
     return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(expresion);
 }
 
+QString BloqueaFilasLeidas(Motor motor)
+{
+    return motor == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString HoraMinutoSQL(const QString& expresion, Motor motor)
 {
     if (motor == Motor::PostgreSQL)

@@ -29,6 +29,10 @@ QString MesSQL(const QString& expresion, Motor motor);
 // program wrote, never outside input.
 QString HoraMinutoSQL(const QString& expresion, Motor motor);
 
+// The ending of a SELECT that locks the rows it reads until the transaction ends: " FOR UPDATE"
+// on PostgreSQL; nothing on SQLite, whose writing transaction already holds the only write lock.
+QString BloqueaFilasLeidas(Motor motor);
+
 // True when the text is a plain identifier (letters, digits, "_"), safe to place in SQL.
 bool EsIdentificador(const QString& nombre);
 
