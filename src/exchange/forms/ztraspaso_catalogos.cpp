@@ -46,7 +46,7 @@ ZTraspasoCatalogo::ZTraspasoCatalogo(CatalogoTraspaso tipo, QWidget* padre) : QW
     capa->addWidget(archivo);
     // Where the file must be put, so the user need not guess.
     lblCarpeta = new QLabel(QStringLiteral("Se lee de la carpeta del programa: ") +
-                                QDir::toNativeSeparators(CarpetaCatalogoTraspaso()),
+                                QDir::toNativeSeparators(QDir::cleanPath(CarpetaCatalogoTraspaso())),
                             marco);
     lblCarpeta->setObjectName(QStringLiteral("lblCarpeta"));
     lblCarpeta->setWordWrap(true);
