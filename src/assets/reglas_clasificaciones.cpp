@@ -232,6 +232,16 @@ bool ReglasClasificaciones::Guarda()
     }
     if (!con_) return false;
     const int entrada = FilaEntrada();
+    // A new row needs one of the two marks to be stored: it stays the entry row, and the user is
+    // told why it was left out.
+    if (entrada >= 0) {
+        const FilaClasificacion& e = filas_[size_t(entrada)];
+        if (!e.clave.isEmpty() && !e.nombre.trimmed().isEmpty() && !e.utilizable && !e.restaurable)
+            Aviso(QStringLiteral("La clasificación %1 %2 no se guardó: marque si es Utilizable o Restaurable.")
+                      .arg(e.clave, e.nombre.trimmed()));
+    }
+    int guardadas = 0;
+    for (int i = 0; i < entrada; ++i) guardadas += filas_[size_t(i)].clave.isEmpty() ? 0 : 1;
     const bool hecho = UnidadActivos(
         *con_,
         [&](sql::Conexion& c) {
@@ -248,9 +258,11 @@ bool ReglasClasificaciones::Guarda()
             return c.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
         },
         kTituloClasificaciones, Icono::Informacion);
-    if (hecho)
+    if (hecho) {
         for (int i = 0; i < entrada; ++i)
             if (!filas_[i].clave.isEmpty()) filas_[i].guardada = true;
+        provexa::Aviso(QStringLiteral("Clasificaciones de activos guardadas: %1.").arg(guardadas));
+    }
     return hecho;
 }
 

@@ -196,6 +196,14 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
             ReportaFalla(accion);
             return false;
         }
+        // Told in the status line: the key, its description and the catalogue it went to.
+        const QString titulo = m_.tituloPiel.isEmpty() ? m_.titulo : m_.tituloPiel;
+        provexa::Aviso(QStringLiteral("Clave %1 «%2» %3 (%4).")
+                  .arg(Clave(fila))
+                  .arg(Descripcion(fila).trimmed(),
+                       accion == kGuardar ? QStringLiteral("guardada en el catálogo")
+                                          : QStringLiteral("eliminada del catálogo"),
+                       titulo.trimmed()));
         if (accion == kGuardar) {
             if (ColOculta() >= 0) rejilla_.PonCelda(fila, ColOculta(), QString::number(Clave(fila)));
             GuardaInstantanea(fila);

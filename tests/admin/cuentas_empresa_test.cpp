@@ -106,6 +106,9 @@ TEST_P(EditorConMascara, LasCajasDeNivelRellenanRevisanYGuardanLaCuenta)
 
     ASSERT_TRUE(forma->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
     const admin::DatosEmpresa d = Carga();
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Datos de la empresa %1 guardados: generales, parámetros y cuentas.")
+                  .arg(d.Empresa("EMP_Nombre").toString().trimmed()));
     EXPECT_EQ(d.Parametro("PAR_CuentaIVA").toString(), QStringLiteral("1102 01 001"));
     EXPECT_EQ(d.Parametro("PAR_CCGastoADEFAS").toString(), QStringLiteral("01 02"));
     EXPECT_EQ(d.Parametro("PAR_CtaGastoADEFAS").toString(), QString());

@@ -76,6 +76,8 @@ TEST_P(GruposDeActivos, CambioDeClave)
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Estado(), (QStringList{"1,2,4", "1|10,2|5", "1|10"}));
     EXPECT_EQ(g().Celda(2, 3), QStringLiteral("4"));
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Clave 4 «VEHICULOS» guardada en el catálogo (Mantenimiento de Grupos de Activos)."));
 
     const QString pregunta = QStringLiteral(
         "La clave 1 sera cambiada por la clave 7 y todos los datos que se relacionen con dicha clave (PARTIDA, "

@@ -127,12 +127,16 @@ TEST_P(ReglasDeClasificaciones, GuardarEnUnaTransaccion)
         ReglasClasificaciones r(con);
         ASSERT_TRUE(r.Llena());
         Nueva(r, "7", "EN REPARACION", R::kRestaurable);
-        Nueva(r, "9", "SIN MARCA", -1);  // stays the entry row: not saved
+        Nueva(r, "9", "SIN MARCA", -1);  // stays the entry row: not saved, and told why
         ASSERT_TRUE(r.Guarda());
         QStringList esperada = inicial;
         esperada << QStringLiteral("7|EN REPARACION|0|0|1|0");
         EXPECT_EQ(Tabla(), esperada);
-        EXPECT_TRUE(dialogos.mostrados.empty());
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{QStringLiteral("La clasificación 9 SIN MARCA no se guardó: marque si es Utilizable o "
+                                             "Restaurable.")});
+        EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("Clasificaciones de activos guardadas: 7.")});
+        dialogos.Limpia();
     }
     const QStringList guardada = Tabla();
 

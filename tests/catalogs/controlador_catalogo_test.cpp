@@ -171,6 +171,9 @@ TEST_P(RejillaCatalogo, UnaFilaNuevaGuardadaQuedaConSuClaveGuardadaYElConteo)
     EXPECT_TRUE(e->g().Celda(3, 3).isEmpty());  // nothing stored yet
     e->Haz(QStringLiteral("enter escribe:FERRETERIA enter"));
     EXPECT_EQ(e->g().Celda(3, 3), QStringLiteral("6"));
+    EXPECT_EQ(dialogos->avisos,
+              QStringList{QStringLiteral("Clave 6 «FERRETERIA» guardada en el catálogo (Mantenimiento a GENEROS de "
+                                         "PRODUCTOS).")});
     EXPECT_EQ(e->vista.registros, QStringLiteral("4"));
     EXPECT_EQ(e->ctl->UltimaClave(), 6);
     // The typed cell keeps its mark once left.
@@ -216,6 +219,8 @@ TEST_P(RejillaCatalogo, BorrarPreguntaYQuitaElRenglon)
     dialogos->respuestas = {Respuesta::Si};
     e->Haz(QStringLiteral("supr"));
     EXPECT_EQ(Tabla(generos), (QStringList{QStringLiteral("1|PAPELERIA|1"), QStringLiteral("5|COMPUTO|0")}));
+    EXPECT_EQ(dialogos->avisos.value(dialogos->avisos.size() - 1),
+              QStringLiteral("Clave 2 «LIMPIEZA» eliminada del catálogo (Mantenimiento a GENEROS de PRODUCTOS)."));
     EXPECT_EQ(e->g().Celda(1, 0), QStringLiteral("5"));
     EXPECT_EQ(e->vista.registros, QStringLiteral("2"));
     EXPECT_EQ(e->g().Col(), 0);

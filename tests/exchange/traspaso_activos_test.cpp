@@ -105,10 +105,23 @@ TEST_P(TraspasoDeActivos, PersonalConLineaErronea)
                   true)
                 .hecho);
         EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Se encontró un error en el archivo, línea 2\r\n") +
-                                                 QString::fromUtf8(c.razon)});
+                                                 QString::fromUtf8(c.razon) +
+                                                 QStringLiteral("\r\nNo se borró ni se cargó nada.")});
         // Asked to delete first, yet nothing was deleted either.
         EXPECT_EQ(Filas(QStringLiteral("SELECT CAT_Clave FROM GEN_Personal WHERE CAT_Clave > 0")), QStringList{"9"});
     }
+    // Every line that does not fit is named, not only the first.
+    EXPECT_FALSE(Corre(ArchivoActivos::Personal,
+                       {casos[0].linea, Empleado("0002", "03", "000007", QStringLiteral("BIEN")),
+                        Empleado("0003", "03", "000007", QStringLiteral("X")).leftJustified(70, QLatin1Char('X'))},
+                       true)
+                     .hecho);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("Se encontró un error en el archivo, línea 1\r\nLa clave especificada debe ser "
+                                         "numérica y mayor que cero (0)\r\nSe encontró un error en el archivo, línea "
+                                         "3\r\ntiene 70 caracteres y el formato termina en la columna 62\r\nNo se "
+                                         "borró ni se cargó nada.")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CAT_Clave FROM GEN_Personal WHERE CAT_Clave > 0")), QStringList{"9"});
 }
 
 TEST_P(TraspasoDeActivos, Personal)
@@ -122,7 +135,7 @@ TEST_P(TraspasoDeActivos, Personal)
     ASSERT_TRUE(r.hecho);
     EXPECT_EQ(dialogos.Textos(),
               (QStringList{QStringLiteral("La Dirección y Departamento especificado no existen. LINEA 3"),
-                           QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 2")}));
+                           QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 2\nLíneas leídas: 4")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT P.CAT_Clave, P.CAT_Nombre, P.CAT_Eliminado, D.DYD_ClaveDire, D.DYD_ClaveDepa "
                                    "FROM GEN_Personal P JOIN GEN_PersonalDpto D ON D.CAT_Clave = P.CAT_Clave "
                                    "ORDER BY P.CAT_Clave")),
@@ -130,7 +143,8 @@ TEST_P(TraspasoDeActivos, Personal)
 
     // An empty file loads nothing; the delete empties the table.
     ASSERT_TRUE(Corre(ArchivoActivos::Personal, {}, true).hecho);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 REGISTROS. FALLIDOS 0")});
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 REGISTROS. FALLIDOS 0\nLíneas leídas: 0")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Personal")), QStringList{"0"});
 }
 
@@ -165,7 +179,8 @@ TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
     // Assets stored before are deleted with their warehouse rows; the new ones count from 1.
     ASSERT_TRUE(Corre(ArchivoActivos::Activos, archivo).hecho);
     ASSERT_TRUE(Corre(ArchivoActivos::Activos, archivo, true).hecho);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 1")});
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 1\nLíneas leídas: 3")});
     EXPECT_EQ(Activos(),
               (QStringList{QStringLiteral("1|INV-001|SILLA SECRETARIAL|1|1|0|1|1|3|7|DE LA SALA 2|almacen"),
                            QStringLiteral("2|INV-002|ESCRITORIO|||0|1|1|3|7|DE LA SALA 2|almacen")}));
@@ -179,16 +194,38 @@ TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
     EXPECT_TRUE(rs->Campo(0).isNull());
     EXPECT_EQ(QuitaComasMoneda(rs->Campo(1)).Texto(), QStringLiteral("0.1000"));
 
-    // A date that is no date loads nothing of the file.
-    EXPECT_FALSE(Corre(ArchivoActivos::Activos,
-                       {archivo[0], Activo(QStringLiteral("INV-004"), QStringLiteral("SILLA"),
-                                           QStringLiteral("31/02/2020"), QString(), QString(), QString())},
-                       true)
-                     .hecho);
-    EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("Se encontró un error en el archivo, línea 2\r\nLa fecha 31/02/2020 no es una "
-                                         "fecha válida (DD/MM/AAAA)")});
-    EXPECT_EQ(Activos().size(), 2);
+    // A line that does not fit its layout (a date that is no date, an amount or a key that is no
+    // number, a line separated by commas) loads nothing of the file and deletes nothing.
+    struct Caso {
+        ArchivoActivos tipo;
+        QString linea;
+        QString razon;
+    } const casos[] = {
+        {ArchivoActivos::Activos,
+         Activo(QStringLiteral("INV-004"), QStringLiteral("SILLA"), QStringLiteral("31/02/2020"), QString(), QString(),
+                QString()),
+         QStringLiteral("la fecha (columnas 91-100) debe ser una fecha DD/MM/AAAA y tiene \"31/02/2020\"")},
+        {ArchivoActivos::Activos,
+         Activo(QStringLiteral("INV-004"), QStringLiteral("SILLA"), QString(), QStringLiteral("$1,00"), QString(),
+                QString()),
+         QStringLiteral("el importe (columnas 101-111) debe ser un importe y tiene \"$1,00\"")},
+        {ArchivoActivos::Activos, QStringLiteral("INV-004,SILLA,01/01/2020,100.00"),
+         QStringLiteral("tiene 31 caracteres y debe llegar al menos a la columna 297 (los campos vacíos van en blanco)")},
+        {ArchivoActivos::Asignaciones, Asignacion(QStringLiteral("INV-001"), QStringLiteral("JUAN")),
+         QStringLiteral("la clave del empleado (columnas 11-14) debe ser un número mayor que cero y tiene \"JUAN\"")},
+        {ArchivoActivos::Asignaciones, QStringLiteral("INV-001,0001,2020"),
+         QStringLiteral("la clave del empleado (columnas 11-14) debe ser un número mayor que cero y tiene \"01,2\"")},
+    };
+    for (const Caso& c : casos) {
+        const QString buena = c.tipo == ArchivoActivos::Activos
+                                  ? archivo[0]
+                                  : Asignacion(QStringLiteral("INV-001"), QStringLiteral("0001"));
+        EXPECT_FALSE(Corre(c.tipo, {buena, c.linea}, true).hecho);
+        EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Se encontró un error en el archivo, línea 2\r\n") +
+                                                 c.razon + QStringLiteral("\r\nNo se borró ni se cargó nada.")})
+            << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Activos().size(), 2);
+    }
 
     // Assignments: the asset leaves the warehouse; unknown assets and employees, and a repeated
     // assignment, count as failed.
@@ -200,7 +237,8 @@ TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
                        Asignacion(QStringLiteral("INV-002"), QStringLiteral("0099")),
                        Asignacion(QStringLiteral("INV-001"), QStringLiteral("0001"))})
                     .hecho);
-    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 3")});
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 3\nLíneas leídas: 4")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna")), QStringList{"1|1"});
     EXPECT_EQ(Activos()[0].section(QLatin1Char('|'), -1), QStringLiteral("sin almacen"));
     EXPECT_EQ(Activos()[1].section(QLatin1Char('|'), -1), QStringLiteral("almacen"));
@@ -246,7 +284,7 @@ TEST_P(TraspasoDeActivos, Ventana)
     EXPECT_EQ(dialogos.Textos(),
               (QStringList{QStringLiteral("Realmente desea ejecutar el proceso de Importación de ACTIVOS? "),
                            kPreguntaEliminarTraspaso,
-                           QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 0")}));
+                           QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 0\nLíneas leídas: 1")}));
     EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);

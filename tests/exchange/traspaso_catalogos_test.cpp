@@ -32,6 +32,7 @@ protected:
                       {8, codigo},
                       {24, descripcion}});
     }
+    // Every field but the last filled to its width, as the layout asks.
     static QString Proveedor(int clave, const QString& nombre, const QString& ciudad, const QString& rfc)
     {
         return Linea({{1, QString::number(clave).rightJustified(4, QLatin1Char('0'))},
@@ -39,7 +40,8 @@ protected:
                       {47, QStringLiteral("AV. JUAREZ 10")},
                       {78, ciudad},
                       {104, QStringLiteral("33-1234")},
-                      {121, rfc}});
+                      {121, rfc}})
+            .leftJustified(120, QLatin1Char(' '));
     }
     // In the program's order of texts, alike on both engines.
     QStringList Productos()
@@ -69,7 +71,8 @@ TEST_P(TraspasoDeCatalogos, Productos)
     // The repeated code is a duplicate; the product of a subline the catalogue lacks is told apart.
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :1\n"
-                                         "Sin su línea o sublínea en el catálogo (no se cargaron): 1")});
+                                         "Sin su línea o sublínea en el catálogo (no se cargaron): 1\n"
+                                         "Líneas leídas: 7 (2 en blanco, de encabezado o con clave 0, que no se cargan)")});
     EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("FIN"));
     const QStringList esperados = {QStringLiteral("01 001|TORNILLO 1/4|1|1|0|1|3"),
                                    QStringLiteral("01 002|TUERCA DACERO|1|1|0|1|3"),
@@ -180,7 +183,8 @@ TEST_P(TraspasoDeCatalogos, Proveedores)
     // Check1 clear: the supplier present is ignored and keeps his name.
     ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, false).hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PROVEEDORES,  Duplicados ignorados :1")});
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PROVEEDORES,  Duplicados ignorados :1\n"
+                                         "Líneas leídas: 4 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
     EXPECT_EQ(Filas(consulta),
               (QStringList{QStringLiteral("7|VIEJO|||0||||1|0"),
                            QStringLiteral("12|OHARA SA|GUADALAJARA|Jalisco|14|México|OHA010203AB1|33-1234|1|2"),
@@ -189,8 +193,68 @@ TEST_P(TraspasoDeCatalogos, Proveedores)
     // Ticked: every supplier goes first, so all three are generated.
     ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, true).hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PROVEEDORES,  Duplicados ignorados :0")});
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PROVEEDORES,  Duplicados ignorados :0\n"
+                                         "Líneas leídas: 4 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
     EXPECT_EQ(Filas(consulta).first(), QStringLiteral("7|NUEVO|TEPIC, NAY.||14|México|NUE010101AA1|33-1234|1|2"));
+}
+
+// A file of another shape (separated by commas, lines cut short, letters where a number goes,
+// lines longer than the layout) is refused whole before anything is emptied, naming every line
+// that does not fit and why; the catalogues stay as they were.
+TEST_P(TraspasoDeCatalogos, UnArchivoQueNoEsDeAnchoFijoSeRechazaSinTocarNada)
+{
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'VIEJO')"));
+    const QString consulta = QStringLiteral(
+        "SELECT 'P', PRO_Clave, PRO_Nombre FROM GEN_Proveedor UNION ALL SELECT 'R', LIN_Clave, PRD_Codigo FROM "
+        "GEN_Producto UNION ALL SELECT 'L', LIN_Clave, LIN_Descripcion FROM GEN_Linea");
+    QStringList antes = Filas(consulta);
+    antes.sort();
+    const QString producto = Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO"));
+    struct Caso {
+        CatalogoTraspaso tipo;
+        QStringList lineas;
+        QStringList errores;  // the lines the refusal names, after its heading
+    } const casos[] = {
+        {CatalogoTraspaso::Proveedores,
+         {QStringLiteral("CLAVE,NOMBRE,RFC,DOMICILIO"),
+          QStringLiteral("0001,ACEROS DEL BAJIO SA DE CV,ABA010101AA1,AV. JUAREZ 10"),
+          QStringLiteral("0002,PIEZA INTEGRAL DEL NORTE SA DE CV,LIN020202BBB,CALLE 5")},
+         {QStringLiteral("Línea 2: la columna 5 va en blanco entre dos campos y tiene \",\" (el archivo parece "
+                         "separado por comas o tabuladores, no de ancho fijo)"),
+          QStringLiteral("Línea 3: la columna 5 va en blanco entre dos campos y tiene \",\" (el archivo parece "
+                         "separado por comas o tabuladores, no de ancho fijo)")}},
+        {CatalogoTraspaso::Proveedores,
+         {Proveedor(20, QStringLiteral("UNO"), QString(), QString()), QStringLiteral("0003 ACME SA")},
+         {QStringLiteral("Línea 2: tiene 12 caracteres y debe llegar al menos a la columna 120 (los campos vacíos van "
+                         "en blanco)")}},
+        {CatalogoTraspaso::Productos,
+         {Linea({{1, QStringLiteral("  1")}, {5, QStringLiteral("X1")}, {8, QStringLiteral("01 002")}, {24, QStringLiteral("TUERCA")}}),
+          producto, producto + QStringLiteral(" ").repeated(63 - int(producto.size())) + QStringLiteral("EXTRA")},
+         {QStringLiteral("Línea 1: la clave de la sublínea (columnas 5-6) debe ser un número y tiene \"X1\""),
+          QStringLiteral("Línea 3: tiene 68 caracteres y el formato termina en la columna 63")}},
+        {CatalogoTraspaso::Lineas,
+         {QStringLiteral("LIN SL DESCRIPCION"), Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA")}}),
+          Linea({{1, QStringLiteral("A12")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("OTRA")}}),
+          Linea({{1, QStringLiteral("  3")}, {5, QStringLiteral(" 1")}})},
+         {QStringLiteral("Línea 3: la clave de la línea (columnas 1-3) debe ser un número y tiene \"A12\""),
+          QStringLiteral("Línea 4: falta la descripción (columnas 8-37)")}},
+    };
+    for (const Caso& c : casos) {
+        Archivo(ArchivoCatalogoTraspaso(c.tipo), c.lineas);
+        EXPECT_FALSE(Corre(c.tipo, true).hecho);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
+        EXPECT_EQ(dialogos.Textos()[0],
+                  QStringLiteral("El archivo %1 no se cargó: %2 de sus %3 líneas no siguen el formato de ancho fijo del "
+                                 "traspaso. No se borró ni se cargó nada.\n")
+                          .arg(ArchivoCatalogoTraspaso(c.tipo))
+                          .arg(c.errores.size())
+                          .arg(c.lineas.size()) +
+                      c.errores.join(QLatin1Char('\n')));
+        QStringList despues = Filas(consulta);
+        despues.sort();
+        EXPECT_EQ(despues, antes);
+    }
 }
 
 // A run cut short (the connection lost after the first supplier) leaves every table as it was.
@@ -241,7 +305,8 @@ TEST_P(TraspasoDeCatalogos, LineasYSublineas)
     ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :1\n"
-                                         "Sin su linea en el catálogo (no se cargaron): 1")});
+                                         "Sin su linea en el catálogo (no se cargaron): 1\n"
+                                         "Líneas leídas: 5 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave = 2")),
               QStringList{QStringLiteral("2|HERRAMIENTAS|1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave = 2 "

@@ -6,6 +6,7 @@
 #include "platform/printing/impresora.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
+#include "platform/dialogs/dialogos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -406,7 +407,14 @@ TEST(ImpresionPdf, SinImpresorasSeImprimeAUnArchivoPdfQueElUsuarioNombra)
         imp.ImprimeLinea(QStringLiteral("SOLICITUD 50"));
         return imp.TerminaDocumento();
     };
+    QStringList avisos;
+    auto avisosAntes = InstalaAvisos([&](const QString& t) { avisos << t; });
     EXPECT_TRUE(imprime());
+    InstalaAvisos(avisosAntes);
+    // The status line names the file written.
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(" impreso en el archivo PDF ") + QDir::toNativeSeparators(archivo)))
+        << avisos[0].toStdString();
     EXPECT_TRUE(propuesto.endsWith(QStringLiteral(".pdf")));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")});

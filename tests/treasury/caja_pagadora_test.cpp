@@ -422,6 +422,8 @@ TEST_P(VentanasCajaPagadora, EnvioCapturadoMostradoYCancelado)
     EXPECT_EQ(e->lblTotal->text(), QStringLiteral("440.26"));
     e->btnGrabar->click();
     EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              e->windowTitle() + QStringLiteral(": folio 1 guardado con 3 documento(s), total 440.26."));
     EXPECT_EQ(e->txtFolio->CurrentText(), QStringLiteral("2"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraDet WHERE CJD_Folio = 1")).toInt(), 3);
 

@@ -131,6 +131,9 @@ TEST_P(VentanaReporteObras, SinDatosAvisaYConDatosGrabaElLibro)
     f->btnIMPRIMIR->click();
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(f->ultimoArchivo));
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Libro %1 guardado en la carpeta %2.")
+                  .arg(QFileInfo(f->ultimoArchivo).fileName(), QDir::toNativeSeparators(QDir(carpeta_.path()).absolutePath())));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include "budget/procedimientos_presupuesto.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
+#include "platform/programa/carpeta.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "works/filtro_cuenta_ccosto.h"
@@ -117,6 +119,12 @@ TEST_P(VentanaReporteGastos, ElCentroDeCostoSeNombraPorTodosSusNiveles)
 TEST_P(VentanaReporteGastos, ImprimirGuardaLosDatosYElLibro)
 {
     Parametros().EMP_PttosValidarSoloCuenta = true;
+    {
+        // The workbook goes to the program folder, whatever folder the program was started from.
+        VDfrmReporteGastos nueva;
+        EXPECT_TRUE(QDir::isAbsolutePath(nueva.carpeta)) << nueva.carpeta.toStdString();
+        EXPECT_EQ(nueva.carpeta, CarpetaPrograma());
+    }
     auto* f = Abre();
     Escribe(f->txtCuenta[0], QStringLiteral("5101"));
     f->txtFechaIni->clear();
@@ -134,6 +142,10 @@ TEST_P(VentanaReporteGastos, ImprimirGuardaLosDatosYElLibro)
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(f->ultimoArchivo));
     EXPECT_TRUE(QFileInfo(f->ultimoArchivo).fileName().startsWith(QStringLiteral("REP DE GASTOS 5101 -  (")));
+    // The status line names the workbook and its folder.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Libro %1 guardado en la carpeta %2.")
+                  .arg(QFileInfo(f->ultimoArchivo).fileName(), QDir::toNativeSeparators(QDir(carpeta_.path()).absolutePath())));
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
     EXPECT_EQ(f->txtFechaIni->Text().toDate(), QDate(1900, 1, 1));
     EXPECT_EQ(Valor(QStringLiteral("SELECT Acuerdo FROM COM_VDDatosRepGastos WHERE Cuenta = '5101'")).toString(),

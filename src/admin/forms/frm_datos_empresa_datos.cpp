@@ -273,6 +273,8 @@ bool frmDatosEMPRESA::Guarda()
     modificado_ = false;
     btnGUARDAR->setEnabled(false);
     PonFoco(btnCERRAR);
+    Aviso(QStringLiteral("Datos de la empresa %1 guardados: generales, parámetros y cuentas.")
+              .arg(d.Empresa("EMP_Nombre").toString().trimmed()));
     // The saved link is checked once the login's accounting step took it.
     if (Parametros().EMP_EnlaceContable) admin::VerificaBaseContable();
     if (otroEnlace) {

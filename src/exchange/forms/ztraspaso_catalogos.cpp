@@ -1,6 +1,7 @@
 #include "exchange/forms/ztraspaso_catalogos.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
@@ -43,6 +44,14 @@ ZTraspasoCatalogo::ZTraspasoCatalogo(CatalogoTraspaso tipo, QWidget* padre) : QW
     auto* archivo = new QLabel(QStringLiteral("Archivo de entrada: ") + ArchivoCatalogoTraspaso(tipo), marco);
     archivo->setObjectName(QStringLiteral("lblArchivo"));
     capa->addWidget(archivo);
+    // Where the file must be put, so the user need not guess.
+    lblCarpeta = new QLabel(QStringLiteral("Se lee de la carpeta del programa: ") +
+                                QDir::toNativeSeparators(QDir::cleanPath(CarpetaCatalogoTraspaso())),
+                            marco);
+    lblCarpeta->setObjectName(QStringLiteral("lblCarpeta"));
+    lblCarpeta->setWordWrap(true);
+    lblCarpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    capa->addWidget(lblCarpeta);
     if (tipo == CatalogoTraspaso::Proveedores) {
         Check1 = new controles::sCheck(QString(), marco, QStringLiteral("Check1"));
         auto* fila = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 // ZTraspasoPROD, ZTraspasoPROV and ZTraspasoLINSUB: the windows of the catalogue loaders, one
-// layout for the three: the file they read, the progress line, the start and end times (products
+// layout for the three: the file they read and its folder, the progress line, the start and end times (products
 // and lines), the supplier loader's "delete first" check box, and the two buttons.
 
 #include <QWidget>
@@ -23,6 +23,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
+    QLabel* lblCarpeta = nullptr;  // the folder the file is read from
     QLabel* lblTini = nullptr;
     QLabel* lblTfin = nullptr;
     controles::sCheck* Check1 = nullptr;

@@ -18,6 +18,8 @@ struct ResultadoTraspaso {
     int generados = 0;
     int omitidos = 0;    // ignored (catalogues) or failed (employees, assets, assignments)
     int sinReferencia = 0;  // products whose line or subline the catalogue lacks
+    int leidas = -1;        // lines of the file (-1: not known)
+    int sinDatos = 0;       // blank, heading or key-0 lines skipped
 };
 
 enum class FallaLinea {

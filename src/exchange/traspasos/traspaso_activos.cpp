@@ -15,71 +15,36 @@ namespace {
 
 const QString kPrefijoErrorActivos = QStringLiteral("Error Número: ");
 
-void ErrorArchivoActivos(int linea, const QString& razon)
-{
-    Mensaje(QStringLiteral("Se encontró un error en el archivo, línea ") + QString::number(linea) +
-                QStringLiteral("\r\n") + razon,
-            Icono::Critico);
-}
-
 bool PreparaPersonal(const QStringList& lineas, std::vector<QVariantList>& llamadas)
 {
-    for (int i = 0; i < lineas.size(); ++i) {
-        const QString& l = lineas[i];
-        const auto clave = NumeroCompleto(CampoFijo(l, 1, 4));
-        if (!clave || !(*clave > 0)) {
-            ErrorArchivoActivos(i + 1, QStringLiteral("La clave especificada debe ser numérica y mayor que cero (0)"));
-            return false;
-        }
-        const auto direccion = NumeroCompleto(CampoFijo(l, 5, 6));
-        if (!direccion) {
-            ErrorArchivoActivos(i + 1, QStringLiteral("La Dirección especificada debe ser numérica"));
-            return false;
-        }
-        const auto departamento = NumeroCompleto(CampoFijo(l, 7, 12));
-        if (!departamento) {
-            ErrorArchivoActivos(i + 1, QStringLiteral("El Departamento especificado debe ser numérica"));
-            return false;
-        }
+    for (const QString& l : lineas) {
         QString nombre = CampoFijo(l, 13, 62);
         nombre.replace(QStringLiteral(", "), QStringLiteral(" ")).replace(QLatin1Char(','), QLatin1Char(' '));
         nombre.remove(QLatin1Char('\''));
-        llamadas.push_back({*clave, *direccion, *departamento, nombre});
+        llamadas.push_back({NumeroInicial(CampoFijo(l, 1, 4)), NumeroInicial(CampoFijo(l, 5, 6)),
+                            NumeroInicial(CampoFijo(l, 7, 12)), nombre});
     }
     return true;
 }
 
-// The date as the workstations write it, day first.
-QString FechaTraspaso(const QString& texto, bool& ok)
+// The date as the workstations write it, day first (checked with the file).
+QString FechaTraspaso(const QString& texto)
 {
-    ok = true;
-    if (texto.isEmpty()) return texto;
     for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
         const QDate d = QDate::fromString(texto, QString::fromLatin1(formato));
         if (d.isValid()) return d.toString(QStringLiteral("yyyy/MM/dd"));
     }
-    ok = false;
     return texto;
 }
 
 bool PreparaActivos(const QStringList& lineas, std::vector<QVariantList>& llamadas)
 {
-    // Columns of arguments 2 to 15; the last runs to the end of the line.
-    static const int kColumnas[][2] = {{1, 10},    {11, 90},   {91, 100},  {101, 111}, {112, 113},
-                                       {114, 115}, {116, 150}, {151, 200}, {201, 250}, {251, 285},
-                                       {286, 286}, {287, 288}, {289, 297}};
-    for (int i = 0; i < lineas.size(); ++i) {
-        const QString& l = lineas[i];
+    for (const QString& l : lineas) {
         QVariantList args;
-        for (const auto& c : kColumnas) args << CampoFijo(l, c[0], c[1]).trimmed();
-        args << CampoFijoResto(l, 298).trimmed() << 1;
-        bool ok = true;
-        args[2] = FechaTraspaso(args[2].toString(), ok);
-        if (!ok) {
-            ErrorArchivoActivos(i + 1, QStringLiteral("La fecha %1 no es una fecha válida (DD/MM/AAAA)")
-                                           .arg(CampoFijo(l, 91, 100).trimmed()));
-            return false;
-        }
+        for (const CampoTraspaso& c : FormatoActivosTraspaso(ArchivoActivos::Activos).campos)
+            args << (c.hasta == 0 ? CampoFijoResto(l, c.desde) : CampoFijo(l, c.desde, c.hasta)).trimmed();
+        args << 1;
+        args[2] = FechaTraspaso(args[2].toString());
         llamadas.push_back(std::move(args));
     }
     return true;
@@ -147,13 +112,73 @@ const TextosTraspasoActivos& TextosActivos(ArchivoActivos tipo)
 
 QString MensajeFinActivos(const ResultadoTraspaso& r)
 {
-    return QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) +
-           QStringLiteral(" REGISTROS. FALLIDOS ") + QString::number(r.omitidos);
+    QString texto = QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) +
+                    QStringLiteral(" REGISTROS. FALLIDOS ") + QString::number(r.omitidos);
+    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}});
+    return texto;
+}
+
+const FormatoTraspaso& FormatoActivosTraspaso(ArchivoActivos tipo)
+{
+    using T = TipoCampoTraspaso;
+    static const FormatoTraspaso personal = [] {
+        FormatoTraspaso f;
+        f.archivo = QStringLiteral("personal");
+        f.enBlanco = FormatoTraspaso::EnBlanco::Revisa;
+        f.campos = {{1, 4, T::Numero, QStringLiteral("la clave"), true, true,
+                     QStringLiteral("La clave especificada debe ser numérica y mayor que cero (0)")},
+                    {5, 6, T::Numero, QStringLiteral("la dirección"), true, false,
+                     QStringLiteral("La Dirección especificada debe ser numérica")},
+                    {7, 12, T::Numero, QStringLiteral("el departamento"), true, false,
+                     QStringLiteral("El Departamento especificado debe ser numérica")},
+                    {13, 62, T::Texto, QStringLiteral("el nombre")}};
+        return f;
+    }();
+    // A blank line of assets or assignments goes on to the procedure, which refuses it.
+    static const FormatoTraspaso activos = [] {
+        FormatoTraspaso f;
+        f.archivo = QStringLiteral("activos");
+        f.enBlanco = FormatoTraspaso::EnBlanco::Pasa;
+        f.campos = {{1, 10, T::Texto, QStringLiteral("el número de inventario")},
+                    {11, 90, T::Texto, QStringLiteral("la descripción")},
+                    {91, 100, T::Fecha, QStringLiteral("la fecha")},
+                    {101, 111, T::Importe, QStringLiteral("el importe")},
+                    {112, 113, T::Numero, QStringLiteral("el grupo")},
+                    {114, 115, T::Numero, QStringLiteral("el subgrupo")},
+                    {116, 150, T::Texto, QStringLiteral("la marca")},
+                    {151, 200, T::Texto, QStringLiteral("el modelo")},
+                    {201, 250, T::Texto, QStringLiteral("la serie")},
+                    {251, 285, T::Texto, QStringLiteral("el tipo")},
+                    {286, 286, T::Texto, QStringLiteral("el conjunto")},
+                    {287, 288, T::Numero, QStringLiteral("la dirección")},
+                    {289, 297, T::Numero, QStringLiteral("el departamento")},
+                    {298, 0, T::Texto, QStringLiteral("la observación")}};
+        return f;
+    }();
+    static const FormatoTraspaso asignaciones = [] {
+        FormatoTraspaso f;
+        f.archivo = QStringLiteral("asignaciones");
+        f.enBlanco = FormatoTraspaso::EnBlanco::Pasa;
+        f.campos = {{1, 10, T::Texto, QStringLiteral("el número de inventario"), true},
+                    {11, 14, T::Numero, QStringLiteral("la clave del empleado"), true, true}};
+        return f;
+    }();
+    switch (tipo) {
+    case ArchivoActivos::Personal: return personal;
+    case ArchivoActivos::Activos: return activos;
+    case ArchivoActivos::Asignaciones: break;
+    }
+    return asignaciones;
 }
 
 bool PreparaTraspasoActivos(ArchivoActivos tipo, const QStringList& lineas, std::vector<QVariantList>& llamadas)
 {
     llamadas.clear();
+    const RevisionTraspaso revision = RevisaLineasTraspaso(FormatoActivosTraspaso(tipo), lineas);
+    if (!revision.errores.empty()) {
+        Mensaje(MensajeErroresArchivoTraspaso(revision), Icono::Critico);
+        return false;
+    }
     llamadas.reserve(size_t(lineas.size()));
     switch (tipo) {
     case ArchivoActivos::Personal: return PreparaPersonal(lineas, llamadas);
@@ -217,6 +242,8 @@ ResultadoTraspaso TraspasaActivos(sql::Conexion& con, ArchivoActivos tipo, const
         if (tipo == ArchivoActivos::Activos) ++clave;
         if (avance) avance(args.value(0).toString() + QStringLiteral("  Reg: ") + QString::number(r.generados));
     }
+    // Every line of the file became one call.
+    r.leidas = int(llamadas.size());
     r.hecho = ConfirmaTraspaso(con);
     if (r.hecho) Mensaje(MensajeFinActivos(r), Icono::Informacion, kTituloFinTraspaso);
     return r;

@@ -1,14 +1,15 @@
 #pragma once
 // The one-shot loaders of the asset side: employees, assets and custody assignments from
 // fixed-width files the user chooses, one stored-procedure call a line. The whole file is read
-// and checked first: a file that cannot be read, an employee line that fails a check or an
-// asset date that is no date loads nothing and empties nothing. The run is one transaction; a
+// and checked first: a file that cannot be read or with a line that does not fit its layout
+// loads nothing and empties nothing. The run is one transaction; a
 // line the database refuses counts as failed and the run goes on.
 
 #include <QString>
 #include <QVariantList>
 #include <vector>
 
+#include "exchange/traspasos/formato_traspaso.h"
 #include "exchange/traspasos/pasos_traspaso.h"
 
 namespace provexa::traspasos {
@@ -26,11 +27,15 @@ const TextosTraspasoActivos& TextosActivos(ArchivoActivos tipo);
 
 inline const QString kPreguntaEliminarTraspaso = QStringLiteral("¿Desea eliminar los registros existentes?");
 
-// "FIN DE PROCESO, SE GENERARON n REGISTROS. FALLIDOS m".
+// "FIN DE PROCESO, SE GENERARON n REGISTROS. FALLIDOS m" and the lines read.
 QString MensajeFinActivos(const ResultadoTraspaso& r);
 
+// The layout of each file, as README.md gives it.
+const FormatoTraspaso& FormatoActivosTraspaso(ArchivoActivos tipo);
+
 // One procedure call a line: the arguments the line gives (for assets, from the second on: the
-// run puts the new key first). Nothing, after telling why, when the file cannot be loaded.
+// run puts the new key first). Nothing, after telling every line that does not fit the layout,
+// when the file cannot be loaded.
 bool PreparaTraspasoActivos(ArchivoActivos tipo, const QStringList& lineas, std::vector<QVariantList>& llamadas);
 // Reads the file and prepares its calls, as above.
 bool LeeTraspasoActivos(ArchivoActivos tipo, const QString& ruta, std::vector<QVariantList>& llamadas);

@@ -101,8 +101,13 @@ bool IniciaTraspaso(sql::Conexion& con)
 }
 
 // Commits the run and gives its counts.
-ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, ResultadoTraspaso r)
+ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, ResultadoTraspaso r,
+                                  const RevisionTraspaso* lectura)
 {
+    if (lectura) {
+        r.leidas = lectura->leidas;
+        r.sinDatos = lectura->sinDatos;
+    }
     r.hecho = ConfirmaTraspaso(con);
     if (r.hecho) Mensaje(MensajeFinCatalogo(tipo, r), Icono::Informacion, kTituloFinTraspaso);
     return r;
@@ -201,6 +206,50 @@ QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo)
     return QStringLiteral("CATLINEAS.TXT");
 }
 
+QString CarpetaCatalogoTraspaso() { return CarpetaPrograma(); }
+
+const FormatoTraspaso& FormatoCatalogoTraspaso(CatalogoTraspaso tipo)
+{
+    using T = TipoCampoTraspaso;
+    auto formato = [](const char* archivo, std::vector<CampoTraspaso> campos, std::vector<int> separadores) {
+        FormatoTraspaso f;
+        f.archivo = QString::fromLatin1(archivo);
+        f.campos = std::move(campos);
+        f.separadores = std::move(separadores);
+        f.admiteEncabezado = true;
+        f.omiteClaveCero = true;
+        return f;
+    };
+    static const FormatoTraspaso proveedores =
+        formato("CATPROV.TXT",
+                {{1, 4, T::Numero, QStringLiteral("la clave del proveedor"), true},
+                 {6, 45, T::Texto, QStringLiteral("el nombre"), true},
+                 {47, 76, T::Texto, QStringLiteral("el domicilio")},
+                 {78, 102, T::Texto, QStringLiteral("la ciudad")},
+                 {104, 119, T::Texto, QStringLiteral("el teléfono")},
+                 {121, 136, T::Texto, QStringLiteral("el RFC")}},
+                {5, 46, 77, 103, 120});
+    static const FormatoTraspaso productos =
+        formato("CATPROD.TXT",
+                {{1, 3, T::Numero, QStringLiteral("la clave de la línea"), true},
+                 {5, 6, T::Numero, QStringLiteral("la clave de la sublínea")},
+                 {8, 13, T::Texto, QStringLiteral("el código"), true},
+                 {24, 63, T::Texto, QStringLiteral("la descripción")}},
+                {4, 7});
+    static const FormatoTraspaso lineas =
+        formato("CATLINEAS.TXT",
+                {{1, 3, T::Numero, QStringLiteral("la clave de la línea"), true},
+                 {5, 6, T::Numero, QStringLiteral("la clave de la sublínea")},
+                 {8, 37, T::Texto, QStringLiteral("la descripción"), true}},
+                {4, 7});
+    switch (tipo) {
+    case CatalogoTraspaso::Productos: return productos;
+    case CatalogoTraspaso::Proveedores: return proveedores;
+    case CatalogoTraspaso::Lineas: break;
+    }
+    return lineas;
+}
+
 QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo)
 {
     switch (tipo) {
@@ -230,6 +279,7 @@ QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
                      .arg(tipo == CatalogoTraspaso::Productos ? linea + QStringLiteral(" o ") + sublinea : linea)
                      .arg(r.sinReferencia);
     }
+    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}});
     return texto;
 }
 
@@ -282,7 +332,8 @@ std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas)
 }
 
 ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
-                                      bool borrarAntes, int entidad, const QDate& hoy, const AvanceTraspaso& avance)
+                                      bool borrarAntes, int entidad, const QDate& hoy, const AvanceTraspaso& avance,
+                                      const RevisionTraspaso* lectura)
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
@@ -303,11 +354,11 @@ ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<Prov
         ++r.generados;
         if (avance) avance(QString::number(p.clave) + QStringLiteral("  Reg: ") + QString::number(r.generados));
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Proveedores, r);
+    return TerminaCatalogo(con, CatalogoTraspaso::Proveedores, r, lectura);
 }
 
 ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
-                                    const AvanceTraspaso& avance)
+                                    const AvanceTraspaso& avance, const RevisionTraspaso* lectura)
 {
     ResultadoTraspaso r;
     if (!VaciaProductosTraspaso(con)) {
@@ -371,11 +422,11 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
                 return r;
         }
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Productos, r);
+    return TerminaCatalogo(con, CatalogoTraspaso::Productos, r, lectura);
 }
 
 ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
-                                 const AvanceTraspaso& avance)
+                                 const AvanceTraspaso& avance, const RevisionTraspaso* lectura)
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
@@ -429,17 +480,23 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
         if (avance)
             avance(QStringLiteral("%1-%2  Reg: %3").arg(l.linea).arg(l.sublinea).arg(r.generados));
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Lineas, r);
+    return TerminaCatalogo(con, CatalogoTraspaso::Lineas, r, lectura);
 }
 
 ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
                                         const AvanceTraspaso& avance, const QString& carpeta)
 {
-    const QString ruta = QDir(carpeta.isEmpty() ? CarpetaPrograma() : carpeta).filePath(ArchivoCatalogoTraspaso(tipo));
+    const QString ruta =
+        QDir(carpeta.isEmpty() ? CarpetaCatalogoTraspaso() : carpeta).filePath(ArchivoCatalogoTraspaso(tipo));
     QStringList lineas;
     QString error;
     if (!LeeLineasArchivo(ruta, lineas, error)) {
         Mensaje(error, Icono::Critico, QStringLiteral("ERROR"));
+        return {};
+    }
+    const RevisionTraspaso lectura = RevisaLineasTraspaso(FormatoCatalogoTraspaso(tipo), lineas);
+    if (!lectura.errores.empty()) {
+        Mensaje(MensajeFormatoTraspaso(FormatoCatalogoTraspaso(tipo), lectura), Icono::Critico, QStringLiteral("ERROR"));
         return {};
     }
     const std::optional<QString> motivo = RevisaTraspasoCatalogo(con, tipo);
@@ -454,13 +511,14 @@ ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tip
     const QDate hoy = QDate::currentDate();
     ResultadoTraspaso r;
     switch (tipo) {
-    case CatalogoTraspaso::Productos: r = TraspasaProductos(con, LeeProductos(lineas), hoy, avance); break;
+    case CatalogoTraspaso::Productos: r = TraspasaProductos(con, LeeProductos(lineas), hoy, avance, &lectura); break;
     case CatalogoTraspaso::Proveedores: {
         const EstadoPredeterminado estado = EstadoDeConfiguracion();
-        r = TraspasaProveedores(con, LeeProveedores(lineas, estado), borrarProveedores, estado.entidad, hoy, avance);
+        r = TraspasaProveedores(con, LeeProveedores(lineas, estado), borrarProveedores, estado.entidad, hoy, avance,
+                                &lectura);
         break;
     }
-    case CatalogoTraspaso::Lineas: r = TraspasaLineas(con, LeeLineas(lineas), avance); break;
+    case CatalogoTraspaso::Lineas: r = TraspasaLineas(con, LeeLineas(lineas), avance, &lectura); break;
     }
     return r;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one-shot catalogue loaders: suppliers (CATPROV.TXT), products (CATPROD.TXT) and product
 // lines and sublines (CATLINEAS.TXT), fixed-width files in the program folder. Each run reads
-// the whole file first (a file that cannot be read changes nothing), checks that the company
+// the whole file first (a file that cannot be read, or with a line that does not fit its layout,
+// changes nothing), checks that the company
 // holds the keys every row names, then empties and refills the catalogue in one transaction; a
 // row the database refuses (a repeated key) is counted as ignored, a product or subline whose
 // line is missing is counted apart, and the run goes on. The closing message gives the counts.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "exchange/traspasos/campos_fijos.h"
+#include "exchange/traspasos/formato_traspaso.h"
 #include "exchange/traspasos/pasos_traspaso.h"
 #include "platform/sql/lote_filas.h"
 
@@ -22,9 +24,11 @@ enum class CatalogoTraspaso { Productos, Proveedores, Lineas };
 
 // "CATPROD.TXT", "CATPROV.TXT", "CATLINEAS.TXT".
 QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo);
+// The layout of the file, as README.md gives it.
+const FormatoTraspaso& FormatoCatalogoTraspaso(CatalogoTraspaso tipo);
 // The question asked before a run.
 QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo);
-// "FIN DE PROCESO, SE GENERARON ..." with the counts.
+// "FIN DE PROCESO, SE GENERARON ..." with the counts and the lines read.
 QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r);
 
 struct ProveedorTraspaso {
@@ -52,14 +56,15 @@ std::vector<ProductoTraspaso> LeeProductos(const QStringList& lineas);
 std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas);
 
 // The runs over rows already read, inside one transaction of their own; messages of refused
-// steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with.
+// steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with;
+// `lectura`, when given, the file's check, whose count of lines the closing message gives.
 ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
                                       bool borrarAntes, int entidad, const QDate& hoy,
-                                      const AvanceTraspaso& avance = {});
+                                      const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
 ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
-                                    const AvanceTraspaso& avance = {});
+                                    const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
 ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
-                                 const AvanceTraspaso& avance = {});
+                                 const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
 
 // What stops a run before anything is emptied: the keys every row of the file names that the
 // company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers), or, for
@@ -68,8 +73,11 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
 // nothing when the database could not be read.
 std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo);
 
-// The whole run from the file in `carpeta` (the program folder when empty): read, load, and the
-// closing message. A file that cannot be read is told and nothing changes.
+// The folder the file is read from: the program folder.
+QString CarpetaCatalogoTraspaso();
+// The whole run from the file in `carpeta` (the program folder when empty): read, check every
+// line against the layout, load, and the closing message. A file that cannot be read, or with a
+// line that does not fit, is told and nothing changes.
 ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
                                         const AvanceTraspaso& avance = {}, const QString& carpeta = {});
 

@@ -170,6 +170,12 @@ void VentanaListaFolio::Grabar()
         }
         if (r.estado == ResultadoListaPago::Estado::Falla) return;
         if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, Icono::Informacion, windowTitle());
+        // The window moves on to a new folio: the status line keeps what was stored.
+        Aviso(QStringLiteral("%1: folio %2 guardado con %3 documento(s), total %4.")
+                  .arg(windowTitle())
+                  .arg(folio)
+                  .arg(rejilla_->Documentos().size())
+                  .arg(lblTotal->text()));
     }
     Nuevo();
 }

@@ -1,6 +1,8 @@
 #include "works/forms/campos_filtro_obras.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QUrl>
@@ -79,11 +81,19 @@ bool TerminaLibroObras(QWidget* forma, FinReporteObras fin, const QString& error
         else
             Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, forma->windowTitle());
         return false;
-    case FinReporteObras::Guardado:
-        if (abre) QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
-        return true;
+    case FinReporteObras::Guardado: EntregaLibroObras(archivo, abre); return true;
     }
     return true;
+}
+
+void EntregaLibroObras(const QString& archivo, bool abre)
+{
+    const QFileInfo libro(archivo);
+    QString texto = QStringLiteral("Libro %1 guardado en la carpeta %2")
+                        .arg(libro.fileName(), QDir::toNativeSeparators(libro.absolutePath()));
+    if (abre && !QDesktopServices::openUrl(QUrl::fromLocalFile(libro.absoluteFilePath())))
+        texto += QStringLiteral(" (no hay un programa de hojas de cálculo que lo abra)");
+    Aviso(texto + QLatin1Char('.'));
 }
 
 }  // namespace provexa::obras

@@ -30,6 +30,10 @@ struct CamposFiltroObras {
 // `btnIMPRIMIR` at the right of the window's foot.
 controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz);
 
+// A saved workbook: its name and folder in the status line, then opened when `abre` (the status
+// line also says when no program could open it).
+void EntregaLibroObras(const QString& archivo, bool abre);
+
 // The end of a build: the no-contract message, or the failure (the file's reason, else the
 // database error); a saved workbook opened when `abre`. False after a failure, when the window
 // keeps its filters as typed; true when it resets them.

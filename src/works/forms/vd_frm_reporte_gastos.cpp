@@ -41,7 +41,7 @@ QDate FechaCampoGastos(const sText* t)
 
 }  // namespace
 
-VDfrmReporteGastos::VDfrmReporteGastos(QWidget* padre) : QWidget(padre), con_(gConexion)
+VDfrmReporteGastos::VDfrmReporteGastos(QWidget* padre) : QWidget(padre), carpeta(CarpetaPrograma()), con_(gConexion)
 {
     setObjectName(QStringLiteral("VDfrmReporteGastos"));
     setWindowTitle(textos_reporte_gastos::kTitulo);
@@ -262,7 +262,7 @@ void VDfrmReporteGastos::Imprime()
     btnIMPRIMIR->setEnabled(true);
     if (fin != FinReporteGastos::Guardado) return;
     ultimoArchivo = r.archivo;
-    if (abreLibro) QDesktopServices::openUrl(QUrl::fromLocalFile(r.archivo));
+    EntregaLibroObras(r.archivo, abreLibro);
 }
 
 }  // namespace provexa::obras

@@ -1,5 +1,6 @@
 #include "platform/printing/forms/impresion_pantalla.h"
 
+#include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "platform/printing/sesion_impresion.h"
 
@@ -155,7 +156,16 @@ bool DestinoPantalla::Entrega(const Documento& documento, const QString& titulo)
         const QString archivo = PideArchivoPdf()(QDir::home().filePath(nombre + QStringLiteral(".pdf")));
         // No file named: the job ends without being delivered.
         if (archivo.trimmed().isEmpty()) return false;
-        return DestinoPdf(archivo).Entrega(documento, titulo);
+        // The file is the user's to find: the status line names it, or the failure is told.
+        if (!DestinoPdf(archivo).Entrega(documento, titulo)) {
+            Mensaje(QStringLiteral("No se pudo escribir el archivo PDF %1").arg(QDir::toNativeSeparators(archivo)),
+                    Icono::Critico);
+            return false;
+        }
+        Aviso(QStringLiteral("%1 impreso en el archivo PDF %2")
+                  .arg(titulo.trimmed().isEmpty() ? QStringLiteral("Documento") : titulo.trimmed(),
+                       QDir::toNativeSeparators(archivo)));
+        return true;
     }
     QPrinter impresora(QPrinter::HighResolution);
     EligeImpresora(impresora, gNombreImpresora);
