@@ -272,6 +272,10 @@ CREATE TABLE COM_OrdenCompraPagada (
     PAG_Poliza INT NULL,
     PAG_Tipo VARCHAR(5) NULL,
     PAG_Fecha DATETIME NULL,
+    -- The purchase receipt (format and folio) a partial mark settled; Null on a payment in full
+    -- and on partial marks written before receipts were recorded.
+    PAG_ForClaveEntrada INT NULL,
+    PAG_FolioEntrada INT NULL,
     PRIMARY KEY (PAG_FolioOC, PAG_Consecutivo)
 );
 GO

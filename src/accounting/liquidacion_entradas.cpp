@@ -121,7 +121,7 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
     const QString total = totalOC.Texto();
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_DefineOCPagada"),
                                    {1, folioOC, QStringLiteral("P"), total, total, total, poliza.numero,
-                                    poliza.tipo.trimmed().toUpper(), poliza.fecha}))
+                                    poliza.tipo.trimmed().toUpper(), poliza.fecha, entrada.formato, entrada.folio}))
         return false;
 
     // What the receipt brought per budget line of the order: each receipt line counts on the

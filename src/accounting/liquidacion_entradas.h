@@ -20,7 +20,8 @@ namespace provexa {
 
 // The partial payment of order `folioOC` by one receipt, inside the caller's transaction: the
 // order is claimed (and must still be open), marked "P" with the order's total `totalOC` and the
-// entry's data, one ledger row per budget line of what the receipt brought (its lines'
+// entry's data and the receipt (recorded, so undoing the mark gives back this receipt's part
+// alone), one ledger row per budget line of what the receipt brought (its lines'
 // subtotals under PAR_SepararIVA, else totals, per account, cost centre and budget item of the
 // order lines they moved), and both committed tables lowered by the same amounts in the month of
 // the order's date and the later ones. No committed row is created. False after a failure or

@@ -898,29 +898,14 @@ ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, qlonglong folio,
 
 }  // namespace
 
-bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
+namespace {
+
+// What the receipts of the order that `cuales` (conditions over alias e, OR'd, their values in
+// `v` after the company twice and the order) name gave back, per budget line.
+bool LiquidadoDeEntradasOC(sql::Conexion& con, const QStringList& cuales, const QVariantList& v,
+                           LiquidadoPorLinea& liquidado)
 {
-    const qlonglong folio = folioOrden;
-    QStringList dias;
-    QVariantList v{gEmpClave, gEmpClave, folio};
-    const auto agrega = [&](const QDate& d) {
-        dias << QStringLiteral("(e.CEC_Fecha >= ? AND e.CEC_Fecha < ?)");
-        v << d.startOfDay() << d.addDays(1).startOfDay();
-    };
-    if (dia) {
-        if (dia->isValid()) agrega(*dia);
-    } else {
-        const RecordsetRef marcas = con.Ejecuta(
-            QStringLiteral("SELECT DISTINCT PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
-                           "AND TRIM(COALESCE(PAG_Estatus, '')) = 'P'"),
-            {folio});
-        if (!marcas) return false;
-        for (; !marcas->EOF_(); marcas->MoveNext()) {
-            const QDate d = NuloAFecha(marcas->Campo(0));
-            if (d.isValid()) agrega(d);
-        }
-    }
-    if (dias.isEmpty()) return true;
+    if (cuales.isEmpty()) return true;
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
                        "TRIM(COALESCE(od.SMSD_Partida, '')), ROUND(SUM(CASE WHEN p.Separa = 1 "
@@ -934,7 +919,7 @@ bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& 
                        "WHERE PAR_ClaveEmpresa = ?) p "
                        "WHERE ed.EMP_Clave = ? AND e.COC_Folio = ? AND e.CEC_PolizaGenerada = 1 "
                        "AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A' AND (") +
-            dias.join(QStringLiteral(" OR ")) +
+            cuales.join(QStringLiteral(" OR ")) +
             QStringLiteral(") GROUP BY TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
                            "TRIM(COALESCE(od.SMSD_Partida, ''))"),
         v);
@@ -943,6 +928,57 @@ bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& 
         liquidado[{NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))}] =
             ImporteLeido(rs->Campo(3));
     return true;
+}
+
+const QString kEntradaLiquidadaOC = QStringLiteral("(e.CEC_ForClave = ? AND e.CEC_Folio = ?)");
+const QString kDiaLiquidadoOC = QStringLiteral("(e.CEC_Fecha >= ? AND e.CEC_Fecha < ?)");
+
+}  // namespace
+
+bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
+{
+    const qlonglong folio = folioOrden;
+    QStringList cuales;
+    QVariantList v{gEmpClave, gEmpClave, folio};
+    const auto agrega = [&](const QDate& d) {
+        cuales << kDiaLiquidadoOC;
+        v << d.startOfDay() << d.addDays(1).startOfDay();
+    };
+    if (dia) {
+        if (dia->isValid()) agrega(*dia);
+    } else {
+        // A partial mark that records its receipt counts that receipt; one written before marks
+        // recorded them counts its day's posted receipts. A partial mark undone beneath a live
+        // payment in full (kept as 'C' with its receipt) still counts: that payment took the
+        // order less its part.
+        const RecordsetRef marcas = con.Ejecuta(
+            QStringLiteral("SELECT PAG_Fecha, PAG_ForClaveEntrada, PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE "
+                           "PAG_FolioOC = ? AND (TRIM(COALESCE(PAG_Estatus, '')) = 'P' OR (TRIM(COALESCE(PAG_Estatus, "
+                           "'')) = 'C' AND PAG_FolioEntrada IS NOT NULL)) ORDER BY PAG_Consecutivo"),
+            {folio});
+        if (!marcas) return false;
+        QSet<QDate> dias;
+        for (; !marcas->EOF_(); marcas->MoveNext()) {
+            if (!marcas->Campo(2).isNull()) {
+                cuales << kEntradaLiquidadaOC;
+                v << NuloALargo(marcas->Campo(1)) << NuloALargo(marcas->Campo(2));
+                continue;
+            }
+            const QDate d = NuloAFecha(marcas->Campo(0));
+            if (d.isValid() && !dias.contains(d)) {
+                dias.insert(d);
+                agrega(d);
+            }
+        }
+    }
+    return LiquidadoDeEntradasOC(con, cuales, v, liquidado);
+}
+
+bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
+                          LiquidadoPorLinea& liquidado)
+{
+    return LiquidadoDeEntradasOC(con, {kEntradaLiquidadaOC},
+                                 {gEmpClave, gEmpClave, qlonglong(folioOrden), entrada.formato, entrada.folio}, liquidado);
 }
 
 ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,

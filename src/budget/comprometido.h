@@ -166,14 +166,24 @@ ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRec
 // same lock: only when the receipt holds the mark, which it then clears. False after a failure.
 bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
 
-// What the liquidation of an order's receipts gave back while the order is paid in part: the
-// posted receipts of each day the order carries a partial mark ('P') of (the liquidation marks
-// the order on its receipts' day), or of `dia` alone when given, per budget line of the order,
-// taken as the liquidation takes them. Keyed by account, cost centre and budget item (trimmed).
-// False after a failure (errors on the connection).
+// What the liquidation of an order's receipts gave back while the order is paid in part, per
+// budget line of the order, taken as the liquidation takes them: the receipt each partial mark
+// ('P') records it settled (and those of partial marks undone beneath a live payment in full),
+// and for a partial mark written before marks recorded their receipt, the posted receipts of
+// its day (the liquidation marks the order on its receipts' day); or, with `dia`, the posted
+// receipts of that day alone. Each receipt counts once. Keyed by account, cost centre and
+// budget item (trimmed). False after a failure (errors on the connection).
 using LiquidadoPorLinea = std::map<std::tuple<QString, QString, QString>, Moneda>;
 bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
                         std::optional<QDate> dia = std::nullopt);
+// The purchase receipt a partial mark settled.
+struct EntradaLiquidada {
+    int formato = 0;
+    int32_t folio = 0;
+};
+// What that one receipt of the order gave back, as LiquidadoEnParteOC takes it.
+bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
+                          LiquidadoPorLinea& liquidado);
 // Splits an order's lines by what `liquidado` holds for them, each line taking at most its own
 // amount: `parte` false leaves each line less that (what is still committed), true leaves only
 // that (what the liquidation gave back). A line left with nothing is dropped.

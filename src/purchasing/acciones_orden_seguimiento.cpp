@@ -127,13 +127,14 @@ namespace {
 // with the alternate budget item its ledger rows take (found by the order's folio), in one
 // read; `ok` false after a failure.
 std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial,
-                                      std::optional<QString>& alterna)
+                                      std::optional<QString>& alterna, std::optional<EntradaLiquidada>* entrada = nullptr)
 {
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT m.Hay, m.PAG_Poliza, m.PAG_Tipo, m.PAG_Fecha, m.PAG_Estatus, (") +
             ConsultaPartidaAlternaOC(false) +
-            QStringLiteral(") FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 AS Hay, PAG_Poliza, PAG_Tipo, PAG_Fecha, "
-                           "PAG_Estatus FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+            QStringLiteral("), m.PAG_ForClaveEntrada, m.PAG_FolioEntrada FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 "
+                           "AS Hay, PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus, PAG_ForClaveEntrada, "
+                           "PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
                            "AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1) m ON 1 = 1"),
         {gEmpClave, folio, folio});
     ok = rs != nullptr && !rs->EOF_();
@@ -141,8 +142,27 @@ std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& o
     alterna = PartidaAlternaLeida(rs->Campo(5));
     if (rs->Campo(0).isNull()) return std::nullopt;
     if (parcial) *parcial = NuloATexto(rs->Campo(4)).trimmed().toUpper() == QLatin1String("P");
+    if (entrada && !rs->Campo(7).isNull())
+        *entrada = EntradaLiquidada{int(NuloALargo(rs->Campo(6))), int32_t(NuloALargo(rs->Campo(7)))};
     return PolizaPago{int32_t(NuloALargo(rs->Campo(1))), NuloATexto(rs->Campo(2)).trimmed(),
                       NuloAFecha(rs->Campo(3))};
+}
+
+// The receipt that the newest live partial mark of `poliza` records (nothing when it records
+// none); `hay` false when the order has no such mark. False after a failure.
+bool ParcialDePolizaOC(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, bool& hay,
+                       std::optional<EntradaLiquidada>& entrada)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PAG_ForClaveEntrada, PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                       "AND TRIM(COALESCE(PAG_Estatus, '')) = 'P' AND PAG_Poliza = ? AND PAG_Tipo = ? AND PAG_Fecha = ? "
+                       "ORDER BY PAG_Consecutivo DESC LIMIT 1"),
+        {folio, poliza.numero, sql::ClaveBD(poliza.tipo.trimmed().toUpper()), poliza.fecha.startOfDay()});
+    if (!rs) return false;
+    hay = !rs->EOF_();
+    if (hay && !rs->Campo(1).isNull())
+        entrada = EntradaLiquidada{int(NuloALargo(rs->Campo(0))), int32_t(NuloALargo(rs->Campo(1)))};
+    return true;
 }
 
 bool MismaPolizaOC(const PolizaPago& a, const PolizaPago& b)
@@ -202,10 +222,17 @@ bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLi
 
 // The lines a paid mark of the order moved: a mark in full over partial ones exercised the
 // lines less what the liquidation of their receipts gave back; a partial mark, what the
-// liquidation of its day's receipts gave back.
+// liquidation of the receipt it records gave back (one that records none: of its day's
+// receipts).
 bool LineasDeLaMarcaOC(sql::Conexion& con, int32_t folio, bool parcial, const std::optional<PolizaPago>& marca,
-                       std::vector<LineaLibroOC>& lineas)
+                       std::vector<LineaLibroOC>& lineas, const std::optional<EntradaLiquidada>& entrada = std::nullopt)
 {
+    if (parcial && entrada) {
+        LiquidadoPorLinea liquidado;
+        if (!LiquidadoDeEntradaOC(con, folio, *entrada, liquidado)) return false;
+        ApartaLiquidadoOC(lineas, std::move(liquidado), true);
+        return true;
+    }
     if (parcial && marca) {
         // The partial marks of one day share that day's receipts, which tell no mark apart: the
         // day's part moves with the last of them, never once per mark.
@@ -241,13 +268,13 @@ FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
 // stands under that claim. Anything but Hecha has ended the transaction.
 FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
                                std::optional<PolizaPago>& viva, std::optional<QString>& alterna,
-                               bool* parcial = nullptr)
+                               bool* parcial = nullptr, std::optional<EntradaLiquidada>* entrada = nullptr)
 {
     if (!con.BeginTrans()) return FinAccionOC::Falla;
     const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
     if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
     bool ok = false;
-    viva = MarcaVivaOC(con, folio, ok, parcial, alterna);
+    viva = MarcaVivaOC(con, folio, ok, parcial, alterna, entrada);
     return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
 }
 
@@ -464,30 +491,47 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 }
 
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
-                          std::optional<int64_t> version)
+                          std::optional<int64_t> version, QChar clase)
 {
     // Any failure fails the whole undo: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
     std::optional<QString> alterna;
+    std::optional<EntradaLiquidada> entrada;
     bool parcial = false;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial);
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial, &entrada);
     if (fin != FinAccionOC::Hecha) return fin;
-    // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
-    if (!viva || !MismaPolizaOC(*viva, poliza)) {
+    const bool soloParcial = clase.toUpper() == QLatin1Char('P');
+    if (soloParcial) {
+        // The partial mark of that entry, whatever live mark stands above it.
+        bool hay = false;
+        entrada.reset();
+        if (!ParcialDePolizaOC(con, folio, poliza, hay, entrada)) return TerminaAccionOC(con, FinAccionOC::Falla);
+        if (!hay) {
+            RegistraDocumentoModificado(con);
+            return TerminaAccionOC(con, FinAccionOC::Modificada);
+        }
+        parcial = true;
+        viva = poliza;
+    } else if (!viva || !MismaPolizaOC(*viva, poliza)) {
+        // Only the mark the window showed is undone: undone or replaced meanwhile, nothing is.
         RegistraDocumentoModificado(con);
         return TerminaAccionOC(con, FinAccionOC::Modificada);
     }
     EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
     entradas.partidaAlterna.emplace(alterna);
     // The undo moves back what the mark moved: a mark in full, what was still committed under
-    // it; a partial one, what its day's receipts gave back.
+    // it; a partial one, what its receipt gave back.
     std::vector<LineaLibroOC> lineas;
-    if (!LeeLineasLibroOC(con, folio, lineas) || !LineasDeLaMarcaOC(con, folio, parcial, viva, lineas) ||
-        !DefineOCPagadaEn(con, 0, folio, QLatin1Char('T'), importe, poliza) ||
+    if (!LeeLineasLibroOC(con, folio, lineas) || !LineasDeLaMarcaOC(con, folio, parcial, viva, lineas, entrada))
+        return TerminaAccionOC(con, FinAccionOC::Falla);
+    // A mark in full commits again what it released, read while the partial marks beneath it
+    // (those undone before it too) still tell what was not its to release.
+    if (!parcial && !CompromisoOC(con, folio, true)) return TerminaAccionOC(con, FinAccionOC::Falla);
+    if (!DefineOCPagadaEn(con, 0, folio, soloParcial ? QLatin1Char('P') : QLatin1Char('T'), importe, poliza) ||
         !RegistraReporteCompromisoOC(con, folio, entradas, lineas))
         return TerminaAccionOC(con, FinAccionOC::Falla);
-    if (!parcial) return TerminaAccionOC(con, CompromisoOC(con, folio, true) ? FinAccionOC::Hecha : FinAccionOC::Falla);
+    if (!parcial) return TerminaAccionOC(con, FinAccionOC::Hecha);
     std::vector<LineaComprometida> compromiso;
     QDate fecha;
     QStringList cuentas;

@@ -133,10 +133,13 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
                     const FuenteAsignado& asignado = {}, LecturasCorridaOC* corrida = nullptr);
 
 // Undoes the order's live mark of `poliza`: the mark goes, the ledger rows of a cancelled
-// cheque are written and the order's budget is committed again. An order whose live mark is no
-// longer that one is Modificada.
+// cheque are written and the order's budget is committed again with exactly what the mark took
+// (a partial mark: the part of the receipt it records; a mark in full: what was still committed
+// under it). An order whose live mark is no longer that one is Modificada. `clase` 'P' undoes
+// the newest partial mark of `poliza` instead, whatever live mark stands above it (a payment in
+// full of the same day's run); Modificada when there is none.
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
-                          std::optional<int64_t> version = std::nullopt);
+                          std::optional<int64_t> version = std::nullopt, QChar clase = QLatin1Char('T'));
 
 namespace textos {
 inline const QString kConSolicitudPago = QStringLiteral("Primero debe cancelar la solicitud de pago de la orden de compra");

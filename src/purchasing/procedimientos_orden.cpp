@@ -125,32 +125,61 @@ bool GeneraListaPagosOC(sql::LlamadaProcedimiento& p)
 }
 
 // COM_DefineOCPagada(action, folio, kind, amount, amount, amount, entry number, entry type,
-// entry date). Action 1 appends the folio's newest paid mark: kind 'T' (paid in full) or 'P'
-// (partly), the amount (a text with thousands separators is read too) and the journal entry.
-// Action 0 deletes the folio's newest live mark of that journal entry, so the order shows
-// unpaid again and can still be cancelled; a 'C' row is never live.
+// entry date[, receipt format, receipt folio]). Action 1 appends the folio's newest paid mark:
+// kind 'T' (paid in full) or 'P' (partly), the amount (a text with thousands separators is read
+// too) and the journal entry; a partial mark keeps the purchase receipt it settled when one is
+// given, so its undo gives back that receipt's part alone. Action 0 undoes the folio's newest live
+// mark of that journal entry (of kind 'P', its newest live partial mark of it): the mark is
+// deleted, so the order shows unpaid again and can still be cancelled. A partial mark undone
+// beneath a live newer mark (a payment in full over it) is kept as 'C' with its receipt instead,
+// because what the payment in full took is the order less that receipt; undoing the payment in
+// full then deletes those kept marks beneath it. A 'C' row is never live.
 bool DefineOCPagada(sql::LlamadaProcedimiento& p)
 {
     const int accion = EnteroOrden(p.Arg(0));
     const int32_t folio = EnteroOrden(p.Arg(1));
+    const bool parcial = NuloATexto(p.Arg(2)).trimmed().toUpper() == QLatin1String("P");
     const int32_t poliza = EnteroOrden(p.Arg(6));
     const QString tipo = sql::ClaveBD(NuloATexto(p.Arg(7)).trimmed());
     const QDate fecha = NuloAFecha(p.Arg(8));
     const QVariant dia = fecha.isValid() ? QVariant(fecha.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime));
+    const QVariant nulo(QMetaType(QMetaType::Int));
     if (accion == 1) {
-        const QString estatus = NuloATexto(p.Arg(2)).trimmed().toUpper() == QLatin1String("P") ? QStringLiteral("P")
-                                                                                                : QStringLiteral("T");
+        const bool conEntrada = parcial && !p.Arg(9).isNull() && !p.Arg(10).isNull();
         return p.Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraPagada (PAG_FolioOC, PAG_Consecutivo, PAG_Estatus, "
-                                        "PAG_Total, PAG_Poliza, PAG_Tipo, PAG_Fecha) SELECT ?, "
-                                        "COALESCE(MAX(PAG_Consecutivo), 0) + 1, ?, CAST(? AS NUMERIC(18,4)), ?, ?, ? "
-                                        "FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?"),
-                         {folio, estatus, QuitaComasMoneda(p.Arg(3)).Texto(), poliza, tipo, dia, folio}) != nullptr;
+                                        "PAG_Total, PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_ForClaveEntrada, "
+                                        "PAG_FolioEntrada) SELECT ?, COALESCE(MAX(PAG_Consecutivo), 0) + 1, ?, "
+                                        "CAST(? AS NUMERIC(18,4)), ?, ?, ?, ?, ? FROM COM_OrdenCompraPagada WHERE "
+                                        "PAG_FolioOC = ?"),
+                         {folio, parcial ? QStringLiteral("P") : QStringLiteral("T"), QuitaComasMoneda(p.Arg(3)).Texto(),
+                          poliza, tipo, dia, conEntrada ? QVariant(EnteroOrden(p.Arg(9))) : nulo,
+                          conEntrada ? QVariant(EnteroOrden(p.Arg(10))) : nulo, folio}) != nullptr;
     }
-    return p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo = "
-                                    "(SELECT MAX(m.PAG_Consecutivo) FROM COM_OrdenCompraPagada m WHERE m.PAG_FolioOC = ? "
-                                    "AND m.PAG_Poliza = ? AND m.PAG_Tipo = ? AND m.PAG_Fecha = ? "
-                                    "AND COALESCE(m.PAG_Estatus, '') <> 'C')"),
-                     {folio, folio, poliza, tipo, dia}) != nullptr;
+    const auto marca = p.Ejecuta(
+        QStringLiteral("SELECT m.PAG_Consecutivo, TRIM(COALESCE(m.PAG_Estatus, '')), CASE WHEN m.PAG_FolioEntrada IS "
+                       "NULL THEN 0 ELSE 1 END, (SELECT COUNT(*) FROM COM_OrdenCompraPagada n WHERE n.PAG_FolioOC = "
+                       "m.PAG_FolioOC AND n.PAG_Consecutivo > m.PAG_Consecutivo AND COALESCE(n.PAG_Estatus, '') <> 'C') "
+                       "FROM COM_OrdenCompraPagada m WHERE m.PAG_FolioOC = ? AND m.PAG_Consecutivo = (SELECT "
+                       "MAX(x.PAG_Consecutivo) FROM COM_OrdenCompraPagada x WHERE x.PAG_FolioOC = ? AND x.PAG_Poliza = ? "
+                       "AND x.PAG_Tipo = ? AND x.PAG_Fecha = ? AND ") +
+            (parcial ? QStringLiteral("TRIM(COALESCE(x.PAG_Estatus, '')) = 'P')")
+                     : QStringLiteral("COALESCE(x.PAG_Estatus, '') <> 'C')")),
+        {folio, folio, poliza, tipo, dia});
+    if (!marca) return false;
+    if (marca->EOF_()) return true;
+    const qlonglong consecutivo = marca->Campo(0).toLongLong();
+    const QString estatus = NuloATexto(marca->Campo(1));
+    if (estatus == QLatin1String("P") && NuloALargo(marca->Campo(2)) != 0 && NuloALargo(marca->Campo(3)) > 0)
+        return p.Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_Estatus = 'C' WHERE PAG_FolioOC = ? AND "
+                                        "PAG_Consecutivo = ?"),
+                         {folio, consecutivo}) != nullptr;
+    if (!p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo = ?"),
+                   {folio, consecutivo}))
+        return false;
+    if (estatus == QLatin1String("P")) return true;
+    return p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo < ? AND "
+                                    "TRIM(COALESCE(PAG_Estatus, '')) = 'C' AND PAG_FolioEntrada IS NOT NULL"),
+                     {folio, consecutivo}) != nullptr;
 }
 
 }  // namespace

@@ -201,30 +201,102 @@ TEST_P(PolizaEntradas, UnaParcialYUnaTotalDelMismoDiaNoLiberanDosVecesLaParte)
 
 TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntradas)
 {
-    // Two receipts of one order liquidated in part on one day leave two partial marks: undoing
-    // them commits the day's 500.00 back once, never once per mark.
-    Orden(402, QStringLiteral("01 02 09"), "862.07", "137.93", "1000.00");
-    Entrada(4021, 1, 402);
-    LineaEntrada(4021, 0, "258.62", "300.00");
-    Entrada(4022, 1, 402);
-    LineaEntrada(4022, 0, "172.41", "200.00");
-    const auto r = Corre(1, 1);
-    ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(Marcas(402).size(), 2);
-    ASSERT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{"500.00", "202603|500.00"}));
-    const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada "
-                                                        "WHERE PAG_FolioOC = 402 AND PAG_Estatus = 'P'"));
-    ASSERT_TRUE(rs && !rs->EOF_());
-    const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
-                                                  NuloAFecha(rs->Campo(2))};
-    for (const char* tras : {"500.00", "1000.00"}) {
-        SCOPED_TRACE(tras);
-        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, 402, Moneda::DeDiezmilesimos(10000000), poliza),
-                  compras::seguimiento::FinAccionOC::Hecha);
-        EXPECT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{tras, QStringLiteral("202603|") + tras}));
-        ComprometidoComoRegeneracion(tras);
+    // Two receipts of one order liquidated in part on one day leave two partial marks. Each
+    // records its receipt, so undoing the newest commits its 200.00 back, then the other 300.00.
+    // Marks that record none (written before receipts were recorded) keep sharing the day's
+    // 500.00: it comes back once, with the last of them, never once per mark.
+    struct Caso {
+        int folio;
+        const char* cc;
+        bool conEntrada;
+        std::vector<const char*> tras;
+    };
+    const std::vector<Caso> casos = {{402, "01 02 09", true, {"700.00", "1000.00"}},
+                                     {403, "01 02 10", false, {"500.00", "1000.00"}}};
+    int dia = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.folio);
+        ++dia;
+        Orden(c.folio, QString::fromLatin1(c.cc), "862.07", "137.93", "1000.00");
+        Entrada(c.folio * 10 + 1, dia, c.folio);
+        LineaEntrada(c.folio * 10 + 1, 0, "258.62", "300.00");
+        Entrada(c.folio * 10 + 2, dia, c.folio);
+        LineaEntrada(c.folio * 10 + 2, 0, "172.41", "200.00");
+        const auto r = Corre(dia, dia);
+        ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(Marcas(c.folio).size(), 2);
+        ASSERT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{"500.00", "202603|500.00"}));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT PAG_ForClaveEntrada, PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE "
+                                       "PAG_FolioOC = %1 ORDER BY PAG_Consecutivo")
+                            .arg(c.folio)),
+                  (QStringList{QStringLiteral("3|%1").arg(c.folio * 10 + 1), QStringLiteral("3|%1").arg(c.folio * 10 + 2)}));
+        if (!c.conEntrada)
+            Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_ForClaveEntrada = NULL, PAG_FolioEntrada = NULL "
+                                   "WHERE PAG_FolioOC = ?"),
+                    {c.folio});
+        const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM "
+                                                            "COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Estatus = 'P'"),
+                                             {c.folio});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
+                                                      NuloAFecha(rs->Campo(2))};
+        for (const char* tras : c.tras) {
+            SCOPED_TRACE(tras);
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+                      compras::seguimiento::FinAccionOC::Hecha);
+            EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{tras, QStringLiteral("202603|") + tras}));
+            ComprometidoComoRegeneracion(tras);
+        }
+        EXPECT_TRUE(Marcas(c.folio).isEmpty());
     }
-    EXPECT_TRUE(Marcas(402).isEmpty());
+}
+
+TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUnaTomo)
+{
+    // One run marks each order 'P' with a receipt of 400.00 and 'T' with one of 999.50. Undoing
+    // either mark first commits back what that mark took: the payment in full 600.00, the part
+    // 400.00.
+    struct Caso {
+        int folio;
+        const char* cc;
+        QChar primera;  // the mark undone first
+        std::vector<const char*> tras;
+    };
+    const std::vector<Caso> casos = {{401, "01 02 08", QLatin1Char('T'), {"600.00", "1000.00"}},
+                                     {404, "01 02 11", QLatin1Char('P'), {"400.00", "1000.00"}}};
+    int dia = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.folio);
+        ++dia;
+        Orden(c.folio, QString::fromLatin1(c.cc), "862.07", "137.93", "1000.00");
+        Entrada(c.folio * 10 + 1, dia, c.folio);
+        LineaEntrada(c.folio * 10 + 1, 0, "344.83", "400.00");
+        Entrada(c.folio * 10 + 2, dia, c.folio);
+        LineaEntrada(c.folio * 10 + 2, 0, "861.64", "999.50");
+        const auto r = Corre(dia, dia);
+        ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        QStringList marcas;
+        for (const QString& m : Marcas(c.folio)) marcas << m.section(QLatin1Char('|'), 0, 0);
+        ASSERT_EQ(marcas, (QStringList{"P", "T"}));
+        ASSERT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{"0.00", "202603|0.00"}));
+        const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM "
+                                                            "COM_OrdenCompraPagada WHERE PAG_FolioOC = ?"),
+                                             {c.folio});
+        ASSERT_TRUE(rs && !rs->EOF_());
+        const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
+                                                      NuloAFecha(rs->Campo(2))};
+        const QChar orden[] = {c.primera, c.primera == QLatin1Char('T') ? QLatin1Char('P') : QLatin1Char('T')};
+        for (size_t i = 0; i < c.tras.size(); ++i) {
+            SCOPED_TRACE(c.tras[i]);
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza,
+                                                          std::nullopt, orden[i]),
+                      compras::seguimiento::FinAccionOC::Hecha);
+            EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{c.tras[i], QStringLiteral("202603|") + c.tras[i]}));
+            ComprometidoComoRegeneracion(c.tras[i]);
+        }
+        // No row of either mark is left: the order is open and can be cancelled again.
+        EXPECT_TRUE(Marcas(c.folio).isEmpty());
+    }
 }
 
 TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)

@@ -19,6 +19,7 @@
 #include "core/basedatos.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "treasury/caja/dia_pago_caja.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -149,6 +150,12 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
                                                        "WHERE PDH IN ('D', 'H') ORDER BY PCNC1"),
                              {}),
               (QStringList{"2101 01 007|D|30", "2101 01 008|D|30", "2101 01 009|D|30", "1101 01|H|30"}));
+    // The day booked is closed to the payment-day window, naming the entry.
+    const auto dia = caja::LeeDiaPago(gConexion, kDiaCaja);
+    ASSERT_TRUE(dia && dia->existe);
+    const caja::ResultadoDiaPago guardado = caja::GuardaDiaPago(gConexion, kDiaCaja, {}, dia->version, {});
+    EXPECT_EQ(guardado.estado, caja::ResultadoDiaPago::Estado::Rechazado);
+    EXPECT_EQ(guardado.mensaje, caja::textos_dia_pago::DiaContabilizado(kDiaCaja, 30));
 }
 
 TEST_P(PolizaPagosCaja, UnDiaSinLineasNoMarcaNada)

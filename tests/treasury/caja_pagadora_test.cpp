@@ -24,7 +24,10 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_caja_pagadora_enviar.h"
 #include "treasury/forms/frm_caja_pagadora_pagar.h"
+#include "treasury/pagos/cadena_productiva.h"
+#include "treasury/pagos/cheque.h"
 #include "treasury/pagos/documentos_pago.h"
+#include "treasury/pagos/pago_cadena.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -335,6 +338,126 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
     const ResultadoDiaPago repuesto = GuardaDiaPago(con, dia, nuevos, cargado->version, {});
     EXPECT_EQ(repuesto.estado, ResultadoDiaPago::Estado::Rechazado);
     EXPECT_EQ(repuesto.mensaje, kDiaRepuesto);
+}
+
+TEST_P(CajaPagadora, DiaContabilizadoQuedaCerrado)
+{
+    DespachaDocumentos();
+    const QDate dia(2026, 4, 10);
+    ASSERT_EQ(GuardaDiaPago(con, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt, {})
+                  .estado,
+              ResultadoDiaPago::Estado::Guardado);
+    const auto cargado = LeeDiaPago(con, dia);
+    ASSERT_TRUE(cargado && cargado->existe);
+    // The cash-office payments entry 7 books the day, as the run marks it.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = 7, ") + SumaVersion() +
+                                 QStringLiteral(" WHERE CJP_Fecha = ?"),
+                             {dia}));
+    const auto contabilizado = LeeDiaPago(con, dia);
+    ASSERT_TRUE(contabilizado);
+    const auto estado = [&] {
+        return Dia(dia) + EstadosCaja() + QStringList{QString::number(TotalDia(dia))} +
+               FilasCaja(QStringLiteral("SELECT BIT_Accion, COUNT(*) FROM GEN_Bitacora GROUP BY BIT_Accion ORDER BY 1"));
+    };
+    const QStringList antes = estado();
+    std::vector<QStringList> sinUno = {contabilizado->renglones[1]};
+    std::vector<QStringList> conOtro = contabilizado->renglones;
+    for (const QStringList& r : Documentos({QStringLiteral("100")})) conOtro.push_back(r);
+    struct Intento {
+        const char* caso;
+        std::vector<QStringList> renglones;
+        int64_t version;
+    };
+    // Saved again as loaded (by a window open since before the entry, too), a payment taken
+    // out, one added, and the day emptied: each refused whole.
+    const std::vector<Intento> intentos = {
+        {"igual", contabilizado->renglones, contabilizado->version},
+        {"ventana anterior", cargado->renglones, cargado->version},
+        {"sin un pago", sinUno, contabilizado->version},
+        {"con otro pago", conOtro, contabilizado->version},
+        {"vaciado", {}, contabilizado->version},
+    };
+    for (const Intento& i : intentos) {
+        SCOPED_TRACE(i.caso);
+        const ResultadoDiaPago r = GuardaDiaPago(con, dia, i.renglones, i.version, {});
+        EXPECT_EQ(r.estado, ResultadoDiaPago::Estado::Rechazado);
+        EXPECT_EQ(r.mensaje, QStringLiteral("El día 10/04/2026 ya fue contabilizado en la póliza de pagos en caja 7, no "
+                                            "se puede modificar."));
+        EXPECT_EQ(estado(), antes);
+    }
+    // Its payments stay paid: not offered to another day, nor paid on one, nor dispatched again.
+    EXPECT_EQ(Referencias(BuscaDocumentosCaja(con, {})), (QStringList{QStringLiteral("1234-2"), QStringLiteral("100")}));
+    EXPECT_EQ(GuardaDiaPago(con, QDate(2026, 4, 11), cargado->renglones, std::nullopt, {}).mensaje,
+              DocumentoYaPagado(QStringLiteral("1234-1")));
+    DatosEnvioCaja otra = EnvioCaja(9, {DocCaja(1, 0, "1234-1", 1234, "300")});
+    EXPECT_EQ(GuardaEnvioCaja(con, otra).estado, ResultadoEnvioCaja::Estado::Rechazada);
+    EXPECT_EQ(estado(), antes);
+}
+
+TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
+{
+    // Order 100 and instalment 1 of order 1234 wait, dispatched, in a live list.
+    DespachaDocumentos();
+    const auto cuenta = [this] {
+        return FilasCaja(QStringLiteral("SELECT (SELECT COUNT(*) FROM CXP_Cheques), (SELECT COUNT(*) FROM "
+                                        "CXP_CadenaProductiva), (SELECT COUNT(*) FROM CXP_CajaPagadora), (SELECT "
+                                        "COUNT(*) FROM CXP_CadenaProductivaPago), (SELECT COUNT(*) FROM "
+                                        "CXP_DetalleFacturas WHERE CXP_Pagado = 1)"));
+    };
+    const QStringList antes = cuenta();
+    struct Escritura {
+        const char* clave;
+        int32_t folioDoc;
+    };
+    // Each spelt so the plain digits (and instalment) stored would be another text, or naming
+    // another order than the document folio given with it.
+    const std::vector<Escritura> escrituras = {
+        {"+100", 100},   {"1e2", 100},      {"0x64", 100},      {"\xef\xbc\x91\xef\xbc\x90\xef\xbc\x90", 100},
+        {"100.0", 100},  {"-100", 100},     {"100-", 100},      {"1234 - 1", 1234},
+        {"1234-+1", 1234}, {"1234--1", 1234}, {"99", 100},       {"1234-1", 100},
+    };
+    const auto renglon = [](const Escritura& e) {
+        return RenglonDocumento{1, 0, QString::fromUtf8(e.clave), e.folioDoc, QStringLiteral("PAPELERA DEL NORTE"),
+                                TextoAMoneda(QStringLiteral("300")), QStringLiteral("2101 01")};
+    };
+    for (const Escritura& e : escrituras) {
+        SCOPED_TRACE(e.clave);
+        const QString esperado =
+            QStringLiteral("Este Documento Orden de Compra - ") + QString::fromUtf8(e.clave) + QStringLiteral(" no existe, Verifique...");
+        pagos::DatosCheque cheque;
+        cheque.folio = 1;
+        cheque.fecha = QDate(2026, 4, 2);
+        cheque.tipoPoliza = QStringLiteral("E");
+        cheque.numeroPoliza = 31;
+        cheque.ctaBanco = QStringLiteral("1102 01");
+        cheque.numeroCheque = 500;
+        cheque.documentos = {renglon(e)};
+        const auto rc = pagos::GuardaCheque(con, cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
+        EXPECT_EQ(rc.estado, pagos::ResultadoGuardaCheque::Estado::Rechazado);
+        EXPECT_EQ(rc.mensaje, esperado);
+        pagos::DatosCadena cadena;
+        cadena.folio = 1;
+        cadena.fecha = cadena.fechaVence = QDate(2026, 4, 2);
+        cadena.documentos = {renglon(e)};
+        const auto rk = pagos::GuardaCadena(con, cadena);
+        EXPECT_EQ(rk.estado, pagos::ResultadoListaPago::Estado::Rechazada);
+        EXPECT_EQ(rk.mensaje, esperado);
+        DatosEnvioCaja envio = EnvioCaja(9, {renglon(e)});
+        const auto re = GuardaEnvioCaja(con, envio);
+        EXPECT_EQ(re.estado, ResultadoEnvioCaja::Estado::Rechazada);
+        EXPECT_EQ(re.mensaje, esperado);
+        pagos::DatosPagoCadena pago;
+        pago.folio = 1;
+        pago.fecha = QDate(2026, 4, 2);
+        pago.tipoPoliza = QStringLiteral("E");
+        pago.numeroPoliza = 32;
+        pago.ctaBanco = QStringLiteral("1102 01");
+        pago.documentos = {renglon(e)};
+        const auto rp = pagos::GuardaPagoCadena(con, pago);
+        EXPECT_EQ(rp.estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
+        EXPECT_EQ(rp.mensaje, esperado);
+        EXPECT_EQ(cuenta(), antes);
+    }
 }
 
 TEST_P(CajaPagadora, DosEstacionesPaganUnDocumento)

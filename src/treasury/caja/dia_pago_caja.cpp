@@ -26,6 +26,13 @@ QString textos_dia_pago::DocumentoYaPagado(const QString& referencia)
     return QStringLiteral("El documento ") + referencia + QStringLiteral(" ya fue pagado, Verifique...");
 }
 
+QString textos_dia_pago::DiaContabilizado(const QDate& dia, int32_t poliza)
+{
+    return QStringLiteral("El día ") + dia.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" ya fue contabilizado en la póliza de pagos en caja ") + QString::number(poliza) +
+           QStringLiteral(", no se puede modificar.");
+}
+
 namespace {
 
 // The live dispatch rows, joined to their lists (aliases d and c).
@@ -165,25 +172,41 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
         t.Deshace();
         return ResultadoDiaPago{estado, mensaje};
     };
+    // A replenished day, and a day whose payments entry is booked, are closed: what was booked
+    // (or replenished) must stay what the day holds. A window that loaded the day before either
+    // is told so too, not merely that the day changed.
     bool existe = false;
-    {
+    const auto cerrado = [&]() -> std::optional<QString> {
         const RecordsetRef rs = c.Ejecuta(
-            QStringLiteral("SELECT CJP_Estatus, VersionFila FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ?"), {fecha});
-        if (!rs) return falla();
-        if (!rs->EOF_()) {
-            existe = true;
-            if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("P"))
-                return rechaza(ResultadoDiaPago::Estado::Rechazado, kDiaRepuesto);
-        }
+            QStringLiteral("SELECT CJP_Estatus, CJP_PolizaPagos FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ?"), {fecha});
+        if (!rs) return std::nullopt;
+        existe = !rs->EOF_();
+        if (!existe) return QString();
+        if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("P")) return kDiaRepuesto;
+        const int32_t poliza = int32_t(NuloALargo(rs->Campo(1)));
+        return poliza != 0 ? DiaContabilizado(fecha, poliza) : QString();
+    };
+    {
+        const auto motivo = cerrado();
+        if (!motivo) return falla();
+        if (!motivo->isEmpty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, *motivo);
     }
     // A day saved meanwhile by another workstation, or saved again since this one loaded it.
     if (existe != versionCargada.has_value()) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
     if (existe) {
+        // The claim states the day still open, so a run that books it meanwhile (its mark waits
+        // for this claim, or this claim for its mark) is never written over.
         const int n = c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET ") + SumaVersion() +
-                                          QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_Estatus <> 'P' AND VersionFila = ?"),
+                                          QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_Estatus <> 'P' AND "
+                                                         "CJP_PolizaPagos = 0 AND VersionFila = ?"),
                                       {fecha, qlonglong(*versionCargada)});
         if (n < 0) return falla();
-        if (n == 0) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
+        if (n == 0) {
+            const auto motivo = cerrado();
+            if (!motivo) return falla();
+            if (!motivo->isEmpty()) return rechaza(ResultadoDiaPago::Estado::Rechazado, *motivo);
+            return rechaza(ResultadoDiaPago::Estado::Modificado, {});
+        }
         // Its old documents go back to their live dispatch lists, then its rows go.
         if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraDet SET CJD_Estatus = 'G' WHERE CJD_Estatus = 'P' "
                                            "AND EXISTS (SELECT 1 FROM CXP_CajaPagadoraPagoDet P WHERE P.CPD_Fecha = ? "

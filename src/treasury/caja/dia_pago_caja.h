@@ -3,8 +3,8 @@
 // office paid. The search of dispatched documents not yet paid, a day's stored list, its save
 // (the day's documents marked paid in their dispatch lists, those taken out of a saved day
 // given back) and its printout. Each save is one transaction under the payout turn; a day that
-// another workstation changed or a replenishment covered meanwhile, or a document another day
-// paid meanwhile, refuses it and nothing is written.
+// another workstation changed, a replenishment covered or the payments entry booked meanwhile,
+// or a document another day paid meanwhile, refuses it and nothing is written.
 
 #include <QDate>
 #include <QString>
@@ -70,7 +70,9 @@ struct ResultadoDiaPago {
     QString mensaje;  // Rechazado: why
 };
 // Saves the day's list. `versionCargada`: the version of the stored day the window loaded
-// (none for a day it found without a list). A saved day is claimed at that version, its old
+// (none for a day it found without a list). A replenished day, or one whose payments entry is
+// booked, is refused whole (Rechazado, with the reason): its documents stay paid on it and
+// never go back to their dispatch lists. A saved day is claimed at that version, its old
 // documents given back to their dispatch lists ('G') and its rows deleted; a new day gets its
 // header. Then every document, still unpaid in a live dispatch list, is written with the
 // values of its dispatch row and marked paid there ('P') with its list, and the day's total
@@ -92,6 +94,8 @@ inline const QString kDiaGuardado = QStringLiteral("Listado de documentos pagado
 inline const QString kDiaRepuesto = QStringLiteral("El día ya fue repuesto, no se puede modificar.");
 inline const QString kImpresionDia = QStringLiteral("Listado de Documentos pagados el ");
 QString DocumentoYaPagado(const QString& referencia);
+// A day whose payments entry (number `poliza`) is booked.
+QString DiaContabilizado(const QDate& dia, int32_t poliza);
 }  // namespace textos_dia_pago
 
 }  // namespace provexa::caja

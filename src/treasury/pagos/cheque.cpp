@@ -158,6 +158,11 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
     ResultadoGuardaCheque r;
     r.folioTecleado = d.folio;
     r.numeroTecleado = d.numeroCheque;
+    if (const auto sinForma = PrimeraClaveSinForma(DocumentosAPagarCheque(d.documentos))) {
+        r.estado = ResultadoGuardaCheque::Estado::Rechazado;
+        r.mensaje = *sinForma;
+        return r;
+    }
     for (RenglonDocumento& x : d.documentos) x.clave = ClaveDocumentoGuardada(x.tipo, x.clave);
     // What is stored as the cheque's total is what its stored documents add up to.
     const std::optional<Moneda> total = SumaExacta(d.documentos, [](const RenglonDocumento& x) { return x.importe; });

@@ -523,6 +523,22 @@ std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vect
     return std::nullopt;
 }
 
+std::optional<QString> PrimeraClaveSinForma(const std::vector<DocumentoAPagar>& documentos)
+{
+    for (const DocumentoAPagar& d : documentos) {
+        const auto t = TipoDocumentoDeCodigo(d.tipo);
+        if (!t) continue;
+        const bool esOrden = d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior;
+        const auto orden = esOrden ? ClaveOrdenDePago(d.clave) : std::nullopt;
+        const bool canonica = esOrden ? orden && (d.folioDoc == 0 || orden->folio == d.folioDoc)
+                                      : ClaveCanonicaDocumento(d.tipo, d.clave).has_value();
+        if (!canonica)
+            return AperturaPagoVigente(*t, AnioDocumento(d.tipo, d.anio), d.clave) +
+                   QStringLiteral(" no existe, Verifique...");
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // Each document as the first live chain holding it keeps it, in the documents' order; a document

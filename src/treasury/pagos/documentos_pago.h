@@ -126,6 +126,11 @@ struct DocumentoAPagar {
 // PagoVigente gives it; a few statements for the whole list.
 std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                                          const std::vector<PagoRetenedor>& pagos, bool& ok);
+// The first of the documents, in their order, whose key has no canonical form, or whose order
+// key names another folio than the document folio given with it (when not 0): the refusal that
+// names it. A payout stores and compares only canonical keys, so one spelt otherwise ("+100",
+// "1e2", "1234 - 1") would escape the live checks of the document it names.
+std::optional<QString> PrimeraClaveSinForma(const std::vector<DocumentoAPagar>& documentos);
 // The first of the documents, in their order, that is in no live factoring chain or whose chain
 // row is paid, with DocumentoEnCadena's message; one statement a hundred documents.
 std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,

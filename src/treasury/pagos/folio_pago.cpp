@@ -179,6 +179,11 @@ ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const Lista
                                              const std::vector<RenglonDocumento>& documentos, const QString& textoTotal)
 {
     ResultadoListaPago r;
+    if (const auto sinForma = PrimeraClaveSinForma(DocumentosAPagarDe(documentos))) {
+        r.estado = ResultadoListaPago::Estado::Rechazada;
+        r.mensaje = *sinForma;
+        return r;
+    }
     sql::Conexion& c = *con;
     // Under the payout turn a document checked free here stays free until this transaction ends.
     TransaccionPago t(con);

@@ -156,6 +156,11 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
                                            const std::function<int32_t()>& numeroPolizaNuevo)
 {
     ResultadoGuardaPagoCadena r;
+    if (const auto sinForma = PrimeraClaveSinForma(DocumentosAPagarDe(d.documentos))) {
+        r.estado = ResultadoGuardaPagoCadena::Estado::Rechazado;
+        r.mensaje = *sinForma;
+        return r;
+    }
     sql::Conexion& c = *con;
     // Under the payout turn a document checked here stays as checked until this transaction ends.
     TransaccionPago t(con);
