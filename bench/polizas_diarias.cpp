@@ -37,6 +37,7 @@ struct BaseCorridaPolizas {
     {
         InstalaEsquema(*empresa.con);
         CreaBaseContable(*contable.con);
+        AseguraOrigenPolizas(*contable.con);
         RegistraProcedimientosNucleo();
         RegistraProcedimientosContabilidad();
         gConexion = empresa.con;
@@ -76,7 +77,12 @@ struct BaseCorridaPolizas {
         d.hoy = kPrimerDiaCorrida;
         return d;
     }
-    void Vacia() { contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]")); }
+    // The entries and what they booked: each round books the days afresh under the same numbers.
+    void Vacia()
+    {
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL"));
+    }
     long Filas()
     {
         const auto rs = contable.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]"));
