@@ -375,7 +375,9 @@ TEST_P(Conexiones, LasSesionesDelServidorNoCompilanSusSentencias)
 {
     if (!EsPostgres()) GTEST_SKIP() << "sólo el servidor compila sus planes";
     for (const bool reabierta : {false, true}) {
-        if (reabierta) ASSERT_TRUE(con->Reabre());
+        if (reabierta) {
+            ASSERT_TRUE(con->Reabre());
+        }
         const auto rs = con->Ejecuta(QStringLiteral("SELECT current_setting('jit')"));
         ASSERT_TRUE(rs && !rs->EOF_()) << reabierta;
         EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("off")) << reabierta;
