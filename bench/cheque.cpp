@@ -1,8 +1,10 @@
 // Saving a cheque that pays 200 purchase orders, each with a payment-request invoice and a
 // processed receipt of two invoices (600 invoices marked paid), against bare statements writing
 // the same rows: the header, the 200 detail rows in the same batches and the 600 invoices
-// updated by their keys. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG
-// (in a schema of its own) when set.
+// updated by their keys. Each after a history of earlier cheques (the argument: how many, 200
+// other documents each), then after ten times as many: a save costs the same whatever the
+// history. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (in a schema of
+// its own) when set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,9 +19,12 @@ using namespace provexa;
 namespace {
 
 constexpr int kDocumentosCheque = 200;
+// The benchmark's own cheques come after the history's folios.
+constexpr int kPrimerFolioCheque = 1000000;
 
 struct BaseCheques : bench::BaseBench {
-    int folio = 0;
+    int folio = kPrimerFolioCheque;
+    int historia = 0;  // earlier cheques
 
     BaseCheques() : BaseBench(QStringLiteral("c.db"))
     {
@@ -68,8 +73,34 @@ struct BaseCheques : bench::BaseBench {
         d.textoTotal = d.total.Texto();
         return d;
     }
-    // The documents free again for the next cheque.
-    void Libera() { con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B'")); }
+    // Earlier live cheques up to `cheques`, each paying 200 documents of its own.
+    void Historia(int cheques)
+    {
+        if (cheques <= historia) return;
+        const int n = cheques - historia;
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, "
+                                               "CHE_NoPoliza, CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, CHE_Total, "
+                                               "CHE_Estatus, CHE_Transferencia, CHE_ParaAbono) SELECT %1 + i, %2, 'E', "
+                                               "%1 + i, '1102 01 001', %1 + i, '2101 01', 20000, 'G', 0, 1 FROM s")
+                                    .arg(historia + 1)
+                                    .arg(Fecha(QStringLiteral("i % 700"))));
+        con->Ejecuta(Serie(n * kDocumentosCheque) +
+                     QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, "
+                                    "CHD_FolioDoc, CHD_Nombre, CHD_Importe) SELECT %1 + i / %2, 1, 0, "
+                                    "CAST(%3 + i AS VARCHAR(20)), %3 + i, 'OTRO PROVEEDOR', 100 FROM s")
+                         .arg(historia + 1)
+                         .arg(kDocumentosCheque)
+                         .arg(100000 + historia * kDocumentosCheque));
+        historia = cheques;
+        // As a server's own statistics would hold them.
+        if (pg) con->Ejecuta(QStringLiteral("ANALYZE CXP_Cheques, CXP_ChequesDet"));
+    }
+    // The documents free again for the next cheque: the benchmark's own cheques go.
+    void Libera()
+    {
+        con->Ejecuta(QStringLiteral("DELETE FROM CXP_ChequesDet WHERE CHD_Folio > ?"), {kPrimerFolioCheque});
+        con->Ejecuta(QStringLiteral("DELETE FROM CXP_Cheques WHERE CHE_Folio > ?"), {kPrimerFolioCheque});
+    }
 };
 
 BaseCheques& LaBaseCheques()
@@ -81,6 +112,7 @@ BaseCheques& LaBaseCheques()
 void BM_EscrituraDesnudaCheque(benchmark::State& estado)
 {
     auto& b = LaBaseCheques();
+    b.Historia(int(estado.range(0)));
     for (auto _ : estado) {
         estado.PauseTiming();
         b.Libera();
@@ -119,7 +151,7 @@ void BM_EscrituraDesnudaCheque(benchmark::State& estado)
         b.con->Ejecuta(marca.arg(1).arg(entradas.join(QLatin1Char(','))), v);
         if (!b.con->CommitTrans()) {
             estado.SkipWithError("la escritura falló");
-            break;
+            return;
         }
     }
 }
@@ -127,6 +159,7 @@ void BM_EscrituraDesnudaCheque(benchmark::State& estado)
 void BM_GuardaCheque200Documentos(benchmark::State& estado)
 {
     auto& b = LaBaseCheques();
+    b.Historia(int(estado.range(0)));
     for (auto _ : estado) {
         estado.PauseTiming();
         b.Libera();
@@ -136,7 +169,7 @@ void BM_GuardaCheque200Documentos(benchmark::State& estado)
         const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
         if (pagos::GuardaCheque(b.con, d, {}, sinContable).estado != pagos::ResultadoGuardaCheque::Estado::Guardado) {
             estado.SkipWithError("el cheque no se guardó");
-            break;
+            return;
         }
     }
     const int marcadas = b.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = ?"),
@@ -148,8 +181,11 @@ void BM_GuardaCheque200Documentos(benchmark::State& estado)
 
 }  // namespace
 
-BENCHMARK(BM_EscrituraDesnudaCheque)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GuardaCheque200Documentos)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Side by side on each history, the shorter first.
+BENCHMARK(BM_EscrituraDesnudaCheque)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GuardaCheque200Documentos)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EscrituraDesnudaCheque)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GuardaCheque200Documentos)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {

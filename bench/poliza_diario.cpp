@@ -27,15 +27,19 @@ struct BasePolizas : bench::BaseBench {
     BasePolizas() : BaseBench(QStringLiteral("c.db"))
     {
         CreaBaseContable(*con);
+        AseguraOrigenPolizas(*con);
         std::vector<QVariantList> filas;
+        // A debit and a credit of each amount: the writer refuses an entry that does not balance.
         for (int i = 0; i < kLineas; ++i)
-            filas.push_back({1000.125 + i, QStringLiteral("5101 01 %1").arg(i % 999 + 1, 3, 10, QLatin1Char('0')),
+            filas.push_back({1000.125 + i / 2, QStringLiteral("5101 01 %1").arg(i % 999 + 1, 3, 10, QLatin1Char('0')),
                              QStringLiteral("01 02 03"), QStringLiteral("RENGLON %1").arg(i), i % 2 ? QStringLiteral("A") : QStringLiteral("C"), QString()});
         lineas = LineasPoliza(sql::Recordset({QStringLiteral("TOTAL"), QStringLiteral("Cuenta"), QStringLiteral("CentroCosto"),
                                               QStringLiteral("Concepto"), QStringLiteral("tipo"), QStringLiteral("Senal")},
                                              std::move(filas)),
                               QString());
     }
+    // Each round books sources of its own, as every day's entries do: none was booked before.
+    int ronda = 0;
     EncabezadoPoliza Encabezado(int numero) const
     {
         EncabezadoPoliza e;
@@ -72,7 +76,7 @@ void BM_InsercionDesnudaPolizas(benchmark::State& estado)
         for (int n = 1; n <= kPolizas; ++n)
             if (!b.InsercionDesnuda(n)) {
                 estado.SkipWithError("la inserción falló");
-                break;
+                return;
             }
     }
     if (b.Filas() != kPolizas * (kLineas + 1)) estado.SkipWithError("faltan renglones");
@@ -85,13 +89,17 @@ void BM_EscribePolizas(benchmark::State& estado)
         estado.PauseTiming();
         b.Vacia();
         estado.ResumeTiming();
+        ++b.ronda;
         // As a daily run: each entry searches its number from the one after the last.
         int siguiente = 1;
         for (int n = 0; n < kPolizas; ++n) {
-            const auto r = EscribePoliza(*b.con, b.Encabezado(siguiente), b.lineas, NumeracionPoliza::DesdeNumero);
+            EncabezadoPoliza e = b.Encabezado(siguiente);
+            e.origen.clase = QStringLiteral("BENCH");
+            e.origen.origen = QStringLiteral("%1 %2").arg(b.ronda).arg(n);
+            const auto r = EscribePoliza(*b.con, e, b.lineas, NumeracionPoliza::DesdeNumero);
             if (r.estado != ResultadoPoliza::Estado::Escrita) {
                 estado.SkipWithError("la póliza no se escribió");
-                break;
+                return;
             }
             siguiente = r.numero + 1;
         }

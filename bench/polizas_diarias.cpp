@@ -37,6 +37,7 @@ struct BaseCorridaPolizas {
     {
         InstalaEsquema(*empresa.con);
         CreaBaseContable(*contable.con);
+        AseguraOrigenPolizas(*contable.con);
         RegistraProcedimientosNucleo();
         RegistraProcedimientosContabilidad();
         gConexion = empresa.con;
@@ -76,7 +77,7 @@ struct BaseCorridaPolizas {
         d.hoy = kPrimerDiaCorrida;
         return d;
     }
-    // The source keys go too: a run over days its kind posted would ask before writing them again.
+    // The entries and what they booked: each round books the days afresh under the same numbers.
     void Vacia()
     {
         contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -115,17 +116,54 @@ void BM_RestauraSQLiteComoEmpresaNueva(benchmark::State& estado)
     QFile::remove(respaldo);
 }
 
+// The database copy inside a backup file, into `copia`: its head first (the mark, the engine,
+// the size and the checksum of what follows the blank line that ends it), then the copy read
+// whole against them. The reason it is not one, or nothing.
+QString CopiaDentroDelRespaldo(const QString& respaldo, const QString& copia)
+{
+    QFile entrada(respaldo);
+    if (!entrada.open(QIODevice::ReadOnly)) return entrada.errorString();
+    const QByteArray inicio = entrada.peek(1024);
+    const qsizetype fin = inicio.indexOf("\n\n");
+    if (!inicio.startsWith("PROVEXA RESPALDO 1\n") || fin < 0) return QStringLiteral("el respaldo no tiene cabecera");
+    qint64 bytes = -1;
+    QByteArray sha256, motor;
+    for (const QByteArray& linea : inicio.left(fin).split('\n')) {
+        if (linea.startsWith("bytes=")) bytes = linea.mid(6).toLongLong();
+        else if (linea.startsWith("sha256=")) sha256 = linea.mid(7);
+        else if (linea.startsWith("motor=")) motor = linea.mid(6);
+    }
+    if (motor != "sqlite") return QStringLiteral("la cabecera no dice sqlite");
+    if (bytes != entrada.size() - (fin + 2)) return QStringLiteral("la copia no mide lo que dice la cabecera");
+    if (!entrada.seek(fin + 2)) return entrada.errorString();
+    QFile salida(copia);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return salida.errorString();
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    while (!entrada.atEnd()) {
+        const QByteArray bloque = entrada.read(1 << 20);
+        if (bloque.isEmpty()) return entrada.errorString();
+        suma.addData(bloque);
+        if (salida.write(bloque) != bloque.size()) return salida.errorString();
+    }
+    if (suma.result().toHex() != sha256) return QStringLiteral("la suma de la copia no es la de la cabecera");
+    return {};
+}
+
 // Arg 1: the full check (index entries against their rows) with the page cache the restore
 // gives it; 0: the structure of the pages only, with the engine's own cache (a larger one only
-// slows it).
+// slows it). On the database copy inside the backup, taken out of it first.
 void BM_ComprobacionDelRespaldo(benchmark::State& estado)
 {
     auto& e = EmpresaDeRespaldo();
     if (!e.lista) return estado.SkipWithError("no se pudo crear la empresa");
-    const QString respaldo = e.carpeta.filePath(QStringLiteral("comprobar.BAK"));
+    const QString archivo = e.carpeta.filePath(QStringLiteral("comprobar.BAK"));
+    const QString respaldo = e.carpeta.filePath(QStringLiteral("comprobar.db"));
     QString error;
-    if (!sql::RespaldaBD(sql::DatosConexion::SQLite(e.archivo), respaldo, &error))
+    if (!sql::RespaldaBD(sql::DatosConexion::SQLite(e.archivo), archivo, &error))
         return estado.SkipWithError(error.toStdString().c_str());
+    error = CopiaDentroDelRespaldo(archivo, respaldo);
+    QFile::remove(archivo);
+    if (!error.isEmpty()) return estado.SkipWithError(error.toStdString().c_str());
     const bool completa = estado.range(0) != 0;
     const char* pragma = completa ? "PRAGMA integrity_check" : "PRAGMA quick_check";
     for (auto _ : estado) {

@@ -267,8 +267,11 @@ CREATE TABLE CXP_ChequesDet (
 );
 GO
 
--- The live-payout check finds a document by its kind, year and key as typed.
+-- The live-payout check finds a document by its kind, year and key as typed, or by its folio
+-- (keys typed in another spelling, and the orders' marks, which know only the folio).
 CREATE INDEX IX_CXP_ChequesDet_Documento ON CXP_ChequesDet (CHD_Tipo, CHD_Anio, CHD_Referencia);
+GO
+CREATE INDEX IX_CXP_ChequesDet_FolioDoc ON CXP_ChequesDet (CHD_FolioDoc, CHD_Tipo, CHD_Anio);
 GO
 
 CREATE TABLE CXP_ChequesEntCaja (
@@ -334,6 +337,8 @@ GO
 
 CREATE INDEX IX_CXP_CadenaProductivaDet_Documento ON CXP_CadenaProductivaDet (CPD_TipoDoc, CPD_Anio, CPD_Referencia);
 GO
+CREATE INDEX IX_CXP_CadenaProductivaDet_FolioDoc ON CXP_CadenaProductivaDet (CPD_FolioDoc, CPD_TipoDoc, CPD_Anio);
+GO
 
 CREATE TABLE CXP_CadenaProductivaPago (
     -- Payments of documents in factoring chains. CPP_Estatus: 'G' saved, 'B' cancelled.
@@ -365,6 +370,11 @@ CREATE TABLE CXP_CadenaProductivaPagoDet (
 );
 GO
 
+CREATE INDEX IX_CXP_CadenaProductivaPagoDet_Documento ON CXP_CadenaProductivaPagoDet (CPPD_Tipo, CPPD_Anio, CPPD_Referencia);
+GO
+CREATE INDEX IX_CXP_CadenaProductivaPagoDet_FolioDoc ON CXP_CadenaProductivaPagoDet (CPPD_FolioDoc, CPPD_Tipo, CPPD_Anio);
+GO
+
 CREATE TABLE CXP_CajaPagadora (
     -- Lists of documents sent to the paying cash office. CAJ_Estatus: 'G' saved, 'P' a
     -- document was paid, 'B' cancelled.
@@ -393,6 +403,8 @@ CREATE TABLE CXP_CajaPagadoraDet (
 GO
 
 CREATE INDEX IX_CXP_CajaPagadoraDet_Documento ON CXP_CajaPagadoraDet (CJD_TipoDoc, CJD_Anio, CJD_Referencia);
+GO
+CREATE INDEX IX_CXP_CajaPagadoraDet_FolioDoc ON CXP_CajaPagadoraDet (CJD_FolioDoc, CJD_TipoDoc, CJD_Anio);
 GO
 
 CREATE TABLE CXP_CajaPagadoraPago (

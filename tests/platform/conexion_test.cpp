@@ -369,6 +369,21 @@ TEST_P(Conexiones, UnCambioDeEsquemaNoDejaSentenciasPreparadasViejas)
     EXPECT_TRUE(rs->TieneColumna(QStringLiteral("PAD_Nuevo")));
 }
 
+// The server's JIT would compile a statement estimated past its thresholds at every run; the
+// program's sessions run with it off, a reopened one too.
+TEST_P(Conexiones, LasSesionesDelServidorNoCompilanSusSentencias)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "sólo el servidor compila sus planes";
+    for (const bool reabierta : {false, true}) {
+        if (reabierta) {
+            ASSERT_TRUE(con->Reabre());
+        }
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT current_setting('jit')"));
+        ASSERT_TRUE(rs && !rs->EOF_()) << reabierta;
+        EXPECT_EQ(rs->Campo(0).toString(), QStringLiteral("off")) << reabierta;
+    }
+}
+
 TEST_P(Conexiones, UnaConexionQueElProgramaCerroSeInformaCerradaNoPerdida)
 {
     RegistraProcedimiento(QStringLiteral("GEN_PruebaCerrada"), [](LlamadaProcedimiento&) { return true; });

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QHash>
 #include <QTest>
 #include <QThread>
 #include <set>
@@ -20,6 +22,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
+#include "platform/sql/plan_sentencia.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
@@ -716,6 +719,119 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     Totaliza(nuevo);
     EXPECT_EQ(GeneraCheque(con, nuevo, true, false).mensaje, kGenerada);
     EXPECT_EQ(Pagadas(), (QStringList{QStringLiteral("F-501|9"), QStringLiteral("F-502|2"), QStringLiteral("F-R11|2")}));
+}
+
+// Each read of a payout's document rows, in a cheque's save, entry and cancellation, is served
+// by an index by one document or one payout: none walks the rows of every earlier payout, so a
+// cheque costs the same after years of them. Checked on the engine's own plan over a history;
+// the server is told not to scan a table whole wherever an index can serve.
+TEST_P(ChequePrueba, LasLecturasDeLosDocumentosPagadosNoRecorrenLaHistoria)
+{
+    static const QRegularExpression tablas(QStringLiteral("\\bCXP_(ChequesDet|CadenaProductivaDet|CajaPagadoraDet)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    struct Sentencia {
+        QString sql;
+        QVariantList valores;
+    };
+    // A history of 100 live payouts of each kind, 40 documents each (every kind, prior years'
+    // under one year), and what the server knows of it.
+    for (const auto& [cabecera, detalle] :
+         {std::pair{"CXP_Cheques (CHE_Folio, CHE_Estatus)", "CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, CHD_FolioDoc)"},
+          std::pair{"CXP_CadenaProductiva (CAP_Folio, CAP_Estatus)",
+                    "CXP_CadenaProductivaDet (CPD_Folio, CPD_TipoDoc, CPD_Anio, CPD_Referencia, CPD_FolioDoc)"},
+          std::pair{"CXP_CajaPagadora (CAJ_Folio, CAJ_Estatus)",
+                    "CXP_CajaPagadoraDet (CJD_Folio, CJD_TipoDoc, CJD_Anio, CJD_Referencia, CJD_FolioDoc)"}}) {
+        const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+        ASSERT_TRUE(con->Ejecuta(serie.arg(99) + QStringLiteral("INSERT INTO ") + QLatin1String(cabecera) +
+                                 QStringLiteral(" SELECT 1001 + i, 'G' FROM s")));
+        ASSERT_TRUE(con->Ejecuta(serie.arg(3999) + QStringLiteral("INSERT INTO ") + QLatin1String(detalle) +
+                                 QStringLiteral(" SELECT 1001 + i / 40, 1 + i % 4, CASE WHEN i % 4 >= 2 THEN 2024 ELSE 0 "
+                                                "END, CAST(100000 + i AS VARCHAR(20)), 100000 + i FROM s")));
+    }
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("ANALYZE CXP_Cheques, CXP_ChequesDet, CXP_CadenaProductiva, "
+                                                "CXP_CadenaProductivaDet, CXP_CajaPagadora, CXP_CajaPagadoraDet")));
+    }
+    std::vector<Sentencia> vistas;
+    struct Observa {
+        sql::ObservadorSentencias anterior;
+        ~Observa() { sql::InstalaObservadorSentencias(std::move(anterior)); }
+    } observa{sql::InstalaObservadorSentencias([&, propia = con.get()](const sql::Conexion& c, const QString& s,
+                                                                       const QVariantList& v) {
+        if (&c == propia && tablas.match(s).hasMatch()) vistas.push_back({s, v});
+    })};
+    DatosCheque d = Datos(4);
+    d.documentos.push_back(Doc(3, 2024, "120", 120, "700"));
+    Totaliza(d);
+    const ResultadoGenera g = GeneraCheque(con, d, true, false);
+    ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
+    bool ok = false;
+    const auto cargado = LeeCheque(con, 4, ok);
+    ASSERT_TRUE(ok && cargado);
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaCheque(con, 4, cargado->version, QString()));
+    sql::InstalaObservadorSentencias(std::move(observa.anterior));
+
+    // A step on one of the tables: SQLite names it by its alias in the statement.
+    static const QRegularExpression nombrada(
+        QStringLiteral("\\bCXP_(ChequesDet|CadenaProductivaDet|CajaPagadoraDet)\\b(?:\\s+(?:AS\\s+)?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pasoSQLite(QStringLiteral("^(SCAN|SEARCH) (\\w+)"));
+    static const QRegularExpression nodoServidor(
+        QStringLiteral("(Seq Scan on|Index Scan(?: Backward)? using \\w+ on|Index Only Scan(?: Backward)? using \\w+ on|"
+                       "Bitmap Index Scan on) (\\w+)"));
+    // The index is looked up by a document's key or folio, or by the payout's folio.
+    static const QRegularExpression porDocumento(QStringLiteral("_(folio|foliodoc|referencia)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tablaServidor(QStringLiteral("cxp_(chequesdet|cadenaproductivadet|cajapagadoradet)"));
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("SET enable_seqscan = off")));
+    }
+    std::set<QString> leidas;
+    for (const Sentencia& s : vistas) {
+        QString error;
+        const auto plan = sql::PlanSentencia(*con, s.sql, s.valores, &error);
+        ASSERT_TRUE(plan) << s.sql.toStdString() << ": " << error.toStdString();
+        const std::string texto = s.sql.toStdString() + "\n" + plan->join(QLatin1Char('\n')).toStdString();
+        if (!EsPostgres()) {
+            QHash<QString, QString> alias;  // alias or name, upper case -> the table
+            for (auto it = nombrada.globalMatch(s.sql); it.hasNext();) {
+                const auto m = it.next();
+                const QString tabla = m.captured(1).toLower();
+                alias.insert(QStringLiteral("CXP_") + m.captured(1).toUpper(), tabla);
+                const QString a = m.captured(2).toUpper();
+                if (!a.isEmpty() && !QStringList{"WHERE", "JOIN", "ON", "SET", "LEFT", "INNER", "ORDER", "GROUP"}.contains(a))
+                    alias.insert(a, tabla);
+            }
+            // A subquery may take an alias a table has elsewhere in the statement.
+            static const QRegularExpression subconsulta(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\w+)"));
+            for (const QString& l : *plan)
+                if (const auto m = subconsulta.match(l); m.hasMatch()) alias.remove(m.captured(1).toUpper());
+            for (const QString& l : *plan) {
+                const auto m = pasoSQLite.match(l);
+                if (!m.hasMatch() || !alias.contains(m.captured(2).toUpper())) continue;
+                leidas.insert(alias.value(m.captured(2).toUpper()));
+                EXPECT_TRUE(m.captured(1) == QLatin1String("SEARCH") && porDocumento.match(l).hasMatch()) << texto;
+            }
+            continue;
+        }
+        // The server: a node on one of the tables is an index scan whose condition names a key.
+        for (qsizetype i = 0; i < plan->size(); ++i) {
+            const auto m = nodoServidor.match(plan->at(i));
+            if (!m.hasMatch() || !tablaServidor.match(m.captured(2)).hasMatch()) continue;
+            leidas.insert(tablaServidor.match(m.captured(2)).captured(1));
+            EXPECT_FALSE(m.captured(1).startsWith(QLatin1String("Seq Scan"))) << texto;
+            bool condicion = false;
+            for (qsizetype j = i + 1; j < plan->size() && !plan->at(j).contains(QLatin1String("->")); ++j)
+                condicion = condicion || (plan->at(j).contains(QLatin1String("Index Cond:")) &&
+                                          porDocumento.match(plan->at(j)).hasMatch());
+            EXPECT_TRUE(condicion || m.captured(1).startsWith(QLatin1String("Seq Scan"))) << texto;
+        }
+    }
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("RESET enable_seqscan")));
+    }
+    EXPECT_EQ(leidas.size(), 3u) << "las tres tablas de documentos pagados se leen";
 }
 
 PROVEXA_INSTANCIA_MOTORES(ChequePrueba);

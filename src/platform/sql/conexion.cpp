@@ -1,4 +1,5 @@
 #include "platform/sql/conexion.h"
+#include "platform/sql/plan_sentencia.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -273,6 +274,9 @@ bool Conexion::AbreSesion()
         if (datos_.propia && !datos_.soloLectura && datos_.archivo != QLatin1String(":memory:")) Directo(QStringLiteral("PRAGMA journal_mode = WAL"));
     } else {
         Directo(QStringLiteral("SET client_min_messages = ERROR"));
+        // The program's statements are short: compiling one (the server's JIT, on by default
+        // for any plan whose estimate passes its thresholds) costs far more than it saves.
+        Directo(QStringLiteral("SET jit = off"));
     }
     errores_.clear();
     cerradaAdrede_ = false;
@@ -408,8 +412,24 @@ int Conexion::EjecutaCambio(const QString& sql, const QVariantList& valores)
     return Ejecuta(sql, valores, &afectadas) ? afectadas : -1;
 }
 
+namespace {
+ObservadorSentencias& ObservadorDeSentencias()
+{
+    static ObservadorSentencias observador;
+    return observador;
+}
+}  // namespace
+
+ObservadorSentencias InstalaObservadorSentencias(ObservadorSentencias observador)
+{
+    ObservadorSentencias anterior = std::move(ObservadorDeSentencias());
+    ObservadorDeSentencias() = std::move(observador);
+    return anterior;
+}
+
 RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas)
 {
+    if (const ObservadorSentencias& o = ObservadorDeSentencias()) o(*this, sql, valores);
     errores_.clear();
     if (!VerificaAbierta()) return nullptr;
     const TablaNueva tabla =

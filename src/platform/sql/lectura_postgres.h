@@ -4,6 +4,10 @@
 // dates as local QDateTime), without the driver's per-row result objects and per-value Qt
 // date parsing. What this path does not bind alike, or a session that is busy, goes on through
 // Qt's driver.
+//
+// Every session of the program runs with the server's JIT compilation off (set when the
+// connection opens): its statements are short, and a plan estimated past the server's JIT
+// thresholds would be compiled again at every run, at a cost far above the statement's own.
 
 #include <libpq-fe.h>
 

@@ -414,8 +414,11 @@ QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const 
                                 const std::vector<DocumentoAPagar>& documentos, QVariantList& valores,
                                 const QString& folioDoc)
 {
-    QStringList exactas, porFolio;
-    QVariantList valoresExactos, valoresPorFolio;
+    // One alternative per key, each a few equalities: every engine reads each through an index
+    // of the rows' documents, however long the payouts' history.
+    QStringList partes;
+    const QString exacta = QLatin1Char('(') + tipo + QStringLiteral(" = ? AND ") + anio + QStringLiteral(" = ? AND ") +
+                           referencia + QStringLiteral(" = ?)");
     for (const DocumentoAPagar& d : documentos) {
         const int anioDoc = AnioDocumento(d.tipo, d.anio);
         const auto orden = d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior
@@ -423,24 +426,19 @@ QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const 
                                : std::nullopt;
         if (!folioDoc.isEmpty() && orden) {
             // Rows typed before keys were kept in one spelling ("0100") are found by their folio.
-            porFolio << QLatin1Char('(') + tipo + QStringLiteral(" = ? AND ") + anio + QStringLiteral(" = ? AND ((") +
-                            folioDoc + QStringLiteral(" = ? AND ") + referencia +
-                            (orden->parcialidad ? QStringLiteral(" LIKE '%-%'") : QStringLiteral(" NOT LIKE '%-%'")) +
-                            QStringLiteral(") OR ") + referencia + QStringLiteral(" = ?))");
-            valoresPorFolio << d.tipo << anioDoc << orden->folio << ClaveDocumentoGuardada(d.tipo, d.clave);
+            partes << QLatin1Char('(') + tipo + QStringLiteral(" = ? AND ") + anio + QStringLiteral(" = ? AND ") +
+                          folioDoc + QStringLiteral(" = ? AND ") + referencia +
+                          (orden->parcialidad ? QStringLiteral(" LIKE '%-%')") : QStringLiteral(" NOT LIKE '%-%')"));
+            valores << d.tipo << anioDoc << orden->folio;
+            partes << exacta;
+            valores << d.tipo << anioDoc << ClaveDocumentoGuardada(d.tipo, d.clave);
             continue;
         }
-        // Typed, so PostgreSQL compares the list's numbers as numbers. Without the folio column
-        // an order's key is compared as given: a caller passing stored rows' keys finds them.
-        exactas << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR))");
-        valoresExactos << d.tipo << anioDoc << (orden ? d.clave : ClaveDocumentoGuardada(d.tipo, d.clave));
+        // Without the folio column an order's key is compared as given: a caller passing stored
+        // rows' keys finds them.
+        partes << exacta;
+        valores << d.tipo << anioDoc << (orden ? d.clave : ClaveDocumentoGuardada(d.tipo, d.clave));
     }
-    QStringList partes;
-    if (!exactas.isEmpty())
-        partes << QLatin1Char('(') + tipo + QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia +
-                      QStringLiteral(") IN (VALUES ") + exactas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    partes << porFolio;
-    valores << valoresExactos << valoresPorFolio;
     if (partes.isEmpty()) return QStringLiteral("1 = 0");
     return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }

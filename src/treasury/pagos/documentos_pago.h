@@ -135,8 +135,8 @@ std::optional<QString> PrimeraClaveSinForma(const std::vector<DocumentoAPagar>& 
 // row is paid, with DocumentoEnCadena's message; one statement a hundred documents.
 std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                                            bool& ok);
-// "(tipo, anio, referencia) IN (VALUES ...)" over the documents' keys (year by AnioDocumento),
-// their values appended to `valores`; the columns are the caller's own names.
+// "(tipo = ? AND anio = ? AND referencia = ?) OR ..." over the documents' keys (year by
+// AnioDocumento), their values appended to `valores`; the columns are the caller's own names.
 // With `folioDoc` (the rows' document folio column) an order is matched by its folio, whole or
 // instalment, whatever spelling its row was stored with: rows of another instalment of the
 // same order come too, so a caller reading them compares ClaveCanonicaDocumento; an order
