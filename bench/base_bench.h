@@ -92,7 +92,13 @@ struct BaseBench {
         admin->Abre();
         admin->Ejecuta(QStringLiteral("CREATE SCHEMA ") + esquema);
         auto datos = sql::DatosConexion::PostgreSQL(url);
-        datos.opciones = QStringLiteral("options=-csearch_path=") + esquema;
+        // The schema's option would hide the settings PGOPTIONS gives (a run with the server's
+        // JIT off, a statement log): they go with it.
+        QString opciones = QStringLiteral("-csearch_path=") + esquema;
+        const QString pgOpciones = qEnvironmentVariable("PGOPTIONS").trimmed();
+        if (!pgOpciones.isEmpty()) opciones += QLatin1Char(' ') + pgOpciones;
+        opciones.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        datos.opciones = QStringLiteral("options='") + opciones + QLatin1Char('\'');
         con = std::make_shared<sql::Conexion>(datos);
         con->Abre();
     }

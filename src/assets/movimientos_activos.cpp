@@ -1,9 +1,13 @@
 #include "assets/movimientos_activos.h"
 
+#include <algorithm>
+#include <map>
+
 #include "assets/unidad_activos.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa::activos {
@@ -19,6 +23,28 @@ const QString kConsultaActivoMovible = QStringLiteral(
     "WHERE A.ACT_Clave = ? AND A.ACT_Eliminado = 0 "
     "AND EXISTS (SELECT 1 FROM INV_ActivoAlmacen AA WHERE AA.ACT_Clave = A.ACT_Clave) "
     "AND NOT EXISTS (SELECT 1 FROM INV_Bodega B WHERE B.ACT_Clave = A.ACT_Clave)");
+
+// The server's clock as the column keeps it: whole seconds of local time, without a zone
+// (PostgreSQL's CURRENT_TIMESTAMP carries one and fractions).
+QString RelojMovimientos(const sql::Conexion& con)
+{
+    return con.motor() == sql::Motor::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("GETDATE()");
+}
+
+// A movement's date: the clock to the second, or a second after the asset's latest movement
+// when the clock has not passed it. Two movements within one second (a return followed at once
+// by a new move, or one transaction's server clock standing still) must still come out in the
+// order made.
+QDateTime FechaMovimiento(QDateTime ahora, const QDateTime& ultima)
+{
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    if (ultima.isValid() && ultima >= ahora) return ultima.addSecs(1);
+    return ahora;
+}
+
+const QString kInsertaMovimiento = QStringLiteral(
+    "INSERT INTO INV_Movimiento (ACT_Clave, MOV_Fecha, MOV_UbicacionAnterior, MOV_UbicacionActual, MOV_Motivo, "
+    "MOV_ClaveDire, MOV_ClaveDepa) VALUES ");
 
 bool EsAlmacenMovimiento(const QString& ubicacion) { return ubicacion.trimmed().toUpper() == kUbicacionAlmacen; }
 
@@ -54,10 +80,7 @@ bool InsertaMovimientoSP(sql::LlamadaProcedimiento& p)
 bool InsertaMovimientoActivo(sql::Conexion& con, int32_t clave, const QVariant& anterior, const QString& actual,
                              const QString& motivo, const QVariant& direccion, const QVariant& departamento)
 {
-    // The server's clock as the column keeps it: whole seconds of local time, without a zone
-    // (PostgreSQL's CURRENT_TIMESTAMP carries one and fractions).
-    const QString ahora = con.motor() == sql::Motor::PostgreSQL ? QStringLiteral("LOCALTIMESTAMP(0)")
-                                                                : QStringLiteral("GETDATE()");
+    const QString ahora = RelojMovimientos(con);
     const auto rs = con.Ejecuta(
         QStringLiteral("SELECT %1 AS Ahora, (SELECT MAX(MOV_Fecha) FROM INV_Movimiento WHERE ACT_Clave = ?) AS "
                        "Ultima, (SELECT M.MOV_UbicacionActual FROM INV_Movimiento M WHERE M.ACT_Clave = ? ORDER BY "
@@ -65,18 +88,54 @@ bool InsertaMovimientoActivo(sql::Conexion& con, int32_t clave, const QVariant& 
             .arg(ahora),
         {clave, clave});
     if (!rs || rs->EOF_()) return false;
-    QDateTime fecha = rs->Campo(QStringLiteral("Ahora")).toDateTime();
-    fecha.setTime(QTime(fecha.time().hour(), fecha.time().minute(), fecha.time().second()));
-    // Two movements within one second (a return followed at once by a new move, or one
-    // transaction's server clock standing still) must still come out in the order made.
-    const QDateTime ultima = rs->Campo(QStringLiteral("Ultima")).toDateTime();
-    if (ultima.isValid() && ultima >= fecha) fecha = ultima.addSecs(1);
+    const QDateTime fecha =
+        FechaMovimiento(rs->Campo(QStringLiteral("Ahora")).toDateTime(), rs->Campo(QStringLiteral("Ultima")).toDateTime());
     const QVariant previa = anterior.isNull() ? rs->Campo(QStringLiteral("Ubicacion")) : anterior;
-    return con.EjecutaCambio(QStringLiteral("INSERT INTO INV_Movimiento (ACT_Clave, MOV_Fecha, MOV_UbicacionAnterior, "
-                                            "MOV_UbicacionActual, MOV_Motivo, MOV_ClaveDire, MOV_ClaveDepa) VALUES (?, ?, "
-                                            "?, ?, ?, ?, ?)"),
+    return con.EjecutaCambio(kInsertaMovimiento + QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"),
                              {clave, fecha, previa, actual.trimmed().left(100), motivo.trimmed().left(255), direccion,
                               departamento}) > 0;
+}
+
+bool InsertaMovimientosActivos(sql::Conexion& con, const std::vector<int32_t>& claves, const QString& actual,
+                               const QString& motivo, const QVariant& direccion, const QVariant& departamento)
+{
+    if (claves.empty()) return true;
+    const auto reloj = con.Ejecuta(QStringLiteral("SELECT ") + RelojMovimientos(con));
+    if (!reloj || reloj->EOF_()) return false;
+    const QDateTime ahora = reloj->Campo(0).toDateTime();
+    using T = TipoValor;
+    LoteFilas lote(con, kInsertaMovimiento, {T::Entero, T::Fecha, T::Texto, T::Texto, T::Texto, T::Entero, T::Entero});
+    const QString ubicacion = actual.trimmed().left(100), razon = motivo.trimmed().left(255);
+    // The latest movement of each asset of a part of the keys: markers enough for any engine.
+    constexpr size_t kPorLectura = 500;
+    for (size_t inicio = 0; inicio < claves.size(); inicio += kPorLectura) {
+        const size_t fin = std::min(claves.size(), inicio + kPorLectura);
+        QStringList marcas;
+        QVariantList valores;
+        for (size_t i = inicio; i < fin; ++i) {
+            marcas << QStringLiteral("?");
+            valores << claves[i];
+        }
+        const auto rs = con.Ejecuta(
+            QStringLiteral("SELECT A.ACT_Clave, (SELECT MAX(MOV_Fecha) FROM INV_Movimiento WHERE ACT_Clave = A.ACT_Clave) "
+                           "AS Ultima, (SELECT M.MOV_UbicacionActual FROM INV_Movimiento M WHERE M.ACT_Clave = A.ACT_Clave "
+                           "ORDER BY M.MOV_Fecha DESC NULLS LAST LIMIT 1) AS Ubicacion FROM INV_Activo A WHERE A.ACT_Clave "
+                           "IN (%1)")
+                .arg(marcas.join(QStringLiteral(", "))),
+            valores);
+        if (!rs) return false;
+        std::map<int32_t, std::pair<QDateTime, QVariant>> ultimos;
+        for (; !rs->EOF_(); rs->MoveNext())
+            ultimos[int32_t(NuloALargo(rs->Campo(0)))] = {rs->Campo(1).toDateTime(), rs->Campo(2)};
+        for (size_t i = inicio; i < fin; ++i) {
+            const auto u = ultimos.find(claves[i]);
+            const QDateTime ultima = u == ultimos.end() ? QDateTime() : u->second.first;
+            const QVariant previa = u == ultimos.end() ? QVariant() : u->second.second;
+            if (!lote.Agrega({claves[i], FechaMovimiento(ahora, ultima), previa, ubicacion, razon, direccion, departamento}))
+                return false;
+        }
+    }
+    return lote.Termina();
 }
 
 LecturaMovible LeeActivoParaMover(sql::Conexion& con, int32_t clave, ActivoParaMover& a)

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/sql/conexion.h"
 
@@ -26,6 +27,12 @@ inline const QString kActivoNoMovible = QStringLiteral("El activo especificado n
 // current location.
 bool InsertaMovimientoActivo(sql::Conexion& con, int32_t clave, const QVariant& anterior, const QString& actual,
                              const QString& motivo, const QVariant& direccion = {}, const QVariant& departamento = {});
+
+// The same for many assets that move alike, in the order given, on one reading of the clock: their
+// latest movements read and their rows written a few statements for all of them, not two an
+// asset.
+bool InsertaMovimientosActivos(sql::Conexion& con, const std::vector<int32_t>& claves, const QString& actual,
+                               const QString& motivo, const QVariant& direccion = {}, const QVariant& departamento = {});
 
 // An asset as the movement screen shows it.
 struct ActivoParaMover {

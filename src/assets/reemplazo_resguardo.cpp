@@ -10,7 +10,6 @@
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
-#include "platform/sql/procedimientos.h"
 #include "platform/sql/recorre_filas.h"
 
 namespace provexa::activos {
@@ -488,17 +487,14 @@ ResultadoReemplazo ReemplazoResguardo::Guarda()
                                            .arg(fecha, QStringLiteral("%1")),
                                     {reloj->Campo(0), dire0, depa0}, elegidos))
                 return PasoActivos::Fallido;
-            for (int32_t a : elegidos)
-                if (!sql::EjecutaProcedimiento(c, QStringLiteral("ACT_InsertaMovimiento"),
-                                               {a, kUbicacionAlmacen, QVariant(), kMotivoFinAsignacion}))
-                    return PasoActivos::Fallido;
+            if (!InsertaMovimientosActivos(c, elegidos, kUbicacionAlmacen, kMotivoFinAsignacion))
+                return PasoActivos::Fallido;
         } else if (!nuevos.empty() && (dire0.isNull() || depa0.isNull() || NuloALargo(dire0) != claveDire ||
                                        NuloALargo(depa0) != claveDepa)) {
-            for (int32_t a : elegidos)
-                if (!sql::EjecutaProcedimiento(c, QStringLiteral("ACT_InsertaMovimiento"),
-                                               {a, QString::number(claveDire), QString::number(claveDepa),
-                                                kMotivoReasignacion}))
-                    return PasoActivos::Fallido;
+            // The location names the new holder's direction, kept as a number too.
+            if (!InsertaMovimientosActivos(c, elegidos, QString::number(claveDire), kMotivoReasignacion,
+                                           claveDire, claveDepa))
+                return PasoActivos::Fallido;
         }
         return c.CommitTrans() ? PasoActivos::Hecho : PasoActivos::Fallido;
     });

@@ -15,6 +15,7 @@
 #include "inventory/kardex/compras_existencias.h"
 #include "inventory/kardex/escritor_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/recorre_filas.h"
@@ -450,17 +451,27 @@ std::optional<LugarDocumento> LugarEnKardex(sql::Conexion& con, int empresa, con
 {
     QVariantList v;
     v.reserve(productos.size() + 6);
-    QStringList filas;
-    for (const QString& p : productos) {
-        filas << QStringLiteral("(?)");
-        v << p;
+    // The server takes the codes as one array: one value to send and bind instead of a marker a
+    // product (their parse and bind cost a sixth of the look-up for a thousand), and its plan
+    // knows how many they are. SQLite binds them in place.
+    QString codigos;
+    if (con.motor() == sql::Motor::PostgreSQL) {
+        codigos = QStringLiteral("SELECT unnest(CAST(? AS VARCHAR ARRAY))");
+        v << sql::ArregloTextosPostgres(productos);
+    } else {
+        QStringList filas;
+        for (const QString& p : productos) {
+            filas << QStringLiteral("(?)");
+            v << p;
+        }
+        codigos = QStringLiteral("VALUES ") + filas.join(QStringLiteral(", "));
     }
     v << empresa << empresa << empresa << empresa << fecha << fecha;
     LugarDocumento r;
     if (!sql::RecorreFilas(
             con,
             QStringLiteral(
-                "WITH RECURSIVE P(Codigo) AS (VALUES %1), "
+                "WITH RECURSIVE P(Codigo) AS (%1), "
                 "A(Codigo, Almacen) AS (SELECT P.Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K WHERE K.EMP_Clave = ? "
                 "AND K.PRD_Codigo = P.Codigo) FROM P UNION ALL SELECT A.Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K "
                 "WHERE K.EMP_Clave = ? AND K.PRD_Codigo = A.Codigo AND K.ALM_Clave > A.Almacen) FROM A "
@@ -470,7 +481,7 @@ std::optional<LugarDocumento> LugarEnKardex(sql::Conexion& con, int empresa, con
                 "CASE WHEN EXISTS (SELECT 1 FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo = A.Codigo "
                 "AND K.ALM_Clave = A.Almacen AND K.KAR_Fecha >= ? AND (K.KAR_Fecha > ? OR K.KAR_Tipo = 99)) "
                 "THEN 1 ELSE 0 END FROM A WHERE A.Almacen IS NOT NULL")
-                .arg(filas.join(QStringLiteral(", "))),
+                .arg(codigos),
             v, [&](const QStringList&, const QVariantList& f) {
                 int& s = r.secuencias[NuloATexto(f[0]).trimmed()];
                 s = std::max(s, LeeEntero(f[1]));

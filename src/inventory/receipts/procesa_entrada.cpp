@@ -215,15 +215,17 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
            con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_DetalleListaPrecio (PRD_Codigo) SELECT DISTINCT D.PRD_Codigo") +
                                  conPrecio + QStringLiteral(" ON CONFLICT DO NOTHING"),
                              v) >= 0 &&
-           // The product's first line with a price gives it: the receipt's first priced line of
-           // each product found in one grouped pass, not a search of its lines per line.
+           // The product's first line with a price gives it: the receipt's priced lines numbered
+           // within each product in one pass over them. A search of the product's first line for
+           // every line (a join to their grouped minimum) is what the server picks when it takes
+           // the receipt for a line or two, and reads the lines once a line.
            con.EjecutaCambio(QStringLiteral("INSERT INTO FAC_TablaPrecio (PRD_Clave, TPC_Clave, TAP_Precio, PRD_Codigo, "
-                                            "TAP_FechaUltimoCambio, TAP_StatusCambio) SELECT 0, 1, D.DEC_PrecioVenta, "
-                                            "D.PRD_Codigo, D.CEC_Fecha, '0'") +
-                                 conPrecio +
-                                 QStringLiteral(" AND D.DEC_Consecutivo IN (SELECT MIN(D.DEC_Consecutivo)") + conPrecio +
-                                 QStringLiteral(" GROUP BY D.PRD_Codigo) ON CONFLICT DO NOTHING"),
-                             v + v) >= 0;
+                                            "TAP_FechaUltimoCambio, TAP_StatusCambio) SELECT 0, 1, F.DEC_PrecioVenta, "
+                                            "F.PRD_Codigo, F.CEC_Fecha, '0' FROM (SELECT D.DEC_PrecioVenta, D.PRD_Codigo, "
+                                            "D.CEC_Fecha, ROW_NUMBER() OVER (PARTITION BY D.PRD_Codigo ORDER BY "
+                                            "D.DEC_Consecutivo) AS Orden") +
+                                 conPrecio + QStringLiteral(") F WHERE F.Orden = 1 ON CONFLICT DO NOTHING"),
+                             v) >= 0;
 }
 
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
