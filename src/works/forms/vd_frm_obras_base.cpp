@@ -208,6 +208,15 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
     claves->addWidget(txtDato[d::kImporte], 4, 1);
     claves->setColumnStretch(2, 1);
     raiz->addLayout(claves);
+    // Tab follows the rows on screen: each account's levels, then its cost centre's boxes, and
+    // the amount last (the boxes are made after every other field).
+    QList<QWidget*> orden{txtDato[d::kOrigen]};
+    for (int n = 0; n < 3; ++n) orden << txtDato[size_t(d::kCuenta1 + n)];
+    for (int n = 0; n < 4; ++n) orden << txtCCosto[size_t(n)];
+    for (int n = 0; n < 3; ++n) orden << txtDato[size_t(d::kSupervision1 + n)];
+    for (int n = 4; n < 8; ++n) orden << txtCCosto[size_t(n)];
+    orden << txtDato[d::kImporte];
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 void VDfrmObrasBase::ConstruyeCifras(QBoxLayout* raiz, QWidget* extra)
