@@ -56,7 +56,9 @@ TEST_P(ResumenInventarioPrueba, SaldosYMovimientosDelRango)
 {
     // The reserved product every new company has is no article.
     Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Clave, PRD_Descripcion, LIN_Clave, SLI_Clave, "
-                           "SSL_Clave, SSS_Clave) VALUES ('0', 0, '', 0, 0, 0, 0)"));
+                           "SSL_Clave, SSS_Clave, PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) SELECT '0', 0, "
+                           "'', LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, "
+                           "TIM_Clave FROM GEN_Producto WHERE PRD_Codigo = '001 001'"));
     FiltroStock f = Filtro(FormaStock::ResumenInventario, "");
     QStringList l = Imprime(f);
     EXPECT_TRUE(l.contains(QStringLiteral("Resumen de Movimientos de 1 al 31 de Marzo de 2024"))) << LineasTexto(l);
