@@ -1,6 +1,7 @@
 #include "works/forms/vd_frm_obras_base.h"
 
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -528,6 +529,7 @@ QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
     }
     sText* importe = txtDato[kImporteMovimiento];
     importe->setAlineacion(1);
+    importe->installEventFilter(this);
     connect(importe, &sText::KeyPress, this, [](int* tecla) {
         const QChar c(*tecla);
         if (*tecla >= 32 && *tecla < 0x10000 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) {
@@ -587,6 +589,14 @@ MovimientosObra VDfrmObrasMovimiento::Reglas() const
     return r;
 }
 
+bool VDfrmObrasMovimiento::eventFilter(QObject* o, QEvent* e)
+{
+    // How the amount is left, before its own handler runs.
+    if (o == txtDato[kImporteMovimiento] && e->type() == QEvent::FocusOut)
+        salidaImporte_ = static_cast<QFocusEvent*>(e)->reason();
+    return VDfrmObrasBase::eventFilter(o, e);
+}
+
 void VDfrmObrasMovimiento::SaleImporteMovimiento(const std::function<QString(const std::optional<Moneda>&)>& excede,
                                                  bool guardar)
 {
@@ -603,6 +613,10 @@ void VDfrmObrasMovimiento::SaleImporteMovimiento(const std::function<QString(con
     }
     campo->setText(TextoCifra(*importe));
     BARRA->setUpGUARDAR(guardar);
+    // Left with the keyboard, Guardar becomes the default and the toolbar takes the focus; left
+    // with a click on another field, the cursor stays where the click put it, so what is typed
+    // next lands there.
+    if (salidaImporte_ == Qt::MouseFocusReason) return;
     BARRA->setBtnDEFAULT(10);
     BARRA->setFocus();
 }
