@@ -317,8 +317,12 @@ bool ImprimeResguardo(sql::Conexion& con, const ImpresionResguardo& d)
     }
     const Moneda total = *suma;
 
-    const QString uso = d.uso == 0 ? QStringLiteral("PERSONAL") : d.uso == 1 ? QStringLiteral("COMPARTIDO")
-                                                                             : QStringLiteral("COLECTIVO");
+    // No use chosen (the asset records none) prints no word: "COLECTIVO" would say something
+    // the receipt never said.
+    const QString uso = d.uso == 0   ? QStringLiteral("PERSONAL")
+                        : d.uso == 1 ? QStringLiteral("COMPARTIDO")
+                        : d.uso == 2 ? QStringLiteral("COLECTIVO")
+                                     : QString();
     QStringList parrafo;
     if (!ContieneEmpresaResguardo(d.empresa, "Vardesca")) {
         parrafo << QStringLiteral("LOS BIENES QUE HAN SIDO ENLISTADOS ANTERIORMENTE SE ASIGNAN PARA SU RESGUARDO A ")

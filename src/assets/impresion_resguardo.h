@@ -53,7 +53,7 @@ QStringList LineasObservacionResguardo(const QString& texto);
 // What the print window hands to the printout.
 struct ImpresionResguardo {
     ResguardoImp resguardo;
-    int uso = 2;  // the chosen option: 0 Personal, 1 Compartido, else Colectivo
+    int uso = 2;  // the chosen option: 0 Personal, 1 Compartido, 2 Colectivo, -1 none (no use word)
     QString fecha;  // as the window shows it
     QString elaboro;
     bool observaciones = false, historial = false;

@@ -14,6 +14,13 @@ namespace provexa {
 // Named apart: the library compiles several files in one unit.
 namespace importacion_contable {
 
+// "cuentas.csv: 3 renglones", "cuentas.csv: 1 renglón".
+QString RenglonesCargadosContable(const QString& archivo, qsizetype renglones)
+{
+    return renglones == 1 ? QStringLiteral("%1: 1 renglón").arg(archivo)
+                          : QStringLiteral("%1: %2 renglones").arg(archivo).arg(renglones);
+}
+
 const QString kCuentas = QStringLiteral("cuentas.csv");
 const QString kCentros = QStringLiteral("centros_costo.csv");
 const QString kPresupuestos = QStringLiteral("presupuestos.csv");
@@ -129,14 +136,14 @@ public:
         // second load of the same folder writes them (every row is brought up to the file).
         if (!EscribeCuentasOrden()) {
             for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_})
-                if (a->presente) r.cargados << QStringLiteral("%1: %2 renglones").arg(a->nombre).arg(a->renglones.size());
+                if (a->presente) r.cargados << RenglonesCargadosContable(a->nombre, a->renglones.size());
             r.errores << QStringLiteral("No se pudieron guardar las cuentas de %1 en la empresa: %2. Los demás archivos "
                                         "sí se cargaron; vuelva a cargar la carpeta.")
                              .arg(kCuentasOrden, empresa_->DescripcionError());
             return r;
         }
         for (const Archivo* a : {&cuentas_, &centros_, &presupuestos_, &beneficiarios_, &bancos_, &cuentasOrden_})
-            if (a->presente) r.cargados << QStringLiteral("%1: %2 renglones").arg(a->nombre).arg(a->renglones.size());
+            if (a->presente) r.cargados << RenglonesCargadosContable(a->nombre, a->renglones.size());
         r.ok = true;
         return r;
     }

@@ -129,6 +129,8 @@ void ControladorSolicitud::Reabre(const AperturaSolicitud& nueva)
 
 void ControladorSolicitud::BuscaFolio(int32_t folio)
 {
+    // The field the look-up emptied may be left empty: the request stays shown.
+    if (folio <= 0 && estado.folioVacio && cargada_) return;
     if (folio <= 0) {
         Avisa(FocoSolicitud::Folio);
         return;
@@ -412,6 +414,7 @@ void ControladorSolicitud::SinSolicitudConsulta()
 
 void ControladorSolicitud::ReaccionConsulta()
 {
+    estado.folioVacio = false;
     lineas.Limpia();
     HayCambiosSMS = false;
     LlenandoGridSMS = true;
@@ -454,11 +457,15 @@ void ControladorSolicitud::ReaccionConsulta()
     if (!cot->EOF_()) {
         // The request stays shown; it is not offered for printing as a new one would be.
         const QDate cuadro = NuloAFecha(cot->Campo(0));
-        if (cuadro.isValid() && cuadro > QDate(2000, 1, 1))
+        if (cuadro.isValid() && cuadro > QDate(2000, 1, 1)) {
             Mensaje(textos::kCuadroHecho.arg(FechaHoraCotizacion(cot->Campo(1))), Icono::Informacion, textos::kTituloMensaje);
-        else
+        } else {
             Mensaje(textos::kCotizacionesHechas.arg(FechaHoraCotizacion(cot->Campo(2))), Icono::Informacion,
                     textos::kTituloMensaje);
+            // Quoted but with no comparison table yet: the folio field is emptied for the next
+            // folio; the request stays shown.
+            estado.folioVacio = estado.folioHabilitado;
+        }
         Avisa(FocoSolicitud::Folio);
         return;
     }
@@ -466,7 +473,8 @@ void ControladorSolicitud::ReaccionConsulta()
         Avisa(FocoSolicitud::Ninguno);
         if (Pregunta(textos::kAutorizadaSubdirector, textos::kTituloAutorizada, Botones::SiNo, Icono::Pregunta, 1) !=
             Respuesta::Si) {
-            LimpiaSolicitud();
+            // Not printed: only the folio field is emptied, the request stays shown.
+            estado.folioVacio = true;
             Avisa(FocoSolicitud::Folio);
             return;
         }

@@ -33,6 +33,9 @@ struct EstadoControles {
 
     bool rejillaHabilitada = false;
     bool folioHabilitado = true;
+    // The look-up emptied the folio field; the request stays shown (and reprints) until the
+    // next look-up or clearing.
+    bool folioVacio = false;
     bool encabezadoHabilitado = false;  // direction, sub-direction and department
     bool datosHabilitados = false;      // elaboration date, "Entregar en", observations
     bool entregarBloqueado = false;     // a generated request's delivery field

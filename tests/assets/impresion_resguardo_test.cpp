@@ -120,6 +120,22 @@ TEST_P(ImpresionDeResguardos, EncabezadoYTotal)
     EXPECT_FALSE(t.contains(QStringLiteral("ARCHIVERO")));
 }
 
+// The use word follows the option chosen; with none chosen no word is printed.
+TEST_P(ImpresionDeResguardos, PalabraDeUso)
+{
+    struct Caso {
+        int uso;
+        const char* linea;
+    };
+    for (const Caso c : {Caso{0, "USO: PERSONAL"}, Caso{2, "USO: COLECTIVO"}, Caso{-1, "USO:"}}) {
+        ImpresionResguardo d = Datos(QStringLiteral("MUNICIPIO DE PRUEBA"));
+        d.uso = c.uso;
+        ASSERT_TRUE(ImprimeResguardo(*con, d));
+        EXPECT_TRUE(LineasPdf().contains(QString::fromLatin1(c.linea))) << c.linea << "\n"
+                                                                       << LineasPdf().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // Amounts whose sum the money type cannot hold stop the printout with the reason, rather than a
 // total short of an amount; one asset fewer prints.
 TEST_P(ImpresionDeResguardos, TotalQueExcedeElTipo)

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 #include "assets/forms/frm_activo_bodega.h"
@@ -82,8 +83,11 @@ TEST_P(VentanasPersonalMovimientos, Personal)
     f->EnterClave();
     EXPECT_TRUE(f->btnGrabar->isEnabled());
     f->txtNombre->setText(QStringLiteral("JOSE O'HARA"));
-    f->EnterNombre();
+    // Tab leaves the name for the direction, as Enter does.
+    EXPECT_FALSE(f->txtClaveDire->isEnabled());
+    QTest::keyClick(f->txtNombre, Qt::Key_Tab);
     EXPECT_TRUE(f->txtClaveDire->isEnabled());
+    EXPECT_TRUE(f->txtClaveDepa->isEnabled());
     f->Grabar();
     EXPECT_EQ(dialogos.Textos(), (QStringList{"El usuario no existe. ¿Desea Ingresarlo?",
                                               "Se ha registrado el Usuario JOSE O'HARA"}));

@@ -45,10 +45,14 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo, con.get());
 
     ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 18 renglones"));
-    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 18);
+    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 21 renglones"));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 21);
+    // The paying cash office's account, a posting account to type into the company data.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '1111 01 001'")).toInt(), 1);
     // The journal-entry kinds' accounts are the company's.
     EXPECT_EQ(r.cargados.last(), QStringLiteral("cuentas_orden.csv: 4 renglones"));
+    // One bank: its count reads in the singular.
+    EXPECT_TRUE(r.cargados.contains(QStringLiteral("bancos.csv: 1 renglón"))) << r.cargados.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT CCO_CuentaCargo || '/' || CCO_CuentaAbono FROM CON_CuentasOrdenPoliza "
                                    "WHERE CCO_Tipo = 3")).toString(),
               QStringLiteral("8200 04/8200 03"));

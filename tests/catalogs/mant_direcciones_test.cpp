@@ -173,6 +173,14 @@ TEST_P(VentanasDirecciones, AbreEnLaUltimaDireccionYGuardaCadaRenglon)
     f.FG->edit(f.FG->model()->index(3, 1));
     EXPECT_FALSE(f.FG->viewport()->findChild<QLineEdit*>());
     EXPECT_TRUE(dialogos.mostrados.empty());
+    // The function is a number: letters typed never reach the cell the save reads as a number.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.FG->setCurrentCell(1, 3);
+    f.FG->edit(f.FG->model()->index(1, 3));
+    auto* funcion = f.FG->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(funcion);
+    QTest::keyClicks(funcion, QStringLiteral("A7B"));
+    EXPECT_EQ(funcion->text(), QStringLiteral("7"));
 }
 
 // Alta proposes the next key selected, so a key typed at once replaces it (typing 1 gives 1,

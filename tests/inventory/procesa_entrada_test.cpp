@@ -208,6 +208,27 @@ TEST_P(ProcesaEntradaPrueba, LaRegeneracionDejaLasMismasFilas)
     EXPECT_EQ(Diferencia(Filas(kardex), kardexPosteado), "");
 }
 
+TEST_P(ProcesaEntradaPrueba, UnValorDeArranqueMasAllaDelTipoRechazaLaReconstruccionNombrandoSuProducto)
+{
+    // The last kardex row before the start holds an existence and a cost that each fit their
+    // column but whose value passes the money type: taken as 0, the receipt after it would take
+    // the line's own cost and the rebuild would store a wrong value without a word.
+    Graba({1, QDate(2025, 12, 10), 101, {{"A1", 1, "2", "10", "20"}}});
+    Graba({2, QDate(2026, 3, 20), 101, {{"A1", 1, "1", "10", "10"}}});
+    ASSERT_EQ(Procesa(1), FinProceso::Procesada);
+    ASSERT_EQ(Procesa(2, 1), FinProceso::Procesada);
+    Ejecuta(QStringLiteral("UPDATE INV_Kardex SET KAR_Existencia = 10000000, KAR_Costo = 100000000 "
+                           "WHERE KAR_Fecha < '2026-01-01'"));
+    const QStringList antes = Foto();
+    con->LimpiaErrores();
+    EXPECT_FALSE(RegeneraKardex(*con, 1, QStringList{QStringLiteral("A1")}, QDate(2026, 3, 1)).ok);
+    QStringList errores;
+    for (const sql::ErrorBD& e : con->Errors()) errores << e.descripcion;
+    EXPECT_TRUE(errores.contains(QStringLiteral("Un saldo del producto A1 no cabe en su columna.")))
+        << errores.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Diferencia(Foto(), antes), "");
+}
+
 TEST_P(ProcesaEntradaPrueba, LasComprasVanConLasFilasQueMueveLaEntrada)
 {
     // The purchase columns are written with the balance rows the posting moves. Forward

@@ -54,9 +54,15 @@ protected:
 
 TEST_P(ResumenInventarioPrueba, SaldosYMovimientosDelRango)
 {
+    // The reserved product every new company has is no article.
+    Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Clave, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                           "SSL_Clave, SSS_Clave, PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave) SELECT '0', 0, "
+                           "'', LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, "
+                           "TIM_Clave FROM GEN_Producto WHERE PRD_Codigo = '001 001'"));
     FiltroStock f = Filtro(FormaStock::ResumenInventario, "");
     QStringList l = Imprime(f);
     EXPECT_TRUE(l.contains(QStringLiteral("Resumen de Movimientos de 1 al 31 de Marzo de 2024"))) << LineasTexto(l);
+    EXPECT_EQ(Linea(l, QStringLiteral("0 ")), -1) << LineasTexto(l);
     EXPECT_GE(Linea(l, QStringLiteral("001 001 BOND CARTA 35 350.00 20 200.00 5 50.00 50 500.00 10.00")), 0) << LineasTexto(l);
     // The count adjustment adds its signed quantity to the entries.
     EXPECT_GE(Linea(l, QStringLiteral("002 001 ESCRITORIO EJECUTIVO 10 1,000.00 -2 -200.00 0 0.00 8 800.00 100.00")), 0)

@@ -326,4 +326,59 @@ TEST_P(ImpresionSolicitud, LaFormaDeConsultaNoTieneCapturaYSeCierraConSalir)
     EXPECT_EQ(Reservas(), 0);
 }
 
+TEST_P(ImpresionSolicitud, LaConsultaVaciaSoloElFolioTrasLasCotizacionesOSinImprimirLaAutorizada)
+{
+    // Request 51 quoted (with or without the comparison table) or authorised by the
+    // sub-direction and not printed: the request stays shown and only the folio field is
+    // emptied, except after a comparison table, which keeps it.
+    Parametros() = CParametros{};
+    struct Caso {
+        const char* nombre;
+        int situacion;
+        bool cotizada;
+        QDate cuadro;  // the comparison table's date, when there is one
+        bool folioVacio;
+    };
+    for (const Caso& c : {Caso{"cotizada", 1, true, QDate(), true},
+                          Caso{"con cuadro", 1, true, QDate(2026, 3, 4), false},
+                          Caso{"autorizada, no se imprime", 5, false, QDate(), true}}) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTD"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_SolicCOTC"));
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Situacion = ? "
+                                                    "WHERE SMSC_Consecutivo = 51"),
+                                     {c.situacion}),
+                  1);
+        if (c.cotizada) {
+            Cotizacion(1, 51);
+            if (c.cuadro.isValid()) {
+                ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_FechaCuadro = ?"),
+                                             {QDateTime(c.cuadro, QTime())}),
+                          1);
+            }
+        }
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Consulta(false));
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        f->txtConsecutivo->setText(QStringLiteral("51"));
+        emit f->txtConsecutivo->LostFocus();
+        EXPECT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(f->txtConsecutivo->text().isEmpty(), c.folioVacio);
+        EXPECT_TRUE(f->Controlador().Cargada());
+        EXPECT_EQ(f->Controlador().encabezado.folio, 51);
+        EXPECT_EQ(f->Controlador().lineas.RenglonesSMS, 1);
+        EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+        // The emptied field may be left: the request stays, nothing more is asked.
+        emit f->txtConsecutivo->LostFocus();
+        EXPECT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_TRUE(f->Controlador().Cargada());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(ImpresionSolicitud);

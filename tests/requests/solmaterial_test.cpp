@@ -64,6 +64,29 @@ TEST_P(VentanaSolicitud, AltaMuestraLaMarcaYUnFolioReservado)
     EXPECT_EQ(Reservas(), 0);
 }
 
+TEST_P(VentanaSolicitud, DestruidaMientrasSeMuestraNoLeeSuControlador)
+{
+    // Taken down with a request and its grid on screen (the main window closing, say): the
+    // grid's header and the fields' handlers must not outlive the controller they read.
+    GuardaSolicitud(30, {});
+    GuardaLinea(30, {.cantidad = 2, .precio = 5, .importe = 10});
+    for (const auto& apertura : {AperturaSolicitud::Captura(), AperturaSolicitud::Consulta(false)}) {
+        SCOPED_TRACE(apertura.consulta ? "consulta" : "captura");
+        auto* f = new Solmaterial(apertura);
+        ASSERT_TRUE(f->Preparada());
+        f->show();
+        QCoreApplication::processEvents();
+        f->Controlador().BuscaFolio(30);
+        ASSERT_TRUE(f->Controlador().Cargada());
+        f->FG->setFocus();
+        f->FG->PonCursor({1, 0});
+        QCoreApplication::processEvents();
+        delete f;
+        Libera();
+    }
+    EXPECT_EQ(Reservas(), 0);
+}
+
 TEST_P(VentanaSolicitud, CerrarConCambiosPreguntaYNoLosConserva)
 {
     QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());

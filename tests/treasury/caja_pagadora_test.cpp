@@ -139,11 +139,17 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
         const char* importe;  // accepted: the amount shown
         const char* referencia;
     };
+    // A refusal by the limit says where the limit is set, and what it is.
+    const auto excede = [](const QString& mensaje, const char* limite) {
+        return mensaje + QStringLiteral("\nEl límite de la caja pagadora (%1) se fija en Datos Generales › Empresa › "
+                                        "PERSONALIZABLES › Caja pagadora.")
+                             .arg(QLatin1String(limite));
+    };
     const Caso casos[] = {
         {"1000.75", "Orden de Compra", "", "100", {}, "1,000.75", "100"},
-        {"1000.74", "Orden de Compra", "", "100", pagos::textos_documentos::kOrdenExcedeLimite, "", ""},
-        {"0", "Orden de Compra", "", "1234-2", pagos::textos_documentos::kOrdenExcedeLimite, "", ""},
-        {"0", "RO Ant.", "2024", "505", pagos::textos_documentos::kReciboExcedeLimite, "", ""},
+        {"1000.74", "Orden de Compra", "", "100", excede(pagos::textos_documentos::kOrdenExcedeLimite, "1,000.74"), "", ""},
+        {"0", "Orden de Compra", "", "1234-2", excede(pagos::textos_documentos::kOrdenExcedeLimite, "0.00"), "", ""},
+        {"0", "RO Ant.", "2024", "505", excede(pagos::textos_documentos::kReciboExcedeLimite, "0.00"), "", ""},
         // An instalment takes its own amount and keeps its order's folio.
         {"5000", "Orden de Compra", "", "1234-2", {}, "200.50", "1234"},
         {"5000", "Orden de Compra", "", "1234", pagos::textos_documentos::kTieneParcialidades, "", ""},

@@ -385,7 +385,7 @@ TEST_P(DocumentosPago, PoliticasDeOtrasRejillas)
         {cadena, 4, 2024, "RA-7", {}, "480.0000"},
         // A document of exactly the limit goes; a cent more does not.
         {caja, 1, 0, "100", {}, "1000.7500"},
-        {caja, 2, 0, "R-1", kReciboExcedeLimite, ""},
+        {caja, 2, 0, "R-1", kReciboExcedeLimite + QLatin1Char('\n') + kDondeLimiteCaja.arg(QStringLiteral("1,000.75")), ""},
         {caja, 3, 2024, "120", {}, "700.0000"},
     };
     for (const Caso& c : casos) {
@@ -401,7 +401,7 @@ TEST_P(DocumentosPago, PoliticasDeOtrasRejillas)
     }
     caja.limite = Moneda::DeDiezmilesimos(10007499);
     EXPECT_EQ(BuscaDocumento(con, caja, 1, 0, QStringLiteral("100"), QStringLiteral("2101 01")).mensaje,
-              kOrdenExcedeLimite);
+              kOrdenExcedeLimite + QLatin1Char('\n') + kDondeLimiteCaja.arg(QStringLiteral("1,000.75")));
 
     // A document in a live chain and a live cheque: the chain's grid names the chain first.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, "

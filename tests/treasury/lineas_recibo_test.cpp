@@ -294,7 +294,7 @@ TEST(LineasRecibo, ChequeoDelImporte)
         {"no validar", cifras("500.01"), 1, noValidar, true, QStringLiteral("-0.01"), false},
         {"anterior", cifras("500.01"), 1, anterior, true, std::nullopt, true},
         {"saldos", cifras("500.01"), 1, saldos, true, std::nullopt, true},
-        {"negativo", cifras("-50"), 1, normal, true, QStringLiteral("550"), false},
+        {"negativo", cifras("-50"), 1, normal, true, QStringLiteral("550.00"), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -342,9 +342,9 @@ TEST(LineasRecibo, ElSaldoSeCalculaExactoConCifrasGrandes)
         bool aceptado;
         std::optional<QString> saldo, mensaje;
     } casos[] = {
-        {"alcanza", g, menosH, g, "1", true, QStringLiteral("799999999999999"), std::nullopt},
+        {"alcanza", g, menosH, g, "1", true, QStringLiteral("799,999,999,999,999.00"), std::nullopt},
         {"no alcanza", "1", g, g, menosG, false, std::nullopt, recibos::textos::kNoEsSuficiente},
-        {"asignado y ejercido fuera del tipo", g, g, menosG, "1", true, QStringLiteral("899999999999999"),
+        {"asignado y ejercido fuera del tipo", g, g, menosG, "1", true, QStringLiteral("899,999,999,999,999.00"),
          std::nullopt},
         {"saldo fuera del tipo", g, menosH, "0", "1", true, QString(), textos_importes::kTotalExcedido},
     };

@@ -209,7 +209,10 @@ TEST(ReciboAnteriorReglas, ImporteIgualAlSaldoPasaUnCentavoMasNo)
     EXPECT_TRUE(r.vaciaImporte);
     EXPECT_EQ(r.mensaje, recibos::textos::kNoExistePresupuesto);
     // A negative amount raises the balance.
-    EXPECT_TRUE(ChequeoImporteAnterior({"0", "0", "0", "-20.00", ""}, normal).aceptado);
+    r = ChequeoImporteAnterior({"2,000.00", "0", "0", "-20.00", ""}, normal);
+    EXPECT_TRUE(r.aceptado);
+    // The balance shows as the loaded lines show it.
+    EXPECT_EQ(r.saldo, QStringLiteral("2,020.00"));
     // ANTERIOR and SALDOS INICIALES take any amount and leave the balance alone.
     for (EstadoModos m : {EstadoModos{}, EstadoModos{}}) {
         m.modoAnterior = true;

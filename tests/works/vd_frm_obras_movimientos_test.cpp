@@ -217,6 +217,12 @@ TEST_P(VentanasMovimientoObra, UnPagoSeRegistraSeOrdenaYSeCancela)
     dialogos.Limpia();
     Teclea(f->txtDato[dmp::kImporte], QStringLiteral("1000"), f->txtDato[dmp::kConcepto]);
     ASSERT_TRUE(f->BARRA->upGUARDAR());
+    // Left with a click on another field, the cursor stays where the click put it.
+    f->txtDato[dmp::kImporte]->setFocus();
+    QTest::mouseClick(f->txtDato[dmp::kConcepto], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->txtDato[dmp::kConcepto]->hasFocus());
+    EXPECT_TRUE(f->BARRA->upGUARDAR());
     // Changed after leaving the box to an amount past its column: refused again at save with
     // the box's own message.
     f->txtDato[dmp::kImporte]->setText(QStringLiteral("999999999999999999"));

@@ -150,6 +150,27 @@ TEST_P(VentanaContratoObra, AlAbrirEsUnaAltaConSusLargosYListas)
     EXPECT_EQ(f->txtDato[dv::kOrigen]->TextoSinFormato(), QStringLiteral("FEDERAL"));
 }
 
+TEST_P(VentanaContratoObra, ElTabuladorPasaPorLasCajasDelCentroDeCosto)
+{
+    // From each account's last level Tab goes to its cost centre's first box, and from the
+    // last box on to the next account, then to the amount.
+    VDfrmObrasXContrato* f = Abre();
+    const auto tab = [&](QWidget* desde) {
+        desde->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(desde, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        return Foco();
+    };
+    EXPECT_EQ(tab(f->txtDato[dv::kCuenta1 + 2]), f->txtCCosto[0]);
+    EXPECT_EQ(tab(f->txtDato[dv::kSupervision1 + 2]), f->txtCCosto[4]);
+    QWidget* ultima = nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (f->txtCCosto[size_t(i)]->isVisible()) ultima = f->txtCCosto[size_t(i)];
+    ASSERT_TRUE(ultima);
+    EXPECT_EQ(tab(ultima), f->txtDato[dv::kSupervision1]);
+}
+
 TEST_P(VentanaContratoObra, CapturaAlLimiteDelDisponibleYGraba)
 {
     VDfrmObrasXContrato* f = Abre();

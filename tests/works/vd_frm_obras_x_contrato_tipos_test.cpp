@@ -76,6 +76,11 @@ TEST_P(CatalogoTiposInversion, AltaBajaDeFondosYDescripcion)
     auto* f = Abre();
     Teclea(f->txtClaveInversion, QStringLiteral("5"));
     EXPECT_TRUE(f->txtNombreInversion->hasFocus());
+    // A name past the 20 characters the contract takes: the key is refused with a word.
+    QTest::keyClicks(f->txtNombreInversion, QStringLiteral("INFRAESTRUCTURA URBANA"));
+    EXPECT_EQ(f->txtNombreInversion->text(), QStringLiteral("INFRAESTRUCTURA URBA"));
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("El nombre del Tipo de Inversión admite hasta 20 caracteres."));
     f->txtNombreInversion->setText(QStringLiteral("INFRAESTRUCTURA"));
     Teclea(f->TxtFondo, QStringLiteral("fism"));
     Teclea(f->TxtFondo, QStringLiteral("FORTAMUN"));

@@ -133,6 +133,7 @@ frmActivo_Personal::frmActivo_Personal(QWidget* padre)
             *ascii = QChar(*ascii).toUpper().unicode();
         }
     });
+    txtNombre->installEventFilter(this);
     connect(txtClaveDire, &sText::GotFocus, this, [this] {
         if (Clave() == 0) LimpiaAreas();
     });
@@ -230,6 +231,18 @@ void frmActivo_Personal::EnterClave()
         btnBorrar->setEnabled(false);
         txtNombre->setFocus();
     }
+}
+
+bool frmActivo_Personal::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == txtNombre && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & ~Qt::KeypadModifier) && !txtClaveDire->isEnabled()) {
+            EnterNombre();
+            return true;
+        }
+    }
+    return VentanaActivos::eventFilter(o, e);
 }
 
 void frmActivo_Personal::EnterNombre()

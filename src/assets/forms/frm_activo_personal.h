@@ -56,6 +56,11 @@ public:
     void Modificar();
     void Borrar();
 
+protected:
+    // Tab on a new employee's name moves on as Enter does: the direction and department are
+    // still disabled, and Tab would pass them by.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     int32_t Clave() const;
     void PonDireccion(int direccion, const QString& nombre);

@@ -199,7 +199,7 @@ void frmActivo_ResguardoImp::Imprime()
     if (Val(txtDato->text().trimmed()) <= 0 || resguardo_.numero <= 0 || !gConexion) return;
     ImpresionResguardo d;
     d.resguardo = resguardo_;
-    d.uso = Option1[0]->isChecked() ? 0 : Option1[1]->isChecked() ? 1 : 2;
+    d.uso = Option1[0]->isChecked() ? 0 : Option1[1]->isChecked() ? 1 : Option1[2]->isChecked() ? 2 : -1;
     d.fecha = lblFecha->text();
     d.elaboro = txtElaboro->text();
     d.observaciones = chkObs->isChecked();

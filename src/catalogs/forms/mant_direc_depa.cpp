@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -50,6 +51,9 @@ public:
         static const int largos[] = {10, 40, 60, 3};
         auto* editor = new QLineEdit(padre);
         editor->setMaxLength(largos[std::clamp(i.column(), 0, 3)]);
+        // The function is a number the save stores as one: a letter would show and store 0.
+        if (i.column() == 3)
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), editor));
         return editor;
     }
 

@@ -65,6 +65,12 @@ ZTraspasoCatalogo::ZTraspasoCatalogo(CatalogoTraspaso tipo, QWidget* padre) : QW
     Label3 = new QLabel(marco);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setMinimumWidth(360);
+    // The window is sized when it opens: the progress line and the start and end times keep
+    // their room from the start, so showing them later cuts nothing.
+    Label3->setMinimumHeight(Label3->fontMetrics().height());
+    QSizePolicy reservado = Label3->sizePolicy();
+    reservado.setRetainSizeWhenHidden(true);
+    Label3->setSizePolicy(reservado);
     Label3->hide();
     capa->addWidget(Label3);
     if (tipo != CatalogoTraspaso::Proveedores) {
@@ -73,6 +79,10 @@ ZTraspasoCatalogo::ZTraspasoCatalogo(CatalogoTraspaso tipo, QWidget* padre) : QW
         lblTini->setObjectName(QStringLiteral("lblTini"));
         lblTfin = new QLabel(marco);
         lblTfin->setObjectName(QStringLiteral("lblTfin"));
+        for (QLabel* hora : {lblTini, lblTfin}) {
+            hora->setMinimumHeight(hora->fontMetrics().height());
+            hora->setMinimumWidth(hora->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
+        }
         tiempos->addWidget(new QLabel(QStringLiteral("Inicio:"), marco), 0, 0);
         tiempos->addWidget(lblTini, 0, 1);
         tiempos->addWidget(new QLabel(QStringLiteral("Fin:"), marco), 1, 0);

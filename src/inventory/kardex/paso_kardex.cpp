@@ -69,13 +69,9 @@ bool EsSalidaKardex(int tipo) { return tipo == kKardexSalida || tipo == kKardexS
 
 Moneda RestaKardex(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Excedida(Negativa(a))); }
 
-Moneda DivideMoneda(Moneda a, Moneda b, int decimales)
-{
-    if (b.Diezmilesimos() == 0) return {};
-    return Division(a, b, decimales).value_or(Moneda());
-}
+Moneda DivideMoneda(Moneda a, Moneda b, int decimales) { return Cociente(a, b, decimales); }
 
-Moneda MultiplicaMoneda(Moneda a, Moneda b) { return Moneda::Producto(a, b).value_or(Moneda()); }
+Moneda MultiplicaMoneda(Moneda a, Moneda b) { return Producto(a, b); }
 
 EstadoKardex PasoKardex(const EstadoKardex& antes, const MovimientoKardex& mov, AmbitoKardex ambito, Moneda diferencia)
 {

@@ -87,8 +87,11 @@ void AcumulaPeriodo(AcumuladoPeriodo& periodo, const MovimientoKardex& mov, cons
 Moneda ImporteMes(Moneda importe);
 
 // a ÷ b rounded half away from zero to `decimales` (0 to 4) on the currency type; 0 when b is 0.
+// A quotient beyond the money type is a figure beyond every column, with its sign, never 0:
+// the posting and the rebuild refuse it naming the product, as their running figures.
 Moneda DivideMoneda(Moneda a, Moneda b, int decimales);
-// a × b on the currency type (four decimals, ties to even); 0 outside the type's range.
+// a × b on the currency type (four decimals, ties to even); beyond the type's range, a figure
+// beyond every column with its sign, as DivideMoneda.
 Moneda MultiplicaMoneda(Moneda a, Moneda b);
 
 }  // namespace provexa

@@ -17,8 +17,7 @@ std::optional<Moneda> GastoUnitario(Moneda E, Moneda s, Moneda q)
     return Moneda::DeDiezmilesimos(int64_t(r));
 }
 
-// D / q to four decimals (as DivideMoneda rounds it); none outside the money type, where that
-// division gives 0.
+// D / q to four decimals (as DivideMoneda rounds it); none outside the money type.
 std::optional<Moneda> DescuentoUnitario(Moneda D, Moneda q)
 {
     const __int128 r = DivideRedondeando(__int128(D.Diezmilesimos()) * 10000, q.Diezmilesimos());

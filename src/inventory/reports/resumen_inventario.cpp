@@ -59,6 +59,8 @@ CondicionSQL SentenciaResumen(FiltroStock& f, const QDate& desde, const QDate& h
     CondicionSQL existencia = CondicionExistencia(f.existencia);
     existencia.texto.replace(QStringLiteral("E.Existencia"), QStringLiteral("F.Unidades"));
     where.Y(existencia);
+    // The reserved product "0" of a new company is no article of the stock.
+    where.Y(CondicionSQL(QStringLiteral("P.PRD_Codigo <> '0'")));
     const CondicionSQL almacenes = CondicionAlmacenesKardex(f, gEmpClave);
     const CondicionSQL inicial = SaldoProductos(desde.addDays(-1), almacenes);
     const CondicionSQL final = SaldoProductos(hasta, almacenes);

@@ -131,7 +131,13 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
 }
 
 // The folio's focus handlers keep members of this window, gone before its fields are.
-SolAlmacen::~SolAlmacen() { ui::DesconectaAlDestruir(this); }
+SolAlmacen::~SolAlmacen()
+{
+    ui::DesconectaAlDestruir(this);
+    // The grid's model and header read the lines' controller, a member: the grid goes first.
+    delete FG;
+    FG = nullptr;
+}
 
 void SolAlmacen::Construye(const QString& mascaraCCosto)
 {

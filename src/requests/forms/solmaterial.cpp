@@ -25,6 +25,7 @@
 #include "requests/generacion_reorden.h"
 #include "requests/impresion_solicitud.h"
 #include "requests/textos_solicitud.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/frm_formato_impresion.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -137,7 +138,15 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     Muestra();
 }
 
-Solmaterial::~Solmaterial() { Descarga(); }
+Solmaterial::~Solmaterial()
+{
+    Descarga();
+    // The controls outlive the members: none of their signals may reach a handler from here on,
+    // and the grid, whose model and header read the controller's lines, goes while it lives.
+    ui::DesconectaAlDestruir(this);
+    delete FG;
+    FG = nullptr;
+}
 
 void Solmaterial::Construye()
 {
@@ -467,7 +476,7 @@ void Solmaterial::Muestra()
 {
     const EncabezadoSolicitud& e = ctl_->encabezado;
     const EstadoControles& s = ctl_->estado;
-    txtConsecutivo->setText(e.folio > 0 ? QVariant(e.folio) : QVariant(QString()));
+    txtConsecutivo->setText(e.folio > 0 && !s.folioVacio ? QVariant(e.folio) : QVariant(QString()));
     txtConsecutivo->setEnabled(s.folioHabilitado);
     MensajeALTA->setVisible(s.mensajeALTA && !ctl_->apertura.consulta);
     lblFechaCaptura->setCaption(TextoFecha(e.fechaCaptura));
@@ -713,7 +722,9 @@ void Solmaterial::FolioAceptado()
     if (buscandoFolio_) return;
     const int32_t folio = TextoALargo(txtConsecutivo->TextoSinFormato());
     // The request shown (stored or new) is already the one with this folio.
-    if (folio > 0 && folio == ctl_->encabezado.folio && (ctl_->Cargada() || ctl_->estado.mensajeALTA)) return;
+    if (folio > 0 && folio == ctl_->encabezado.folio && !ctl_->estado.folioVacio &&
+        (ctl_->Cargada() || ctl_->estado.mensajeALTA))
+        return;
     buscandoFolio_ = true;
     ctl_->BuscaFolio(folio);
     buscandoFolio_ = false;

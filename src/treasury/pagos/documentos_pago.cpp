@@ -7,6 +7,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "inventory/receipts/totales_entrada.h"
 #include "platform/sql/conexion.h"
 #include "treasury/reportes/lineas_reportes.h"
 
@@ -323,7 +324,8 @@ Busqueda BuscaDocumento(const ConexionRef& con, const PoliticaGrid& politica, in
     if (b.estado == Busqueda::Estado::Encontrado && politica.limite &&
         b.documento.importe > *politica.limite) {
         const bool esOrden = tipo == tipo_documento::kOrden || tipo == tipo_documento::kOrdenAnterior;
-        return RechazoDocumento(esOrden ? kOrdenExcedeLimite : kReciboExcedeLimite);
+        return RechazoDocumento((esOrden ? kOrdenExcedeLimite : kReciboExcedeLimite) + QLatin1Char('\n') +
+                                kDondeLimiteCaja.arg(entradas::ImagenMoneda(*politica.limite, QStringLiteral("#,##0.00"))));
     }
     return b;
 }

@@ -194,6 +194,10 @@ inline const QString kOrdenExcedeLimite =
     QStringLiteral("La Orden de Compra excede el limite de lo que se puede pagar en caja, Verifique...");
 inline const QString kReciboExcedeLimite =
     QStringLiteral("El Recibo Oficial excede el limite de lo que se puede pagar en caja, Verifique...");
+// The second line of those refusals: where the limit is set and what it is now (a new company
+// starts at 0.00, which refuses every document).
+inline const QString kDondeLimiteCaja = QStringLiteral(
+    "El límite de la caja pagadora (%1) se fija en Datos Generales › Empresa › PERSONALIZABLES › Caja pagadora.");
 // After "Este Documento " + kind (+ " - " + year) + " - " + key.
 inline const QString kNoEnCadena = QStringLiteral(" No está en Cadena productiva, Verifique...");
 inline const QString kPagadoEnCadena = QStringLiteral(" Ya fue pagado, Verifique...");

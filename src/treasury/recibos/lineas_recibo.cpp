@@ -340,7 +340,7 @@ ChequeoImporteLinea ChequeoImporte(const ConfiguracionLineas& cfg, const CifrasL
         return r;
     }
     r.aceptado = r.recalculaTotal = true;
-    r.saldo = s.saldo ? entradas::TextoCeldaNumero(*s.saldo) : QString();
+    r.saldo = s.saldo ? TextoSaldo(*s.saldo) : QString();
     if (!s.saldo) {
         r.mensaje = textos_importes::kTotalExcedido;
         r.titulo = textos::kTituloVerificacion;

@@ -217,7 +217,7 @@ ChequeoImporteLinea ChequeoImporteAnterior(const CifrasLinea& cifras, const Esta
         return r;
     }
     r.aceptado = r.recalculaTotal = true;
-    r.saldo = s.saldo ? entradas::TextoCeldaNumero(*s.saldo) : QString();
+    r.saldo = s.saldo ? TextoSaldo(*s.saldo) : QString();
     if (!s.saldo) r.mensaje = textos_importes::kTotalExcedido;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "works/forms/vd_frm_obras_base.h"
 
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -208,6 +209,15 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
     claves->addWidget(txtDato[d::kImporte], 4, 1);
     claves->setColumnStretch(2, 1);
     raiz->addLayout(claves);
+    // Tab follows the rows on screen: each account's levels, then its cost centre's boxes, and
+    // the amount last (the boxes are made after every other field).
+    QList<QWidget*> orden{txtDato[d::kOrigen]};
+    for (int n = 0; n < 3; ++n) orden << txtDato[size_t(d::kCuenta1 + n)];
+    for (int n = 0; n < 4; ++n) orden << txtCCosto[size_t(n)];
+    for (int n = 0; n < 3; ++n) orden << txtDato[size_t(d::kSupervision1 + n)];
+    for (int n = 4; n < 8; ++n) orden << txtCCosto[size_t(n)];
+    orden << txtDato[d::kImporte];
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 void VDfrmObrasBase::ConstruyeCifras(QBoxLayout* raiz, QWidget* extra)
@@ -519,6 +529,7 @@ QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
     }
     sText* importe = txtDato[kImporteMovimiento];
     importe->setAlineacion(1);
+    importe->installEventFilter(this);
     connect(importe, &sText::KeyPress, this, [](int* tecla) {
         const QChar c(*tecla);
         if (*tecla >= 32 && *tecla < 0x10000 && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',')) {
@@ -578,6 +589,14 @@ MovimientosObra VDfrmObrasMovimiento::Reglas() const
     return r;
 }
 
+bool VDfrmObrasMovimiento::eventFilter(QObject* o, QEvent* e)
+{
+    // How the amount is left, before its own handler runs.
+    if (o == txtDato[kImporteMovimiento] && e->type() == QEvent::FocusOut)
+        salidaImporte_ = static_cast<QFocusEvent*>(e)->reason();
+    return VDfrmObrasBase::eventFilter(o, e);
+}
+
 void VDfrmObrasMovimiento::SaleImporteMovimiento(const std::function<QString(const std::optional<Moneda>&)>& excede,
                                                  bool guardar)
 {
@@ -594,6 +613,10 @@ void VDfrmObrasMovimiento::SaleImporteMovimiento(const std::function<QString(con
     }
     campo->setText(TextoCifra(*importe));
     BARRA->setUpGUARDAR(guardar);
+    // Left with the keyboard, Guardar becomes the default and the toolbar takes the focus; left
+    // with a click on another field, the cursor stays where the click put it, so what is typed
+    // next lands there.
+    if (salidaImporte_ == Qt::MouseFocusReason) return;
     BARRA->setBtnDEFAULT(10);
     BARRA->setFocus();
 }

@@ -147,10 +147,12 @@ protected:
     MovimientosObra Reglas() const;
     // Leaving the amount: an empty one, or one `excede` gives a message for (nothing when it
     // does not fit the column), keeps the focus with that message; otherwise it is shown
-    // formatted and Guardar, enabled when `guardar`, becomes the default.
+    // formatted, Guardar is enabled when `guardar` and, when the amount was left with the
+    // keyboard, becomes the default with the focus (a click keeps the field clicked).
     void SaleImporteMovimiento(const std::function<QString(const std::optional<Moneda>&)>& excede, bool guardar);
     // A refused or failed operation's message.
     void AvisaRechazo(const ResultadoMovimiento& r);
+    bool eventFilter(QObject* o, QEvent* e) override;
     // After a save: one done, or refused for a zero amount, clears the form for another contract
     // (true); any other refusal or failure is reported and the form kept as typed (false).
     bool TerminaGrabacion(const ResultadoMovimiento& r);
@@ -159,6 +161,8 @@ protected:
     void Navega(int modo) override;
 
     std::optional<MovimientoLeido> mostrado_;
+private:
+    Qt::FocusReason salidaImporte_ = Qt::OtherFocusReason;
 };
 
 }  // namespace provexa::obras

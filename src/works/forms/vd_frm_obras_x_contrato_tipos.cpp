@@ -48,7 +48,14 @@ VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(pad
     txtClaveInversion->setMaximumWidth(80);
     fila->addWidget(txtClaveInversion);
     txtNombreInversion = new sText(this, QStringLiteral("txtNombreInversion"), sText::Texto);
+    // 20 characters: what the contract's "Tipo de Inversión" field takes. A key past them is
+    // refused, and the status line says why.
     txtNombreInversion->setMaxLength(20);
+    txtNombreInversion->setHelp(QStringLiteral("Nombre del Tipo de Inversión, hasta 20 caracteres"));
+    connect(txtNombreInversion, &QLineEdit::inputRejected, this, [this] {
+        if (txtNombreInversion->text().size() >= txtNombreInversion->maxLength())
+            Aviso(QStringLiteral("El nombre del Tipo de Inversión admite hasta 20 caracteres."));
+    });
     fila->addWidget(txtNombreInversion, 1);
     raiz->addWidget(marco);
 
