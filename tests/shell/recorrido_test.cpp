@@ -829,14 +829,14 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         // A window inside the main window: its first field left empty, then with a wrong key,
         // may tell its problem once; "Salir" and the close box then close it without a word
         // (an empty catalogue's own question to leave aside).
-        for (int pasada = 0; pasada < 2 && w && qobject_cast<QMdiSubWindow*>(w->parentWidget()); ++pasada) {
+        for (int pasada = 0; pasada < 2; ++pasada) {
             SCOPED_TRACE(pasada == 0 ? "nothing typed, Salir" : "a wrong key, the close box");
             if (pasada == 1) {
                 herramienta->trigger();
                 QApplication::processEvents();
                 w = abierta(accion.forma);
-                if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) break;
             }
+            if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) break;
             QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
             const QRect area = ventana->Area()->viewport()->rect();
             EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height() << " in "
@@ -855,16 +855,28 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
             }
             if (!w || !sub) continue;
             dialogos->Limpia();
+            // Leaving, the user keeps nothing of the wrong key: asked to save, "No"; asked to
+            // leave, "Sí".
+            dialogos->contesta = [](const MensajeCaja& m) -> std::optional<Respuesta> {
+                if (m.texto.contains(QStringLiteral("salir"), Qt::CaseInsensitive)) return Respuesta::Si;
+                if (m.texto.contains(QStringLiteral("guardar"), Qt::CaseInsensitive) ||
+                    m.texto.contains(QStringLiteral("grabar"), Qt::CaseInsensitive))
+                    return Respuesta::No;
+                return std::nullopt;
+            };
             QWidget* salir = pasada == 0 ? RecorridoBotonSalir(w) : nullptr;
             if (salir) QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
             else PulsaCajaDeCierre(sub);
+            // A form that closes itself takes its frame with it one turn of the loop later.
+            Libera();
             Libera();
             for (const MensajeCaja& m : dialogos->mostrados)
                 if (m.icono != Icono::Pregunta)
                     alCerrar << clave + (pasada == 0 ? QStringLiteral(" (Salir): ") : QStringLiteral(" (caja de cierre): ")) + m.texto;
-            EXPECT_FALSE(sub) << (salir ? salir->objectName().toStdString() : std::string("close box")) << " DEPURA foco="
-                              << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-")
-                              << " cajas=" << Dialogos().toStdString() << " w=" << (w ? 1 : 0) << " visible=" << (sub ? sub->isVisible() : 0);
+            dialogos->contesta = nullptr;
+            EXPECT_FALSE(sub) << (salir ? salir->objectName().toStdString() : std::string("close box")) << " "
+                              << Dialogos().toStdString();
+            if (sub) return;  // the next window would open over this one
         }
         if (w) {
             w->window()->activateWindow();
