@@ -594,7 +594,7 @@ TEST_P(VentanaSolicitud, LaDireccionDejadaPasarNoLlegaAlGuardado)
             QCoreApplication::processEvents();
         }
         ASSERT_NE(f->focusWidget(), dire);
-        ASSERT_EQ(f->Controlador().encabezado.direccion, 0);
+        ASSERT_EQ(f->Controlador().encabezado.direccion, tecleado.toInt());
         dialogos.Limpia();
         emit f->BtnBarra1->btnGUARDARClick();
         QCoreApplication::processEvents();

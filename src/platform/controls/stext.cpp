@@ -819,22 +819,27 @@ void sText::Sale(QWidget* destino, Qt::FocusReason razon)
     }
     if (vivo) enSalida_ = false;
     if (!vivo) return;
-    if (QApplication::focusWidget() != this) {
-        if (!repetido) rechazo_ = Rechazo::Ninguno;
-        return;
-    }
     if (repetido) {
-        if (destino && destino->isVisible() && destino->isEnabled()) {
+        // Where the check takes the focus back, at once or once its handler has ended, the
+        // focus goes on where the user was going.
+        const QPointer<QWidget> a = destino;
+        const auto sigue = [this, a, razon] {
+            if (!a || !a->isVisible() || !a->isEnabled() || window()->focusWidget() != this) return;
             soltando_ = true;
-            destino->setFocus(razon);
+            a->setFocus(razon);
             soltando_ = false;
-        }
+        };
+        sigue();
+        QTimer::singleShot(0, this, sigue);
         return;
     }
-    // The check told a problem and kept the focus here: told once.
+    // The check told a problem in a box (and kept the user here, at once or after its handler):
+    // told once.
     if (CajasDeAvisoMostradas() != cajas) {
         rechazado_ = text();
         rechazo_ = Rechazo::Salida;
+    } else {
+        rechazo_ = Rechazo::Ninguno;
     }
 }
 
