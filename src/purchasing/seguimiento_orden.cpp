@@ -86,12 +86,12 @@ QString FolioValidado::Mensaje() const
     }
 }
 
-FolioValidado ValidaFolioOrden(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana, bool haciaSalir)
+FolioValidado ValidaFolioOrden(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana)
 {
     using Fin = FolioValidado::Fin;
     FolioValidado v;
     if (folio < 1) {
-        v.fin = ventana == VentanaSeguimiento::Cancelacion && haciaSalir ? Fin::Salir : Fin::SinFolio;
+        v.fin = Fin::SinFolio;
         return v;
     }
     // An order whose delivery warehouse is not in the catalogue reads as not existing.

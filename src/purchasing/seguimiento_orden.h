@@ -45,7 +45,6 @@ QString DatosBITdeOC(const std::vector<RenglonOrden>& renglones);
 struct FolioValidado {
     enum class Fin {
         Aceptado,
-        Salir,         // folio below 1 in the cancellation window on the way to "Salir": accepted, no look-up
         SinFolio,      // below 1
         NoExiste,      // no order, or its delivery warehouse is not in the warehouse catalogue
         SinRenglones,  // the order has no lines
@@ -63,8 +62,7 @@ struct FolioValidado {
     // The refusal message ("ERROR"); empty when accepted or after a failure.
     QString Mensaje() const;
 };
-FolioValidado ValidaFolioOrden(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana,
-                               bool haciaSalir = false);
+FolioValidado ValidaFolioOrden(const ConexionRef& con, int32_t folio, VentanaSeguimiento ventana);
 
 // The release of an order as stored: released (ORDC_Liberada 1) with its date. Nothing after
 // a failed read (reported).

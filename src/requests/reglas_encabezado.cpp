@@ -180,11 +180,10 @@ bool ReglasEncabezado::HabilitadoEntregarEn() const
 
 // --- Direction, sub-direction, department ---
 
-EfectoEncabezado ReglasEncabezado::ValidaDireccion(int32_t clave)
+EfectoEncabezado ReglasEncabezado::ValidaDireccion(int32_t clave) const
 {
     EfectoEncabezado ef;
-    if (clave < 1 && !direccionAvisada_) {
-        direccionAvisada_ = 0;
+    if (clave < 1) {
         Mensaje(textos::cabecera::kFaltaDireccion, Icono::Informacion, textos::cabecera::kTituloERROR);
         ef.rechaza = true;
     }
@@ -211,7 +210,6 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
         ef.foco = CampoEncabezado::Folio;
         return ef;
     }
-    if (e.direccion < 1 && direccionAvisada_) return ef;  // its problem was told: the user goes elsewhere
     if (e.direccion > 0) {
         const RecordsetRef rs = LeeConReintento(con_,
                                                 QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_CuentaMayor FROM "
@@ -219,14 +217,6 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
                                                 {e.direccion});
         if (!rs) return ef;
         if (rs->EOF_()) {
-            if (direccionAvisada_ == e.direccion) {
-                // Told already: the user goes on, and the unknown key is not kept in the request.
-                Aviso(textos::cabecera::kDireccionNoTomada.arg(e.direccion));
-                e.direccion = 0;
-                e.etiquetaDire.clear();
-                return ef;
-            }
-            direccionAvisada_ = e.direccion;
             // An unknown key goes no further: the catalogue to fill first, or the key, is named.
             const RecordsetRef hay = LeeConReintento(
                 con_, QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire > 0 AND DYD_ClaveDepa = 0"), {});
@@ -235,7 +225,6 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
                                                                    : textos::cabecera::kNoExisteDireccion.arg(e.direccion),
                                     e.etiquetaDire, CampoEncabezado::Direccion);
         }
-        direccionAvisada_.reset();
         const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
         e.etiquetaDire = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
         e.titularDire = titular;
@@ -302,11 +291,10 @@ EfectoEncabezado ReglasEncabezado::SaleSubdireccion()
     return ef;
 }
 
-EfectoEncabezado ReglasEncabezado::ValidaDepartamento(int32_t clave)
+EfectoEncabezado ReglasEncabezado::ValidaDepartamento(int32_t clave) const
 {
     EfectoEncabezado ef;
-    if (clave < 1 && !departamentoAvisado_) {
-        departamentoAvisado_ = 0;
+    if (clave < 1) {
         Mensaje(textos::cabecera::kFaltaDepartamento, Icono::Critico, textos::cabecera::kTituloERROR);
         ef.rechaza = true;
     }
@@ -328,26 +316,15 @@ EfectoEncabezado ReglasEncabezado::SaleDepartamento()
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     int32_t funcion = 0;
-    if (e.departamento < 1 && departamentoAvisado_) return ef;  // its problem was told: the user goes elsewhere
     if (e.departamento > 0) {
         const RecordsetRef rs = LeeConReintento(con_,
                                                 QStringLiteral("SELECT DYD_NombreDD, DYD_TitularDD, DYD_Funcion FROM "
                                                         "GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
                                                 {e.direccion, e.departamento});
         if (!rs) return ef;
-        if (rs->EOF_()) {
-            if (departamentoAvisado_ == e.departamento) {
-                // Told already: the user goes on, and the unknown key is not kept in the request.
-                Aviso(textos::cabecera::kDepartamentoNoTomado.arg(e.departamento));
-                e.departamento = 0;
-                e.etiquetaDepa.clear();
-                return ef;
-            }
-            departamentoAvisado_ = e.departamento;
+        if (rs->EOF_())
             return ClaveDesconocida(textos::cabecera::kNoExisteDepartamento.arg(e.departamento).arg(e.direccion),
                                     e.etiquetaDepa, CampoEncabezado::Departamento);
-        }
-        departamentoAvisado_.reset();
         const QString titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
         e.etiquetaDepa = EtiquetaNombreTitular(NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD"))), titular);
         e.titularDepa = titular;

@@ -94,14 +94,14 @@ public:
     const ConfiguracionEncabezado& Configuracion() const { return config_; }
 
     // Direction.
-    EfectoEncabezado ValidaDireccion(int32_t clave);
+    EfectoEncabezado ValidaDireccion(int32_t clave) const;
     EfectoEncabezado CambiaDireccion(int32_t clave);
     EfectoEncabezado SaleDireccion();
     // Sub-direction.
     EfectoEncabezado CambiaSubdireccion(int32_t clave);
     EfectoEncabezado SaleSubdireccion();
     // Department.
-    EfectoEncabezado ValidaDepartamento(int32_t clave);
+    EfectoEncabezado ValidaDepartamento(int32_t clave) const;
     EfectoEncabezado CambiaDepartamento(int32_t clave);
     EfectoEncabezado SaleDepartamento();
 
@@ -173,10 +173,6 @@ private:
     // The keys the names were last looked up for.
     std::optional<int32_t> nombradoAlmacen_, nombradoProveedor_, nombradoAgrupador_, nombradaCuenta_,
         nombradaDireccion_;
-    // The key (0: none) whose problem was last told for the direction and the department: leaving
-    // the field again with it, or emptied, is not told again and lets the user go elsewhere (a
-    // menu, Salir, another field); a known key forgets it, a different wrong key is told.
-    std::optional<int32_t> direccionAvisada_, departamentoAvisado_;
     // The stored situation of the request loaded, with its date and time.
     int32_t folioGuardado_ = 0;
     int situacionGuardada_ = 0;
@@ -187,11 +183,6 @@ private:
 namespace textos::cabecera {
 inline const QString kTituloERROR = QStringLiteral("ERROR");
 inline const QString kFaltaDireccion = QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...");
-// Said in the status line when the user leaves a field again with the key already refused.
-inline const QString kDireccionNoTomada =
-    QStringLiteral("No se tomó la clave de dirección %1, que no existe en el catálogo: el campo quedó vacío.");
-inline const QString kDepartamentoNoTomado =
-    QStringLiteral("No se tomó la clave de centro de costo %1, que no existe en la dirección: el campo quedó vacío.");
 inline const QString kFaltaDepartamento = QStringLiteral("Debe de especificar la CLAVE del CENTRO de COSTO...");
 // A key that names no row, or a catalogue with nothing to choose from yet, is said by name.
 inline const QString kSinDirecciones = QStringLiteral(

@@ -37,11 +37,13 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         RegistraFormasAdministracion();
         enviada_ = ValorConfiguracion(admin::kAjusteClaveInicializacion).toString();
+        cambiada_ = true;
         ASSERT_TRUE(GuardaConfiguracion(admin::kAjusteClaveInicializacion, HashClave(kClaveVentanaInicializacion)));
     }
     void TearDown() override
     {
-        GuardaConfiguracion(admin::kAjusteClaveInicializacion, enviada_);
+        // Only a value this test changed is put back: a skipped test read none.
+        if (cambiada_) GuardaConfiguracion(admin::kAjusteClaveInicializacion, enviada_);
         PruebaInicializacion::TearDown();
     }
     frmInicializarBaseDatos* Abre()
@@ -51,6 +53,7 @@ protected:
         return f;
     }
     QString enviada_;
+    bool cambiada_ = false;
 };
 
 TEST_P(VentanaInicializacion, LaClaveDeFabricaEsUnaHuellaArgon2id)

@@ -4,6 +4,7 @@
 #include "platform/controls/ayuda.h"
 #include "platform/datos/sado.h"
 #include "support/base_prueba.h"
+#include "support/caja_cierre.h"
 #include "support/dialogos_guion.h"
 #include "forma_demostracion.h"
 
@@ -13,6 +14,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -356,6 +359,84 @@ TEST_F(CamposDeForma, AlVolverAlValorAnteriorElClicNoActuaConEl)
     EXPECT_EQ(dialogos.mostrados.size(), 2u);
 }
 
+// A form's own check on leaving (a box, then the focus back) tells its problem once: leaving
+// again with the same text goes where the user was going, the problem told in the status line;
+// the window's exit, its close box and another window are no leave at all.
+TEST(CampoQueSeDeja, ElProblemaSeDiceUnaVezYNuncaAtrapa)
+{
+    const QString falta = QStringLiteral("Debe indicar el número.");
+    enum class Como { TabDosVeces, Salir, CajaDeCierre, OtraVentana };
+    const struct {
+        Como como;
+        const char* que;
+    } casos[] = {
+        {Como::TabDosVeces, "leaving again with the same text"},
+        {Como::Salir, "the window's Salir button"},
+        {Como::CajaDeCierre, "the sub-window's close box"},
+        {Como::OtraVentana, "another window opened"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        DialogosGuionados dialogos;
+        QMainWindow principal;
+        auto* mdi = new QMdiArea(&principal);
+        principal.setCentralWidget(mdi);
+        auto* forma = new FormaDemostracion;
+        auto* salir = new sButton(QStringLiteral("&Salir"), forma, QStringLiteral("btnSalir"));
+        forma->layout()->addWidget(salir);
+        QObject::connect(salir, &QPushButton::clicked, forma, &QWidget::close);
+        QPointer<QMdiSubWindow> sub = mdi->addSubWindow(forma);
+        forma->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(forma, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
+        sText* t = forma->txtNumero;
+        QObject::connect(t, &sText::LostFocus, forma, [&] {
+            if (!t->TextoSinFormato().isEmpty()) return;
+            Mensaje(falta, Icono::Informacion);
+            t->setFocus(Qt::OtherFocusReason);
+        });
+        principal.resize(900, 700);
+        principal.show();
+        QApplication::setActiveWindow(&principal);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        mdi->setActiveSubWindow(sub);
+        t->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), t);
+
+        QTest::keyClick(t, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogos.Textos(), QStringList{falta});
+        EXPECT_EQ(QApplication::focusWidget(), t);
+        dialogos.Limpia();
+        switch (c.como) {
+        case Como::TabDosVeces:
+            QTest::keyClick(t, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), t);
+            EXPECT_EQ(dialogos.avisos, QStringList{falta});
+            break;
+        case Como::Salir: QTest::mouseClick(salir, Qt::LeftButton); break;
+        case Como::CajaDeCierre: PulsaCajaDeCierre(sub); break;
+        case Como::OtraVentana: {
+            // As a window opened from the menu takes the focus.
+            auto* otra = new FormaDemostracion;
+            mdi->addSubWindow(otra)->show();
+            otra->txtTexto->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), otra->txtTexto);
+            break;
+        }
+        }
+        for (int i = 0; i < 2; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        if (c.como == Como::Salir || c.como == Como::CajaDeCierre) {
+            EXPECT_FALSE(sub);
+        }
+    }
+}
+
 TEST_F(CamposDeForma, ElCeroSeAceptaSoloCuandoSePermite)
 {
     sText* t = forma->txtNumero;
@@ -612,14 +693,12 @@ TEST_P(CampoCatalogo, LaClaveLlenaSuEtiquetaYUnaClaveInexistenteSeRechaza)
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
     EXPECT_EQ(t->Text().toString(), QStringLiteral("1"));
     // Leaving again with the same key does not repeat the message: the field goes back to its
-    // accepted key and the status line says so; the next Tab leaves with the key on screen.
+    // accepted key, the status line says so, and Tab leaves with the key on screen.
     QTest::keyClick(t, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("La clave capturada no existe en el catálogo.")), 1);
     EXPECT_EQ(t->text(), QStringLiteral("1"));
     EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral("No se tomó \"3\": se dejó el valor anterior del campo.")});
-    QTest::keyClick(t, Qt::Key_Tab);
-    QApplication::processEvents();
     EXPECT_NE(QApplication::focusWidget(), t);
     // A new wrong key is told again.
     Teclea(QStringLiteral("3"));

@@ -210,25 +210,23 @@ TEST_P(FolioSeguimientoBD, CadaVentanaAceptaORechazaElFolio)
     const struct {
         int folio;
         V ventana;
-        bool haciaSalir;
         F fin;
         int32_t almacen;
         const char* nombreAlmacen;
         const char* que;
     } casos[] = {
-        {0, V::Cancelacion, true, F::Salir, 0, "", "no folio on the way to Salir closes the cancellation window"},
-        {0, V::Liberacion, true, F::SinFolio, 0, "", "the other windows ask for the folio"},
-        {0, V::Cancelacion, false, F::SinFolio, 0, "", "no folio"},
-        {99, V::Pagada, false, F::NoExiste, 0, "", "unknown order"},
-        {kOrdenSinAlmacen, V::Reimpresion, false, F::NoExiste, 0, "", "warehouse not in the catalogue"},
-        {kOrdenSinLineas, V::Liberacion, false, F::SinRenglones, 0, "", "no lines"},
-        {kOrdenCantidadCero, V::Cancelacion, false, F::Aceptado, 1, "ALMACEN GENERAL", "lines of quantity 0"},
-        {kOrdenCancelada, V::Pagada, false, F::Aceptado, 1, "ALMACEN GENERAL", "cancelled: told after loading"},
-        {kOrdenCargoDirecto, V::Reimpresion, false, F::Aceptado, -3, "", "direct charge"},
-        {kOrden, V::Liberacion, false, F::Aceptado, 1, "ALMACEN GENERAL", "an order"},
+        {0, V::Cancelacion, F::SinFolio, 0, "", "no folio"},
+        {0, V::Liberacion, F::SinFolio, 0, "", "no folio in another window"},
+        {99, V::Pagada, F::NoExiste, 0, "", "unknown order"},
+        {kOrdenSinAlmacen, V::Reimpresion, F::NoExiste, 0, "", "warehouse not in the catalogue"},
+        {kOrdenSinLineas, V::Liberacion, F::SinRenglones, 0, "", "no lines"},
+        {kOrdenCantidadCero, V::Cancelacion, F::Aceptado, 1, "ALMACEN GENERAL", "lines of quantity 0"},
+        {kOrdenCancelada, V::Pagada, F::Aceptado, 1, "ALMACEN GENERAL", "cancelled: told after loading"},
+        {kOrdenCargoDirecto, V::Reimpresion, F::Aceptado, -3, "", "direct charge"},
+        {kOrden, V::Liberacion, F::Aceptado, 1, "ALMACEN GENERAL", "an order"},
     };
     for (const auto& c : casos) {
-        const auto v = seguimiento::ValidaFolioOrden(con, c.folio, c.ventana, c.haciaSalir);
+        const auto v = seguimiento::ValidaFolioOrden(con, c.folio, c.ventana);
         EXPECT_EQ(v.fin, c.fin) << c.que;
         if (v.fin != F::Aceptado) continue;
         EXPECT_EQ(v.entregarEn, c.almacen) << c.que;

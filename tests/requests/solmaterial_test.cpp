@@ -543,21 +543,19 @@ TEST_P(VentanaSolicitud, UnaDireccionMalCapturadaSeDiceUnaVezYDejaSalir)
     sale();
     EXPECT_EQ(textos(), noExiste);
     EXPECT_EQ(f->focusWidget(), dire);
-    // Leaving again with the same key is not told again: the user may go elsewhere (a menu,
-    // Salir), and the unknown key is not kept, which the status line says.
+    // Leaving again with the same key is not told again in a box: the status line says it, and
+    // the user goes elsewhere (a menu, Salir); the save refuses the unknown key.
     sale();
     EXPECT_EQ(textos(), noExiste);
     EXPECT_NE(f->focusWidget(), dire);
-    EXPECT_EQ(dire->text(), QString());
-    EXPECT_EQ(f->Controlador().encabezado.direccion, 0);
-    EXPECT_EQ(dialogos.avisos, QStringList{QStringLiteral(
-                                   "No se tomó la clave de dirección 99, que no existe en el catálogo: el campo quedó vacío.")});
+    EXPECT_EQ(dialogos.avisos, QStringList{noExiste});
     if (!EsPostgres()) {
         f->resize(1366, 768);
         f->grab().save(QStringLiteral("/tmp/solmaterial_direccion.png"));
     }
 
-    // A known key is taken; emptied, the missing key is told once, and leaving again lets go.
+    // A known key is taken; emptied, the missing key is told once, and leaving again puts the
+    // known key back, said in the status line.
     teclea(QStringLiteral("3"));
     sale();
     EXPECT_EQ(f->Controlador().encabezado.direccion, 3);
@@ -568,13 +566,16 @@ TEST_P(VentanaSolicitud, UnaDireccionMalCapturadaSeDiceUnaVezYDejaSalir)
     sale();
     EXPECT_EQ(textos(), noExiste + QStringLiteral(" | ") + falta);
     EXPECT_NE(f->focusWidget(), dire);
+    EXPECT_EQ(dire->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->Controlador().encabezado.direccion, 3);
+    EXPECT_EQ(dialogos.avisos.last(), QStringLiteral("El campo no se dejó vacío: se dejó su valor anterior."));
 
     // Esc leaves the field for the folio without a word, dropping what was typed.
     teclea(QStringLiteral("77"));
     QTest::keyClick(dire, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->focusWidget(), f->txtConsecutivo);
-    EXPECT_EQ(dire->text(), QString());
+    EXPECT_EQ(dire->text(), QStringLiteral("3"));
     EXPECT_EQ(textos(), noExiste + QStringLiteral(" | ") + falta);
 
     // A wrong key told, the window closes with its own question only.
@@ -616,7 +617,7 @@ TEST_P(VentanaSolicitud, LaDireccionDejadaPasarNoLlegaAlGuardado)
             QCoreApplication::processEvents();
         }
         ASSERT_NE(f->focusWidget(), dire);
-        ASSERT_EQ(f->Controlador().encabezado.direccion, 0);
+        ASSERT_EQ(f->Controlador().encabezado.direccion, tecleado.toInt());
         dialogos.Limpia();
         emit f->BtnBarra1->btnGUARDARClick();
         QCoreApplication::processEvents();

@@ -176,6 +176,28 @@ TEST_F(Selector, SinEmpresasAbreElAsistenteUnaVez)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// A display without a window manager shows the chooser but never activates it: the wizard of a
+// fresh installation opens all the same, once.
+TEST_F(Selector, SinActivacionElAsistenteTambienSeAbre)
+{
+    struct SinActivar : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            return e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowActivate;
+        }
+    } sinActivar;
+    auto* s = new FrmEmpresas;
+    s->installEventFilter(&sinActivar);
+    s->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(asistentes, 1);
+    s->removeEventFilter(&sinActivar);
+    QApplication::setActiveWindow(s);
+    QApplication::processEvents();
+    EXPECT_EQ(asistentes, 1);
+}
+
 TEST_F(Selector, F2RecorreLasVistasYLasRecuerda)
 {
     EscribeLista(kDosEmpresas);
@@ -409,6 +431,10 @@ TEST_F(Selector, LaCajaDeCierreYSalirTerminanElPrograma)
         guarda.start(5000);
         EXPECT_EQ(QApplication::exec(), 0) << conCaja;
         guarda.stop();
+        // Closing the last window posted the application's own quit as well; the loop it was
+        // meant for has ended, and delivered later it would leave the process quitting, so that
+        // every later modal dialog of the test program returns at once.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(vivo) << conCaja;
     }

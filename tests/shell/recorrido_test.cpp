@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableView>
 #include <QProcess>
@@ -30,6 +32,7 @@
 #include <string>
 
 #include "base_menus.h"
+#include "support/caja_cierre.h"
 #include "budget/base_contable.h"
 #include "core/parametros.h"
 #include "platform/programa/carpeta.h"
@@ -71,6 +74,21 @@ using namespace provexa::pruebas;
 
 
 namespace {
+
+// The button that leaves a window ("Salir", "Cerrar", by name or caption), shown and enabled.
+QWidget* RecorridoBotonSalir(QWidget* forma)
+{
+    static const QRegularExpression nombre(QStringLiteral("^(s?btn|cmd)?(salir|cerrar)(\\(\\d+\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (QWidget* b : forma->findChildren<QWidget*>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        QString texto;
+        if (auto* boton = qobject_cast<QAbstractButton*>(b)) texto = boton->text().remove(QLatin1Char('&')).trimmed();
+        if (nombre.match(b->objectName()).hasMatch() || texto.compare(QLatin1String("Salir"), Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return nullptr;
+}
 
 class Recorrido : public PruebaConMotor {
 protected:
@@ -808,8 +826,58 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         if (rehusada) rehusos << clave + QStringLiteral(": ") + Dialogos();
         EXPECT_TRUE((w && !EsFormaNoDisponible(w.data())) || modales.contains(accion.forma, Qt::CaseInsensitive) || rehusada)
             << accion.forma.toStdString() << " " << Dialogos().toStdString();
-        // Closed before anything was typed, with the focus where the window put it, a window
-        // refuses nothing (an empty catalogue's own question to leave aside).
+        // A window inside the main window: its first field left empty, then with a wrong key,
+        // may tell its problem once; "Salir" and the close box then close it without a word
+        // (an empty catalogue's own question to leave aside).
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            SCOPED_TRACE(pasada == 0 ? "nothing typed, Salir" : "a wrong key, the close box");
+            if (pasada == 1) {
+                herramienta->trigger();
+                QApplication::processEvents();
+                w = abierta(accion.forma);
+            }
+            if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) break;
+            QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            const QRect area = ventana->Area()->viewport()->rect();
+            EXPECT_TRUE(area.contains(sub->geometry())) << sub->width() << "x" << sub->height() << " in "
+                                                        << area.width() << "x" << area.height();
+            w->window()->activateWindow();
+            QApplication::processEvents();
+            if (auto* campo = qobject_cast<controles::sText*>(QApplication::focusWidget()); campo && w->isAncestorOf(campo)) {
+                if (pasada == 1) {
+                    campo->selectAll();
+                    QTest::keyClicks(campo, QStringLiteral("99999"));
+                }
+                QTest::keyClick(campo, Qt::Key_Tab);
+                QApplication::processEvents();
+                if (w) w->window()->activateWindow();
+                QApplication::processEvents();
+            }
+            if (!w || !sub) continue;
+            dialogos->Limpia();
+            // Leaving, the user keeps nothing of the wrong key: asked to save, "No"; asked to
+            // leave, "Sí".
+            dialogos->contesta = [](const MensajeCaja& m) -> std::optional<Respuesta> {
+                if (m.texto.contains(QStringLiteral("salir"), Qt::CaseInsensitive)) return Respuesta::Si;
+                if (m.texto.contains(QStringLiteral("guardar"), Qt::CaseInsensitive) ||
+                    m.texto.contains(QStringLiteral("grabar"), Qt::CaseInsensitive))
+                    return Respuesta::No;
+                return std::nullopt;
+            };
+            QWidget* salir = pasada == 0 ? RecorridoBotonSalir(w) : nullptr;
+            if (salir) QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+            else PulsaCajaDeCierre(sub);
+            // A form that closes itself takes its frame with it one turn of the loop later.
+            Libera();
+            Libera();
+            for (const MensajeCaja& m : dialogos->mostrados)
+                if (m.icono != Icono::Pregunta)
+                    alCerrar << clave + (pasada == 0 ? QStringLiteral(" (Salir): ") : QStringLiteral(" (caja de cierre): ")) + m.texto;
+            dialogos->contesta = nullptr;
+            EXPECT_FALSE(sub) << (salir ? salir->objectName().toStdString() : std::string("close box")) << " "
+                              << Dialogos().toStdString();
+            if (sub) return;  // the next window would open over this one
+        }
         if (w) {
             w->window()->activateWindow();
             QApplication::processEvents();

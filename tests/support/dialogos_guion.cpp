@@ -15,6 +15,8 @@ DialogosGuionados::~DialogosGuionados()
 Respuesta DialogosGuionados::Muestra(const MensajeCaja& m)
 {
     mostrados.push_back(m);
+    if (contesta)
+        if (const auto r = contesta(m)) return *r;
     if (!respuestas.empty()) {
         const Respuesta r = respuestas.front();
         respuestas.pop_front();

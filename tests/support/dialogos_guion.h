@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace provexa::pruebas {
@@ -22,6 +23,8 @@ public:
     // Answers in order; when empty, `porOmision` (or the box's default button when unset).
     std::deque<Respuesta> respuestas;
     std::optional<Respuesta> porOmision;
+    // When set, answers first: a box it returns nothing for goes on as above.
+    std::function<std::optional<Respuesta>(const MensajeCaja&)> contesta;
     std::deque<std::optional<QString>> textos;
 
     std::vector<MensajeCaja> mostrados;

@@ -57,8 +57,9 @@ void Coloca(QWidget* forma, Presentacion presentacion)
             // itself (its own "Salir") takes its frame with it; when the frame was closed first,
             // the queued close finds it gone and is dropped.
             // The frame takes the size the form gave itself (never less than its contents
-            // need); left alone it would shrink to the layout's bare hint. It is never larger
-            // than the area, where the form can shrink that far (a form with a scroll area).
+            // need); left alone it would shrink to the layout's bare hint. It never starts
+            // larger than the area, so its title bar, close box and buttons are in reach (a
+            // form with a scroll area scrolls there; the user may still enlarge another).
             const QSize deseado = TamanoDeseadoForma(forma);
             const bool propio = forma->testAttribute(Qt::WA_Resized) || deseado != forma->sizeHint();
             QMdiSubWindow* marco = mdi->addSubWindow(forma);
@@ -66,7 +67,7 @@ void Coloca(QWidget* forma, Presentacion presentacion)
             QSize tamano = deseado.expandedTo(forma->minimumSizeHint()) + borde;
             const QSize area = mdi->viewport()->size();
             const bool grande = !area.isEmpty() && (tamano.width() > area.width() || tamano.height() > area.height());
-            if (grande) tamano = tamano.boundedTo(area).expandedTo(forma->minimumSizeHint() + borde);
+            if (grande) tamano = tamano.boundedTo(area);
             if (propio || grande) marco->resize(tamano);
             QObject::connect(forma, &QObject::destroyed, marco, &QWidget::close, Qt::QueuedConnection);
             return;

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QRegularExpression>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QValidator>
 #include <QWindow>
+#include <optional>
 
 namespace provexa::controles {
 
@@ -130,6 +132,44 @@ private:
     bool signo_;
 };
 
+// The window a field belongs to: its sub-window in the main window, or its top-level window.
+QWidget* MarcoDe(const QWidget* campo)
+{
+    for (QWidget* p = campo->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow()) return p;
+    return campo->window();
+}
+
+// The buttons that leave a window ("Salir", "Cerrar"), by their name or their caption.
+bool EsSalida(const QWidget* w)
+{
+    static const QRegularExpression nombre(QStringLiteral("^(s?btn|cmd)?(salir|cerrar)(\\(\\d+\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (nombre.match(w->objectName()).hasMatch()) return true;
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return false;
+    QString t = b->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    return t.compare(QLatin1String("Salir"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Cerrar"), Qt::CaseInsensitive) == 0;
+}
+
+// Where the focus goes when it leaves a field. Only a move to another control of the field's
+// own window leaves the field for work there and runs its checks. The exit of the window lets
+// it go unchecked; the frame of its sub-window (the title bar, the close box) and another window
+// do not leave the field at all: the checks run when the user leaves it within its window.
+enum class DestinoFoco { Ventana, Salida, Fuera };
+DestinoFoco ClaseDestino(const QWidget* campo, const QWidget* destino)
+{
+    if (!destino || destino == campo) return DestinoFoco::Ventana;
+    const QWidget* marco = MarcoDe(campo);
+    if (destino != marco && !marco->isAncestorOf(destino)) return DestinoFoco::Fuera;
+    if (destino == marco && qobject_cast<const QMdiSubWindow*>(marco)) return DestinoFoco::Fuera;
+    if (EsSalida(destino)) return DestinoFoco::Salida;
+    return DestinoFoco::Ventana;
+}
+
 // Leaving a field with the mouse or a button's access key: the change is checked before the
 // other control gets the focus or the click, so a refused value keeps the focus and the click is
 // dropped.
@@ -150,6 +190,7 @@ public:
             auto* campo = qobject_cast<sText*>(QApplication::focusWidget());
             if (!campo || !campo->HayCambioPendiente() || destino->focusPolicy() == Qt::NoFocus) return false;
             if (destino == campo || campo->isAncestorOf(destino)) return false;
+            if (ClaseDestino(campo, destino) != DestinoFoco::Ventana) return false;
             return !campo->AceptaCambio();
         }
         if (descartaClic && obj->isWidgetType()) {
@@ -182,6 +223,7 @@ public:
         if (!toma) return false;
         if (toma->focusProxy()) toma = toma->focusProxy();
         if (toma == campo || campo->isAncestorOf(toma)) return false;
+        if (ClaseDestino(campo, toma) != DestinoFoco::Ventana) return false;
         return !campo->AceptaCambio();
     }
 };
@@ -226,7 +268,11 @@ sText::sText(QWidget* padre, const QString& nombre, int tipo) : QLineEdit(padre)
     // or setText()) and is accepted as it is, without Validar or Modificado.
     connect(this, &QLineEdit::textEdited, this, [this] { editado_ = true; });
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!editado_ && !eleccionUsuario_) aceptado_ = text();
+        if (!editado_ && !eleccionUsuario_) {
+            aceptado_ = text();
+            // A value set by the program (a window cleared, a document loaded) starts afresh.
+            if (!aceptando_ && !enSalida_) rechazo_ = Rechazo::Ninguno;
+        }
         editado_ = false;
         emit Cambio();
     });
@@ -442,9 +488,9 @@ void sText::Aviso(const QString& texto) { Mensaje(texto, Icono::Exclamacion, Tit
 
 void sText::RechazaValor(const QString& texto, const QString& motivo)
 {
-    rechazado_ = texto;
-    hayRechazado_ = true;
     Aviso(motivo);
+    rechazado_ = texto;
+    rechazo_ = Rechazo::Valor;
 }
 
 std::optional<QString> sText::RevisaTipo(const QString& texto)
@@ -518,6 +564,7 @@ std::optional<QString> sText::RevisaTipo(const QString& texto)
 
 bool sText::AceptaCambio()
 {
+    devuelto_ = false;
     if (aceptando_ || !HayCambioPendiente()) return true;
     aceptando_ = true;
     struct Fin {
@@ -525,17 +572,31 @@ bool sText::AceptaCambio()
         ~Fin() { b = false; }
     } fin{aceptando_};
 
-    if (hayRechazado_ && text() == rechazado_) {
+    if (rechazo_ == Rechazo::Valor && text() == rechazado_) {
         // Told once already: the user leaves anyway, so the refused text is dropped, saying so.
-        // This leave does nothing more: the click or the form's action that caused it must not
-        // go on with a value the user did not type and has not seen yet.
-        hayRechazado_ = false;
+        // A click or a form's action that caused this leave does nothing more: it must not go
+        // on with a value the user did not type and has not seen yet. The leave itself goes
+        // on (Tab moves), and the checks of what is shown again do not stop the user a second
+        // time.
         const QString refusado = text();
         EligeTexto(aceptado_);
-        ::provexa::Aviso(QStringLiteral("No se tomó \"%1\": se dejó el valor anterior del campo.").arg(refusado));
+        rechazado_ = text();
+        rechazo_ = Rechazo::Salida;
+        ::provexa::Aviso(refusado.trimmed().isEmpty()
+                             ? QStringLiteral("El campo no se dejó vacío: se dejó su valor anterior.")
+                             : QStringLiteral("No se tomó \"%1\": se dejó el valor anterior del campo.").arg(refusado));
+        devuelto_ = true;
         return false;
     }
-    hayRechazado_ = false;
+    rechazo_ = Rechazo::Ninguno;
+    const int cajas = CajasDeAvisoMostradas();
+    // A check that told its problem in a box: leaving again with the same text does not tell
+    // it again.
+    const auto recuerdaRechazo = [&] {
+        if (CajasDeAvisoMostradas() == cajas || !HayCambioPendiente()) return;
+        rechazado_ = text();
+        rechazo_ = Rechazo::Valor;
+    };
     const auto normal = RevisaTipo(text());
     if (!normal) return false;
     if (*normal != text()) EligeTexto(*normal);
@@ -543,7 +604,10 @@ bool sText::AceptaCambio()
 
     bool cancelar = false;
     emit Validar(ValorDe(*normal), &cancelar);
-    if (cancelar) return false;
+    if (cancelar) {
+        recuerdaRechazo();
+        return false;
+    }
     if (!HayCambioPendiente()) return true;  // the handler wrote the value back: edit undone
 
     aceptado_ = text();
@@ -556,7 +620,8 @@ bool sText::AceptaCambio()
 bool sText::focusNextPrevChild(bool siguiente)
 {
     ultimaTecla_ = kTeclaTab;
-    if (!AceptaCambio()) return true;  // the focus stays here
+    // Refused: the focus stays here; a text refused before and now put back: the user goes on.
+    if (!AceptaCambio() && !devuelto_) return true;
     // The form's own handling of the accepted value already chose the next field (a direction
     // with sub-directions sends the user to them): Tab is not applied a second time from there.
     if (QWidget* foco = window()->focusWidget(); foco && foco != this) return true;
@@ -702,6 +767,7 @@ bool sText::VentanaQueSeCierra() const
 void sText::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (soltando_) return;  // the field is letting the user go on (below)
     const auto razon = e->reason();
     if (razon == Qt::PopupFocusReason) return;
     if (razon == Qt::ActiveWindowFocusReason) {
@@ -714,6 +780,19 @@ void sText::focusOutEvent(QFocusEvent* e)
     // the window stays leaves the field as any other move does, or the value would reach a save
     // unchecked.
     if (VentanaQueSeCierra()) return;
+    const QPointer<QWidget> destino = QApplication::focusWidget();
+    switch (ClaseDestino(this, destino)) {
+    case DestinoFoco::Fuera:
+        // The frame of its window (its title bar, its close box) or another window: not left.
+        enPausa_ = true;
+        return;
+    case DestinoFoco::Salida:
+        // Leaving for the window's exit: the window goes, and no check holds it back (a save
+        // still checks what it saves).
+        MuestraAyuda(QString());
+        return;
+    case DestinoFoco::Ventana: break;
+    }
     // Tab and mouse were checked before the focus moved; a move made by the program or a
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {
@@ -721,8 +800,47 @@ void sText::focusOutEvent(QFocusEvent* e)
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
         return;
     }
-    MuestraAyuda(QString());
-    emit LostFocus();
+    Sale(destino, razon);
+}
+
+void sText::Sale(QWidget* destino, Qt::FocusReason razon)
+{
+    // Leaving again with the text whose problem the form's check told: the check runs, but
+    // its boxes go to the status line and it does not keep the user here.
+    const bool repetido = rechazo_ == Rechazo::Salida && text() == rechazado_;
+    const int cajas = CajasDeAvisoMostradas();
+    const QPointer<sText> vivo = this;
+    {
+        std::optional<CajasComoAvisos> comoAvisos;
+        if (repetido) comoAvisos.emplace();
+        enSalida_ = true;
+        MuestraAyuda(QString());
+        emit LostFocus();
+    }
+    if (vivo) enSalida_ = false;
+    if (!vivo) return;
+    if (repetido) {
+        // Where the check takes the focus back, at once or once its handler has ended, the
+        // focus goes on where the user was going.
+        const QPointer<QWidget> a = destino;
+        const auto sigue = [this, a, razon] {
+            if (!a || !a->isVisible() || !a->isEnabled() || window()->focusWidget() != this) return;
+            soltando_ = true;
+            a->setFocus(razon);
+            soltando_ = false;
+        };
+        sigue();
+        QTimer::singleShot(0, this, sigue);
+        return;
+    }
+    // The check told a problem in a box (and kept the user here, at once or after its handler):
+    // told once.
+    if (CajasDeAvisoMostradas() != cajas) {
+        rechazado_ = text();
+        rechazo_ = Rechazo::Salida;
+    } else {
+        rechazo_ = Rechazo::Ninguno;
+    }
 }
 
 void sText::AgregaElemento(const QString& texto, const QString&, const QVariant& codigo, const QVariant& numero)

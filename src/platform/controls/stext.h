@@ -24,6 +24,15 @@
 // when set, a catalogue key fills its label, and `Modificado` is raised. `Cambio` is raised on
 // every change of the shown text, also by code.
 //
+//
+// A check on leaving tells a problem once and never traps the user. Only a move to another
+// control of the field's window leaves it (and runs its checks, `Validar` and `LostFocus`
+// included); a move to the window's exit ("Salir", "Cerrar") runs none, so the window goes; the
+// frame of its sub-window (title bar, close box) and another window do not leave it at all.
+// When a check told a problem in a box and kept the field, leaving again with the same text
+// does not tell it again: a refused typed value goes back to the accepted one (said in the
+// status line; a click that caused it does nothing more), and a form's `LostFocus` check runs
+// with its boxes sent to the status line and without holding the focus. A save still checks.
 // Keys: `KeyDown(&KeyCode, Shift)` first (key codes as in teclas.h; a handler that sets KeyCode
 // to 0 stops the field's own handling of that key), then `KeyPress(&KeyAscii)` for characters
 // (0 drops the key; another value replaces it), then `KeyUp`. `UltimaTecla` keeps the code of
@@ -193,11 +202,19 @@ private:
 
     int tipo_ = Texto;
     QString aceptado_;
-    // The text last refused with a message: leaving the field again with it does not repeat the
-    // message on every click; the field goes back to its accepted value, told in the status line,
-    // and that leave is refused once more so that nothing acts on the value put back unseen.
+    // The text whose problem a check told in a box when the field was left: a typed value that
+    // was refused (`Valor`), or what the field held when the form's check on leaving kept the
+    // user here (`Salida`). Leaving again with it does not tell it again: a refused value goes
+    // back to the accepted one, told in the status line; a form's check runs with its boxes
+    // sent to the status line, and the user goes where they were going.
+    enum class Rechazo { Ninguno, Valor, Salida };
+    Rechazo rechazo_ = Rechazo::Ninguno;
     QString rechazado_;
-    bool hayRechazado_ = false;
+    bool devuelto_ = false;   // the last acceptance put a refused text back
+    bool soltando_ = false;   // the focus is being sent on from a field leaving again
+    bool enSalida_ = false;   // the form's handlers of a leave are running
+    // Runs the form's handling of leaving the field towards `destino`.
+    void Sale(QWidget* destino, Qt::FocusReason razon);
     QString help_;
     int ultimaTecla_ = 0;
     bool estaModificado_ = false;

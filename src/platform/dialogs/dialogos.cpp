@@ -35,6 +35,8 @@ DialogosSinPantalla sinPantalla;
 Dialogos* actuales = &sinPantalla;
 QString titulo = QStringLiteral("Provexa");
 std::function<void(const QString&)> destinoAvisos;
+int cajasDeAviso = 0;
+int comoAvisos = 0;
 
 }  // namespace
 
@@ -50,9 +52,21 @@ Dialogos& DialogosActuales() { return *actuales; }
 QString TituloAplicacion() { return titulo; }
 void EstableceTituloAplicacion(const QString& t) { titulo = t; }
 
+int CajasDeAvisoMostradas() { return cajasDeAviso; }
+
+CajasComoAvisos::CajasComoAvisos() { ++comoAvisos; }
+CajasComoAvisos::~CajasComoAvisos() { --comoAvisos; }
+
 Respuesta Mensaje(const QString& texto, Icono icono, const QString& tit, Botones botones,
                   int botonPredeterminado)
 {
+    if (botones == Botones::Aceptar && icono != Icono::Pregunta) {
+        if (comoAvisos > 0) {
+            Aviso(texto);
+            return Respuesta::Aceptar;
+        }
+        ++cajasDeAviso;
+    }
     return actuales->Muestra({texto, tit.isEmpty() ? titulo : tit, icono, botones, botonPredeterminado});
 }
 

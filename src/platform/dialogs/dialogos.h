@@ -50,6 +50,21 @@ Respuesta Pregunta(const QString& texto, const QString& titulo = {}, Botones bot
 std::optional<QString> PideTexto(const QString& texto, const QString& titulo = {},
                                  const QString& inicial = {});
 
+// How many message boxes that only tell (an OK button alone) were shown so far: a field compares
+// it before and after its check on leaving to know whether the check told a problem.
+int CajasDeAvisoMostradas();
+
+// While one lives, a box that only tells goes to the status line as a notice instead of
+// stopping the user (answered with its OK button); questions are still asked. A field leaving
+// again with a problem it already told runs its checks under one.
+class CajasComoAvisos {
+public:
+    CajasComoAvisos();
+    ~CajasComoAvisos();
+    CajasComoAvisos(const CajasComoAvisos&) = delete;
+    CajasComoAvisos& operator=(const CajasComoAvisos&) = delete;
+};
+
 // A notice that an operation was done (a record saved, a request authorised): it asks nothing
 // and waits for nothing. The main window shows it in its status line for a while; without a
 // destination it goes to the program's log.

@@ -558,8 +558,6 @@ void FormaReporteCompras::closeEvent(QCloseEvent* e)
 
 void FormaReporteCompras::SaleDireccionDepartamentos()
 {
-    // Leaving because the form closes asks for nothing.
-    if (!isVisible() || btnSALIR->hasFocus()) return;
     const QString d = txtClaveDireccion0->TextoSinFormato().trimmed();
     if (d.isEmpty()) {
         Mensaje(textos::kDireccionRequerida);

@@ -176,7 +176,6 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
         connect(btnOTRO, &QPushButton::clicked, this, [this] { Otro(); });
     }
     btnSALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("btnSALIR"));
-    connect(btnSALIR, &QPushButton::pressed, this, [this] { salir_ = true; });
     connect(btnSALIR, &QPushButton::clicked, this, [this] { Salir(); });
     if (btnOTRO) botones_->addWidget(btnOTRO);
     botones_->addWidget(btnSALIR);
@@ -222,13 +221,10 @@ void MarcoSeguimientoOC::PonAccion(sButton* boton)
 
 int32_t MarcoSeguimientoOC::Folio() const { return int32_t(ValorNumerico(txtOrdenCompra->TextoSinFormato())); }
 
-bool MarcoSeguimientoOC::HaciaSalir() const { return salir_ || btnSALIR->underMouse(); }
-
 bool MarcoSeguimientoOC::ValidaFolio()
 {
     using Fin = seguimiento::FolioValidado::Fin;
-    const seguimiento::FolioValidado v = seguimiento::ValidaFolioOrden(gConexion, Folio(), ventana_, HaciaSalir());
-    if (v.fin == Fin::Salir) return true;
+    const seguimiento::FolioValidado v = seguimiento::ValidaFolioOrden(gConexion, Folio(), ventana_);
     if ((v.fin == Fin::Aceptado || v.fin == Fin::SinRenglones) && !AceptaFolio(v)) {
         PonFoco(txtOrdenCompra);
         return false;
@@ -441,10 +437,7 @@ void MarcoSeguimientoOC::Otro()
 
 void MarcoSeguimientoOC::Salir()
 {
-    if (!AntesDeDejar(true)) {
-        salir_ = false;
-        return;
-    }
+    if (!AntesDeDejar(true)) return;
     cambiado_ = false;
     close();
 }

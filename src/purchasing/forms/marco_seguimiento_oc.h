@@ -120,7 +120,6 @@ private:
     // The paid window and the payment request load at once and clear themselves after "Otro".
     bool ComoPagada() const { return ventana_ == Ventana::Pagada || ventana_ == Ventana::SolicitudPago; }
     void MuestraRenglon(int fila, const seguimiento::RenglonOrden& r);
-    bool HaciaSalir() const;
 
     Ventana ventana_;
     std::vector<seguimiento::RenglonOrden> renglones_;
@@ -131,7 +130,6 @@ private:
     QHBoxLayout* botones_ = nullptr;
     bool cargando_ = false;
     bool primeraEntrada_ = true;
-    bool salir_ = false;
     bool validado_ = false;  // the change check accepted the folio on this exit
 };
 

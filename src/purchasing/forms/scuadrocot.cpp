@@ -142,11 +142,7 @@ void SCuadroCot::Construye()
 
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &SCuadroCot::Imprime);
     connect(btnOTRO, &QPushButton::clicked, this, [this] { PonFoco(txtConsecutivo); });
-    connect(btnSALIR, &QPushButton::pressed, this, [this] { salir_ = true; });
-    connect(btnSALIR, &QPushButton::clicked, this, [this] {
-        salir_ = true;
-        close();
-    });
+    connect(btnSALIR, &QPushButton::clicked, this, [this] { close(); });
 
     connect(txtConsecutivo, &sText::GotFocus, this, [this] {
         controles::MuestraAyuda(tcu::kAyudaConsecutivo);
@@ -161,8 +157,8 @@ void SCuadroCot::Construye()
             }
         });
     connect(txtConsecutivo, &sText::LostFocus, this, [this] {
-        // Leaving towards Salir, or with Esc, closes the window instead of checking the number.
-        if (salir_ || btnSALIR->underMouse() || txtConsecutivo->UltimaTecla() == 27) {
+        // Leaving with Esc closes the window instead of checking the number.
+        if (txtConsecutivo->UltimaTecla() == 27) {
             close();
             return;
         }
@@ -172,7 +168,7 @@ void SCuadroCot::Construye()
     connect(txtGRUPO, &sText::GotFocus, this, [] { controles::MuestraAyuda(tcu::kAyudaConsecutivo); });
     connect(txtGRUPO, &sText::LostFocus, this, [this] {
         controles::MuestraAyuda(QString());
-        if (txtGRUPO->UltimaTecla() == 27 || salir_ || btnSALIR->underMouse()) return;
+        if (txtGRUPO->UltimaTecla() == 27) return;
         CargaGrupo();
     });
     resize(900, 560);

@@ -67,7 +67,6 @@ private:
 
     GrupoCuadro grupo_;
     bool impreso_ = false;  // SWCuadroImpreso
-    bool salir_ = false;    // SWSalir
 };
 
 void RegistraSCuadroCot();

@@ -144,11 +144,7 @@ void SOrdenCOMPRA::Construye()
 
     connect(btnIMPRIMIR, &QPushButton::clicked, this, [this] { btnIMPRIMIR_Click(); });
     connect(btnOTRO, &QPushButton::clicked, this, [this] { PonFoco(txtConsecutivo); });
-    connect(btnSALIR, &QPushButton::pressed, this, [this] { salir_ = true; });
-    connect(btnSALIR, &QPushButton::clicked, this, [this] {
-        salir_ = true;
-        close();
-    });
+    connect(btnSALIR, &QPushButton::clicked, this, [this] { close(); });
     connect(txtConsecutivo, &sText::GotFocus, this, [this] {
         btnIMPRIMIR->setEnabled(false);
         btnOTRO->setEnabled(false);
@@ -156,7 +152,7 @@ void SOrdenCOMPRA::Construye()
         controles::MuestraAyuda(txtConsecutivo->Help());
     });
     connect(txtConsecutivo, &sText::LostFocus, this, [this] {
-        if (salir_ || btnSALIR->underMouse() || txtConsecutivo->UltimaTecla() == Qt::Key_Escape) {
+        if (txtConsecutivo->UltimaTecla() == Qt::Key_Escape) {
             close();
             return;
         }
@@ -165,18 +161,16 @@ void SOrdenCOMPRA::Construye()
     connect(txtGRUPO, &sText::GotFocus, this, [this] { controles::MuestraAyuda(txtGRUPO->Help()); });
     connect(txtGRUPO, &sText::LostFocus, this, [this] {
         controles::MuestraAyuda(QString());
-        if (!Saliendo() && txtGRUPO->UltimaTecla() != Qt::Key_Escape) AceptaGrupo();
+        if (txtGRUPO->UltimaTecla() != Qt::Key_Escape) AceptaGrupo();
     });
     connect(txtNUMERO, &sText::GotFocus, this, [this] { controles::MuestraAyuda(txtNUMERO->Help()); });
     connect(txtNUMERO, &sText::LostFocus, this, [this] {
         controles::MuestraAyuda(QString());
-        if (!Saliendo() && txtNUMERO->UltimaTecla() != Qt::Key_Escape) AceptaNumero();
+        if (txtNUMERO->UltimaTecla() != Qt::Key_Escape) AceptaNumero();
     });
     connect(txtFechaElab, &sText::Cambio, this, [this] { lblFechaELAB->setCaption(txtFechaElab->TextoSinFormato()); });
     resize(1000, 600);
 }
-
-bool SOrdenCOMPRA::Saliendo() const { return salir_ || btnSALIR->underMouse(); }
 
 LlaveCotizacion SOrdenCOMPRA::Llave() const
 {
@@ -237,10 +231,8 @@ void SOrdenCOMPRA::AceptaConsecutivo()
 {
     const int32_t consec = Llave().consecCOM;
     if (consec < 1) {
-        if (!Saliendo()) {
-            Mensaje(tll::kFaltaConsecutivo, Icono::Informacion, toc::kTituloCompras);
-            PonFoco(txtConsecutivo);
-        }
+        Mensaje(tll::kFaltaConsecutivo, Icono::Informacion, toc::kTituloCompras);
+        PonFoco(txtConsecutivo);
         return;
     }
     if (!LlaveAceptada(RevisaConsecutivo(*gConexion, consec), txtConsecutivo, Icono::Informacion, toc::kTituloCompras))

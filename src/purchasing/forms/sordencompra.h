@@ -117,7 +117,6 @@ private:
     // A key step's check answered: true when accepted; else false, a failure reported or the
     // refusal told under `titulo` with the focus back on `campo`.
     bool LlaveAceptada(const RevisionLlave& r, controles::sText* campo, Icono icono, const QString& titulo);
-    bool Saliendo() const;
     void ImprimeNueva();
     void ImprimeExistente();
     void Reanuda();
@@ -129,7 +128,6 @@ private:
     bool cargando_ = false;
     bool ordenNueva_ = false;
     bool visor_ = false;
-    bool salir_ = false;
     std::function<void()> alCerrar_;
 };
 

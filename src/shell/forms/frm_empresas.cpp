@@ -177,11 +177,26 @@ void FrmEmpresas::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
     if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     AyudaFondo(textos::kSeleccioneEmpresa);
+    PrimeraVez();
+}
+
+void FrmEmpresas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // A display without a window manager never activates the chooser: its first showing
+    // counts as its first activation.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) PrimeraVez();
+    });
+}
+
+void FrmEmpresas::PrimeraVez()
+{
     if (activado_) return;
     activado_ = true;
     if (QWidget* fondo = Propietario()) CentraEnForma(this, fondo);
     // A fresh installation: no company yet, the wizard opens by itself (once, without the
-    // password), after the activation has finished.
+    // password), after the showing or activation has finished.
     if (gEmpresas.Count() == 0) QTimer::singleShot(0, this, &FrmEmpresas::NuevaEmpresa);
 }
 

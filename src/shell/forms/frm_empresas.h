@@ -52,6 +52,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
     void reject() override;
@@ -85,6 +86,8 @@ private:
     QPointer<FrmCambiaIcono> picker_;
     QPointer<QWidget> acerca_;
     bool activado_ = false;
+    // What the chooser does once, when it is first shown or activated, whichever comes first.
+    void PrimeraVez();
     bool terminando_ = false;
 };
 

@@ -221,7 +221,10 @@ void FrmLogin::Aceptar()
         }
         if (ventana) {
             // The session's window holds every form: it opens filling the screen, as the
-            // backdrop it replaces did, so its menu bar fits.
+            // backdrop it replaces did, so its menu bar fits; also where no window manager
+            // honours "maximised".
+            if (const QScreen* pantalla = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen())
+                ventana->setGeometry(pantalla->availableGeometry());
             ventana->showMaximized();
             ventana->raise();
             ventana->activateWindow();

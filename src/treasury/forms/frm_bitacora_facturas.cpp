@@ -175,8 +175,6 @@ void frmBitacoraFacturas::LimpiarCampos()
 
 void frmBitacoraFacturas::SaleProveedor()
 {
-    // Leaving the window needs no supplier.
-    if (btnSalir->underMouse() || btnSalir->hasFocus() || !isVisible()) return;
     const int32_t proveedor = TextoALargo(txtProveedor->TextoSinFormato());
     lblProveedor->setCaption(NombreProveedorBitacora(gConexion, proveedor));
     if (!lblProveedor->Caption().isEmpty()) return;

@@ -73,8 +73,7 @@ RechazoSolicitud RevisaFolioSolicitud(const sg::FolioValidado& v, int32_t almace
 {
     using Fin = sg::FolioValidado::Fin;
     switch (v.fin) {
-    case Fin::SinFolio:
-    case Fin::Salir: return RechazoSolicitud::SinFolio;
+    case Fin::SinFolio: return RechazoSolicitud::SinFolio;
     case Fin::NoExiste: return RechazoSolicitud::NoExiste;
     case Fin::Falla: return RechazoSolicitud::Falla;
     case Fin::Aceptado:
