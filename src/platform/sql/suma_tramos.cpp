@@ -28,8 +28,69 @@ QByteArray Sha256Flujo::Resultado()
     return r;
 }
 
+namespace {
+// What may wait to be summed before the writer waits for the thread.
+constexpr qint64 kBytesEnEsperaSuma = 16 << 20;
+}  // namespace
+
 SumaPorTramos::SumaPorTramos() = default;
-SumaPorTramos::~SumaPorTramos() = default;
+SumaPorTramos::~SumaPorTramos() { Termina(); }
+
+void SumaPorTramos::Encola(Operacion o)
+{
+    std::unique_lock<std::mutex> candado(mutex_);
+    if (!hilo_.joinable()) hilo_ = std::thread([this] { Trabaja(); });
+    cambio_.wait(candado, [this] { return bytesEnCola_ < kBytesEnEsperaSuma; });
+    bytesEnCola_ += o.datos.size();
+    cola_.push_back(std::move(o));
+    cambio_.notify_all();
+}
+
+void SumaPorTramos::Trabaja()
+{
+    for (;;) {
+        Operacion o;
+        {
+            std::unique_lock<std::mutex> candado(mutex_);
+            cambio_.wait(candado, [this] { return fin_ || !cola_.empty(); });
+            if (cola_.empty()) return;
+            o = std::move(cola_.front());
+            cola_.pop_front();
+        }
+        Aplica(o);
+        {
+            std::lock_guard<std::mutex> candado(mutex_);
+            bytesEnCola_ -= o.datos.size();
+        }
+        cambio_.notify_all();
+    }
+}
+
+// Waits until every write handed over has been summed.
+void SumaPorTramos::Termina()
+{
+    {
+        std::lock_guard<std::mutex> candado(mutex_);
+        fin_ = true;
+    }
+    cambio_.notify_all();
+    if (hilo_.joinable()) hilo_.join();
+    std::lock_guard<std::mutex> candado(mutex_);
+    fin_ = false;
+}
+
+void SumaPorTramos::Escrito(const char* datos, qint64 bytes, qint64 desde)
+{
+    if (bytes > 0) Encola({desde, QByteArray(datos, bytes), false});
+}
+
+void SumaPorTramos::Truncado(qint64 bytes) { Encola({bytes, {}, true}); }
+
+void SumaPorTramos::Aplica(const Operacion& o)
+{
+    if (o.truncado) Corta(o.desde);
+    else Suma(o.datos.constData(), o.datos.size(), o.desde);
+}
 
 void SumaPorTramos::Invalida(qint64 tramo)
 {
@@ -37,7 +98,7 @@ void SumaPorTramos::Invalida(qint64 tramo)
     if (tramo < qint64(cerrados_.size())) cerrados_[size_t(tramo)].clear();
 }
 
-void SumaPorTramos::Escrito(const char* datos, qint64 bytes, qint64 desde)
+void SumaPorTramos::Suma(const char* datos, qint64 bytes, qint64 desde)
 {
     while (bytes > 0) {
         const qint64 tramo = desde / kBytesTramo;
@@ -74,7 +135,7 @@ void SumaPorTramos::Escrito(const char* datos, qint64 bytes, qint64 desde)
     }
 }
 
-void SumaPorTramos::Truncado(qint64 bytes)
+void SumaPorTramos::Corta(qint64 bytes)
 {
     const qint64 primero = bytes / kBytesTramo;
     for (qint64 t = primero; t < qint64(cerrados_.size()); ++t) Invalida(t);
@@ -85,6 +146,7 @@ void SumaPorTramos::Truncado(qint64 bytes)
 
 QByteArray SumaPorTramos::Resultado(qint64 total, const LectorContenido& lee)
 {
+    Termina();
     Sha256Flujo externa;
     Sha256Flujo pieza;
     QByteArray bloque;

@@ -10,15 +10,20 @@
 // reads back one piece, not the file.
 //
 // SHA-256 through the system's cryptographic library: it uses the processor's own SHA
-// instructions, several times faster than a portable implementation, so the sum keeps the pace
-// of the copy.
+// instructions, several times faster than a portable implementation. The pieces are summed on a
+// thread of the sum's own while the caller goes on writing: the writes are handed over as
+// copies, in order, and the caller waits only at the end (or when more than a few MiB wait).
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace provexa::sql {
@@ -59,6 +64,27 @@ public:
     QByteArray Resultado(qint64 total, const LectorContenido& lee);
 
 private:
+    // A write (its bytes) or a truncation (`truncado`), in the order they came.
+    struct Operacion {
+        qint64 desde = 0;
+        QByteArray datos;
+        bool truncado = false;
+    };
+    void Encola(Operacion o);
+    void Trabaja();
+    void Termina();
+    void Aplica(const Operacion& o);
+    void Suma(const char* datos, qint64 bytes, qint64 desde);
+    void Corta(qint64 bytes);
+
+    std::mutex mutex_;
+    std::condition_variable cambio_;
+    std::deque<Operacion> cola_;
+    qint64 bytesEnCola_ = 0;
+    bool fin_ = false;
+    std::thread hilo_;
+
+    // The state below belongs to the thread while it runs.
     struct Abierto {
         std::unique_ptr<Sha256Flujo> suma;
         qint64 hechos = 0;
