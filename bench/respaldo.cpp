@@ -117,8 +117,9 @@ void BM_RestauraSQLiteComoEmpresaNueva(benchmark::State& estado)
 }
 
 // The database copy inside a backup file, into `copia`: its head first (the mark, the engine,
-// the size and the checksum of what follows the blank line that ends it), then the copy read
-// whole against them. The reason it is not one, or nothing.
+// the size and the checksum of what follows the blank line that ends it: the SHA-256 of the
+// SHA-256 of every MiB), then the copy read whole against them. The reason it is not one, or
+// nothing.
 QString CopiaDentroDelRespaldo(const QString& respaldo, const QString& copia)
 {
     QFile entrada(respaldo);
@@ -130,7 +131,7 @@ QString CopiaDentroDelRespaldo(const QString& respaldo, const QString& copia)
     QByteArray sha256, motor;
     for (const QByteArray& linea : inicio.left(fin).split('\n')) {
         if (linea.startsWith("bytes=")) bytes = linea.mid(6).toLongLong();
-        else if (linea.startsWith("sha256=")) sha256 = linea.mid(7);
+        else if (linea.startsWith("sha256-por-mib=")) sha256 = linea.mid(15);
         else if (linea.startsWith("motor=")) motor = linea.mid(6);
     }
     if (motor != "sqlite") return QStringLiteral("la cabecera no dice sqlite");
@@ -142,7 +143,7 @@ QString CopiaDentroDelRespaldo(const QString& respaldo, const QString& copia)
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(1 << 20);
         if (bloque.isEmpty()) return entrada.errorString();
-        suma.addData(bloque);
+        suma.addData(QCryptographicHash::hash(bloque, QCryptographicHash::Sha256));
         if (salida.write(bloque) != bloque.size()) return salida.errorString();
     }
     if (suma.result().toHex() != sha256) return QStringLiteral("la suma de la copia no es la de la cabecera");

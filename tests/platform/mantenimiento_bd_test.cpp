@@ -49,6 +49,15 @@ QByteArray ContenidoRespaldo(const QString& ruta)
     return fin < 0 ? QByteArray() : todo.mid(fin + 2);
 }
 
+// The checksum a backup's head gives its content: the SHA-256 of the SHA-256 of every MiB.
+QByteArray SumaPorMibRespaldo(const QByteArray& contenido)
+{
+    QCryptographicHash externa(QCryptographicHash::Sha256);
+    for (qsizetype i = 0; i < contenido.size(); i += 1 << 20)
+        externa.addData(QCryptographicHash::hash(contenido.mid(i, 1 << 20), QCryptographicHash::Sha256));
+    return externa.result().toHex();
+}
+
 // The content of a backup as a file of its own, to open with the engine's tools.
 QString ArchivoContenidoRespaldo(const QString& ruta)
 {
@@ -187,6 +196,13 @@ protected:
 
 TEST_P(RespaldoBD, ElRespaldoLeidoDeVueltaTieneLasMismasFilasYLaListaNombraLaBase)
 {
+    // A copy of several MiB, whose first page the engine rewrites after the others.
+    if (!EsPostgres()) {
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral("CREATE TABLE GEN_Relleno (REL_Datos BLOB)")), 0);
+        ASSERT_GE(propia->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Relleno WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                                                       "SELECT n + 1 FROM s WHERE n < 3000) SELECT randomblob(1000) FROM s")),
+                  0);
+    }
     const QString archivo = carpeta.filePath(QStringLiteral("muni_2026.BAK"));
     QString error;
     ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
@@ -201,8 +217,11 @@ TEST_P(RespaldoBD, ElRespaldoLeidoDeVueltaTieneLasMismasFilasYLaListaNombraLaBas
     EXPECT_TRUE(contenido.startsWith(EsPostgres() ? QByteArray("PGDMP") : QByteArray("SQLite format 3\0", 16)));
     EXPECT_TRUE(LeeArchivoRespaldo(archivo).startsWith(
         QByteArray("PROVEXA RESPALDO 1\nmotor=") + (EsPostgres() ? "postgresql" : "sqlite") + "\nbytes=" +
-        QByteArray::number(contenido.size()).rightJustified(20, '0') + "\nsha256=" +
-        QCryptographicHash::hash(contenido, QCryptographicHash::Sha256).toHex() + "\n\n"));
+        QByteArray::number(contenido.size()).rightJustified(20, '0') + "\nsha256-por-mib=" + SumaPorMibRespaldo(contenido) +
+        "\n\n"));
+    if (!EsPostgres()) {
+        EXPECT_GT(contenido.size(), 2 << 20);
+    }
 
     bool ok = false;
     const QStringList bases = BasesDeDatos(datos, &ok, &error);
@@ -505,7 +524,7 @@ TEST_P(RestauracionBD, UnRespaldoCortadoOAlteradoSeRechazaSinTocarLaBase)
         {"un byte de una fila", cambia(fila + 3)},
         // A page's header (SQLite: the kind of the second page; a dump: its format version).
         {"un byte de la cabecera de página", cambia(inicio + (EsPostgres() ? 6 : tamPagina))},
-        {"un byte de la suma", cambia(entero.indexOf("sha256=") + 9)},
+        {"un byte de la suma", cambia(entero.indexOf("sha256-por-mib=") + 17)},
         {"vacío", QByteArray()},
     };
     const auto sobrantes = [&] {
@@ -595,26 +614,44 @@ TEST_P(RestauracionBD, UnaCaidaEnMedioDelReemplazoDejaUnaBaseEnteraConSuNombre)
     c.Cierra();
 }
 
-// A backup written before backups carried their head (the bare copy or dump) is still taken,
-// with the engine's own checks; cut, it is refused as damaged and changes nothing.
-TEST_P(RestauracionBD, UnRespaldoSinCabeceraDeAntesSeRestaura)
+// The backups written before: the bare copy or dump (taken with the engine's own checks) and
+// the head whose checksum is the SHA-256 of the whole content. Each is still restored; cut or
+// altered, it is refused as damaged and changes nothing.
+TEST_P(RestauracionBD, UnRespaldoDeAntesSeRestauraYCortadoOAlteradoSeRechaza)
 {
     const long long original = 500LL * 1000000 + 1252500;
     const QString archivo = carpeta.filePath(QStringLiteral("antes.BAK"));
     QString error;
     ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
     const QByteArray bare = ContenidoRespaldo(archivo);
-    ASSERT_TRUE(GrabaArchivoCompleto(archivo, bare));
-    const QString cortado = carpeta.filePath(QStringLiteral("antes_cortado.BAK"));
-    ASSERT_TRUE(GrabaArchivoCompleto(cortado, bare.left(bare.size() / 2)));
-
+    const auto conSumaEntera = [](const QByteArray& motor, const QByteArray& contenido, const QByteArray& sumado) {
+        return QByteArray("PROVEXA RESPALDO 1\nmotor=") + motor + "\nbytes=" +
+               QByteArray::number(contenido.size()).rightJustified(20, '0') + "\nsha256=" +
+               QCryptographicHash::hash(sumado, QCryptographicHash::Sha256).toHex() + "\n\n" + contenido;
+    };
+    const QByteArray motor = EsPostgres() ? "postgresql" : "sqlite";
+    QByteArray alterado = bare;
+    alterado[bare.size() / 2] = char(alterado[bare.size() / 2] ^ 0x01);
+    const struct {
+        const char* caso;
+        QByteArray entero;
+        QByteArray danado;
+    } casos[] = {
+        {"sin cabecera", bare, bare.left(bare.size() / 2)},
+        {"con la suma del contenido entero", conSumaEntera(motor, bare, bare), conSumaEntera(motor, alterado, bare)},
+    };
     nueva = EsPostgres() ? nombre + QStringLiteral("_v") : QStringLiteral("vieja.db");
-    auto r = RestauraBD(datos, archivo, nueva, false);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(Filas(nueva), original);
-    r = RestauraBD(datos, cortado, nueva, true);
-    EXPECT_EQ(r.falla, FallaMantenimiento::RespaldoDanado) << r.error.toStdString();
-    EXPECT_EQ(Filas(nueva), original);
+    for (const auto& c : casos) {
+        const QString danado = carpeta.filePath(QStringLiteral("antes_danado.BAK"));
+        ASSERT_TRUE(GrabaArchivoCompleto(archivo, c.entero));
+        ASSERT_TRUE(GrabaArchivoCompleto(danado, c.danado));
+        auto r = RestauraBD(datos, archivo, nueva, true);
+        ASSERT_TRUE(r.ok) << c.caso << ": " << r.error.toStdString();
+        EXPECT_EQ(Filas(nueva), original) << c.caso;
+        r = RestauraBD(datos, danado, nueva, true);
+        EXPECT_EQ(r.falla, FallaMantenimiento::RespaldoDanado) << c.caso << ": " << r.error.toStdString();
+        EXPECT_EQ(Filas(nueva), original) << c.caso;
+    }
 }
 
 TEST_P(RestauracionBD, EliminaLaBaseYUnaQueNoEstaLoDice)

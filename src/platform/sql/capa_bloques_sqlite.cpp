@@ -1,5 +1,7 @@
 #include "platform/sql/capa_bloques_sqlite.h"
 
+#include "platform/sql/suma_tramos.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -24,6 +26,8 @@ struct ArchivoAgrupado {
     char* lectura;
     sqlite3_int64 inicioLectura;  // offset in the file of the block read ahead
     int bytesLectura;             // bytes read ahead (0: none)
+    sqlite3_int64 desplazamiento;  // where the database starts in the real file
+    SumaPorTramos* suma;           // hears every write, when set
 };
 
 sqlite3_vfs& VfsAgrupado();
@@ -31,10 +35,24 @@ sqlite3_vfs* VfsDelSistema() { return static_cast<sqlite3_vfs*>(VfsAgrupado().pA
 
 ArchivoAgrupado* AgrupadoDe(sqlite3_file* f) { return reinterpret_cast<ArchivoAgrupado*>(f); }
 
+// Every write reaches the system here, behind what precedes the database in the file; the sum
+// hears only what was written.
+int EscribeRealAgrupado(ArchivoAgrupado* a, const void* origen, int cantidad, sqlite3_int64 desde)
+{
+    const int rc = a->real->pMethods->xWrite(a->real, origen, cantidad, desde + a->desplazamiento);
+    if (rc == SQLITE_OK && a->suma) a->suma->Escrito(static_cast<const char*>(origen), cantidad, desde);
+    return rc;
+}
+
+int LeeRealAgrupado(ArchivoAgrupado* a, void* destino, int cantidad, sqlite3_int64 desde)
+{
+    return a->real->pMethods->xRead(a->real, destino, cantidad, desde + a->desplazamiento);
+}
+
 int VaciaAgrupado(ArchivoAgrupado* a)
 {
     if (a->bytes == 0) return SQLITE_OK;
-    const int rc = a->real->pMethods->xWrite(a->real, a->bloque, a->bytes, a->inicio);
+    const int rc = EscribeRealAgrupado(a, a->bloque, a->bytes, a->inicio);
     a->bytes = 0;
     return rc;
 }
@@ -73,7 +91,7 @@ int LeeAgrupado(sqlite3_file* f, void* destino, int cantidad, sqlite3_int64 desd
     };
     if (!enBloque() && cantidad < kBytesBloqueAgrupado) {
         OlvidaLecturaAgrupado(a);
-        rc = a->real->pMethods->xRead(a->real, a->lectura, kBytesBloqueAgrupado, desde);
+        rc = LeeRealAgrupado(a, a->lectura, kBytesBloqueAgrupado, desde);
         // Near the end of the file the system's layer fills the rest with zeros and says so:
         // the page is then read on its own, as the engine expects it.
         if (rc == SQLITE_OK) {
@@ -83,7 +101,7 @@ int LeeAgrupado(sqlite3_file* f, void* destino, int cantidad, sqlite3_int64 desd
             return rc;
         }
     }
-    if (!enBloque()) return a->real->pMethods->xRead(a->real, destino, cantidad, desde);
+    if (!enBloque()) return LeeRealAgrupado(a, destino, cantidad, desde);
     std::memcpy(destino, a->lectura + (desde - a->inicioLectura), size_t(cantidad));
     return SQLITE_OK;
 }
@@ -96,7 +114,7 @@ int EscribeAgrupado(sqlite3_file* f, const void* origen, int cantidad, sqlite3_i
         const int rc = VaciaAgrupado(a);
         if (rc != SQLITE_OK) return rc;
     }
-    if (cantidad > kBytesBloqueAgrupado) return a->real->pMethods->xWrite(a->real, origen, cantidad, desde);
+    if (cantidad > kBytesBloqueAgrupado) return EscribeRealAgrupado(a, origen, cantidad, desde);
     if (a->bytes == 0) a->inicio = desde;
     std::memcpy(a->bloque + a->bytes, origen, size_t(cantidad));
     a->bytes += cantidad;
@@ -107,8 +125,10 @@ int TruncaAgrupado(sqlite3_file* f, sqlite3_int64 tamano)
 {
     ArchivoAgrupado* a = AgrupadoDe(f);
     OlvidaLecturaAgrupado(a);
-    const int rc = VaciaAgrupado(a);
-    return rc != SQLITE_OK ? rc : a->real->pMethods->xTruncate(a->real, tamano);
+    int rc = VaciaAgrupado(a);
+    if (rc == SQLITE_OK) rc = a->real->pMethods->xTruncate(a->real, tamano + a->desplazamiento);
+    if (rc == SQLITE_OK && a->suma) a->suma->Truncado(tamano);
+    return rc;
 }
 
 int SincronizaAgrupado(sqlite3_file* f, int banderas)
@@ -121,8 +141,10 @@ int SincronizaAgrupado(sqlite3_file* f, int banderas)
 int TamanoAgrupado(sqlite3_file* f, sqlite3_int64* tamano)
 {
     ArchivoAgrupado* a = AgrupadoDe(f);
-    const int rc = VaciaAgrupado(a);
-    return rc != SQLITE_OK ? rc : a->real->pMethods->xFileSize(a->real, tamano);
+    int rc = VaciaAgrupado(a);
+    if (rc == SQLITE_OK) rc = a->real->pMethods->xFileSize(a->real, tamano);
+    if (rc == SQLITE_OK) *tamano = *tamano > a->desplazamiento ? *tamano - a->desplazamiento : 0;
+    return rc;
 }
 
 int BloqueaAgrupado(sqlite3_file* f, int nivel)
@@ -264,6 +286,25 @@ const char* NombreCapaEnBloquesSQLite()
     static std::once_flag registrado;
     std::call_once(registrado, [] { sqlite3_vfs_register(&VfsAgrupado(), 0); });
     return VfsAgrupado().zName;
+}
+
+namespace {
+ArchivoAgrupado* ArchivoAgrupadoDe(sqlite3* db)
+{
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f) return nullptr;
+    return f->pMethods == &kMetodosAgrupados ? AgrupadoDe(f) : nullptr;
+}
+}  // namespace
+
+bool DesplazaYSumaEscrituras(sqlite3* db, long long desde, SumaPorTramos* suma)
+{
+    ArchivoAgrupado* a = ArchivoAgrupadoDe(db);
+    if (!a || desde < 0) return false;
+    a->desplazamiento = desde;
+    a->suma = suma;
+    OlvidaLecturaAgrupado(a);
+    return true;
 }
 
 int VaciaEscrituraAgrupada(sqlite3* db)

@@ -16,8 +16,16 @@ struct sqlite3;
 
 namespace provexa::sql {
 
+class SumaPorTramos;
+
 // The name of the layer for sqlite3_open_v2, registered (not as the default) on first use.
 const char* NombreCapaEnBloquesSQLite();
+
+// Makes the main file of `db` (opened through the layer, nothing read from it yet) start at
+// byte `desde` of the file on disk, what comes before it being the caller's, and, with `suma`,
+// tells `suma` every write that reached the file and every truncation, in the database's own
+// offsets. False when the file is not the layer's.
+bool DesplazaYSumaEscrituras(sqlite3* db, long long desde, SumaPorTramos* suma);
 
 // Writes what the main file of `db` (opened through the layer) still holds in memory. The
 // engine's result code: SQLITE_OK, SQLITE_FULL on a full disk, another error otherwise.

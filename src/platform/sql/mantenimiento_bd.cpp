@@ -2,10 +2,10 @@
 
 #include "platform/log.h"
 #include "platform/sql/capa_bloques_sqlite.h"
+#include "platform/sql/suma_tramos.h"
 #include "platform/programa/escritura_archivo.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 
 #include <QDir>
@@ -57,8 +57,10 @@ QString TextoSQLite(sqlite3* db, int codigo)
 
 // Copies the live database `origen` into the new file `destino` through the online backup, on
 // handles of their own: the copy is one snapshot of the source, whatever other connections
-// write meanwhile.
-bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* error)
+// write meanwhile. With `desde`, the copy starts at that byte of `destino` (what precedes it is
+// the caller's); `suma` hears every write of the copy.
+bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* error, qint64 desde = 0,
+                        SumaPorTramos* suma = nullptr)
 {
     const auto falla = [error](const QString& motivo) {
         if (error) *error = motivo;
@@ -90,6 +92,10 @@ bool CopiaEnLineaSQLite(const QString& origen, const QString& destino, QString* 
         const QString m = TextoSQLite(copia, rc);
         cierra();
         return falla(m);
+    }
+    if ((desde > 0 || suma) && !DesplazaYSumaEscrituras(copia, desde, suma)) {
+        cierra();
+        return falla(QStringLiteral("No se pudo preparar la copia en ") + destino);
     }
     // The new file needs no journal of its own: it replaces the destination only when whole,
     // and it is synced before that.
@@ -168,19 +174,47 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
 }
 
 // A backup file starts with a short text head that says what follows it: the engine, the size
-// and the SHA-256 of the database copy or dump written after the blank line that ends it. A
+// and the checksum of the database copy or dump written after the blank line that ends it. A
 // restore reads the whole copy against them before it touches any database, so a cut or
-// altered file is refused as such rather than restored with other data.
+// altered file is refused as such rather than restored with other data. The head names the
+// kind of its checksum: "sha256-por-mib" (the SHA-256 of the SHA-256 of every MiB of the
+// content, which the copy sums as it writes it) in the backups written now, "sha256" (of the
+// whole content) in older ones, which are still read.
 const QByteArray kMarcaSobreRespaldo("PROVEXA RESPALDO 1\n");
+const QByteArray kClaveSumaPorTramos("sha256-por-mib");
+const QByteArray kClaveSumaEntera("sha256");
 constexpr qint64 kBloqueSobreRespaldo = 1 << 20;
 constexpr int kLargoMaximoSobre = 512;
 
-QByteArray CabeceraSobreRespaldo(Motor motor, qint64 bytes, const QByteArray& sha256Hex)
+QByteArray CabeceraSobreRespaldo(Motor motor, qint64 bytes, const QByteArray& sumaHex)
 {
     return kMarcaSobreRespaldo + QByteArrayLiteral("motor=") +
            (motor == Motor::SQLite ? QByteArrayLiteral("sqlite") : QByteArrayLiteral("postgresql")) +
-           QByteArrayLiteral("\nbytes=") + QByteArray::number(bytes).rightJustified(20, '0') + QByteArrayLiteral("\nsha256=") +
-           sha256Hex + QByteArrayLiteral("\n\n");
+           QByteArrayLiteral("\nbytes=") + QByteArray::number(bytes).rightJustified(20, '0') + '\n' + kClaveSumaPorTramos +
+           '=' + sumaHex + QByteArrayLiteral("\n\n");
+}
+
+// The head of a backup whose content is `bytes` long, with the checksum as yet blank: the same
+// length as the final one.
+QByteArray CabeceraProvisionalRespaldo(Motor motor, qint64 bytes = 0)
+{
+    return CabeceraSobreRespaldo(motor, bytes, QByteArray(64, '0'));
+}
+
+// Reads the content of the backup file `archivo` (opened) behind its head of `cabecera` bytes.
+SumaPorTramos::LectorContenido LectorTrasCabecera(QFile& archivo, qint64 cabecera)
+{
+    return [&archivo, cabecera](qint64 desde, char* destino, qint64 bytes) {
+        return archivo.seek(cabecera + desde) && archivo.read(destino, bytes) == bytes;
+    };
+}
+
+// Writes the final head over the provisional one of `archivo`.
+bool EscribeCabeceraRespaldo(QFile& archivo, const QByteArray& cabecera, QString* error)
+{
+    if (archivo.seek(0) && archivo.write(cabecera) == cabecera.size() && archivo.flush()) return true;
+    if (error) *error = archivo.errorString();
+    return false;
 }
 
 // Writes `contenido` (the copy or the dump) into `destino` behind its head. The head is written
@@ -196,20 +230,21 @@ bool EnsobraRespaldo(const QString& contenido, const QString& destino, Motor mot
     if (!entrada.open(QIODevice::ReadOnly)) return falla(entrada.errorString());
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(salida.errorString());
     const qint64 bytes = entrada.size();
-    const QByteArray provisional = CabeceraSobreRespaldo(motor, bytes, QByteArray(64, '0'));
+    const QByteArray provisional = CabeceraProvisionalRespaldo(motor, bytes);
     if (salida.write(provisional) != provisional.size()) return falla(salida.errorString());
-    QCryptographicHash suma(QCryptographicHash::Sha256);
+    SumaPorTramos suma;
     qint64 copiados = 0;
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(kBloqueSobreRespaldo);
         if (bloque.isEmpty()) return falla(entrada.errorString());
-        suma.addData(bloque);
+        suma.Escrito(bloque.constData(), bloque.size(), copiados);
         if (salida.write(bloque) != bloque.size()) return falla(salida.errorString());
         copiados += bloque.size();
     }
     if (copiados != bytes) return falla(QStringLiteral("El respaldo cambió mientras se escribía."));
-    const QByteArray cabecera = CabeceraSobreRespaldo(motor, bytes, suma.result().toHex());
-    if (!salida.seek(0) || salida.write(cabecera) != cabecera.size() || !salida.flush()) return falla(salida.errorString());
+    const QByteArray hex = suma.Resultado(bytes, LectorTrasCabecera(entrada, 0));
+    if (hex.isEmpty()) return falla(entrada.errorString());
+    if (!EscribeCabeceraRespaldo(salida, CabeceraSobreRespaldo(motor, bytes, hex), error)) return false;
     salida.close();
     if (salida.error() != QFileDevice::NoError) return falla(salida.errorString());
     return true;
@@ -227,6 +262,38 @@ bool EscribeRespaldoEnsobrado(const QString& temporal, Motor motor,
     ok = ok && escribeContenido(contenido, error) && EnsobraRespaldo(contenido, temporal, motor, error);
     QFile::remove(contenido);
     return ok;
+}
+
+// The copy of a live embedded database written straight behind the head of the backup file
+// `temporal`, summed as it is written; the head is then written in place.
+bool EscribeRespaldoSQLite(const QString& origen, const QString& temporal, QString* error)
+{
+    const QByteArray provisional = CabeceraProvisionalRespaldo(Motor::SQLite);
+    {
+        QFile f(temporal);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(provisional) != provisional.size() || !f.flush()) {
+            if (error) *error = f.errorString();
+            return false;
+        }
+    }
+    SumaPorTramos suma;
+    if (!CopiaEnLineaSQLite(origen, temporal, error, provisional.size(), &suma)) return false;
+    QFile f(temporal);
+    if (!f.open(QIODevice::ReadWrite)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const qint64 bytes = f.size() - provisional.size();
+    const QByteArray hex = suma.Resultado(bytes, LectorTrasCabecera(f, provisional.size()));
+    if (hex.isEmpty()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    if (!EscribeCabeceraRespaldo(f, CabeceraSobreRespaldo(Motor::SQLite, bytes, hex), error)) return false;
+    f.close();
+    if (f.error() == QFileDevice::NoError) return true;
+    if (error) *error = f.errorString();
+    return false;
 }
 
 }  // namespace
@@ -347,12 +414,8 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
                 return false;
             }
         return GrabaArchivoCompleto(
-            archivo, [&datos](const QString& temporal, QString* motivo) {
-                return EscribeRespaldoEnsobrado(
-                    temporal, Motor::SQLite,
-                    [&datos](const QString& contenido, QString* m) { return CopiaEnLineaSQLite(datos.archivo, contenido, m); },
-                    motivo);
-            },
+            archivo,
+            [&datos](const QString& temporal, QString* motivo) { return EscribeRespaldoSQLite(datos.archivo, temporal, motivo); },
             error);
     }
     if (!NombreBaseDatosValido(Motor::PostgreSQL, datos.base)) {
@@ -414,7 +477,8 @@ struct DescripcionRespaldo {
     bool ensobrado = false;
     qint64 inicio = 0;  // where the content starts
     qint64 bytes = 0;
-    QByteArray sha256;  // hex
+    QByteArray suma;  // hex
+    bool sumaPorTramos = false;  // else the SHA-256 of the whole content
 };
 
 DescripcionRespaldo DescribeRespaldo(const QString& archivo)
@@ -445,10 +509,14 @@ DescripcionRespaldo DescribeRespaldo(const QString& archivo)
         const QByteArray valor = linea.mid(igual + 1);
         if (clave == "motor") motor = valor;
         else if (clave == "bytes") d.bytes = valor.toLongLong(&conBytes);
-        else if (clave == "sha256") d.sha256 = valor;
+        else if (clave == kClaveSumaEntera || clave == kClaveSumaPorTramos) {
+            if (!d.suma.isEmpty()) return d;
+            d.suma = valor;
+            d.sumaPorTramos = clave == kClaveSumaPorTramos;
+        }
     }
     static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-    if (!conBytes || d.bytes < 0 || !hex.match(QString::fromLatin1(d.sha256)).hasMatch()) return d;
+    if (!conBytes || d.bytes < 0 || !hex.match(QString::fromLatin1(d.suma)).hasMatch()) return d;
     d.inicio = fin + 2;
     if (motor == "sqlite") d.clase = ClaseRespaldo::SQLite;
     else if (motor == "postgresql") d.clase = ClaseRespaldo::PostgreSQL;
@@ -476,17 +544,23 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
                                  .arg(entrada.size() - d.inicio));
     if (!entrada.seek(d.inicio)) return falla(danado, entrada.errorString());
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(escritura, salida.errorString());
-    QCryptographicHash suma(QCryptographicHash::Sha256);
+    SumaPorTramos porTramos;
+    Sha256Flujo entera;
+    qint64 leidos = 0;
     while (!entrada.atEnd()) {
         const QByteArray bloque = entrada.read(kBloqueSobreRespaldo);
         if (bloque.isEmpty()) return falla(danado, entrada.errorString());
-        suma.addData(bloque);
+        if (d.sumaPorTramos) porTramos.Escrito(bloque.constData(), bloque.size(), leidos);
+        else entera.Agrega(bloque.constData(), bloque.size());
+        leidos += bloque.size();
         if (salida.write(bloque) != bloque.size()) return falla(escritura, salida.errorString());
     }
     if (!salida.flush()) return falla(escritura, salida.errorString());
     salida.close();
     if (salida.error() != QFileDevice::NoError) return falla(escritura, salida.errorString());
-    if (suma.result().toHex() != d.sha256) return falla(danado, QStringLiteral("La suma de verificación del respaldo no coincide."));
+    const QByteArray suma =
+        d.sumaPorTramos ? porTramos.Resultado(leidos, LectorTrasCabecera(entrada, d.inicio)) : entera.Resultado().toHex();
+    if (suma != d.suma) return falla(danado, QStringLiteral("La suma de verificación del respaldo no coincide."));
     return FallaMantenimiento::Ninguna;
 }
 

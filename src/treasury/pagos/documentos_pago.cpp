@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "inventory/receipts/totales_entrada.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/conexion.h"
 #include "treasury/reportes/lineas_reportes.h"
 
@@ -209,18 +211,6 @@ Busqueda BuscaReciboAnteriorPago(const ConexionRef& con, const PoliticaGrid& pol
     if (!rs) return {};
     if (rs->EOF_()) return RechazoDocumento(kNoExiste);
     return ReciboEncontradoPago(*rs, politica, cuentaProveedor);
-}
-
-// "(a = ? AND b = ?) OR (...)" for each document, with its values.
-template <typename Valores>
-QString AlternativasPago(const std::vector<DocumentoAPagar>& docs, const QString& una, QVariantList& v, Valores valores)
-{
-    QStringList partes;
-    for (const DocumentoAPagar& d : docs) {
-        partes << QLatin1Char('(') + una + QLatin1Char(')');
-        v << valores(d);
-    }
-    return partes.join(QStringLiteral(" OR "));
 }
 
 }  // namespace
@@ -463,18 +453,77 @@ QString LlaveDocumentoPago(int tipo, int anio, const QString& clave)
            ClaveDocumentoGuardada(tipo, clave);
 }
 
-// Runs `consulta` + the key condition over the documents, a hundred at a time; `fila` sees each
-// row. False after a failure (errors on the connection).
+// The key condition of CondicionDocumentosPago (with the folio column) for a PostgreSQL server:
+// the keys bound as arrays, one per column, so the statement and its plan stay small whatever
+// the documents' count; a list of hundreds of alternatives costs the server more to plan than
+// to run. The rows are first narrowed by the columns' indexes (the keys' kinds, years and
+// references, or their folios), then matched whole against the documents' keys.
+QString CondicionDocumentosPagoServidor(const QString& tipo, const QString& anio, const QString& referencia,
+                                        const QString& folioDoc, const std::vector<DocumentoAPagar>& documentos,
+                                        QVariantList& valores)
+{
+    std::vector<int> tipos, anios, folios;
+    QStringList referencias;
+    std::vector<int> porFolio[2][3];  // [instalment][folio, kind, year]
+    const auto exacta = [&](int t, int a, const QString& r) {
+        tipos.push_back(t);
+        anios.push_back(a);
+        referencias << r;
+    };
+    for (const DocumentoAPagar& d : documentos) {
+        const int anioDoc = AnioDocumento(d.tipo, d.anio);
+        const auto orden = d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior
+                               ? ClaveOrdenDePago(d.clave)
+                               : std::nullopt;
+        if (orden) {
+            std::vector<int>* g = porFolio[orden->parcialidad ? 1 : 0];
+            g[0].push_back(orden->folio);
+            g[1].push_back(d.tipo);
+            g[2].push_back(anioDoc);
+            folios.push_back(orden->folio);
+        }
+        exacta(d.tipo, anioDoc, ClaveDocumentoGuardada(d.tipo, d.clave));
+    }
+    const auto unicos = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return sql::ArregloEnterosPostgres(v);
+    };
+    const QString enteros = QStringLiteral("CAST(? AS INTEGER ARRAY)");
+    const QString textos = QStringLiteral("CAST(? AS VARCHAR ARRAY)");
+    valores << unicos(tipos) << unicos(anios) << sql::ArregloTextosPostgres(referencias) << unicos(folios);
+    valores << sql::ArregloEnterosPostgres(tipos) << sql::ArregloEnterosPostgres(anios)
+            << sql::ArregloTextosPostgres(referencias);
+    for (const auto& g : porFolio)
+        for (const std::vector<int>& columna : g) valores << sql::ArregloEnterosPostgres(columna);
+    const QString porFolioDoc = QLatin1Char('(') + folioDoc + QStringLiteral(", ") + tipo + QStringLiteral(", ") + anio +
+                                QStringLiteral(") IN (SELECT * FROM unnest(") + enteros + QStringLiteral(", ") + enteros +
+                                QStringLiteral(", ") + enteros + QStringLiteral(")) AND ") + referencia;
+    return QStringLiteral("((") + tipo + QStringLiteral(" = ANY(") + enteros + QStringLiteral(") AND ") + anio +
+           QStringLiteral(" = ANY(") + enteros + QStringLiteral(") AND ") + referencia + QStringLiteral(" = ANY(") + textos +
+           QStringLiteral(")) OR ") + folioDoc + QStringLiteral(" = ANY(") + enteros + QStringLiteral(")) AND ((") + tipo +
+           QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia + QStringLiteral(") IN (SELECT * FROM unnest(") +
+           enteros + QStringLiteral(", ") + enteros + QStringLiteral(", ") + textos + QStringLiteral(")) OR (") + porFolioDoc +
+           QStringLiteral(" NOT LIKE '%-%') OR (") + porFolioDoc + QStringLiteral(" LIKE '%-%'))");
+}
+
+// Runs `consulta` + the key condition over the documents, a hundred at a time (on a server all
+// at once, bound as arrays); `fila` sees each row. False after a failure (errors on the
+// connection).
 bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                            const QString& consulta, const QString& tipo, const QString& anio, const QString& referencia,
                            const QString& folioDoc, const QString& orden,
                            const std::function<void(const sql::Recordset&)>& fila)
 {
-    for (size_t i = 0; i < documentos.size(); i += kDocumentosPorConsultaVigente) {
-        const std::vector<DocumentoAPagar> tramo(
-            documentos.begin() + i, documentos.begin() + std::min(documentos.size(), i + kDocumentosPorConsultaVigente));
+    const bool servidor = con->motor() == sql::Motor::PostgreSQL && !folioDoc.isEmpty();
+    const size_t porConsulta = servidor ? std::max<size_t>(documentos.size(), 1) : kDocumentosPorConsultaVigente;
+    for (size_t i = 0; i < documentos.size(); i += porConsulta) {
+        const std::vector<DocumentoAPagar> tramo(documentos.begin() + i,
+                                                 documentos.begin() + std::min(documentos.size(), i + porConsulta));
         QVariantList valores;
-        const QString condicion = CondicionDocumentosPago(tipo, anio, referencia, tramo, valores, folioDoc);
+        const QString condicion = servidor
+                                      ? CondicionDocumentosPagoServidor(tipo, anio, referencia, folioDoc, tramo, valores)
+                                      : CondicionDocumentosPago(tipo, anio, referencia, tramo, valores, folioDoc);
         const RecordsetRef rs = LeeConReintento(
             con, consulta + QStringLiteral(" AND ") + condicion + QStringLiteral(" ORDER BY ") + orden, valores);
         if (!rs) return false;
@@ -631,15 +680,15 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
         default: break;
         }
     }
-    const auto folio = [](const DocumentoAPagar& d) { return QVariantList{d.folioDoc}; };
-    const auto anioFolio = [](const DocumentoAPagar& d) { return QVariantList{d.anio, d.folioDoc}; };
+    const auto folio = [](const DocumentoAPagar& d) { return std::vector<int>{d.folioDoc}; };
+    const auto anioFolio = [](const DocumentoAPagar& d) { return std::vector<int>{d.anio, d.folioDoc}; };
     const auto parcialidad = [](const DocumentoAPagar& d) {
         const auto c = ClaveOrdenDePago(d.clave);
-        return QVariantList{c->folio, *c->parcialidad};
+        return std::vector<int>{c->folio, *c->parcialidad};
     };
     const auto parcialidadAnt = [](const DocumentoAPagar& d) {
         const auto c = ClaveOrdenDePago(d.clave);
-        return QVariantList{d.anio, c->folio, *c->parcialidad};
+        return std::vector<int>{d.anio, c->folio, *c->parcialidad};
     };
     // An invoice cancelled together with its document keeps its state.
     const QString actual = QStringLiteral("UPDATE CXP_DetalleFacturas SET ") + asignacionActual +
@@ -655,46 +704,52 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
                                  "x.CHD_Folio WHERE y.CHE_Estatus <> 'B' AND x.CHD_Tipo = 1 AND x.CHD_FolioDoc = "
                                  "CXP_DetalleFacturas.CXP_Folio) AND ")
                 : QString();
+    // Each rule's documents by the columns that find them (the engine's form of the list).
     struct Regla {
         const std::vector<DocumentoAPagar>* docs;
-        QString antes, una, despues;
-        std::function<QVariantList(const DocumentoAPagar&)> valores;
+        QString antes;
+        QStringList columnas;
+        QString despues;
+        std::function<std::vector<int>(const DocumentoAPagar&)> valores;
         QVariantList previos;
     };
     const std::vector<Regla> reglas = {
         // The orders' payment requests.
         {&ordenes, actual + otraParcialidadViva + QStringLiteral("CXP_Tipo = 3 AND EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE "
                                            "s.SPA_FolioOC = CXP_DetalleFacturas.CXP_Folio) AND ("),
-         QStringLiteral("CXP_Folio = ?"), QStringLiteral(")"), folio, {}},
+         {QStringLiteral("CXP_Folio")}, QStringLiteral(")"), folio, {}},
         // The processed receipts of the orders paid whole.
         {&planas, actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM INV_CuerpoEntradaCompra e "
                                           "WHERE e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND e.CEC_Estatus = 'A' AND ("),
-         QStringLiteral("e.COC_Folio = ?"), QStringLiteral("))"), folio, {gEmpClave}},
+         {QStringLiteral("e.COC_Folio")}, QStringLiteral("))"), folio, {gEmpClave}},
         // The receipt of each instalment paid, when processed.
         {&parcialidades,
          actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT p.OCP_Entrada FROM COM_OrdenCompraParcialidades p "
                                  "JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND "
                                  "e.CEC_Folio = p.OCP_Entrada AND e.CEC_Estatus = 'A' WHERE "),
-         QStringLiteral("p.OCP_Folio = ? AND p.OCP_Parcialidad = ?"), QStringLiteral(")"), parcialidad, {gEmpClave}},
-        {&recibos, actual + QStringLiteral("CXP_Tipo = 2 AND ("), QStringLiteral("CXP_Folio = ?"), QStringLiteral(")"),
+         {QStringLiteral("p.OCP_Folio"), QStringLiteral("p.OCP_Parcialidad")}, QStringLiteral(")"), parcialidad, {gEmpClave}},
+        {&recibos, actual + QStringLiteral("CXP_Tipo = 2 AND ("), {QStringLiteral("CXP_Folio")}, QStringLiteral(")"),
          folio, {}},
-        {&anteriores, anterior + QStringLiteral("FAC_TipoDoc = 1 AND ("), QStringLiteral("FAC_Anio = ? AND FAC_FolioDoc = ?"),
+        {&anteriores, anterior + QStringLiteral("FAC_TipoDoc = 1 AND ("), {QStringLiteral("FAC_Anio"), QStringLiteral("FAC_FolioDoc")},
          QStringLiteral(")"), anioFolio, {}},
         // A prior-year instalment's receipt, found by year, folio and instalment.
         {&parcialidadesAnt,
          anterior + QStringLiteral("FAC_TipoDoc = 3 AND EXISTS (SELECT 1 FROM CXP_ADEFASOrdenesParcialidades p WHERE "
                                    "p.OCP_Anio = CXP_ADEFASDetalleFacturas.FAC_Anio AND "
                                    "p.OCP_Entrada = CXP_ADEFASDetalleFacturas.FAC_FolioDoc AND ("),
-         QStringLiteral("p.OCP_Anio = ? AND p.OCP_Folio = ? AND p.OCP_Parcialidad = ?"), QStringLiteral("))"),
+         {QStringLiteral("p.OCP_Anio"), QStringLiteral("p.OCP_Folio"), QStringLiteral("p.OCP_Parcialidad")}, QStringLiteral("))"),
          parcialidadAnt, {}},
-        {&recibosAnt, anterior + QStringLiteral("FAC_TipoDoc = 2 AND ("), QStringLiteral("FAC_Anio = ? AND FAC_FolioDoc = ?"),
+        {&recibosAnt, anterior + QStringLiteral("FAC_TipoDoc = 2 AND ("), {QStringLiteral("FAC_Anio"), QStringLiteral("FAC_FolioDoc")},
          QStringLiteral(")"), anioFolio, {}},
     };
     for (const Regla& r : reglas) {
         if (r.docs->empty()) continue;
         QVariantList v = valores;
         v << propio << r.previos;
-        const QString sql = r.antes + AlternativasPago(*r.docs, r.una, v, r.valores) + r.despues;
+        std::vector<std::vector<int>> filas;
+        filas.reserve(r.docs->size());
+        for (const DocumentoAPagar& d : *r.docs) filas.push_back(r.valores(d));
+        const QString sql = r.antes + sql::CondicionTuplasEnteras(con.motor(), r.columnas, filas, v) + r.despues;
         if (con.EjecutaCambio(sql, v) < 0) return false;
     }
     return true;
@@ -720,16 +775,14 @@ namespace {
 // folio), so cancelling it later unmarks them.
 bool RetomaSolicitudesPago(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, int32_t folioPago)
 {
-    QStringList folios;
-    QVariantList valores;
+    std::vector<std::vector<int>> folios;
     for (const DocumentoAPagar& d : documentos) {
         if (d.tipo != tipo_documento::kOrden) continue;
         const auto c = ClaveOrdenDePago(d.clave);
         if (!c) continue;
-        folios << QStringLiteral("?");
-        valores << c->folio;
+        folios.push_back({c->folio});
     }
-    if (folios.isEmpty()) return true;
+    if (folios.empty()) return true;
     const QString vivo = QStringLiteral("(SELECT MIN(y.CHE_Folio) FROM CXP_ChequesDet x JOIN CXP_Cheques y ON y.CHE_Folio = "
                                         "x.CHD_Folio WHERE y.CHE_Estatus <> 'B' AND x.CHD_Tipo = 1 AND x.CHD_FolioDoc = "
                                         "CXP_DetalleFacturas.CXP_Folio)");
@@ -737,14 +790,13 @@ bool RetomaSolicitudesPago(sql::Conexion& con, const std::vector<DocumentoAPagar
         return QStringLiteral("(SELECT z.%1 FROM CXP_Cheques z WHERE z.CHE_Folio = %2)").arg(QLatin1String(columna), vivo);
     };
     QVariantList v{folioPago};
-    v << valores;
+    const QString enFolios = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CXP_Folio")}, folios, v);
     return con.EjecutaCambio(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_FolioCheque = ") + vivo +
                                  QStringLiteral(", CXP_NoPoliza = ") + delVivo("CHE_NoPoliza") +
                                  QStringLiteral(", CXP_TipoPoliza = ") + delVivo("CHE_TipoPoliza") +
                                  QStringLiteral(", CXP_FechaPoliza = ") + delVivo("CHE_Fecha") +
                                  QStringLiteral(" WHERE CXP_Estatus <> 'B' AND CXP_Tipo = 3 AND CXP_FolioCheque = ? AND ") +
-                                 vivo + QStringLiteral(" IS NOT NULL AND CXP_Folio IN (") +
-                                 folios.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                 vivo + QStringLiteral(" IS NOT NULL AND ") + enFolios,
                              v) >= 0;
 }
 
