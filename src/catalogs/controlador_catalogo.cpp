@@ -1003,7 +1003,10 @@ bool ControladorCatalogo::TeclaEditor2(int codigo)
     const int f = rejilla_.Fila();
     const int c = rejilla_.Col();
     if (codigo == tecla::kEnter || codigo == tecla::kAbajo) {
-        if (!(registros_ == 0 && Clave(f) == 0)) rejilla_.PasoAdelante();
+        // The key being typed counts: on an empty catalogue it is not in the cell until the
+        // cursor leaves it, and staying put would send the description into the key cell.
+        const bool tecleada = c == 0 && rejilla_.Editando() && Val(rejilla_.TextoEditor()) > 0;
+        if (!(registros_ == 0 && Clave(f) == 0 && !tecleada)) rejilla_.PasoAdelante();
         return true;
     }
     if (codigo != tecla::kEsc) return false;

@@ -110,6 +110,29 @@ TEST_P(FormaCatalogo, UnEnterDeMasNoDejaLaBarraApagada)
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_P(FormaCatalogo, EnUnCatalogoVacioEnterPasaDeLaClaveALaDescripcion)
+{
+    // A new company: the catalogue holds nothing and the window opens on the first key cell.
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(enter));
+        const MiembroCatalogo m = MiembroTipoProducto();
+        Ejecuta(QStringLiteral("DELETE FROM %1 WHERE %2 <> 0").arg(m.tabla, m.columnaClave));
+        frmTipoProducto forma;
+        forma.show();
+        auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
+        ASSERT_TRUE(dtb);
+        dtb->setFocus();
+        QTest::keyClicks(dtb, QStringLiteral("5"));
+        QTest::keyClick(dtb, enter);
+        EXPECT_EQ(dtb->currentIndex().column(), 1);
+        QTest::keyClicks(dtb, QStringLiteral("FERRE"));
+        QTest::keyClick(dtb, enter);
+        EXPECT_EQ(Tabla(m), QStringList{QStringLiteral("5|FERRE|1")});
+        EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(forma.close());
+    }
+}
+
 TEST_P(FormaCatalogo, SinMonedaBaseNoCierra)
 {
     Filas(MiembroTipoMoneda(), {{1, QStringLiteral("PESO"), 1, 0}});
