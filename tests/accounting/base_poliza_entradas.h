@@ -21,6 +21,7 @@
 #include "budget/procedimientos_presupuesto.h"
 #include "budget/regenera_saldos.h"
 #include "platform/sql/procedimientos.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
@@ -177,6 +178,31 @@ protected:
         const QStringList antes = TodoComprometido();
         ASSERT_TRUE(RegeneraSaldosLibroEntradas()) << caso;
         EXPECT_EQ(TodoComprometido(), antes) << caso;
+    }
+    // An order of 1000.00 on `cc` with two receipts of `dia` (folios folio*10+1 and +2), one
+    // line each: subtotal and total of the first, then of the second.
+    void OrdenConDosEntradas(int folio, const QString& cc, int dia, const char* sub1, const char* total1,
+                             const char* sub2, const char* total2)
+    {
+        Orden(folio, cc, "862.07", "137.93", "1000.00");
+        Entrada(folio * 10 + 1, dia, folio);
+        LineaEntrada(folio * 10 + 1, 0, sub1, total1);
+        Entrada(folio * 10 + 2, dia, folio);
+        LineaEntrada(folio * 10 + 2, 0, sub2, total2);
+    }
+    // The journal entry of the order's first paid mark that meets `condicion` (appended to the
+    // order's own).
+    compras::seguimiento::PolizaPago PolizaDePago(int folio, const QString& condicion = QString())
+    {
+        const RecordsetRef rs = con->Ejecuta(
+            QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?") +
+                condicion,
+            {folio});
+        if (!rs || rs->EOF_()) {
+            ADD_FAILURE() << "sin marca de pago de la orden " << folio;
+            return {};
+        }
+        return {int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)), NuloAFecha(rs->Campo(2))};
     }
     bool RegeneraSaldosLibroEntradas() { return RegeneraSaldosLibro(gConexion, QString(), QString()).ok; }
 

@@ -217,11 +217,7 @@ TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntrada
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.folio);
         ++dia;
-        Orden(c.folio, QString::fromLatin1(c.cc), "862.07", "137.93", "1000.00");
-        Entrada(c.folio * 10 + 1, dia, c.folio);
-        LineaEntrada(c.folio * 10 + 1, 0, "258.62", "300.00");
-        Entrada(c.folio * 10 + 2, dia, c.folio);
-        LineaEntrada(c.folio * 10 + 2, 0, "172.41", "200.00");
+        OrdenConDosEntradas(c.folio, QString::fromLatin1(c.cc), dia, "258.62", "300.00", "172.41", "200.00");
         const auto r = Corre(dia, dia);
         ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(Marcas(c.folio).size(), 2);
@@ -234,12 +230,7 @@ TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntrada
             Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_ForClaveEntrada = NULL, PAG_FolioEntrada = NULL "
                                    "WHERE PAG_FolioOC = ?"),
                     {c.folio});
-        const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM "
-                                                            "COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Estatus = 'P'"),
-                                             {c.folio});
-        ASSERT_TRUE(rs && !rs->EOF_());
-        const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
-                                                      NuloAFecha(rs->Campo(2))};
+        const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio, QStringLiteral(" AND PAG_Estatus = 'P'"));
         for (const char* tras : c.tras) {
             SCOPED_TRACE(tras);
             ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
@@ -268,23 +259,14 @@ TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUn
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.folio);
         ++dia;
-        Orden(c.folio, QString::fromLatin1(c.cc), "862.07", "137.93", "1000.00");
-        Entrada(c.folio * 10 + 1, dia, c.folio);
-        LineaEntrada(c.folio * 10 + 1, 0, "344.83", "400.00");
-        Entrada(c.folio * 10 + 2, dia, c.folio);
-        LineaEntrada(c.folio * 10 + 2, 0, "861.64", "999.50");
+        OrdenConDosEntradas(c.folio, QString::fromLatin1(c.cc), dia, "344.83", "400.00", "861.64", "999.50");
         const auto r = Corre(dia, dia);
         ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
         QStringList marcas;
         for (const QString& m : Marcas(c.folio)) marcas << m.section(QLatin1Char('|'), 0, 0);
         ASSERT_EQ(marcas, (QStringList{"P", "T"}));
         ASSERT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{"0.00", "202603|0.00"}));
-        const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT PAG_Poliza, PAG_Tipo, PAG_Fecha FROM "
-                                                            "COM_OrdenCompraPagada WHERE PAG_FolioOC = ?"),
-                                             {c.folio});
-        ASSERT_TRUE(rs && !rs->EOF_());
-        const compras::seguimiento::PolizaPago poliza{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)),
-                                                      NuloAFecha(rs->Campo(2))};
+        const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio);
         const QChar orden[] = {c.primera, c.primera == QLatin1Char('T') ? QLatin1Char('P') : QLatin1Char('T')};
         for (size_t i = 0; i < c.tras.size(); ++i) {
             SCOPED_TRACE(c.tras[i]);
