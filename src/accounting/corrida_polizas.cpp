@@ -13,6 +13,7 @@
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/errores.h"
 
 namespace provexa {
@@ -292,15 +293,13 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
     return valor.toStringList();
 }
 
-QString CondicionFoliosPoliza(const QString& columna, const QStringList& documentos, QVariantList& valores)
+QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
+                              QVariantList& valores)
 {
-    if (documentos.isEmpty()) return QStringLiteral("1 = 0");
-    QStringList marcas;
-    for (const QString& d : documentos) {
-        marcas << QStringLiteral("?");
-        valores << d.toLongLong();
-    }
-    return columna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    std::vector<std::vector<int>> folios;
+    folios.reserve(size_t(documentos.size()));
+    for (const QString& d : documentos) folios.push_back({d.toInt()});
+    return sql::CondicionTuplasEnteras(motor, {columna}, folios, valores);
 }
 
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)

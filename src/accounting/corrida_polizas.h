@@ -48,6 +48,7 @@
 #include <optional>
 
 #include "budget/poliza_diario.h"
+#include "platform/sql/errores.h"
 
 namespace provexa {
 
@@ -77,9 +78,11 @@ bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QLis
 // run's list (see above); nothing when the caller passed no list (every document of the day).
 std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor);
 
-// "columna IN (?, ...)" over the folios of `documentos`, their values appended to `valores`;
-// a condition no row meets when the list is empty.
-QString CondicionFoliosPoliza(const QString& columna, const QStringList& documentos, QVariantList& valores);
+// `columna` among the folios of `documentos` (sql::CondicionTuplasEnteras: one array on
+// PostgreSQL), their values appended to `valores`; a condition no row meets when the list is
+// empty.
+QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
+                              QVariantList& valores);
 
 // What tells one kind of daily entry from another.
 struct ClasePoliza {

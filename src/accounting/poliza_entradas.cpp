@@ -2,11 +2,10 @@
 
 #include <QVariantList>
 
-#include <QMap>
-
 #include "accounting/corrida_polizas.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -25,7 +24,7 @@ bool PolizaEntradas(sql::LlamadaProcedimiento& p)
     v << ValoresEntradasDelDia(dia, r);
     QString listadas;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(3)))
-        listadas = QStringLiteral(" AND ") + CondicionEntradasListadas(*documentos, v);
+        listadas = QStringLiteral(" AND ") + CondicionEntradasListadas(p.con.motor(), *documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, "
@@ -86,18 +85,14 @@ QString ClaveEntradaListada(const EntradaCompraPoliza& e)
     return QStringLiteral("%1-%2").arg(e.formato).arg(e.folio);
 }
 
-QString CondicionEntradasListadas(const QStringList& documentos, QVariantList& valores)
+QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores)
 {
-    QMap<int, QStringList> porFormato;
-    for (const QString& d : documentos) porFormato[d.section(QLatin1Char('-'), 0, 0).toInt()] << d.section(QLatin1Char('-'), 1);
-    if (porFormato.isEmpty()) return QStringLiteral("1 = 0");
-    QStringList condiciones;
-    for (auto it = porFormato.cbegin(); it != porFormato.cend(); ++it) {
-        valores << it.key();
-        condiciones << QStringLiteral("(c.CEC_ForClave = ? AND ") +
-                           CondicionFoliosPoliza(QStringLiteral("c.CEC_Folio"), it.value(), valores) + QLatin1Char(')');
-    }
-    return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    std::vector<std::vector<int>> claves;
+    claves.reserve(size_t(documentos.size()));
+    for (const QString& d : documentos)
+        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
+    return sql::CondicionTuplasEnteras(motor, {QStringLiteral("c.CEC_ForClave"), QStringLiteral("c.CEC_Folio")}, claves,
+                                       valores);
 }
 
 void RegistraProcedimientosPolizaEntradas()

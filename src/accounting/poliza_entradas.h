@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <cstdint>
 
+#include "platform/sql/errores.h"
+
 namespace provexa {
 
 // A purchase receipt by its whole key in the session's company.
@@ -39,7 +41,7 @@ QVariantList ValoresEntradasDelDia(const QDate& dia, const RangoAlmacenes& rango
 // A receipt as the daily run lists it: "format-folio".
 QString ClaveEntradaListada(const EntradaCompraPoliza& e);
 // The receipts of alias `c` among `documentos` (keys as above), their values appended.
-QString CondicionEntradasListadas(const QStringList& documentos, QVariantList& valores);
+QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores);
 
 // CON_SP_PolizaEntradas.
 void RegistraProcedimientosPolizaEntradas();

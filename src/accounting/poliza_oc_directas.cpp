@@ -31,7 +31,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
     QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
     QString listadas;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(1)))
-        listadas = QStringLiteral(" AND ") + CondicionFoliosPoliza(QStringLiteral("o.SMSC_FolioORC"), *documentos, v);
+        listadas = QStringLiteral(" AND ") + CondicionFoliosPoliza(p.con.motor(), QStringLiteral("o.SMSC_FolioORC"), *documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral(
             "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, "

@@ -47,7 +47,7 @@ bool PolizaRecibosOficiales(sql::LlamadaProcedimiento& p)
     QVariantList v = ValoresRecibosDelDia(dia, folio);
     QString listados;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(2)))
-        listados = QStringLiteral(" AND ") + CondicionFoliosPoliza(QStringLiteral("c.SPA_Folio"), *documentos, v);
+        listados = QStringLiteral(" AND ") + CondicionFoliosPoliza(p.con.motor(), QStringLiteral("c.SPA_Folio"), *documentos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH r AS (SELECT c.SPA_Folio, TRIM(COALESCE(c.SPA_CuentaIVA, '')) AS CuentaIVA, "
                        "COALESCE(c.SPA_ImporteIVA, 0) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor, "
