@@ -541,6 +541,34 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
         EXPECT_EQ(pagos::GuardaPagoCadena(con, otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
         EXPECT_EQ(vivos(), QStringList{QStringLiteral("0|3|0|3")});
     }
+
+    // The chain and its payment cancelled, the documents dispatched to the cash office: a
+    // payment day takes a document only as dispatched, never under another spelling.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductiva SET CAP_Estatus = 'B'")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B'")));
+    DatosEnvioCaja envio = EnvioCaja(3, pagados);
+    ASSERT_EQ(GuardaEnvioCaja(con, envio).estado, ResultadoEnvioCaja::Estado::Guardada);
+    const std::vector<QStringList> despachados = Documentos({QStringLiteral("100"), QStringLiteral("77"), QStringLiteral("505")});
+    ASSERT_EQ(despachados.size(), 3u);
+    for (const Escritura& e : escrituras) {
+        SCOPED_TRACE(std::string("dia de pago ") + e.clave);
+        for (QStringList renglon : despachados) {
+            if (pagos::TipoDocumentoDeTexto(renglon.value(columna_dia_pago::kTipo))->codigo != e.tipo) continue;
+            // A year is typed for a prior-year document only.
+            const QString anio = e.anio > 0 ? QString::number(e.anio) : QString();
+            // Blanks around the dispatched key leave the key itself: that is no other spelling.
+            if (QString::fromUtf8(e.clave).trimmed() == renglon.value(columna_dia_pago::kFolio) &&
+                anio == renglon.value(columna_dia_pago::kAnio))
+                continue;
+            renglon[columna_dia_pago::kFolio] = QString::fromUtf8(e.clave);
+            renglon[columna_dia_pago::kAnio] = anio;
+            EXPECT_NE(GuardaDiaPago(con, QDate(2026, 4, 15), {renglon}, std::nullopt, {}).estado,
+                      ResultadoDiaPago::Estado::Guardado);
+        }
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet")).toInt(), 0);
+    ASSERT_EQ(GuardaDiaPago(con, QDate(2026, 4, 15), despachados, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Guardado);
+    EXPECT_EQ(Dia(QDate(2026, 4, 15)).size(), 3);
 }
 
 TEST_P(CajaPagadora, DosEstacionesPaganUnDocumento)
