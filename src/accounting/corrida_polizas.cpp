@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -196,11 +197,18 @@ bool GuardaReclamo(sql::Conexion& con, const ClasePoliza& clase, const ReclamoPo
                            r.encabezado.usuario, DatosReclamo(r, concepto)}) != 1)
         return false;
     if (!clase.MarcaPendiente) return true;
-    for (const QString& d : r.documentos)
+    // Rows per statement: well under the bound values either engine takes.
+    constexpr qsizetype kPorSentencia = 300;
+    for (qsizetype inicio = 0; inicio < r.documentos.size(); inicio += kPorSentencia) {
+        const qsizetype n = std::min(kPorSentencia, r.documentos.size() - inicio);
+        QVariantList v;
+        for (qsizetype i = inicio; i < inicio + n; ++i) v << sql::ClaveBD(clase.origen) << r.documentos[i] << r.origen;
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO CON_PolizaReclamoDoc (PRD_Clase, PRD_Documento, PRD_Origen) "
-                                             "VALUES (?, ?, ?)"),
-                              {sql::ClaveBD(clase.origen), d, r.origen}) != 1)
+                                             "VALUES ") +
+                                  QStringLiteral("(?, ?, ?), ").repeated(n - 1) + QStringLiteral("(?, ?, ?)"),
+                              v) != n)
             return false;
+    }
     return clase.MarcaPendiente(r.dia, r.documentos, r.listaDelDia, true);
 }
 
