@@ -25,6 +25,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "treasury/caja/dia_pago_caja.h"
+#include "treasury/recibos/guarda_recibo.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -121,7 +122,26 @@ protected:
              "SELECT COALESCE(SPA_Poliza, 0) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaComprometido >= ?",
              "SELECT COUNT(*) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaEjercido >= ? AND SPA_Poliza = ? "
              "AND SPA_Estatus = 'A'",
-             guardaVersion("COM_VDReciboSolicPago", "SPA_Folio = ?"),
+             // Also a window that loaded the claimed receipt and exercises it by hand.
+             [this, guardaVersion](int folio, const QDate& dia, int64_t version) {
+                 const bool viejo = guardaVersion("COM_VDReciboSolicPago", "SPA_Folio = ?")(folio, dia, version);
+                 recibos::Recibo r;
+                 r.folio = folio;
+                 r.version = Valor(QStringLiteral("SELECT VersionFila FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+                                   {folio})
+                                 .toLongLong();
+                 r.poliza = 9;
+                 r.tipoPoliza = QStringLiteral("E");
+                 r.fechaEjercido = dia;
+                 recibos::OpcionesGuardado o;
+                 o.nuevo = false;
+                 const bool aMano = recibos::GuardaRecibo(*con, r, o).ok;
+                 EXPECT_FALSE(con->Errors().isEmpty());
+                 if (!con->Errors().isEmpty()) {
+                     EXPECT_EQ(con->Errors().first().descripcion, recibos::textos::ReciboEnContabilizacion(folio, dia));
+                 }
+                 return viejo || aMano;
+             },
              "SELECT VersionFila FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaComprometido >= ?"},
             {"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
              [this](int folio, const QDate& dia, const char* importe) {
