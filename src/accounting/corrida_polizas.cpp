@@ -217,9 +217,10 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
 {
     const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
     const RecordsetRef rs = contable.Ejecuta(
-        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN >= ? "
-                       "AND OORIGEN < ?"),
-        {sql::ClaveBD(clase), prefijo, DiaOrigen(dia) + QLatin1Char('!')});
+        // A prefix of digits, dashes and a blank: no character LIKE reads as a pattern, and no
+        // collation of the accounting database can move a key out of it.
+        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
+        {sql::ClaveBD(clase), prefijo + QLatin1Char('%')});
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
     for (; !rs->EOF_(); rs->MoveNext()) {
