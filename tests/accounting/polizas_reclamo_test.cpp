@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -332,35 +335,62 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
     }
 }
 
-// With the claim committed, the company database is free while the entry is written: a cash
-// office day save at that moment is told at once that the day is being booked (on SQLite too,
-// never a database error after the busy time).
-TEST_P(PolizasReclamadas, UnGuardadoDuranteLaEscrituraContableNoEsperaYSeRechaza)
+// A cash-office day save that meets the payments run: while the run holds the day (its claim's
+// transaction) the save waits for it, on SQLite as on the server, and is then told the day is
+// being booked or booked; while the entry is written in accounting (the company database free)
+// it is told at once. Never a database error.
+TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMomento)
 {
-    const QDate dia = kDiaEntradas;
-    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia.startOfDay()});
-    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
-                           "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, 2, 2026, 70, '2101 01 007', 10, '')"),
-            {dia.startOfDay()});
-    const int64_t version = Valor(QStringLiteral("SELECT VersionFila FROM CXP_CajaPagadoraPago")).toLongLong();
-    const sql::ConexionRef otra = base->Abre();
-    ASSERT_TRUE(otra);
-    caja::ResultadoDiaPago guardado;
-    qint64 espera = -1;
-    gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
-        if (p != PuntoCorridaPoliza::EscribiendoContable) return;
-        QElapsedTimer t;
-        t.start();
-        guardado = caja::GuardaDiaPago(otra, dia, {}, version, QStringLiteral("10.00"));
-        espera = t.elapsed();
+    struct Caso {
+        PuntoCorridaPoliza punto;
+        bool espera;
     };
-    dialogos.Limpia();
-    EXPECT_EQ(CorrePolizasDiarias(ClasePolizaPagosCaja(), DatosDelDia(dia)).polizas, 1);
-    EXPECT_GE(espera, 0);
-    EXPECT_LT(espera, 3000);
-    EXPECT_EQ(guardado.estado, caja::ResultadoDiaPago::Estado::Rechazado);
-    EXPECT_EQ(guardado.mensaje, caja::textos_dia_pago::DiaEnContabilizacion(dia));
-    otra->Cierra();
+    int caso = 0;
+    for (const Caso& c : {Caso{PuntoCorridaPoliza::EntreLineasYMarcas, true}, Caso{PuntoCorridaPoliza::EscribiendoContable, false}}) {
+        SCOPED_TRACE(int(c.punto));
+        const QDate dia = kDiaEntradas.addDays(caso++);
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia.startOfDay()});
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
+                               "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, 2, 2026, 70, '2101 01 007', 10, '')"),
+                {dia.startOfDay()});
+        const int64_t version =
+            Valor(QStringLiteral("SELECT VersionFila FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ?"), {dia.startOfDay()})
+                .toLongLong();
+        caja::ResultadoDiaPago guardado;
+        qint64 espera = -1;
+        std::thread otra;
+        gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
+            if (p != c.punto || otra.joinable()) return;
+            // Another workstation saves the day it loaded before the run.
+            otra = std::thread([&, datos = base->Datos()] {
+                auto o = std::make_shared<sql::Conexion>(datos);
+                if (!o->Abre()) return;
+                QElapsedTimer t;
+                t.start();
+                guardado = caja::GuardaDiaPago(o, dia, {}, version, QStringLiteral("10.00"));
+                espera = t.elapsed();
+                o->Cierra();
+            });
+            if (c.espera) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            else otra.join();
+        };
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaPagosCaja(), DatosDelDia(dia));
+        gPuntoCorridaPoliza = nullptr;
+        if (otra.joinable()) otra.join();
+        EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(r.numeros.size(), 1);
+        EXPECT_EQ(guardado.estado, caja::ResultadoDiaPago::Estado::Rechazado);
+        EXPECT_TRUE(guardado.mensaje == caja::textos_dia_pago::DiaEnContabilizacion(dia) ||
+                    guardado.mensaje == caja::textos_dia_pago::DiaContabilizado(dia, r.numeros.first()))
+            << guardado.mensaje.toStdString();
+        if (c.espera) {
+            EXPECT_GE(espera, 300);
+        } else {
+            EXPECT_EQ(guardado.mensaje, caja::textos_dia_pago::DiaEnContabilizacion(dia));
+        }
+        EXPECT_LT(espera, 5000);
+    }
 }
 
 // A company whose entries booked documents that were cancelled afterwards: the run of their days
