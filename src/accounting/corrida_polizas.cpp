@@ -512,10 +512,6 @@ FinDia CorridaDia::Corre(const QStringList* conocidas)
         reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
-    if (!reclamo.lineas.rechazo.isEmpty()) {
-        gConexion->RegistraError(sql::nativo::kErrorGeneral, reclamo.lineas.rechazo, sql::hresult::kErroresEnComando);
-        return Falla(gConexion, false);
-    }
 
     const std::optional<QString> clave = SiguienteOrigenReclamo(*gConexion, clase_.origen, dia_);
     if (!clave) return Falla(gConexion, false);
@@ -534,6 +530,19 @@ FinDia CorridaDia::Corre(const QStringList* conocidas)
         origen.origen = reclamo.origen;
     }
     origen.documentos = reclamo.documentos.join(QLatin1Char(','));
+    // What the writer would refuse is refused before the claim: a claim is only ever made of an
+    // entry that can be written.
+    {
+        LineasDePoliza cuadradas = reclamo.lineas;
+        CuadraCentavosPoliza(cuadradas);
+        std::optional<QString> rechazo;
+        if (!cuadradas.rechazo.isEmpty()) rechazo = cuadradas.rechazo;
+        else rechazo = DescuadrePoliza(cuadradas, origen.Descripcion());
+        if (rechazo) {
+            gConexion->RegistraError(sql::nativo::kErrorGeneral, *rechazo, sql::hresult::kErroresEnComando);
+            return Falla(gConexion, false);
+        }
+    }
     if (clase_.documentos) Punto(PuntoCorridaPoliza::EntreLineasYMarcas);
     if (!GuardaReclamo(*gConexion, clase_, reclamo, datos_.concepto)) return Falla(gConexion, false);
     if (!gConexion->CommitTrans()) return Falla(gConexion, false);

@@ -27,6 +27,7 @@
 #include "accounting/polizas_diarias.h"
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
+#include "platform/sql/procedimientos.h"
 #include "treasury/caja/dia_pago_caja.h"
 #include "treasury/recibos/guarda_recibo.h"
 
@@ -391,6 +392,26 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
         }
         EXPECT_LT(espera, 5000);
     }
+}
+
+// An entry the writer would refuse (its sides differ) is never claimed: the day fails with
+// nothing in either database, and runs again once its lines are right.
+TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
+{
+    sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaDescuadrada"), [](sql::LlamadaProcedimiento& p) {
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 10 AS TOTAL, '1' AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                                            "'C' AS tipo UNION ALL SELECT 9, '2', '', '', 'A'")));
+        return true;
+    });
+    ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
+    clase.requisito = nullptr;
+    dialogos.Limpia();
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo")).toInt(), 0);
+    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_FALSE(gConexion->EnTransaccion());
 }
 
 // A company whose entries booked documents that were cancelled afterwards: the run of their days
