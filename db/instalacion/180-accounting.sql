@@ -158,3 +158,35 @@ GO
 CREATE INDEX IX_CXP_ADEFASDetalleFacturas_Documento
     ON CXP_ADEFASDetalleFacturas (FAC_Anio, FAC_TipoDoc, FAC_FolioDoc);
 GO
+
+CREATE TABLE CON_PolizaReclamo (
+    -- A daily run's claim on what one journal entry books, committed before the entry is
+    -- written in the accounting database: the kind (as ORIGENPOL.OCLASE), the entry's source key
+    -- there (the day and, for a kind written on every run, the claim's turn of the day), the
+    -- day, 'P' while the entry may not be in accounting yet and 'A' once its number is here.
+    -- PRC_Datos keeps the entry as the claim listed it (header, lines, documents), so a run that
+    -- died after the claim is completed from it, never from a new read of the day.
+    PRC_Clase VARCHAR(20) NOT NULL,
+    PRC_Origen VARCHAR(100) NOT NULL,
+    PRC_Dia DATETIME NOT NULL,
+    PRC_Estatus VARCHAR(1) NOT NULL DEFAULT 'P',
+    PRC_Tipo VARCHAR(5) NOT NULL DEFAULT '',
+    PRC_Numero INT NOT NULL DEFAULT 0,
+    PRC_Usuario INT NOT NULL DEFAULT 0,
+    PRC_Datos TEXT NULL,
+    PRIMARY KEY (PRC_Clase, PRC_Origen)
+);
+GO
+
+CREATE INDEX IX_CON_PolizaReclamo_Dia ON CON_PolizaReclamo (PRC_Clase, PRC_Dia, PRC_Estatus);
+GO
+
+CREATE TABLE CON_PolizaReclamoDoc (
+    -- The documents of a pending claim (one claim at a time per kind and document): a daily
+    -- run lists none of them again until its claim is booked.
+    PRD_Clase VARCHAR(20) NOT NULL,
+    PRD_Documento VARCHAR(60) NOT NULL,
+    PRD_Origen VARCHAR(100) NOT NULL,
+    PRIMARY KEY (PRD_Clase, PRD_Documento)
+);
+GO

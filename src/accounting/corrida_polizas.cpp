@@ -1,6 +1,13 @@
 #include "accounting/corrida_polizas.h"
 
+#include <QHash>
+#include <QSet>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,7 +46,7 @@ void DeshaceDia(const ConexionRef& con)
     if (con && con->EnTransaccion()) con->RollbackTrans();
 }
 
-enum class FinDia { SinLineas, Escrita, Completada, Fallida, Muerta };
+enum class FinDia { SinLineas, Escrita, Completada, Omitida, Fallida, Muerta };
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -51,153 +58,501 @@ QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
     return DiaOrigen(dia) + QLatin1Char(' ') + documento;
 }
 
-// One day: the claim, the procedure, the entry and the addition, as one unit (see the header).
-FinDia CorreDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero,
-                bool& origenAsegurado, int& completadas)
+// The list the run hands to a kind's own `lineas`.
+QStringList gDocumentosListados;
+
+// One claim: the entry as the claim stored it.
+struct ReclamoPoliza {
+    QString origen;  // PRC_Origen: the claim's key (the day and its turn)
+    QDate dia;
+    EncabezadoPoliza encabezado;
+    LineasDePoliza lineas;
+    QStringList documentos;   // what the entry books (and the addition marks)
+    QStringList listaDelDia;  // everything listed for the day with it
+};
+
+QString TextoMonedaReclamo(const Moneda& m) { return QString::number(m.Diezmilesimos()); }
+Moneda MonedaReclamo(const QJsonValue& v) { return Moneda::DeDiezmilesimos(v.toString().toLongLong()); }
+
+QJsonArray ArregloTextos(const QStringList& l)
 {
-    const auto falla = [&](const ConexionRef& con, bool reportada) {
+    QJsonArray a;
+    for (const QString& t : l) a.append(t);
+    return a;
+}
+
+QStringList TextosArreglo(const QJsonValue& v)
+{
+    QStringList l;
+    for (const QJsonValue& t : v.toArray()) l << t.toString();
+    return l;
+}
+
+QString DatosReclamo(const ReclamoPoliza& r, const QString& concepto)
+{
+    const EncabezadoPoliza& e = r.encabezado;
+    QJsonObject o;
+    o[QStringLiteral("tipo")] = e.tipo;
+    o[QStringLiteral("numero")] = int(e.numero);
+    o[QStringLiteral("usuario")] = int(e.usuario);
+    o[QStringLiteral("escrita")] = e.escrita.toString(Qt::ISODate);
+    o[QStringLiteral("concepto")] = concepto;
+    o[QStringLiteral("claves")] = ArregloTextos(e.origen.claves);
+    o[QStringLiteral("origen")] = e.origen.origen;
+    o[QStringLiteral("documentos")] = ArregloTextos(r.documentos);
+    o[QStringLiteral("lista")] = ArregloTextos(r.listaDelDia);
+    QJsonArray lineas;
+    for (const FilaPoliza& f : r.lineas.filas) {
+        QJsonObject l;
+        l[QStringLiteral("cuenta")] = f.PCUENTA;
+        l[QStringLiteral("concepto")] = f.PCONC;
+        l[QStringLiteral("dh")] = f.PDH;
+        l[QStringLiteral("importe")] = TextoMonedaReclamo(f.PIMP);
+        if (f.exacto) l[QStringLiteral("exacto")] = TextoMonedaReclamo(*f.exacto);
+        l[QStringLiteral("bcu")] = f.PBCU;
+        l[QStringLiteral("ccosto")] = f.PCONTAD;
+        l[QStringLiteral("cnc1")] = int(f.PCNC1);
+        l[QStringLiteral("cnc2")] = int(f.PCNC2);
+        lineas.append(l);
+    }
+    o[QStringLiteral("lineas")] = lineas;
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool LeeDatosReclamo(const QString& clase, const QString& texto, ReclamoPoliza& r)
+{
+    const QJsonDocument d = QJsonDocument::fromJson(texto.toUtf8());
+    if (!d.isObject()) return false;
+    const QJsonObject o = d.object();
+    EncabezadoPoliza& e = r.encabezado;
+    e.tipo = o.value(QStringLiteral("tipo")).toString();
+    e.numero = o.value(QStringLiteral("numero")).toInt();
+    e.usuario = o.value(QStringLiteral("usuario")).toInt();
+    e.fecha = r.dia;
+    e.escrita = QDate::fromString(o.value(QStringLiteral("escrita")).toString(), Qt::ISODate);
+    e.cabecera = PiezasConcepto(o.value(QStringLiteral("concepto")).toString(), 1);
+    e.origen.clase = clase;
+    e.origen.origen = o.value(QStringLiteral("origen")).toString();
+    e.origen.claves = TextosArreglo(o.value(QStringLiteral("claves")));
+    r.documentos = TextosArreglo(o.value(QStringLiteral("documentos")));
+    r.listaDelDia = TextosArreglo(o.value(QStringLiteral("lista")));
+    e.origen.documentos = r.documentos.join(QLatin1Char(','));
+    for (const QJsonValue& v : o.value(QStringLiteral("lineas")).toArray()) {
+        const QJsonObject l = v.toObject();
+        FilaPoliza f;
+        f.PCUENTA = l.value(QStringLiteral("cuenta")).toString();
+        f.PCONC = l.value(QStringLiteral("concepto")).toString();
+        f.PDH = l.value(QStringLiteral("dh")).toString();
+        f.PIMP = MonedaReclamo(l.value(QStringLiteral("importe")));
+        if (l.contains(QStringLiteral("exacto"))) f.exacto = MonedaReclamo(l.value(QStringLiteral("exacto")));
+        f.PBCU = l.value(QStringLiteral("bcu")).toString();
+        f.PCONTAD = l.value(QStringLiteral("ccosto")).toString();
+        f.PCNC1 = l.value(QStringLiteral("cnc1")).toInt();
+        f.PCNC2 = l.value(QStringLiteral("cnc2")).toInt();
+        r.lineas.filas.push_back(std::move(f));
+    }
+    return true;
+}
+
+// The pending claims of the kind's day, oldest first. Nothing after a failure.
+std::optional<std::vector<ReclamoPoliza>> ReclamosPendientes(sql::Conexion& con, const QString& clase, const QDate& dia)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PRC_Origen, PRC_Datos FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND "
+                       "PRC_Estatus = 'P' ORDER BY PRC_Origen"),
+        {sql::ClaveBD(clase), dia.startOfDay()});
+    if (!rs) return std::nullopt;
+    std::vector<ReclamoPoliza> v;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        ReclamoPoliza r;
+        r.origen = NuloATexto(rs->Campo(0)).trimmed();
+        r.dia = dia;
+        if (!LeeDatosReclamo(clase, NuloATexto(rs->Campo(1)), r)) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, clase),
+                              sql::hresult::kErroresEnComando);
+            return std::nullopt;
+        }
+        v.push_back(std::move(r));
+    }
+    return v;
+}
+
+// The next key of a claim of the kind's day: the day and its turn ("2026-04-06 #3"), under the
+// day's claim.
+std::optional<QString> SiguienteOrigenReclamo(sql::Conexion& con, const QString& clase, const QDate& dia)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ?"),
+        {sql::ClaveBD(clase), dia.startOfDay()});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return DiaOrigen(dia) + QStringLiteral(" #") + QString::number(NuloALargo(rs->Campo(0)) + 1);
+}
+
+bool GuardaReclamo(sql::Conexion& con, const ClasePoliza& clase, const ReclamoPoliza& r, const QString& concepto)
+{
+    if (con.EjecutaCambio(QStringLiteral("INSERT INTO CON_PolizaReclamo (PRC_Clase, PRC_Origen, PRC_Dia, PRC_Estatus, "
+                                         "PRC_Tipo, PRC_Numero, PRC_Usuario, PRC_Datos) VALUES (?, ?, ?, 'P', ?, 0, ?, ?)"),
+                          {sql::ClaveBD(clase.origen), r.origen, r.dia.startOfDay(), sql::ClaveBD(r.encabezado.tipo),
+                           r.encabezado.usuario, DatosReclamo(r, concepto)}) != 1)
+        return false;
+    if (!clase.MarcaPendiente) return true;
+    // Rows per statement: well under the bound values either engine takes.
+    constexpr qsizetype kPorSentencia = 300;
+    for (qsizetype inicio = 0; inicio < r.documentos.size(); inicio += kPorSentencia) {
+        const qsizetype n = std::min(kPorSentencia, r.documentos.size() - inicio);
+        QVariantList v;
+        for (qsizetype i = inicio; i < inicio + n; ++i) v << sql::ClaveBD(clase.origen) << r.documentos[i] << r.origen;
+        if (con.EjecutaCambio(QStringLiteral("INSERT INTO CON_PolizaReclamoDoc (PRD_Clase, PRD_Documento, PRD_Origen) "
+                                             "VALUES ") +
+                                  QStringLiteral("(?, ?, ?), ").repeated(n - 1) + QStringLiteral("(?, ?, ?)"),
+                              v) != n)
+            return false;
+    }
+    return clase.MarcaPendiente(r.dia, r.documentos, r.listaDelDia, true);
+}
+
+// The entries of older runs (of the kind's day) that booked listed documents: document → entry.
+std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& contable, const QString& clase, const QDate& dia)
+{
+    const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
+    const RecordsetRef rs = contable.Ejecuta(
+        // A prefix of digits, dashes and a blank: no character LIKE reads as a pattern, and no
+        // collation of the accounting database can move a key out of it.
+        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
+        {sql::ClaveBD(clase), prefijo + QLatin1Char('%')});
+    if (!rs) return std::nullopt;
+    QHash<QString, PolizaAsentada> v;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        PolizaAsentada p;
+        p.tipo = NuloATexto(rs->Campo(1)).trimmed();
+        p.numero = int32_t(NuloALargo(rs->Campo(2)));
+        p.usuario = int32_t(NuloALargo(rs->Campo(3)));
+        p.fecha = NuloAFecha(rs->Campo(4));
+        v.insert(NuloATexto(rs->Campo(0)).trimmed().mid(prefijo.size()), p);
+    }
+    return v;
+}
+
+QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed() + QLatin1Char('-') + QString::number(numero); }
+
+// What one day's run did, for the closing message.
+struct CuentaDia {
+    int completadas = 0;
+    std::vector<std::pair<int32_t, int32_t>> escritas;  // (where the search began, the number written)
+};
+
+class CorridaDia {
+public:
+    CorridaDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero,
+               bool& origenAsegurado, CuentaDia& cuenta)
+        : clase_(clase), datos_(datos), dia_(dia), numero_(numero), origenAsegurado_(origenAsegurado), cuenta_(cuenta)
+    {
+    }
+
+    // `conocidas`: for a kind that marks nothing, the day's entries the user was asked about.
+    FinDia Corre(const QStringList* conocidas);
+
+private:
+    FinDia Falla(const ConexionRef& con, bool reportada)
+    {
         const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
         DeshaceDia(gConexionContable);
         DeshaceDia(gConexion);
-        Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia)), Icono::Informacion, clase.caption);
+        Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
         return FinDia::Fallida;
-    };
+    }
     // The accounting connection, with the source table on a database made before it; the day's
     // end when either fails (the opening has told the user why the connection is not there).
-    const auto abreContable = [&]() -> std::optional<FinDia> {
-        if (!ConexionContableParaVentana(clase.caption)) return falla(gConexion, true);
-        if (!origenAsegurado) {
-            origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
-            if (!origenAsegurado) return falla(gConexionContable, false);
+    std::optional<FinDia> AbreContable()
+    {
+        if (!ConexionContableParaVentana(clase_.caption)) return Falla(gConexion, true);
+        if (!origenAsegurado_) {
+            origenAsegurado_ = AseguraOrigenPolizas(*gConexionContable);
+            if (!origenAsegurado_) return Falla(gConexionContable, false);
         }
         return std::nullopt;
-    };
-    // The entries of earlier runs this day's unit completed, told once the main side committed.
-    QStringList completada;
-    const auto diceCompletadas = [&]() {
-        for (const QString& texto : completada) Mensaje(texto, Icono::Informacion, clase.caption);
-        completadas += int(completada.size());
-    };
-
-    LiberaRecordsetGlobal();
-    sql::Err().Clear();
-    if (!gConexion || !gConexion->BeginTrans()) return falla(gConexion, false);
-    OrigenPoliza origen;
-    origen.clase = clase.origen;
-    // The documents the day's entry books, listed once under the claim (empty for the kinds
-    // that mark nothing): the lines, the source keys and the marks all come from this list.
-    QStringList listados;
-    QStringList todos;
-    const auto punto = [&](PuntoCorridaPoliza p) {
+    }
+    void Punto(PuntoCorridaPoliza p)
+    {
         if (gPuntoCorridaPoliza) gPuntoCorridaPoliza(p);
-    };
-    if (clase.documentos) {
-        if (!ReclamaDiaPoliza(*gConexion, clase.origen, dia)) return falla(gConexion, false);
-        punto(PuntoCorridaPoliza::AntesDeLista);
-        const std::optional<QStringList> documentos = clase.documentos(dia);
-        if (!documentos) return falla(gConexion, false);
-        if (documentos->isEmpty()) {
-            DeshaceDia(gConexion);
-            return FinDia::SinLineas;
-        }
-        todos = *documentos;
-        if (const std::optional<FinDia> fin = abreContable()) return *fin;
-        // Entries that booked some of these documents in a run that never wrote its marks: each
-        // one's marks are written now, with its number, on its own documents only.
-        std::vector<std::pair<PolizaAsentada, QStringList>> previas;
-        for (const QString& d : *documentos) {
-            bool leido = false;
-            const std::optional<PolizaAsentada> previa =
-                BuscaOrigenPoliza(*gConexionContable, origen.clase, OrigenDocumentoDelDia(dia, d), leido);
-            if (!leido) return falla(gConexionContable, false);
-            if (!previa) {
-                listados << d;
-                continue;
-            }
-            auto p = previas.begin();
-            while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
-            if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
-            else p->second << d;
-        }
-        for (const auto& [previa, suyos] : previas) {
-            const bool ultima = listados.isEmpty() && &previa == &previas.back().first;
-            if (clase.DespuesDePoliza &&
-                !clase.DespuesDePoliza(
-                    PolizaDelDia{dia, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima}))
-                return falla(gConexion, false);
-            completada << textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia));
-        }
-        // What is left of the list is what no earlier entry booked.
-        if (listados.isEmpty()) {
-            if (!gConexion->CommitTrans()) return falla(gConexion, false);
-            diceCompletadas();
-            return FinDia::Completada;
-        }
-        origen.origen = DiaOrigen(dia);
-        for (const QString& d : listados) origen.claves << OrigenDocumentoDelDia(dia, d);
-        origen.documentos = listados.join(QLatin1Char(','));
-        punto(PuntoCorridaPoliza::EntreListaYLineas);
-    } else {
-        origen.origen = DiaOrigen(dia);
-        origen.cadaCorrida = true;
     }
-    LineasDePoliza lineas;
-    if (clase.lineas) {
-        std::optional<LineasDePoliza> propias = clase.lineas(dia, datos.concepto);
-        if (!propias) return falla(gConexion, true);
-        lineas = std::move(*propias);
-    } else {
-        QVariantList valores{dia.startOfDay()};
-        valores += clase.valores;
-        if (clase.documentos) valores << QVariant(listados);
-        // EjecutaSP has told the user what failed.
-        const RecordsetRef rs = EjecutaSP(gConexion, true, clase.procedimiento, valores);
-        if (!rs) return falla(gConexion, true);
-        lineas = LineasPoliza(*rs, datos.concepto);
-    }
-    if (lineas.nadaQueAsentar) {
-        if (completada.isEmpty()) {
-            DeshaceDia(gConexion);
-            return FinDia::SinLineas;
-        }
-        // The rest of the day books nothing: the completed marks stand on their own.
-        if (!gConexion->CommitTrans()) return falla(gConexion, false);
-        diceCompletadas();
-        return FinDia::Completada;
-    }
+    bool Marca(const PolizaDelDia& p) { return !clase_.DespuesDePoliza || clase_.DespuesDePoliza(p); }
+    // (b) and (c) of a claim committed as pending (see the header).
+    FinDia Completa(const ReclamoPoliza& r, bool propia);
+    FinDia ReportaIdos();
 
-    if (const std::optional<FinDia> fin = abreContable()) return *fin;
-    if (!gConexionContable->BeginTrans()) return falla(gConexionContable, false);
-    EncabezadoPoliza e;
-    e.tipo = datos.tipo;
-    e.numero = numero;
-    e.usuario = datos.usuario;
-    e.fecha = dia;
-    e.escrita = datos.hoy;
-    e.cabecera = PiezasConcepto(datos.concepto, 1);
-    e.origen = origen;
-    const ResultadoPoliza r = EscribePoliza(*gConexionContable, e, lineas, NumeracionPoliza::DesdeNumero);
-    if (r.estado != ResultadoPoliza::Estado::Escrita) return falla(gConexionContable, false);
+    const ClasePoliza& clase_;
+    const DatosCorridaPolizas& datos_;
+    const QDate dia_;
+    int32_t& numero_;
+    bool& origenAsegurado_;
+    CuentaDia& cuenta_;
+};
 
-    if (clase.documentos) punto(PuntoCorridaPoliza::EntreLineasYMarcas);
-    if (clase.DespuesDePoliza &&
-        !clase.DespuesDePoliza(PolizaDelDia{dia, r.numero, datos.tipo, datos.usuario, listados, todos, true}))
-        return falla(gConexion, false);
-    if (!gConexionContable->CommitTrans()) return falla(gConexionContable, false);
-    if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) {
-        DeshaceDia(gConexion);
+FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
+{
+    if (const std::optional<FinDia> fin = AbreContable()) return *fin;
+    // (b): the entry, idempotent by its source keys.
+    if (!gConexionContable->BeginTrans()) return Falla(gConexionContable, false);
+    if (propia) Punto(PuntoCorridaPoliza::EscribiendoContable);
+    const ResultadoPoliza escrita = EscribePoliza(*gConexionContable, r.encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
+    int32_t numero = 0;
+    QString tipo = r.encabezado.tipo;
+    int32_t usuario = r.encabezado.usuario;
+    if (escrita.estado == ResultadoPoliza::Estado::Escrita) {
+        numero = escrita.numero;
+    } else if (escrita.estado == ResultadoPoliza::Estado::Asentada) {
+        numero = escrita.asentada.numero;
+        tipo = escrita.asentada.tipo;
+        usuario = escrita.asentada.usuario;
+    } else {
+        return Falla(gConexionContable, false);
+    }
+    if (gAntesDeConfirmacionContable && !gAntesDeConfirmacionContable()) {
+        DeshaceDia(gConexionContable);
         return FinDia::Muerta;
     }
-    if (!gConexion->CommitTrans()) {
+    if (!gConexionContable->CommitTrans()) return Falla(gConexionContable, false);
+    if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) return FinDia::Muerta;
+
+    // (c): the pending marks become the booked ones, under the day's claim.
+    const auto sinMarcar = [&]() {
         const QString detalle = ErrorCorrida(gConexion);
         DeshaceDia(gConexion);
-        Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(r.numero).arg(DiaCorrida(dia)),
-                Icono::Exclamacion, clase.caption);
+        Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(numero).arg(DiaCorrida(dia_)),
+                Icono::Exclamacion, clase_.caption);
         return FinDia::Fallida;
+    };
+    sql::Err().Clear();
+    if (!gConexion->BeginTrans()) return sinMarcar();
+    if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return sinMarcar();
+    const int tomado = gConexion->EjecutaCambio(
+        QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Estatus = 'A', PRC_Tipo = ?, PRC_Numero = ?, PRC_Usuario = ? "
+                       "WHERE PRC_Clase = ? AND PRC_Origen = ? AND PRC_Estatus = 'P'"),
+        {sql::ClaveBD(tipo), numero, usuario, sql::ClaveBD(clase_.origen), r.origen});
+    if (tomado < 0) return sinMarcar();
+    if (tomado == 1) {
+        if (clase_.MarcaPendiente) {
+            if (gConexion->EjecutaCambio(
+                    QStringLiteral("DELETE FROM CON_PolizaReclamoDoc WHERE PRD_Clase = ? AND PRD_Origen = ?"),
+                    {sql::ClaveBD(clase_.origen), r.origen}) < 0 ||
+                !clase_.MarcaPendiente(dia_, r.documentos, r.listaDelDia, false))
+                return sinMarcar();
+        }
+        if (!Marca(PolizaDelDia{dia_, numero, tipo, usuario, r.documentos, r.listaDelDia, true})) return sinMarcar();
     }
-    diceCompletadas();
-    numero = r.numero + 1;
-    return FinDia::Escrita;
+    // Not taken: another workstation completed the same claim meanwhile.
+    if (!gConexion->CommitTrans()) return sinMarcar();
+    if (escrita.estado == ResultadoPoliza::Estado::Escrita) {
+        cuenta_.escritas.emplace_back(r.encabezado.numero, numero);
+        numero_ = numero + 1;
+        return FinDia::Escrita;
+    }
+    if (tomado == 1) {
+        Mensaje(textos_polizas::kCompletada.arg(numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
+        ++cuenta_.completadas;
+    }
+    return FinDia::Completada;
+}
+
+FinDia CorridaDia::ReportaIdos()
+{
+    if (!clase_.documentosIdos || !ConexionContableAbierta() || !gConexionContable) return FinDia::SinLineas;
+    const std::optional<QHash<QString, PolizaAsentada>> asentados =
+        AsentadosDelDia(*gConexionContable, clase_.origen, dia_);
+    if (!asentados) return Falla(gConexionContable, false);
+    if (asentados->isEmpty()) return FinDia::SinLineas;
+    const std::optional<QStringList> idos = clase_.documentosIdos(dia_, asentados->keys());
+    if (!idos) return Falla(gConexion, false);
+    // Per entry, in the order of their numbers.
+    std::map<std::pair<int32_t, QString>, QStringList> porPoliza;
+    for (const QString& d : *idos) {
+        const PolizaAsentada& p = (*asentados)[d];
+        porPoliza[{p.numero, p.tipo}] << d;
+    }
+    for (auto& [poliza, documentos] : porPoliza) {
+        documentos.sort();
+        Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
+                                                    documentos.join(QStringLiteral(", "))),
+                Icono::Exclamacion, clase_.caption);
+    }
+    return FinDia::SinLineas;
+}
+
+FinDia CorridaDia::Corre(const QStringList* conocidas)
+{
+    LiberaRecordsetGlobal();
+    sql::Err().Clear();
+    // Claims an earlier run (or a workstation still at work) left pending are completed first,
+    // each from its own stored list.
+    bool completada = false;
+    {
+        if (!gConexion || !gConexion->BeginTrans()) return Falla(gConexion, false);
+        if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return Falla(gConexion, false);
+        const std::optional<std::vector<ReclamoPoliza>> pendientes = ReclamosPendientes(*gConexion, clase_.origen, dia_);
+        if (!pendientes) return Falla(gConexion, false);
+        DeshaceDia(gConexion);
+        for (const ReclamoPoliza& r : *pendientes) {
+            const FinDia f = Completa(r, false);
+            if (f == FinDia::Fallida || f == FinDia::Muerta) return f;
+            completada = true;
+        }
+    }
+
+    // (a): the claim.
+    if (!gConexion->BeginTrans()) return Falla(gConexion, false);
+    if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return Falla(gConexion, false);
+    const bool marca = bool(clase_.MarcaPendiente);
+    // A kind that marks nothing has its day's entry in the claim this run completed.
+    if (!marca && completada) {
+        DeshaceDia(gConexion);
+        return FinDia::Completada;
+    }
+    if (!marca && clase_.preguntaSiYaPosteo) {
+        // Posted since the user was asked: by a claim still pending, or an entry not asked about.
+        const RecordsetRef otro = gConexion->Ejecuta(
+            QStringLiteral("SELECT 1 FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND PRC_Estatus = 'P'"),
+            {sql::ClaveBD(clase_.origen), dia_.startOfDay()});
+        if (!otro) return Falla(gConexion, false);
+        const bool pendienteDeOtra = !otro->EOF_();
+        QStringList nuevas;
+        if (ConexionContableAbierta() && gConexionContable) {
+            if (!origenAsegurado_) {
+                origenAsegurado_ = AseguraOrigenPolizas(*gConexionContable);
+                if (!origenAsegurado_) return Falla(gConexionContable, false);
+            }
+            const RecordsetRef rs = gConexionContable->Ejecuta(
+                QStringLiteral("SELECT DISTINCT PTPOL, PNPOL FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
+                               "ORDER BY PNPOL, PTPOL"),
+                {sql::ClaveBD(clase_.origen), dia_.startOfDay(), dia_.addDays(1).startOfDay()});
+            if (!rs) return Falla(gConexionContable, false);
+            for (; !rs->EOF_(); rs->MoveNext()) {
+                const QString p = NombrePoliza(NuloATexto(rs->Campo(0)), int32_t(NuloALargo(rs->Campo(1))));
+                if (!conocidas || !conocidas->contains(p)) nuevas << p;
+            }
+        }
+        if (pendienteDeOtra && nuevas.isEmpty()) nuevas << textos_polizas::kEnProceso;
+        if (!nuevas.isEmpty()) {
+            DeshaceDia(gConexion);
+            Mensaje(textos_polizas::kPosteadaEnOtra.arg(clase_.nombre, DiaCorrida(dia_), nuevas.join(QStringLiteral(", "))),
+                    Icono::Informacion, clase_.caption);
+            return FinDia::Omitida;
+        }
+    }
+    ReclamoPoliza reclamo;
+    reclamo.dia = dia_;
+    OrigenPoliza& origen = reclamo.encabezado.origen;
+    origen.clase = clase_.origen;
+    // Entries of older runs that booked some of the listed documents without marking them.
+    std::vector<std::pair<PolizaAsentada, QStringList>> previas;
+    if (clase_.documentos) {
+        Punto(PuntoCorridaPoliza::AntesDeLista);
+        const std::optional<QStringList> documentos = clase_.documentos(dia_);
+        if (!documentos) return Falla(gConexion, false);
+        if (documentos->isEmpty()) {
+            DeshaceDia(gConexion);
+            return completada ? FinDia::Completada : ReportaIdos();
+        }
+        reclamo.listaDelDia = *documentos;
+        if (marca) {
+            if (const std::optional<FinDia> fin = AbreContable()) return *fin;
+            const std::optional<QHash<QString, PolizaAsentada>> asentados =
+                AsentadosDelDia(*gConexionContable, clase_.origen, dia_);
+            if (!asentados) return Falla(gConexionContable, false);
+            for (const QString& d : *documentos) {
+                const auto previa = asentados->constFind(d);
+                if (previa == asentados->constEnd()) {
+                    reclamo.documentos << d;
+                    continue;
+                }
+                auto p = previas.begin();
+                while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
+                if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
+                else p->second << d;
+            }
+            for (const auto& [previa, suyos] : previas) {
+                const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
+                if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima}))
+                    return Falla(gConexion, false);
+            }
+        } else {
+            reclamo.documentos = *documentos;
+        }
+        Punto(PuntoCorridaPoliza::EntreListaYLineas);
+    }
+    const auto cierraPrevias = [&]() {
+        if (previas.empty()) {
+            DeshaceDia(gConexion);
+            return completada ? FinDia::Completada : ReportaIdos();
+        }
+        if (!gConexion->CommitTrans()) return Falla(gConexion, false);
+        for (const auto& [previa, suyos] : previas) {
+            Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion,
+                    clase_.caption);
+            ++cuenta_.completadas;
+        }
+        return FinDia::Completada;
+    };
+    if (clase_.documentos && reclamo.documentos.isEmpty()) return cierraPrevias();
+
+    if (clase_.lineas) {
+        gDocumentosListados = reclamo.documentos;
+        std::optional<LineasDePoliza> propias = clase_.lineas(dia_, datos_.concepto);
+        gDocumentosListados.clear();
+        if (!propias) return Falla(gConexion, true);
+        reclamo.lineas = std::move(*propias);
+    } else {
+        QVariantList valores{dia_.startOfDay()};
+        valores += clase_.valores;
+        if (clase_.documentos) valores << QVariant(reclamo.documentos);
+        // EjecutaSP has told the user what failed.
+        const RecordsetRef rs = EjecutaSP(gConexion, true, clase_.procedimiento, valores);
+        if (!rs) return Falla(gConexion, true);
+        reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
+    }
+    if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
+
+    const std::optional<QString> clave = SiguienteOrigenReclamo(*gConexion, clase_.origen, dia_);
+    if (!clave) return Falla(gConexion, false);
+    reclamo.origen = *clave;
+    EncabezadoPoliza& e = reclamo.encabezado;
+    e.tipo = datos_.tipo;
+    e.numero = numero_;
+    e.usuario = datos_.usuario;
+    e.fecha = dia_;
+    e.escrita = datos_.hoy;
+    e.cabecera = PiezasConcepto(datos_.concepto, 1);
+    if (marca) {
+        origen.origen = DiaOrigen(dia_);
+        for (const QString& d : reclamo.documentos) origen.claves << OrigenDocumentoDelDia(dia_, d);
+    } else {
+        origen.origen = reclamo.origen;
+    }
+    origen.documentos = reclamo.documentos.join(QLatin1Char(','));
+    // What the writer would refuse is refused before the claim: a claim is only ever made of an
+    // entry that can be written.
+    {
+        LineasDePoliza cuadradas = reclamo.lineas;
+        CuadraCentavosPoliza(cuadradas);
+        std::optional<QString> rechazo;
+        if (!cuadradas.rechazo.isEmpty()) rechazo = cuadradas.rechazo;
+        else rechazo = DescuadrePoliza(cuadradas, origen.Descripcion());
+        if (rechazo) {
+            gConexion->RegistraError(sql::nativo::kErrorGeneral, *rechazo, sql::hresult::kErroresEnComando);
+            return Falla(gConexion, false);
+        }
+    }
+    if (clase_.documentos) Punto(PuntoCorridaPoliza::EntreLineasYMarcas);
+    if (!GuardaReclamo(*gConexion, clase_, reclamo, datos_.concepto)) return Falla(gConexion, false);
+    if (!gConexion->CommitTrans()) return Falla(gConexion, false);
+    for (const auto& [previa, suyos] : previas) {
+        Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
+        ++cuenta_.completadas;
+    }
+    const FinDia f = Completa(reclamo, true);
+    if (f == FinDia::Escrita && ReportaIdos() == FinDia::Fallida) return FinDia::Fallida;
+    return f;
 }
 
 // A day the kind already posted: the entries that posted it.
@@ -211,7 +566,7 @@ struct DiaYaPosteado {
 // told; an empty list when the accounting database is not open (the first day with lines tells
 // why).
 std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& clase, const DatosCorridaPolizas& datos,
-                                                          bool& origenAsegurado)
+                                                          bool& origenAsegurado, QHash<QDate, QStringList>& conocidas)
 {
     std::vector<DiaYaPosteado> dias;
     if (!ConexionContableAbierta() || !gConexionContable) return dias;
@@ -224,17 +579,32 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& cla
         if (!origenAsegurado) return falla();
     }
     sql::Err().Clear();
+    // An entry of a claim still pending is not asked about: the run completes it.
+    QSet<QString> pendientes;
+    {
+        const RecordsetRef p = gConexion->Ejecuta(
+            QStringLiteral("SELECT PRC_Origen FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia >= ? AND PRC_Dia < ? "
+                           "AND PRC_Estatus = 'P'"),
+            {sql::ClaveBD(clase.origen), datos.inicio.startOfDay(), datos.fin.addDays(1).startOfDay()});
+        if (!p) {
+            Mensaje(ErrorCorrida(gConexion), Icono::Informacion, clase.caption);
+            return std::nullopt;
+        }
+        for (; !p->EOF_(); p->MoveNext()) pendientes.insert(NuloATexto(p->Campo(0)).trimmed());
+    }
     const RecordsetRef rs = gConexionContable->Ejecuta(
-        QStringLiteral("SELECT PFEC, PTPOL, PNPOL FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
+        QStringLiteral("SELECT PFEC, PTPOL, PNPOL, OORIGEN FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
                        "ORDER BY PFEC, PNPOL, PTPOL"),
         {sql::ClaveBD(clase.origen), datos.inicio.startOfDay(), datos.fin.addDays(1).startOfDay()});
     if (!rs) return falla();
     for (; !rs->EOF_(); rs->MoveNext()) {
+        if (pendientes.contains(NuloATexto(rs->Campo(3)).trimmed())) continue;
         const QDate dia = NuloAFecha(rs->Campo(0));
         const QString poliza = NuloATexto(rs->Campo(1)).trimmed() + QLatin1Char('-') + QString::number(NuloALargo(rs->Campo(2)));
         if (dias.empty() || dias.back().dia != dia) dias.push_back({dia, {}});
         if (!dias.back().polizas.contains(poliza)) dias.back().polizas << poliza;
     }
+    for (const DiaYaPosteado& d : dias) conocidas.insert(d.dia, d.polizas);
     // A posted day that has nothing to write today is not written again: no need to ask.
     if (clase.lineas) return dias;
     std::vector<DiaYaPosteado> conLineas;
@@ -302,6 +672,15 @@ QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QS
     return sql::CondicionTuplasEnteras(motor, {columna}, folios, valores);
 }
 
+QString CondicionDocumentoReclamado(const QString& origen, const QString& expresion, QVariantList& valores)
+{
+    valores << sql::ClaveBD(origen);
+    return QStringLiteral("EXISTS (SELECT 1 FROM CON_PolizaReclamoDoc x WHERE x.PRD_Clase = ? AND x.PRD_Documento = ") +
+           expresion + QLatin1Char(')');
+}
+
+const QStringList& DocumentosListados() { return gDocumentosListados; }
+
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
 {
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
@@ -342,8 +721,11 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     // A kind that marks nothing writes a day again on every run: a day it already posted is
     // written again only when the user says so, asked once for the whole range.
     bool sigue = true;
+    // The entries of each day the user was asked about: a day posted since then is skipped.
+    QHash<QDate, QStringList> conocidas;
     if (clase.preguntaSiYaPosteo) {
-        const std::optional<std::vector<DiaYaPosteado>> posteados = DiasYaPosteados(clase, datos, origenAsegurado);
+        const std::optional<std::vector<DiaYaPosteado>> posteados =
+            DiasYaPosteados(clase, datos, origenAsegurado, conocidas);
         if (!posteados) {
             r.fin = Fin::Fallida;
             sigue = false;
@@ -360,16 +742,19 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     if (sigue) {
         r.fin = Fin::Terminada;
         for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
-            const int32_t buscado = numero;
-            const FinDia f = CorreDia(clase, datos, dia, numero, origenAsegurado, r.completadas);
+            CuentaDia cuenta;
+            const auto c = conocidas.constFind(dia);
+            const FinDia f = CorridaDia(clase, datos, dia, numero, origenAsegurado, cuenta)
+                                 .Corre(c == conocidas.constEnd() ? nullptr : &c.value());
+            r.completadas += cuenta.completadas;
+            for (const auto& [buscado, escrita] : cuenta.escritas) {
+                ++r.polizas;
+                escritas.push_back({dia, buscado, escrita});
+                r.numeros << escrita;
+            }
             if (f == FinDia::Fallida || f == FinDia::Muerta) {
                 r.fin = Fin::Fallida;
                 break;
-            }
-            if (f == FinDia::Escrita) {
-                ++r.polizas;
-                escritas.push_back({dia, buscado, numero - 1});
-                r.numeros << numero - 1;
             }
         }
     }

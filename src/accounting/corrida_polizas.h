@@ -4,41 +4,43 @@
 // one entry in [Polizas Diario], numbered from the first free number, after which the kind's
 // addition runs with the number written (marks on the day's documents).
 //
-// A day is one unit, and one order across the two databases (no transaction spans both):
-//   1. the main transaction begins and claims the kind's day (a lock per kind and day: a
-//      second workstation waits here until the first has committed, then finds the day's
-//      documents posted and nothing left to book);
-//   2. the documents the day's entry books are listed, once: the list is all the run ever
-//      knows of the day. Each one's source key (the kind, the day and the document) is looked
-//      up in the accounting database's ORIGENPOL: an entry found there was committed by a run
-//      that died (or lost its main connection) before its main commit, so the marks of the
-//      documents it booked (those only) are written now with that entry's number and the user
-//      is told what was completed; no second entry. The rest of the list goes on to step 3;
-//   3. the day's lines of exactly the listed documents (the list is the procedure's last
-//      value); the accounting transaction writes the entry with one source key per listed
-//      document, the kind's addition marks exactly the listed documents inside the main
-//      transaction (a listed document it cannot find as it was listed undoes the day), the
-//      accounting side commits, then the main side.
-// Why one list rather than making the documents' saves take the day's claim: at READ COMMITTED
-// each statement sees what was committed when it began, so a day read three times (documents,
-// lines, marks) could mark a document committed between the reads without booking it, or book
-// one without its source key. Making every save and cancellation of four kinds of document wait
-// for a run (which holds the day across round trips to the accounting database) would stall
-// the windows of every workstation for as long as a run lasts; a list read once makes a
-// document committed while the run works either listed (booked, keyed and marked by this run)
-// or not listed (left unmarked for the next run), with no change to the documents' saves.
-// The listing locks the rows of the listed documents (on PostgreSQL; SQLite's writing
-// transaction is already the only writer), so a listed document cannot be cancelled or changed
-// between the list and the marks: such a change waits for the day's commit.
-// A crash before the accounting commit leaves nothing of the day in either database (earlier
-// days stay written); a crash between the two commits leaves an entry whose source key the
-// next run of the day recognises in step 2. A main commit that fails after the accounting one
-// is told with the entry's number and day, and the next run completes it.
-// Kinds that mark nothing (their Part writes them again on every run) have no documents: their
-// source key carries the entry's own number, so it records the entry and never stops a rerun;
-// before such a run writes a day its kind already posted, the user is asked once for the range.
+// No transaction spans the two databases, so a day is written in three commits, each short, and
+// what is booked is closed in the company database before its entry exists in accounting:
+//   (a) company transaction: the kind's day is claimed (a lock per kind and day: a second
+//       workstation waits here, then finds the day's documents closed and nothing left to book);
+//       the documents the day's entry books are listed once, the entry's lines made from that
+//       list, and the whole entry (header, lines, documents, source keys) is stored as a pending
+//       claim (CON_PolizaReclamo, 'P'); a kind that marks what it books also marks every listed
+//       document pending (its own mark column at the kind's pending value, and a row in
+//       CON_PolizaReclamoDoc), so every check that asks whether a document or day is booked
+//       already finds it closed: no edit, re-save or cancellation changes it from here on, and
+//       no other day's run lists it again.
+//   (b) accounting transaction: the entry is written from the claim with its source keys in
+//       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key),
+//       which refuse a second entry for the same source.
+//   (c) company transaction, under the day's claim again: the pending marks become the booked
+//       marks with the entry's number (the kind's addition), and the claim becomes 'A' with it.
+// What each crash point leaves:
+//   - before (a) commits: nothing of the day in either database;
+//   - between (a) and the accounting commit: a pending claim whose entry is not in accounting;
+//     its documents stay closed, and the next run of the kind over that day writes the entry
+//     from the claim (exactly the documents and lines listed then, never a new read of the day)
+//     and then does (c);
+//   - between the accounting commit and (c): a pending claim whose entry is in ORIGENPOL; the
+//     next run finds it there and does (c) with that entry's number, writing no second entry;
+//   - after (c): the day is booked.
+// A run that meets another workstation's pending claim completes it the same way: the source
+// keys let only one of them write the entry, and (c) finds the claim booked by the other.
+// Entries of older runs that booked documents without their marks (a run that died between the
+// accounting commit and its only company commit) are found by their documents' source keys
+// while the day is listed, and marked with their own numbers.
+// Each run reports, by number, entries of its days whose documents are gone (cancelled or
+// deleted after the entry booked them): they stay in accounting and are the user's to undo.
+// Kinds that mark nothing claim their day just the same before they read what was posted: a
+// day that another workstation posted since the user was asked is skipped and told, so two
+// workstations over one day write one entry.
 // Locks are always taken main first, then accounting, so two runs never wait for each other in
-// a circle.
+// a circle; the company database is never held while the entry is written in accounting.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -104,12 +106,22 @@ struct ClasePoliza {
     // After the day's entry is written, on gConexion inside the day's transaction: the kind's
     // marks. False after a failure (errors on gConexion): the day is undone.
     std::function<bool(const PolizaDelDia&)> DespuesDePoliza;
-    // For a kind that marks what it books: on gConexion inside the day's transaction, under the
-    // day's claim, the keys of the documents the day's entry books and its addition marks (in
-    // a stable order), their rows locked until the day ends; empty: nothing left to book.
-    // Nothing after a failure (errors on gConexion). Not set: the kind marks nothing and is
-    // written again on every run. The procedure receives the list after its other values.
+    // On gConexion inside the claim's transaction, under the day's claim, the keys of the
+    // documents the day's entry books (in a stable order), their rows locked until the claim
+    // commits; empty: nothing left to book. Nothing after a failure (errors on gConexion). The
+    // procedure (or `lineas`, through `DocumentosListados`) reads the list after its other values.
+    // Not set: the day's lines are read as they are.
     std::function<std::optional<QStringList>(const QDate&)> documentos;
+    // For a kind that marks what it books: puts on (`pendiente`) or takes off the pending mark of
+    // the documents the entry books (the second list: everything listed for the day), on
+    // gConexion inside the claim's transaction (taken off just before the addition writes the
+    // booked marks, in the same transaction). False after a failure, or when a document is not
+    // in the state expected (told as changed). Not set: the kind marks nothing; its entry's source
+    // is its claim, and it is written again on every run.
+    std::function<bool(const QDate&, const QStringList&, const QStringList&, bool pendiente)> MarcaPendiente;
+    // For a kind that marks what it books: the documents among `documentos` (keys as listed) that
+    // are gone (cancelled or deleted), read on gConexion. Nothing after a failure.
+    std::function<std::optional<QStringList>(const QDate&, const QStringList&)> documentosIdos;
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
@@ -118,14 +130,33 @@ struct ClasePoliza {
 };
 
 // Test seam: the points of a day at which another workstation may commit a document.
-enum class PuntoCorridaPoliza { AntesDeLista, EntreListaYLineas, EntreLineasYMarcas };
-// When set, called at each point of a day of a kind that marks what it books.
+// EscribiendoContable: the claim is committed and the entry is being written in accounting
+// (the company database is not held).
+enum class PuntoCorridaPoliza { AntesDeLista, EntreListaYLineas, EntreLineasYMarcas, EscribiendoContable };
+// When set, called at each point of a day of a kind that lists its documents.
 inline std::function<void(PuntoCorridaPoliza)> gPuntoCorridaPoliza;
 
-// Test seam: when set, called between the accounting commit and the main commit of a day; false
-// stands for a workstation that dies there (the main transaction is dropped, the run ends
-// without a word).
+// Test seam: when set, called between the accounting commit and the company commit that books
+// the marks; false stands for a workstation that dies there (the run ends without a word).
 inline std::function<bool()> gEntreConfirmacionesPoliza;
+// Test seam: when set, called before the accounting commit of an entry; false stands for a
+// workstation that dies there (the accounting transaction is dropped, the run ends without a
+// word, the claim stays pending).
+inline std::function<bool()> gAntesDeConfirmacionContable;
+
+// The pending marks of the kinds that mark what they book: a document closed by a claim whose
+// entry may not be in accounting yet.
+constexpr int kEntradaPolizaPendiente = 2;  // INV_CuerpoEntradaCompra.CEC_PolizaGenerada
+constexpr int kReciboPolizaPendiente = -1;  // COM_VDReciboSolicPago.SPA_Poliza
+constexpr int kDiaCajaPolizaPendiente = -1;  // CXP_CajaPagadoraPago.CJP_PolizaPagos
+
+// The condition that the document `expresion` (its key as the kind lists it, a text) of kind
+// `origen` is under a pending claim; the kind is appended to `valores`.
+QString CondicionDocumentoReclamado(const QString& origen, const QString& expresion, QVariantList& valores);
+
+// The list a procedure of a daily kind is called with, for `lineas` of a kind of its own: set by
+// the run while `lineas` is called (empty otherwise).
+const QStringList& DocumentosListados();
 
 // Claims the kind's day inside the main transaction of `con` (see above).
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
@@ -183,6 +214,16 @@ inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza d
 inline const QString kSinMarcar = QStringLiteral(
     "La póliza %1 del día %2 quedó en contabilidad sin marcar sus documentos; la siguiente generación del día los "
     "marcará.");
+// A day skipped by a kind that marks nothing: another workstation posted it since the user was
+// asked. %1 the kind's name, %2 the day, %3 its entries.
+inline const QString kPosteadaEnOtra =
+    QStringLiteral("La póliza de %1 del día %2 ya se generó en otra estación (%3); no se generó otra.");
+// Names a claim of another workstation whose entry is being written.
+inline const QString kEnProceso = QStringLiteral("en proceso");
+// Entries of a day whose documents are gone: %1 the day, %2 the entries, %3 the documents.
+inline const QString kDocumentosIdos = QStringLiteral(
+    "La póliza %2 del día %1 asentó documentos que ya no existen o fueron cancelados (%3); debe cancelarse en "
+    "contabilidad lo que corresponda.");
 // A day whose entry an earlier run committed without its marks: this run wrote them.
 inline const QString kCompletada = QStringLiteral(
     "La póliza %1 del día %2 ya estaba en contabilidad sin marcar sus documentos; se marcaron y no se generó otra.");

@@ -14,6 +14,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -74,6 +75,53 @@ std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, const QDate& 
     for (; !rs->EOF_(); rs->MoveNext())
         claves << ClaveEntradaListada({int(NuloALargo(rs->Campo(0))), int32_t(NuloALargo(rs->Campo(1)))});
     return claves;
+}
+
+std::vector<std::vector<int>> ClavesEntradasListadas(const QStringList& documentos)
+{
+    std::vector<std::vector<int>> claves;
+    claves.reserve(size_t(documentos.size()));
+    for (const QString& d : documentos)
+        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
+    return claves;
+}
+
+// The listed receipts from unposted to pending (or back), all of them or none. Putting the mark
+// on claims a new version (a window that loaded the receipt before cannot save over it); taking
+// it off does not, since the booked mark follows in the same transaction.
+bool MarcaEntradasPendientes(sql::Conexion& con, const QStringList& documentos, bool pendiente)
+{
+    QVariantList v{pendiente ? kEntradaPolizaPendiente : 0, gEmpClave, pendiente ? 0 : kEntradaPolizaPendiente};
+    const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
+                                                         ClavesEntradasListadas(documentos), v);
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = ?") +
+                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                        QStringLiteral(" WHERE EMP_Clave = ? AND CEC_PolizaGenerada = ? AND ") + listadas,
+                                    v);
+    if (n < 0) return false;
+    if (n != documentos.size()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
+// The listed receipts that are no longer live (cancelled or deleted).
+std::optional<QStringList> EntradasIdas(sql::Conexion& con, const QStringList& documentos)
+{
+    QVariantList v{gEmpClave};
+    const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
+                                                         ClavesEntradasListadas(documentos), v);
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT CEC_ForClave, CEC_Folio FROM INV_CuerpoEntradaCompra WHERE EMP_Clave = ? AND "
+                       "TRIM(COALESCE(CEC_Estatus, '')) <> 'B' AND ") +
+            listadas,
+        v);
+    if (!rs) return std::nullopt;
+    QStringList idas = documentos;
+    for (; !rs->EOF_(); rs->MoveNext())
+        idas.removeAll(ClaveEntradaListada({int(NuloALargo(rs->Campo(0))), int32_t(NuloALargo(rs->Campo(1)))}));
+    return idas;
 }
 
 // The receipts posted, in statements that expect each of them still unposted: a receipt posted
@@ -239,6 +287,13 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         auto it = leidos->find(clave);
         if (it == leidos->end()) it = leidos->emplace(clave, AsignadoLeidoSinConectar(cuenta, ccosto, 0)).first;
         return it->second;
+    };
+    c.MarcaPendiente = [](const QDate&, const QStringList& documentos, const QStringList&, bool pendiente) {
+        return gConexion && MarcaEntradasPendientes(*gConexion, documentos, pendiente);
+    };
+    c.documentosIdos = [](const QDate&, const QStringList& documentos) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        return EntradasIdas(*gConexion, documentos);
     };
     c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const PolizaDelDia& p) {
         return gConexion && LiquidaEntradasDelDia(*gConexion, p, almacen, avance, asignado);

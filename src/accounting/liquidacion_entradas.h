@@ -3,7 +3,8 @@
 // (poliza_entradas.h): each of the day's receipts settles its purchase order with the day's
 // entry (paid in full, or partly paid with its commitment lowered by what the receipt brought)
 // and the receipts are marked posted, all inside the unit of the day, so a day that fails
-// leaves nothing and running a day again posts and settles nothing twice.
+// leaves nothing and running a day again posts and settles nothing twice. A receipt under its
+// day's pending claim carries CEC_PolizaGenerada 2 until these marks replace it with 1.
 
 #include <QString>
 #include <cstdint>

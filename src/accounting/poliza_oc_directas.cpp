@@ -7,6 +7,7 @@
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "core/valores.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -14,12 +15,17 @@ namespace provexa {
 
 namespace {
 
-// The open orders of alias `o` with a payment request of the day: binds the day and the next.
-QString FiltroOrdenesDirectas()
+const QString kOrigenOCDirectas = QStringLiteral("OCDIRECTAS");
+
+// The open orders of alias `o` with a payment request of the day and under no pending claim of
+// this kind (another day's entry is booking them): the values appended to `v`.
+QString FiltroOrdenesDirectas(const QDate& dia, QVariantList& v)
 {
+    v << dia.startOfDay() << dia.addDays(1).startOfDay();
     return QStringLiteral("EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago s WHERE s.SPA_FolioOC = o.SMSC_FolioORC "
                           "AND s.SPA_Fecha >= ? AND s.SPA_Fecha < ?) AND ") +
-           CondicionOrdenAbierta(QStringLiteral("o"));
+           CondicionOrdenAbierta(QStringLiteral("o")) + QStringLiteral(" AND NOT ") +
+           CondicionDocumentoReclamado(kOrigenOCDirectas, QStringLiteral("CAST(o.SMSC_FolioORC AS VARCHAR(20))"), v);
 }
 
 // The order lines are summed exactly (four decimals); the writer rounds each line to cents once
@@ -28,7 +34,8 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
-    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+    QVariantList v{gEmpClave};
+    const QString filtro = FiltroOrdenesDirectas(dia, v);
     QString listadas;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(1)))
         listadas = QStringLiteral(" AND ") + CondicionFoliosPoliza(p.con.motor(), QStringLiteral("o.SMSC_FolioORC"), *documentos, v);
@@ -41,7 +48,7 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
             "COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
             "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
             "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
-            FiltroOrdenesDirectas() + listadas +
+            filtro + listadas +
             QStringLiteral(
                 "), s AS (SELECT 0 AS Lado, Cuenta, CC, "
                 "ROUND(SUM(CASE WHEN Separa = 1 THEN Importe ELSE Total END), 4) AS Importe FROM l GROUP BY Cuenta, CC "
@@ -60,10 +67,12 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 
 std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QDate& dia)
 {
+    QVariantList v;
+    const QString filtro = FiltroOrdenesDirectas(dia, v);
     const RecordsetRef rs =
-        con.Ejecuta(QStringLiteral("SELECT o.SMSC_FolioORC FROM COM_OrdenCOMPRA o WHERE ") + FiltroOrdenesDirectas() +
+        con.Ejecuta(QStringLiteral("SELECT o.SMSC_FolioORC FROM COM_OrdenCOMPRA o WHERE ") + filtro +
                         QStringLiteral(" ORDER BY o.SMSC_FolioORC") + sql::BloqueaFilasLeidas(con.motor()),
-                    {dia.startOfDay(), dia.addDays(1).startOfDay()});
+                    v);
     if (!rs) return std::nullopt;
     QList<int32_t> folios;
     for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
@@ -84,7 +93,7 @@ ClasePoliza ClasePolizaOCDirectas()
     c.forma = QStringLiteral("Cont_PolizaOCDirecta");
     c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
     c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
-    c.origen = QStringLiteral("OCDIRECTAS");
+    c.origen = kOrigenOCDirectas;
     c.nombre = QStringLiteral("O.C. Directas");
     c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
@@ -93,6 +102,22 @@ ClasePoliza ClasePolizaOCDirectas()
         QStringList claves;
         for (const int32_t f : *folios) claves << QString::number(f);
         return claves;
+    };
+    // An order has no mark of its own until it is paid: its row under the claim is its pending mark.
+    c.MarcaPendiente = [](const QDate&, const QStringList&, const QStringList&, bool) { return true; };
+    c.documentosIdos = [](const QDate&, const QStringList& folios) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        QVariantList v;
+        std::vector<std::vector<int>> claves;
+        for (const QString& f : folios) claves.push_back({f.toInt()});
+        const RecordsetRef rs = gConexion->Ejecuta(
+            QStringLiteral("SELECT SMSC_FolioORC FROM COM_OrdenCOMPRA WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
+                sql::CondicionTuplasEnteras(gConexion->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
+            v);
+        if (!rs) return std::nullopt;
+        QStringList idas = folios;
+        for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(QString::number(NuloALargo(rs->Campo(0))));
+        return idas;
     };
     c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
     return c;

@@ -8,7 +8,8 @@
 //   their totals; under PAR_SepararIVA a debit of the tax (total less amount) on PAR_CuentaIVA;
 //   a credit ("A") per supplier account (PRO_CuentaContab) of the totals. Sums of 0 give no
 //   line; Senal is empty. An order's amounts are those of its lines alone, however many paid
-//   marks it has. Given the run's list of orders (folios), only those.
+//   marks it has. Given the run's list of orders (folios), only those. An order under another
+//   day's pending claim (CON_PolizaReclamoDoc, its only pending mark) is not open to this day.
 
 #include <QDate>
 #include <QList>

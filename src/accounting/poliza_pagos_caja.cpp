@@ -35,6 +35,22 @@ bool MarcaDiaCajaPosteado(sql::Conexion& con, const QDate& dia, int32_t numero)
     return true;
 }
 
+// The day's header from unposted to pending (or back).
+bool MarcaDiaCajaPendiente(sql::Conexion& con, const QDate& dia, bool pendiente)
+{
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = ?") +
+                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                        QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_PolizaPagos = ?"),
+                                    {pendiente ? kDiaCajaPolizaPendiente : 0, dia.startOfDay(),
+                                     pendiente ? 0 : kDiaCajaPolizaPendiente});
+    if (n < 0) return false;
+    if (n != 1) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
 // The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their
 // values appended to `v`.
 QString CondicionPagosListados(const QStringList& pagos, QVariantList& v)
@@ -145,6 +161,38 @@ ClasePoliza ClasePolizaPagosCaja()
     c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
         return PagosCajaPorPostear(*gConexion, dia);
+    };
+    // The day is closed as a whole: a payment of the day the run did not list (saved another way
+    // than the day's own save, which waits for the day's claim) leaves the day to the next run.
+    c.MarcaPendiente = [](const QDate& dia, const QStringList&, const QStringList& delDia, bool pendiente) {
+        if (!gConexion) return false;
+        if (pendiente) {
+            const std::optional<QStringList> ahora = PagosCajaPorPostear(*gConexion, dia);
+            if (!ahora) return false;
+            if (*ahora != delDia) {
+                RegistraDocumentoModificado(*gConexion);
+                return false;
+            }
+        }
+        return MarcaDiaCajaPendiente(*gConexion, dia, pendiente);
+    };
+    // A payment is gone when the day no longer holds it live.
+    c.documentosIdos = [](const QDate& dia, const QStringList& pagos) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        const RecordsetRef rs = gConexion->Ejecuta(
+            QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), TRIM(COALESCE(p.CPD_Referencia, "
+                           "'')) FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+                kPagosCajaDelDia,
+            {dia.startOfDay(), dia.addDays(1).startOfDay()});
+        if (!rs) return std::nullopt;
+        QStringList idos = pagos;
+        for (; !rs->EOF_(); rs->MoveNext())
+            idos.removeAll(QStringLiteral("%1-%2-%3-%4")
+                               .arg(NuloALargo(rs->Campo(0)))
+                               .arg(NuloALargo(rs->Campo(1)))
+                               .arg(NuloALargo(rs->Campo(2)))
+                               .arg(NuloATexto(rs->Campo(3))));
+        return idos;
     };
     // The invoices first: their statement reads the day's payments, which the day's mark then
     // takes out of the next run.

@@ -7,7 +7,8 @@
 //   (CPD_CtaProveedor) of the Σ CPD_Total, and a credit ("A") of their whole on the cash-office
 //   account PAR_CtaCajaPagadora. Sums of 0 give no line; no cost centre, concept or Senal. A
 //   day already posted (CXP_CajaPagadoraPago.CJP_PolizaPagos not 0) gives nothing: the run
-//   books each cash-office day once, and marks the day with its entry's number. Given the run's
+//   books each cash-office day once, and marks the day with its entry's number (-1 while the
+//   day is under its pending claim). Given the run's
 //   list of payments ("kind-year-folio-reference"), only those.
 
 #include <QDate>

@@ -11,6 +11,7 @@
 #include "core/version_documento.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 #include "treasury/marcas/pagar_ro.h"
@@ -101,6 +102,53 @@ bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
     return true;
 }
 
+namespace {
+
+std::vector<std::vector<int>> FoliosRecibosListados(const QStringList& documentos)
+{
+    std::vector<std::vector<int>> folios;
+    folios.reserve(size_t(documentos.size()));
+    for (const QString& d : documentos) folios.push_back({d.toInt()});
+    return folios;
+}
+
+// The listed receipts from without an entry to pending (or back), all of them or none.
+bool MarcaRecibosPendientes(sql::Conexion& con, const QStringList& documentos, bool pendiente)
+{
+    QVariantList v{pendiente ? kReciboPolizaPendiente : 0, pendiente ? 0 : kReciboPolizaPendiente};
+    const QString listados =
+        sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SPA_Folio")}, FoliosRecibosListados(documentos), v);
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Poliza = ?") +
+                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                        QStringLiteral(" WHERE COALESCE(SPA_Poliza, 0) = ? AND "
+                                                       "COALESCE(TRIM(SPA_Estatus), '') = '' AND ") +
+                                        listados,
+                                    v);
+    if (n < 0) return false;
+    if (n != documentos.size()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> RecibosIdos(sql::Conexion& con, const QStringList& documentos)
+{
+    QVariantList v;
+    const QString listados =
+        sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SPA_Folio")}, FoliosRecibosListados(documentos), v);
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT SPA_Folio FROM COM_VDReciboSolicPago WHERE "
+                                                       "COALESCE(TRIM(SPA_Estatus), '') <> 'B' AND ") +
+                                            listados,
+                                        v);
+    if (!rs) return std::nullopt;
+    QStringList idos = documentos;
+    for (; !rs->EOF_(); rs->MoveNext()) idos.removeAll(QString::number(NuloALargo(rs->Campo(0))));
+    return idos;
+}
+
+}  // namespace
+
 bool ConfirmaTodosLosRecibos(int32_t folio, const QString& empresa, const QString& caption)
 {
     if (folio != 0 || !empresa.contains(QLatin1String("Marseno"), Qt::CaseSensitive)) return true;
@@ -133,6 +181,13 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         const std::optional<Moneda> m = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
         asignados->emplace(clave, m);
         return m;
+    };
+    c.MarcaPendiente = [](const QDate&, const QStringList& documentos, const QStringList&, bool pendiente) {
+        return gConexion && MarcaRecibosPendientes(*gConexion, documentos, pendiente);
+    };
+    c.documentosIdos = [](const QDate&, const QStringList& documentos) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        return RecibosIdos(*gConexion, documentos);
     };
     c.DespuesDePoliza = [folio, asignado](const PolizaDelDia& p) {
         return gConexion && PagaRecibosOficialesDelDia(*gConexion, p, folio, asignado);

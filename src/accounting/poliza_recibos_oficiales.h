@@ -6,7 +6,8 @@
 // The receipts of a day, alike for the lines and for the marks: committed ('' status, so neither
 // cancelled nor exercised), without an entry (SPA_Poliza 0 or Null, SPA_TipoPol empty), not of
 // type 2, with SPA_FechaComprometido on the day, with at least one line; one receipt only when a
-// folio is given.
+// folio is given. A receipt under its day's pending claim carries SPA_Poliza -1 until the entry's
+// number replaces it.
 //
 // CON_SP_PolizaRecibosOficiales(day, folio[, receipts]): of those receipts (of the run's list of
 //   folios when given), a debit ("C") per line account and

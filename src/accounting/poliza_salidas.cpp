@@ -8,6 +8,8 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/arreglo_postgres.h"
+#include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
 namespace provexa {
@@ -23,27 +25,45 @@ const QString kSalidasDelDia = QStringLiteral(
     "WHERE c.EMP_Clave = ? AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
     "AND c.ALM_Clave BETWEEN ? AND ?");
 
-std::optional<QVariantList> ValoresSalidasDelDia(sql::LlamadaProcedimiento& p)
+// The requisitions of alias `c` among the run's list ("form-folio-warehouse"), values appended.
+QString CondicionSalidasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& v)
+{
+    std::vector<std::vector<int>> claves;
+    claves.reserve(size_t(documentos.size()));
+    for (const QString& d : documentos)
+        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1, 1).toInt(),
+                          d.section(QLatin1Char('-'), 2).toInt()});
+    return sql::CondicionTuplasEnteras(
+        motor, {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"), QStringLiteral("c.ALM_Clave")}, claves, v);
+}
+
+// The values of kSalidasDelDia and, when the call passed the run's list (its sixth value), the
+// condition that keeps the lines to it (with its values appended).
+std::optional<QVariantList> ValoresSalidasDelDia(sql::LlamadaProcedimiento& p, QString& listadas)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) {
         p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
         return std::nullopt;
     }
-    return QVariantList{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), int(NuloALargo(p.Arg(2), 1)),
-                        int(NuloALargo(p.Arg(3), 3200))};
+    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), int(NuloALargo(p.Arg(2), 1)),
+                   int(NuloALargo(p.Arg(3), 3200))};
+    if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(5)))
+        listadas = QStringLiteral(" AND ") + CondicionSalidasListadas(p.con.motor(), *documentos, v);
+    return v;
 }
 
 // Both sides sum the same issue lines exactly (four decimals); the writer rounds each line to
 // cents once and lets one line carry the difference of rounding.
 bool PolizaSalidaDestinos(sql::LlamadaProcedimiento& p)
 {
-    const std::optional<QVariantList> v = ValoresSalidasDelDia(p);
+    QString listadas;
+    const std::optional<QVariantList> v = ValoresSalidasDelDia(p, listadas);
     if (!v) return false;
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("SELECT ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) AS TOTAL, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS Cuenta, "
                        "TRIM(COALESCE(d.DRQ_CCosto, '')) AS CentroCosto, '' AS Concepto, 'C' AS tipo ") +
-            kSalidasDelDia +
+            kSalidasDelDia + listadas +
             QStringLiteral(" GROUP BY TRIM(COALESCE(d.DRQ_Cuenta, '')), TRIM(COALESCE(d.DRQ_CCosto, '')) "
                            "HAVING ROUND(SUM(COALESCE(d.DRQ_Importe, 0)), 4) <> 0 ORDER BY 2, 3"),
         *v);
@@ -54,7 +74,8 @@ bool PolizaSalidaDestinos(sql::LlamadaProcedimiento& p)
 
 bool PolizaSalidaAlmacen(sql::LlamadaProcedimiento& p)
 {
-    std::optional<QVariantList> v = ValoresSalidasDelDia(p);
+    QString listadas;
+    std::optional<QVariantList> v = ValoresSalidasDelDia(p, listadas);
     if (!v) return false;
     v->prepend(gEmpClave);
     RecordsetRef rs = p.Ejecuta(
@@ -66,7 +87,7 @@ bool PolizaSalidaAlmacen(sql::LlamadaProcedimiento& p)
             kSalidasDelDia.section(QStringLiteral(" WHERE "), 0, 0) +
             QStringLiteral(" CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "
                            "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo WHERE ") +
-            kSalidasDelDia.section(QStringLiteral(" WHERE "), 1) +
+            kSalidasDelDia.section(QStringLiteral(" WHERE "), 1) + listadas +
             QStringLiteral(") SELECT ROUND(SUM(Importe), 4) AS TOTAL, Inventario AS Cuenta, '' AS CentroCosto, "
                            "'' AS Concepto, 'A' AS tipo FROM l GROUP BY Inventario "
                            "HAVING ROUND(SUM(Importe), 4) <> 0 ORDER BY 2"),
@@ -98,9 +119,11 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
     return {dia.startOfDay(), dia.startOfDay(), rango.primero, rango.ultimo, cliente};
 }
 
-std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto)
+std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto,
+                                                const std::optional<QStringList>& documentos)
 {
-    const QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
+    QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
+    if (documentos) valores << QVariant(*documentos);
     // EjecutaSP has told the user what failed.
     const RecordsetRef destinos =
         EjecutaSP(gConexion, true, QStringLiteral("INV_DatosPolizaSalida_Destinos"), valores);
@@ -126,11 +149,17 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
                                 const AvanceDescompromiso& avance)
 {
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
+    QVariantList v{gEmpClave, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo};
+    // The orders behind the requisitions the entry listed, when it listed them.
+    const QString listadas = poliza.documentos.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" AND ") + CondicionSalidasListadas(con.motor(), poliza.documentos, v);
     const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT DISTINCT COALESCE(CRQ_OrdenCompra, 0) FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
-                       "AND TRIM(COALESCE(CRQ_Estatus, '')) = 'A' AND CRQ_Fecha >= ? AND CRQ_Fecha < ? "
-                       "AND ALM_Clave BETWEEN ? AND ? ORDER BY 1"),
-        {gEmpClave, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo});
+        QStringLiteral("SELECT DISTINCT COALESCE(c.CRQ_OrdenCompra, 0) FROM INV_CuerpoRequisicion c WHERE c.EMP_Clave = ? "
+                       "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
+                       "AND c.ALM_Clave BETWEEN ? AND ?") +
+            listadas + QStringLiteral(" ORDER BY 1"),
+        v);
     if (!rs) return false;
     QList<int32_t> folios;
     for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
@@ -191,7 +220,30 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
     c.procedimiento = QStringLiteral("INV_DatosPolizaSalida_Destinos");
     c.cierre = textos_polizas::kSalidasGeneradas;
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    c.lineas = [r](const QDate& dia, const QString& concepto) { return LineasPolizaSalida(dia, r, concepto); };
+    // The day's processed requisitions, listed once: the lines of both sides and the orders
+    // released come from this one list.
+    c.documentos = [r](const QDate& dia) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        const RecordsetRef rs = gConexion->Ejecuta(
+            QStringLiteral("SELECT c.FOR_Clave, c.CRQ_Folio, c.ALM_Clave FROM INV_CuerpoRequisicion c WHERE c.EMP_Clave = ? "
+                           "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
+                           "AND c.ALM_Clave BETWEEN ? AND ? ORDER BY c.CRQ_Folio, c.FOR_Clave, c.ALM_Clave") +
+                sql::BloqueaFilasLeidas(gConexion->motor()),
+            {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), r.primero, r.ultimo});
+        if (!rs) return std::nullopt;
+        QStringList claves;
+        for (; !rs->EOF_(); rs->MoveNext())
+            claves << QStringLiteral("%1-%2-%3")
+                          .arg(NuloALargo(rs->Campo(0)))
+                          .arg(NuloALargo(rs->Campo(1)))
+                          .arg(NuloALargo(rs->Campo(2)));
+        return claves;
+    };
+    c.lineas = [r](const QDate& dia, const QString& concepto) {
+        const QStringList& listadas = DocumentosListados();
+        return LineasPolizaSalida(dia, r, concepto,
+                                  listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
+    };
     if (descomprometer)
         c.DespuesDePoliza = [almacen, avance = std::move(avance)](const PolizaDelDia& p) {
             return gConexion && DescomprometeSalidasDelDia(*gConexion, p, almacen, avance);

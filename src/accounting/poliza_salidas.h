@@ -10,7 +10,8 @@
 // INV_DatosPolizaSalida_Almacen: a credit ("A") per inventory account of the same lines
 //   (ALM_CuentaContab of the line's warehouse under PAR_CuentaAlmacenDeProductos, else
 //   PRD_CuentaContab of its product).
-// Sums of 0 give no line. The client flag is accepted and changes nothing.
+// Sums of 0 give no line. The client flag is accepted and changes nothing. A sixth value, the
+// run's list of requisitions ("form-folio-warehouse"), keeps the lines to those.
 //
 // The run refuses to start while a requisition of the range is still captured. On request each
 // open purchase order behind the day's processed requisitions is paid in full with the day's
@@ -36,11 +37,13 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
 // The day's lines of the issues entry: the debit lines, then the credit lines, all with PCNC1 1
 // and PCNC2 counting both sides, no PBCU, no cost centre on the credit side, and single quotes
 // taken out of the concept. nadaQueAsentar when the debit side has nothing (the credit procedure
-// is then not called). Nothing after a failure the user has been told of.
-std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto);
+// is then not called). `documentos`: only the requisitions of the run's list ("form-folio-
+// warehouse"). Nothing after a failure the user has been told of.
+std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto,
+                                                const std::optional<QStringList>& documentos = std::nullopt);
 
-// The open orders behind the day's processed requisitions (of the warehouse, when one is given)
-// paid in full with the day's entry. On gConexion inside the day's transaction.
+// The open orders behind the day's processed requisitions (of the warehouse, when one is given;
+// those the entry listed, when it listed them) paid in full with the day's entry. On gConexion inside the day's transaction.
 bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance = {});
 

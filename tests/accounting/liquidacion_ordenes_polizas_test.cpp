@@ -183,7 +183,7 @@ TEST_P(LiquidacionOrdenesPolizas, SalidasPaganLasOrdenesDelAlmacenSoloConLaCasil
                                     QString()}));
 }
 
-TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaNoDejanNadaDelDia)
+TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaDejanElDiaReclamadoHastaCompletarlo)
 {
     // Per kind: day 1 pays one order, day 2 two, of which the second (the highest folio) fails.
     struct Caso {
@@ -214,22 +214,29 @@ TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaNoDejanNadaDelDia
         EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("Falla de prueba")))
             << dialogos.mostrados.back().texto.toStdString();
         EXPECT_FALSE(gConexion->EnTransaccion());
-        // Day 1 whole with entry 10; of day 2 no entry row, no mark, no ledger row.
+        // Day 1 whole with entry 10; day 2's entry 11 is in accounting (its claim committed
+        // before it), but of its payments no mark and no ledger row.
         EXPECT_EQ(MarcasOrden(primera), QStringList{"T|10.25|10|D|06/04/2026"});
         EXPECT_TRUE(MarcasOrden(primera + 1).isEmpty());
         EXPECT_TRUE(Ejercido(primera + 1).isEmpty());
-        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 1);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 2);
         EXPECT_GT(RenglonesPoliza(), renglones);
-        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PFEC >= ?"),
-                                {kDiaEntradas.addDays(1).startOfDay()})
-                      .toInt(),
-                  0);
+        const int renglonesDia2 = ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PFEC >= ?"),
+                                                {kDiaEntradas.addDays(1).startOfDay()})
+                                      .toInt();
+        EXPECT_GT(renglonesDia2, 0);
         Ejecuta(QStringLiteral("DROP TRIGGER falla_pago_liquidacion") +
                 (EsPostgres() ? QStringLiteral(" ON COM_OrdenCompraPagada") : QString()));
         if (EsPostgres()) Ejecuta(QStringLiteral("DROP FUNCTION falla_pago_liquidacion()"));
-        // Once it can, day 2 is posted whole with the next number.
-        EXPECT_EQ(CorreClase(c.clase(), 2, 2).polizas, 1);
+        // Once it can, day 2's payments are marked with that entry; no second entry.
+        const auto otra = CorreClase(c.clase(), 2, 2);
+        EXPECT_EQ(otra.polizas, 0);
+        EXPECT_EQ(otra.completadas, 1);
         EXPECT_EQ(MarcasOrden(folio), QStringList{"T|10.25|11|D|07/04/2026"});
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PFEC >= ?"),
+                                {kDiaEntradas.addDays(1).startOfDay()})
+                      .toInt(),
+                  renglonesDia2);
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
     }
 }

@@ -362,7 +362,7 @@ TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
     const QStringList libro = Filas(QStringLiteral("SELECT * FROM COM_VDReporteSolicPago ORDER BY 1, 2, 3, 4"));
     const auto r = Corre(1, 1, 1);
     EXPECT_EQ(r.polizas, 1);
-    EXPECT_EQ(Posteadas(), (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|0|1"}));
+    EXPECT_EQ(Posteadas(), (QStringList{"1|1|3", "2|1|3", "3|1|3", "4|0|1"}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT PAG_FolioOC, PAG_Estatus FROM COM_OrdenCompraPagada ORDER BY 1, PAG_Consecutivo")),
               QStringList{"302|T"});
     EXPECT_EQ(TodoComprometido(), comprometido);
@@ -373,7 +373,7 @@ TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
     EXPECT_EQ(Marcas(303).size(), 1);
     EXPECT_EQ(Corre(1, 1).polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
-    EXPECT_EQ(Posteadas(), (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|1|2"}));
+    EXPECT_EQ(Posteadas(), (QStringList{"1|1|3", "2|1|3", "3|1|3", "4|1|3"}));
 }
 
 TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
@@ -395,10 +395,10 @@ TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
     ComprometidoComoRegeneracion("solo cuenta");
 }
 
-TEST_P(PolizaEntradas, UnDiaQueFallaNoDejaNadaYRepetirNoCambiaNada)
+TEST_P(PolizaEntradas, UnDiaCuyasMarcasFallanQuedaReclamadoYSeCompletaUnaVez)
 {
     // Days 1 and 2 a partial receipt each; day 3 a partial one, then one that pays its order in
-    // full, whose release fails.
+    // full, whose release fails after the day's entry is committed.
     for (int dia = 1; dia <= 3; ++dia) {
         Orden(500 + dia, QStringLiteral("01 02 03"), "100", "0", "100");
         Entrada(dia * 10, dia, 500 + dia);
@@ -423,12 +423,13 @@ TEST_P(PolizaEntradas, UnDiaQueFallaNoDejaNadaYRepetirNoCambiaNada)
     ASSERT_FALSE(dialogos.mostrados.empty());
     EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("Falla de prueba")))
         << dialogos.mostrados.back().texto.toStdString();
-    EXPECT_EQ(Posteadas(), (QStringList{"10|1|2", "20|1|2", "30|0|1", "31|0|1"}));
+    // Day 3's receipts stay closed under the pending mark; its entry is in accounting.
+    EXPECT_EQ(Posteadas(), (QStringList{"10|1|3", "20|1|3", "30|2|2", "31|2|2"}));
     EXPECT_EQ(Marcas(501).size(), 1);
     EXPECT_EQ(Marcas(502).size(), 1);
     EXPECT_TRUE(Marcas(503).isEmpty());
     EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"320.00", "202603|320.00"}));
-    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 2);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 3);
     EXPECT_FALSE(gConexion->EnTransaccion());
 
     // Days 1 and 2 again: nothing to post, nothing changes.
@@ -437,9 +438,12 @@ TEST_P(PolizaEntradas, UnDiaQueFallaNoDejaNadaYRepetirNoCambiaNada)
     EXPECT_NE(despues, antes);
     EXPECT_EQ(Corre(1, 2).polizas, 0);
     EXPECT_EQ(estado(), despues);
-    // Day 3 once it can: whole.
-    EXPECT_EQ(Corre(3, 3).polizas, 1);
-    EXPECT_EQ(Posteadas(), (QStringList{"10|1|2", "20|1|2", "30|1|2", "31|1|2"}));
+    // Day 3 once it can: its entry's marks, no second entry.
+    const auto r3 = Corre(3, 3);
+    EXPECT_EQ(r3.polizas, 0);
+    EXPECT_EQ(r3.completadas, 1);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario]")).toInt(), 3);
+    EXPECT_EQ(Posteadas(), (QStringList{"10|1|3", "20|1|3", "30|1|3", "31|1|3"}));
     EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"180.00", "202603|180.00"}));
     ComprometidoComoRegeneracion("tras el fallo");
 }
@@ -467,16 +471,21 @@ TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
     dialogos.Limpia();
     const auto r = CorrePolizasDiarias(ClasePolizaEntradas(0, avance), Datos(1, 1));
     EXPECT_TRUE(pagada);
+    // The entry was committed before the settlement: it stays, its receipt under the pending mark.
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
-    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_GT(RenglonesPoliza(), 0);
+    const int renglones = RenglonesPoliza();
     EXPECT_EQ(Marcas(601).size(), 1);
-    EXPECT_EQ(Posteadas(), QStringList{"1|0|1"});
+    EXPECT_EQ(Posteadas(), QStringList{"1|2|2"});
     // Its payment released the order once; the settlement left nothing of its own.
     EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"0.00", "202603|0.00"}));
     EXPECT_NE(TodoComprometido(), antes);
-    // Run again: the receipt is posted, the order paid already is left as it is.
-    EXPECT_EQ(Corre(1, 1).polizas, 1);
-    EXPECT_EQ(Posteadas(), QStringList{"1|1|2"});
+    // Run again: the receipt is posted with that entry, the order paid already is left as it is.
+    const auto otra = Corre(1, 1);
+    EXPECT_EQ(otra.polizas, 0);
+    EXPECT_EQ(otra.completadas, 1);
+    EXPECT_EQ(RenglonesPoliza(), renglones);
+    EXPECT_EQ(Posteadas(), QStringList{"1|1|3"});
     EXPECT_EQ(Marcas(601).size(), 1);
     EXPECT_EQ(Comprometido(QStringLiteral("01 02 03")), (QStringList{"0.00", "202603|0.00"}));
 }

@@ -215,7 +215,7 @@ TEST_P(PolizaRecibosOficiales, UnReciboElegidoYLaPreguntaDeUnCliente)
     EXPECT_TRUE(f.txtNumero->text().isEmpty());
 }
 
-TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaNoDejaNadaDelDia)
+TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaDejaElDiaReclamadoHastaCompletarlo)
 {
     Recibo(51, 0, {"10"});
     Recibo(52, 0, {"20", "30"});
@@ -241,10 +241,24 @@ TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaNoDejaNadaDelDia)
         << dialogos.mostrados.back().texto.toStdString();
     EXPECT_TRUE(dialogos.mostrados.back().texto.contains(QStringLiteral("13/07/2026")));
     EXPECT_FALSE(gConexion->EnTransaccion());
-    // Nothing of day 1 nor of the days after it.
-    EXPECT_EQ(Recibos(), (QStringList{"51||0||", "52||0||", "53||0||"}));
+    // Day 1's entry is in accounting (its claim was committed first) and its receipts stay
+    // under the pending mark: no exercise, no ledger row; nothing of the days after it.
+    EXPECT_EQ(Recibos(), (QStringList{"51||-1||", "52||-1||", "53||0||"}));
     EXPECT_TRUE(LibroRecibos().isEmpty());
-    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
+    const int renglones = ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt();
+    EXPECT_GT(renglones, 0);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PFEC) FROM [Polizas Diario]")).toInt(), 1);
+
+    // Once it can: day 1 exercised with that entry, no second entry for it.
+    Ejecuta(QStringLiteral("DROP TRIGGER falla_libro_recibo") +
+            (EsPostgres() ? QStringLiteral(" ON COM_VDReporteSolicPago") : QString()));
+    const auto otra = CorreRecibos(0, 0);
+    EXPECT_EQ(otra.polizas, 0);
+    EXPECT_EQ(otra.completadas, 1);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), renglones);
+    const QStringList recibos = Recibos();
+    EXPECT_TRUE(recibos.value(0).startsWith(QStringLiteral("51|A|"))) << recibos.join(' ').toStdString();
+    EXPECT_EQ(recibos.value(0).section('|', 2), recibos.value(1).section('|', 2));
 }
 
 TEST_P(PolizaRecibosOficiales, UnDiaDeMilesDeRecibosSeContabilizaEntero)

@@ -250,7 +250,7 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM [Polizas Diario]")).toInt(), 7);
 }
 
-TEST_P(PolizasDiarias, UnDiaFallidoNoDejaNadaEnNingunaBase)
+TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
 {
     for (int dia = 1; dia <= 4; ++dia) Compromiso(dia, QStringLiteral("5101 01 001"), QStringLiteral("10"));
     Ejecuta(QStringLiteral("CREATE TABLE PRU_MarcasPoliza (Numero INT NOT NULL, Dia DATETIME NOT NULL)"));
@@ -268,20 +268,23 @@ TEST_P(PolizasDiarias, UnDiaFallidoNoDejaNadaEnNingunaBase)
     const auto r = CorrePolizasDiarias(clase, Datos(1, 4, 20));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(r.polizas, 2);
-    EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3")}));
+    // The third day's entry was committed before its marks: it stays, and the run says so.
+    EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3"), QStringLiteral("22:4:3")}));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PRU_MarcasPoliza")).toInt(), 2);
     EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(Numero) FROM PRU_MarcasPoliza")).toInt(), 21);
     ASSERT_FALSE(dialogos.mostrados.empty());
     const MensajeCaja& m = dialogos.mostrados.back();
-    EXPECT_TRUE(m.texto.endsWith(textos_polizas::kDiaNoGenerado.arg(QStringLiteral("04/03/2026")))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.endsWith(textos_polizas::kSinMarcar.arg(22).arg(QStringLiteral("04/03/2026")))) << m.texto.toStdString();
     EXPECT_TRUE(m.texto.contains(QStringLiteral(" - "))) << m.texto.toStdString();
     EXPECT_EQ(m.titulo, QStringLiteral("Generación de póliza de Compromiso"));
     EXPECT_FALSE(gConexion->EnTransaccion());
     EXPECT_FALSE(ConexionContableAbierta());
 
-    // Run again from day 3: the day that failed is written whole, numbered after the others.
+    // Run again from day 3: the day that failed is completed with its entry, the next one written.
     clase.DespuesDePoliza = nullptr;
-    EXPECT_EQ(CorrePolizasDiarias(clase, Datos(3, 4, 20)).polizas, 2);
+    const auto otra = CorrePolizasDiarias(clase, Datos(3, 4, 20));
+    EXPECT_EQ(otra.completadas, 1);
+    EXPECT_EQ(otra.polizas, 1);
     EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3"), QStringLiteral("22:4:3"),
                                       QStringLiteral("23:5:3")}));
 }

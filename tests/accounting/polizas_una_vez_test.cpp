@@ -136,13 +136,14 @@ TEST_P(PolizasUnaVez, UnaEstacionQueMuereEntreLasDosConfirmacionesSeCompletaSinO
 {
     for (const ClaseUnaVez& c : ClasesUnaVez()) {
         SCOPED_TRACE(c.nombre);
-        // Dies after the accounting commit: the entry is there, its documents are not marked.
+        // Dies after the accounting commit: the entry is there, its documents carry no number
+        // (only the pending mark of the claim).
         gEntreConfirmacionesPoliza = [] { return false; };
         CorreClase(c);
         gEntreConfirmacionesPoliza = nullptr;
         ASSERT_EQ(EntradasDeLaClase(c), 1);
         const int numero = NumeroDeLaClase(c);
-        EXPECT_EQ(Valor(QString::fromLatin1(c.numero)).toInt(), 0);
+        EXPECT_LE(Valor(QString::fromLatin1(c.numero)).toInt(), 0);
 
         // The next run recognises it and writes the marks with its number.
         ResultadoCorridaPolizas r = CorreClase(c);

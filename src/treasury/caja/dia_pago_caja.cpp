@@ -33,6 +33,13 @@ QString textos_dia_pago::DiaContabilizado(const QDate& dia, int32_t poliza)
            QStringLiteral(", no se puede modificar.");
 }
 
+QString textos_dia_pago::DiaEnContabilizacion(const QDate& dia)
+{
+    return QStringLiteral("El día ") + dia.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" ya fue tomado por la póliza de pagos en caja, que aún no se confirma en contabilidad; "
+                          "no se puede modificar.");
+}
+
 namespace {
 
 // The live dispatch rows, joined to their lists (aliases d and c).
@@ -183,7 +190,9 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
         existe = !rs->EOF_();
         if (!existe) return QString();
         if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("P")) return kDiaRepuesto;
+        // A negative number: the payments entry's run has claimed the day and is writing it.
         const int32_t poliza = int32_t(NuloALargo(rs->Campo(1)));
+        if (poliza < 0) return DiaEnContabilizacion(fecha);
         return poliza != 0 ? DiaContabilizado(fecha, poliza) : QString();
     };
     {

@@ -71,7 +71,7 @@ struct ResultadoDiaPago {
 };
 // Saves the day's list. `versionCargada`: the version of the stored day the window loaded
 // (none for a day it found without a list). A replenished day, or one whose payments entry is
-// booked, is refused whole (Rechazado, with the reason): its documents stay paid on it and
+// booked or claimed (pending), is refused whole (Rechazado, with the reason): its documents stay paid on it and
 // never go back to their dispatch lists. A saved day is claimed at that version, its old
 // documents given back to their dispatch lists ('G') and its rows deleted; a new day gets its
 // header. Then every document, still unpaid in a live dispatch list, is written with the
@@ -96,6 +96,8 @@ inline const QString kImpresionDia = QStringLiteral("Listado de Documentos pagad
 QString DocumentoYaPagado(const QString& referencia);
 // A day whose payments entry (number `poliza`) is booked.
 QString DiaContabilizado(const QDate& dia, int32_t poliza);
+// A day whose payments entry has claimed it and is not confirmed yet (its number unknown).
+QString DiaEnContabilizacion(const QDate& dia);
 }  // namespace textos_dia_pago
 
 }  // namespace provexa::caja

@@ -511,6 +511,17 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
                                                 CondicionSQL(QStringLiteral("SPA_Folio = ?"), {r.folio}), r.version);
         if (v == ReclamoVersion::Modificado || v == ReclamoVersion::NoExiste) g.modificado = true;
         if (v != ReclamoVersion::Hecho) return falla();
+        // A receipt the official-receipts entry has claimed (a negative entry number: its entry
+        // is not confirmed yet) is closed: its save could exercise it a second time.
+        const RecordsetRef marca = con.Ejecuta(
+            QStringLiteral("SELECT COALESCE(SPA_Poliza, 0), SPA_FechaComprometido FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+            {r.folio});
+        if (!marca) return falla();
+        if (!marca->EOF_() && NuloALargo(marca->Campo(0)) < 0) {
+            con.RegistraError(sql::nativo::kErrorGeneral, textos::ReciboEnContabilizacion(r.folio, NuloAFecha(marca->Campo(1))),
+                              sql::hresult::kErroresEnComando);
+            return falla();
+        }
     }
     const RecordsetRef rs = sql::EjecutaProcedimiento(con, pasos.procedimiento, pasos.encabezado);
     if (!rs || rs->EOF_()) return falla();

@@ -6,6 +6,7 @@
 // checked again under the lock, the commitment-ledger rows by capture mode, retentions, invoices
 // and the audit row.
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -226,6 +227,14 @@ inline QString FolioUtilizado(int32_t anterior, int32_t nuevo)
     return QStringLiteral("El folio %1 ya ha sido utilizado en otro recibo. El folio actual se cambiará a: [%2]")
         .arg(anterior)
         .arg(nuevo);
+}
+// A receipt claimed by the official-receipts entry of its day, not confirmed in accounting yet.
+inline QString ReciboEnContabilizacion(int32_t folio, const QDate& dia)
+{
+    return QStringLiteral("El recibo %1 ya fue tomado por la póliza de recibos oficiales del día %2, que aún no se confirma "
+                          "en contabilidad; no se puede modificar.")
+        .arg(folio)
+        .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
 }
 }  // namespace textos
 

@@ -1,0 +1,459 @@
+// A day's run commits its claim (the list, the pending marks) before the entry and the booked
+// marks after it: a workstation killed at either point leaves its documents closed, and the next
+// run books exactly what was claimed, once. The other workstation here is a real process killed
+// with SIGKILL.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "base_poliza_entradas.h"
+#include "proceso_estacion.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/liquidacion_entradas.h"
+#include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
+#include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/poliza_salidas.h"
+#include "accounting/polizas_diarias.h"
+#include "core/version_documento.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/procedimientos.h"
+#include "treasury/caja/dia_pago_caja.h"
+#include "treasury/recibos/guarda_recibo.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+// One kind of run and its documents on a day of their own.
+struct ClaseReclamo {
+    const char* nombre;
+    std::function<ClasePoliza()> clase;
+    std::function<void(int folio, const QDate& dia, const char* importe)> documento;
+    // The document's mark as the cancellation and the "is it booked" checks read it: 0 open.
+    const char* marca;
+    // The document booked with entry `numero` (SQL: folio, day; answers 1).
+    const char* asentado;
+    // A window that loaded the document (or day) before the claim saves it: refused.
+    std::function<bool(int folio, const QDate& dia, int64_t version)> guardaViejo;
+    const char* version;  // SQL: the version a window loads (folio, day)
+};
+
+class PolizasReclamadas : public PolizaEntradas {
+protected:
+    void SetUp() override
+    {
+        PolizaEntradas::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_CtaCajaPagadora = '1101 01'"));
+    }
+    void TearDown() override
+    {
+        gPuntoCorridaPoliza = nullptr;
+        gEntreConfirmacionesPoliza = nullptr;
+        gAntesDeConfirmacionContable = nullptr;
+        PolizaEntradas::TearDown();
+    }
+    QString Preparacion() const
+    {
+        return EsPostgres() ? QStringLiteral("SET session_replication_role = replica") : QStringLiteral("PRAGMA foreign_keys = OFF");
+    }
+    DatosCorridaPolizas DatosDelDia(const QDate& dia)
+    {
+        DatosCorridaPolizas d = Datos(1, 1);
+        d.inicio = d.fin = dia;
+        return d;
+    }
+    std::vector<ClaseReclamo> Clases()
+    {
+        const auto guardaVersion = [this](const char* tabla, const char* llave) {
+            return [this, tabla, llave](int folio, const QDate&, int64_t version) {
+                EXPECT_TRUE(con->BeginTrans());
+                const ReclamoVersion r = ReclamaVersion(*con, QString::fromLatin1(tabla),
+                                                        CondicionSQL(QString::fromLatin1(llave), {folio}), version);
+                con->RollbackTrans();
+                return r == ReclamoVersion::Hecho;
+            };
+        };
+        return {
+            {"ENTRADAS", [] { return ClasePolizaEntradas(0); },
+             [this](int folio, const QDate& dia, const char* importe) {
+                 Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                        "PRO_Clave, CEC_Estatus) VALUES (1, 3, ?, ?, 7, 'A')"),
+                         {folio, dia.startOfDay()});
+                 Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, CEC_Fecha, "
+                                        "DEC_Consecutivo, PRD_Codigo, DEC_Subtotal, DEC_Total, ALM_Clave) "
+                                        "VALUES (1, 3, ?, ?, 1, 'P 01', ?, ?, 1)"),
+                         {folio, dia.startOfDay(), QString::fromLatin1(importe), QString::fromLatin1(importe)});
+             },
+             "SELECT CEC_PolizaGenerada FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? AND CEC_Fecha >= ?",
+             "SELECT CASE WHEN CEC_PolizaGenerada = 1 THEN 1 ELSE 0 END FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? "
+             "AND CEC_Fecha >= ? AND ? > 0",
+             guardaVersion("INV_CuerpoEntradaCompra", "EMP_Clave = 1 AND CEC_ForClave = 3 AND CEC_Folio = ?"),
+             "SELECT VersionFila FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? AND CEC_Fecha >= ?"},
+            {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); },
+             [this](int folio, const QDate& dia, const char* importe) {
+                 Orden(folio, QStringLiteral("01 02 03"), importe, "0", importe);
+                 Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (?, ?)"),
+                         {folio, dia.startOfDay()});
+             },
+             "SELECT COUNT(*) FROM CON_PolizaReclamoDoc WHERE PRD_Clase = 'OCDIRECTAS' AND PRD_Documento = "
+             "CAST(? AS VARCHAR(20)) AND CAST(? AS TIMESTAMP) IS NOT NULL",
+             "SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Fecha >= ? AND PAG_Poliza = ? AND "
+             "PAG_Estatus = 'T'",
+             nullptr, nullptr},
+            {"RECIBOS", [] { return ClasePolizaRO(0); },
+             [this](int folio, const QDate& dia, const char* importe) {
+                 Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                        "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                        "SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 0)"),
+                         {folio, dia.startOfDay()});
+                 Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                        "SPD_Partida, SPD_ImporteActual) VALUES (?, 1, '5101 01 001', '01 02 03', '211', ?)"),
+                         {folio, QString::fromLatin1(importe)});
+             },
+             "SELECT COALESCE(SPA_Poliza, 0) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaComprometido >= ?",
+             "SELECT COUNT(*) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaEjercido >= ? AND SPA_Poliza = ? "
+             "AND SPA_Estatus = 'A'",
+             // Also a window that loaded the claimed receipt and exercises it by hand.
+             [this, guardaVersion](int folio, const QDate& dia, int64_t version) {
+                 const bool viejo = guardaVersion("COM_VDReciboSolicPago", "SPA_Folio = ?")(folio, dia, version);
+                 recibos::Recibo r;
+                 r.folio = folio;
+                 r.version = Valor(QStringLiteral("SELECT VersionFila FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+                                   {folio})
+                                 .toLongLong();
+                 r.poliza = 9;
+                 r.tipoPoliza = QStringLiteral("E");
+                 r.fechaEjercido = dia;
+                 recibos::OpcionesGuardado o;
+                 o.nuevo = false;
+                 const bool aMano = recibos::GuardaRecibo(*con, r, o).ok;
+                 EXPECT_FALSE(con->Errors().isEmpty());
+                 if (!con->Errors().isEmpty()) {
+                     EXPECT_EQ(con->Errors().first().descripcion, recibos::textos::ReciboEnContabilizacion(folio, dia));
+                 }
+                 return viejo || aMano;
+             },
+             "SELECT VersionFila FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaComprometido >= ?"},
+            {"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
+             [this](int folio, const QDate& dia, const char* importe) {
+                 if (Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ?"), {dia.startOfDay()})
+                         .toInt() == 0)
+                     Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia.startOfDay()});
+                 Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
+                                        "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, 2, 2026, ?, '2101 01 007', ?, '')"),
+                         {dia.startOfDay(), folio, QString::fromLatin1(importe)});
+             },
+             "SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago WHERE ? > 0 AND CJP_Fecha = ?",
+             "SELECT COUNT(*) FROM CXP_CajaPagadoraPago WHERE ? > 0 AND CJP_Fecha = ? AND CJP_PolizaPagos = ?",
+             [this](int, const QDate& dia, int64_t version) {
+                 const caja::ResultadoDiaPago r = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
+                 EXPECT_EQ(r.estado, caja::ResultadoDiaPago::Estado::Rechazado);
+                 EXPECT_TRUE(r.mensaje.contains(dia.toString(QStringLiteral("dd/MM/yyyy")))) << r.mensaje.toStdString();
+                 return r.estado == caja::ResultadoDiaPago::Estado::Guardado;
+             },
+             "SELECT VersionFila FROM CXP_CajaPagadoraPago WHERE ? > 0 AND CJP_Fecha = ?"},
+            {"SALIDAS", [] { return ClasePolizaSalidas(0, false); },
+             [this](int folio, const QDate& dia, const char* importe) {
+                 Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, "
+                                        "CRQ_Estatus, ALM_Clave) VALUES (1, ?, 5, ?, 'A', 1)"),
+                         {dia.startOfDay(), folio});
+                 Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, "
+                                        "PRD_Codigo, DRQ_Consecutivo, DRQ_Importe, DRQ_Cuenta, DRQ_CCosto, ALM_Clave) VALUES "
+                                        "(1, ?, 5, ?, 'P 01', 1, ?, '5101 01', '01', 1)"),
+                         {dia.startOfDay(), folio, QString::fromLatin1(importe)});
+             },
+             nullptr, nullptr, nullptr, nullptr},
+        };
+    }
+    // Debits booked on the day, and its entries.
+    double CargosDelDia(const QDate& dia)
+    {
+        return ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PDH = 'D' AND PFEC >= ? "
+                                            "AND PFEC < ?"),
+                             {dia.startOfDay(), dia.addDays(1).startOfDay()})
+            .toDouble();
+    }
+    QStringList PolizasDelDia(const QDate& dia)
+    {
+        return ColumnaContable(QStringLiteral("SELECT DISTINCT PNPOL FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ? "
+                                              "ORDER BY 1"),
+                               {dia.startOfDay(), dia.addDays(1).startOfDay()});
+    }
+    // The first column of a statement on the accounting database, each row's value as text.
+    QStringList ColumnaContable(const QString& sql, const QVariantList& valores)
+    {
+        QStringList r;
+        const RecordsetRef rs = contable->Ejecuta(sql, valores);
+        EXPECT_TRUE(rs) << sql.toStdString();
+        for (; rs && !rs->EOF_(); rs->MoveNext()) r << QString::number(NuloALargo(rs->Campo(0)));
+        return r;
+    }
+};
+
+// Kinds × the point the workstation is killed at: until the next run, the documents stay closed
+// (a window that loaded one before cannot save it, the mark a cancellation reads is set); the
+// next run books exactly what was claimed, in one entry, and every document carries its number.
+TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsientaUnaVez)
+{
+    enum class Corte { AntesDeConfirmarContable, EntreConfirmaciones };
+    int caso = 0;
+    for (const ClaseReclamo& k : Clases()) {
+        for (const Corte corte : {Corte::AntesDeConfirmarContable, Corte::EntreConfirmaciones}) {
+            SCOPED_TRACE(std::string(k.nombre) + (corte == Corte::AntesDeConfirmarContable ? " antes" : " entre"));
+            const QDate dia = kDiaEntradas.addDays(20 + caso);
+            const int folio = 700 + 2 * caso;
+            ++caso;
+            k.documento(folio, dia, "100");
+            k.documento(folio + 1, dia, "50.005");
+            const int64_t version =
+                k.version ? Valor(QString::fromLatin1(k.version), {folio, dia.startOfDay()}).toLongLong() : 0;
+
+            EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+                const auto muere = [&] {
+                    avisa();
+                    return true;
+                };
+                if (corte == Corte::AntesDeConfirmarContable) {
+                    gAntesDeConfirmacionContable = muere;
+                } else {
+                    gEntreConfirmacionesPoliza = muere;
+                }
+                CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+                return 0;
+            });
+            ASSERT_TRUE(otra.Inicio());
+            ASSERT_TRUE(otra.MataAlAviso());
+            EXPECT_EQ(PolizasDelDia(dia).size(), corte == Corte::EntreConfirmaciones ? 1 : 0);
+
+            // Closed: the stale window is refused, the mark the cancellation reads is set.
+            for (const int f : {folio, folio + 1}) {
+                if (k.guardaViejo) {
+                    const int64_t v = Valor(QString::fromLatin1(k.version), {f, dia.startOfDay()}).toLongLong();
+                    EXPECT_GT(v, f == folio ? version : 0) << f;
+                    EXPECT_FALSE(k.guardaViejo(f, dia, f == folio ? version : v - 1)) << f;
+                }
+                if (k.marca) {
+                    EXPECT_NE(Valor(QString::fromLatin1(k.marca), {f, dia.startOfDay()}).toInt(), 0) << f;
+                }
+            }
+
+            // The next run books what was claimed, once.
+            dialogos.Limpia();
+            const ResultadoCorridaPolizas r = CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+            EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+            EXPECT_EQ(r.polizas + r.completadas, 1);
+            const QStringList polizas = PolizasDelDia(dia);
+            ASSERT_EQ(polizas.size(), 1);
+            const int numero = polizas.first().toInt();
+            EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Dia = ? AND PRC_Estatus = 'A' "
+                                           "AND PRC_Numero = ?"),
+                            {dia.startOfDay(), numero})
+                          .toInt(),
+                      1);
+            if (k.asentado) {
+                for (const int f : {folio, folio + 1})
+                    EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
+            }
+            // And the one after books nothing more.
+            dialogos.Limpia();
+            const ResultadoCorridaPolizas otraVez = CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+            if (qstrcmp(k.nombre, "SALIDAS") != 0) {
+                EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
+            }
+            if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
+                const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
+                EXPECT_EQ(g.mensaje, caja::textos_dia_pago::DiaContabilizado(dia, numero));
+            }
+        }
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+}
+
+// Two workstations (processes) running a kind that marks nothing over the same days at once:
+// each day gets one entry.
+TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPorDia)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(1, '8101', '8102'), (2, '8201', '8202'), (3, '8301', '8302'), (4, '8401', '8402')"));
+    for (int d = 0; d < 3; ++d) {
+        const QDateTime dia = kDiaEntradas.addDays(d).startOfDay();
+        Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                               "QPC_FechaComprometido, QPC_FechaEjercido, QPC_Poliza, QPC_Comprometido, QPC_Liquidado) "
+                               "VALUES ('5101 01 001', '01 02 03', '001', ?, ?, ?, '7', 123.45, 123.45)"),
+                {d + 1, dia, dia});
+    }
+    for (const ClaseCuentasOrden clase : {ClaseCuentasOrden::Compromiso, ClaseCuentasOrden::CuentasOrden,
+                                          ClaseCuentasOrden::Ejercido, ClaseCuentasOrden::Pagado}) {
+        SCOPED_TRACE(int(clase));
+        // The first holds its first claim while writing the entry; the second starts then.
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
+        const auto corre = [&](bool primera) {
+            return [&, primera](const std::function<void()>&) {
+                if (primera) {
+                    gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
+                        if (p != PuntoCorridaPoliza::EscribiendoContable) return;
+                        gPuntoCorridaPoliza = nullptr;
+                        const char c = 'x';
+                        if (write(tubo[1], &c, 1) != 1) _exit(92);
+                        usleep(300000);
+                    };
+                }
+                const ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 3));
+                return r.fin == ResultadoCorridaPolizas::Fin::Terminada ? 0 : 1;
+            };
+        };
+        EstacionHija una(base->Datos(), Preparacion(), corre(true));
+        ASSERT_TRUE(una.Inicio());
+        pollfd p{tubo[0], POLLIN, 0};
+        char c = 0;
+        ASSERT_TRUE(poll(&p, 1, 60000) == 1 && read(tubo[0], &c, 1) == 1);
+        EstacionHija otra(base->Datos(), Preparacion(), corre(false));
+        ASSERT_TRUE(otra.Inicio());
+        EXPECT_EQ(una.Termina(), 0);
+        EXPECT_EQ(otra.Termina(), 0);
+        close(tubo[0]);
+        close(tubo[1]);
+        const QString origen = ClasePolizaCuentasOrden(clase).origen;
+        EXPECT_EQ(ColumnaContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM ORIGENPOL WHERE OCLASE = ? GROUP BY "
+                                                 "PFEC ORDER BY PFEC"),
+                                  {origen}),
+                  (QStringList{"1", "1", "1"}));
+    }
+}
+
+// A cash-office day save that meets the payments run: while the run holds the day (its claim's
+// transaction) the save waits for it, on SQLite as on the server, and is then told the day is
+// being booked or booked; while the entry is written in accounting (the company database free)
+// it is told at once. Never a database error.
+TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMomento)
+{
+    struct Caso {
+        PuntoCorridaPoliza punto;
+        bool espera;
+    };
+    int caso = 0;
+    for (const Caso& c : {Caso{PuntoCorridaPoliza::EntreLineasYMarcas, true}, Caso{PuntoCorridaPoliza::EscribiendoContable, false}}) {
+        SCOPED_TRACE(int(c.punto));
+        const QDate dia = kDiaEntradas.addDays(caso++);
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {dia.startOfDay()});
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
+                               "CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES (?, 2, 2026, 70, '2101 01 007', 10, '')"),
+                {dia.startOfDay()});
+        const int64_t version =
+            Valor(QStringLiteral("SELECT VersionFila FROM CXP_CajaPagadoraPago WHERE CJP_Fecha = ?"), {dia.startOfDay()})
+                .toLongLong();
+        caja::ResultadoDiaPago guardado;
+        qint64 espera = -1;
+        std::thread otra;
+        gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
+            if (p != c.punto || otra.joinable()) return;
+            // Another workstation saves the day it loaded before the run.
+            otra = std::thread([&, datos = base->Datos()] {
+                auto o = std::make_shared<sql::Conexion>(datos);
+                if (!o->Abre()) return;
+                QElapsedTimer t;
+                t.start();
+                guardado = caja::GuardaDiaPago(o, dia, {}, version, QStringLiteral("10.00"));
+                espera = t.elapsed();
+                o->Cierra();
+            });
+            if (c.espera) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            else otra.join();
+        };
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaPagosCaja(), DatosDelDia(dia));
+        gPuntoCorridaPoliza = nullptr;
+        if (otra.joinable()) otra.join();
+        EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(r.numeros.size(), 1);
+        EXPECT_EQ(guardado.estado, caja::ResultadoDiaPago::Estado::Rechazado);
+        EXPECT_TRUE(guardado.mensaje == caja::textos_dia_pago::DiaEnContabilizacion(dia) ||
+                    guardado.mensaje == caja::textos_dia_pago::DiaContabilizado(dia, r.numeros.first()))
+            << guardado.mensaje.toStdString();
+        if (c.espera) {
+            EXPECT_GE(espera, 300);
+        } else {
+            EXPECT_EQ(guardado.mensaje, caja::textos_dia_pago::DiaEnContabilizacion(dia));
+        }
+        EXPECT_LT(espera, 5000);
+    }
+}
+
+// An entry the writer would refuse (its sides differ) is never claimed: the day fails with
+// nothing in either database, and runs again once its lines are right.
+TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
+{
+    sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaDescuadrada"), [](sql::LlamadaProcedimiento& p) {
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 10 AS TOTAL, '1' AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                                            "'C' AS tipo UNION ALL SELECT 9, '2', '', '', 'A'")));
+        return true;
+    });
+    ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
+    clase.requisito = nullptr;
+    dialogos.Limpia();
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo")).toInt(), 0);
+    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_FALSE(gConexion->EnTransaccion());
+}
+
+// A company whose entries booked documents that were cancelled afterwards: the run of their days
+// names each such entry and its documents.
+TEST_P(PolizasReclamadas, LaCorridaNombraLasPolizasDeDocumentosQueYaNoExisten)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cancela;  // (folio)
+    };
+    const std::vector<Caso> casos = {
+        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = ?"},
+        {"OCDIRECTAS", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"},
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = ?"},
+        {"PAGOSCAJA", "UPDATE CXP_CajaPagadoraPagoDet SET CPD_Estatus = 'C' WHERE CPD_FolioDoc = ?"},
+    };
+    int caso = 0;
+    for (const ClaseReclamo& k : Clases()) {
+        const auto c = std::find_if(casos.cbegin(), casos.cend(), [&](const Caso& x) { return qstrcmp(x.nombre, k.nombre) == 0; });
+        if (c == casos.cend()) continue;
+        SCOPED_TRACE(k.nombre);
+        const QDate dia = kDiaEntradas.addDays(40 + caso);
+        const int folio = 800 + 2 * caso;
+        ++caso;
+        k.documento(folio, dia, "100");
+        k.documento(folio + 1, dia, "50");
+        ASSERT_EQ(CorrePolizasDiarias(k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const QStringList polizas = PolizasDelDia(dia);
+        ASSERT_EQ(polizas.size(), 1);
+        Ejecuta(QString::fromLatin1(c->cancela), {folio + 1});
+        dialogos.Limpia();
+        CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+        const QString clave = k.clase().origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
+                              : k.clase().origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
+                                                                              : QString::number(folio + 1);
+        EXPECT_TRUE(dialogos.Textos().contains(textos_polizas::kDocumentosIdos.arg(
+            dia.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("D-") + polizas.first(), clave)))
+            << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(PolizasDelDia(dia), polizas);
+    }
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(PolizasReclamadas);
