@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -223,6 +224,34 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
                           .toInt(),
                       baja.hecha ? 0 : 1);
         }
+    }
+}
+
+// A document under a run's claim that has not finished (its pending mark) is refused too,
+// naming the day; nothing is written.
+TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
+{
+    const std::vector<std::pair<const char*, const char*>> pendientes = {
+        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 2 WHERE CEC_Folio = ?"},
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_TipoPol = 'D', SPA_Poliza = -1 WHERE SPA_Folio = ?"},
+    };
+    int folio = 900;
+    for (const ClaseBaja& k : Clases()) {
+        const auto p = std::find_if(pendientes.cbegin(), pendientes.cend(),
+                                    [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
+        if (p == pendientes.cend()) continue;
+        SCOPED_TRACE(k.origen);
+        ++folio;
+        k.crea(folio, kDiaEntradas);
+        Ejecuta(QString::fromLatin1(p->second), {folio});
+        k.carga(folio);
+        ASSERT_FALSE(HasFatalFailure());
+        const BajaHecha baja = k.cancela(folio);
+        EXPECT_FALSE(baja.hecha);
+        EXPECT_TRUE(baja.mensaje.contains(QStringLiteral("la póliza del día 06/04/2026 lo está registrando")))
+            << baja.mensaje.toStdString();
+        EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer)));
+        EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
     }
 }
 
