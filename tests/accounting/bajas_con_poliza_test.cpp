@@ -14,6 +14,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/polizas_sin_documentos.h"
 #include "budget/poliza_de_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -252,6 +253,41 @@ TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
             << baja.mensaje.toStdString();
         EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer)));
         EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
+    }
+}
+
+// A company whose data already hold a booked document cancelled behind its entry (by an older
+// version, or outside the system): every run of the kind over that day names the entry and the
+// documents gone.
+TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
+{
+    const std::vector<std::pair<const char*, const char*>> bajas = {
+        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = ?"},
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = ?"},
+        {"OCDIRECTAS", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"},
+    };
+    int folio = 950;
+    for (const ClaseBaja& k : Clases()) {
+        SCOPED_TRACE(k.origen);
+        ++folio;
+        // Two documents of the day: one stays, one goes.
+        k.crea(folio, kDiaEntradas);
+        k.crea(folio + 10, kDiaEntradas);
+        dialogos.Limpia();
+        ASSERT_EQ(CorrePolizasDiarias(k.clase(), Datos(1, 1)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const int poliza = Asentada(k, folio, kDiaEntradas);
+        ASSERT_NE(poliza, 0);
+        const auto b = std::find_if(bajas.cbegin(), bajas.cend(), [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
+        Ejecuta(QString::fromLatin1(b->second), {folio});
+
+        dialogos.Limpia();
+        CorrePolizasDiarias(k.clase(), Datos(1, 1));
+        EXPECT_EQ(dialogos.Textos().last(),
+                  textos_polizas::kSinDocumentos.arg(textos_poliza_documento::NombrePoliza(QStringLiteral("D"), poliza,
+                                                                                          kDiaEntradas) +
+                                                     QStringLiteral(": ") + k.documento(folio)));
+        // The other kinds' entries are not theirs to report.
+        EXPECT_EQ(dialogos.Textos().size(), 2);
     }
 }
 
