@@ -13,6 +13,7 @@
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/polizas_sin_documentos.h"
 #include "budget/poliza_de_documento.h"
@@ -261,13 +262,37 @@ TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
 // documents gone.
 TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
 {
+    struct Ida {
+        const char* origen;
+        std::function<ClasePoliza()> clase;
+        std::function<void(int folio, const QDate& dia)> crea;
+        std::function<QString(int folio)> documento;
+        const char* baja;  // SQL (folio): the document goes
+    };
+    std::vector<Ida> idas;
     const std::vector<std::pair<const char*, const char*>> bajas = {
         {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = ?"},
         {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = ?"},
         {"OCDIRECTAS", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"},
     };
-    int folio = 950;
     for (const ClaseBaja& k : Clases()) {
+        const auto b = std::find_if(bajas.cbegin(), bajas.cend(), [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
+        idas.push_back({k.origen, k.clase, k.crea, k.documento, b->second});
+    }
+    // A cash-office day's payment, deleted from its day.
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_CtaCajaPagadora = '1101 01'"));
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {kDiaEntradas.startOfDay()});
+    idas.push_back({"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
+                    [this](int folio, const QDate& dia) {
+                        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, "
+                                               "CPD_FolioDoc, CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES "
+                                               "(?, 2, 2026, ?, '2101 01 007', 10, '')"),
+                                {dia.startOfDay(), folio});
+                    },
+                    [](int folio) { return QStringLiteral("2-2026-%1-").arg(folio); },
+                    "DELETE FROM CXP_CajaPagadoraPagoDet WHERE CPD_FolioDoc = ?"});
+    int folio = 950;
+    for (const Ida& k : idas) {
         SCOPED_TRACE(k.origen);
         ++folio;
         // Two documents of the day: one stays, one goes.
@@ -275,10 +300,10 @@ TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
         k.crea(folio + 10, kDiaEntradas);
         dialogos.Limpia();
         ASSERT_EQ(CorrePolizasDiarias(k.clase(), Datos(1, 1)).polizas, 1) << dialogos.Textos().join('|').toStdString();
-        const int poliza = Asentada(k, folio, kDiaEntradas);
-        ASSERT_NE(poliza, 0);
-        const auto b = std::find_if(bajas.cbegin(), bajas.cend(), [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
-        Ejecuta(QString::fromLatin1(b->second), {folio});
+        const int poliza = ValorContable(QStringLiteral("SELECT MAX(PNPOL) FROM ORIGENPOL WHERE OCLASE = ?"),
+                                         {QString::fromLatin1(k.origen)})
+                               .toInt();
+        Ejecuta(QString::fromLatin1(k.baja), {folio});
 
         dialogos.Limpia();
         CorrePolizasDiarias(k.clase(), Datos(1, 1));
@@ -286,7 +311,7 @@ TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
                   textos_polizas::kSinDocumentos.arg(textos_poliza_documento::NombrePoliza(QStringLiteral("D"), poliza,
                                                                                           kDiaEntradas) +
                                                      QStringLiteral(": ") + k.documento(folio)));
-        // The other kinds' entries are not theirs to report.
+        // One report: the other kinds' entries are not this kind's to name.
         EXPECT_EQ(dialogos.Textos().size(), 2);
     }
 }
