@@ -273,7 +273,8 @@ CREATE TABLE COM_OrdenCompraPagada (
     PAG_Tipo VARCHAR(5) NULL,
     PAG_Fecha DATETIME NULL,
     -- The purchase receipt (format and folio) a partial mark settled; Null on a payment in full
-    -- and on partial marks written before receipts were recorded.
+    -- and on partial marks written before receipts were recorded (such a mark kept as 'C'
+    -- beneath a payment in full takes format 0 with no folio: it stands for its day's receipts).
     PAG_ForClaveEntrada INT NULL,
     PAG_FolioEntrada INT NULL,
     PRIMARY KEY (PAG_FolioOC, PAG_Consecutivo)

@@ -297,9 +297,9 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores)
 {
-    std::vector<std::vector<int>> folios;
+    std::vector<std::vector<qint64>> folios;
     folios.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos) folios.push_back({d.toInt()});
+    for (const QString& d : documentos) folios.push_back({d.toLongLong()});
     return sql::CondicionTuplasEnteras(motor, {columna}, folios, valores);
 }
 

@@ -87,10 +87,10 @@ QString ClaveEntradaListada(const EntradaCompraPoliza& e)
 
 QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores)
 {
-    std::vector<std::vector<int>> claves;
+    std::vector<std::vector<qint64>> claves;
     claves.reserve(size_t(documentos.size()));
     for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
+        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1).toLongLong()});
     return sql::CondicionTuplasEnteras(motor, {QStringLiteral("c.CEC_ForClave"), QStringLiteral("c.CEC_Folio")}, claves,
                                        valores);
 }

@@ -949,12 +949,15 @@ bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& 
     } else {
         // A partial mark that records its receipt counts that receipt; one written before marks
         // recorded them counts its day's posted receipts. A partial mark undone beneath a live
-        // payment in full (kept as 'C' with its receipt) still counts: that payment took the
-        // order less its part.
+        // payment in full (kept as 'C' with its receipt format, COM_DefineOCPagada) still counts
+        // as it did while live: that payment took the order less its part.
         const RecordsetRef marcas = con.Ejecuta(
-            QStringLiteral("SELECT PAG_Fecha, PAG_ForClaveEntrada, PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE "
-                           "PAG_FolioOC = ? AND (TRIM(COALESCE(PAG_Estatus, '')) = 'P' OR (TRIM(COALESCE(PAG_Estatus, "
-                           "'')) = 'C' AND PAG_FolioEntrada IS NOT NULL)) ORDER BY PAG_Consecutivo"),
+            QStringLiteral("SELECT m.PAG_Fecha, m.PAG_ForClaveEntrada, m.PAG_FolioEntrada FROM COM_OrdenCompraPagada m "
+                           "WHERE m.PAG_FolioOC = ? AND (TRIM(COALESCE(m.PAG_Estatus, '')) = 'P' OR "
+                           "(TRIM(COALESCE(m.PAG_Estatus, '')) = 'C' AND m.PAG_ForClaveEntrada IS NOT NULL AND EXISTS "
+                           "(SELECT 1 FROM COM_OrdenCompraPagada t WHERE t.PAG_FolioOC = m.PAG_FolioOC AND "
+                           "t.PAG_Consecutivo > m.PAG_Consecutivo AND TRIM(COALESCE(t.PAG_Estatus, '')) = 'T'))) "
+                           "ORDER BY m.PAG_Consecutivo"),
             {folio});
         if (!marcas) return false;
         QSet<QDate> dias;

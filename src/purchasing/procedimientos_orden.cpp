@@ -131,9 +131,12 @@ bool GeneraListaPagosOC(sql::LlamadaProcedimiento& p)
 // given, so its undo gives back that receipt's part alone. Action 0 undoes the folio's newest live
 // mark of that journal entry (of kind 'P', its newest live partial mark of it): the mark is
 // deleted, so the order shows unpaid again and can still be cancelled. A partial mark undone
-// beneath a live newer mark (a payment in full over it) is kept as 'C' with its receipt instead,
-// because what the payment in full took is the order less that receipt; undoing the payment in
-// full then deletes those kept marks beneath it. A 'C' row is never live.
+// beneath a live payment in full is kept as 'C' instead, because what the payment in full took
+// is the order less that mark's part: with its receipt, or, for a mark written before marks
+// recorded their receipt, with receipt format 0 and no folio (it stands for its day's posted
+// receipts, as it did while live). Undoing the payment in full then deletes the marks kept
+// beneath it. A 'C' row is never live; one with no receipt format was not kept by this rule and
+// counts for nothing.
 bool DefineOCPagada(sql::LlamadaProcedimiento& p)
 {
     const int accion = EnteroOrden(p.Arg(0));
@@ -156,9 +159,9 @@ bool DefineOCPagada(sql::LlamadaProcedimiento& p)
                           conEntrada ? QVariant(EnteroOrden(p.Arg(10))) : nulo, folio}) != nullptr;
     }
     const auto marca = p.Ejecuta(
-        QStringLiteral("SELECT m.PAG_Consecutivo, TRIM(COALESCE(m.PAG_Estatus, '')), CASE WHEN m.PAG_FolioEntrada IS "
-                       "NULL THEN 0 ELSE 1 END, (SELECT COUNT(*) FROM COM_OrdenCompraPagada n WHERE n.PAG_FolioOC = "
-                       "m.PAG_FolioOC AND n.PAG_Consecutivo > m.PAG_Consecutivo AND COALESCE(n.PAG_Estatus, '') <> 'C') "
+        QStringLiteral("SELECT m.PAG_Consecutivo, TRIM(COALESCE(m.PAG_Estatus, '')), (SELECT COUNT(*) FROM "
+                       "COM_OrdenCompraPagada n WHERE n.PAG_FolioOC = m.PAG_FolioOC AND n.PAG_Consecutivo > "
+                       "m.PAG_Consecutivo AND TRIM(COALESCE(n.PAG_Estatus, '')) = 'T') "
                        "FROM COM_OrdenCompraPagada m WHERE m.PAG_FolioOC = ? AND m.PAG_Consecutivo = (SELECT "
                        "MAX(x.PAG_Consecutivo) FROM COM_OrdenCompraPagada x WHERE x.PAG_FolioOC = ? AND x.PAG_Poliza = ? "
                        "AND x.PAG_Tipo = ? AND x.PAG_Fecha = ? AND ") +
@@ -169,16 +172,16 @@ bool DefineOCPagada(sql::LlamadaProcedimiento& p)
     if (marca->EOF_()) return true;
     const qlonglong consecutivo = marca->Campo(0).toLongLong();
     const QString estatus = NuloATexto(marca->Campo(1));
-    if (estatus == QLatin1String("P") && NuloALargo(marca->Campo(2)) != 0 && NuloALargo(marca->Campo(3)) > 0)
-        return p.Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_Estatus = 'C' WHERE PAG_FolioOC = ? AND "
-                                        "PAG_Consecutivo = ?"),
+    if (estatus == QLatin1String("P") && NuloALargo(marca->Campo(2)) > 0)
+        return p.Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_Estatus = 'C', PAG_ForClaveEntrada = "
+                                        "COALESCE(PAG_ForClaveEntrada, 0) WHERE PAG_FolioOC = ? AND PAG_Consecutivo = ?"),
                          {folio, consecutivo}) != nullptr;
     if (!p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo = ?"),
                    {folio, consecutivo}))
         return false;
     if (estatus == QLatin1String("P")) return true;
     return p.Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Consecutivo < ? AND "
-                                    "TRIM(COALESCE(PAG_Estatus, '')) = 'C' AND PAG_FolioEntrada IS NOT NULL"),
+                                    "TRIM(COALESCE(PAG_Estatus, '')) = 'C' AND PAG_ForClaveEntrada IS NOT NULL"),
                      {folio, consecutivo}) != nullptr;
 }
 

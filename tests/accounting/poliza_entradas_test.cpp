@@ -281,6 +281,67 @@ TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUn
     }
 }
 
+TEST_P(PolizaEntradas, DeshacerLasMarcasEnCualquierOrdenNoComprometeMasQueLaOrden)
+{
+    // An order of 1,000.00: day 1 liquidates a receipt of 300.00 in part under a mark written
+    // before marks recorded their receipt; day 2 one of 200.00 in part and then pays the order in
+    // full (the 500.00 still committed). Each undo commits back what its mark took, in any order:
+    // never more than the order.
+    using compras::seguimiento::CancelaPagoOC;
+    using compras::seguimiento::FinAccionOC;
+    struct Caso {
+        QChar orden[3];  // '1' day 1's partial mark, '2' day 2's, 'T' the payment in full
+        std::vector<const char*> tras;
+    };
+    const std::vector<Caso> casos = {
+        {{QLatin1Char('1'), QLatin1Char('2'), QLatin1Char('T')}, {"300.00", "500.00", "1000.00"}},
+        {{QLatin1Char('2'), QLatin1Char('1'), QLatin1Char('T')}, {"200.00", "500.00", "1000.00"}},
+        {{QLatin1Char('1'), QLatin1Char('T'), QLatin1Char('2')}, {"300.00", "800.00", "1000.00"}},
+        {{QLatin1Char('2'), QLatin1Char('T'), QLatin1Char('1')}, {"200.00", "700.00", "1000.00"}},
+        {{QLatin1Char('T'), QLatin1Char('1'), QLatin1Char('2')}, {"500.00", "800.00", "1000.00"}},
+        {{QLatin1Char('T'), QLatin1Char('2'), QLatin1Char('1')}, {"500.00", "700.00", "1000.00"}},
+    };
+    int dia = 0;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        const int folio = 414 + int(i) * 10;
+        const QString cc = QStringLiteral("01 03 %1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(QString(c.orden, 3).toStdString());
+        Orden(folio, cc, "862.07", "137.93", "1000.00");
+        Entrada(folio * 10 + 1, ++dia, folio);
+        LineaEntrada(folio * 10 + 1, 0, "258.62", "300.00");
+        ASSERT_EQ(Corre(dia, dia).fin, ResultadoCorridaPolizas::Fin::Terminada);
+        Ejecuta(QStringLiteral("UPDATE COM_OrdenCompraPagada SET PAG_ForClaveEntrada = NULL, PAG_FolioEntrada = NULL "
+                               "WHERE PAG_FolioOC = ?"),
+                {folio});
+        Entrada(folio * 10 + 2, ++dia, folio);
+        LineaEntrada(folio * 10 + 2, 0, "172.41", "200.00");
+        Entrada(folio * 10 + 3, dia, folio);
+        LineaEntrada(folio * 10 + 3, 0, "861.64", "999.50");
+        ASSERT_EQ(Corre(dia, dia).fin, ResultadoCorridaPolizas::Fin::Terminada)
+            << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        QStringList marcas;
+        for (const QString& m : Marcas(folio)) marcas << m.section(QLatin1Char('|'), 0, 1);
+        ASSERT_EQ(marcas, (QStringList{"P|1000.00", "P|1000.00", "T|1000.00"}));
+        ASSERT_EQ(Comprometido(cc), (QStringList{"0.00", "202603|0.00"}));
+        const compras::seguimiento::PolizaPago primerDia = PolizaDePago(folio, QStringLiteral(" AND PAG_FolioEntrada IS NULL "
+                                                                                              "AND PAG_Estatus = 'P'"));
+        const compras::seguimiento::PolizaPago segundoDia = PolizaDePago(folio, QStringLiteral(" AND PAG_Estatus = 'T'"));
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(c.tras[k]);
+            const QChar m = c.orden[k];
+            ASSERT_EQ(CancelaPagoOC(*con, folio, Moneda::DeDiezmilesimos(10000000),
+                                    m == QLatin1Char('1') ? primerDia : segundoDia, std::nullopt,
+                                    m == QLatin1Char('T') ? QLatin1Char('T') : QLatin1Char('P')),
+                      FinAccionOC::Hecha);
+            EXPECT_EQ(Comprometido(cc), (QStringList{c.tras[k], QStringLiteral("202603|") + c.tras[k]}));
+            ComprometidoComoRegeneracion(c.tras[k]);
+        }
+        // The order is open again, no mark of it left.
+        EXPECT_TRUE(Marcas(folio).isEmpty());
+    }
+}
+
 TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
 {
     Orden(301, QStringLiteral("01 02 03"), "100", "0", "100", true, "C");

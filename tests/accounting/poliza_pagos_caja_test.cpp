@@ -1,7 +1,8 @@
 // The daily entry of the cash office's payments: its lines, and the paid mark of the invoices of
 // the documents paid that day (orders with and without a payment request, their receipts,
 // official receipts), which spares cancelled payment rows and the prior-year documents, marks
-// again invoices a cheque paid, dates the mark with the day posted, and books each day once.
+// again invoices a cheque paid, dates the mark with the day posted, and books each day once; a
+// replenishment of the days charges the cash office back what their entries credited it.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -20,6 +21,8 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "treasury/caja/dia_pago_caja.h"
+#include "treasury/caja/reposicion_caja.h"
+#include "treasury/pagos/cheque.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -169,6 +172,66 @@ TEST_P(PolizaPagosCaja, UnDiaSinLineasNoMarcaNada)
     EXPECT_EQ(r.polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
     EXPECT_EQ(FacturasCaja(), QStringList{"G-OC905|0|0||01/01/1900|0|"});
+}
+
+TEST_P(PolizaPagosCaja, LaReposicionDevuelveALaCajaLoQueSusDiasLeAbonaron)
+{
+    // Ten days of one payment of 100.005 each: each day's entry credits the cash office its day
+    // rounded to cents once, 100.01, so 1,000.10 leaves the account over the ten days.
+    for (int dia = 2; dia < 10; ++dia)
+        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {kDiaCaja.addDays(dia).startOfDay()});
+    Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_Total = 100.005, CJP_Estatus = '', CJP_TipoPoliza = '', "
+                           "CJP_NoPoliza = 0, CJP_CtaCaja = ''"));
+    for (int dia = 0; dia < 10; ++dia) PagoCaja(1, 900 + dia, "2101 01 007", "100.005", "", dia);
+    const auto r = CorreCaja(0, 9);
+    ASSERT_EQ(r.polizas, 10) << dialogos.Textos().join('|').toStdString();
+    const auto saldoCaja = [this] {
+        return FilasComoTexto(*contable,
+                              QStringLiteral("SELECT CAST(ROUND(SUM(CASE WHEN PDH = 'D' THEN PIMP ELSE -PIMP END) * 100, 0) "
+                                             "AS INTEGER) FROM [Polizas Diario] WHERE PDH IN ('D', 'H') AND "
+                                             "PCUENTA = '1101 01'"));
+    };
+    EXPECT_EQ(saldoCaja(), QStringList{"-100010"});  // cents
+    // The replenishment of the ten days charges the cash office what they credited it, and its
+    // cheque is for that amount: the account is back at 0.00 and the entry balances.
+    caja::DatosReposicion d;
+    d.folio = 1;
+    d.fecha = kDiaCaja.addDays(12);
+    d.tipoPoliza = QStringLiteral("E");
+    d.nombreTipo = QStringLiteral("EGRESOS");
+    d.numeroPoliza = 60;
+    d.usuario = 1;
+    d.ctaBanco = QStringLiteral("1102 01 001");
+    d.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+    d.numeroCheque = 150;
+    d.ctaCaja = QStringLiteral("1101 01");
+    d.nombreCaja = QStringLiteral("CAJA PAGADORA");
+    d.beneficiario = QStringLiteral("CAJA PAGADORA");
+    d.concepto = QStringLiteral("REPOSICION DE CAJA");
+    const auto dias = caja::DiasPorReponer(gConexion);
+    ASSERT_TRUE(dias);
+    ASSERT_EQ(dias->size(), 10u);
+    for (const caja::DiaReposicion& x : *dias) {
+        EXPECT_EQ(x.importe.Texto(), TextoAMoneda(QStringLiteral("100.01")).Texto());
+        d.dias.push_back(x);
+        d.total = *Moneda::Suma(d.total, x.importe);
+    }
+    d.textoTotal = d.total.Texto();
+    dialogos.Limpia();
+    caja::RegistraProcedimientosReposicion();
+    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(gConexion, d, true, false);
+    EXPECT_FALSE(g.rechazo);
+    EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(saldoCaja(), QStringList{"0"});
+    EXPECT_EQ(FilasComoTexto(*contable,
+                             QStringLiteral("SELECT PCUENTA, PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = 'E' AND "
+                                            "PNPOL = 60 AND PDH IN ('D', 'H') ORDER BY PCNC1"),
+                             {2}),
+              (QStringList{"1101 01|D|1000.10", "1102 01 001|H|1000.10"}));
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT CPR_Total, (SELECT SUM(CPRD_Importe) FROM "
+                                                  "CXP_CajaPagadoraReposicionDet) FROM CXP_CajaPagadoraReposicion"),
+                             {0, 1}),
+              QStringList{"1000.10|1000.10"});
 }
 
 }  // namespace

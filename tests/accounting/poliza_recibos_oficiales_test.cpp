@@ -247,6 +247,31 @@ TEST_P(PolizaRecibosOficiales, UnSegundoReciboQueFallaNoDejaNadaDelDia)
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
 }
 
+TEST_P(PolizaRecibosOficiales, UnDiaDeMilesDeRecibosSeContabilizaEntero)
+{
+    // Five thousand receipts of one day, one line of 1.01 each: the day's list takes them all in
+    // one statement on either engine.
+    constexpr int kRecibosDelDia = 5000;
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                           "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, SPA_ImporteIVA) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 1000 + i, %1, 'PAPELERA DEL NORTE', '', 0, '', 1, '2101 01 007', '1190 01', 0 FROM n")
+                .arg(EsPostgres() ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?")),
+            {kRecibosDelDia, kDiaRecibos.startOfDay()});
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, SPD_Partida, "
+                           "SPD_ImporteActual) SELECT SPA_Folio, 1, '5101 01 001', '01 02 03', '211', 1.01 FROM "
+                           "COM_VDReciboSolicPago"));
+    const auto r = CorreRecibos(0, 0);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT COUNT(*), MIN(SPA_Poliza), MAX(SPA_Poliza) FROM "
+                                                  "COM_VDReciboSolicPago WHERE SPA_Estatus = 'A'")),
+              QStringList{QStringLiteral("%1|40|40").arg(kRecibosDelDia)});
+    EXPECT_EQ(LibroRecibos().size(), kRecibosDelDia);
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT SUM(QPC_Liquidado) FROM COM_VDReporteSolicPago"), {0}),
+              QStringList{QStringLiteral("5050.00")});
+}
+
 TEST_P(PolizaRecibosOficiales, VentanasEnUnaPantallaDe1366x768)
 {
     if (EsPostgres()) GTEST_SKIP() << "la ventana no depende del motor";

@@ -53,4 +53,46 @@ TEST_P(TuplasEnterasPrueba, ElijeLasFilasDeLasLlavesDadasYNingunaOtra)
     }
 }
 
+TEST_P(TuplasEnterasPrueba, MilesDeLlavesDeSesentaYCuatroBitsEnUnaSentencia)
+{
+    // Keys beyond 32 bits, of one and of two columns, and as many as a big day lists: each key
+    // finds its own row, none is cut to 32 bits, and the statement keeps one marker a column.
+    constexpr qint64 kBase = qint64(1) << 40;
+    constexpr int kLlaves = 6000;
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_TuplasAnchas (TUA_A BIGINT, TUA_B BIGINT, TUA_N INTEGER)"));
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_TuplasAnchas WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                "SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) SELECT CAST(? AS BIGINT) + i, "
+                                                "CAST(? AS BIGINT) - i, i FROM n"),
+                                 {kLlaves + 10, kBase, -kBase}),
+              0);
+    std::vector<std::vector<qint64>> una, dos;
+    for (int i = 1; i <= kLlaves; i += 2) {
+        una.push_back({kBase + i});
+        dos.push_back({kBase + i, -kBase - i});
+    }
+    dos.push_back({kBase + 2, -kBase - 4});  // one column matches, the other does not
+    const struct {
+        const char* caso;
+        QStringList columnas;
+        const std::vector<std::vector<qint64>>* llaves;
+    } casos[] = {
+        {"una columna", {QStringLiteral("TUA_A")}, &una},
+        {"dos columnas", {QStringLiteral("TUA_A"), QStringLiteral("TUA_B")}, &dos},
+    };
+    for (const auto& c : casos) {
+        QVariantList valores;
+        const QString condicion = sql::CondicionTuplasEnteras(con->motor(), c.columnas, *c.llaves, valores);
+        EXPECT_EQ(valores.size(), EsPostgres() ? c.columnas.size() : 1) << c.caso;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*), SUM(TUA_N), MIN(TUA_A), MAX(TUA_A) FROM "
+                                                    "GEN_TuplasAnchas WHERE ") +
+                                         condicion,
+                                     valores);
+        ASSERT_TRUE(rs) << c.caso << ": " << con->DescripcionError().toStdString();
+        EXPECT_EQ(rs->Campo(0).toLongLong(), kLlaves / 2) << c.caso;
+        EXPECT_EQ(rs->Campo(1).toLongLong(), qint64(kLlaves / 2) * (kLlaves / 2)) << c.caso;  // 1 + 3 + ... + 5999
+        EXPECT_EQ(rs->Campo(2).toLongLong(), kBase + 1) << c.caso;
+        EXPECT_EQ(rs->Campo(3).toLongLong(), kBase + kLlaves - 1) << c.caso;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(TuplasEnterasPrueba);

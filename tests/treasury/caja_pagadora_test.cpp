@@ -466,6 +466,111 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
     }
 }
 
+TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
+{
+    // Order 100, receipt 11 (reference "77") and prior-year receipt 2024-5 (reference "505") go
+    // up to factoring chain 1 and are paid by its chain payment 1.
+    const std::vector<RenglonDocumento> pagados = {DocCaja(1, 0, "100", 100, "1000.75"), DocCaja(2, 0, "77", 11, "90"),
+                                                   DocCaja(4, 2024, "505", 5, "50.2550")};
+    pagos::DatosCadena cadena;
+    cadena.folio = 1;
+    cadena.fecha = cadena.fechaVence = QDate(2026, 4, 2);
+    cadena.documentos = pagados;
+    ASSERT_EQ(pagos::GuardaCadena(con, cadena).estado, pagos::ResultadoListaPago::Estado::Guardada);
+    const auto pagoCadena = [](int32_t folio, std::vector<RenglonDocumento> documentos) {
+        pagos::DatosPagoCadena pago;
+        pago.folio = folio;
+        pago.fecha = QDate(2026, 4, 2);
+        pago.tipoPoliza = QStringLiteral("E");
+        pago.numeroPoliza = 32;
+        pago.ctaBanco = QStringLiteral("1102 01");
+        pago.documentos = std::move(documentos);
+        return pago;
+    };
+    {
+        pagos::DatosPagoCadena pago = pagoCadena(1, pagados);
+        const auto r = pagos::GuardaPagoCadena(con, pago);
+        ASSERT_EQ(r.estado, pagos::ResultadoGuardaPagoCadena::Estado::Guardado) << r.mensaje.toStdString();
+    }
+    // The live payout rows of each kind.
+    const auto vivos = [this] {
+        return FilasCaja(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE "
+            "c.CHE_Estatus <> 'B'), (SELECT COUNT(*) FROM CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON "
+            "c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B'), (SELECT COUNT(*) FROM CXP_CajaPagadoraDet d JOIN "
+            "CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE c.CAJ_Estatus <> 'B'), (SELECT COUNT(*) FROM "
+            "CXP_CadenaProductivaPagoDet d JOIN CXP_CadenaProductivaPago c ON c.CPP_Folio = d.CPPD_Folio WHERE "
+            "c.CPP_Estatus <> 'B')"));
+    };
+    ASSERT_EQ(vivos(), QStringList{QStringLiteral("0|3|0|3")});
+    struct Escritura {
+        int tipo, anio;
+        const char* clave;
+        int32_t folioDoc;  // as a row would carry it; 0 when the save is given the key alone
+    };
+    // A zero instalment is the order itself; a receipt's reference is the text it is stored
+    // with, so a spelling its grid would not find names no receipt.
+    const std::vector<Escritura> escrituras = {
+        {1, 0, "100-0", 100},   {1, 0, "0100-00", 100}, {1, 0, "100-0", 0},   {2, 0, "077", 11},
+        {2, 0, "077", 0},       {2, 0, "77 ", 11},      {2, 0, " 77", 11},   {2, 0, "78", 11},
+        {4, 2024, "0505", 5},   {4, 2024, "0505", 0},   {4, 2024, "505 ", 5}, {4, 2023, "505", 5},
+    };
+    for (const Escritura& e : escrituras) {
+        SCOPED_TRACE(std::to_string(e.tipo) + " " + e.clave + " " + std::to_string(e.folioDoc));
+        const std::vector<RenglonDocumento> renglones = {
+            {e.tipo, e.anio, QString::fromUtf8(e.clave), e.folioDoc, QStringLiteral("PAPELERA DEL NORTE"),
+             TextoAMoneda(QStringLiteral("90")), QStringLiteral("2101 01")}};
+        pagos::DatosCheque cheque;
+        cheque.folio = 1;
+        cheque.fecha = QDate(2026, 4, 2);
+        cheque.tipoPoliza = QStringLiteral("E");
+        cheque.numeroPoliza = 31;
+        cheque.ctaBanco = QStringLiteral("1102 01");
+        cheque.numeroCheque = 500;
+        cheque.documentos = renglones;
+        EXPECT_EQ(pagos::GuardaCheque(con, cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
+                  pagos::ResultadoGuardaCheque::Estado::Rechazado);
+        pagos::DatosCadena otraCadena;
+        otraCadena.folio = 2;
+        otraCadena.fecha = otraCadena.fechaVence = QDate(2026, 4, 2);
+        otraCadena.documentos = renglones;
+        EXPECT_EQ(pagos::GuardaCadena(con, otraCadena).estado, pagos::ResultadoListaPago::Estado::Rechazada);
+        DatosEnvioCaja envio = EnvioCaja(9, renglones);
+        EXPECT_EQ(GuardaEnvioCaja(con, envio).estado, ResultadoEnvioCaja::Estado::Rechazada);
+        pagos::DatosPagoCadena otroPago = pagoCadena(2, renglones);
+        EXPECT_EQ(pagos::GuardaPagoCadena(con, otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
+        EXPECT_EQ(vivos(), QStringList{QStringLiteral("0|3|0|3")});
+    }
+
+    // The chain and its payment cancelled, the documents dispatched to the cash office: a
+    // payment day takes a document only as dispatched, never under another spelling.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductiva SET CAP_Estatus = 'B'")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B'")));
+    DatosEnvioCaja envio = EnvioCaja(3, pagados);
+    ASSERT_EQ(GuardaEnvioCaja(con, envio).estado, ResultadoEnvioCaja::Estado::Guardada);
+    const std::vector<QStringList> despachados = Documentos({QStringLiteral("100"), QStringLiteral("77"), QStringLiteral("505")});
+    ASSERT_EQ(despachados.size(), 3u);
+    for (const Escritura& e : escrituras) {
+        SCOPED_TRACE(std::string("dia de pago ") + e.clave);
+        for (QStringList renglon : despachados) {
+            if (pagos::TipoDocumentoDeTexto(renglon.value(columna_dia_pago::kTipo))->codigo != e.tipo) continue;
+            // A year is typed for a prior-year document only.
+            const QString anio = e.anio > 0 ? QString::number(e.anio) : QString();
+            // Blanks around the dispatched key leave the key itself: that is no other spelling.
+            if (QString::fromUtf8(e.clave).trimmed() == renglon.value(columna_dia_pago::kFolio) &&
+                anio == renglon.value(columna_dia_pago::kAnio))
+                continue;
+            renglon[columna_dia_pago::kFolio] = QString::fromUtf8(e.clave);
+            renglon[columna_dia_pago::kAnio] = anio;
+            EXPECT_NE(GuardaDiaPago(con, QDate(2026, 4, 15), {renglon}, std::nullopt, {}).estado,
+                      ResultadoDiaPago::Estado::Guardado);
+        }
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet")).toInt(), 0);
+    ASSERT_EQ(GuardaDiaPago(con, QDate(2026, 4, 15), despachados, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Guardado);
+    EXPECT_EQ(Dia(QDate(2026, 4, 15)).size(), 3);
+}
+
 TEST_P(CajaPagadora, DosEstacionesPaganUnDocumento)
 {
     DespachaDocumentos();

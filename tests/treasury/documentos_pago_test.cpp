@@ -273,10 +273,11 @@ TEST_P(DocumentosPago, CualquierEscrituraDeUnaClaveEsElMismoDocumento)
         bool retenida;
     };
     // Another instalment of the same order, or the whole of an order paid by instalments, is
-    // another document.
+    // another document; a zero instalment is the order itself.
     const std::vector<Escritura> escrituras = {{"100", true},    {"0100", true},   {"00100", true}, {" 100", true},
                                                {"100 ", true},   {"120-2", true},  {"120-02", true}, {"0120-002", true},
-                                               {"120-1", false}, {"120", false},   {"1000", false}};
+                                               {"100-0", true},  {"0100-00", true}, {"120-1", false}, {"120", false},
+                                               {"120-0", false}, {"1000", false}};
     for (const Retenedor& r : retenedores) {
         const auto g = sql::EjecutaGuion(*con, QString::fromUtf8(r.guion));
         ASSERT_TRUE(g.ok) << g.error.descripcion.toStdString();

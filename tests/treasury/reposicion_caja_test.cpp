@@ -148,7 +148,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     EXPECT_EQ(AuditoriasCaja(modulo_bitacora::kReposicionCajaPagadora, accion_bitacora::kPolizaOImpresion), 1);
     EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CPRD_Folio, CAST(CPRD_Importe * 10000 AS INTEGER) FROM "
                                        "CXP_CajaPagadoraReposicionDet ORDER BY CPRD_Fecha")),
-              (QStringList{QStringLiteral("1|3502550"), QStringLiteral("1|2005000")}));
+              (QStringList{QStringLiteral("1|3502600"), QStringLiteral("1|2005000")}));
 
     // Generar on the stored live replenishment writes no company row: the entry exists.
     bool ok = false;

@@ -1,9 +1,12 @@
 #include "treasury/caja/reposicion_caja.h"
 
+#include <QHash>
+
 #include "budget/polizas_bancos.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/redondeo.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
@@ -52,6 +55,38 @@ bool PolizaReposicionCaja(sql::LlamadaProcedimiento& p)
         {folio, folio, folio});
     if (!rs) return false;
     p.Devuelve(std::move(rs));
+    return true;
+}
+
+// A paid day's amount as its payments entry credited the cash office: the day's exact total
+// rounded to cents once, as the entry writer rounds a line. Replenishing each day by that
+// amount charges the cash office back exactly what left it, where the days' exact sum rounded
+// once would leave up to half a cent a day behind.
+Moneda ImporteDiaRepuesto(const QVariant& totalDia) { return Redondea2Moneda(ImporteLeido(totalDia)); }
+
+// The chosen days' amounts and the total read again from the stored days, under the payout
+// turn: what the replenishment stores and books never rests on what a window held. A day no
+// longer stored keeps its amount (its claim then refuses the save). False after a failure.
+bool ImportesDiasGuardados(sql::Conexion& c, DatosReposicion& d)
+{
+    if (d.dias.empty()) return true;
+    QStringList marcas;
+    QVariantList fechas;
+    for (const DiaReposicion& x : d.dias) {
+        marcas << QStringLiteral("?");
+        fechas << x.fecha;
+    }
+    const RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT CJP_Fecha, CJP_Total FROM CXP_CajaPagadoraPago WHERE "
+                                                     "CJP_Fecha IN (") +
+                                          marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                      fechas);
+    if (!rs) return false;
+    QHash<QDate, Moneda> importes;
+    for (; !rs->EOF_(); rs->MoveNext()) importes.insert(NuloAFecha(rs->Campo(0)), ImporteDiaRepuesto(rs->Campo(1)));
+    for (DiaReposicion& x : d.dias) x.importe = importes.value(x.fecha, x.importe);
+    const std::optional<Moneda> total = SumaExacta(d.dias, [](const DiaReposicion& x) { return x.importe; });
+    if (!total) return false;
+    d.total = *total;
     return true;
 }
 
@@ -125,7 +160,7 @@ std::optional<std::vector<DiaReposicion>> DiasPorReponer(const ConexionRef& con)
     if (!rs) return std::nullopt;
     std::vector<DiaReposicion> v;
     for (; !rs->EOF_(); rs->MoveNext())
-        v.push_back({NuloAFecha(rs->Campo(0)), ImporteLeido(rs->Campo(1)), rs->Campo(2).toLongLong()});
+        v.push_back({NuloAFecha(rs->Campo(0)), ImporteDiaRepuesto(rs->Campo(1)), rs->Campo(2).toLongLong()});
     return v;
 }
 
@@ -182,6 +217,7 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposici
     };
     const auto folio = FolioLibrePago(c, kTablaReposicion, d.folio);
     if (!folio) return falla();
+    if (!ImportesDiasGuardados(c, d)) return falla();
     const int32_t numero = *folio != d.folio && numeroPolizaNuevo ? numeroPolizaNuevo() : d.numeroPoliza;
     if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicion (CPR_Folio, CPR_Fecha, CPR_TipoPoliza, "
                                        "CPR_NoPoliza, CPR_CtaBanco, CPR_NoCheque, CPR_CtaCajaPagadora, CPR_Concepto, "

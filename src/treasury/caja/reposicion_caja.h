@@ -72,8 +72,9 @@ std::vector<DiaReposicion> DiasDeRenglones(const std::vector<QStringList>& rengl
 // The highest replenishment folio + 1 (1 when none; 0 after a reported failure).
 int32_t SiguienteFolioReposicion(const ConexionRef& con);
 
-// The paid days not yet replenished (state neither 'C' nor 'P'), by date; nothing after a
-// reported failure.
+// The paid days not yet replenished (state neither 'C' nor 'P'), by date, each with its total
+// rounded to cents once: what the day's payments entry credits the cash office, so a
+// replenishment of the days charges it back to the cent. Nothing after a reported failure.
 std::optional<std::vector<DiaReposicion>> DiasPorReponer(const ConexionRef& con);
 
 struct ReposicionGuardada {
@@ -95,8 +96,9 @@ struct ResultadoGuardaReposicion {
 // highest + 1 when another workstation took it (the journal number then from
 // `numeroPolizaNuevo`, when given); header 'G', its days, and the days claimed by one statement
 // ('P' with the entry's data and the cash-office account) where each still holds the version
-// read; the audit entry. Nothing is stored on a refusal or a failure (reported). `d.folio` and
-// `d.numeroPoliza` become the stored ones.
+// read; the audit entry. Each day's amount and the total are read again from the stored days
+// (as DiasPorReponer gives them) and `d.dias` and `d.total` become them. Nothing is stored on a
+// refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
 // The cheque or transfer number is taken last through `tomaNumero` (empty: the accounting
 // database's counter) and `d.numeroCheque` becomes it (pagos::NumeroBancoDePago).
 ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, DatosReposicion& d,

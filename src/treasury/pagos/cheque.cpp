@@ -204,6 +204,14 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
             r.mensaje = *vigente;
             return r;
         }
+        const auto ajeno = PrimerReciboAjeno(con, DocumentosAPagarCheque(d.documentos), ok);
+        if (!ok) return falla();
+        if (ajeno) {
+            c.RollbackTrans();
+            r.estado = ResultadoGuardaCheque::Estado::Rechazado;
+            r.mensaje = *ajeno;
+            return r;
+        }
     }
     const bool transferencia = Parametros().PAR_MomentoPagadoCheque || d.transferencia;
     if (c.EjecutaCambio(

@@ -20,6 +20,8 @@ namespace {
 using namespace textos_documentos;
 
 // The folio and instalment of a typed order key: digits, or digits, a hyphen and digits.
+// Instalments are numbered from 1, so a zero sub-number ("100-0", "100-00") names the order
+// itself, as "100" does.
 struct ClaveOrdenPago {
     int32_t folio = 0;
     std::optional<int32_t> parcialidad;
@@ -36,7 +38,7 @@ std::optional<ClaveOrdenPago> ClaveOrdenDePago(const QString& clave)
     if (m.capturedLength(2) > 0) {
         const qlonglong p = m.captured(2).toLongLong();
         if (p > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        c.parcialidad = int32_t(p);
+        if (p > 0) c.parcialidad = int32_t(p);
     }
     return c;
 }
@@ -583,6 +585,70 @@ std::optional<QString> PrimeraClaveSinForma(const std::vector<DocumentoAPagar>& 
                                       : ClaveCanonicaDocumento(d.tipo, d.clave).has_value();
         if (!canonica)
             return AperturaPagoVigente(*t, AnioDocumento(d.tipo, d.anio), d.clave) +
+                   QStringLiteral(" no existe, Verifique...");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> PrimerReciboAjeno(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos, bool& ok)
+{
+    ok = true;
+    // The stored reference of each receipt named by its folio, by kind, year and folio.
+    QHash<QString, QString> referencias;
+    const auto llave = [](int tipo, int anio, qint64 folio) {
+        return QStringLiteral("%1|%2|%3").arg(tipo).arg(anio).arg(folio);
+    };
+    std::vector<std::vector<qint64>> actuales, anteriores;
+    for (const DocumentoAPagar& d : documentos) {
+        if (d.folioDoc == 0) continue;
+        if (d.tipo == tipo_documento::kRecibo) actuales.push_back({d.folioDoc});
+        if (d.tipo == tipo_documento::kReciboAnterior) anteriores.push_back({AnioDocumento(d.tipo, d.anio), d.folioDoc});
+    }
+    const auto lee = [&](int tipo, const QString& consulta, const QStringList& columnas,
+                         const std::vector<std::vector<qint64>>& claves) {
+        if (claves.empty()) return true;
+        QVariantList valores;
+        const RecordsetRef rs =
+            LeeConReintento(con, consulta + sql::CondicionTuplasEnteras(con->motor(), columnas, claves, valores), valores);
+        if (!rs) return false;
+        for (; !rs->EOF_(); rs->MoveNext())
+            referencias.insert(llave(tipo, int(NuloALargo(rs->Campo(0))), NuloALargo(rs->Campo(1))),
+                               NuloATexto(rs->Campo(2)).trimmed());
+        return true;
+    };
+    ok = lee(tipo_documento::kRecibo,
+             QStringLiteral("SELECT 0, SPA_Folio, SPA_ReferenciaAlt FROM COM_VDReciboSolicPago WHERE "),
+             {QStringLiteral("SPA_Folio")}, actuales) &&
+         lee(tipo_documento::kReciboAnterior,
+             QStringLiteral("SELECT ROE_Anio, ROE_Folio, ROE_Referencia FROM CXP_ADEFASRecibos WHERE "),
+             {QStringLiteral("ROE_Anio"), QStringLiteral("ROE_Folio")}, anteriores);
+    if (!ok) return std::nullopt;
+    for (const DocumentoAPagar& d : documentos) {
+        if (d.tipo != tipo_documento::kRecibo && d.tipo != tipo_documento::kReciboAnterior) continue;
+        const int anio = AnioDocumento(d.tipo, d.anio);
+        const QString clave = ClaveDocumentoGuardada(d.tipo, d.clave);
+        bool propio = false;
+        if (d.folioDoc != 0) {
+            const auto it = referencias.constFind(llave(d.tipo, anio, d.folioDoc));
+            propio = it != referencias.cend() && *it == clave;
+        } else {
+            // A row without its folio names its receipt by the reference alone.
+            const RecordsetRef rs =
+                d.tipo == tipo_documento::kRecibo
+                    ? LeeConReintento(con, QStringLiteral("SELECT 1 FROM COM_VDReciboSolicPago WHERE SPA_ReferenciaAlt = ?"),
+                                      {clave})
+                    : LeeConReintento(con,
+                                      QStringLiteral("SELECT 1 FROM CXP_ADEFASRecibos WHERE ROE_Anio = ? AND "
+                                                     "ROE_Referencia = ?"),
+                                      {anio, clave});
+            if (!rs) {
+                ok = false;
+                return std::nullopt;
+            }
+            propio = !rs->EOF_();
+        }
+        if (!propio)
+            return AperturaPagoVigente(*TipoDocumentoDeCodigo(d.tipo), anio, d.clave) +
                    QStringLiteral(" no existe, Verifique...");
     }
     return std::nullopt;

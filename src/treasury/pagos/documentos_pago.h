@@ -131,6 +131,13 @@ std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vect
 // names it. A payout stores and compares only canonical keys, so one spelt otherwise ("+100",
 // "1e2", "1234 - 1") would escape the live checks of the document it names.
 std::optional<QString> PrimeraClaveSinForma(const std::vector<DocumentoAPagar>& documentos);
+// The first receipt of the documents (current or prior year), in their order, whose key is not
+// the reference its receipt is stored with (the receipt of its document folio, or any receipt
+// when the folio is 0), with PrimeraClaveSinForma's refusal. A receipt's reference is free
+// text, so "077" is another reference than "77": paid under it, receipt 77 would escape the
+// live checks that find it by its stored reference. Nothing after a reported failure (`ok`
+// false).
+std::optional<QString> PrimerReciboAjeno(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos, bool& ok);
 // The first of the documents, in their order, that is in no live factoring chain or whose chain
 // row is paid, with DocumentoEnCadena's message; one statement a hundred documents.
 std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,

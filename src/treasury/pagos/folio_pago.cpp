@@ -197,10 +197,12 @@ ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const Lista
     bool ok = false;
     const auto vigente = PrimerPagoVigente(con, DocumentosAPagarDe(documentos), l.ordenVigentes, ok);
     if (!ok) return falla();
-    if (vigente) {
+    const auto ajeno = vigente ? std::nullopt : PrimerReciboAjeno(con, DocumentosAPagarDe(documentos), ok);
+    if (!ok) return falla();
+    if (vigente || ajeno) {
         t.Deshace();
         r.estado = ResultadoListaPago::Estado::Rechazada;
-        r.mensaje = *vigente;
+        r.mensaje = vigente ? *vigente : *ajeno;
         return r;
     }
     const QString& p = l.prefijoCabeza;

@@ -194,6 +194,8 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
     if (!ok) return falla();
     if (const auto fuera = PrimerFueraDeCadena(con, documentos, ok); fuera) return rechaza(*fuera);
     if (!ok) return falla();
+    if (const auto ajeno = PrimerReciboAjeno(con, documentos, ok); ajeno) return rechaza(*ajeno);
+    if (!ok) return falla();
     if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CadenaProductivaPago (CPP_Folio, CPP_Fecha, CPP_FechaVen, "
                                        "CPP_TipoPoliza, CPP_NoPoliza, CPP_CtaBanco, CPP_Concepto, CPP_Total, CPP_Estatus, "
                                        "VersionFila) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'G', ?)"),
