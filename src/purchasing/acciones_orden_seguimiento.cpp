@@ -417,6 +417,10 @@ FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
     }
 }
 
+// An order that a day's entry paid (a direct order booked through its payment request, or one
+// settled by its receipts' entry) is never cancelled under that entry: its payment request and its
+// paid mark refuse the cancel (SolicitudPago, Pagada) before anything is written, and both stay
+// while the entry stands.
 FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDate& hoy)
 {
     if (!con.BeginTrans()) return FinAccionOC::Falla;

@@ -66,6 +66,11 @@ const char* const kEmpresaCadenas =
 
 class CadenaProductivaPrueba : public PruebaContable {
 protected:
+    void TearDown() override
+    {
+        gEntreConfirmacionesPago = nullptr;
+        PruebaContable::TearDown();
+    }
     void SetUp() override
     {
         PruebaContable::SetUp();
@@ -427,6 +432,42 @@ TEST_P(CadenaProductivaPrueba, GenerarDeUnPagoCanceladoSeRechaza)
     EXPECT_TRUE(GeneraPagoCadena(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
     EXPECT_TRUE(Poliza(9).isEmpty());
+}
+
+// A Generar that died between the accounting and the company commit leaves its entry (here under
+// another number than the one stored) and the payment's version unchanged: a window loaded
+// before may cancel the payment, and the cancel names the entry accounting holds; a later Generar
+// books nothing.
+TEST_P(CadenaProductivaPrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
+{
+    GuardaCadenaDeTres();
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
+                                   "VALUES ('', 4, 'D', 7, ?, 'OTRA', 1)"),
+                    {QDate(2026, 4, 20)});
+    DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 7);
+    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    bool ok = false;
+    auto cargado = LeePagoCadena(con, 1, ok);
+    ASSERT_TRUE(ok && cargado);
+    cargado->datos.nombreTipo = QStringLiteral("DIARIO");
+    cargado->datos.usuario = 1;
+    cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+    gEntreConfirmacionesPago = [] { return false; };
+    GeneraPagoCadena(con, cargado->datos, false, false, cargado->version);
+    gEntreConfirmacionesPago = nullptr;
+    ASSERT_EQ(Poliza(8).size(), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 1")).toInt(), 7);
+
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaPagoCadena(con, 1, cargado->version, QString()));
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-8 ") +
+                  p.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
+    dialogos.Limpia();
+    EXPECT_TRUE(GeneraPagoCadena(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_EQ(Poliza(8).size(), 3);
+    EXPECT_EQ(Poliza(9).size(), 0);
 }
 
 TEST_P(CadenaProductivaPrueba, FolioDeCadenaTomadoPorOtraEstacion)

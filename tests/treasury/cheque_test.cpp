@@ -88,6 +88,7 @@ protected:
     void TearDown() override
     {
         Parametros().PAR_MomentoPagadoCheque = false;
+        gEntreConfirmacionesPago = nullptr;
         PruebaContable::TearDown();
     }
 
@@ -480,6 +481,72 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
         EXPECT_TRUE(GeneraCheque(con, cargado.datos, false, false, cargado.version).mensaje.isEmpty()) << otra;
         EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado}) << otra;
         EXPECT_EQ(Renglones(40), 0) << otra;
+    }
+}
+
+// A Generar that dies before its accounting commit leaves the cheque without an entry; one that
+// dies between the two commits leaves an entry (here under another number than the one stored
+// on the cheque) and the cheque's version unchanged. A window loaded before may still cancel the
+// cheque: the cancel names the entry accounting holds, or none, and a later Generar of the
+// cancelled cheque books nothing.
+TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
+{
+    DatosCheque primero = Datos(1);
+    primero.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(primero);
+    ASSERT_EQ(GeneraCheque(con, primero, true, false).mensaje, kGenerada);
+    struct Caso {
+        const char* caso;
+        bool contable;    // the accounting commit happened before the workstation died
+        QString aviso;    // what the cancel adds about the entry
+    };
+    const std::vector<Caso> casos = {
+        {"antes de la confirmación contable", false, QString()},
+        {"entre las confirmaciones", true,
+         QStringLiteral("\n\nDebe cancelar la póliza E-32 02/04/2026 en Vantrel.")},
+    };
+    int32_t folio = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++folio;
+        DatosCheque d = Datos(folio);
+        d.documentos = {Doc(2, 0, "77", 11, "116")};
+        Totaliza(d);
+        ASSERT_EQ(GuardaCheque(con, d).estado, ResultadoGuardaCheque::Estado::Guardado);
+        // Stored with the number the first cheque's entry took: its entry takes the next one.
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoPoliza = 31 WHERE CHE_Folio = ?"), {folio}));
+        bool ok = false;
+        auto cargado = LeeCheque(con, folio, ok);
+        ASSERT_TRUE(ok && cargado);
+        cargado->datos.nombreTipo = QStringLiteral("EGRESOS");
+        cargado->datos.usuario = 1;
+        cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+        cargado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+        const int antes = ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt();
+        if (c.contable) {
+            gEntreConfirmacionesPago = [] { return false; };
+            GeneraCheque(con, cargado->datos, false, false, cargado->version);
+            gEntreConfirmacionesPago = nullptr;
+        }
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), antes + (c.contable ? 1 : 0));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(), 31);
+
+        // The window loaded before cancels it: the entry that stands is named, by its own number.
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+        ASSERT_TRUE(CancelaCheque(con, folio, cargado->version, QString()));
+        EXPECT_EQ(dialogos.Textos().last(), QStringLiteral("Cheque cancelado con éxito.") + c.aviso);
+
+        // Generar of the cancelled cheque books nothing.
+        dialogos.Limpia();
+        EXPECT_TRUE(GeneraCheque(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), antes + (c.contable ? 1 : 0));
+        // Nothing of it is left marked paid: accounting's entry is the one the message named.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_Pagado = 1 AND "
+                                       "CXP_FolioCheque = ?"),
+                        {folio})
+                      .toInt(),
+                  0);
     }
 }
 

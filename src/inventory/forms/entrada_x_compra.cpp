@@ -877,6 +877,8 @@ void EntradaXCompra::Baja()
         return;
     }
     const FinGuardado fin = CancelaEntrada(*con_, e);
+    // Refused: the entry that booked it has been named.
+    if (fin == FinGuardado::Registrada) return;
     if (fin == FinGuardado::Modificada) {
         AvisaDocumentoModificado();
         return;

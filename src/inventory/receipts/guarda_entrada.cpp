@@ -8,6 +8,7 @@
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/version_documento.h"
+#include "budget/poliza_de_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/paso_kardex.h"
@@ -405,6 +406,51 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
     return r;
 }
 
+namespace {
+
+// What an entry booked of the receipt, read inside the cancel under its claim: nothing when the
+// receipt may be cancelled, else the refusal to show. `asentada`: the entry the accounting
+// database holds for the receipt (looked up before the transaction).
+std::optional<QString> PolizaQueImpideLaBaja(sql::Conexion& con, const CondicionSQL& llave, int32_t folio,
+                                             const std::optional<PolizaAsentada>& asentada, bool& ok)
+{
+    namespace tp = textos_poliza_documento;
+    const QString documento = QStringLiteral("la Entrada por Compra ") + QString::number(folio);
+    ok = false;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT CEC_PolizaGenerada, CEC_Fecha, COALESCE(COC_Folio, 0) FROM INV_CuerpoEntradaCompra WHERE ") +
+            llave.texto,
+        llave.valores);
+    if (!rs || rs->EOF_()) return std::nullopt;
+    const long marca = NuloALargo(rs->Campo(0));
+    const QDate dia = NuloAFecha(rs->Campo(1));
+    // A live paid mark of its order that records this receipt was written by the entry that booked it.
+    const RecordsetRef orden = con.Ejecuta(
+        QStringLiteral("SELECT PAG_Tipo, PAG_Poliza, PAG_Fecha FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
+                       "AND COALESCE(PAG_Estatus, '') <> 'C' AND PAG_ForClaveEntrada = ? AND PAG_FolioEntrada = ? "
+                       "ORDER BY PAG_Consecutivo DESC"),
+        {NuloALargo(rs->Campo(2)), kForClaveEntrada, folio});
+    if (!orden) return std::nullopt;
+    ok = true;
+    if (asentada) return tp::BajaRegistrada(documento, tp::NombrePoliza(*asentada), textos::kEnLugarDeBajaEntrada);
+    if (!orden->EOF_())
+        return tp::BajaRegistrada(documento,
+                                  tp::NombrePoliza(NuloATexto(orden->Campo(0)), int32_t(NuloALargo(orden->Campo(1))),
+                                                   NuloAFecha(orden->Campo(2))),
+                                  textos::kEnLugarDeBajaEntrada);
+    if (marca == 1)
+        return tp::BajaRegistrada(documento, QStringLiteral("del día ") + dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                  textos::kEnLugarDeBajaEntrada);
+    if (marca != 0) return tp::BajaEnProceso(documento, dia, textos::kEnLugarDeBajaEntrada);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A receipt that a day's entry booked (or whose day's run has claimed it) is never cancelled:
+// the entry would stay booked, and the paid mark it left on the order with it. The cancel is
+// refused, naming the entry; the goods go back through another movement and the entry is
+// corrected in the accounting product.
 FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
 {
     const auto falla = [&con](FinGuardado fin = FinGuardado::Falla) {
@@ -415,11 +461,34 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
     const int empresa = gEmpClave;
     const int32_t folio = e.Folio();
     const CondicionSQL llave = LlaveEntrada(empresa, folio);
+    // The entry a run committed for it, even one that died before marking it.
+    std::optional<PolizaAsentada> asentada;
+    {
+        const RecordsetRef rs =
+            con.Ejecuta(QStringLiteral("SELECT CEC_Fecha FROM INV_CuerpoEntradaCompra WHERE ") + llave.texto, llave.valores);
+        if (!rs) return FinGuardado::Falla;
+        if (!rs->EOF_()) {
+            const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
+                                                       QStringLiteral("%1-%2").arg(kForClaveEntrada).arg(folio));
+            if (!b.leida) return FinGuardado::Registrada;
+            asentada = b.poliza;
+        }
+    }
     if (!con.BeginTrans()) return FinGuardado::Falla;
     switch (ReclamaVersion(con, kCuerpo, llave, e.version)) {
     case ReclamoVersion::Hecho: break;
     case ReclamoVersion::Falla: return falla();
     default: return falla(FinGuardado::Modificada);
+    }
+    {
+        bool ok = false;
+        const std::optional<QString> rechazo = PolizaQueImpideLaBaja(con, llave, folio, asentada, ok);
+        if (!ok) return falla();
+        if (rechazo) {
+            falla(FinGuardado::Registrada);
+            Mensaje(*rechazo, Icono::Exclamacion, QStringLiteral("BORRAR"));
+            return FinGuardado::Registrada;
+        }
     }
     const int marcadas = con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE ") +
                                                llave.texto + QStringLiteral(" AND COALESCE(CEC_Estatus, '') <> 'B'"),

@@ -20,7 +20,9 @@ enum class FinGuardado {
     Hecho,
     Modificada,  // changed, posted or cancelled elsewhere since the load (nothing written)
     Falla,       // the database failed (errors on the connection; nothing written)
-    Excede       // an amount does not fit its column (told, naming the line or the total; nothing written)
+    Excede,      // an amount does not fit its column (told, naming the line or the total; nothing written)
+    Registrada   // a cancel refused: an entry booked the receipt, or the accounting database could not
+                 // be read to know (told; nothing written)
 };
 
 struct ResultadoGuardado {
@@ -48,7 +50,10 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
 
 // Cancels the stored receipt (op 4 after its questions): 'B' only where it is not 'B' yet, the
 // quantities given back to the order, its invoices 'B', the order's status, the kardex of its
-// products rebuilt and the audit entry.
+// products rebuilt and the audit entry. A receipt that a day's entry booked, that a run has
+// claimed, or that a live paid mark of its order records is refused with a message naming the
+// entry (Registrada), as is one whose entry the accounting database holds though the run died
+// before marking it (see budget/poliza_de_documento.h).
 FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e);
 
 // The cancel button's steps before op 4: the user's warehouse on every line, the confirmation,
@@ -64,8 +69,13 @@ bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio);
 // pending, 'P' when something was received, '' otherwise. A cancelled order keeps its 'C'.
 bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden);
 
+// The kind under which the daily receipts entry records what it books.
+inline const QString kOrigenPolizaEntradas = QStringLiteral("ENTRADAS");
+
 namespace textos {
 QString PreguntaBajaEntrada(const QString& folio);
+inline const QString kEnLugarDeBajaEntrada = QStringLiteral(
+    "Para regresar la mercancía registre una salida en Otras Entradas/Salidas y corrija la póliza en Vantrel.");
 inline const QString kClaveBaja =
     QStringLiteral("Para eliminar un documento debe ingresar la contraseña del supervisor de almacenes");
 inline const QString kSinUnidades =

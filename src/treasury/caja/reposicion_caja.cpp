@@ -23,9 +23,11 @@ using namespace textos_reposicion;
 
 QString textos_reposicion::CanceladaConExito(const DatosReposicion& d)
 {
-    return QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza ") + d.tipoPoliza +
-           QLatin1Char('-') + QString::number(d.numeroPoliza) + QLatin1Char(' ') +
-           d.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel.");
+    // The replenishment stays cancelled with its entry, which is named (see
+    // budget/poliza_de_documento.h).
+    return ConAvisoDePoliza(QStringLiteral("Cheque cancelado con éxito."),
+                            textos_poliza_documento::CancelarPolizaDelPago(QStringLiteral("REPOSICION"), d.folio,
+                                                                           d.tipoPoliza, d.numeroPoliza, d.fecha));
 }
 
 namespace {

@@ -144,7 +144,10 @@ void VentanaRecibo::EliminarRecibo()
     if (respuesta == Respuesta::Si && reciboCargado_ && !ReciboNuevo) {
         Cancelando = true;
         const ResultadoCancelacion c = CancelaCargado();
-        if (!c.ok) ReportaFalla(c.modificado);
+        if (!c.mensaje.isEmpty())
+            Mensaje(c.mensaje, c.ok ? Icono::Informacion : Icono::Exclamacion, windowTitle());
+        else if (!c.ok && !c.rechazada)
+            ReportaFalla(c.modificado);
     }
     LimpiaPantalla();
     txtFolio->clear();

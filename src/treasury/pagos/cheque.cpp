@@ -328,10 +328,11 @@ bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const
     if (!MarcaNoPagado(c, DocumentosAPagarCheque(pagados), {0, {}, {}, folio})) return falla();
     RecordTrace(c, modulo_bitacora::kCheque, accion_bitacora::kCancelacion, TextoBitacoraCheque(folio, textoTotal));
     if (!c.CommitTrans()) return falla();
+    // The cheque stays cancelled with its entry, which is named (see budget/poliza_de_documento.h).
     const DatosCheque& d = guardado->datos;
-    Mensaje(QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza ") + d.tipoPoliza + QLatin1Char('-') +
-                QString::number(d.numeroPoliza) + QLatin1Char(' ') + d.fecha.toString(QStringLiteral("dd/MM/yyyy")) +
-                QStringLiteral(" en Vantrel."),
+    Mensaje(ConAvisoDePoliza(QStringLiteral("Cheque cancelado con éxito."),
+                             textos_poliza_documento::CancelarPolizaDelPago(QStringLiteral("CHEQUE"), folio, d.tipoPoliza,
+                                                                            d.numeroPoliza, d.fecha)),
             Icono::Informacion, kTituloCheque);
     return true;
 }

@@ -324,10 +324,11 @@ bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, c
     RecordTrace(c, modulo_bitacora::kPagoCadenaProductiva, accion_bitacora::kCancelacion,
                 TextoBitacoraPagoCadena(folio, textoTotal));
     if (!t.Confirma()) return false;
+    // The payment stays cancelled with its entry, which is named (see budget/poliza_de_documento.h).
     const DatosPagoCadena& d = guardado->datos;
-    Mensaje(QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza ") + d.tipoPoliza +
-                QLatin1Char('-') + QString::number(d.numeroPoliza) + QLatin1Char(' ') +
-                d.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."),
+    Mensaje(ConAvisoDePoliza(QStringLiteral("Pago Cadena productiva cancelado con éxito."),
+                             textos_poliza_documento::CancelarPolizaDelPago(QStringLiteral("CADENA"), folio, d.tipoPoliza,
+                                                                            d.numeroPoliza, d.fecha)),
             Icono::Informacion, kTituloPagoCadena);
     return true;
 }

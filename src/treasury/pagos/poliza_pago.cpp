@@ -126,6 +126,10 @@ ResultadoPoliza AsientaPagoGuardado(const QString& procedimiento, int32_t folio,
     }
     if (!a.CommitTrans()) return falla(gConexionContable);
     // From here the entry stands: a company commit that fails is completed by the next Generar.
+    if (gEntreConfirmacionesPago && !gEntreConfirmacionesPago()) {
+        deshace();
+        return ResultadoPoliza{};
+    }
     if (!c.CommitTrans()) return falla(gConexion);
     if (r.estado == ResultadoPoliza::Estado::Escrita) RecordTrace(datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
     return r;

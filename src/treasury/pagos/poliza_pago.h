@@ -4,15 +4,30 @@
 // gives the lines.
 //
 // Generar books a stored payout in one order across the two databases (no transaction spans
-// both): the payout is saved and committed first (its folio is then its own for good); then
-// Generar's company transaction re-reads the payout's state and version under its row lock and
-// refuses a cancelled or changed one; the accounting transaction writes the entry with the
-// source key (kind, folio), its number taken by the writer under the type's lock from the
-// number stored on the payout; when the writer gave another number, the payout and its marks
-// take it inside the company transaction; the accounting side commits, then the company side.
-// A crash before the accounting commit leaves the payout stored without an entry (the next
-// Generar books it); one between the two commits leaves an entry whose source key the next
-// Generar finds: it writes the number on the payout and its marks and books nothing twice.
+// both), three commits in all:
+//   1. the payout is saved and committed first, with the marks of what it pays (its folio is
+//      then its own for good): the payout is the claim, and a second payout of the same
+//      documents is refused from here on;
+//   2. Generar's company transaction begins and re-reads the payout's state and version under its
+//      row lock (FOR UPDATE; on SQLite the writing transaction itself), refusing a cancelled or
+//      changed one; a cancel or another Generar of the payout waits here until step 3 ends;
+//   3. the accounting transaction writes the entry with the source key (kind, folio), its number
+//      taken by the writer under the type's lock from the number stored on the payout; when the
+//      writer gave another number, the payout and its marks take it inside the company
+//      transaction; the accounting side commits, then the company side.
+// What each crash point leaves:
+//   - before step 1 commits: nothing (the window still holds the payout);
+//   - between steps 1 and 3's accounting commit: the payout stored without an entry; the next
+//     Generar books it; a cancel then finds no entry under its source key and names none;
+//   - between the accounting and the company commit: an entry whose source key the next Generar
+//     finds (it writes the number on the payout and its marks and books nothing twice). The
+//     payout's version is unchanged, so a window loaded before may still cancel it: the cancel
+//     is the payout's own choice (a payout is cancelled with its entry left standing, and the
+//     user cancels the entry in the accounting product), and it names the entry found under the
+//     source key, whose number may differ from the one stored on the payout
+//     (CancelarPolizaDelPago). A Generar after that cancel refuses the cancelled payout.
+// A payout is never edited once stored (Generar only books it), so no stale save can change what
+// its entry booked.
 
 #include <QDate>
 #include <QString>
@@ -20,6 +35,7 @@
 #include <functional>
 #include <optional>
 
+#include "budget/poliza_de_documento.h"
 #include "budget/poliza_diario.h"
 
 namespace provexa {
@@ -67,6 +83,17 @@ ResultadoPoliza EscribePolizaPago(const QString& procedimiento, int32_t folio, c
 
 // CON_SP_PolizaCheques (cheque folio): the lines of a cheque's entry.
 void RegistraProcedimientosPolizaPago();
+
+// Test seam: when set, called between the accounting commit and the company commit of Generar
+// of a stored payout; false stands for a workstation that dies there (the company transaction is
+// dropped, Generar ends without a word).
+inline std::function<bool()> gEntreConfirmacionesPago;
+
+// The message of a cancelled payout: `texto`, then the entry to cancel when there is one.
+inline QString ConAvisoDePoliza(const QString& texto, const QString& aviso)
+{
+    return aviso.isEmpty() ? texto : texto + QStringLiteral("\n\n") + aviso;
+}
 
 namespace textos_poliza_pago {
 inline const QString kYaExiste = QStringLiteral("Ya existe la póliza. No se genero. Verifique...");

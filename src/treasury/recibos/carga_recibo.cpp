@@ -4,6 +4,7 @@
 
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
+#include "budget/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
@@ -243,10 +244,61 @@ int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QSt
     return std::clamp(cambiadas, -1, 1);
 }
 
+namespace {
+
+// What an entry of this system booked of the receipt, read inside the cancel under its claim:
+// nothing when the receipt may be cancelled, else the refusal. `asentada`: the entry the
+// accounting database holds for it under the day's run (looked up before the transaction).
+std::optional<QString> PolizaQueImpideLaBajaRecibo(sql::Conexion& con, int32_t folio,
+                                                   const std::optional<PolizaAsentada>& asentada, bool& ok)
+{
+    namespace tp = textos_poliza_documento;
+    const QString documento = QStringLiteral("el recibo ") + QString::number(folio);
+    ok = false;
+    const RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT TRIM(COALESCE(SPA_Estatus, '')), COALESCE(SPA_Poliza, 0), "
+                                   "TRIM(COALESCE(SPA_TipoPol, '')), SPA_FechaComprometido FROM COM_VDReciboSolicPago "
+                                   "WHERE SPA_Folio = ?"),
+                    {folio});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    ok = true;
+    if (asentada) return tp::BajaRegistrada(documento, tp::NombrePoliza(*asentada), textos::kEnLugarDeBajaRecibo);
+    // A mark that is neither the exercise ('A') nor none: the day's run has claimed the receipt.
+    const QString estatus = NuloATexto(rs->Campo(0));
+    const bool marcado = NuloALargo(rs->Campo(1)) != 0 || !NuloATexto(rs->Campo(2)).isEmpty();
+    if ((estatus.isEmpty() && marcado) || (estatus != QLatin1String("A") && !estatus.isEmpty()) ||
+        NuloALargo(rs->Campo(1)) < 0)
+        return tp::BajaEnProceso(documento, NuloAFecha(rs->Campo(3)), textos::kEnLugarDeBajaRecibo);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A receipt booked by the official receipts' daily entry (found under the run's source key) or
+// claimed by a run that has not finished is never cancelled: the entry would stay booked. The
+// cancel is refused, naming the entry; a receipt with the amounts in negative reverses it. A
+// receipt exercised with a policy typed on its window (or a payout's) is cancelled as before, and
+// the user is told the policy to cancel in the accounting product, as a cancelled cheque is.
 ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas)
 {
     ResultadoCancelacion c;
     con.LimpiaErrores();
+    // The entry a run committed for it, even one that died before marking it.
+    std::optional<PolizaAsentada> asentada;
+    {
+        const RecordsetRef rs = con.Ejecuta(
+            QStringLiteral("SELECT SPA_FechaComprometido FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {cargado.folio});
+        if (!rs) return c;
+        if (!rs->EOF_()) {
+            const PolizaBuscada b =
+                PolizaDelDocumento(kOrigenPolizaRecibos, NuloAFecha(rs->Campo(0)), QString::number(cargado.folio));
+            if (!b.leida) {
+                c.rechazada = true;
+                return c;
+            }
+            asentada = b.poliza;
+        }
+    }
     if (!con.BeginTrans()) return c;
     const auto falla = [&] {
         con.RollbackTrans();
@@ -257,6 +309,16 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
     if (reclamo <= 0) {
         c.modificado = reclamo == 0;
         return falla();
+    }
+    {
+        bool ok = false;
+        const std::optional<QString> rechazo = PolizaQueImpideLaBajaRecibo(con, cargado.folio, asentada, ok);
+        if (!ok) return falla();
+        if (rechazo) {
+            c.rechazada = true;
+            c.mensaje = *rechazo;
+            return falla();
+        }
     }
     if (!sql::EjecutaProcedimiento(con, QStringLiteral("COM_VD_EliminaDocumento"), {cargado.folio})) return falla();
 
@@ -287,6 +349,9 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
         return falla();
     if (!con.CommitTrans()) return c;
     c.ok = true;
+    if (ejercido)
+        c.mensaje = textos_poliza_documento::CancelarPoliza(
+            textos_poliza_documento::NombrePoliza(cargado.tipoPoliza, cargado.poliza, cargado.fechaEjercido));
     return c;
 }
 

@@ -34,15 +34,25 @@ std::optional<Recibo> CargaReciboAnterior(sql::Conexion& con, int32_t folio, int
 // another workstation meanwhile (recorded on the connection); -1: the statement failed.
 int CambiaEncabezadoCargado(sql::Conexion& con, const Recibo& cargado, const QString& cambios = {});
 
+// The kind under which the official receipts' daily entry records what it books.
+inline const QString kOrigenPolizaRecibos = QStringLiteral("RECIBOS");
+
 struct ResultadoCancelacion {
     bool ok = false;
     bool modificado = false;  // the receipt changed at another workstation since it was loaded
+    // Refused because an entry booked it or its day's run claimed it (`mensaje` names the entry
+    // and what to do instead), or because the accounting database could not be read to know
+    // (already told; `mensaje` empty). Nothing was written.
+    bool rechazada = false;
+    // Cancelled (ok) when exercised: the policy to cancel in the accounting product.
+    QString mensaje;
 };
 // Cancels the loaded receipt in one transaction on `con`: its header goes to 'B' only while it
 // holds the version and status loaded; the budget is given back when its save committed it; each
 // line gets a reversing ledger row (the exercised amount for an exercised receipt) in the group
 // its save wrote (with its programme's names when `programas`, as the earlier window writes
-// them); its invoices are cancelled. Any failure undoes all of it.
+// them); its invoices are cancelled. Any failure undoes all of it. A receipt booked by the
+// official receipts' daily entry, or claimed by a run of its day, is refused (see the cancel).
 ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas = false);
 
 // COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPago, COM_VDObtenerReciboSolicPagoDet and
@@ -52,6 +62,8 @@ void RegistraProcedimientosCargaRecibo();
 namespace textos {
 inline const QString kReferenciaIncluida = QStringLiteral("La referencia ya ha sido incluida en un documento");
 inline const QString kEliminarDocumento = QStringLiteral("Esta seguro de que desea eliminar el documento?");
+inline const QString kEnLugarDeBajaRecibo =
+    QStringLiteral("Para revertirlo capture un recibo con los importes en negativo.");
 }  // namespace textos
 
 }  // namespace provexa::recibos

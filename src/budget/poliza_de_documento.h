@@ -1,0 +1,63 @@
+#pragma once
+// The journal entry that booked a document or a payout, as a cancel looks for it.
+//
+// A daily run records each document it books in the accounting database under its kind and its
+// day (ORIGENPOL), and marks it in the company database. A run that dies between its two commits
+// leaves the entry without the mark, and the document then looks unbooked to the company database
+// alone: a cancel therefore looks the document's key up in the accounting database before it
+// writes anything, and checks the document's own mark (pending or booked) again inside its
+// transaction, under the claim of the version it loaded. Either finds the entry, and the cancel is
+// refused with a message naming it; neither finds it, and no entry books the document (a run that
+// lists it meanwhile waits for the cancel's commit, then finds it cancelled).
+//
+// A payout's entry is recorded under its kind and folio; its cancel names the entry found there.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "budget/poliza_diario.h"
+
+namespace provexa {
+
+// The key under which a daily run of its kind records a document of `dia`.
+QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento);
+
+// The entry a source key names in the accounting database, read on the session's accounting
+// connection (opened for the look-up and closed after it when it was closed).
+struct PolizaBuscada {
+    bool leida = true;        // false: the accounting database could not be opened or read (told)
+    bool consultada = false;  // an accounting database was read (false: the company has none)
+    std::optional<PolizaAsentada> poliza;  // the entry; nothing when none books the source
+};
+PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
+
+// The entry that the daily run of `clase` wrote for `documento` of `dia` (see above).
+PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento);
+
+// The entry of the payout `folio` of kind `clase`.
+PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
+
+namespace textos_poliza_documento {
+// The entry as the messages name it: "D-12 15/03/2026".
+QString NombrePoliza(const QString& tipo, int32_t numero, const QDate& fecha);
+QString NombrePoliza(const PolizaAsentada& p);
+// A cancel refused because an entry booked the document: the document ("la Entrada por
+// Compra 15"), the entry as NombrePoliza names it (or "del día 15/03/2026" when only its day is
+// known), then what to do instead.
+QString BajaRegistrada(const QString& documento, const QString& poliza, const QString& queHacer);
+// A cancel refused because the day's run has claimed the document and not finished: %1 the
+// document, then the day, then what to do instead.
+QString BajaEnProceso(const QString& documento, const QDate& dia, const QString& queHacer);
+// After a payout's cancel: the entry to cancel in the accounting product ("Debe cancelar la
+// póliza D-12 15/03/2026 en Vantrel.").
+QString CancelarPoliza(const QString& nombrePoliza);
+// The same for a cancelled payout of kind `clase`: the entry found under its source key (an
+// interrupted Generar may have written it with another number than the one stored on the
+// payout); the stored one when the accounting database could not tell; nothing when it holds none.
+QString CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo, int32_t numero,
+                              const QDate& fecha);
+}  // namespace textos_poliza_documento
+
+}  // namespace provexa

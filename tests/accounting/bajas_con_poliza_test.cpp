@@ -1,0 +1,321 @@
+// A document that a day's entry booked is never cancelled under that entry, whatever happened to
+// the run that booked it: afterwards, and after the day's next run, what the accounting database
+// books is exactly what the company database says is booked.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "base_poliza_entradas.h"
+#include "accounting/corrida_polizas.h"
+#include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
+#include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/polizas_sin_documentos.h"
+#include "budget/poliza_de_documento.h"
+#include "inventory/receipts/guarda_entrada.h"
+#include "purchasing/acciones_orden_seguimiento.h"
+#include "treasury/recibos/carga_recibo.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+// Where the day's run stopped before the window's cancel.
+enum class FinCorridaBaja {
+    Ninguna,   // it never ran, or died before its accounting commit (both sides rolled back)
+    Entre,     // it died between the accounting and the company commit
+    Completa,  // it committed both sides
+};
+
+struct BajaHecha {
+    bool hecha = false;
+    QString mensaje;  // the refusal (or notice) the window shows
+};
+
+// One kind of booked document of its own folio and day: its cancel, as a window that loaded it
+// before the run makes it, and what each side says about it.
+struct ClaseBaja {
+    const char* origen;
+    std::function<ClasePoliza()> clase;
+    std::function<void(int folio, const QDate& dia)> crea;
+    std::function<void(int folio)> carga;  // the window loads it (before the run)
+    std::function<BajaHecha(int folio)> cancela;
+    std::function<QString(int folio)> documento;  // its part of the source key
+    const char* marcado;  // SQL (folio): 1 when the company database has it live and booked
+    const char* vivo;     // SQL (folio): 1 when it is not cancelled
+    const char* queHacer;  // the start of what the refusal tells to do; empty: refused before any entry
+};
+
+class BajasConPoliza : public PolizaEntradas {
+protected:
+    void SetUp() override
+    {
+        PolizaEntradas::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        recibos::RegistraProcedimientosCargaRecibo();
+    }
+    void TearDown() override
+    {
+        gEntreConfirmacionesPoliza = nullptr;
+        PolizaEntradas::TearDown();
+    }
+
+    std::vector<ClaseBaja> Clases()
+    {
+        return {
+            // A receipt as the receipt window saves it, of an order of its own.
+            {"ENTRADAS", [] { return ClasePolizaEntradas(0); },
+             [this](int folio, const QDate& dia) {
+                 Orden(folio, QStringLiteral("01 02 03"), "100", "16", "116");
+                 Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                        "CEC_Fecha, COC_Folio, PRO_Clave, CEC_Estatus) VALUES (1, 1, ?, ?, ?, 7, 'A')"),
+                         {folio, dia.startOfDay(), folio});
+                 Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                        "CEC_Fecha, DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, DEC_Subtotal, DEC_Total, "
+                                        "ALM_Clave, ORDC_Renglon) VALUES (1, 1, ?, ?, 0, 'P 01', 1, 100, 116, 1, 1)"),
+                         {folio, dia.startOfDay()});
+             },
+             [this](int folio) {
+                 entrada_ = entradas::LeeEntrada(con, folio).entrada;
+                 ASSERT_TRUE(entrada_);
+             },
+             [this](int) {
+                 dialogos.Limpia();
+                 const bool hecha = entradas::CancelaEntrada(*con, *entrada_) == entradas::FinGuardado::Hecho;
+                 return BajaHecha{hecha, dialogos.Textos().join(QLatin1Char('|'))};
+             },
+             [](int folio) { return QStringLiteral("1-%1").arg(folio); },
+             "SELECT CASE WHEN CEC_PolizaGenerada <> 0 AND CEC_Estatus <> 'B' THEN 1 ELSE 0 END FROM "
+             "INV_CuerpoEntradaCompra WHERE CEC_Folio = ?",
+             "SELECT CASE WHEN CEC_Estatus <> 'B' THEN 1 ELSE 0 END FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ?",
+             "Para regresar la mercancía"},
+            {"RECIBOS", [] { return ClasePolizaRO(0); },
+             [this](int folio, const QDate& dia) {
+                 Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, "
+                                        "SPA_Beneficiario, SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, "
+                                        "SPA_CuentaIVA, SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA', '', 0, '', 1, "
+                                        "'2101 01 007', '1190 01', 0)"),
+                         {folio, dia.startOfDay()});
+                 Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, "
+                                        "SPD_CCosto, SPD_Partida, SPD_ImporteActual) VALUES (?, 1, '5101 01 001', "
+                                        "'01 02 03', '211', 250)"),
+                         {folio});
+             },
+             [this](int folio) {
+                 bool ok = false;
+                 recibo_ = recibos::CargaRecibo(*con, folio, QString(), ok);
+                 ASSERT_TRUE(recibo_);
+             },
+             [this](int) {
+                 const recibos::ResultadoCancelacion c = recibos::CancelaRecibo(*con, *recibo_);
+                 return BajaHecha{c.ok, c.mensaje};
+             },
+             [](int folio) { return QString::number(folio); },
+             "SELECT CASE WHEN SPA_Poliza <> 0 AND SPA_Estatus = 'A' THEN 1 ELSE 0 END FROM COM_VDReciboSolicPago "
+             "WHERE SPA_Folio = ?",
+             "SELECT CASE WHEN SPA_Estatus <> 'B' THEN 1 ELSE 0 END FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?",
+             "Para revertirlo"},
+            // A direct order is booked through its payment request, which keeps it from being
+            // cancelled whether or not an entry booked it.
+            {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); },
+             [this](int folio, const QDate& dia) {
+                 Orden(folio, QStringLiteral("01 02 03"), "10", "0", "10");
+                 Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (?, ?)"),
+                         {folio, dia.startOfDay()});
+             },
+             [](int) {},
+             [this](int folio) {
+                 compras::seguimiento::OrdenACancelar o;
+                 o.folio = folio;
+                 const bool hecha = compras::seguimiento::CancelaOrden(*con, o, QDate(2026, 4, 20)) ==
+                                    compras::seguimiento::FinAccionOC::Hecha;
+                 return BajaHecha{hecha, {}};
+             },
+             [](int folio) { return QString::number(folio); },
+             "SELECT CASE WHEN EXISTS (SELECT 1 FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+             "PAG_Estatus = 'T') AND COALESCE(MAX(ORDC_EstatusC), '') <> 'C' THEN 1 ELSE 0 END FROM COM_OrdenCOMPRA "
+             "WHERE SMSC_FolioORC = ?",
+             "SELECT CASE WHEN COALESCE(MAX(ORDC_EstatusC), '') <> 'C' THEN 1 ELSE 0 END FROM COM_OrdenCOMPRA "
+             "WHERE SMSC_FolioORC = ?",
+             ""},
+        };
+    }
+
+    // The entry the accounting database holds for the document: 0 when none.
+    int Asentada(const ClaseBaja& k, int folio, const QDate& dia)
+    {
+        return ValorContable(QStringLiteral("SELECT COALESCE(MAX(PNPOL), 0) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN = ?"),
+                             {QString::fromLatin1(k.origen), OrigenDocumentoDelDia(dia, k.documento(folio))})
+            .toInt();
+    }
+    int DelDocumento(const char* sql, int folio)
+    {
+        const int marcas = int(QString::fromLatin1(sql).count(QLatin1Char('?')));
+        QVariantList v;
+        for (int i = 0; i < marcas; ++i) v << folio;
+        return Valor(QString::fromLatin1(sql), v).toInt();
+    }
+
+    std::optional<entradas::EntradaCompra> entrada_;
+    std::optional<recibos::Recibo> recibo_;
+};
+
+TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorridaHayaMuerto)
+{
+    int caso = 0;
+    for (const FinCorridaBaja fin : {FinCorridaBaja::Ninguna, FinCorridaBaja::Entre, FinCorridaBaja::Completa}) {
+        for (const ClaseBaja& k : Clases()) {
+            SCOPED_TRACE(std::string(k.origen) + " " + std::to_string(int(fin)));
+            // A day and a document of its own.
+            const QDate dia = kDiaEntradas.addDays(caso);
+            const int folio = 800 + caso++;
+            DatosCorridaPolizas datos = Datos(1, 1);
+            datos.inicio = datos.fin = dia;
+            k.crea(folio, dia);
+            // A window loads the document, then the day's run books it (or dies).
+            k.carga(folio);
+            ASSERT_FALSE(HasFatalFailure());
+            if (fin != FinCorridaBaja::Ninguna) {
+                if (fin == FinCorridaBaja::Entre) gEntreConfirmacionesPoliza = [] { return false; };
+                dialogos.Limpia();
+                CorrePolizasDiarias(k.clase(), datos);
+                gEntreConfirmacionesPoliza = nullptr;
+            }
+            const int poliza = Asentada(k, folio, dia);
+            ASSERT_EQ(poliza != 0, fin != FinCorridaBaja::Ninguna) << dialogos.Textos().join('|').toStdString();
+
+            // The window's cancel: refused while an entry books the document, naming it and what
+            // to do instead.
+            BajaHecha baja = k.cancela(folio);
+            const bool nuestra = *k.queHacer != 0;
+            if (nuestra && fin == FinCorridaBaja::Completa) {
+                // The run's marks changed it under the window: refused as changed. Loaded again,
+                // it is refused for its entry.
+                EXPECT_FALSE(baja.hecha);
+                EXPECT_EQ(baja.mensaje, QString());
+                k.carga(folio);
+                baja = k.cancela(folio);
+            }
+            EXPECT_EQ(baja.hecha, nuestra && poliza == 0) << baja.mensaje.toStdString();
+            if (nuestra && poliza != 0) {
+                const QString nombre = textos_poliza_documento::NombrePoliza(QStringLiteral("D"), poliza, dia);
+                EXPECT_TRUE(baja.mensaje.contains(QStringLiteral("la póliza ") + nombre + QStringLiteral(" ya lo registró")))
+                    << baja.mensaje.toStdString();
+                EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer))) << baja.mensaje.toStdString();
+            }
+            EXPECT_EQ(DelDocumento(k.vivo, folio), baja.hecha ? 0 : 1);
+
+            // The day's next run completes or books what is live, and nothing else: accounting
+            // books the document exactly when the company database has it booked.
+            dialogos.Limpia();
+            CorrePolizasDiarias(k.clase(), datos);
+            const int despues = Asentada(k, folio, dia);
+            EXPECT_EQ(despues != 0, DelDocumento(k.marcado, folio) == 1) << dialogos.Textos().join('|').toStdString();
+            EXPECT_EQ(despues != 0, !baja.hecha);
+            if (poliza != 0) {
+                EXPECT_EQ(despues, poliza);
+            }
+            EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
+                                    {QString::fromLatin1(k.origen), dia.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')})
+                          .toInt(),
+                      baja.hecha ? 0 : 1);
+        }
+    }
+}
+
+// A document under a run's claim that has not finished (its pending mark) is refused too,
+// naming the day; nothing is written.
+TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
+{
+    const std::vector<std::pair<const char*, const char*>> pendientes = {
+        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 2 WHERE CEC_Folio = ?"},
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_TipoPol = 'D', SPA_Poliza = -1 WHERE SPA_Folio = ?"},
+    };
+    int folio = 900;
+    for (const ClaseBaja& k : Clases()) {
+        const auto p = std::find_if(pendientes.cbegin(), pendientes.cend(),
+                                    [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
+        if (p == pendientes.cend()) continue;
+        SCOPED_TRACE(k.origen);
+        ++folio;
+        k.crea(folio, kDiaEntradas);
+        Ejecuta(QString::fromLatin1(p->second), {folio});
+        k.carga(folio);
+        ASSERT_FALSE(HasFatalFailure());
+        const BajaHecha baja = k.cancela(folio);
+        EXPECT_FALSE(baja.hecha);
+        EXPECT_TRUE(baja.mensaje.contains(QStringLiteral("la póliza del día 06/04/2026 lo está registrando")))
+            << baja.mensaje.toStdString();
+        EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer)));
+        EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
+    }
+}
+
+// A company whose data already hold a booked document cancelled behind its entry (by an older
+// version, or outside the system): every run of the kind over that day names the entry and the
+// documents gone.
+TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
+{
+    struct Ida {
+        const char* origen;
+        std::function<ClasePoliza()> clase;
+        std::function<void(int folio, const QDate& dia)> crea;
+        std::function<QString(int folio)> documento;
+        const char* baja;  // SQL (folio): the document goes
+    };
+    std::vector<Ida> idas;
+    const std::vector<std::pair<const char*, const char*>> bajas = {
+        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = ?"},
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = ?"},
+        {"OCDIRECTAS", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"},
+    };
+    for (const ClaseBaja& k : Clases()) {
+        const auto b = std::find_if(bajas.cbegin(), bajas.cend(), [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
+        idas.push_back({k.origen, k.clase, k.crea, k.documento, b->second});
+    }
+    // A cash-office day's payment, deleted from its day.
+    Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_CtaCajaPagadora = '1101 01'"));
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {kDiaEntradas.startOfDay()});
+    idas.push_back({"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
+                    [this](int folio, const QDate& dia) {
+                        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, "
+                                               "CPD_FolioDoc, CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES "
+                                               "(?, 2, 2026, ?, '2101 01 007', 10, '')"),
+                                {dia.startOfDay(), folio});
+                    },
+                    [](int folio) { return QStringLiteral("2-2026-%1-").arg(folio); },
+                    "DELETE FROM CXP_CajaPagadoraPagoDet WHERE CPD_FolioDoc = ?"});
+    int folio = 950;
+    for (const Ida& k : idas) {
+        SCOPED_TRACE(k.origen);
+        ++folio;
+        // Two documents of the day: one stays, one goes.
+        k.crea(folio, kDiaEntradas);
+        k.crea(folio + 10, kDiaEntradas);
+        dialogos.Limpia();
+        ASSERT_EQ(CorrePolizasDiarias(k.clase(), Datos(1, 1)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const int poliza = ValorContable(QStringLiteral("SELECT MAX(PNPOL) FROM ORIGENPOL WHERE OCLASE = ?"),
+                                         {QString::fromLatin1(k.origen)})
+                               .toInt();
+        Ejecuta(QString::fromLatin1(k.baja), {folio});
+
+        dialogos.Limpia();
+        CorrePolizasDiarias(k.clase(), Datos(1, 1));
+        EXPECT_EQ(dialogos.Textos().last(),
+                  textos_polizas::kSinDocumentos.arg(textos_poliza_documento::NombrePoliza(QStringLiteral("D"), poliza,
+                                                                                          kDiaEntradas) +
+                                                     QStringLiteral(": ") + k.documento(folio)));
+        // One report: the other kinds' entries are not this kind's to name.
+        EXPECT_EQ(dialogos.Textos().size(), 2);
+    }
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(BajasConPoliza);
