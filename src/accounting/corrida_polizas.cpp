@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "accounting/polizas_sin_documentos.h"
 #include "budget/enlace_contable.h"
 #include "budget/poliza_diario.h"
 #include "core/basedatos.h"
@@ -764,13 +763,6 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
             Mensaje(CierreCorrida(clase, datos, escritas), Icono::Informacion, clase.caption);
         else if (r.completadas == 0)
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
-        // Entries of the range whose documents were cancelled or removed since they were booked.
-        if (ConexionContableAbierta()) {
-            const std::optional<QStringList> sinDocumentos = PolizasSinDocumentos(clase.origen, datos.inicio, datos.fin);
-            if (sinDocumentos && !sinDocumentos->isEmpty())
-                Mensaje(textos_polizas::kSinDocumentos.arg(sinDocumentos->join(QLatin1Char('\n'))), Icono::Exclamacion,
-                        clase.caption);
-        }
     }
 
     gMantenerConexionContable = mantenia;

@@ -15,7 +15,6 @@
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
-#include "accounting/polizas_sin_documentos.h"
 #include "budget/poliza_de_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -194,9 +193,9 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
             // to do instead.
             BajaHecha baja = k.cancela(folio);
             const bool nuestra = *k.queHacer != 0;
-            if (nuestra && fin == FinCorridaBaja::Completa) {
-                // The run's marks changed it under the window: refused as changed. Loaded again,
-                // it is refused for its entry.
+            if (nuestra && fin != FinCorridaBaja::Ninguna) {
+                // The run's claim (committed before its entry) or its marks changed it under the
+                // window: refused as changed. Loaded again, it is refused for its entry.
                 EXPECT_FALSE(baja.hecha);
                 EXPECT_EQ(baja.mensaje, QString());
                 k.carga(folio);
@@ -254,65 +253,6 @@ TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
             << baja.mensaje.toStdString();
         EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer)));
         EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
-    }
-}
-
-// A company whose data already hold a booked document cancelled behind its entry (by an older
-// version, or outside the system): every run of the kind over that day names the entry and the
-// documents gone.
-TEST_P(BajasConPoliza, LaCorridaNombraLasPolizasCuyosDocumentosYaNoEstan)
-{
-    struct Ida {
-        const char* origen;
-        std::function<ClasePoliza()> clase;
-        std::function<void(int folio, const QDate& dia)> crea;
-        std::function<QString(int folio)> documento;
-        const char* baja;  // SQL (folio): the document goes
-    };
-    std::vector<Ida> idas;
-    const std::vector<std::pair<const char*, const char*>> bajas = {
-        {"ENTRADAS", "UPDATE INV_CuerpoEntradaCompra SET CEC_Estatus = 'B' WHERE CEC_Folio = ?"},
-        {"RECIBOS", "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = 'B' WHERE SPA_Folio = ?"},
-        {"OCDIRECTAS", "UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"},
-    };
-    for (const ClaseBaja& k : Clases()) {
-        const auto b = std::find_if(bajas.cbegin(), bajas.cend(), [&](const auto& x) { return qstrcmp(x.first, k.origen) == 0; });
-        idas.push_back({k.origen, k.clase, k.crea, k.documento, b->second});
-    }
-    // A cash-office day's payment, deleted from its day.
-    Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_CtaCajaPagadora = '1101 01'"));
-    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {kDiaEntradas.startOfDay()});
-    idas.push_back({"PAGOSCAJA", [] { return ClasePolizaPagosCaja(); },
-                    [this](int folio, const QDate& dia) {
-                        Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, "
-                                               "CPD_FolioDoc, CPD_CtaProveedor, CPD_Total, CPD_Estatus) VALUES "
-                                               "(?, 2, 2026, ?, '2101 01 007', 10, '')"),
-                                {dia.startOfDay(), folio});
-                    },
-                    [](int folio) { return QStringLiteral("2-2026-%1-").arg(folio); },
-                    "DELETE FROM CXP_CajaPagadoraPagoDet WHERE CPD_FolioDoc = ?"});
-    int folio = 950;
-    for (const Ida& k : idas) {
-        SCOPED_TRACE(k.origen);
-        ++folio;
-        // Two documents of the day: one stays, one goes.
-        k.crea(folio, kDiaEntradas);
-        k.crea(folio + 10, kDiaEntradas);
-        dialogos.Limpia();
-        ASSERT_EQ(CorrePolizasDiarias(k.clase(), Datos(1, 1)).polizas, 1) << dialogos.Textos().join('|').toStdString();
-        const int poliza = ValorContable(QStringLiteral("SELECT MAX(PNPOL) FROM ORIGENPOL WHERE OCLASE = ?"),
-                                         {QString::fromLatin1(k.origen)})
-                               .toInt();
-        Ejecuta(QString::fromLatin1(k.baja), {folio});
-
-        dialogos.Limpia();
-        CorrePolizasDiarias(k.clase(), Datos(1, 1));
-        EXPECT_EQ(dialogos.Textos().last(),
-                  textos_polizas::kSinDocumentos.arg(textos_poliza_documento::NombrePoliza(QStringLiteral("D"), poliza,
-                                                                                          kDiaEntradas) +
-                                                     QStringLiteral(": ") + k.documento(folio)));
-        // One report: the other kinds' entries are not this kind's to name.
-        EXPECT_EQ(dialogos.Textos().size(), 2);
     }
 }
 
