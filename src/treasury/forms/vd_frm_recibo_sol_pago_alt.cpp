@@ -1111,8 +1111,22 @@ void VDfrmReciboSolPagoAlt::Guarda()
         QuitaEjercido(p, baja);
         return;
     }
-    // A stored receipt is saved again only to exercise a committed one.
-    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja || CambioEjercido) return;
+    // A stored receipt is saved again only to exercise a committed one. Anything else is not
+    // saved, and the status line says why; what was typed stays on the screen.
+    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja) {
+        const QString folio = QStringLiteral("No se guardó el recibo oficial %1: ").arg(p.recibo.folio);
+        if (baja)
+            Aviso(folio + QStringLiteral("está dado de baja."));
+        else if (ejercido)
+            Aviso(folio + QStringLiteral("ya está ejercido (Cambio le quita los datos de la póliza)."));
+        else if (chkEjercer->isChecked()) {
+            Aviso(folio + QStringLiteral("para ejercerlo falta la fecha de ejercido."));
+            txtDato[dato::kFechaEjercido]->setFocus();
+        } else
+            Aviso(folio + QStringLiteral("ya está comprometido; para ejercerlo marque \"Saldo Ejercido\" y teclee "
+                                         "la póliza y la fecha de ejercido."));
+        return;
+    }
     LiberaFolios();
     Recibo r = p.recibo;
     r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
