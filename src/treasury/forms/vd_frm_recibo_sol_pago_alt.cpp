@@ -1105,28 +1105,12 @@ void VDfrmReciboSolPagoAlt::Guarda()
         return;
     }
     const bool comprometido = lblComprometido->isVisibleTo(this);
-    const bool ejercido = lblActualizado->isVisibleTo(this);
     const bool baja = lblBaja->isVisibleTo(this);
     if (CambioEjercido) {
         QuitaEjercido(p, baja);
         return;
     }
-    // A stored receipt is saved again only to exercise a committed one. Anything else is not
-    // saved, and the status line says why; what was typed stays on the screen.
-    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja) {
-        const QString folio = QStringLiteral("No se guardó el recibo oficial %1: ").arg(p.recibo.folio);
-        if (baja)
-            Aviso(folio + QStringLiteral("está dado de baja."));
-        else if (ejercido)
-            Aviso(folio + QStringLiteral("ya está ejercido (Cambio le quita los datos de la póliza)."));
-        else if (chkEjercer->isChecked()) {
-            Aviso(folio + QStringLiteral("para ejercerlo falta la fecha de ejercido."));
-            txtDato[dato::kFechaEjercido]->setFocus();
-        } else
-            Aviso(folio + QStringLiteral("ya está comprometido; para ejercerlo marque \"Saldo Ejercido\" y teclee "
-                                         "la póliza y la fecha de ejercido."));
-        return;
-    }
+    if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
     Recibo r = p.recibo;
     r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
