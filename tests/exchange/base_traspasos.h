@@ -50,6 +50,25 @@ protected:
         for (const QString& l : lineas) f.write(CodificaAnsi(l + QStringLiteral("\r\n")));
         return ruta;
     }
+    // The same in UTF-8, for blanks Windows-1252 has no byte for (a thin space).
+    QString ArchivoUtf8(const QString& nombre, const QStringList& lineas)
+    {
+        const QString ruta = QDir(carpeta.path()).filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : lineas) f.write((l + QStringLiteral("\r\n")).toUtf8());
+        return ruta;
+    }
+    // The blanks a number of a loader's file may come padded with: a plain space, a tab, a
+    // non-breaking space (byte A0 of a Windows-1252 file) and a thin space (UTF-8 only).
+    static std::vector<QChar> BlancosDeRelleno()
+    {
+        return {QLatin1Char(' '), QLatin1Char('\t'), QChar(0x00A0), QChar(0x2009)};
+    }
+    QString ArchivoConBlanco(const QString& nombre, const QStringList& lineas, QChar blanco)
+    {
+        return blanco == QChar(0x2009) ? ArchivoUtf8(nombre, lineas) : Archivo(nombre, lineas);
+    }
     // The rows of a query, each as its columns joined by "|" (marks as 1/0, Null as nothing).
     QStringList Filas(const QString& consulta, sql::ConexionRef c = {})
     {

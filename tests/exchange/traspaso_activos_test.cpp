@@ -95,6 +95,8 @@ TEST_P(TraspasoDeActivos, PersonalConLineaErronea)
          "La clave especificada debe ser numérica y mayor que cero (0)"},
         {Empleado("0005", "X3", "000007", QStringLiteral("DIRECCION")), "La Dirección especificada debe ser numérica"},
         {Empleado("0005", "03", "      ", QStringLiteral("SIN DEPTO")), "El Departamento especificado debe ser numérica"},
+        {Empleado("0005", "-3", "000007", QStringLiteral("NEGATIVA")),
+         "la dirección (columnas 5-6) debe ser un número mayor o igual a cero y tiene \"-3\""},
     };
     Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (9, 'ANTES')"));
     for (const Caso& c : casos) {
@@ -135,7 +137,12 @@ TEST_P(TraspasoDeActivos, Personal)
     ASSERT_TRUE(r.hecho);
     EXPECT_EQ(dialogos.Textos(),
               (QStringList{QStringLiteral("La Dirección y Departamento especificado no existen. LINEA 3"),
-                           QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 2\nLíneas leídas: 4")}));
+                           QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 2\nLíneas leídas: 4\n"
+                                          "Líneas que no se cargaron:\n"
+                                          "Línea 3: la dirección 4 con el departamento 1 no existe (Catálogos - "
+                                          "Direcciones y Departamentos)\n"
+                                          "Línea 4: el empleado 1 ya existe")}));
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
     EXPECT_EQ(Filas(QStringLiteral("SELECT P.CAT_Clave, P.CAT_Nombre, P.CAT_Eliminado, D.DYD_ClaveDire, D.DYD_ClaveDepa "
                                    "FROM GEN_Personal P JOIN GEN_PersonalDpto D ON D.CAT_Clave = P.CAT_Clave "
                                    "ORDER BY P.CAT_Clave")),
@@ -145,7 +152,40 @@ TEST_P(TraspasoDeActivos, Personal)
     ASSERT_TRUE(Corre(ArchivoActivos::Personal, {}, true).hecho);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 0 REGISTROS. FALLIDOS 0\nLíneas leídas: 0")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Informacion);
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Personal")), QStringList{"0"});
+}
+
+// Keys padded with any blank the file's check accepts are the keys the employee and his
+// assignment get, never 0.
+TEST_P(TraspasoDeActivos, ClavesConCualquierBlancoSeLeenComoLasAceptaLaRevision)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Eliminado) VALUES (1, 'INV-001', 0)"));
+    for (const QChar blanco : BlancosDeRelleno()) {
+        const QString b(blanco);
+        const QString personal = ArchivoConBlanco(
+            QStringLiteral("personal.txt"),
+            {Linea({{1, b + QStringLiteral("  5")}, {5, b + QStringLiteral("3")}, {7, b + QStringLiteral("    7")},
+                    {13, QStringLiteral("PEREZ JUAN")}})},
+            blanco);
+        const QString asignaciones = ArchivoConBlanco(
+            QStringLiteral("asignaciones.txt"), {Linea({{1, QStringLiteral("INV-001")}, {11, b + QStringLiteral("  5")}})},
+            blanco);
+        for (const auto& [tipo, ruta] : {std::pair{ArchivoActivos::Personal, personal},
+                                         std::pair{ArchivoActivos::Asignaciones, asignaciones}}) {
+            dialogos.Limpia();
+            std::vector<QVariantList> llamadas;
+            ASSERT_TRUE(LeeTraspasoActivos(tipo, ruta, llamadas)) << int(blanco.unicode());
+            ASSERT_TRUE(TraspasaActivos(*con, tipo, llamadas, true).hecho) << int(blanco.unicode());
+            EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Informacion) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(Filas(QStringLiteral("SELECT P.CAT_Clave, D.DYD_ClaveDire, D.DYD_ClaveDepa, A.INV_Clave FROM "
+                                       "GEN_Personal P JOIN GEN_PersonalDpto D ON D.CAT_Clave = P.CAT_Clave JOIN "
+                                       "INV_Asigna A ON A.INV_Usuario = P.CAT_Clave")),
+                  QStringList{QStringLiteral("5|3|000007|1")})
+            << int(blanco.unicode());
+        Ejecuta(QStringLiteral("DELETE FROM INV_Asigna"));
+    }
 }
 
 // A run cut short after its delete and first employee (the connection lost) leaves the table as
@@ -180,7 +220,10 @@ TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
     ASSERT_TRUE(Corre(ArchivoActivos::Activos, archivo).hecho);
     ASSERT_TRUE(Corre(ArchivoActivos::Activos, archivo, true).hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 1\nLíneas leídas: 3")});
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS. FALLIDOS 1\nLíneas leídas: 3\n"
+                                         "Líneas que no se cargaron:\n"
+                                         "Línea 3: el grupo 5 no existe (Activo fijo - Grupos)")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
     EXPECT_EQ(Activos(),
               (QStringList{QStringLiteral("1|INV-001|SILLA SECRETARIAL|1|1|0|1|1|3|7|DE LA SALA 2|almacen"),
                            QStringLiteral("2|INV-002|ESCRITORIO|||0|1|1|3|7|DE LA SALA 2|almacen")}));
@@ -238,7 +281,11 @@ TEST_P(TraspasoDeActivos, ActivosYAsignaciones)
                        Asignacion(QStringLiteral("INV-001"), QStringLiteral("0001"))})
                     .hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 3\nLíneas leídas: 4")});
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 1 REGISTROS. FALLIDOS 3\nLíneas leídas: 4\n"
+                                         "Líneas que no se cargaron:\n"
+                                         "Línea 2: No existe un activo con el número de inventario INV-999.\n"
+                                         "Línea 3: el empleado 99 no existe (Activo fijo - Personal)\n"
+                                         "Línea 4: el activo INV-001 ya está asignado al empleado 1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT INV_Clave, INV_Usuario FROM INV_Asigna")), QStringList{"1|1"});
     EXPECT_EQ(Activos()[0].section(QLatin1Char('|'), -1), QStringLiteral("sin almacen"));
     EXPECT_EQ(Activos()[1].section(QLatin1Char('|'), -1), QStringLiteral("almacen"));

@@ -7,10 +7,20 @@
 #include <QDir>
 #include <QFile>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+
 #include "base_traspasos.h"
 #include "catalogs/productos.h"
+#include "core/forms/registro_formas.h"
 #include "core/sesion.h"
+#include "exchange/forms/formas_intercambio.h"
+#include "exchange/forms/ztraspaso_catalogos.h"
 #include "exchange/traspasos/traspaso_catalogos.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/programa/carpeta.h"
 
 using namespace provexa;
 using namespace provexa::traspasos;
@@ -68,12 +78,17 @@ TEST_P(TraspasoDeCatalogos, Productos)
     QStringList avances;
     const ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos, false, [&](const QString& t) { avances << t; });
     ASSERT_TRUE(r.hecho);
-    // The repeated code is a duplicate; the product of a subline the catalogue lacks is told apart.
+    // The repeated code is a duplicate; the product of a subline the catalogue lacks is told apart;
+    // each line left out is named with why, under a warning.
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :1\n"
                                          "Sin su línea o sublínea en el catálogo (no se cargaron): 1\n"
-                                         "Líneas leídas: 7 (2 en blanco, de encabezado o con clave 0, que no se cargan)")});
+                                         "Líneas leídas: 7 (2 en blanco, de encabezado o con clave 0, que no se cargan)\n"
+                                         "Líneas que no se cargaron:\n"
+                                         "Línea 5: el código 01 001 ya viene en la línea 3\n"
+                                         "Línea 6: la sublínea 9 de la línea 1 no está en el catálogo")});
     EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("FIN"));
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
     const QStringList esperados = {QStringLiteral("01 001|TORNILLO 1/4|1|1|0|1|3"),
                                    QStringLiteral("01 002|TUERCA DACERO|1|1|0|1|3"),
                                    raro + QStringLiteral("|CODIGO FUERA DE FORMATO|1|1|0|1|3")};
@@ -184,7 +199,10 @@ TEST_P(TraspasoDeCatalogos, Proveedores)
     ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, false).hecho);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PROVEEDORES,  Duplicados ignorados :1\n"
-                                         "Líneas leídas: 4 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
+                                         "Líneas leídas: 4 (1 en blanco, de encabezado o con clave 0, que no se cargan)\n"
+                                         "Líneas que no se cargaron:\n"
+                                         "Línea 2: el proveedor 7 ya existe (clave repetida)")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
     EXPECT_EQ(Filas(consulta),
               (QStringList{QStringLiteral("7|VIEJO|||0||||1|0"),
                            QStringLiteral("12|OHARA SA|GUADALAJARA|Jalisco|14|México|OHA010203AB1|33-1234|1|2"),
@@ -195,6 +213,7 @@ TEST_P(TraspasoDeCatalogos, Proveedores)
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PROVEEDORES,  Duplicados ignorados :0\n"
                                          "Líneas leídas: 4 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Informacion);
     EXPECT_EQ(Filas(consulta).first(), QStringLiteral("7|NUEVO|TEPIC, NAY.||14|México|NUE010101AA1|33-1234|1|2"));
 }
 
@@ -306,7 +325,10 @@ TEST_P(TraspasoDeCatalogos, LineasYSublineas)
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :1\n"
                                          "Sin su linea en el catálogo (no se cargaron): 1\n"
-                                         "Líneas leídas: 5 (1 en blanco, de encabezado o con clave 0, que no se cargan)")});
+                                         "Líneas leídas: 5 (1 en blanco, de encabezado o con clave 0, que no se cargan)\n"
+                                         "Líneas que no se cargaron:\n"
+                                         "Línea 4: la partida 1 de la linea 2 ya viene antes en el archivo\n"
+                                         "Línea 5: la partida 3 no tiene antes en el archivo su linea 9")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave = 2")),
               QStringList{QStringLiteral("2|HERRAMIENTAS|1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave = 2 "
@@ -339,6 +361,105 @@ TEST_P(TraspasoDeCatalogos, LineasConNivelesInferioresPropiosNoSeBorran)
                                          "antes de cargar el archivo, y 2 registro(s) de concepto o detalle dependen de "
                                          "ellas; el archivo no los trae y se perderían.")});
     EXPECT_EQ(Filas(inferiores) + Filas(QStringLiteral("SELECT LIN_Clave FROM GEN_Linea")), antes);
+}
+
+// A number padded with any blank the file's check accepts is read as that same number by the
+// loader: the product lands on its line and subline, never on 0.
+TEST_P(TraspasoDeCatalogos, UnNumeroConCualquierBlancoSeLeeComoLoAceptaLaRevision)
+{
+    for (const QChar blanco : BlancosDeRelleno()) {
+        const QString b(blanco);
+        ArchivoConBlanco(QStringLiteral("CATPROD.TXT"),
+                         {Linea({{1, b + b + QStringLiteral("1")},
+                                 {5, b + QStringLiteral("1")},
+                                 {8, QStringLiteral("01 001")},
+                                 {24, QStringLiteral("TORNILLO")}})},
+                         blanco);
+        ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho) << int(blanco.unicode());
+        EXPECT_EQ(Productos(), QStringList{QStringLiteral("01 001|TORNILLO|1|1|0|1|3")}) << int(blanco.unicode());
+        EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Informacion) << int(blanco.unicode());
+    }
+}
+
+// Keys the loaders may not create: a negative one refuses the file naming its line; a line key
+// of 0 or below is skipped as ever, and the closing message names the line.
+TEST_P(TraspasoDeCatalogos, UnaClaveQueNoSePuedeCrearSeNombraConSuLinea)
+{
+    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0; "
+                           "DELETE FROM GEN_SubSubSubLinea WHERE SSL_Clave <> 0 OR SSS_Clave <> 0; "
+                           "DELETE FROM GEN_SubSubLinea WHERE SSL_Clave <> 0"));
+    gNomLinea = QStringLiteral("Línea");
+    const QString linea2 = Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA")}});
+    struct Caso {
+        CatalogoTraspaso tipo;
+        QString linea;
+        bool hecho;
+        QString dicho;  // the line as the refusal or the closing message names it
+    } const casos[] = {
+        {CatalogoTraspaso::Lineas, Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral("-1")}, {8, QStringLiteral("NEGATIVA")}}),
+         false,
+         QStringLiteral("Línea 2: la clave de la sublínea (columnas 5-6) debe ser un número mayor o igual a cero y "
+                        "tiene \"-1\"")},
+        {CatalogoTraspaso::Productos, Producto(1, -1, QStringLiteral("01 002"), QStringLiteral("TUERCA")), false,
+         QStringLiteral("Línea 2: la clave de la sublínea (columnas 5-6) debe ser un número mayor o igual a cero y "
+                        "tiene \"-1\"")},
+        {CatalogoTraspaso::Lineas, Linea({{1, QStringLiteral("  0")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("CERO")}}),
+         true, QStringLiteral("Línea 2: la clave de la línea (columnas 1-3) es 0: una clave que no es mayor que cero no se carga")},
+        {CatalogoTraspaso::Productos, Producto(-1, 1, QStringLiteral("01 002"), QStringLiteral("TUERCA")), true,
+         QStringLiteral("Línea 2: la clave de la línea (columnas 1-3) es -1: una clave que no es mayor que cero no se carga")},
+    };
+    for (const Caso& c : casos) {
+        const QString primera = c.tipo == CatalogoTraspaso::Lineas
+                                    ? linea2
+                                    : Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO"));
+        Archivo(ArchivoCatalogoTraspaso(c.tipo), {primera, c.linea});
+        EXPECT_EQ(Corre(c.tipo).hecho, c.hecho) << c.linea.toStdString();
+        ASSERT_EQ(dialogos.Textos().size(), 1);
+        EXPECT_TRUE(dialogos.Textos()[0].endsWith(QLatin1Char('\n') + c.dicho)) << dialogos.Textos()[0].toStdString();
+        EXPECT_EQ(dialogos.mostrados[0].icono, c.hecho ? Icono::Exclamacion : Icono::Critico);
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_SubLinea WHERE SLI_Clave < 0 OR LIN_Clave < 0")),
+              QStringList{"0"});
+}
+
+// The window's start and end times are those of one run: a refused run's message shows its start
+// with no end yet, and a good run's closing message shows its own end, never an earlier run's.
+TEST_P(TraspasoDeCatalogos, VentanaConInicioYFinDeLaMismaCorrida)
+{
+    RegistraFormasIntercambio();
+    const QString ruta = QDir(CarpetaPrograma()).filePath(QStringLiteral("CATPROD.TXT"));
+    const auto escribe = [&](const QString& linea) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(CodificaAnsi(linea + QStringLiteral("\r\n")));
+    };
+    QPointer<QWidget> w = AbreForma(QStringLiteral("ZTraspasoPROD"));
+    auto* forma = qobject_cast<ZTraspasoCatalogo*>(w.data());
+    ASSERT_TRUE(forma);
+    QStringList horas;  // start and end shown with each message of a run
+    dialogos.contesta = [&](const MensajeCaja& m) -> std::optional<Respuesta> {
+        if (m.botones == Botones::SiNo) return Respuesta::Si;
+        horas << forma->lblTini->text() + QLatin1Char('-') + forma->lblTfin->text();
+        return std::nullopt;
+    };
+    escribe(QStringLiteral("  1  X 01 001"));
+    forma->btnPROCESAR->click();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(horas.size(), 1);
+    const QRegularExpression hora(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(hora.match(horas[0].section(QLatin1Char('-'), 0, 0)).hasMatch()) << horas[0].toStdString();
+    EXPECT_EQ(horas[0].section(QLatin1Char('-'), 1), QString()) << horas[0].toStdString();
+    EXPECT_TRUE(hora.match(forma->lblTfin->text()).hasMatch());
+
+    forma->lblTfin->setText(QStringLiteral("anterior"));
+    escribe(Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO")));
+    forma->btnPROCESAR->click();
+    ASSERT_EQ(horas.size(), 2);
+    EXPECT_TRUE(hora.match(horas[1].section(QLatin1Char('-'), 1)).hasMatch()) << horas[1].toStdString();
+    dialogos.contesta = {};
+    QFile::remove(ruta);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
 
 PROVEXA_INSTANCIA_MOTORES(TraspasoDeCatalogos);

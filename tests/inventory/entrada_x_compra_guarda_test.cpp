@@ -3,10 +3,12 @@
 // Cancel ("Baja") cancels it.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "core/clave_supervisor.h"
 #include "core/forms/registro_formas.h"
+#include "core/parametros.h"
 #include "core/version_documento.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/base_orden_entrada.h"
@@ -43,7 +45,11 @@ protected:
 
 TEST_P(VentanaGuardaEntrada, OrdenTecleadaYGuardada)
 {
-    Orden(700, {{1, "A1", "10", "100", "0", "0", "2"}, {2, "B2", "4", "50"}});
+    // Without the tax apart, the save stores each unit cost with its tax: the grid shows it and
+    // the status line says so, with the folio, the lines and the total.
+    const auto restaura = qScopeGuard([antes = Parametros().PAR_SepararIVA] { Parametros().PAR_SepararIVA = antes; });
+    Parametros().PAR_SepararIVA = false;
+    Orden(700, {{1, "A1", "10", "100", "0", "0", "2"}, {2, "B2", "4", "48.50"}});
     EntradaXCompra* f = Abre();
     ASSERT_TRUE(f);
     NuevaConOrden(f, "700");
@@ -54,6 +60,11 @@ TEST_P(VentanaGuardaEntrada, OrdenTecleadaYGuardada)
     f->Guardar();
     EXPECT_FALSE(f->Cambiado());
     EXPECT_FALSE(f->MensajeALTA->isVisibleTo(f));
+    EXPECT_EQ(f->Rejilla().Celda(1, col::kCosto), QStringLiteral("56.2600"));
+    ASSERT_FALSE(dialogos.avisos.isEmpty());
+    EXPECT_EQ(dialogos.avisos.last(),
+              QStringLiteral("Entrada por compra 1 guardada: 2 renglón(es), total 1,153.04. Costos unitarios guardados "
+                             "con su impuesto incluido (renglón 1: 100.0000 a 116.0000; renglón 2: 48.5000 a 56.2600)."));
     EXPECT_EQ(LineaOrden(700, 1), QStringLiteral("8|0"));
     EXPECT_EQ(LineaOrden(700, 2), QStringLiteral("4|0"));
     EXPECT_EQ(EstatusOrden(700), QStringLiteral("T"));

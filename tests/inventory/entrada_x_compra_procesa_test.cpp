@@ -62,6 +62,8 @@ TEST_P(VentanaProcesaEntrada, ConfirmaPosteaYMuestraLaEntradaActualizada)
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 2);
     EXPECT_TRUE(f->Frame5->isVisibleTo(f));
     EXPECT_FALSE(f->Command5->isEnabled());
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Entrada por compra 1 procesada: existencias y kardex actualizados."));
     f->close();
 }
 

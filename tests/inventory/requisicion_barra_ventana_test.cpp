@@ -79,6 +79,11 @@ TEST_P(BarraVentanaRq, AltaGuardarYBajaDesdeLaBarra)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleRequisicion WHERE CRQ_Folio = ?"), {folio.toInt()}).toInt(), 1);
     EXPECT_FALSE(f->MensajeALTA->isVisible());
     EXPECT_TRUE(f->btnIMPRIMIR->isEnabled());
+    // What was stored is told; the stock moves only when it is processed.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Requisición %1 del almacén 1 guardada: 1 renglón(es), total 6.00. Las existencias "
+                             "cambian al procesarla.")
+                  .arg(folio));
     QTest::qWait(20);
     f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/requisicion_guardada.png"));
 

@@ -122,6 +122,9 @@ TEST_P(ProcesoVentanaRq, ProcesaYMuestraActualizada)
         EXPECT_FALSE(f->stxtCES[1]->isEnabled());
         EXPECT_EQ(f->stxtCES[6]->text(), QString::number(folio));
         EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        // Not only the red banner: the status line says the stock was posted.
+        EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+                  QStringLiteral("Requisición %1 del almacén 1 procesada: existencias y kardex actualizados.").arg(folio));
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++folio;

@@ -210,6 +210,13 @@ TEST_P(VentanaCotizacion, TresProveedoresGeneranGuardanImprimenYEscribenLibros)
     ASSERT_EQ(abiertos.size(), 3);
     EXPECT_TRUE(abiertos[2].toLocalFile().endsWith(QStringLiteral("Solicitudes de Cotizacion/Cotizacion No. 57-1-3.xlsx")));
     EXPECT_FALSE(f->btnGENERAR->isEnabled());
+    // What was stored and written is told in the status line.
+    ASSERT_FALSE(dialogos.avisos.isEmpty());
+    const QString aviso = dialogos.avisos.last();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Se guardaron 3 solicitud(es) de cotización de la solicitud 57, grupo 1: "
+                                                "57-1-1 a 57-1-3; archivos de Excel: ")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("Cotizacion No. 57-1-3.xlsx."))) << aviso.toStdString();
     gImpresora.EstableceDestino(nullptr);
 }
 

@@ -128,6 +128,9 @@ TEST_P(VentanasSeguimientoOC, LaVentanaDeLiberacionMuestraYGrabaLaFecha)
     ASSERT_TRUE(f->Graba());
     EXPECT_EQ(FechaLiberacionGuardada(kOrden), QDate(2026, 3, 1));
     EXPECT_EQ(f->RenglonesMostrados(), 0);
+    // The status line says what was stored, over whatever it said before.
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("Orden de compra %1 liberada el 01/03/2026: fecha grabada.").arg(kOrden));
 
     // Shown again: released, with its date.
     TecleaFolio(f, kOrden);

@@ -195,10 +195,15 @@ TEST_P(VentanaReciboAnterior, UnReciboTecleadoSeGuardaSeCargaYSeCancela)
     EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("150.25"));
     EXPECT_TRUE(f->chkEjercer->isEnabled());
     EXPECT_FALSE(f->txtDato[dato::kConcepto]->isEnabled());
-    // Saved again without exercised data: nothing stored, a new receipt.
+    // Saved again without exercised data: nothing stored, the status line says why and the
+    // receipt stays on the screen.
     f->Guarda();
     EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")), QStringLiteral("2"));
-    EXPECT_TRUE(f->ReciboNuevo);
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("No se guardó el recibo oficial 1: ya está comprometido; para ejercerlo marque \"Saldo "
+                             "Ejercido\" y teclee la póliza y la fecha de ejercido."));
+    EXPECT_FALSE(f->ReciboNuevo);
+    EXPECT_EQ(f->txtFolio->text(), QStringLiteral("1"));
 
     // Cancelled: its budget given back, a reversing row per line, an empty screen.
     TecleaCampoAnterior(f->txtFolio, QStringLiteral("1"));

@@ -750,6 +750,43 @@ TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
     f->close();
 }
 
+// A committed receipt given its policy but no exercise date is not saved: the status line says
+// what is missing, the focus goes to it and the typed policy stays.
+TEST_P(VentanaRecibo, UnReciboComprometidoSinFechaDeEjercidoDiceQueNoSeGuardo)
+{
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400), {}).ok);
+    const auto estatus = [this] {
+        return Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString();
+    };
+    const auto libro = [this] { return Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(); };
+    const int filas = libro();
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    ASSERT_TRUE(f->lblComprometido->isVisibleTo(f));
+    dialogos.Limpia();
+    // Unticked, the save has nothing to store either, and says how a receipt is exercised.
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("No se guardó el recibo oficial 1: ya está comprometido; para ejercerlo marque \"Saldo "
+                             "Ejercido\" y teclee la póliza y la fecha de ejercido."));
+    QTest::mouseClick(f->chkEjercer, Qt::LeftButton, {}, QPoint(6, f->chkEjercer->height() / 2));
+    ASSERT_TRUE(f->chkEjercer->isChecked());
+    TecleaReciboCampo(f->txtDato[dato::kPoliza], QStringLiteral("9"));
+    TecleaReciboCampo(f->txtDato[dato::kTipoPoliza], QStringLiteral("E"));
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
+              QStringLiteral("No se guardó el recibo oficial 1: para ejercerlo falta la fecha de ejercido."));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_TRUE(f->txtDato[dato::kFechaEjercido]->hasFocus());
+    EXPECT_EQ(f->txtDato[dato::kPoliza]->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->txtDato[dato::kTipoPoliza]->text(), QStringLiteral("E"));
+    EXPECT_EQ(Folio(f), "1");
+    EXPECT_EQ(estatus().trimmed(), QString());
+    EXPECT_EQ(libro(), filas);
+    f->close();
+}
+
 TEST_P(VentanaRecibo, LasFacturasSeAbrenSobreElReciboConSuAyudaYSuRenglonResaltado)
 {
     Parametros().PAR_CapturaFacturas = true;

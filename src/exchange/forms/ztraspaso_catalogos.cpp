@@ -112,7 +112,10 @@ void ZTraspasoCatalogo::Procesa()
     }
     if (!gConexion) return;
     Label3->show();
-    if (lblTini) lblTini->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    // Both times belong to this run: the end of an earlier one never shows beside its start.
+    const auto ahora = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); };
+    if (lblTini) lblTini->setText(ahora());
+    if (lblTfin) lblTfin->clear();
     ResultadoTraspaso r;
     {
         ui::RelojDeArena reloj;
@@ -124,9 +127,15 @@ void ZTraspasoCatalogo::Procesa()
             pintado.restart();
             Label3->setText(texto);
             Label3->repaint();
+        }, {}, [&] {
+            // The end time shows with the closing message.
+            if (lblTfin) {
+                lblTfin->setText(ahora());
+                lblTfin->repaint();
+            }
         });
     }
-    if (lblTfin) lblTfin->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    if (lblTfin && lblTfin->text().isEmpty()) lblTfin->setText(ahora());
     if (r.hecho) close();
 }
 

@@ -34,6 +34,21 @@ std::optional<double> NumeroCompleto(const QString& campo)
     return v;
 }
 
+std::optional<qint64> EnteroDeCampo(const QString& campo)
+{
+    // QString::trimmed drops every Unicode blank; the digits are checked one by one, since
+    // other scripts' digits are digits to QChar but no number here.
+    const QString t = campo.trimmed();
+    qsizetype i = !t.isEmpty() && (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-')) ? 1 : 0;
+    if (i == t.size()) return std::nullopt;
+    for (qsizetype j = i; j < t.size(); ++j)
+        if (t.at(j) < QLatin1Char('0') || t.at(j) > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
 QString LimpiaRFC(const QString& campo)
 {
     QString t = campo;

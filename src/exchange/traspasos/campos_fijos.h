@@ -19,6 +19,11 @@ double NumeroInicial(const QString& campo);
 // The field read wholly as one number (blanks around it allowed); nothing when it is empty or
 // holds anything else.
 std::optional<double> NumeroCompleto(const QString& campo);
+// The whole number a key field holds, as both the line check and the loaders read it: every
+// blank around it ignored (a non-breaking or thin space as well as a plain one or a tab), an
+// optional sign, then only the digits 0-9; nothing when the field is empty, holds anything else
+// or does not fit a 64-bit integer.
+std::optional<qint64> EnteroDeCampo(const QString& campo);
 
 // A tax id as the supplier catalogue keeps it: every "-" and blank out, cut to 13 characters
 // and padded with blanks to exactly 13.

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 #include "exchange/traspasos/campos_fijos.h"
 
@@ -20,12 +22,6 @@ QString ColumnasCampoTraspaso(const CampoTraspaso& c)
     if (c.hasta == 0) return QStringLiteral("columna %1 en adelante").arg(c.desde);
     if (c.hasta == c.desde) return QStringLiteral("columna %1").arg(c.desde);
     return QStringLiteral("columnas %1-%2").arg(c.desde).arg(c.hasta);
-}
-
-bool EsEnteroTraspaso(const QString& t)
-{
-    static const QRegularExpression entero(QStringLiteral("^[+-]?\\d+$"));
-    return entero.match(t).hasMatch();
 }
 
 bool EsImporteTraspaso(const QString& t)
@@ -50,12 +46,19 @@ QString RevisaCampoTraspaso(const QString& linea, const CampoTraspaso& c)
         return c.obligatorio ? razon(QStringLiteral("falta %1 (%2)").arg(c.nombre, ColumnasCampoTraspaso(c))) : QString();
     switch (c.tipo) {
     case TipoCampoTraspaso::Texto: return {};
-    case TipoCampoTraspaso::Numero:
-        if (!EsEnteroTraspaso(t) || (c.mayorQueCero && t.toLongLong() <= 0))
+    case TipoCampoTraspaso::Numero: {
+        // Read as the loaders read it, so what passes here is the number they store.
+        const std::optional<qint64> n = EnteroDeCampo(t);
+        if (!n || (c.mayorQueCero && *n <= 0))
             return razon(QStringLiteral("%1 (%2) debe ser un número%3 y tiene \"%4\"")
                              .arg(c.nombre, ColumnasCampoTraspaso(c),
                                   c.mayorQueCero ? QStringLiteral(" mayor que cero") : QString(), t));
+        // Every number of these files is a key, and no key is negative.
+        if (*n < 0)
+            return QStringLiteral("%1 (%2) debe ser un número mayor o igual a cero y tiene \"%3\"")
+                .arg(c.nombre, ColumnasCampoTraspaso(c), t);
         return {};
+    }
     case TipoCampoTraspaso::Importe:
         if (!EsImporteTraspaso(t))
             return razon(QStringLiteral("%1 (%2) debe ser un importe y tiene \"%3\"").arg(c.nombre, ColumnasCampoTraspaso(c), t));
@@ -135,8 +138,11 @@ RevisionTraspaso RevisaLineasTraspaso(const FormatoTraspaso& f, const QStringLis
                 ++r.sinDatos;
                 continue;
             }
-            if (f.omiteClaveCero && EsEnteroTraspaso(clave) && clave.toLongLong() <= 0) {
+            if (const std::optional<qint64> n = EnteroDeCampo(clave); f.omiteClaveCero && n && *n <= 0) {
                 ++r.sinDatos;
+                r.sinCargar.push_back({i + 1, QStringLiteral("%1 (%2) es %3: una clave que no es mayor que cero no se carga")
+                                                  .arg(f.campos.front().nombre, ColumnasCampoTraspaso(f.campos.front()))
+                                                  .arg(*n)});
                 continue;
             }
         }
@@ -183,6 +189,19 @@ QString LineasLeidasTraspaso(const RevisionTraspaso& r)
     QString texto = QStringLiteral("Líneas leídas: %1").arg(r.leidas);
     if (r.sinDatos > 0)
         texto += QStringLiteral(" (%1 en blanco, de encabezado o con clave 0, que no se cargan)").arg(r.sinDatos);
+    return texto;
+}
+
+QString LineasNoCargadasTraspaso(std::vector<LineaErroneaTraspaso> lineas)
+{
+    if (lineas.empty()) return {};
+    std::stable_sort(lineas.begin(), lineas.end(),
+                     [](const LineaErroneaTraspaso& a, const LineaErroneaTraspaso& b) { return a.linea < b.linea; });
+    QString texto = QStringLiteral("Líneas que no se cargaron:");
+    for (size_t i = 0; i < lineas.size() && i < size_t(kErroresMostradosTraspaso); ++i)
+        texto += QStringLiteral("\nLínea %1: %2").arg(lineas[i].linea).arg(lineas[i].razon);
+    const int resto = int(lineas.size()) - kErroresMostradosTraspaso;
+    if (resto > 0) texto += QStringLiteral("\n... y %1 línea(s) más que no se cargaron.").arg(resto);
     return texto;
 }
 

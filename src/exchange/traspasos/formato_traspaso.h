@@ -64,6 +64,8 @@ struct RevisionTraspaso {
     int leidas = 0;    // every line of the file
     int sinDatos = 0;  // blank, heading or key-0 lines the loader skips
     std::vector<LineaErroneaTraspaso> errores;
+    // The data lines among those skipped (a key not above 0), each with why it is not loaded.
+    std::vector<LineaErroneaTraspaso> sinCargar;
 };
 
 // Every line against the layout.
@@ -78,5 +80,9 @@ QString MensajeErroresArchivoTraspaso(const RevisionTraspaso& r);
 
 // "Líneas leídas: n" and, when some were skipped, how many and why.
 QString LineasLeidasTraspaso(const RevisionTraspaso& r);
+
+// The lines of a file a run did not load, in the order of the file, each with its reason (the
+// first 20, then how many more); empty when it loaded every data line.
+QString LineasNoCargadasTraspaso(std::vector<LineaErroneaTraspaso> lineas);
 
 }  // namespace provexa::traspasos

@@ -5,6 +5,11 @@
 
 namespace provexa::traspasos {
 
+Icono IconoFinTraspaso(const ResultadoTraspaso& r)
+{
+    return r.noCargadas.empty() && r.omitidos == 0 && r.sinReferencia == 0 ? Icono::Informacion : Icono::Exclamacion;
+}
+
 FallaLinea ClasificaFalla(sql::Conexion& con)
 {
     if (!con.EstaAbierta() || !con.EnTransaccion()) return FallaLinea::Perdida;

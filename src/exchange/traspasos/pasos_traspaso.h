@@ -5,13 +5,19 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
+#include "exchange/traspasos/formato_traspaso.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::traspasos {
 
 // The progress line the window shows while a run goes (the line's key and the count).
 using AvanceTraspaso = std::function<void(const QString& texto)>;
+// What a window does when a run has ended and been saved, before its closing message (the end
+// time it shows).
+using FinTraspaso = std::function<void()>;
 
 struct ResultadoTraspaso {
     bool hecho = false;  // the run ended and was saved
@@ -20,7 +26,12 @@ struct ResultadoTraspaso {
     int sinReferencia = 0;  // products whose line or subline the catalogue lacks
     int leidas = -1;        // lines of the file (-1: not known)
     int sinDatos = 0;       // blank, heading or key-0 lines skipped
+    // Every data line the run did not load, with why (told in the closing message).
+    std::vector<LineaErroneaTraspaso> noCargadas;
 };
+
+// The icon of a closing message: a warning when some line was not loaded.
+Icono IconoFinTraspaso(const ResultadoTraspaso& r);
 
 enum class FallaLinea {
     Integridad,  // a repeated key or a missing reference: the line is left out

@@ -21,8 +21,9 @@ bool PreparaPersonal(const QStringList& lineas, std::vector<QVariantList>& llama
         QString nombre = CampoFijo(l, 13, 62);
         nombre.replace(QStringLiteral(", "), QStringLiteral(" ")).replace(QLatin1Char(','), QLatin1Char(' '));
         nombre.remove(QLatin1Char('\''));
-        llamadas.push_back({NumeroInicial(CampoFijo(l, 1, 4)), NumeroInicial(CampoFijo(l, 5, 6)),
-                            NumeroInicial(CampoFijo(l, 7, 12)), nombre});
+        // The numbers as the file's check read them.
+        auto numero = [&](int desde, int hasta) { return double(EnteroDeCampo(CampoFijo(l, desde, hasta)).value_or(0)); };
+        llamadas.push_back({numero(1, 4), numero(5, 6), numero(7, 12), nombre});
     }
     return true;
 }
@@ -70,7 +71,8 @@ QStringList BorradoActivos(ArchivoActivos tipo)
     return {QStringLiteral("DELETE FROM INV_Asigna")};
 }
 
-// A refused call: counted, told when it is no integrity rule; false when the run must end.
+// A refused call: counted and named with its reason for the closing message, shown at once when
+// it is no integrity rule; false when the run must end.
 bool LlamadaFallida(sql::Conexion& con, ArchivoActivos tipo, int linea, ResultadoTraspaso& r)
 {
     const FallaLinea f = ClasificaFalla(con);
@@ -80,6 +82,7 @@ bool LlamadaFallida(sql::Conexion& con, ArchivoActivos tipo, int linea, Resultad
         return false;
     }
     ++r.omitidos;
+    r.noCargadas.push_back({linea, DescripcionFalla(con)});
     if (f == FallaLinea::Integridad) return true;
     if (tipo == ArchivoActivos::Personal && NativoFalla(con) == sql::nativo::kErrorGeneral)
         Mensaje(QStringLiteral("La Dirección y Departamento especificado no existen. ") + gNomLinea +
@@ -114,7 +117,8 @@ QString MensajeFinActivos(const ResultadoTraspaso& r)
 {
     QString texto = QStringLiteral("FIN DE PROCESO, SE GENERARON ") + QString::number(r.generados) +
                     QStringLiteral(" REGISTROS. FALLIDOS ") + QString::number(r.omitidos);
-    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}});
+    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}, {}});
+    if (const QString no = LineasNoCargadasTraspaso(r.noCargadas); !no.isEmpty()) texto += QLatin1Char('\n') + no;
     return texto;
 }
 
@@ -245,7 +249,7 @@ ResultadoTraspaso TraspasaActivos(sql::Conexion& con, ArchivoActivos tipo, const
     // Every line of the file became one call.
     r.leidas = int(llamadas.size());
     r.hecho = ConfirmaTraspaso(con);
-    if (r.hecho) Mensaje(MensajeFinActivos(r), Icono::Informacion, kTituloFinTraspaso);
+    if (r.hecho) Mensaje(MensajeFinActivos(r), IconoFinTraspaso(r), kTituloFinTraspaso);
     return r;
 }
 

@@ -27,7 +27,8 @@ const TextosTraspasoActivos& TextosActivos(ArchivoActivos tipo);
 
 inline const QString kPreguntaEliminarTraspaso = QStringLiteral("¿Desea eliminar los registros existentes?");
 
-// "FIN DE PROCESO, SE GENERARON n REGISTROS. FALLIDOS m" and the lines read.
+// "FIN DE PROCESO, SE GENERARON n REGISTROS. FALLIDOS m", the lines read and every line that
+// failed with its reason.
 QString MensajeFinActivos(const ResultadoTraspaso& r);
 
 // The layout of each file, as README.md gives it.

@@ -1,6 +1,7 @@
 #include "exchange/traspasos/traspaso_catalogos.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPair>
 #include <QSet>
 
@@ -80,12 +81,27 @@ bool VaciaProductosTraspaso(sql::Conexion& con)
            con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) >= 0;
 }
 
-// A refused line: ignored, shown, or the end of the run (false).
-bool LineaRechazada(sql::Conexion& con, ResultadoTraspaso& r)
+// The name of a level of the product classification as the closing message writes it.
+QString NivelTraspaso(const QString& nombre, const QString& porOmision)
+{
+    return nombre.trimmed().isEmpty() ? porOmision : nombre.trimmed().toLower();
+}
+QString LineaDeTraspaso() { return NivelTraspaso(gNomLinea, QStringLiteral("línea")); }
+QString SublineaDeTraspaso() { return NivelTraspaso(gNomSLinea, QStringLiteral("sublínea")); }
+
+// A refused line: ignored, shown, or the end of the run (false). A line left out is named with
+// `porQue` (what a refusal of the integrity rules means for that line) or the database's reason.
+bool LineaRechazada(sql::Conexion& con, ResultadoTraspaso& r, int renglon = 0, const QString& porQue = {})
 {
     switch (ClasificaFalla(con)) {
-    case FallaLinea::Integridad: ++r.omitidos; return true;
-    case FallaLinea::Otra: MuestraFallaTraspaso(con, kPrefijoErrorCatalogo); return true;
+    case FallaLinea::Integridad:
+        ++r.omitidos;
+        if (renglon > 0) r.noCargadas.push_back({renglon, porQue.isEmpty() ? DescripcionFalla(con) : porQue});
+        return true;
+    case FallaLinea::Otra:
+        MuestraFallaTraspaso(con, kPrefijoErrorCatalogo);
+        if (renglon > 0) r.noCargadas.push_back({renglon, DescripcionFalla(con)});
+        return true;
     case FallaLinea::Perdida: break;
     }
     MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
@@ -100,16 +116,19 @@ bool IniciaTraspaso(sql::Conexion& con)
     return false;
 }
 
-// Commits the run and gives its counts.
+// Commits the run and gives its counts and the lines it left out.
 ResultadoTraspaso TerminaCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, ResultadoTraspaso r,
-                                  const RevisionTraspaso* lectura)
+                                  const RevisionTraspaso* lectura, const FinTraspaso& alTerminar)
 {
     if (lectura) {
         r.leidas = lectura->leidas;
         r.sinDatos = lectura->sinDatos;
+        r.noCargadas.insert(r.noCargadas.end(), lectura->sinCargar.begin(), lectura->sinCargar.end());
     }
     r.hecho = ConfirmaTraspaso(con);
-    if (r.hecho) Mensaje(MensajeFinCatalogo(tipo, r), Icono::Informacion, kTituloFinTraspaso);
+    if (!r.hecho) return r;
+    if (alTerminar) alTerminar();
+    Mensaje(MensajeFinCatalogo(tipo, r), IconoFinTraspaso(r), kTituloFinTraspaso);
     return r;
 }
 
@@ -279,18 +298,21 @@ QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
                      .arg(tipo == CatalogoTraspaso::Productos ? linea + QStringLiteral(" o ") + sublinea : linea)
                      .arg(r.sinReferencia);
     }
-    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}});
+    if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}, {}});
+    if (const QString no = LineasNoCargadasTraspaso(r.noCargadas); !no.isEmpty()) texto += QLatin1Char('\n') + no;
     return texto;
 }
 
 std::vector<ProveedorTraspaso> LeeProveedores(const QStringList& lineas, const EstadoPredeterminado& estado)
 {
     std::vector<ProveedorTraspaso> filas;
-    for (const QString& l : lineas) {
-        const double clave = NumeroInicial(CampoFijo(l, 1, 4));
-        if (!(clave > 0)) continue;
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString& l = lineas[i];
+        const qint64 clave = EnteroDeCampo(CampoFijo(l, 1, 4)).value_or(0);
+        if (clave <= 0) continue;
         ProveedorTraspaso p;
         p.clave = int(clave);
+        p.renglon = i + 1;
         p.nombre = SinApostrofos(CampoFijo(l, 6, 45)).trimmed();
         p.domicilio = SinApostrofos(CampoFijo(l, 47, 76)).trimmed();
         const CiudadEstado ce = ReglaEstado(SinApostrofos(CampoFijo(l, 78, 102)), estado);
@@ -307,12 +329,14 @@ std::vector<ProductoTraspaso> LeeProductos(const QStringList& lineas)
 {
     std::vector<ProductoTraspaso> filas;
     filas.reserve(size_t(lineas.size()));
-    for (const QString& l : lineas) {
-        const double linea = NumeroInicial(CampoFijo(l, 1, 3));
-        if (!(linea > 0)) continue;
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString& l = lineas[i];
+        const qint64 linea = EnteroDeCampo(CampoFijo(l, 1, 3)).value_or(0);
+        if (linea <= 0) continue;
         ProductoTraspaso p;
         p.linea = int(linea);
-        p.sublinea = int(NumeroInicial(CampoFijo(l, 5, 6)));
+        p.sublinea = int(EnteroDeCampo(CampoFijo(l, 5, 6)).value_or(0));
+        p.renglon = i + 1;
         p.codigo = FormateaCodigoProducto(CampoFijo(l, 8, 13).trimmed());
         p.descripcion = SinApostrofos(CampoFijo(l, 24, 63));
         filas.push_back(std::move(p));
@@ -323,17 +347,19 @@ std::vector<ProductoTraspaso> LeeProductos(const QStringList& lineas)
 std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas)
 {
     std::vector<LineaTraspaso> filas;
-    for (const QString& l : lineas) {
-        const double linea = NumeroInicial(CampoFijo(l, 1, 3));
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString& l = lineas[i];
+        const qint64 linea = EnteroDeCampo(CampoFijo(l, 1, 3)).value_or(0);
         if (linea < 1) continue;
-        filas.push_back({int(linea), int(NumeroInicial(CampoFijo(l, 5, 6))), SinApostrofos(CampoFijo(l, 8, 37))});
+        filas.push_back({int(linea), int(EnteroDeCampo(CampoFijo(l, 5, 6)).value_or(0)),
+                         SinApostrofos(CampoFijo(l, 8, 37)), i + 1});
     }
     return filas;
 }
 
 ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
                                       bool borrarAntes, int entidad, const QDate& hoy, const AvanceTraspaso& avance,
-                                      const RevisionTraspaso* lectura)
+                                      const RevisionTraspaso* lectura, const FinTraspaso& alTerminar)
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
@@ -347,18 +373,22 @@ ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<Prov
                                                                  entidad, QStringLiteral("México"), p.telefono, p.rfc,
                                                                  alta}) > 0;
         });
+        // The currency every supplier names was checked before: what the rules refuse is his key.
         if (!hecho) {
-            if (!LineaRechazada(con, r)) return r;
+            if (!LineaRechazada(con, r, p.renglon,
+                                QStringLiteral("el proveedor %1 ya existe (clave repetida)").arg(p.clave)))
+                return r;
             continue;
         }
         ++r.generados;
         if (avance) avance(QString::number(p.clave) + QStringLiteral("  Reg: ") + QString::number(r.generados));
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Proveedores, r, lectura);
+    return TerminaCatalogo(con, CatalogoTraspaso::Proveedores, r, lectura, alTerminar);
 }
 
 ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
-                                    const AvanceTraspaso& avance, const RevisionTraspaso* lectura)
+                                    const AvanceTraspaso& avance, const RevisionTraspaso* lectura,
+                                    const FinTraspaso& alTerminar)
 {
     ResultadoTraspaso r;
     if (!VaciaProductosTraspaso(con)) {
@@ -378,7 +408,7 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
         return r;
     }
     for (; !rs->EOF_(); rs->MoveNext()) sublineas.insert({rs->Campo(0).toInt(), rs->Campo(1).toInt()});
-    QSet<QString> codigos;
+    QHash<QString, int> codigos;  // the line of the file that loads each code
     codigos.reserve(qsizetype(filas.size()));
     std::vector<const ProductoTraspaso*> validos;
     validos.reserve(filas.size());
@@ -386,13 +416,20 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
         const QString clave = sql::ClaveBD(p.codigo);
         if (!sublineas.contains({p.linea, p.sublinea})) {
             ++r.sinReferencia;
+            r.noCargadas.push_back({p.renglon, QStringLiteral("la %1 %2 de la %3 %4 no está en el catálogo")
+                                                   .arg(SublineaDeTraspaso())
+                                                   .arg(p.sublinea)
+                                                   .arg(LineaDeTraspaso())
+                                                   .arg(p.linea)});
             continue;
         }
-        if (codigos.contains(clave)) {
+        if (const auto antes = codigos.constFind(clave); antes != codigos.cend()) {
             ++r.omitidos;
+            r.noCargadas.push_back(
+                {p.renglon, QStringLiteral("el código %1 ya viene en la línea %2").arg(clave).arg(antes.value())});
             continue;
         }
-        codigos.insert(clave);
+        codigos.insert(clave, p.renglon);
         validos.push_back(&p);
     }
     con.LimpiaErrores();
@@ -413,20 +450,22 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
         }
         for (const ProductoTraspaso* p : validos) {
             if (!EjecutaLinea(con, [&] { return InsertaProductoTraspaso(con, *p, hoy); })) {
-                if (!LineaRechazada(con, r)) return r;
+                if (!LineaRechazada(con, r, p->renglon)) return r;
                 continue;
             }
             ++r.generados;
             if (avance) avance(p->codigo + QStringLiteral("  Reg: ") + QString::number(r.generados));
-            if (!EjecutaLinea(con, [&] { return InsertaRelacionTraspaso(con, p->codigo); }) && !LineaRechazada(con, r))
+            if (!EjecutaLinea(con, [&] { return InsertaRelacionTraspaso(con, p->codigo); }) &&
+                !LineaRechazada(con, r, p->renglon))
                 return r;
         }
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Productos, r, lectura);
+    return TerminaCatalogo(con, CatalogoTraspaso::Productos, r, lectura, alTerminar);
 }
 
 ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
-                                 const AvanceTraspaso& avance, const RevisionTraspaso* lectura)
+                                 const AvanceTraspaso& avance, const RevisionTraspaso* lectura,
+                                 const FinTraspaso& alTerminar)
 {
     ResultadoTraspaso r;
     if (!IniciaTraspaso(con)) return r;
@@ -462,6 +501,11 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
         // hang from: told apart from the duplicates.
         if (nivel == 2 && !cargadas.contains(l.linea)) {
             ++r.sinReferencia;
+            r.noCargadas.push_back({l.renglon, QStringLiteral("la %1 %2 no tiene antes en el archivo su %3 %4")
+                                                   .arg(SublineaDeTraspaso())
+                                                   .arg(l.sublinea)
+                                                   .arg(LineaDeTraspaso())
+                                                   .arg(l.linea)});
             continue;
         }
         QVariantList valores = {3, nivel == 1 ? l.linea : l.sublinea, 0};
@@ -471,8 +515,16 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
             sql::LlamadaProcedimiento llamada(con, valores);
             return catalogos::EjecutaProcedimientoNivel(nivel, llamada);
         });
+        // Both levels were emptied first: a key the rules refuse came earlier in the file.
+        const QString repetida =
+            nivel == 1 ? QStringLiteral("la %1 %2 ya viene antes en el archivo").arg(LineaDeTraspaso()).arg(l.linea)
+                       : QStringLiteral("la %1 %2 de la %3 %4 ya viene antes en el archivo")
+                             .arg(SublineaDeTraspaso())
+                             .arg(l.sublinea)
+                             .arg(LineaDeTraspaso())
+                             .arg(l.linea);
         if (!hecho) {
-            if (!LineaRechazada(con, r)) return r;
+            if (!LineaRechazada(con, r, l.renglon, repetida)) return r;
             continue;
         }
         ++r.generados;
@@ -480,11 +532,12 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
         if (avance)
             avance(QStringLiteral("%1-%2  Reg: %3").arg(l.linea).arg(l.sublinea).arg(r.generados));
     }
-    return TerminaCatalogo(con, CatalogoTraspaso::Lineas, r, lectura);
+    return TerminaCatalogo(con, CatalogoTraspaso::Lineas, r, lectura, alTerminar);
 }
 
 ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
-                                        const AvanceTraspaso& avance, const QString& carpeta)
+                                        const AvanceTraspaso& avance, const QString& carpeta,
+                                        const FinTraspaso& alTerminar)
 {
     const QString ruta =
         QDir(carpeta.isEmpty() ? CarpetaCatalogoTraspaso() : carpeta).filePath(ArchivoCatalogoTraspaso(tipo));
@@ -511,14 +564,14 @@ ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tip
     const QDate hoy = QDate::currentDate();
     ResultadoTraspaso r;
     switch (tipo) {
-    case CatalogoTraspaso::Productos: r = TraspasaProductos(con, LeeProductos(lineas), hoy, avance, &lectura); break;
+    case CatalogoTraspaso::Productos: r = TraspasaProductos(con, LeeProductos(lineas), hoy, avance, &lectura, alTerminar); break;
     case CatalogoTraspaso::Proveedores: {
         const EstadoPredeterminado estado = EstadoDeConfiguracion();
         r = TraspasaProveedores(con, LeeProveedores(lineas, estado), borrarProveedores, estado.entidad, hoy, avance,
-                                &lectura);
+                                &lectura, alTerminar);
         break;
     }
-    case CatalogoTraspaso::Lineas: r = TraspasaLineas(con, LeeLineas(lineas), avance, &lectura); break;
+    case CatalogoTraspaso::Lineas: r = TraspasaLineas(con, LeeLineas(lineas), avance, &lectura, alTerminar); break;
     }
     return r;
 }

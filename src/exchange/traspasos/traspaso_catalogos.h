@@ -28,20 +28,25 @@ QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo);
 const FormatoTraspaso& FormatoCatalogoTraspaso(CatalogoTraspaso tipo);
 // The question asked before a run.
 QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo);
-// "FIN DE PROCESO, SE GENERARON ..." with the counts and the lines read.
+// "FIN DE PROCESO, SE GENERARON ..." with the counts, the lines read and those not loaded.
 QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r);
 
+// Each row keeps the line of the file it comes from (counted from 1), to name it when it is
+// not loaded.
 struct ProveedorTraspaso {
     int clave = 0;
     QString nombre, domicilio, ciudad, estado, telefono, rfc;
+    int renglon = 0;
 };
 struct ProductoTraspaso {
     int linea = 0, sublinea = 0;
     QString codigo, descripcion;
+    int renglon = 0;
 };
 struct LineaTraspaso {
     int linea = 0, sublinea = 0;
     QString descripcion;
+    int renglon = 0;
 };
 
 // A product's row as the loader writes it (the file's values, the date, every other column its
@@ -57,14 +62,18 @@ std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas);
 
 // The runs over rows already read, inside one transaction of their own; messages of refused
 // steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with;
-// `lectura`, when given, the file's check, whose count of lines the closing message gives.
+// `lectura`, when given, the file's check, whose count of lines the closing message gives;
+// `alTerminar`, when given, runs once the run is saved, before the closing message.
 ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
                                       bool borrarAntes, int entidad, const QDate& hoy,
-                                      const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
+                                      const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr,
+                                      const FinTraspaso& alTerminar = {});
 ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<ProductoTraspaso>& filas, const QDate& hoy,
-                                    const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
+                                    const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr,
+                                    const FinTraspaso& alTerminar = {});
 ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTraspaso>& filas,
-                                 const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr);
+                                 const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr,
+                                 const FinTraspaso& alTerminar = {});
 
 // What stops a run before anything is emptied: the keys every row of the file names that the
 // company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers), or, for
@@ -79,6 +88,7 @@ QString CarpetaCatalogoTraspaso();
 // line against the layout, load, and the closing message. A file that cannot be read, or with a
 // line that does not fit, is told and nothing changes.
 ResultadoTraspaso CorreTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo, bool borrarProveedores,
-                                        const AvanceTraspaso& avance = {}, const QString& carpeta = {});
+                                        const AvanceTraspaso& avance = {}, const QString& carpeta = {},
+                                        const FinTraspaso& alTerminar = {});
 
 }  // namespace provexa::traspasos

@@ -744,6 +744,35 @@ void EntradaXCompra::SaleOrden()
     EnfocaCampo(campo::kReferencia);
 }
 
+namespace {
+
+// What a save stored, for the status line: the folio, its lines and total, and the unit costs
+// the save replaced by the cost with its tax, which the grid now shows.
+QString AvisoEntradaGuardada(const EntradaCompra& tecleada, const EntradaCompra& guardada, int32_t folio,
+                             const QString& total)
+{
+    int renglones = 0;
+    QStringList costos;
+    for (size_t i = 0; i < guardada.renglones.size(); ++i) {
+        if (QuitaComasMoneda(guardada.renglones[i][col::kRecibido]) <= Moneda()) continue;
+        ++renglones;
+        const QString antes = i < tecleada.renglones.size() ? tecleada.renglones[i][col::kCosto].trimmed() : QString();
+        const QString ahora = guardada.renglones[i][col::kCosto].trimmed();
+        if (QuitaComasMoneda(antes) != QuitaComasMoneda(ahora))
+            costos << QStringLiteral("renglón %1: %2 a %3").arg(i + 1).arg(antes, ahora);
+    }
+    QString texto = QStringLiteral("Entrada por compra %1 guardada: %2 renglón(es), total %3.")
+                        .arg(folio)
+                        .arg(renglones)
+                        .arg(total);
+    if (!costos.isEmpty())
+        texto += QStringLiteral(" Costos unitarios guardados con su impuesto incluido (") +
+                 costos.join(QStringLiteral("; ")) + QStringLiteral(").");
+    return texto;
+}
+
+}  // namespace
+
 bool EntradaXCompra::Guardar()
 {
     raton_ = false;
@@ -802,6 +831,7 @@ bool EntradaXCompra::Guardar()
     }
     if (!ValidaDatos(e.renglones)) return false;
     const bool nueva = MensajeALTA->isVisible();
+    const EntradaCompra tecleada = e;
     const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_->Facturas());
     LiberaFolioEntrada(con_);
     if (r.fin != FinGuardado::Hecho) {
@@ -828,6 +858,7 @@ bool EntradaXCompra::Guardar()
     btnIMPRIMIR->setEnabled(true);
     Command5->setEnabled(true);
     rejilla_->saltaUna = false;
+    Aviso(AvisoEntradaGuardada(tecleada, e, r.folio, TOTAL->text().trimmed()));
     EnfocaCampo(campo::kFolio);
     return true;
 }
@@ -859,7 +890,12 @@ void EntradaXCompra::Procesar()
     case FinProceso::YaProcesada: Mensaje(textos::kYaProcesada, Icono::Informacion, textos::kTituloProceso); break;
     case FinProceso::Modificada: AvisaDocumentoModificado(); break;
     case FinProceso::NoLeida: fallo_ = true; break;
-    default: break;
+    case FinProceso::Procesada:
+        Aviso(QStringLiteral("Entrada por compra %1 procesada: existencias y kardex actualizados.").arg(folio));
+        break;
+    case FinProceso::NadaQueProcesar:
+        Aviso(QStringLiteral("Entrada por compra %1 no procesada: ningún renglón tiene cantidad e importe.").arg(folio));
+        break;
     }
     // The receipt as stored now.
     EjecutaOperacion(1);

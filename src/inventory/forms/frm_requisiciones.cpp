@@ -275,7 +275,7 @@ void FrmRequisiciones::Conecta()
     // The record toolbar: the rules are the requisition area's.
     ui::ConectaAcciones(BtnBarra1, this,
                         {[this] { AltaRequisicion(*ctl_); }, [this] { OtraRequisicion(*ctl_); },
-                         [this] { GuardaRequisicion(*ctl_, *eventos_); }, [this] { BajaRequisicion(*ctl_); },
+                         [this] { Guarda(); }, [this] { BajaRequisicion(*ctl_); },
                          [this] { CancelarRequisicion(*ctl_); }, [this] { close(); },
                          [this](BotonBarra b) { NavegaRequisicion(*ctl_, b); }});
     for (int i : kMiembros) {
@@ -552,6 +552,18 @@ void FrmRequisiciones::EntraLineas()
     Enfoca(r.foco);
 }
 
+void FrmRequisiciones::Guarda()
+{
+    if (!GuardaRequisicion(*ctl_, *eventos_)) return;
+    // The stock moves only when it is processed: the status line says what was stored.
+    const EncabezadoRequisicion& e = ctl_->enc;
+    Aviso(QStringLiteral("Requisición %1 del almacén %2 guardada: %3 renglón(es), total %4. Las existencias cambian "
+                         "al procesarla.")
+              .arg(e.folio.trimmed(), e.almacen.trimmed())
+              .arg(int(ctl_->FilasConProducto().size()))
+              .arg(ctl_->estado.totales.importe.trimmed()));
+}
+
 void FrmRequisiciones::btnPROCESAR_Click()
 {
     if (!preparada_ || descargada_) return;
@@ -560,6 +572,14 @@ void FrmRequisiciones::btnPROCESAR_Click()
     const ProcesoRq r = ProcesaRequisicion(gConexion, rutinasProceso_);
     QApplication::restoreOverrideCursor();
     if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, r.icono, r.titulo);
+    // The requisition as reloaded (a new one was saved first, under the folio it got).
+    const QString folio = ctl_->enc.folio.trimmed(), almacen = ctl_->enc.almacen.trimmed();
+    if (r.resultado == ResultadoProcesoRq::Procesada)
+        Aviso(QStringLiteral("Requisición %1 del almacén %2 procesada: existencias y kardex actualizados.")
+                  .arg(folio, almacen));
+    else if (r.resultado == ResultadoProcesoRq::SinCambio)
+        Aviso(QStringLiteral("Requisición %1 del almacén %2: ya estaba procesada o cancelada; no se cambió nada.")
+                  .arg(folio, almacen));
     if (r.resultado == ResultadoProcesoRq::Procesada || r.resultado == ResultadoProcesoRq::SinCambio) {
         ctl_->estado.btnPROCESAR = false;
         Muestra();

@@ -88,6 +88,8 @@ public:
     // Entering the lines grid: the header checks before the lines are typed.
     void EntraLineas();
 
+    // Grabar: the save, told in the status line when it stored the requisition.
+    void Guarda();
     // Procesar: the requisition shown is processed through the window's routines.
     void btnPROCESAR_Click();
     RutinasProcesoRq& RutinasProceso() { return rutinasProceso_; }

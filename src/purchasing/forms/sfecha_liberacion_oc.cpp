@@ -82,8 +82,14 @@ bool SFechaLiberacionOC::Graba()
     if (btnOTRO) btnOTRO->setEnabled(false);
     btnCANCELAR->setEnabled(false);
     sql::Conexion& con = *gConexion;
-    switch (seguimiento::GrabaLiberacion(con, Folio(), txtFechaLiberacion->Text().toDate(), QDateTime::currentDateTime())) {
+    const int32_t folio = Folio();
+    const QDate fecha = txtFechaLiberacion->Text().toDate();
+    switch (seguimiento::GrabaLiberacion(con, folio, fecha, QDateTime::currentDateTime())) {
     case seguimiento::FinLiberacion::Grabada:
+        // The window empties itself: the status line keeps what was stored.
+        Aviso(QStringLiteral("Orden de compra %1 liberada el %2: fecha grabada.")
+                  .arg(folio)
+                  .arg(fecha.toString(QStringLiteral("dd/MM/yyyy"))));
         LimpiaPantalla();
         PonFoco(txtOrdenCompra);
         return true;

@@ -404,7 +404,23 @@ void SGenSolCOT::Generar()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GeneraSolicitudesCotizacion();
-    if (documentos_ && chkExcel->Value()) GenerarArchivos();
+    if (documentos_) {
+        // The quotations are stored whether or not the print was cancelled: the status line
+        // says so, with their numbers and the workbooks written.
+        const DocumentosCotizacion& d = *documentos_;
+        const int n = int(d.proveedores.size());
+        QString aviso = QStringLiteral("Se guardaron %1 solicitud(es) de cotización de la solicitud %2, grupo %3: %4")
+                            .arg(n)
+                            .arg(d.consecCOM)
+                            .arg(d.grupo)
+                            .arg(n > 1 ? d.Numero(1) + QStringLiteral(" a ") + d.Numero(n) : d.Numero(1));
+        if (chkExcel->Value()) {
+            const QStringList archivos = GenerarArchivos();
+            if (!archivos.isEmpty())
+                aviso += QStringLiteral("; archivos de Excel: ") + archivos.join(QStringLiteral(", "));
+        }
+        Aviso(aviso + QLatin1Char('.'));
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -430,11 +446,13 @@ void SGenSolCOT::GeneraSolicitudesCotizacion()
     documentos_ = std::move(r.documentos);
 }
 
-void SGenSolCOT::GenerarArchivos()
+QStringList SGenSolCOT::GenerarArchivos()
 {
-    if (!documentos_) return;
-    for (const QString& archivo : compras::GenerarArchivos(*documentos_, CarpetaPrograma()))
+    if (!documentos_) return {};
+    const QStringList archivos = compras::GenerarArchivos(*documentos_, CarpetaPrograma());
+    for (const QString& archivo : archivos)
         if (abreArchivo) abreArchivo(QUrl::fromLocalFile(archivo));
+    return archivos;
 }
 
 void SGenSolCOT::Modificar()

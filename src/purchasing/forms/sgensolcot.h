@@ -61,8 +61,9 @@ public:
     void CargaSolicitud();
     // The generate button's work after its confirmation.
     void GeneraSolicitudesCotizacion();
-    // The workbooks of the last generation; each one is opened.
-    void GenerarArchivos();
+    // The workbooks of the last generation; each one is opened. The files written, by their
+    // full names.
+    QStringList GenerarArchivos();
 
     const ModeloLineasCotizacion& Modelo() const { return *modelo_; }
     // The request loaded, if any.

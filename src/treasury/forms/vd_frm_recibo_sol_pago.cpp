@@ -446,14 +446,9 @@ void VDfrmReciboSolPago::Guarda()
         break;
     }
     LiberaFolios();
-    const bool comprometido = lblComprometido->isVisibleTo(this);
-    const bool ejercido = lblActualizado->isVisibleTo(this);
-    const bool baja = lblBaja->isVisibleTo(this);
     // A stored receipt is saved again only to exercise a committed one, or in CAMBIO.
-    if (!CambioEjercido && ((comprometido && !p.fechaEjercido.isValid()) || ejercido || baja)) {
-        Alta();
-        return;
-    }
+    if (NoSeGuardaElMostrado(FolioEnPantalla(), p.fechaEjercido.isValid())) return;
+    const bool comprometido = lblComprometido->isVisibleTo(this);
     CuentaAcoplada = AcopladaNivel1();
     p.acoplada = CuentaAcoplada;
     const ChequeoAnterior c = ValidaReciboAnterior(cfg_, p);

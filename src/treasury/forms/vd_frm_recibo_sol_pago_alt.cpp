@@ -1105,14 +1105,12 @@ void VDfrmReciboSolPagoAlt::Guarda()
         return;
     }
     const bool comprometido = lblComprometido->isVisibleTo(this);
-    const bool ejercido = lblActualizado->isVisibleTo(this);
     const bool baja = lblBaja->isVisibleTo(this);
     if (CambioEjercido) {
         QuitaEjercido(p, baja);
         return;
     }
-    // A stored receipt is saved again only to exercise a committed one.
-    if ((comprometido && !p.recibo.fechaEjercido.isValid()) || ejercido || baja || CambioEjercido) return;
+    if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
     Recibo r = p.recibo;
     r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);

@@ -239,6 +239,27 @@ void VentanaRecibo::TerminaGuardado(const ResultadoGuardado& g, int32_t folio, c
     Alta();
 }
 
+bool VentanaRecibo::NoSeGuardaElMostrado(int32_t folio, bool conFechaEjercido)
+{
+    const bool comprometido = lblComprometido->isVisibleTo(this);
+    const bool ejercido = lblActualizado->isVisibleTo(this);
+    const bool baja = lblBaja->isVisibleTo(this);
+    if (CambioEjercido || !((comprometido && !conFechaEjercido) || ejercido || baja)) return false;
+    const QString encabezado = QStringLiteral("No se guardó el recibo oficial %1: ").arg(folio);
+    if (baja) {
+        Aviso(encabezado + QStringLiteral("está dado de baja."));
+    } else if (ejercido) {
+        Aviso(encabezado + QStringLiteral("ya está ejercido (Cambio le quita los datos de la póliza)."));
+    } else if (chkEjercer->isChecked()) {
+        Aviso(encabezado + QStringLiteral("para ejercerlo falta la fecha de ejercido."));
+        txtDato[dato::kFechaEjercido]->setFocus();
+    } else {
+        Aviso(encabezado + QStringLiteral("ya está comprometido; para ejercerlo marque \"Saldo Ejercido\" y teclee la "
+                                          "póliza y la fecha de ejercido."));
+    }
+    return true;
+}
+
 void VentanaRecibo::CreaMarcas(QBoxLayout* fila, bool conNoValidar)
 {
     marcas_ = ConstruyeMarcasRecibo(this, fila, conNoValidar);

@@ -136,6 +136,10 @@ protected:
     // The end of a save: refused (without budget: `sinPresupuesto` told), or a new receipt
     // after the folio taken meanwhile was told.
     void TerminaGuardado(const ResultadoGuardado& g, int32_t folio, const QString& sinPresupuesto);
+    // A stored receipt is saved again only to exercise a committed one: true when the one shown
+    // (outside CAMBIO) is not, after saying in the status line why nothing was stored. The screen
+    // keeps what was typed; a missing exercise date gets the focus.
+    bool NoSeGuardaElMostrado(int32_t folio, bool conFechaEjercido);
     bool EstatusMostrado() const;
     void LiberaFolios();
     int32_t FolioEnPantalla() const;
