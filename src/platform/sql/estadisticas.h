@@ -11,7 +11,7 @@
 // published with its commit.
 //
 // SQLite plans without counts of its own unless they were collected (the program never does):
-// there is nothing to go stale, and nothing is run.
+// there is nothing to go stale, and nothing is run there (the names are checked alike).
 
 #include <QStringList>
 
@@ -19,7 +19,8 @@ namespace provexa::sql {
 
 class Conexion;
 
-// Refreshes the counts of `tablas` (names as written in the schema; an empty list: every table
+// Refreshes the counts of `tablas` (names as written in the schema, a bracketed one as the
+// statements write it; an empty list: every table
 // of the database). False, with the reason in the connection's errors, when the engine refused;
 // a name that is no plain identifier is refused without running anything.
 //
@@ -27,6 +28,8 @@ class Conexion;
 // first and the empty pages at their end given back, so the server counts them empty over no
 // pages, and rows written later are counted by their pages, never as one row over pages it
 // knows empty. An emptied table only analysed would say "empty" over every page it still has.
+// (Rows an older snapshot of another session may still read stay, and their pages with them:
+// the statements over big tables are written not to depend on this.)
 bool ActualizaEstadisticas(Conexion& con, const QStringList& tablas = {}, bool vaciadas = false);
 
 }  // namespace provexa::sql
