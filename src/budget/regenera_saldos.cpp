@@ -615,7 +615,8 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     }
     // The ledger's rows were rewritten and both committed tables emptied and filled again: the
     // server counts them before anything plans on them.
-    if (!sql::ActualizaEstadisticas(r.con, {QStringLiteral("COM_VDReporteSolicPago"), QStringLiteral("COM_PresupuestoComprometido"),
+    if (!sql::ActualizaEstadisticas(r.con, {QStringLiteral("COM_VDReporteSolicPago"),
+                                            QStringLiteral("COM_PresupuestoComprometido"),
                                             QStringLiteral("COM_VDPresupuestoComprometido")}))
         return false;
     r.Avanza(100, QString());
