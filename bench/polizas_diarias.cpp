@@ -1,8 +1,10 @@
 // A 31-day commitment-entry run (the procedure of each day over 500 ledger rows on 250 budget
 // accounts, the day's entry of 501 rows written and committed on both sides) against a bare
-// multi-row insert of the same journal rows, one statement a day, same databases, same run. On
-// SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas of their own, dropped
-// at the end) when set.
+// multi-row insert of the same journal rows, one statement a day, same databases, same run; and
+// the same run with 10 and 100 times its rows of history in the ledger before it (the same
+// accounts, 500 rows a day on the days before the run: 310 days and eight and a half years),
+// which a run reads past through the ledger's date index. On SQLite by default; on the
+// PostgreSQL server named by PROVEXA_PG (schemas of their own, dropped at the end) when set.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include "budget/enlace_contable.h"
 #include "core/basedatos.h"
 #include "insercion_polizas.h"
+#include "platform/sql/estadisticas.h"
 
 using namespace provexa;
 
@@ -30,8 +33,9 @@ struct BaseCorridaPolizas {
     bench::BaseBench contable{QStringLiteral("c.db")};
     // The rows the run writes, day by day, for the bare insert.
     std::vector<std::vector<FilaPoliza>> lineas;
-    double corrida = std::numeric_limits<double>::max();
+    double corrida = std::numeric_limits<double>::max();  // with no history
     double desnuda = std::numeric_limits<double>::max();
+    int historia = 0;  // the ledger's rows before the run, in runs' worth
 
     BaseCorridaPolizas()
     {
@@ -59,11 +63,37 @@ struct BaseCorridaPolizas {
                                             "100 + (s.i %% 97) + 0.25 FROM s")
                                  .arg(cuenta, empresa.Fecha(dia))
                                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        sql::ActualizaEstadisticas(*empresa.con);
         for (int d = 0; d < kDiasCorrida; ++d) {
             const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaCompromiso"),
                                               {kPrimerDiaCorrida.addDays(d).startOfDay()});
             lineas.push_back(rs ? LineasPoliza(*rs, QString()).filas : std::vector<FilaPoliza>{});
         }
+    }
+    // History up to `veces` runs' worth of rows, written set-based on the days before the run,
+    // day after day backwards, with movement numbers of their own; counted as a load is.
+    bool Historia(int veces)
+    {
+        if (veces <= historia) return true;
+        const int desde = historia * kDiasCorrida * kRenglonesLibroDia;
+        const int filas = (veces - historia) * kDiasCorrida * kRenglonesLibroDia;
+        const QString i = QStringLiteral("(s.i + %1)").arg(desde);
+        const QString antes = QStringLiteral("(1 + %1 / %2)").arg(i).arg(kRenglonesLibroDia);
+        const QString dia = empresa.pg ? QStringLiteral("CAST(DATE '2024-01-01' - %1 AS TIMESTAMP)").arg(antes)
+                                       : QStringLiteral("date('2024-01-01', '-' || %1 || ' days') || ' 00:00:00'").arg(antes);
+        const QString cuenta = empresa.pg ? QStringLiteral("'5101 ' || lpad(CAST(%1 %% 250 AS TEXT), 3, '0')").arg(i)
+                                          : QStringLiteral("'5101 ' || substr('000' || (%1 % 250), -3)").arg(i);
+        empresa.con->BeginTrans();
+        empresa.con->Ejecuta(empresa.Serie(filas) +
+                             QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                            "QPC_Consecutivo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Comprometido, "
+                                            "QPC_Liquidado) SELECT %1, CASE WHEN %3 %% 2 = 0 THEN '01 02 03' ELSE "
+                                            "'01 02 04' END, '001', 1000000 + %3, %2, %2, 100 + (%3 %% 97) + 0.25, 50 FROM s")
+                                 .arg(cuenta, dia, i)
+                                 .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        if (!empresa.con->CommitTrans()) return false;
+        historia = veces;
+        return sql::ActualizaEstadisticas(*empresa.con, {QStringLiteral("COM_VDReporteSolicPago")});
     }
     DatosCorridaPolizas Datos() const
     {
@@ -131,10 +161,18 @@ void BM_InsercionDesnudaDiaria(benchmark::State& estado)
     estado.counters["renglones"] = double(b.Esperadas());
 }
 
+// The run with `estado.range(0)` runs' worth of history before it (benchmarks run in the
+// order given: the history only grows).
 void BM_CorridaPolizasDiarias(benchmark::State& estado)
 {
     auto& b = LaBaseCorrida();
+    const int veces = int(estado.range(0));
+    if (!b.Historia(veces)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
     const ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    double mejor = std::numeric_limits<double>::max();
     for (auto _ : estado) {
         estado.PauseTiming();
         b.Vacia();
@@ -146,16 +184,19 @@ void BM_CorridaPolizasDiarias(benchmark::State& estado)
             estado.SkipWithError("la corrida no escribió todas las pólizas");
             break;
         }
-        b.corrida = std::min(b.corrida, t.nsecsElapsed() / 1e9);
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
     }
     if (b.Filas() != b.Esperadas()) estado.SkipWithError("faltan renglones");
-    estado.counters["proporcion"] = b.corrida / b.desnuda;
+    if (veces == 0) b.corrida = mejor;
+    estado.counters["historia"] = double(veces);
+    estado.counters["frente_desnuda"] = mejor / b.desnuda;
+    estado.counters["frente_sin_historia"] = mejor / b.corrida;
 }
 
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDiaria)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CorridaPolizasDiarias)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CorridaPolizasDiarias)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -15,6 +15,7 @@
 #include "core/basedatos.h"
 #include "core/esquema.h"
 #include "core/parametros.h"
+#include "platform/sql/estadisticas.h"
 #include "turnos_bench.h"
 
 using namespace provexa;
@@ -101,10 +102,13 @@ void BM_RegeneraLibro1M(benchmark::State& estado)
 {
     auto& b = LaBase();
     for (auto _ : estado) {
-        // Every run starts from the ledger as written, none of its figures computed.
+        // Every run starts from the ledger as written, none of its figures computed, and counted
+        // as a load leaves it. (The rebuild's plan does not depend on the count: the first
+        // round, before any count, plans as the others do.)
         estado.PauseTiming();
         b.Vacia();
         b.Copia();
+        sql::ActualizaEstadisticas(*b.con, {QStringLiteral("COM_VDReporteSolicPago")});
         estado.ResumeTiming();
         if (!bench::MideVuelta(gTiemposLibro.uno, [&] {
                 const ResultadoRegeneracion r = RegeneraSaldosLibro(b.con, QString(), QString());

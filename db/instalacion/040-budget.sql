@@ -80,6 +80,12 @@ CREATE TABLE COM_VDReporteSolicPago (
 );
 GO
 
+-- The daily journal runs read the ledger by the day of commitment or of exercise: a day's rows
+-- are found through these, whatever years of history lie beside them.
+CREATE INDEX IX_COM_VDReporteSolicPago_FechaComprometido ON COM_VDReporteSolicPago (QPC_FechaComprometido);
+CREATE INDEX IX_COM_VDReporteSolicPago_FechaEjercido ON COM_VDReporteSolicPago (QPC_FechaEjercido);
+GO
+
 CREATE TABLE GEN_Programa (
     -- Programmes; deleting one deletes its sub-programmes and works.
     PRG_Clave VARCHAR(20) NOT NULL PRIMARY KEY,

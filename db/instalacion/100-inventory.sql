@@ -688,3 +688,8 @@ CREATE INDEX IX_INV_InventarioFisico_PRD_Codigo ON INV_InventarioFisico (PRD_Cod
 CREATE INDEX IX_INV_CuerpoInventarioFisico_ALM_Clave ON INV_CuerpoInventarioFisico (ALM_Clave);
 CREATE INDEX IX_INV_DetalleInventarioFisico_PRD_Codigo ON INV_DetalleInventarioFisico (PRD_Codigo);
 GO
+
+-- The daily journal runs of receipts and issues read the documents of one day.
+CREATE INDEX IX_INV_CuerpoEntradaCompra_CEC_Fecha ON INV_CuerpoEntradaCompra (CEC_Fecha);
+CREATE INDEX IX_INV_CuerpoRequisicion_CRQ_Fecha ON INV_CuerpoRequisicion (CRQ_Fecha);
+GO

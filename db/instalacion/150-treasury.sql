@@ -481,3 +481,8 @@ CREATE INDEX IX_CXP_ChequesEntProv_CHP_FolioCheque ON CXP_ChequesEntProv (CHP_Fo
 CREATE INDEX IX_CXP_CajaPagadoraPagoDet_CPD_Fecha ON CXP_CajaPagadoraPagoDet (CPD_Fecha);
 CREATE INDEX IX_CXP_CajaPagadoraReposicionDet_CPRD_Fecha ON CXP_CajaPagadoraReposicionDet (CPRD_Fecha);
 GO
+
+-- The daily journal runs of receipts and of direct orders read the payment requests of one day.
+CREATE INDEX IX_COM_VDReciboSolicPago_SPA_FechaComprometido ON COM_VDReciboSolicPago (SPA_FechaComprometido);
+CREATE INDEX IX_COM_OrdenCompraSolPago_SPA_Fecha ON COM_OrdenCompraSolPago (SPA_Fecha);
+GO

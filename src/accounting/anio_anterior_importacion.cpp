@@ -16,6 +16,8 @@
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/sql/conexion.h"
+#include "platform/log.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/recordset.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -585,6 +587,9 @@ bool CandidatosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio, std
     return true;
 }
 
+// From how many imported documents the import counts its tables again.
+constexpr int kImportadosMasivosADEFAS = 500;
+
 ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio,
                                                    const std::vector<DocumentoADEFAS>& docs)
 {
@@ -672,6 +677,15 @@ ResultadoImportacionADEFAS ImportaDocumentosADEFAS(sql::Conexion& anterior, sql:
         enTransaccion = false;
         if (!con.CommitTrans()) return termina(Fin::FallaActual);
     }
+    // Many documents went into the obligation tables: the server counts them before the next
+    // payment plans on them. The documents stay whatever this finds.
+    if (r.importados >= kImportadosMasivosADEFAS &&
+        !sql::ActualizaEstadisticas(con, {QStringLiteral("CXP_ADEFASOrdenes"), QStringLiteral("CXP_ADEFASOrdenesD"),
+                                          QStringLiteral("CXP_ADEFASOrdenesParcialidades"), QStringLiteral("CXP_ADEFASRecibos"),
+                                          QStringLiteral("CXP_ADEFASRecibosD"), QStringLiteral("CXP_ADEFASRecibosRet"),
+                                          QStringLiteral("CXP_ADEFASDetalleFacturas")}))
+        EscribeLog(QStringLiteral("No se pudieron actualizar las estadísticas de los documentos importados: ") +
+                   con.DescripcionError());
     return termina(alFinal);
 }
 

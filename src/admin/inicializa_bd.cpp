@@ -4,7 +4,9 @@
 
 #include "admin/respaldo_bd.h"
 #include "core/hash_clave.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/estadisticas.h"
 
 namespace provexa::admin {
 
@@ -227,6 +229,15 @@ ResultadoInicializacion InicializaBaseDatos(sql::Conexion& con, const Seguimient
         r.mensaje = MensajeFallaInicializacion(con);
         return r;
     }
+    // The emptied tables are counted empty over no pages: the documents written next are
+    // counted by the pages they take, never taken for one row over pages known empty. The
+    // initialisation is done whatever this finds: a failure is only written down.
+    QStringList vaciadas = TablasInicializadas();
+    for (const DocumentoInicializacion& d : kDocumentosInicializacion) vaciadas << QLatin1String(d.tabla);
+    vaciadas.removeDuplicates();
+    if (!sql::ActualizaEstadisticas(con, vaciadas, true))
+        EscribeLog(QStringLiteral("No se pudieron actualizar las estadísticas de las tablas inicializadas: ") +
+                   con.DescripcionError());
     if (seguimiento.avance) seguimiento.avance(100);
     pausa();
     r.estado = EstadoInicializacion::Concluida;

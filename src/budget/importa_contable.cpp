@@ -9,6 +9,8 @@
 
 #include "core/lector_csv.h"
 #include "core/valores.h"
+#include "platform/log.h"
+#include "platform/sql/estadisticas.h"
 
 namespace provexa {
 // Named apart: the library compiles several files in one unit.
@@ -132,6 +134,17 @@ public:
                              .arg(con_.DescripcionError());
             return r;
         }
+        // The catalogues were written in bulk: the server counts them before anything plans on
+        // them. The rows stay whatever this finds.
+        QStringList cargadas;
+        if (cuentas_.presente) cargadas << QStringLiteral("CUENTAS");
+        if (centros_.presente) cargadas << QStringLiteral("[Centros de Costo]");
+        if (presupuestos_.presente) cargadas << QStringLiteral("Presupuestos") << QStringLiteral("[Presupuestos Adicionales]");
+        if (beneficiarios_.presente) cargadas << QStringLiteral("Directorio");
+        if (bancos_.presente) cargadas << QStringLiteral("BANCOS");
+        if (!cargadas.isEmpty() && !sql::ActualizaEstadisticas(con_, cargadas))
+            EscribeLog(QStringLiteral("No se pudieron actualizar las estadísticas de los catálogos cargados: ") +
+                       con_.DescripcionError());
         // The company's rows go last: a failure here leaves the accounting data loaded, and a
         // second load of the same folder writes them (every row is brought up to the file).
         if (!EscribeCuentasOrden()) {

@@ -15,6 +15,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/cache_amplia.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/lectura_directa.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/sentencia_repetida.h"
@@ -126,8 +127,9 @@ bool RescribePartidas(Corrida& r, QStringList& fusionadas)
                            QStringLiteral(") b) s WHERE s.pmin <> s.pmax AND COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
                                           "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
                                           "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                          "COM_VDReporteSolicPago.QPC_Consecutivo = s.n"),
-                       r.libro.valores))
+                                          "COM_VDReporteSolicPago.QPC_Consecutivo = s.n") +
+                           (r.libro.Vacia() ? QString() : QStringLiteral(" AND ") + r.libro.texto),
+                       r.libro.valores + r.libro.valores))
             return false;
         CondicionSQL negativos = r.libro;
         negativos.Y(CondicionSQL(QStringLiteral("QPC_Consecutivo < 0")));
@@ -235,6 +237,10 @@ long CalculaYEscribe(Corrida& r, int soloCuenta)
 {
     QVariantList v;
     const QString s = FilasCalculadas(r, v);
+    // The run's condition again on the ledger side of the update: a run of one account reads
+    // only its rows there too.
+    const QString delLibro = r.libro.Vacia() ? QString() : QStringLiteral(" AND ") + r.libro.texto;
+    v << r.libro.valores;
     v << soloCuenta << soloCuenta;
     const auto rs = r.Ejecuta(
         QStringLiteral("WITH s AS MATERIALIZED (") + s + QStringLiteral("), g AS MATERIALIZED (") +
@@ -242,7 +248,8 @@ long CalculaYEscribe(Corrida& r, int soloCuenta)
             ActualizaLibro(QStringLiteral("s"), QStringLiteral("COM_VDReporteSolicPago.QPC_Cuenta = s.c AND "
                                                                  "COM_VDReporteSolicPago.QPC_CCosto = s.cc AND "
                                                                  "COM_VDReporteSolicPago.QPC_Partida = s.p AND "
-                                                                 "COM_VDReporteSolicPago.QPC_Consecutivo = s.n")) +
+                                                                 "COM_VDReporteSolicPago.QPC_Consecutivo = s.n") +
+                                                  delLibro) +
             QStringLiteral(" RETURNING 1), m AS (") + Comprometido(QStringLiteral("g"), true) +
             QStringLiteral(" RETURNING 1), a AS (") + Comprometido(QStringLiteral("g"), false) +
             QStringLiteral(" RETURNING 1) SELECT COUNT(*) FROM s"),
@@ -580,6 +587,14 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
     // The window sort and the join of a whole ledger stay in memory instead of spilling to disk
     // in small batches; for this transaction only.
     if (!sqlite && !r.Ejecuta(QStringLiteral("SET LOCAL work_mem = '256MB'"), {})) return false;
+    // Every join of the run pairs its computed rows with the same ledger rows, by key: the
+    // server reads both sides once and hashes or merges them. A nested loop is never the right
+    // plan for them, and it is the one the server picks when it takes the ledger for one row
+    // (a table refilled after it was counted empty): each computed row then walks the ledger,
+    // for hours. It is ruled out for this transaction, which runs only these statements; a run
+    // of one account still reaches its rows through the key, as the joins restate its condition
+    // on the ledger side.
+    if (!sqlite && !r.Ejecuta(QStringLiteral("SET LOCAL enable_nestloop = off"), {})) return false;
     r.Avanza(5, QStringLiteral("Partidas"));
     // On SQLite the reading of the rows finds whether any budget item changes.
     if (!sqlite && !RescribePartidas(r, fusionadas)) return false;
@@ -598,6 +613,12 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
         filas = CalculaYEscribe(r, soloCuenta);
         if (filas < 0) return false;
     }
+    // The ledger's rows were rewritten and both committed tables emptied and filled again: the
+    // server counts them before anything plans on them.
+    if (!sql::ActualizaEstadisticas(r.con, {QStringLiteral("COM_VDReporteSolicPago"),
+                                            QStringLiteral("COM_PresupuestoComprometido"),
+                                            QStringLiteral("COM_VDPresupuestoComprometido")}))
+        return false;
     r.Avanza(100, QString());
     return true;
 }

@@ -11,6 +11,8 @@
 #include "core/version_documento.h"
 #include "exchange/campos_intercambio.h"
 #include "exchange/codec_intercambio.h"
+#include "platform/log.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/recorre_filas.h"
 
@@ -314,6 +316,9 @@ private:
     std::vector<QStringView> campos_;
 };
 
+// From how many rows of a type the import counts its table again.
+constexpr size_t kFilasMasivasIntercambio = 500;
+
 // Every group applied inside one transaction; false (rolled back) at the first refusal.
 bool AplicaGrupos(sql::Conexion& con, std::vector<GrupoImportado>& grupos, bool unaPorUna, int* lineaFallida,
                   QString* error, const AvanceIntercambio& avance, const ArchivoIntercambio& archivo,
@@ -349,9 +354,19 @@ bool AplicaGrupos(sql::Conexion& con, std::vector<GrupoImportado>& grupos, bool 
         con.RollbackTrans();
         return true;
     }
-    if (con.CommitTrans()) return true;
-    *error = ErrorMotor(con);
-    return false;
+    if (!con.CommitTrans()) {
+        *error = ErrorMotor(con);
+        return false;
+    }
+    // A table that took many rows is counted again before anything plans on it; the rows stay
+    // whatever this finds.
+    QStringList cargadas;
+    for (const GrupoImportado& g : grupos)
+        if (g.filas.size() >= kFilasMasivasIntercambio) cargadas << g.tipo->tabla;
+    cargadas.removeDuplicates();
+    if (!cargadas.isEmpty() && !sql::ActualizaEstadisticas(con, cargadas))
+        EscribeLog(QStringLiteral("No se pudieron actualizar las estadísticas de las tablas importadas: ") + ErrorMotor(con));
+    return true;
 }
 
 }  // namespace

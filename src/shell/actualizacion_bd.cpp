@@ -19,6 +19,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/mantenimiento_bd.h"
 #include "shell/sesiones.h"
@@ -327,6 +328,12 @@ bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, Re
     if (nueva.EjecutaCambio(QStringLiteral("DELETE FROM AU_Usuario_Hostname WHERE HostName <> ?"), {EstacionActual()}) <
         0) {
         errores.Agrega(QStringLiteral("DELETE FROM AU_Usuario_Hostname"), nueva);
+        return false;
+    }
+    // Every table was filled in bulk: the server counts them before the first workstation's
+    // statements plan on them.
+    if (!sql::ActualizaEstadisticas(nueva)) {
+        errores.Agrega(QStringLiteral("ANALYZE"), nueva);
         return false;
     }
     return true;

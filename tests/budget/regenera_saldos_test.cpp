@@ -9,6 +9,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -461,6 +462,46 @@ TEST_P(RegeneraSaldos, UnaFallaAlEscribirLosMesesNoDejaSuTablaDeTrabajo)
     ASSERT_TRUE(RegeneraSaldosLibro(con, QString(), QString()).ok);
     EXPECT_EQ(Valor(trabajo).toInt(), 0);
     EXPECT_EQ(Tabla(true), (std::map<QString, double>{{QStringLiteral("5101 01 001|01 02 03|202603"), 100.25}}));
+}
+
+// A ledger refilled after the server counted it empty (an initialisation, a re-import) is taken
+// for one row until it is counted again: the rebuild's statements must not become a nested loop
+// of its computed rows against the ledger, and the rebuild leaves the ledger and both committed
+// tables counted.
+TEST_P(RegeneraSaldos, LosPlanesNoDependenDeLoQueElServidorContoDelLibro)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite plans without counts of its own";
+    if (!PuedeFijarEstadisticas(*con)) GTEST_SKIP() << "the session cannot set the server's counts";
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                           "SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_Comprometido, QPC_Liquidado, QPC_Asignado) "
+                           "SELECT '5101 01 ' || LPAD(CAST(i % 200 AS VARCHAR), 3, '0'), '01 02 03', "
+                           "LPAD(CAST(i % 200 AS VARCHAR), 3, '0'), i, 1, 2, "
+                           "CAST('2026-01-01' AS TIMESTAMP) + (i % 300) * INTERVAL '1 day', 10, 3, 1000 "
+                           "FROM generate_series(1, 4000) i"));
+    const QStringList tablas{QStringLiteral("COM_VDReporteSolicPago"), QStringLiteral("COM_PresupuestoComprometido"),
+                             QStringLiteral("COM_VDPresupuestoComprometido")};
+    for (const QString& cuenta : {QString(), QStringLiteral("5101 01 007")}) {
+        ASSERT_TRUE(CuentaVaciasConPaginas(*con, tablas));
+        PlanesObservados planes(*con, tablas.join(QLatin1Char('|')));
+        const ResultadoRegeneracion r = RegeneraSaldosLibro(con, cuenta, QString(), {});
+        planes.Termina();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.filas, cuenta.isEmpty() ? 4000 : 20);
+        ASSERT_FALSE(planes.planes.empty());
+        for (const auto& [sentencia, plan] : planes.planes)
+            EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QLatin1String("Nested Loop")))
+                << sentencia.toStdString() << "\n" << plan.join(QLatin1Char('\n')).toStdString();
+        const auto contadas = con->Ejecuta(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = "
+                                                          "CAST('com_vdreportesolicpago' AS regclass)"));
+        ASSERT_TRUE(contadas && !contadas->EOF_());
+        EXPECT_EQ(contadas->Campo(0).toDouble(), 4000.0);
+    }
+    // The figures are the ones the rows give.
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT MAX(QPC_Saldo), MAX(qpc_acumulado) FROM COM_VDReporteSolicPago "
+                                                "WHERE QPC_Cuenta = '5101 01 007'"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(NuloADoble(rs->Campo(0)), 140.0);
+    EXPECT_EQ(NuloADoble(rs->Campo(1)), 60.0);
 }
 
 PROVEXA_INSTANCIA_MOTORES(RegeneraSaldos);

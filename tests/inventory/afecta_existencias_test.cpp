@@ -9,6 +9,7 @@
 
 #include "base_kardex.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -596,6 +597,68 @@ TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
     const QStringList resultado = Foto();
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     EXPECT_EQ(Diferencia(Foto(), resultado), "");
+}
+
+// Balance tables refilled after the server counted them empty (a bulk load, a regeneration
+// before autovacuum caught up) are taken for one row until counted again: a posting must still
+// reach each of its rows through the key, never walk the tables once per row of the document.
+TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacios)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "SQLite plans without counts of its own";
+    if (!PuedeFijarEstadisticas(*con)) GTEST_SKIP() << "the session cannot set the server's counts";
+    Ejecuta(QStringLiteral(
+        "INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, PRD_UnidadCompra, PRD_UnidadVenta, "
+        "TII_Clave, TIM_Clave) SELECT 'P' || LPAD(CAST(i AS VARCHAR), 5, '0'), 'P', 1, 2101, 1, 1, 1, 1 "
+        "FROM generate_series(1, 5000) i;"
+        "INSERT INTO INV_Existencias (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
+        "EXI_CostoActual, EXI_ImporteActual) SELECT 1, PRD_Codigo, p, a, 0, 0, 0 FROM GEN_Producto CROSS JOIN "
+        "(VALUES (202600), (202612), (999999)) x(p) CROSS JOIN (VALUES (0), (1)) y(a) WHERE PRD_Codigo LIKE 'P%';"
+        "INSERT INTO INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
+        "EXI_CostoActual, EXI_ImporteActual) SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, 0, 0, 0 "
+        "FROM INV_Existencias"));
+    std::vector<LineaPrueba> lineas;
+    for (int i = 1; i <= 40; ++i)
+        lineas.push_back({QStringLiteral("P%1").arg(i * 100, 5, 10, QLatin1Char('0')), QStringLiteral("2"),
+                          QStringLiteral("5"), QStringLiteral("10")});
+    Documento(1, QDate(2026, 12, 1), "E", 1, 1, lineas);
+    ASSERT_TRUE(CuentaVaciasConPaginas(*con, {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}));
+
+    PlanesObservados planes(*con, QStringLiteral("INV_Existencias|INV_ExiGlobal"));
+    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
+    planes.Termina();
+    // A node that reads a balance table whole: a sequential scan, or an index walked without a
+    // condition. Under a nested loop it runs once per row of the other side.
+    static const QRegularExpression nodo(
+        QStringLiteral("(Seq Scan|Index Scan(?: Backward)? using \\w+|Index Only Scan(?: Backward)? using \\w+) on "
+                       "(inv_existencias|inv_exiglobal)\\b"));
+    const auto sangria = [](const QString& l) {
+        qsizetype n = 0;
+        while (n < l.size() && l[n] == QLatin1Char(' ')) ++n;
+        return n;
+    };
+    const auto completa = [&](const QStringList& plan, qsizetype i) {
+        const auto m = nodo.match(plan[i]);
+        if (!m.hasMatch()) return false;
+        if (m.captured(1) == QLatin1String("Seq Scan")) return true;
+        for (qsizetype j = i + 1; j < plan.size() && !plan[j].contains(QLatin1String("->")); ++j)
+            if (plan[j].contains(QLatin1String("Index Cond:"))) return false;
+        return true;
+    };
+    int actualizaciones = 0;
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        if (sentencia.contains(QLatin1String("UPDATE INV_ExiGlobal"), Qt::CaseInsensitive)) ++actualizaciones;
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            if (!plan[i].contains(QLatin1String("Nested Loop"))) continue;
+            const qsizetype nivel = sangria(plan[i]);
+            for (qsizetype j = i + 1; j < plan.size() && sangria(plan[j]) > nivel; ++j)
+                EXPECT_FALSE(completa(plan, j)) << texto;
+        }
+    }
+    EXPECT_GT(actualizaciones, 0);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_ExistenciaActual, EXI_ImporteActual FROM INV_ExiGlobal WHERE "
+                                   "PRD_Codigo = 'P02000' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 1")),
+              QStringList{QStringLiteral("2|10")});
 }
 
 PROVEXA_INSTANCIA_MOTORES(AfectaExistenciasPrueba);

@@ -297,20 +297,29 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
         tipos.push_back(T::Entero);
         despues = QStringLiteral(") AS v WHERE INV_Existencias.rowid = v.column") + QString::number(tipos.size());
     }
+    QString desde = QStringLiteral(" FROM (VALUES ");
     if (con.motor() == sql::Motor::PostgreSQL) {
-        // The mirror rows take the same balance in the same statement: the rows travel and are
-        // unpacked once.
-        sql.prepend(QStringLiteral("WITH e AS ("));
-        despues += QStringLiteral(
-            " RETURNING INV_Existencias.EMP_Clave, INV_Existencias.PRD_Codigo, INV_Existencias.EXI_AAAAMMProceso, "
+        // Each row is reached through its key's index, and the row found by its place (a TID
+        // scan): the server cannot plan these updates as a join. Planned as one, from counts of
+        // a table refilled after it was counted empty, it takes the table for one row and walks
+        // it whole for each row of the batch. The mirror rows take the same balance in the same
+        // statement, reached alike: the rows travel and are unpacked once.
+        desde = QStringLiteral(" FROM (SELECT (SELECT x.ctid FROM INV_Existencias x WHERE x.EMP_Clave = w.column1 AND "
+                               "x.PRD_Codigo = w.column2 AND x.EXI_AAAAMMProceso = w.column3 AND x.ALM_Clave = w.column4) "
+                               "AS fila, w.* FROM (VALUES ");
+        despues = QStringLiteral(
+            ") AS w) AS v WHERE INV_Existencias.ctid = v.fila "
+            "RETURNING INV_Existencias.EMP_Clave, INV_Existencias.PRD_Codigo, INV_Existencias.EXI_AAAAMMProceso, "
             "INV_Existencias.ALM_Clave, INV_Existencias.EXI_ExistenciaActual, INV_Existencias.EXI_CostoActual, "
             "INV_Existencias.EXI_ImporteActual, INV_Existencias.EXI_UltimoMovKardex) "
             "UPDATE INV_ExiGlobal SET EXI_ExistenciaActual = e.EXI_ExistenciaActual, EXI_CostoActual = e.EXI_CostoActual, "
-            "EXI_ImporteActual = e.EXI_ImporteActual, EXI_UltimoMovKardex = e.EXI_UltimoMovKardex FROM e "
-            "WHERE INV_ExiGlobal.EMP_Clave = e.EMP_Clave AND INV_ExiGlobal.PRD_Codigo = e.PRD_Codigo "
-            "AND INV_ExiGlobal.EXI_AAAAMMProceso = e.EXI_AAAAMMProceso AND INV_ExiGlobal.ALM_Clave = e.ALM_Clave");
+            "EXI_ImporteActual = e.EXI_ImporteActual, EXI_UltimoMovKardex = e.EXI_UltimoMovKardex FROM (SELECT "
+            "(SELECT g.ctid FROM INV_ExiGlobal g WHERE g.EMP_Clave = e.EMP_Clave AND g.PRD_Codigo = e.PRD_Codigo "
+            "AND g.EXI_AAAAMMProceso = e.EXI_AAAAMMProceso AND g.ALM_Clave = e.ALM_Clave) AS fila, e.* FROM e) AS e "
+            "WHERE INV_ExiGlobal.ctid = e.fila");
+        sql.prepend(QStringLiteral("WITH e AS ("));
     }
-    return std::make_unique<LoteFilas>(con, sql + QStringLiteral(" FROM (VALUES "), std::move(tipos), despues, 100);
+    return std::make_unique<LoteFilas>(con, sql + desde, std::move(tipos), despues, 100);
 }
 
 // Whether the figures the fold computed fit their NUMERIC(18,4) columns: SQLite would store

@@ -20,6 +20,7 @@
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/plegado_kardex.h"
 #include "inventory/physical/diferencias_fisico.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/cache_amplia.h"
 #include "platform/sql/dialecto.h"
@@ -870,7 +871,15 @@ ResultadoKardex RegeneraKardex(sql::Conexion& con, int empresa, const std::optio
                                const AvanceProductoKardex& avanceProducto)
 {
     Corrida r{con, empresa, desde, true, avance, {}, avanceProducto, {}, 0, {}};
-    if (!con.Atomico([&] { return Reconstruye(r, productos); })) r.resultado.ok = false;
+    // A regeneration of many products rewrites the kardex and the balances in bulk: the server
+    // counts them again before the next posting plans on them.
+    const bool masiva = !productos || productos->size() >= kProductosAparte;
+    if (!con.Atomico([&] {
+            return Reconstruye(r, productos) &&
+                   (!masiva || sql::ActualizaEstadisticas(con, {QStringLiteral("INV_Kardex"), QStringLiteral("INV_Existencias"),
+                                                                QStringLiteral("INV_ExiGlobal")}));
+        }))
+        r.resultado.ok = false;
     return r.resultado;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/sql/capa_bloques_sqlite.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/suma_tramos.h"
 #include "platform/programa/escritura_archivo.h"
 
@@ -799,6 +800,15 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     if (!EjecutaProgramaPG(programa, args, d.contrasena, &error))
         return descarta(respaldo.ensobrado ? FallaMantenimiento::Otra : FallaMantenimiento::RespaldoDanado, error);
     if (!VerificaBaseRestaurada(d, verifica, &error)) return descarta(FallaMantenimiento::ArchivoNoValido, error);
+    // pg_restore fills every table in bulk and counts none: the server counts them before the
+    // first workstation's statements plan on them.
+    {
+        Conexion restaurada(d);
+        const bool contadas = restaurada.Abre() && ActualizaEstadisticas(restaurada);
+        if (!contadas) error = restaurada.DescripcionError();
+        restaurada.Cierra();
+        if (!contadas) return descarta(FallaMantenimiento::Otra, error);
+    }
     // The old database steps aside and the restored one takes its name in one transaction: the
     // server commits both renames or neither, so a program that dies between them leaves the old
     // database under the name. The old one goes last.
