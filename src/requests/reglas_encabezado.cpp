@@ -352,7 +352,7 @@ void ReglasEncabezado::RevisaCentroDepartamento(int32_t funcion, EfectoEncabezad
     // The direction's authorisation refuses a request whose cost centre is not a posting cost
     // centre of the accounting catalogue: the clerk hears it now, once for each request and cost
     // centre, with where the cost centre comes from. The request may still be captured.
-    if (!config_.enlaceContable) return;
+    if (!config_.enlaceContable || !config_.avisaCentroDepartamento) return;
     const EncabezadoSolicitud& e = ctl_.encabezado;
     const QString centro = e.centroCosto.trimmed();
     QString mensaje;

@@ -33,6 +33,9 @@ struct ConfiguracionEncabezado {
     int almacenUsuario = 0;  // the user's warehouse (2 or more: no workshop destinations)
     // The header carries a ledger account, taken from the direction (a warehouse request has none).
     bool cuentaMayor = true;
+    // The direction's authorisation needs the request's cost centre to be a posting cost centre
+    // of the accounting catalogue: leaving the department tells when it is not (the request form).
+    bool avisaCentroDepartamento = true;
     // The form whose last keys are remembered for the user, and the caption that titles its
     // messages (empty: the request form's).
     QString forma = QStringLiteral("Solmaterial");
