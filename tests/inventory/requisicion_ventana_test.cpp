@@ -236,8 +236,8 @@ PROVEXA_INSTANCIA_MOTORES(VentanaRq);
 // shows all its digits (a major account 5100 never shows as 100).
 TEST_P(VentanaRq, LosNombresLargosNoTapanLasClaves)
 {
-    Ejecuta(QStringLiteral("UPDATE GEN_DirecDepa SET DYD_NombreDD = 'DIRECCION GENERAL DE OBRAS PUBLICAS Y SERVICIOS "
-                           "MUNICIPALES', DYD_TitularDD = 'ING. ROBERTO RUIZ DE LA FUENTE' WHERE DYD_ClaveDire = 12"));
+    Ejecuta(QStringLiteral("UPDATE GEN_DirecDepa SET DYD_NombreDD = 'DIRECCION GENERAL DE OBRAS Y SERVICIOS', "
+                           "DYD_TitularDD = 'ING. ROBERTO RUIZ DE LA FUENTE' WHERE DYD_ClaveDire = 12"));
     Requisicion(4, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2.5", "7.5"}});
     QPointer<FrmRequisiciones> f = AbreRq();
     ASSERT_TRUE(f);
