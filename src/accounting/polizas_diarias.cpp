@@ -92,7 +92,9 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
         break;
     }
     c.origen = QStringLiteral("CTASORDEN%1").arg(int(clase));
-    c.nombre = NombreClaseCuentasOrden(clase);
+    // The closing message and the question about days already posted name the kind as the
+    // window's caption does, so each window ends with its own name.
+    c.nombre = c.caption.mid(QStringLiteral("Generación de póliza de ").size());
     c.preguntaSiYaPosteo = true;
     c.requisito = [clase]() -> std::optional<QString> {
         const std::optional<bool> hay = ExisteConReintento(

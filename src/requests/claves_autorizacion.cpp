@@ -49,6 +49,22 @@ bool ClaveAutorizacion::EsMaestra(const QString& texto) const
     return VerificaHashClave(hash, texto.chopped(clave.size()));
 }
 
+QString ClaveAutorizacion::AyudaPrimeraContrasena() const
+{
+    const QString ajuste = ClaveConfiguracion(dialogo_);
+    const QString comando = QStringLiteral("provexa --clave %1").arg(ajuste);
+    if (dialogo_ == ClaveDialogo::Direccion || dialogo_ == ClaveDialogo::Subdireccion)
+        return QStringLiteral("La dirección %1 aún no tiene contraseña de %2: teclee la contraseña maestra de %2 "
+                              "seguida de la clave de la dirección (%1) y, ya aceptada, fije la suya con \"Cambiar "
+                              "contraseña\". El administrador del sistema fija la maestra con: %3")
+            .arg(direccion_)
+            .arg(dialogo_ == ClaveDialogo::Direccion ? QStringLiteral("dirección") : QStringLiteral("subdirección"),
+                 comando);
+    return QStringLiteral("Aún no hay contraseña: teclee la contraseña maestra y, ya aceptada, fije la suya con "
+                          "\"Cambiar contraseña\". El administrador del sistema fija la maestra con: %1")
+        .arg(comando);
+}
+
 bool ClaveAutorizacion::Acepta(const QString& tecleado)
 {
     const QString limpio = tecleado.trimmed();

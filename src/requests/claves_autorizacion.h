@@ -31,6 +31,12 @@ public:
     // keeps the password it read. False when the file could not be written.
     bool Cambia(const QString& nueva);
 
+    // No password was set yet for this dialog (its file is empty): only the master opens it.
+    bool SinContrasena() const { return contenido_.vacio; }
+    // What the dialog tells while no password was set: the master to type (for a direction,
+    // followed by its key), where the administrator sets it, and how the first password is set.
+    QString AyudaPrimeraContrasena() const;
+
     QString Archivo() const { return archivo_; }
     // The file of a dialog in the program folder: "AutSDIR<key>.PSW", "AutDIR<key>.PSW",
     // "AutCOMPRAS.PSW", "AutSTOCK.PSW".

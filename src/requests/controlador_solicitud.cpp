@@ -224,7 +224,9 @@ std::optional<int32_t> ControladorSolicitud::FolioConFoco(bool campoVacio)
         recienCargada_ = false;
         return std::nullopt;
     }
-    if (HayCambiosSMS || vistaSoloLectura_ || apertura.consulta) return std::nullopt;
+    // The look-up form saves nothing: what was changed on it only reaches a reprint, and the next
+    // folio is proposed over it as well.
+    if ((HayCambiosSMS && !apertura.consulta) || vistaSoloLectura_) return std::nullopt;
     if (campoVacio) {
         DejaSolicitudNueva();
         LimpiaSolicitud();
@@ -429,6 +431,7 @@ void ControladorSolicitud::ReaccionConsulta()
         return;
     }
     cargada_ = true;
+    recienCargada_ = true;
     situacionGuardada_ = encabezado.situacion;
     estado.mensajeALTA = false;
     estado.datosHabilitados = true;

@@ -103,8 +103,9 @@ public:
     bool ValidaFolio(const QString& tecleado);
     // The folio field takes the focus: the first time after a load nothing happens; otherwise
     // the next folio is proposed in place of the one shown (an empty field first clears the
-    // form). Nothing is proposed over unsaved changes, for a folio an opener handed in, or in
-    // the contract conversion. The folio the field shows now, or nothing.
+    // form). Nothing is proposed over unsaved changes of the request form (the look-up form's
+    // changes are only for the reprint), for a folio an opener handed in, or in the contract
+    // conversion. The folio the field shows now, or nothing.
     std::optional<int32_t> FolioConFoco(bool campoVacio);
     // The toolbar.
     void Alta();

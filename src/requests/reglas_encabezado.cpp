@@ -342,8 +342,39 @@ EfectoEncabezado ReglasEncabezado::SaleDepartamento()
                         RellenaCeros(e.departamento, AnchoCCosto(2));
         e.centroCosto = FormateaCCostoConSubLinea(QString(), crudo, 0);
     }
+    if (e.departamento > 0) RevisaCentroDepartamento(funcion, ef);
     Recuerda(QStringLiteral("DepaClave"), QString::number(e.departamento));
     return ef;
+}
+
+void ReglasEncabezado::RevisaCentroDepartamento(int32_t funcion, EfectoEncabezado& ef)
+{
+    // The direction's authorisation refuses a request whose cost centre is not a posting cost
+    // centre of the accounting catalogue: the clerk hears it now, once for each request and cost
+    // centre, with where the cost centre comes from. The request may still be captured.
+    if (!config_.enlaceContable || !config_.avisaCentroDepartamento) return;
+    const EncabezadoSolicitud& e = ctl_.encabezado;
+    const QString centro = e.centroCosto.trimmed();
+    QString mensaje;
+    if (funcion > 0) {
+        const std::optional<bool> existe = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+        if (!existe || *existe) return;  // a failure was reported already
+        mensaje = textos::cabecera::kCCostoDepartamentoNoExiste.arg(centro).arg(funcion).arg(e.direccion).arg(
+            e.departamento);
+    } else if (centro.isEmpty() && !estado.cajasCCostoVisibles) {
+        // Without a function nothing builds the cost centre, and no box is shown to type it.
+        mensaje = textos::cabecera::kDepartamentoSinFuncion.arg(e.departamento).arg(e.direccion);
+    } else {
+        return;
+    }
+    const QString aviso = QStringLiteral("%1|%2").arg(e.folio).arg(centro);
+    if (aviso == avisoCentro_) return;
+    avisoCentro_ = aviso;
+    Mensaje(mensaje, Icono::Exclamacion, textos::cabecera::kTituloCentroCosto);
+    if (estado.cajasCCostoVisibles) {
+        ef.foco = CampoEncabezado::CentroCosto;
+        ef.cajaFoco = 0;
+    }
 }
 
 // --- Texts ---

@@ -33,6 +33,9 @@ struct ConfiguracionEncabezado {
     int almacenUsuario = 0;  // the user's warehouse (2 or more: no workshop destinations)
     // The header carries a ledger account, taken from the direction (a warehouse request has none).
     bool cuentaMayor = true;
+    // The direction's authorisation needs the request's cost centre to be a posting cost centre
+    // of the accounting catalogue: leaving the department tells when it is not (the request form).
+    bool avisaCentroDepartamento = true;
     // The form whose last keys are remembered for the user, and the caption that titles its
     // messages (empty: the request form's).
     QString forma = QStringLiteral("Solmaterial");
@@ -166,6 +169,10 @@ private:
     bool Nueva() const;
     QString Titulo() const;
     bool HabilitadoEntregarEn() const;
+    // Tells the clerk when the cost centre the department gives the request is no posting cost
+    // centre of the accounting catalogue (or, without a function and no boxes to type one, that
+    // the request has none).
+    void RevisaCentroDepartamento(int32_t funcion, EfectoEncabezado& ef);
 
     ControladorSolicitud& ctl_;
     ConexionRef con_;
@@ -173,6 +180,8 @@ private:
     // The keys the names were last looked up for.
     std::optional<int32_t> nombradoAlmacen_, nombradoProveedor_, nombradoAgrupador_, nombradaCuenta_,
         nombradaDireccion_;
+    // The request and cost centre the last cost-centre notice was about (told once).
+    QString avisoCentro_;
     // The stored situation of the request loaded, with its date and time.
     int32_t folioGuardado_ = 0;
     int situacionGuardada_ = 0;
@@ -207,6 +216,17 @@ inline const QString kCuentaMayorNoRegistrada =
 inline const QString kSinPresupuesto =
     QStringLiteral("No existe presupuesto para el CENTRO DE COSTO %1 y la CUENTA %2, Verifique...");
 inline const QString kTituloCentroCosto = QStringLiteral("CENTRO DE COSTO");
+// %1 the cost centre, %2 the department's function, %3 the direction, %4 the department.
+inline const QString kCCostoDepartamentoNoExiste = QStringLiteral(
+    "El centro de costos %1 de esta solicitud no existe en la contabilidad como centro de costos de último nivel. "
+    "Se forma con la Función del departamento (%2), la clave de la dirección (%3) y la del departamento (%4). "
+    "Sin él la Dirección no podrá autorizar la solicitud: dé de alta ese centro de costos en la contabilidad "
+    "o corrija la Función del departamento en el catálogo de Direcciones y Departamentos.");
+// %1 the department, %2 the direction.
+inline const QString kDepartamentoSinFuncion = QStringLiteral(
+    "El departamento %1 de la dirección %2 no tiene Función: la solicitud queda sin centro de costos y la Dirección "
+    "no podrá autorizarla. El centro de costos se forma con la Función del departamento, la clave de la dirección "
+    "y la del departamento: indique la Función en el catálogo de Direcciones y Departamentos.");
 inline const QString kCCostoInvalido = QStringLiteral("Debe de especificar un CENTRO de COSTO válido.");
 inline const QString kCambioCCosto = QStringLiteral(
     "Se cambio el Centro de Costo del [%1] al [%2] y ya tiene capturados productos  y/o servicios\n"

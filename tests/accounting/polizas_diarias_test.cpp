@@ -409,7 +409,8 @@ TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
 
 // The four kinds mark nothing and write a day again on every run: a run over days a kind already
 // posted asks once for the range, naming the days and their entries; "No" writes nothing and
-// "Yes" writes them again. Each kind's closing message names it and the numbers written.
+// "Yes" writes them again. Each kind's closing message names it as its window's caption does,
+// and the numbers written.
 TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoNoEscribeNada)
 {
     const QDate dia1 = kDiaPolizasDiarias, dia2 = kDiaPolizasDiarias.addDays(1);
@@ -420,13 +421,15 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoNoEscribeNada)
             QStringLiteral("25"), QStringLiteral("25")}});
     const std::vector<std::pair<ClaseCuentasOrden, QString>> clases = {
         {ClaseCuentasOrden::Compromiso, QStringLiteral("Compromiso")},
-        {ClaseCuentasOrden::CuentasOrden, QStringLiteral("Cuentas de Orden")},
-        {ClaseCuentasOrden::Ejercido, QStringLiteral("Ejercido")},
+        {ClaseCuentasOrden::CuentasOrden, QStringLiteral("Pagado")},
+        {ClaseCuentasOrden::Ejercido, QStringLiteral("Cuentas de Orden")},
         {ClaseCuentasOrden::Pagado, QStringLiteral("Pagado")},
     };
     int numero = 1;
     for (const auto& [clase, nombre] : clases) {
         SCOPED_TRACE(nombre.toStdString());
+        // Each window ends with the name its caption gives it.
+        EXPECT_EQ(ClasePolizaCuentasOrden(clase).caption, QStringLiteral("Generación de póliza de ") + nombre);
         // Day 1 only, typed number taken by another entry: the message tells which one was used.
         EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES "
                                        "('X', 'D', ?, 1, 1)"),

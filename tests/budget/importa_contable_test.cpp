@@ -62,7 +62,10 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '5000 21'")).toInt(), 0);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toInt(), 1);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01'")).toInt(), 0);
-    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 01'")).toInt(), 1);
+    // The cost centre direction 1's department 1 of function 1 gives a request, 01 01 01, is a
+    // posting level under 01 01.
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 01'")).toInt(), 0);
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 01 01'")).toInt(), 1);
     // The database already held 01 02 03 under the loaded 01 02.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM [Centros de Costo] WHERE CCTO_CVE = '01 02'")).toInt(), 0);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOMLARGO FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
@@ -72,7 +75,7 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     // The budget look-ups read what was loaded: by account and cost centre (the account needs
     // one), June with its extension, and by account alone.
     CargaAnchosDePrueba();
-    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 111"), QStringLiteral("01 01"), 6),
+    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 111"), QStringLiteral("01 01 01"), 6),
               Moneda::DeDiezmilesimos(145005000));
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 161"), QString(), 1), Moneda::DeDiezmilesimos(80000000));

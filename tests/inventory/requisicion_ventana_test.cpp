@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -230,3 +231,26 @@ PROVEXA_INSTANCIA_MOTORES(VentanaRq);
 
 }  // namespace
 }  // namespace provexa::pruebas
+
+// Long names beside the header keys, in a window narrowed as far as it goes: every key still
+// shows all its digits (a major account 5100 never shows as 100).
+TEST_P(VentanaRq, LosNombresLargosNoTapanLasClaves)
+{
+    Ejecuta(QStringLiteral("UPDATE GEN_DirecDepa SET DYD_NombreDD = 'DIRECCION GENERAL DE OBRAS Y SERVICIOS', "
+                           "DYD_TitularDD = 'ING. ROBERTO RUIZ DE LA FUENTE' WHERE DYD_ClaveDire = 12"));
+    Requisicion(4, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2.5", "7.5"}});
+    QPointer<FrmRequisiciones> f = AbreRq();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->lblNomTitDire->text().startsWith(QStringLiteral("DIRECCION GENERAL"))) << f->lblNomTitDire->text().toStdString();
+    for (int ancho : {1100, 600}) {
+        SCOPED_TRACE(ancho);
+        f->resize(ancho, 650);
+        QCoreApplication::processEvents();
+        // The major account shares their column (it shows with the accounting link).
+        for (controles::sText* clave : {f->txtClaveDire, f->txtClaveDepa}) {
+            const int marco = clave->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, clave);
+            EXPECT_GE(clave->width(), clave->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 2 * marco + 4)
+                << clave->objectName().toStdString();
+        }
+    }
+}

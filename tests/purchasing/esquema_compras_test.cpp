@@ -1,4 +1,4 @@
-// The quotation, order and energy-order tables as their Parts of the program use them: the
+// The quotation, order and energy-order tables as the rest of the program uses them: the
 // defaults a new order relies on, every line needing its header, the suppliers that documents
 // keep, the order in which the database initialisation empties them, and the document engine
 // over quotations and orders.

@@ -249,3 +249,29 @@ TEST_P(VentanaCotizacion, MientrasSeBuscaUnProveedorLaSalidaDeOtroCampoSeIgnoraU
 }
 
 PROVEXA_INSTANCIA_MOTORES(VentanaCotizacion);
+
+// Suppliers typed with Tab, the focus left on the next empty field: the generation is ready at
+// once, without going through the grid.
+TEST_P(VentanaCotizacion, ProveedoresConTabDejanListaLaGeneracion)
+{
+    QPointer<SGenSolCOT> f = qobject_cast<SGenSolCOT*>(AbreForma(QStringLiteral("SGenSolCOT")));
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    f->activateWindow();
+    ContextoApertura c;
+    c.solicitudCotizacion = 10;
+    static_cast<FormaConContexto*>(f.data())->AplicaDespuesDeMostrar(c);
+    ASSERT_TRUE(f->Solicitud());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->btnGENERAR->isEnabled());
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(QApplication::focusWidget(), f->txtProveedor[size_t(k)]) << k;
+        QTest::keyClicks(f->txtProveedor[size_t(k)], QString::number(k));
+        QTest::keyClick(f->txtProveedor[size_t(k)], Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->btnGENERAR->isEnabled()) << k;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f->txtProveedor[3]);
+    EXPECT_FALSE(f->lblNombreProveedor[2]->Caption().isEmpty());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+}

@@ -237,3 +237,50 @@ TEST_F(DialogoStock, CancelarConElRatonNoCuentaUnIntento)
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_EQ(d->Intentos(), 2);
 }
+
+// A new site: the direction's dialog says how its first password is set (the master of the
+// directions followed by the direction's key, set by the administrator with the command), the
+// master opens it, "Cambiar contraseña" sets the direction's own, and the next opening no longer
+// shows the hint and takes the new password.
+TEST_F(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
+{
+    DialogosGuionados dialogos;
+    auto abre = [] {
+        auto* d = new SolicAutDIRECCION1(3, 12);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->show();
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        return QPointer<SolicAutDIRECCION1>(d);
+    };
+    auto teclea = [](QLineEdit* t, const QString& texto) {
+        t->setFocus();
+        t->clear();
+        QTest::keyClicks(t, texto);
+        QTest::keyClick(t, Qt::Key_Return);
+    };
+    QPointer<SolicAutDIRECCION1> d = abre();
+    ASSERT_TRUE(d->lblPrimeraContrasena->isVisible());
+    const QString ayuda = d->lblPrimeraContrasena->text();
+    for (const char* parte : {"La dirección 12 aún no tiene contraseña", "seguida de la clave de la dirección (12)",
+                              "\"Cambiar contraseña\"", "provexa --clave Autorizacion/PrefijoDireccion"})
+        EXPECT_TRUE(ayuda.contains(QString::fromUtf8(parte))) << parte << "\n" << ayuda.toStdString();
+    teclea(d->txtCONTRASENA, QStringLiteral("qdirecc12"));
+    ASSERT_TRUE(d->btnACEPTAR->isEnabled());
+    QTest::mouseClick(d->btnCONTRASENA, Qt::LeftButton);
+    teclea(d->txtCONTRASENA1, QStringLiteral("Obras12"));
+    teclea(d->txtCONTRASENA2, QStringLiteral("Obras12"));
+    QTest::mouseClick(d->btnACEPTAR1, Qt::LeftButton);
+    EXPECT_FALSE(d->lblPrimeraContrasena->isVisible());
+    QTest::mouseClick(d->btnACEPTAR, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d);
+
+    d = abre();
+    EXPECT_FALSE(d->lblPrimeraContrasena->isVisible());
+    teclea(d->txtCONTRASENA, QStringLiteral("Obras12"));
+    EXPECT_TRUE(d->btnACEPTAR->isEnabled());
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -251,6 +251,58 @@ TEST_P(CabeceraSolicitud, ElDepartamentoConFuncionLlenaElCentroDeCosto)
     EXPECT_TRUE(Reglas().ValidaDepartamento(0).rechaza);
 }
 
+// The cost centre the department gives the request must be a posting cost centre of the
+// accounting catalogue, or the direction cannot authorise the request: the clerk is told at
+// capture, naming it and where it comes from, once for the request; without a function and with
+// no boxes to type one, that the request has none.
+TEST_P(CabeceraSolicitud, UnCentroDelDepartamentoQueNoExisteSeDiceAlCapturar)
+{
+    namespace tx = solicitudes::textos::cabecera;
+    struct Caso {
+        const char* nombre;
+        const char* contable;  // written into the accounting database first
+        int departamento;
+        ModoPresupuesto modo;
+        QStringList mensajes;
+        CampoEncabezado foco;
+    };
+    const Caso casos[] = {
+        {"no existe, cajas ocultas", "", 12, ModoPresupuesto::Mixto,
+         {tx::kCCostoDepartamentoNoExiste.arg(QStringLiteral("05 03 12")).arg(5).arg(3).arg(12)}, CampoEncabezado::Ninguno},
+        {"no existe, cajas a la vista", "", 12, ModoPresupuesto::CuentaYCCosto,
+         {tx::kCCostoDepartamentoNoExiste.arg(QStringLiteral("05 03 12")).arg(5).arg(3).arg(12)}, CampoEncabezado::CentroCosto},
+        {"no es de último nivel",
+         "INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES ('05 03 12', 'ALUMBRADO', 3, 0)", 12,
+         ModoPresupuesto::Mixto, {tx::kCCostoDepartamentoNoExiste.arg(QStringLiteral("05 03 12")).arg(5).arg(3).arg(12)},
+         CampoEncabezado::Ninguno},
+        {"existe", "UPDATE [Centros de Costo] SET NIVELA = 1 WHERE CCTO_CVE = '05 03 12'", 12, ModoPresupuesto::Mixto, {},
+         CampoEncabezado::Ninguno},
+        {"sin función, cajas ocultas", "", 1, ModoPresupuesto::SoloCuenta, {tx::kDepartamentoSinFuncion.arg(1).arg(3)},
+         CampoEncabezado::Ninguno},
+        {"sin función, cajas a la vista", "", 1, ModoPresupuesto::CuentaYCCosto, {}, CampoEncabezado::Ninguno},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (*c.contable) EjecutaContable(QString::fromLatin1(c.contable));
+        ctl->encabezado.centroCosto.clear();
+        ReglasEncabezado r = Reglas(c.modo);
+        r.CambiaDireccion(3);
+        r.SaleDireccion();
+        dialogos.Limpia();
+        r.CambiaDepartamento(c.departamento);
+        const EfectoEncabezado ef = r.SaleDepartamento();
+        EXPECT_EQ(dialogos.Textos(), c.mensajes);
+        EXPECT_EQ(ef.foco, c.foco);
+        if (!c.mensajes.isEmpty()) {
+            EXPECT_EQ(dialogos.mostrados[0].titulo, tx::kTituloCentroCosto);
+        }
+        // Leaving the department again with the same cost centre says nothing more.
+        dialogos.Limpia();
+        r.SaleDepartamento();
+        EXPECT_TRUE(dialogos.mostrados.empty());
+    }
+}
+
 TEST_P(CabeceraSolicitud, LaElaboracionPosteriorALaCapturaSeRechaza)
 {
     const QDate captura(2026, 3, 2);

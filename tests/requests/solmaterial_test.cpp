@@ -15,6 +15,7 @@
 #include "requests/base_solicitudes.h"
 #include "requests/cajas_modales.h"
 #include "requests/forms/solmaterial.h"
+#include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
 using namespace provexa;
@@ -629,4 +630,67 @@ TEST_P(VentanaSolicitud, LaDireccionDejadaPasarNoLlegaAlGuardado)
         Libera();
         dialogos.Limpia();
     }
+}
+
+// "Alta" pressed with the mouse while the folio field has the focus: leaving the field starts the
+// new request, and the focus goes to the first field to type, not to the next toolbar button.
+TEST_P(VentanaSolicitud, AltaConElRatonDejaElFocoEnElPrimerCampo)
+{
+    GuardaSolicitud(30, {});
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->txtConsecutivo->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->txtConsecutivo);
+    auto* alta = f->BtnBarra1->Boton(ui::BotonBarra::Alta);
+    QTest::mouseClick(alta, Qt::LeftButton, {}, alta->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->MensajeALTA->isVisible());
+    EXPECT_EQ(f->txtConsecutivo->text(), QStringLiteral("31"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Option1[1])
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    f->close();
+    Libera();
+}
+
+// The look-up form: after a request was looked up, coming back to the folio field proposes the
+// next free folio (the first return after the look-up keeps the folio shown), also over what
+// was changed on screen for the reprint.
+TEST_P(VentanaSolicitud, LaConsultaProponeElSiguienteFolioAlVolverAlCampo)
+{
+    GuardaSolicitud(30, {});
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Consulta(false));
+    ASSERT_TRUE(f->Preparada());
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    sText* folio = f->txtConsecutivo;
+    auto vuelve = [&] {
+        f->TxtSolicitud[2]->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(folio, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), folio);
+    };
+    folio->setFocus();
+    folio->selectAll();
+    QTest::keyClicks(folio, QStringLiteral("30"));
+    QTest::keyClick(folio, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->Controlador().Cargada()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    f->Controlador().HayCambiosSMS = true;
+    vuelve();
+    EXPECT_EQ(folio->text(), QStringLiteral("30"));
+    vuelve();
+    EXPECT_EQ(folio->text(), QStringLiteral("31"));
+    EXPECT_EQ(f->Controlador().encabezado.folio, 30);  // the request shown stays until a look-up
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    f->close();
+    Libera();
 }

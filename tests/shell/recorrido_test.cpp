@@ -447,7 +447,9 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     d.cuentaMayor = direcciones->txtCuentaMayor->CurrentText();
     d.nueva = true;
     d.cuenta = 1;
-    d.filas = {{QStringLiteral("1"), QStringLiteral("OFICINA DE LA PRESIDENCIA"), QStringLiteral("MARIA SOTO"), QString()}};
+    // Function 1: with the direction and the department it gives the requests the cost centre
+    // 01 01 01 that the sample accounting data carries.
+    d.filas = {{QStringLiteral("1"), QStringLiteral("OFICINA DE LA PRESIDENCIA"), QStringLiteral("MARIA SOTO"), QStringLiteral("1")}};
     ASSERT_TRUE(GrabaDireccion(d)) << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire = 1")).toInt(), 2);
     auto* subdirecciones = qobject_cast<MantSubDirecDepa*>(Abre("SUBDIR", "MantSubDirecDepa"));
@@ -477,12 +479,19 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     QApplication::processEvents();
     solicitudes::ControladorSolicitud& c = solicitud->Controlador();
     solicitudes::EncabezadoSolicitud& e = c.encabezado;
-    e.direccion = 1;
-    e.subdireccion = 1;
-    e.departamento = 1;
+    // The requesting area typed, each key left with Tab: the department gives the cost centre,
+    // which the sample data holds, so nothing is said.
+    for (controles::sText* campo : {solicitud->txtClaveDire, solicitud->txtClaveSubDire, solicitud->txtClaveDepa}) {
+        ASSERT_TRUE(campo->isEnabled()) << campo->objectName().toStdString() << " " << Dialogos().toStdString();
+        Teclea(campo, QStringLiteral("1"));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(e.departamento, 1);
+    EXPECT_EQ(e.centroCosto, QStringLiteral("01 01 01"));
+    EXPECT_TRUE(dialogos->mostrados.empty()) << Dialogos().toStdString();
     e.entregarEn = 2;
     e.destino = 1;
-    e.centroCosto = QStringLiteral("01 01");
     // The company's first product and the one typed above, described as the grid's look-up shows them.
     const struct {
         const char* codigo;
@@ -499,7 +508,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
         l.precio = Moneda::DeDoble(lineas[i].precio);
         l.esPRSE = true;
         l.nivelesCuenta = {QStringLiteral("5000"), QStringLiteral("21"), QStringLiteral("111")};
-        l.nivelesCCosto = {QStringLiteral("01"), QStringLiteral("01"), QString()};
+        l.nivelesCCosto = {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("01")};
     }
     c.lineas.RenglonesSMS = 2;
     emit c.Cambio();
@@ -530,7 +539,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_EQ(destinos, (QStringList{impresion::kVistaPrevia, impresion::kArchivoPdf}));
     EXPECT_TRUE(formatos.contains(QStringLiteral("Solicitud de materiales")));
     const QString impreso = TextoPdf(pdf);
-    for (const QString& texto : QStringList{QStringLiteral("SOLICITUD DE MATERIALES Y SERVICIOS"), QStringLiteral("Centro de costo: 01 01"),
+    for (const QString& texto : QStringList{QStringLiteral("SOLICITUD DE MATERIALES Y SERVICIOS"), QStringLiteral("Centro de costo: 01 01 01"),
                                             descripciones[0], descripciones[1], QStringLiteral("955.00"), QStringLiteral("480.00"),
                                             QStringLiteral("Subtotal:             1,435.00"), QStringLiteral("Capturó: Marta")})
         EXPECT_TRUE(impreso.contains(texto)) << texto.toStdString() << "\n" << impreso.toStdString();

@@ -257,7 +257,8 @@ TEST_P(ContratoObraPrueba, LaCancelacionPideQueNoHayaMovimientosActivosYLaVersio
 
     ASSERT_TRUE(Reglas(*con).CancelaContrato(Cargado(1), {}).ok);
     EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
-    // A second window that still shows it active: the Part's message, nothing released twice.
+    // A second window that still shows it active: told it is already cancelled, nothing released
+    // twice.
     EXPECT_EQ(Reglas(*con).CancelaContrato(viejo, {}).rechazo, RechazoContrato::YaDeBaja);
     EXPECT_EQ(ComprometidoCuentaObra(), Moneda());
 }

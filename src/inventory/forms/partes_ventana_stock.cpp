@@ -4,7 +4,9 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/forms/teclado.h"
 
@@ -20,6 +22,9 @@ namespace provexa::stock {
 using controles::sLabel;
 
 namespace {
+
+// The widest key a header row shows whole (a direction or department key, a major account).
+constexpr int kDigitosClaveStock = 5;
 
 class NavegacionOpcionStock final : public QObject {
 public:
@@ -115,6 +120,13 @@ void NavegaConEnter(QWidget* control) { control->installEventFilter(new Navegaci
 
 void FilaClaveStock(QGridLayout* g, int fila, QWidget* etiqueta, QWidget* campo, QWidget* nombre)
 {
+    // A long name beside the key takes the shortage of a narrow window, never the key's digits:
+    // the field keeps room for a key of kDigitosClaveStock digits besides its frame.
+    if (auto* e = qobject_cast<QLineEdit*>(campo)) {
+        const QFontMetrics fm = e->fontMetrics();
+        const int marco = e->minimumSizeHint().width() - fm.maxWidth();
+        e->setMinimumWidth(std::max(0, marco) + fm.horizontalAdvance(QString(kDigitosClaveStock, QLatin1Char('9'))));
+    }
     g->addWidget(etiqueta, fila, 0);
     g->addWidget(campo, fila, 1);
     g->addWidget(nombre, fila, 2);

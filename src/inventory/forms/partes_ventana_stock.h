@@ -51,7 +51,8 @@ struct AlmacenElegido {
 };
 std::optional<AlmacenElegido> EligeAlmacenStock(QWidget* padre, const QString& titulo, int largo, bool porClave);
 
-// A header row of `g` at `fila`: the caption, the key field and the name shown beside it.
+// A header row of `g` at `fila`: the caption, the key field and the name shown beside it. The key
+// field never narrows below its digits, however long the name.
 void FilaClaveStock(QGridLayout* g, int fila, QWidget* etiqueta, QWidget* campo, QWidget* nombre);
 
 // Enter moves from `control` (an option or a check box) to the next control and Esc to the

@@ -1,7 +1,7 @@
 #pragma once
 // The simple controls of the form library: label (sLabel), button (sButton), check box
-// (sCheck) and frame (sFrame). Each keeps the members the forms use; the Part's names are the
-// method names (Caption, Enabled, Value, Help) and the events are signals (Click, Cambio ...).
+// (sCheck) and frame (sFrame). Each keeps the members the forms use under the names the forms
+// call them by (Caption, Enabled, Value, Help), and its events are signals (Click, Cambio ...).
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -91,7 +91,8 @@ bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d);
 // Writes the whole document to a PDF file; false when the file cannot be written.
 bool EscribePdf(const Documento& d, const QString& archivo, const QString& titulo = {});
 
-// Font family names of the Parts mapped to the installed metric-compatible faces.
+// The font families printouts ask for (Arial, Times New Roman, Courier New) mapped to the installed
+// metric-compatible faces, so printed widths stay as designed.
 QString FamiliaSustituta(const QString& familia);
 
 }  // namespace provexa::impresion

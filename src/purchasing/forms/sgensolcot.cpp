@@ -281,6 +281,9 @@ void SGenSolCOT::SaleProveedor(int k)
     if (k < kProveedores) {
         txtProveedor[size_t(k + 1)]->setEnabled(true);
         FG->setEnabled(true);
+        // A supplier found is enough to generate: the button does not wait for the next field
+        // to be left empty.
+        ActualizaGenerar();
         txtProveedor[size_t(k + 1)]->setFocus();
     } else {
         HabilitaRejilla();

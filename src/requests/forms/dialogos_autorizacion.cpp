@@ -109,6 +109,10 @@ DialogoClaveAutorizacion::DialogoClaveAutorizacion(const QString& nombre, ClaveD
     fila->addWidget(new QLabel(QStringLiteral("CONTRASEÑA"), this));
     fila->addWidget(txtCONTRASENA, 1);
     l->addLayout(fila);
+    lblPrimeraContrasena = new sLabel(this, QStringLiteral("lblPrimeraContrasena"));
+    lblPrimeraContrasena->setWordWrap(true);
+    lblPrimeraContrasena->hide();
+    l->addWidget(lblPrimeraContrasena);
     l->addWidget(FrameCONTRASENA);
     parteInferior_ = new QWidget(this);
     auto* inferior = new QVBoxLayout(parteInferior_);
@@ -136,6 +140,11 @@ void DialogoClaveAutorizacion::LeeClave()
 {
     clave_ = std::make_unique<ClaveAutorizacion>(tipo_, direccion_);
     intentos_ = 0;
+    // A new site: nobody set a password yet, and the dialog says how the first one is set.
+    if (lblPrimeraContrasena) {
+        lblPrimeraContrasena->setCaption(clave_->SinContrasena() ? clave_->AyudaPrimeraContrasena() : QString());
+        lblPrimeraContrasena->setVisible(clave_->SinContrasena());
+    }
 }
 
 bool DialogoClaveAutorizacion::eventFilter(QObject* o, QEvent* e)
@@ -267,6 +276,7 @@ void DialogoClaveAutorizacion::GrabaNueva()
     FrameCONTRASENA->hide();
     txtCONTRASENA1->clear();
     txtCONTRASENA2->clear();
+    lblPrimeraContrasena->hide();  // a password is set now
     CancelaCambio();
 }
 

@@ -36,6 +36,8 @@ public:
     QLineEdit* txtCONTRASENA = nullptr;
     controles::sLabel* lblSolicitud = nullptr;
     controles::sLabel* lblDIRECCION = nullptr;  // the two direction dialogs
+    // Shown while no password was set: how the first one is set.
+    controles::sLabel* lblPrimeraContrasena = nullptr;
     controles::sButton* btnACEPTAR = nullptr;
     controles::sButton* btnCANCELAR = nullptr;
     controles::sButton* btnCONTRASENA = nullptr;

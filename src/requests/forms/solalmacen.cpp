@@ -98,6 +98,7 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     // The request form's header rules, for a header without a ledger account.
     ConfiguracionEncabezado cabecera = ConfiguracionEncabezado::DeSesion();
     cabecera.cuentaMayor = false;
+    cabecera.avisaCentroDepartamento = false;  // its save and authorisation check the boxes only when shown
     cabecera.forma = QStringLiteral("SolAlmacen");
     cabecera.titulo = almacen::textos::kTituloAlmacen;
     cabecera_ = std::make_unique<ReglasEncabezado>(*lineas_, con_, cabecera);

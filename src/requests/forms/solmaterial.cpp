@@ -728,6 +728,11 @@ void Solmaterial::FolioAceptado()
     buscandoFolio_ = true;
     ctl_->BuscaFolio(folio);
     buscandoFolio_ = false;
+    // The field left by pressing a toolbar button ("Alta", say): the new request it started
+    // turned that button off, and the focus would fall on the next button still on ("SaLir").
+    // It goes to the first field to type, as after "Alta" itself.
+    QWidget* foco = QApplication::focusWidget();
+    if (ctl_->estado.mensajeALTA && (!foco || BtnBarra1->isAncestorOf(foco))) Enfoca(FocoSolicitud::TipoOrdinaria);
 }
 
 void Solmaterial::Form_Activate()
