@@ -5,10 +5,17 @@
 // same database, same run. The accounting database's budget figures are not timed (they belong
 // to the accounting product): a fixed figure stands in for them. On SQLite by default; on the
 // PostgreSQL server named by PROVEXA_PG (in a schema of its own, dropped at the end) when set.
+// Both sides run three times; after the benchmarks it prints the best and the median time of each
+// and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "base_bench.h"
 
@@ -70,6 +77,16 @@ void VaciaPagos(BasePagos& b)
         b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
+// Seconds of each run of either side.
+std::vector<double> gPago, gDesnuda;
+
+// The best and the median of the runs.
+std::pair<double, double> MejorYMedianaPagos(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t.front(), t[t.size() / 2]};
+}
+
 std::vector<marcas::PolizaEjercicio> PolizasBanco()
 {
     std::vector<marcas::PolizaEjercicio> p;
@@ -87,7 +104,10 @@ void BM_PagaOrdenesDe1000Polizas(benchmark::State& estado)
         estado.PauseTiming();
         VaciaPagos(b);
         estado.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         const auto r = marcas::PagaDocumentosDePolizas(b.con, polizas, {}, asignado);
+        gPago.push_back(t.nsecsElapsed() / 1e9);
         if (r.ordenes != kPolizasBanco || r.fallas != 0) {
             estado.SkipWithError("las órdenes no se pagaron");
             break;
@@ -133,7 +153,11 @@ void BM_InsercionDesnudaLibroDe1000Ordenes(benchmark::State& estado)
         estado.PauseTiming();
         VaciaPagos(b);
         estado.ResumeTiming();
-        if (!inserta()) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = inserta();
+        gDesnuda.push_back(t.nsecsElapsed() / 1e9);
+        if (!ok) {
             estado.SkipWithError("la inserción falló");
             break;
         }
@@ -142,8 +166,8 @@ void BM_InsercionDesnudaLibroDe1000Ordenes(benchmark::State& estado)
 
 }  // namespace
 
-BENCHMARK(BM_InsercionDesnudaLibroDe1000Ordenes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PagaOrdenesDe1000Polizas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsercionDesnudaLibroDe1000Ordenes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PagaOrdenesDe1000Polizas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -151,5 +175,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gPago.empty() && !gDesnuda.empty()) {
+        const auto [pMejor, pMediana] = MejorYMedianaPagos(gPago);
+        const auto [dMejor, dMediana] = MejorYMedianaPagos(gDesnuda);
+        std::printf("%s, %d órdenes de %d líneas: pago %.3f s (mediana %.3f) / inserción desnuda %.3f s (mediana %.3f) "
+                    "= %.2f veces (medianas %.2f)\n",
+                    LaBasePagos().pg ? "PostgreSQL" : "SQLite", kPolizasBanco, kLineasOrdenBanco, pMejor, pMediana,
+                    dMejor, dMediana, pMejor / dMejor, pMediana / dMediana);
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
 // The purchase orders by account and cost centre over 100 000 order lines (5 000 orders of 20
 // lines, 40 accounts, 10 cost centres): the program's reading of the report's statement against
-// the engine's own C API reading the same statement, and the report read, composed and written
-// to PDF. Run with PROVEXA_PG set for PostgreSQL. After the benchmarks it prints the ratio of
-// the reading and the seconds to PDF (the best of the runs).
+// the engine's own C API reading the same statement, in alternating turns, and the report read,
+// composed and written to PDF. Run with PROVEXA_PG set for PostgreSQL. After the benchmarks it
+// prints the ratio of the reading (of the best reads, and the best and median of the rounds) and
+// the seconds to PDF (the best of the runs).
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
@@ -13,6 +14,7 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "base_bench.h"
 #include "platform/printing/sesion_impresion.h"
@@ -116,34 +118,48 @@ long LecturaDelMotor(sql::Conexion& con, const CondicionSQL& c)
     return filas;
 }
 
-void BM_LecturaDelMotor(benchmark::State& state)
+// The program's read of the statement as a report reads it: every field of every row.
+long LecturaDelPrograma(sql::Conexion& con, const CondicionSQL& c)
 {
-    BaseOrdenes& b = Base();
-    const CondicionSQL c = compras::ConsultaOrdenesCuentaCCosto(Filtro());
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        gFilas = LecturaDelMotor(*b.con, c);
-        gMotor = std::min(gMotor, t.nsecsElapsed() / 1e9);
-    }
-    state.counters["filas"] = double(gFilas);
+    const auto rs = con.Ejecuta(c.texto, c.valores);
+    long filas = 0;
+    for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
+        for (int i = 0; i < rs->Columnas().size(); ++i) benchmark::DoNotOptimize(rs->Campo(i));
+    return filas;
 }
 
-// The same statement read by the program as a report reads it: every field of every row.
-void BM_LecturaDelPrograma(benchmark::State& state)
+// Each round reads with both, in turns (the engine's first in even rounds): the server's own
+// time, most of either read, drifts with the machine's load, and each pair of reads meets the
+// same drift. The ratio of each round is kept; their best and median are printed at the end.
+std::vector<double> gCocientes;
+
+void BM_LecturaDelMotorYDelPrograma(benchmark::State& state)
 {
     BaseOrdenes& b = Base();
     const CondicionSQL c = compras::ConsultaOrdenesCuentaCCosto(Filtro());
+    int ronda = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const auto rs = b.con->Ejecuta(c.texto, c.valores);
-        long filas = 0;
-        for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
-            for (int i = 0; i < rs->Columnas().size(); ++i) benchmark::DoNotOptimize(rs->Campo(i));
-        gPrograma = std::min(gPrograma, t.nsecsElapsed() / 1e9);
-        if (filas != gFilas) state.SkipWithError("no se leyeron las mismas filas");
+        double motor = 0, programa = 0;
+        long filasMotor = 0, filasPrograma = 0;
+        const auto mide = [](auto&& lee, double& segundos) {
+            QElapsedTimer t;
+            t.start();
+            const long n = lee();
+            segundos = t.nsecsElapsed() / 1e9;
+            return n;
+        };
+        for (int turno = 0; turno < 2; ++turno) {
+            if ((turno == 0) == (ronda % 2 == 0)) filasMotor = mide([&] { return LecturaDelMotor(*b.con, c); }, motor);
+            else filasPrograma = mide([&] { return LecturaDelPrograma(*b.con, c); }, programa);
+        }
+        ++ronda;
+        gFilas = filasMotor;
+        gMotor = std::min(gMotor, motor);
+        gPrograma = std::min(gPrograma, programa);
+        gCocientes.push_back(programa / motor);
+        if (filasPrograma != filasMotor) state.SkipWithError("no se leyeron las mismas filas");
     }
+    state.counters["filas"] = double(gFilas);
 }
 
 void Reporte(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresion> destino, double& mejor)
@@ -167,8 +183,7 @@ void BM_ReporteAPdf(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LecturaDelMotor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LecturaDelPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LecturaDelMotorYDelPrograma)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ReporteLeidoYCompuesto)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReporteAPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -180,9 +195,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const char* motor = Base().pg ? "PostgreSQL" : "SQLite";
-    if (gMotor < 1e9 && gPrograma < 1e9)
-        std::printf("%s, %ld filas: lectura del programa %.3f s / lectura del motor %.3f s = %.2f veces\n", motor, gFilas,
-                    gPrograma, gMotor, gPrograma / gMotor);
+    if (!gCocientes.empty()) {
+        std::sort(gCocientes.begin(), gCocientes.end());
+        std::printf("%s, %ld filas: lectura del programa %.3f s / lectura del motor %.3f s = %.2f veces (mejores); "
+                    "por ronda: mejor %.2f, mediana %.2f veces\n",
+                    motor, gFilas, gPrograma, gMotor, gPrograma / gMotor, gCocientes.front(),
+                    gCocientes[gCocientes.size() / 2]);
+    }
     if (gComposicion < 1e9) std::printf("%s: reporte leído y compuesto en %.3f s\n", motor, gComposicion);
     if (gPdf < 1e9) std::printf("%s: reporte a PDF en %.3f s\n", motor, gPdf);
     return 0;

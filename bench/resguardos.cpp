@@ -1,13 +1,17 @@
 // Replacing the holder of a custody receipt of 1,000 assets (the new holder in the same
-// department, so no movement is recorded) against a bare multi-row insert of the same 1,000
-// receipt lines in one transaction, same database, same run. Each replacement starts from the
-// receipt the previous one made. On SQLite by default; on the PostgreSQL server named by
-// PROVEXA_PG (a schema of its own, dropped at the end) when set. Both sides run the same number
-// of times; after the benchmarks it prints the best and the median time of each and their
-// ratios.
+// department, so no movement is recorded) among a site's history (20,000 other assets on 2,000
+// receipts, each replaced five times before), against two bare sides, same database, same run:
+// a multi-row insert of the same 1,000 receipt lines in one transaction, and every row the
+// replacement writes (the new lines, the old ones stamped, the holders replaced, the assets'
+// receipt number) as plain statements into the same tables, on 1,000 assets of their own. Each
+// replacement starts from the receipt the previous one made. On SQLite by default; on the
+// PostgreSQL server named by PROVEXA_PG (a schema of its own, dropped at the end) when set. All
+// sides run the same number of times; after the benchmarks it prints the best and the median
+// time of each and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -26,13 +30,21 @@ using namespace provexa;
 namespace {
 
 constexpr int kActivosResguardo = 1000;
+// The history: other assets, ten to a receipt, each receipt replaced this many times before.
+constexpr int kActivosHistoria = 20000;
+constexpr int kReemplazosHistoria = 5;
+// The assets of the bare writes, past the history's.
+constexpr int kPrimerActivoDesnudo = 100001;
 
 struct BaseResguardos {
     bench::BaseBench empresa{QStringLiteral("r.db")};
-    std::vector<double> reemplazo, desnuda;  // seconds of each run
+    std::vector<double> reemplazo, desnuda, escrituras;  // seconds of each run
     int32_t resguardo = 1;
     int32_t responsable = 1;
     int32_t desnudo = 1000000;
+    // The receipt and the holder of the bare writes' assets.
+    int32_t resguardoDesnudo = 2000000;
+    int32_t responsableDesnudo = 1;
 
     BaseResguardos()
     {
@@ -65,6 +77,37 @@ struct BaseResguardos {
         e.con->Ejecuta(e.Serie(kActivosResguardo) +
                        QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT 1, i + "
                                       "1, 1 FROM s"));
+        // The history: receipts 2 .. 2001 of ten assets each, held by employee 1, each the last
+        // of a chain of replaced receipts whose lines stay stamped.
+        e.con->Ejecuta(e.Serie(kActivosHistoria) +
+                       QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
+                                      "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + 10001, "
+                                      "'INV-' || (i + 10000), 'ACTIVO ' || i, 1, 1, 1, i / 10 + 2, 'PERSONAL', 0 FROM s"));
+        e.con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 1 FROM INV_Activo "
+                                      "WHERE ACT_Clave > 10000"));
+        e.con->Ejecuta(e.Serie(kReemplazosHistoria + 1) +
+                       QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario, INV_FechaCambio) "
+                                      "SELECT CASE WHEN s.i = 0 THEN A.ACT_NResguardo ELSE 500000 + A.ACT_NResguardo * 10 + "
+                                      "s.i END, A.ACT_Clave, 1, CASE WHEN s.i = 0 THEN NULL ELSE %1 END FROM INV_Activo A "
+                                      "CROSS JOIN s WHERE A.ACT_Clave > 10000")
+                           .arg(e.Fecha(QStringLiteral("s.i"))));
+        e.con->Ejecuta(e.Serie(kReemplazosHistoria) +
+                       QStringLiteral("INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) "
+                                      "SELECT R.N, 500000 + R.N * 10 + s.i + 1, s.i + 1 FROM (SELECT DISTINCT "
+                                      "ACT_NResguardo AS N FROM INV_Activo WHERE ACT_Clave > 10000) R CROSS JOIN s"));
+        // The bare writes' assets, on a receipt of their own.
+        e.con->Ejecuta(e.Serie(kActivosResguardo) +
+                       QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
+                                      "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + %1, "
+                                      "'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, %2, 'PERSONAL', 0 FROM s")
+                           .arg(kPrimerActivoDesnudo)
+                           .arg(resguardoDesnudo));
+        e.con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 1 FROM INV_Activo "
+                                      "WHERE ACT_Clave >= ?"),
+                       {kPrimerActivoDesnudo});
+        e.con->Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT ?, ACT_Clave, "
+                                      "1 FROM INV_Activo WHERE ACT_Clave >= ?"),
+                       {resguardoDesnudo, kPrimerActivoDesnudo});
         e.con->CommitTrans();
         e.con->Ejecuta(QStringLiteral("ANALYZE"));
     }
@@ -105,6 +148,54 @@ void BM_InsercionDesnudaResguardo(benchmark::State& estado)
     }
 }
 
+// Every row a replacement of holder writes, as plain statements on the bare side's own 1,000
+// assets: the new receipt's lines, the old receipt's lines stamped, the holders deleted and
+// inserted again, the assets' receipt number and version; one transaction.
+void BM_EscrituraDesnudaReemplazo(benchmark::State& estado)
+{
+    BaseResguardos& b = BaseR();
+    sql::Conexion& c = *b.empresa.con;
+    const QString reloj = b.empresa.pg ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
+    for (auto _ : estado) {
+        const int32_t anterior = b.resguardoDesnudo, nuevo = anterior + 1;
+        const int32_t quien = 3 - b.responsableDesnudo;
+        QElapsedTimer t;
+        t.start();
+        bool ok = c.BeginTrans();
+        {
+            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES "),
+                           {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero}, {}, 500);
+            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({nuevo, kPrimerActivoDesnudo + a, quien});
+            ok = ok && lote.Termina();
+        }
+        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE INV_Resguardo = ? "
+                                                  "AND INV_FechaCambio IS NULL")
+                                       .arg(reloj),
+                                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                    anterior}) == kActivosResguardo;
+        ok = ok && c.EjecutaCambio(QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave >= ?"), {kPrimerActivoDesnudo}) ==
+                       kActivosResguardo;
+        {
+            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES "),
+                           {TipoValor::Entero, TipoValor::Entero}, {}, 500);
+            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({kPrimerActivoDesnudo + a, quien});
+            ok = ok && lote.Termina();
+        }
+        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, VersionFila = VersionFila + 1 "
+                                                  "WHERE ACT_Clave >= ?"),
+                                   {nuevo, kPrimerActivoDesnudo}) == kActivosResguardo;
+        ok = ok && c.CommitTrans();
+        b.escrituras.push_back(t.nsecsElapsed() / 1e9);
+        if (!ok) {
+            if (c.EnTransaccion()) c.RollbackTrans();
+            estado.SkipWithError("las escrituras fallaron");
+            break;
+        }
+        b.resguardoDesnudo = nuevo;
+        b.responsableDesnudo = quien;
+    }
+}
+
 void BM_ReemplazoResguardo(benchmark::State& estado)
 {
     BaseResguardos& b = BaseR();
@@ -140,6 +231,7 @@ std::pair<double, double> MejorYMediana(std::vector<double> t)
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaResguardo)->Unit(benchmark::kMillisecond)->Iterations(kCorridasResguardo);
+BENCHMARK(BM_EscrituraDesnudaReemplazo)->Unit(benchmark::kMillisecond)->Iterations(kCorridasResguardo);
 BENCHMARK(BM_ReemplazoResguardo)->Unit(benchmark::kMillisecond)->Iterations(kCorridasResguardo);
 
 int main(int argc, char** argv)
@@ -156,6 +248,12 @@ int main(int argc, char** argv)
                     "%.4f s (mediana %.4f) = %.2f veces (medianas %.2f)\n",
                     b.empresa.pg ? "PostgreSQL" : "SQLite", kActivosResguardo, kCorridasResguardo, rMejor, rMediana,
                     dMejor, dMediana, rMejor / dMejor, rMediana / dMediana);
+        if (b.escrituras.size() == size_t(kCorridasResguardo)) {
+            const auto [eMejor, eMediana] = MejorYMediana(b.escrituras);
+            std::printf("%s: reemplazo de responsable / sus escrituras desnudas %.4f s (mediana %.4f) = %.2f veces "
+                        "(medianas %.2f)\n",
+                        b.empresa.pg ? "PostgreSQL" : "SQLite", eMejor, eMediana, rMejor / eMejor, rMediana / eMediana);
+        }
     }
     return 0;
 }

@@ -190,6 +190,14 @@ CREATE TABLE INV_ResguardoHistorial (
 );
 GO
 
+-- A receipt's assets and its chain of replaced receipts are found by its number too (loading and
+-- replacing it), and so is the next number, the highest one any asset or chain names: without
+-- these each reads every asset and every replacement the company ever had.
+CREATE INDEX IX_INV_Activo_ACT_NResguardo ON INV_Activo (ACT_NResguardo);
+CREATE INDEX IX_INV_ResguardoHistorial_Numero ON INV_ResguardoHistorial (INV_Resguardo);
+CREATE INDEX IX_INV_ResguardoHistorial_Anterior ON INV_ResguardoHistorial (INV_Anterior);
+GO
+
 CREATE TABLE INV_ActivosEnAsignacion (
     -- Assets added to a receipt on a capture screen and not saved yet. The key on the asset
     -- is the lock: a second workstation cannot add the same asset until the row is removed.

@@ -434,7 +434,8 @@ bool DesComprometePresupuesto(LlamadaProcedimiento& p)
     const qlonglong folio = p.Arg(0).toLongLong();
     if (const LiberacionDeLineas* l = LiberacionDeLineas::Para(p.con, long(folio))) {
         std::vector<LineaComprometida> lineas = l->lineas;
-        return QuitaLiquidadoEnParte(p.con, folio, lineas) && ComprometeLineas(p.con, lineas, l->fecha, -1);
+        return (l->sinParciales || QuitaLiquidadoEnParte(p.con, folio, lineas)) &&
+               ComprometeLineas(p.con, lineas, l->fecha, -1);
     }
     return Compromete(p, -1);
 }
@@ -1128,8 +1129,9 @@ thread_local const LiberacionDeLineas* tLiberacionDeLineas = nullptr;
 }  // namespace
 
 LiberacionDeLineas::LiberacionDeLineas(const sql::Conexion& con, long folioOrden, std::vector<LineaComprometida> l,
-                                       const QDate& f)
-    : lineas(std::move(l)), fecha(f), con_(&con), folio_(folioOrden), previa_(tLiberacionDeLineas)
+                                       const QDate& f, bool sinParciales)
+    : lineas(std::move(l)), fecha(f), sinParciales(sinParciales), con_(&con), folio_(folioOrden),
+      previa_(tLiberacionDeLineas)
 {
     tLiberacionDeLineas = this;
 }

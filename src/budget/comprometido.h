@@ -92,10 +92,12 @@ bool CuentaAcopladaEn(const QString& cuenta, const QStringList& mayores);
 // `fecha`, without reading the order again nor waiting again for the lock of their accounts,
 // which the caller's transaction must already hold (BloqueaClavesPresupuesto). Every other call
 // of the procedure reads the order as always. A nested one hides the outer one while it lives.
+// `sinParciales`: the caller read in this transaction that the order has no partial paid mark
+// (live, or undone with its receipt kept), so no part of it was liquidated and none is looked for.
 class LiberacionDeLineas {
 public:
     LiberacionDeLineas(const sql::Conexion& con, long folioOrden, std::vector<LineaComprometida> lineas,
-                       const QDate& fecha);
+                       const QDate& fecha, bool sinParciales = false);
     ~LiberacionDeLineas();
     LiberacionDeLineas(const LiberacionDeLineas&) = delete;
     LiberacionDeLineas& operator=(const LiberacionDeLineas&) = delete;
@@ -105,6 +107,7 @@ public:
 
     const std::vector<LineaComprometida> lineas;
     const QDate fecha;
+    const bool sinParciales;
 
 private:
     const sql::Conexion* con_;

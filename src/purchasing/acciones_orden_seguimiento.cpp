@@ -124,22 +124,28 @@ FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std
 namespace {
 
 // The order's live paid mark (its newest mark not cancelled) and whether it marks a part only,
-// with the alternate budget item its ledger rows take (found by the order's folio), in one
-// read; `ok` false after a failure.
+// with the alternate budget item its ledger rows take (found by the order's folio) and whether
+// the order has any partial mark (live, or undone with its receipt kept: what the release of its
+// commitment takes off), in one read; `ok` false after a failure.
 std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial,
-                                      std::optional<QString>& alterna, std::optional<EntradaLiquidada>* entrada = nullptr)
+                                      std::optional<QString>& alterna, std::optional<EntradaLiquidada>* entrada = nullptr,
+                                      bool* conParciales = nullptr)
 {
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT m.Hay, m.PAG_Poliza, m.PAG_Tipo, m.PAG_Fecha, m.PAG_Estatus, (") +
             ConsultaPartidaAlternaOC(false) +
-            QStringLiteral("), m.PAG_ForClaveEntrada, m.PAG_FolioEntrada FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 "
+            QStringLiteral("), m.PAG_ForClaveEntrada, m.PAG_FolioEntrada, CASE WHEN EXISTS (SELECT 1 FROM "
+                           "COM_OrdenCompraPagada p WHERE p.PAG_FolioOC = ? AND (TRIM(COALESCE(p.PAG_Estatus, '')) = 'P' "
+                           "OR (TRIM(COALESCE(p.PAG_Estatus, '')) = 'C' AND p.PAG_FolioEntrada IS NOT NULL))) THEN 1 "
+                           "ELSE 0 END FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 "
                            "AS Hay, PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus, PAG_ForClaveEntrada, "
                            "PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
                            "AND COALESCE(PAG_Estatus, '') <> 'C' ORDER BY PAG_Consecutivo DESC LIMIT 1) m ON 1 = 1"),
-        {gEmpClave, folio, folio});
+        {gEmpClave, folio, folio, folio});
     ok = rs != nullptr && !rs->EOF_();
     if (!ok) return std::nullopt;
     alterna = PartidaAlternaLeida(rs->Campo(5));
+    if (conParciales) *conParciales = NuloALargo(rs->Campo(8)) != 0;
     if (rs->Campo(0).isNull()) return std::nullopt;
     if (parcial) *parcial = NuloATexto(rs->Campo(4)).trimmed().toUpper() == QLatin1String("P");
     if (entrada && !rs->Campo(7).isNull())
@@ -211,12 +217,12 @@ bool LineasCompromisoOC(sql::Conexion& con, const std::vector<LineaLibroOC>& lin
 }
 
 bool LiberaLineasOC(sql::Conexion& con, int32_t folio, const std::vector<LineaLibroOC>& lineas,
-                    LecturasCorridaOC* corrida)
+                    LecturasCorridaOC* corrida, bool sinParciales)
 {
     std::vector<LineaComprometida> compromiso;
     QDate fecha;
     if (!LineasCompromisoOC(con, lineas, corrida, compromiso, fecha)) return false;
-    const LiberacionDeLineas entregadas(con, folio, std::move(compromiso), fecha);
+    const LiberacionDeLineas entregadas(con, folio, std::move(compromiso), fecha, sinParciales);
     return CompromisoOC(con, folio, false);
 }
 
@@ -268,13 +274,14 @@ FinAccionOC TerminaAccionOC(sql::Conexion& con, FinAccionOC fin)
 // stands under that claim. Anything but Hecha has ended the transaction.
 FinAccionOC InicioAccionPagoOC(sql::Conexion& con, int32_t folio, std::optional<int64_t> version,
                                std::optional<PolizaPago>& viva, std::optional<QString>& alterna,
-                               bool* parcial = nullptr, std::optional<EntradaLiquidada>* entrada = nullptr)
+                               bool* parcial = nullptr, std::optional<EntradaLiquidada>* entrada = nullptr,
+                               bool* conParciales = nullptr)
 {
     if (!con.BeginTrans()) return FinAccionOC::Falla;
     const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
     if (fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
     bool ok = false;
-    viva = MarcaVivaOC(con, folio, ok, parcial, alterna, entrada);
+    viva = MarcaVivaOC(con, folio, ok, parcial, alterna, entrada, conParciales);
     return ok ? FinAccionOC::Hecha : TerminaAccionOC(con, FinAccionOC::Falla);
 }
 
@@ -466,8 +473,8 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
     std::optional<QString> alterna;
-    bool parcial = false;
-    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial);
+    bool parcial = false, conParciales = true;
+    FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial, nullptr, &conParciales);
     if (fin != FinAccionOC::Hecha) return fin;
     // Paid already: its commitment has been released, and would be released twice. A part paid
     // leaves the rest to a payment in full (the release gives back what is still committed).
@@ -484,11 +491,12 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     if (!DefineOCPagadaEn(con, 1, folio, clase, importe, poliza) || !LeeLineasLibroOC(con, folio, lineas))
         return TerminaAccionOC(con, FinAccionOC::Falla);
     // Over a partial mark the ledger exercises what is still committed, as the release gives it
-    // back (the release takes the liquidated part off by itself).
+    // back (the release takes the liquidated part off by itself; an order paid in full with no
+    // partial mark, read under the claim, has none to take off).
     std::vector<LineaLibroOC> ejercidas = lineas;
     fin = (!viva || LineasDeLaMarcaOC(con, folio, false, std::nullopt, ejercidas)) &&
                   RegistraReporteCompromisoOC(con, folio, entradas, ejercidas) &&
-                  LiberaLineasOC(con, folio, lineas, corrida)
+                  LiberaLineasOC(con, folio, lineas, corrida, !conParciales && clase != QLatin1Char('P'))
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
     return TerminaAccionOC(con, fin);

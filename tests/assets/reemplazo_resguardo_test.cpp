@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTableView>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "platform/sql/plan_sentencia.h"
 #include "pantalla_activos.h"
 
 using namespace provexa;
@@ -163,6 +165,73 @@ TEST_P(ReemplazoDeResguardos, Casos)
         EXPECT_EQ(r.parcial, caso.parcial);
         EXPECT_EQ(r.resguardo, 0);
         EXPECT_EQ(Custodia(), caso.custodia) << Custodia().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Among other receipts' assets and chains, loading and replacing a receipt (a partial one too,
+// which copies its chain) reads its assets, its chain and the next number through an index on
+// each engine's own plan: its time follows the receipt, not the company's history.
+TEST_P(ReemplazoDeResguardos, ElResguardoSeLeePorSuIndiceEntreOtros)
+{
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 399) ");
+    Ejecuta(serie + QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Descripcion, LIN_Clave, SLI_Clave, CLS_Clave, "
+                                   "ACT_NResguardo, ACT_Eliminado) SELECT 1000 + i, 'OTRO', 1, 1, 1, 100 + i / 4, 0 FROM s"));
+    Ejecuta(serie + QStringLiteral("INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) "
+                                   "SELECT 100 + i / 4, 2000 + i, 1 + i % 4 FROM s"));
+    ResguardoConActivos(5, {1, 2, 3}, {40});
+    if (EsPostgres()) {
+        Ejecuta(QStringLiteral("ANALYZE INV_Activo; ANALYZE INV_ResguardoHistorial"));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("SET enable_seqscan = off")));
+    }
+    struct Sentencia {
+        QString sql;
+        QVariantList valores;
+    };
+    std::vector<Sentencia> vistas;
+    static const QRegularExpression tablas(QStringLiteral("\\b(INV_Activo|INV_ResguardoHistorial)\\b"));
+    struct Observa {
+        sql::ObservadorSentencias anterior;
+        ~Observa() { sql::InstalaObservadorSentencias(std::move(anterior)); }
+    } observa{sql::InstalaObservadorSentencias([&, propia = con.get()](const sql::Conexion& c, const QString& s,
+                                                                       const QVariantList& v) {
+        if (&c == propia && tablas.match(s).hasMatch()) vistas.push_back({s, v});
+    })};
+    ReemplazoResguardo r(con);
+    r.empresa = QStringLiteral("MUNICIPIO");
+    ASSERT_EQ(r.Carga(5), CargaReemplazo::Cargado);
+    r.SeleccionaTodos(false);
+    ASSERT_TRUE(r.AlternaSeleccion(0));
+    ASSERT_TRUE(r.QuitaResponsable(0));
+    ASSERT_TRUE(r.AsignaResponsable(41));
+    ASSERT_EQ(r.Guarda(), ResultadoReemplazo::Guardado);
+    sql::InstalaObservadorSentencias(std::move(observa.anterior));
+    ASSERT_FALSE(vistas.empty());
+
+    // A step that reads a whole table: SQLite names it by its alias in the statement.
+    static const QRegularExpression nombrada(
+        QStringLiteral("\\b(INV_Activo|INV_ResguardoHistorial)\\b(?:\\s+(?:AS\\s+)?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression escaneo(QStringLiteral("^SCAN (\\w+)|Seq Scan on (\\w+)"));
+    for (const Sentencia& s : vistas) {
+        SCOPED_TRACE(s.sql.toStdString());
+        QString error;
+        const auto plan = sql::PlanSentencia(*con, s.sql, s.valores, &error);
+        ASSERT_TRUE(plan) << error.toStdString();
+        QStringList nombres;
+        for (auto m = nombrada.globalMatch(s.sql); m.hasNext();) {
+            const auto n = m.next();
+            nombres << n.captured(1).toLower();
+            if (!n.captured(2).isEmpty()) nombres << n.captured(2).toLower();
+        }
+        for (const QString& linea : *plan) {
+            const auto m = escaneo.match(linea.trimmed());
+            if (!m.hasMatch()) continue;
+            const QString tabla = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLower();
+            EXPECT_FALSE(nombres.contains(tabla)) << linea.toStdString();
+        }
+    }
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("RESET enable_seqscan")));
     }
 }
 

@@ -163,6 +163,18 @@ TEST_P(LecturaRapidaPrueba, LosValoresSonLosDelControladorDeQt)
     }
 }
 
+// A large read (a report's, converted in parts at once on the server) whose values repeat down
+// their columns, with Nulls between equal values and across the parts' bounds, gives every value
+// as Qt's driver gives it.
+TEST_P(LecturaRapidaPrueba, UnaLecturaGrandeConValoresRepetidosEsLaDelControladorDeQt)
+{
+    ComparaConQt(QStringLiteral(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 45001) "
+        "SELECT i, CAST(i / 7 AS NUMERIC(18,4)) / 4 AS n, CASE WHEN i % 3 = 0 THEN NULL ELSE 'T' || (i / 5) END AS t, "
+        "CASE WHEN i % 11 = 0 THEN NULL ELSE 'ÁRBOL' END AS u, CASE WHEN i % 4 = 1 THEN NULL ELSE i / 9 END AS e "
+        "FROM s ORDER BY i"));
+}
+
 // Rows walked one by one give each value as the engine's driver gives it (on SQLite the stored
 // text of a date, a Null without a kind), also where the statement takes the driver's path.
 TEST_P(LecturaRapidaPrueba, LasFilasRecorridasSonLasDelControladorDeQt)

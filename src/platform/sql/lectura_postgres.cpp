@@ -214,10 +214,12 @@ ColumnasPostgres::ColumnasPostgres(const PGresult* res)
 
 QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostgres& c, const QVariant* anterior)
 {
-    const QMetaType& meta = c.metas[size_t(i)];
-    if (PQgetisnull(res, fila, i)) return QVariant(meta, nullptr);
-    const char* v = PQgetvalue(res, fila, i);
-    const int n = PQgetlength(res, fila, i);
+    if (PQgetisnull(res, fila, i)) return QVariant(c.metas[size_t(i)], nullptr);
+    return ValorDeTextoPostgres(PQgetvalue(res, fila, i), PQgetlength(res, fila, i), i, c, anterior);
+}
+
+QVariant ValorDeTextoPostgres(const char* v, int n, int i, const ColumnasPostgres& c, const QVariant* anterior)
+{
     switch (c.oids[size_t(i)]) {
     case kOidBool: return QVariant(v[0] == 't');
     case kOidInt8:
@@ -232,7 +234,10 @@ QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostg
     case kOidVoid: return QVariant(std::atoi(v));
     case kOidFloat4:
     case kOidFloat8: return NumeroPostgres(v, n);
-    case kOidNumeric: return NumeroDeTextoPostgres(QByteArrayView(v, n));
+    case kOidNumeric:
+        // The client library's text ends in a zero byte: read in place, with no copy of it.
+        if (CifrasHastaDiezmilesimos(QByteArrayView(v, n)) > 15) return QVariant(QString::fromLatin1(v, n));
+        return NumeroPostgres(v, n);
     case kOidDate: {
         const QDate f = FechaDeTexto(QByteArrayView(v, n));
         if (f.isValid()) return QVariant(f);

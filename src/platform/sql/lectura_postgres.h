@@ -63,6 +63,8 @@ struct ColumnasPostgres {
 // in the row before, is taken again when the text is the same.
 QVariant ValorPostgres(const PGresult* res, int fila, int i, const ColumnasPostgres& c,
                        const QVariant* anterior = nullptr);
+// The same from the value's text (`n` bytes, followed by a zero byte) of column `i`, not Null.
+QVariant ValorDeTextoPostgres(const char* v, int n, int i, const ColumnasPostgres& c, const QVariant* anterior = nullptr);
 
 // How a statement read a row at a time ended.
 struct FinFilasPostgres {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <algorithm>
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
@@ -182,14 +184,45 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
     const int filas = PQntuples(res);
     ColumnasPostgres columnas(res);
     const int n = int(columnas.oids.size());
-    r.filas.reserve(size_t(filas));
-    for (int f = 0; f < filas; ++f) {
-        const QVariantList* previa = r.filas.empty() ? nullptr : &r.filas.back();
-        QVariantList fila;
-        fila.reserve(n);
-        for (int i = 0; i < n; ++i) fila.append(ValorPostgres(res, f, i, columnas, previa ? &(*previa)[i] : nullptr));
-        r.filas.push_back(std::move(fila));
-    }
+    r.filas.resize(size_t(filas));
+    // Rows [desde, hasta) converted in place. Each value's text in the row before is kept (none
+    // for Null): a report's rows come sorted, and most columns repeat the row before (the
+    // account, the date, the folio, a price). The same text gives the same value: taken again,
+    // never parsed and built twice.
+    const auto convierte = [&](int desde, int hasta) {
+        std::vector<QByteArrayView> antes(static_cast<size_t>(n));
+        const QVariantList* previa = nullptr;
+        for (int f = desde; f < hasta; ++f) {
+            QVariantList& fila = r.filas[size_t(f)];
+            fila.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                QByteArrayView& antes_i = antes[size_t(i)];
+                if (PQgetisnull(res, f, i)) {
+                    antes_i = {};
+                    fila.append(QVariant(columnas.metas[size_t(i)], nullptr));
+                    continue;
+                }
+                const QByteArrayView texto(PQgetvalue(res, f, i), PQgetlength(res, f, i));
+                if (previa && antes_i.data() && antes_i == texto) {
+                    fila.append((*previa)[i]);
+                } else {
+                    fila.append(ValorDeTextoPostgres(texto.data(), int(texto.size()), i, columnas,
+                                                     previa ? &(*previa)[i] : nullptr));
+                }
+                antes_i = texto;
+            }
+            previa = &fila;
+        }
+    };
+    // A large result (a report's) is converted in parts at once, on as many threads as the
+    // machine offers up to four: the whole result is in hand and its rows are independent.
+    constexpr int kFilasPorParte = 20000;
+    const int partes = std::clamp(std::min(filas / kFilasPorParte, int(std::thread::hardware_concurrency())), 1, 4);
+    std::vector<std::thread> otras;
+    for (int p = 1; p < partes; ++p)
+        otras.emplace_back(convierte, int(qint64(filas) * p / partes), int(qint64(filas) * (p + 1) / partes));
+    convierte(0, filas / partes);
+    for (std::thread& t : otras) t.join();
     r.columnas = std::make_shared<const ColumnasResultado>(std::move(columnas.nombres));
     PQclear(res);
     return FinLectura::Leida;
