@@ -136,7 +136,7 @@ std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& o
             ConsultaPartidaAlternaOC(false) +
             QStringLiteral("), m.PAG_ForClaveEntrada, m.PAG_FolioEntrada, CASE WHEN EXISTS (SELECT 1 FROM "
                            "COM_OrdenCompraPagada p WHERE p.PAG_FolioOC = ? AND (TRIM(COALESCE(p.PAG_Estatus, '')) = 'P' "
-                           "OR (TRIM(COALESCE(p.PAG_Estatus, '')) = 'C' AND p.PAG_FolioEntrada IS NOT NULL))) THEN 1 "
+                           "OR (TRIM(COALESCE(p.PAG_Estatus, '')) = 'C' AND p.PAG_ForClaveEntrada IS NOT NULL))) THEN 1 "
                            "ELSE 0 END FROM (SELECT 1 AS Uno) u LEFT JOIN (SELECT 1 "
                            "AS Hay, PAG_Poliza, PAG_Tipo, PAG_Fecha, PAG_Estatus, PAG_ForClaveEntrada, "
                            "PAG_FolioEntrada FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? "
