@@ -927,12 +927,14 @@ void ControladorCatalogo::DespuesCambioRenglon(int filaDejada)
 void ControladorCatalogo::KeyPress(int& caracter)
 {
     const int c = rejilla_.Col();
+    const int tecleado = caracter;
     if (c == 0) {
         if (EsDigito(caracter) || caracter == tecla::kRetroceso) {
             tecleando_ = true;
         } else if (caracter != tecla::kEnter) {
             caracter = 0;
             tecleando_ = false;
+            AvisaCaracterRechazado(tecleado, QStringLiteral("La clave sólo admite números"));
         }
     } else if (c == 1) {
         tecleando_ = true;
@@ -945,11 +947,49 @@ void ControladorCatalogo::KeyPress(int& caracter)
         } else {
             caracter = 0;
             tecleando_ = false;
+            AvisaCaracterRechazado(tecleado, QStringLiteral("Esta columna sólo admite números y punto"));
         }
     } else {
         caracter = 0;
     }
     if (tecleando_ && vista_.BarraHabilitada()) BloqueaBarra();
+}
+
+void ControladorCatalogo::AvisaCaracterRechazado(int caracter, const QString& regla)
+{
+    // A character the cell does not take is never lost without a word.
+    if (caracter < 32) return;
+    vista_.MuestraAyuda(QStringLiteral("%1: «%2» no se escribe.").arg(regla, QString(QChar(caracter))));
+}
+
+void ControladorCatalogo::AbreRenglonCon(QChar digito)
+{
+    Nuevo();
+    rejilla_.Teclea(digito);
+}
+
+bool ControladorCatalogo::TecleoFueraDeRejilla(QChar caracter)
+{
+    // The window left the keys on its toolbar (after a stored row, or when it opened): a key
+    // typed there opens the new row and is its first digit.
+    if (EsDigito(caracter.unicode()) && vista_.BarraHabilitada()) {
+        AbreRenglonCon(caracter);
+        return true;
+    }
+    if (caracter.isPrint())
+        vista_.MuestraAyuda(QStringLiteral("Para capturar un renglón nuevo teclee su clave u oprima Alta."));
+    return false;
+}
+
+void ControladorCatalogo::CaracterNoAdmitido(int fila, int columna, QChar caracter)
+{
+    // The flag cell of a stored row (where Enter leaves the cursor after the row's last cell)
+    // takes no character: a key typed there starts the next row, as Enter and a key would.
+    if (columna == ColIndicador() && fila < registros_ && Completo(fila) && EsDigito(caracter.unicode())) {
+        AbreRenglonCon(caracter);
+        return;
+    }
+    AvisaCaracterRechazado(caracter.unicode(), QStringLiteral("La casilla se marca o desmarca con la barra espaciadora"));
 }
 
 bool ControladorCatalogo::TeclaEditor(int codigo)

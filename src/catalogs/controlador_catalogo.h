@@ -116,6 +116,9 @@ public:
     void FocoFueraRejilla();
     void BarraPierdeFoco();
     void FocoEnBotonOrden(int orden);
+    // A character typed while the keys are on the window's toolbar and the toolbar has no use
+    // for it: a digit opens the new row and starts its key (true); anything else is told.
+    bool TecleoFueraDeRejilla(QChar caracter);
 
     // --- State, for the window and the tests ---
     int Registros() const { return registros_; }
@@ -144,6 +147,7 @@ public:
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
     bool TeclaEditor2(int tecla) override;
+    void CaracterNoAdmitido(int fila, int columna, QChar caracter) override;
 
     // The member's procedure for one grid row and action; false when it failed (reported).
     bool ManejaCatalogo(int fila, int accion, int orden);
@@ -171,6 +175,9 @@ private:
     void PonIndicadorNuevo(int fila);
     void AvisaDescripcionVacia();
     void AvisaPropiaVacia(int propia);
+    void AvisaCaracterRechazado(int caracter, const QString& regla);
+    // The new row, with `digito` typed as the first figure of its key.
+    void AbreRenglonCon(QChar digito);
     void AplicaProtecciones();
     sql::RecordsetRef Corre(const QVariantList& valores);
     void Error(const QString& texto, const QString& titulo = QStringLiteral("ERROR"));

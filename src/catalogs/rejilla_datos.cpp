@@ -472,7 +472,11 @@ void RejillaDatos::Teclea(QChar caracter)
     if (Renglones() == 0 || Protegida(col_) || Bloqueada(col_)) return;
     const ColumnaRejilla& columna = columnas_[col_];
     if (columna.tipo == TipoColumna::Casilla) {
-        if (caracter == QLatin1Char(' ')) AlternaCasilla();
+        if (caracter == QLatin1Char(' '))
+            AlternaCasilla();
+        else if (eventos_)
+            eventos_->CaracterNoAdmitido(fila_, col_, caracter);
+        Notifica();
         return;
     }
     if (columna.tipo == TipoColumna::Oculta) return;

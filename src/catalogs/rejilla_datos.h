@@ -61,6 +61,8 @@ public:
     virtual bool TeclaEditor(int tecla) = 0;
     // The editor's second key notification (Enter, arrows, Esc); true when handled.
     virtual bool TeclaEditor2(int tecla) = 0;
+    // A character typed in a cell that takes none (a check cell: only the space ticks it).
+    virtual void CaracterNoAdmitido(int /*fila*/, int /*columna*/, QChar /*caracter*/) {}
     // An empty row was inserted at `fila` (the rows below moved down by one).
     virtual void RenglonInsertado(int fila) {}
     // The user is about to edit the cell; true refuses the edit.

@@ -8,14 +8,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QDialog>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "catalogs/forms/formas_catalogos.h"
 #include "catalogs/forms/frm_catalogo.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
+#include "platform/controls/ayuda.h"
+#include "platform/forms/dialogos_qt.h"
 #include "catalogs/forms/rejilla_catalogo.h"
+#include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
 using namespace provexa;
@@ -211,6 +216,118 @@ TEST_P(FormaCatalogo, VolverALaVentanaRecargaSoloDondeSeDebe)
     EXPECT_EQ(generos->Controlador().Rejilla().Celda(0, 1), QStringLiteral("LIMPIEZA"));
 }
 
+// Real message boxes, answered with the keyboard, and the help line read; both put back after.
+class FormaCatalogoEnPantalla : public FormaCatalogo {
+protected:
+    void SetUp() override
+    {
+        FormaCatalogo::SetUp();
+        guionados_ = InstalaDialogos(&enPantalla_);
+        controles::InstalaLineaAyuda([this](const QString& t) { ayuda = t; });
+    }
+    void TearDown() override
+    {
+        controles::InstalaLineaAyuda({});
+        InstalaDialogos(guionados_);
+        FormaCatalogo::TearDown();
+    }
+    // The next message box is read (its text kept) and closed with Enter once it is active.
+    void ContestaConEnter()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!caja || !QTest::qWaitFor([caja] { return QApplication::activeWindow() == caja; })) return;
+            cajas << caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().trimmed();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    }
+    // Keys go where the keyboard is, as a user's do: "\r" is Enter, anything else is typed.
+    static void Teclea(const QStringList& teclas)
+    {
+        for (const QString& t : teclas) {
+            QWidget* destino = QApplication::focusWidget();
+            ASSERT_TRUE(destino) << "nothing holds the keyboard before " << t.toStdString();
+            if (t == QStringLiteral("\r"))
+                QTest::keyClick(destino, Qt::Key_Return);
+            else
+                QTest::keyClicks(destino, t);
+        }
+    }
+    // The grid holds the keyboard and its cursor frame is drawn on the current cell.
+    static void MuestraSuCelda(QTableView* dtb, int fila, int columna)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([dtb] { return QApplication::focusWidget() == dtb; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(dtb->currentIndex(), dtb->model()->index(fila, columna));
+        const QRect celda = dtb->visualRect(dtb->currentIndex());
+        const QImage imagen = dtb->viewport()->grab().toImage();
+        EXPECT_EQ(imagen.pixelColor(celda.left() + 1, celda.center().y()), VistaRejilla::ColorCursor());
+        EXPECT_EQ(imagen.pixelColor(celda.center().x(), celda.top() + 1), VistaRejilla::ColorCursor());
+    }
+
+    DialogosQt enPantalla_;
+    Dialogos* guionados_ = nullptr;
+    QString ayuda;
+    QStringList cajas;
+};
+
+// After the empty-description message the keys are back in the grid, on the key cell the
+// cursor went back to, and the cell shows it; letters the key cannot take are told, not lost.
+TEST_P(FormaCatalogoEnPantalla, TrasUnMensajeLaRejillaTieneElTecladoYMuestraSuCelda)
+{
+    const MiembroCatalogo m = MiembroTipoImpuesto();
+    Ejecuta(QStringLiteral("DELETE FROM %1 WHERE %2 <> 0").arg(m.tabla, m.columnaClave));
+    FrmTipoImpuesto forma;
+    forma.show();
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
+    ASSERT_TRUE(dtb);
+    MuestraSuCelda(dtb, 0, 0);
+
+    ContestaConEnter();
+    Teclea({QStringLiteral("1"), QStringLiteral("\r"), QStringLiteral("\r")});
+    EXPECT_EQ(cajas, QStringList{QStringLiteral("Debe teclear descripción, verifique...")});
+    MuestraSuCelda(dtb, 0, 0);
+
+    Teclea({QStringLiteral("I")});
+    EXPECT_EQ(ayuda, QStringLiteral("La clave sólo admite números: «I» no se escribe."));
+    Teclea({QStringLiteral("\r"), QStringLiteral("IVA 16"), QStringLiteral("\r"), QStringLiteral("16"),
+            QStringLiteral("\r")});
+    EXPECT_EQ(Tabla(m), QStringList{QStringLiteral("1|IVA 16|16|1")});
+    EXPECT_EQ(cajas.size(), 1);
+}
+
+// With stored rows the window leaves the keys on its toolbar (when it opens and after each new
+// row): a key typed there opens the next row; other characters are told.
+TEST_P(FormaCatalogoEnPantalla, LoTecleadoSinAltaAbreElRenglonSiguiente)
+{
+    const MiembroCatalogo m = MiembroUnidad();
+    Filas(m, {{5, QStringLiteral("PIEZA"), 1}});
+    frmUNIDADINV forma;
+    forma.show();
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* dtb = forma.findChild<QTableView*>(QStringLiteral("dtb"));
+    auto* barra = forma.findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
+    ASSERT_TRUE(dtb && barra);
+    ASSERT_TRUE(barra->isAncestorOf(QApplication::focusWidget()));
+
+    Teclea({QStringLiteral("6"), QStringLiteral("\r"), QStringLiteral("EQUIPO DE COMPUTO"), QStringLiteral("\r")});
+    EXPECT_EQ(Tabla(m), (QStringList{QStringLiteral("5|PIEZA|1"), QStringLiteral("6|EQUIPO DE COMPUTO|1")}));
+    // The next row the same way, wherever the window left the keys after the save.
+    Teclea({QStringLiteral("8"), QStringLiteral("\r"), QStringLiteral("CAJA"), QStringLiteral("\r")});
+    EXPECT_EQ(Tabla(m).last(), QStringLiteral("8|CAJA|1"));
+
+    forma.Controlador().Rejilla().PonCursor(3, 0);
+    barra->Boton(ui::BotonBarra::Otro)->setFocus();
+    ayuda.clear();
+    Teclea({QStringLiteral("#")});
+    EXPECT_EQ(ayuda, QStringLiteral("Para capturar un renglón nuevo teclee su clave u oprima Alta."));
+    EXPECT_TRUE(cajas.isEmpty()) << cajas.join(QLatin1Char('|')).toStdString();
+}
+
 PROVEXA_INSTANCIA_MOTORES(FormaCatalogo);
+PROVEXA_INSTANCIA_MOTORES(FormaCatalogoEnPantalla);
 
 }  // namespace

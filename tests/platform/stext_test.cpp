@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -365,7 +366,7 @@ TEST_F(CamposDeForma, AlVolverAlValorAnteriorElClicNoActuaConEl)
 TEST(CampoQueSeDeja, ElProblemaSeDiceUnaVezYNuncaAtrapa)
 {
     const QString falta = QStringLiteral("Debe indicar el número.");
-    enum class Como { TabDosVeces, Salir, CajaDeCierre, OtraVentana };
+    enum class Como { TabDosVeces, Salir, CajaDeCierre, OtraVentana, OtraVentanaActivada };
     const struct {
         Como como;
         const char* que;
@@ -374,6 +375,7 @@ TEST(CampoQueSeDeja, ElProblemaSeDiceUnaVezYNuncaAtrapa)
         {Como::Salir, "the window's Salir button"},
         {Como::CajaDeCierre, "the sub-window's close box"},
         {Como::OtraVentana, "another window opened"},
+        {Como::OtraVentanaActivada, "another window brought forward by the main window"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -425,6 +427,16 @@ TEST(CampoQueSeDeja, ElProblemaSeDiceUnaVezYNuncaAtrapa)
             EXPECT_EQ(QApplication::focusWidget(), otra->txtTexto);
             break;
         }
+        case Como::OtraVentanaActivada: {
+            // The area takes the focus from the window it puts behind before the new one has it.
+            auto* otra = new FormaDemostracion;
+            QMdiSubWindow* encima = mdi->addSubWindow(otra);
+            encima->show();
+            mdi->setActiveSubWindow(encima);
+            QApplication::processEvents();
+            EXPECT_TRUE(encima->isAncestorOf(QApplication::focusWidget()));
+            break;
+        }
         }
         for (int i = 0; i < 2; ++i) {
             QApplication::processEvents();
@@ -435,6 +447,48 @@ TEST(CampoQueSeDeja, ElProblemaSeDiceUnaVezYNuncaAtrapa)
             EXPECT_FALSE(sub);
         }
     }
+}
+
+// A plain entry box checked when it is left follows the same rule: Enter and a move within its
+// window run the check; another window brought forward does not.
+TEST(CampoQueSeDeja, UnaCajaSimpleSeRevisaSoloDentroDeSuVentana)
+{
+    QMainWindow principal;
+    auto* mdi = new QMdiArea(&principal);
+    principal.setCentralWidget(mdi);
+    auto* forma = new QWidget;
+    auto* caja = new QLineEdit(forma);
+    auto* otraCaja = new QLineEdit(forma);
+    auto* capa = new QVBoxLayout(forma);
+    capa->addWidget(caja);
+    capa->addWidget(otraCaja);
+    int revisiones = 0;
+    AlDejarCampo(caja, forma, [&revisiones] { ++revisiones; });
+    QMdiSubWindow* sub = mdi->addSubWindow(forma);
+    principal.resize(900, 700);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    mdi->setActiveSubWindow(sub);
+    caja->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+
+    QTest::keyClicks(caja, QStringLiteral("7"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    EXPECT_EQ(revisiones, 1);
+    QTest::keyClicks(caja, QStringLiteral("8"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), otraCaja);
+    EXPECT_EQ(revisiones, 2);
+
+    caja->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("9"));
+    QMdiSubWindow* encima = mdi->addSubWindow(new QLineEdit);
+    encima->show();
+    mdi->setActiveSubWindow(encima);
+    QApplication::processEvents();
+    EXPECT_EQ(revisiones, 2);
 }
 
 TEST_F(CamposDeForma, ElCeroSeAceptaSoloCuandoSePermite)

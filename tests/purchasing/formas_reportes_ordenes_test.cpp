@@ -38,6 +38,9 @@ class FormasReportesOrdenes : public PruebaReportes {
 protected:
     void SetUp() override
     {
+        // The session's user lists are the process's: put back as they were when the test ends.
+        centrosAntes_ = gCCostosUsuario;
+        almacenAntes_ = gAlmacenUsuario;
         PruebaReportes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros().EMP_EnlaceContable = true;
@@ -57,6 +60,8 @@ protected:
         datos::AdoPrincipal().LimpiaCatalogos();
         datos::AdoPrincipal().EstableceConexion(nullptr);
         Parametros() = CParametros{};
+        gCCostosUsuario = centrosAntes_;
+        gAlmacenUsuario = almacenAntes_;
         PruebaReportes::TearDown();
     }
 
@@ -71,6 +76,9 @@ protected:
         QCoreApplication::processEvents();
         return f;
     }
+    QStringList centrosAntes_;
+    decltype(gAlmacenUsuario) almacenAntes_{};
+
     static void TecleaYSale(sText* campo, const QString& texto)
     {
         campo->setFocus();

@@ -815,6 +815,37 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
             if (w && w->objectName().compare(forma, Qt::CaseInsensitive) == 0) return w;
         return nullptr;
     };
+    // Another window opened over each one from the menu (an order's release date) takes the
+    // keys at once: the window below says nothing, as its checks run only when the user leaves
+    // a field for another control of its own window, and the folio typed lands in the new one.
+    QStringList alAbrirOtra;
+    QAction* otraAccion = nullptr;
+    for (QAction* a : ventana->findChildren<QAction*>(QStringLiteral("OrdenCOMPRA3")))
+        if (a->isEnabled()) otraAccion = a;
+    ASSERT_TRUE(otraAccion);
+    const auto encimaAbreOtra = [&](const QString& clave, QMdiSubWindow* debajo) {
+        if (debajo->widget() && debajo->widget()->objectName() == QStringLiteral("SFechaLiberacionOC")) return;
+        dialogos->Limpia();
+        otraAccion->trigger();
+        QApplication::processEvents();
+        QPointer<QWidget> otra = abierta(QStringLiteral("SFechaLiberacionOC"));
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (otra && campo && otra->isAncestorOf(campo)) {
+            QTest::keyClicks(campo, QStringLiteral("7"));
+            if (!campo->text().contains(QLatin1Char('7'))) alAbrirOtra << clave + QStringLiteral(": folio lost");
+        } else {
+            alAbrirOtra << clave + QStringLiteral(": the window over it does not hold the keys");
+        }
+        for (const MensajeCaja& m : dialogos->mostrados) alAbrirOtra << clave + QStringLiteral(": ") + m.texto;
+        if (otra) {
+            if (auto* marco = qobject_cast<QMdiSubWindow*>(otra->parentWidget())) marco->close();
+            Libera();
+        }
+        dialogos->Limpia();
+        if (ventana->Area()->subWindowList().contains(debajo)) ventana->Area()->setActiveSubWindow(debajo);
+        QApplication::processEvents();
+    };
+
     for (const QString& clave : claves) {
         SCOPED_TRACE(clave.toStdString());
         const AccionMenu accion = ResuelveClaveMenu(clave, SituacionActual());
@@ -852,6 +883,10 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
                                                         << area.width() << "x" << area.height();
             w->window()->activateWindow();
             QApplication::processEvents();
+            if (pasada == 0) {
+                encimaAbreOtra(clave, sub);
+                if (!w || !sub) break;
+            }
             if (auto* campo = qobject_cast<controles::sText*>(QApplication::focusWidget()); campo && w->isAncestorOf(campo)) {
                 if (pasada == 1) {
                     campo->selectAll();
@@ -903,6 +938,7 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
         EXPECT_TRUE(ventana->Area()->subWindowList().isEmpty()) << Dialogos().toStdString();
     }
     cierraModales.stop();
+    EXPECT_EQ(alAbrirOtra, QStringList()) << alAbrirOtra.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(alCerrar, QStringList()) << alCerrar.join(QStringLiteral("\n")).toStdString();
     // The menus the new options went into, as pictures like the other steps.
     for (const char* menu : {"201", "221", "76"}) {

@@ -203,7 +203,7 @@ void frmDatosEMPRESA::SalidaNivel(int k, QFocusEvent* e)
     // Not when the window or a menu took the focus, nor when the tab hid the box, nor after Esc.
     const bool esc = std::exchange(teclaNivel_, 0) == controles::kTeclaEsc;
     if (silencio_ || esc || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason ||
-        !sCheck1[size_t(k)]->isVisible())
+        !sCheck1[size_t(k)]->isVisible() || !controles::SaleDentroDeSuVentana(sCheck1[size_t(k)]))
         return;
     ReglasNivel(k);
 }

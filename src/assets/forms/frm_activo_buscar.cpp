@@ -14,6 +14,7 @@
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "ui/forms/ayudas_forma.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::activos {
 namespace {
@@ -79,8 +80,8 @@ frmActivo_Buscar::frmActivo_Buscar(QWidget* padre) : QDialog(padre)
     pie->addWidget(btnSalir);
     raiz->addLayout(pie);
 
-    connect(txtBuscar, &QLineEdit::editingFinished, this, [this] {
-        // The value changed since the last search (leaving the box or Enter).
+    controles::AlDejarCampo(txtBuscar, this, [this] {
+        // The value changed since the last search (leaving the box within this window, or Enter).
         if (txtBuscar->text() != buscado_) Busca();
     });
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "core/sesion.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/newskin.h"
+#include "platform/controls/teclas.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 
@@ -136,6 +138,8 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     });
     btnCLAVE->installEventFilter(this);
     btnDESCRIPCION->installEventFilter(this);
+    BtnBarra1->installEventFilter(this);
+    for (QWidget* boton : BtnBarra1->findChildren<QWidget*>()) boton->installEventFilter(this);
 }
 
 FrmCatalogo::~FrmCatalogo()
@@ -152,7 +156,20 @@ bool FrmCatalogo::eventFilter(QObject* o, QEvent* e)
         if (o == btnCLAVE) controlador_->FocoEnBotonOrden(0);
         if (o == btnDESCRIPCION) controlador_->FocoEnBotonOrden(1);
     }
+    if (e->type() == QEvent::KeyPress && BtnBarra1 && (o == BtnBarra1 || BtnBarra1->isAncestorOf(qobject_cast<QWidget*>(o))))
+        return TecleoEnBarra(*static_cast<QKeyEvent*>(e));
     return QWidget::eventFilter(o, e);
+}
+
+bool FrmCatalogo::TecleoEnBarra(const QKeyEvent& e)
+{
+    // Letters that work a button, the space that presses one and the keys with Ctrl or Alt
+    // stay the toolbar's; the grid is offered the other characters typed there.
+    if (e.text().size() != 1 || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QChar c = e.text().at(0);
+    if (!c.isPrint() || c.isSpace() || BtnBarra1->Estado().LetraQueActua(controles::CodigoTecla(e.key())))
+        return false;
+    return controlador_->TecleoFueraDeRejilla(c);
 }
 
 void FrmCatalogo::showEvent(QShowEvent* e)

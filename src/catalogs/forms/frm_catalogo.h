@@ -11,6 +11,7 @@
 #include "ui/forms/activacion_ventana.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -64,6 +65,7 @@ protected:
 
 private:
     void CambiaActivacion(bool activa);
+    bool TecleoEnBarra(const QKeyEvent& e);
 
     std::unique_ptr<ControladorCatalogo> controlador_;
     QVBoxLayout* raiz_ = nullptr;

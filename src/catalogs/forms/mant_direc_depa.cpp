@@ -26,6 +26,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/ayudas_forma.h"
+#include "ui/forms/editor_abierto.h"
 
 namespace provexa {
 
@@ -104,7 +105,11 @@ MantDirecDepa::MantDirecDepa(QWidget* padre) : QWidget(padre)
     Abre();
 }
 
-MantDirecDepa::~MantDirecDepa() { controles::MuestraAyuda(QString()); }
+MantDirecDepa::~MantDirecDepa()
+{
+    ui::CierraEditorSinTomar(FG);
+    controles::MuestraAyuda(QString());
+}
 
 void MantDirecDepa::Construye()
 {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ui/forms/anchos_columnas.h"
 #include "ui/twips.h"
@@ -125,15 +126,36 @@ void VistaRejilla::mouseDoubleClickEvent(QMouseEvent* e)
     e->accept();
 }
 
+QColor VistaRejilla::ColorCursor() { return QColor(0, 0, 160); }
+
+void VistaRejilla::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    // The style marks the current cell only after keyboard navigation between controls, and
+    // the cursor row may be as white as the rest: the grid draws its own cursor, and only while
+    // the keys come here.
+    if (!hasFocus()) return;
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid()) return;
+    const QRect celda = visualRect(actual);
+    if (celda.isEmpty() || !e->rect().intersects(celda)) return;
+    QPainter p(viewport());
+    p.setPen(QPen(ColorCursor(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(celda.adjusted(1, 1, -1, -1));
+}
+
 void VistaRejilla::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
+    viewport()->update();
     emit GanoFoco();
 }
 
 void VistaRejilla::focusOutEvent(QFocusEvent* e)
 {
     QTableView::focusOutEvent(e);
+    viewport()->update();
     emit PerdioFoco();
 }
 

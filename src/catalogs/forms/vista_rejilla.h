@@ -24,6 +24,9 @@ public:
     // A double-click on the current cell; true when the form handled it (otherwise the cell
     // is edited).
     std::function<bool()> alDobleClic;
+    // The frame drawn around the current cell while the grid has the keyboard focus: where the
+    // next key goes is always in sight, whatever colour its row has.
+    static QColor ColorCursor();
 
 signals:
     void GanoFoco();
@@ -35,6 +38,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
 
     // Offers the drop-down list of the current column, when it has one; true when offered.

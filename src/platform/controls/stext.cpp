@@ -159,10 +159,13 @@ bool EsSalida(const QWidget* w)
 // own window leaves the field for work there and runs its checks. The exit of the window lets
 // it go unchecked; the frame of its sub-window (the title bar, the close box) and another window
 // do not leave the field at all: the checks run when the user leaves it within its window.
+// No control at all is not another control of the window either: the focus is cleared so when
+// the main window brings another of its windows forward, and then the field has not been left.
 enum class DestinoFoco { Ventana, Salida, Fuera };
 DestinoFoco ClaseDestino(const QWidget* campo, const QWidget* destino)
 {
-    if (!destino || destino == campo) return DestinoFoco::Ventana;
+    if (!destino) return DestinoFoco::Fuera;
+    if (destino == campo) return DestinoFoco::Ventana;
     const QWidget* marco = MarcoDe(campo);
     if (destino != marco && !marco->isAncestorOf(destino)) return DestinoFoco::Fuera;
     if (destino == marco && qobject_cast<const QMdiSubWindow*>(marco)) return DestinoFoco::Fuera;
@@ -253,6 +256,27 @@ QIcon FlechaLista(const QColor& color)
 
 void InstalaBuscadorCatalogo(BuscadorCatalogo buscador) { Buscador() = std::move(buscador); }
 void InstalaManejadorErrorCatalogo(ManejadorErrorCatalogo manejador) { ManejadorError() = std::move(manejador); }
+
+bool SaleDentroDeSuVentana(const QWidget* control)
+{
+    if (!control) return false;
+    if (control->hasFocus()) return true;
+    // The window closing (a form in the main window hides before its sub-window does).
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        if (!w->isVisible()) return false;
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) break;
+    }
+    return ClaseDestino(control, QApplication::focusWidget()) == DestinoFoco::Ventana;
+}
+
+void AlDejarCampo(QLineEdit* campo, QObject* contexto, std::function<void()> accion)
+{
+    QObject::connect(campo, &QLineEdit::returnPressed, contexto, accion);
+    // Enter is told above; this is the field left.
+    QObject::connect(campo, &QLineEdit::editingFinished, contexto, [campo, accion] {
+        if (!campo->hasFocus() && SaleDentroDeSuVentana(campo)) accion();
+    });
+}
 
 sText::sText(QWidget* padre, const QString& nombre, int tipo) : QLineEdit(padre)
 {

@@ -84,6 +84,17 @@ void InstalaBuscadorCatalogo(BuscadorCatalogo buscador);
 using ManejadorErrorCatalogo = std::function<void(const sql::ConexionRef&)>;
 void InstalaManejadorErrorCatalogo(ManejadorErrorCatalogo manejador);
 
+// The rule of the field's leave check, for the other controls that check something when they
+// lose the focus: called as the focus leaves `control` (from its focus-out or editing-finished
+// notification), true when the user left it for another control of its own window, where the
+// check runs. Another window, the frame of its own, no control at all, a menu, the window going
+// away and the window's exit ("Salir", "Cerrar") do not count; a control that still has the
+// focus (Enter) does.
+bool SaleDentroDeSuVentana(const QWidget* control);
+// Runs `accion` when the user presses Enter in `campo` or leaves it for another control of its
+// window, under the rule above (in place of its editing-finished notification).
+void AlDejarCampo(QLineEdit* campo, QObject* contexto, std::function<void()> accion);
+
 class sText : public QLineEdit {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <vector>
 
@@ -48,12 +49,28 @@ QMessageBox::Icon IconoDe(Icono i)
     return QMessageBox::NoIcon;
 }
 
+// The window a box was shown over gets the activation back when the box closes. A window
+// manager usually does this, but not every one does and without one nothing does: the window
+// would stay inactive, with no control holding the keys, and what the user types next lost.
+class DevuelveActivacion {
+public:
+    DevuelveActivacion() : ventana_(QApplication::activeWindow()) {}
+    ~DevuelveActivacion()
+    {
+        if (ventana_ && ventana_->isVisible() && QApplication::activeWindow() != ventana_) ventana_->activateWindow();
+    }
+    QWidget* Ventana() const { return ventana_; }
+
+private:
+    QPointer<QWidget> ventana_;
+};
+
 }  // namespace
 
 Respuesta DialogosQt::Muestra(const MensajeCaja& m)
 {
-    QMessageBox caja(IconoDe(m.icono), m.titulo, m.texto, QMessageBox::NoButton,
-                     QApplication::activeWindow());
+    const DevuelveActivacion devuelve;
+    QMessageBox caja(IconoDe(m.icono), m.titulo, m.texto, QMessageBox::NoButton, devuelve.Ventana());
     const auto botones = BotonesDe(m.botones);
     std::vector<QPushButton*> creados;
     for (const auto& b : botones) creados.push_back(caja.addButton(b.texto, b.rol));
@@ -70,8 +87,9 @@ Respuesta DialogosQt::Muestra(const MensajeCaja& m)
 std::optional<QString> DialogosQt::PideTexto(const QString& texto, const QString& titulo,
                                              const QString& inicial)
 {
+    const DevuelveActivacion devuelve;
     bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo, texto,
+    const QString r = QInputDialog::getText(devuelve.Ventana(), titulo, texto,
                                             QLineEdit::Normal, inicial, &ok);
     if (!ok) return std::nullopt;
     return r;

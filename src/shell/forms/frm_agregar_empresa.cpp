@@ -23,6 +23,7 @@
 #include "shell/forms/enlaces_empresas.h"
 #include "shell/forms/frm_empresas.h"
 #include "shell/inicio_sesion.h"
+#include "platform/controls/stext.h"
 
 namespace provexa {
 
@@ -126,8 +127,9 @@ frmAgregarEmpresa::frmAgregarEmpresa(QWidget* parent) : QDialog(parent)
 
     CambiaTipoConta();
     connect(chkSQL, &QCheckBox::toggled, this, &frmAgregarEmpresa::CambiaTipoConta);
-    connect(RTxtServerNAME, &QLineEdit::editingFinished, this, &frmAgregarEmpresa::ConectaServidor);
-    connect(CmBBD->lineEdit(), &QLineEdit::editingFinished, this, &frmAgregarEmpresa::VerificaBase);
+    // Their checks run when the user leaves them within this window (or presses Enter).
+    controles::AlDejarCampo(RTxtServerNAME, this, [this] { ConectaServidor(); });
+    controles::AlDejarCampo(CmBBD->lineEdit(), this, [this] { VerificaBase(); });
     connect(CmBBD, &QComboBox::activated, this, &frmAgregarEmpresa::VerificaBase);
     connect(RtxtNombreEMPRESA, &QLineEdit::editingFinished, this, [this] {
         const QString nombre = RtxtNombreEMPRESA->text().trimmed();

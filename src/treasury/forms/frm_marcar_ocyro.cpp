@@ -23,6 +23,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/twips.h"
+#include "ui/forms/editor_abierto.h"
 
 namespace provexa::marcas {
 
@@ -150,7 +151,11 @@ frmMarcarOCyRO::frmMarcarOCyRO(PantallaMarcas pantalla, QWidget* padre) : QWidge
     resize(ancho + 80, 520);
 }
 
-frmMarcarOCyRO::~frmMarcarOCyRO() { controles::MuestraAyuda(QString()); }
+frmMarcarOCyRO::~frmMarcarOCyRO()
+{
+    ui::CierraEditorSinTomar(fg);
+    controles::MuestraAyuda(QString());
+}
 
 QString frmMarcarOCyRO::Celda(int fila, int columna) const
 {

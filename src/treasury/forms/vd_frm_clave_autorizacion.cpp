@@ -8,6 +8,7 @@
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::recibos {
 
@@ -54,7 +55,8 @@ VDFrmClavedeAutorizacion::VDFrmClavedeAutorizacion(const QString& folio, QWidget
     connect(btnAceptar, &QPushButton::clicked, this, &VDFrmClavedeAutorizacion::Aceptar);
     connect(btnCancelar, &QPushButton::clicked, this, &VDFrmClavedeAutorizacion::Cancelar);
     connect(btnMODIFICAR, &QPushButton::clicked, this, &VDFrmClavedeAutorizacion::Modificar);
-    connect(txtClaveNueva, &QLineEdit::editingFinished, this, &VDFrmClavedeAutorizacion::ConfirmaClaveNueva);
+    // Checked when the user leaves it within this window (or presses Enter).
+    controles::AlDejarCampo(txtClaveNueva, this, [this] { ConfirmaClaveNueva(); });
     connect(sTxtClave, &QLineEdit::returnPressed, this, &VDFrmClavedeAutorizacion::Aceptar);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/controls/newskin.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::ui {
 
@@ -181,6 +182,12 @@ bool RtxtBox::eventFilter(QObject* o, QEvent* e)
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
             caja_.MarcaPerdioFocoControl();  // the control itself lost the focus
             if (r == Qt::ActiveWindowFocusReason) enPausa_ = true;
+            break;
+        }
+        // Another window of the main window, or no control: the box was not left.
+        if (!controles::SaleDentroDeSuVentana(Text1)) {
+            caja_.MarcaPerdioFocoControl();
+            enPausa_ = true;
             break;
         }
         controles::MuestraAyuda(QString());
