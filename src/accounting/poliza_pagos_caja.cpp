@@ -6,6 +6,7 @@
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "core/valores.h"
+#include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 
@@ -52,18 +53,20 @@ bool MarcaDiaCajaPendiente(sql::Conexion& con, const QDate& dia, bool pendiente)
 }
 
 // The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their
-// values appended to `v`.
-QString CondicionPagosListados(const QStringList& pagos, QVariantList& v)
+// values appended to `v`: one condition of a fixed depth however many payments the day holds.
+QString CondicionPagosListados(sql::Motor motor, const QStringList& pagos, QVariantList& v)
 {
-    if (pagos.isEmpty()) return QStringLiteral("1 = 0");
-    QStringList condiciones;
+    std::vector<sql::LlaveMixta> llaves;
+    llaves.reserve(size_t(pagos.size()));
     for (const QString& pago : pagos) {
-        condiciones << QStringLiteral("(COALESCE(p.CPD_TipoDoc, 0) = ? AND COALESCE(p.CPD_Anio, 0) = ? AND "
-                                      "COALESCE(p.CPD_FolioDoc, 0) = ? AND TRIM(COALESCE(p.CPD_Referencia, '')) = COALESCE(?, ''))");
-        v << pago.section(QLatin1Char('-'), 0, 0).toLongLong() << pago.section(QLatin1Char('-'), 1, 1).toLongLong()
-          << pago.section(QLatin1Char('-'), 2, 2).toLongLong() << pago.section(QLatin1Char('-'), 3);
+        const auto parte = [&](int i) { return pago.section(QLatin1Char('-'), i, i).toLongLong(); };
+        llaves.push_back({{parte(0), parte(1), parte(2)}, {pago.section(QLatin1Char('-'), 3)}});
     }
-    return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return sql::CondicionTuplasMixtas(
+        motor,
+        {QStringLiteral("COALESCE(p.CPD_TipoDoc, 0)"), QStringLiteral("COALESCE(p.CPD_Anio, 0)"),
+         QStringLiteral("COALESCE(p.CPD_FolioDoc, 0)")},
+        {QStringLiteral("TRIM(COALESCE(p.CPD_Referencia, ''))")}, llaves, v);
 }
 
 // "kind-year-folio-reference" of the day's live payments while the day is not posted, in a
@@ -100,7 +103,7 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
     QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
     QString listados;
     if (const std::optional<QStringList> pagos = DocumentosDeLaLlamada(p.Arg(1)))
-        listados = QStringLiteral(" AND ") + CondicionPagosListados(*pagos, v);
+        listados = QStringLiteral(" AND ") + CondicionPagosListados(p.con.motor(), *pagos, v);
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM GEN_Empresa_Parametros "
                        "WHERE PAR_ClaveEmpresa = ?), "
@@ -128,7 +131,7 @@ bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero,
     // The day's payments of alias `p` (those of the list when there is one), each time with its values.
     const auto delDia = [&]() {
         v << dia.startOfDay() << dia.addDays(1).startOfDay();
-        return pagos ? kPagosCajaDelDia + QStringLiteral(" AND ") + CondicionPagosListados(*pagos, v) : kPagosCajaDelDia;
+        return pagos ? kPagosCajaDelDia + QStringLiteral(" AND ") + CondicionPagosListados(con.motor(), *pagos, v) : kPagosCajaDelDia;
     };
     QString sentencia = QStringLiteral(
         "UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, "

@@ -234,6 +234,50 @@ TEST_P(PolizaPagosCaja, LaReposicionDevuelveALaCajaLoQueSusDiasLeAbonaron)
               QStringList{"1000.10|1000.10"});
 }
 
+TEST_P(PolizaPagosCaja, UnDiaDeMilQuinientosPagosSeGuardaYSeContabiliza)
+{
+    // One dispatch list of 1,500 documents: orders and official receipts whose references hold
+    // blanks and both quotes, each amount in whole cents.
+    constexpr int kPagos = 1500;
+    const QDate dia = kDiaCaja.addDays(3);
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadora (CAJ_Folio, CAJ_Fecha, CAJ_Estatus) VALUES (1, ?, 'G')"),
+            {dia.startOfDay()});
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraDet (CJD_Folio, CJD_TipoDoc, CJD_Anio, CJD_Referencia, CJD_FolioDoc, "
+                           "CJD_Beneficiario, CJD_CtaProveedor, CJD_Total, CJD_Estatus) WITH RECURSIVE n(i) AS (SELECT 1 "
+                           "UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) SELECT 1, 1 + i % 2, 0, CASE WHEN "
+                           "i % 2 = 0 THEN CAST(i AS VARCHAR(10)) ELSE 'R ''' || CAST(i AS VARCHAR(10)) || ' \"X\"' END, i, "
+                           "'PROVEEDOR', '2101 01 00' || CAST(i % 5 AS VARCHAR(1)), (100 + i * 37 % 10000) / 100.0, 'G' "
+                           "FROM n"),
+            {kPagos});
+    qint64 centavos = 0;
+    for (int i = 1; i <= kPagos; ++i) centavos += 100 + i * 37 % 10000;
+
+    const auto renglones = caja::BuscaDocumentosCaja(gConexion, {});
+    ASSERT_TRUE(renglones);
+    ASSERT_EQ(renglones->size(), size_t(kPagos));
+    const caja::ResultadoDiaPago g = caja::GuardaDiaPago(gConexion, dia, *renglones, std::nullopt, QStringLiteral("x"));
+    ASSERT_EQ(g.estado, caja::ResultadoDiaPago::Estado::Guardado) << g.mensaje.toStdString()
+                                                                  << con->DescripcionError().toStdString();
+    // Every document paid on the day (the fixture's two other days hold none), the day's total
+    // their exact sum.
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT (SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet), (SELECT "
+                                                  "MAX(CAST(ROUND(CJP_Total * 100, 0) AS INTEGER)) FROM "
+                                                  "CXP_CajaPagadoraPago), (SELECT COUNT(*) FROM CXP_CajaPagadoraDet "
+                                                  "WHERE CJD_Estatus = 'P')")),
+              QStringList{QStringLiteral("%1|%2|%1").arg(kPagos).arg(centavos)});
+
+    // The day's run books it whole: the cash office is credited the exact sum, the accounts
+    // debited as much, and the day is closed under the entry's number.
+    const auto r = CorreCaja(3, 3);
+    ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(FilasComoTexto(*contable,
+                             QStringLiteral("SELECT PDH, COUNT(*), CAST(ROUND(SUM(PIMP) * 100, 0) AS INTEGER) FROM "
+                                            "[Polizas Diario] WHERE PDH IN ('D', 'H') GROUP BY PDH ORDER BY PDH")),
+              (QStringList{QStringLiteral("D|5|%1").arg(centavos), QStringLiteral("H|1|%1").arg(centavos)}));
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago ORDER BY CJP_Fecha")),
+              (QStringList{"0", "0", "30"}));
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizaPagosCaja);

@@ -1,5 +1,6 @@
 // A list of keys of several columns matched by the engine's form of the list: the same rows
-// on both engines, in any order of the columns and for one key, many or none.
+// on both engines, in any order of the columns and for one key, many or none, whole numbers
+// alone or with texts.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,77 @@ TEST_P(TuplasEnterasPrueba, MilesDeLlavesDeSesentaYCuatroBitsEnUnaSentencia)
         EXPECT_EQ(rs->Campo(2).toLongLong(), kBase + 1) << c.caso;
         EXPECT_EQ(rs->Campo(3).toLongLong(), kBase + kLlaves - 1) << c.caso;
     }
+}
+
+TEST_P(TuplasEnterasPrueba, LlavesDeNumerosYTextosConEspaciosComillasYVacios)
+{
+    // Rows (a, reference, n): references with blanks, both quotes, a backslash, empty and NULL.
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_TuplasMixtas (TUM_A INTEGER, TUM_R VARCHAR(30), TUM_N INTEGER)"));
+    const QVariantList filas[] = {
+        {1, QStringLiteral("A B"), 1},    {1, QStringLiteral("O'BRIEN"), 2}, {1, QStringLiteral("DICE \"SI\""), 3},
+        {1, QStringLiteral(""), 4},       {1, QVariant(), 5},                {2, QStringLiteral("077"), 6},
+        {2, QStringLiteral("77"), 7},     {2, QStringLiteral("C:\\X"), 8},   {2, QStringLiteral("A B"), 9},
+        {3, QStringLiteral("Ñ-1 , ') OR 1=1 --"), 10},
+    };
+    for (const QVariantList& f : filas)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_TuplasMixtas VALUES (?, ?, ?)"), f), 1);
+    const QStringList enteras{QStringLiteral("TUM_A")};
+    const QStringList textos{QStringLiteral("TRIM(COALESCE(TUM_R, ''))")};
+    using L = sql::LlaveMixta;
+    const struct {
+        const char* caso;
+        std::vector<L> llaves;
+        QList<int> esperadas;  // TUM_N of the rows chosen, in order
+    } casos[] = {
+        // The pair matches whole: "A B" of 1 is not "A B" of 2.
+        {"espacios y comillas",
+         {{{1}, {QStringLiteral("A B")}}, {{1}, {QStringLiteral("O'BRIEN")}}, {{1}, {QStringLiteral("DICE \"SI\"")}},
+          {{2}, {QStringLiteral("C:\\X")}}},
+         {1, 2, 3, 8}},
+        // An empty reference finds the blank and the missing one alike, through the caller's COALESCE.
+        {"vacia nula", {{{1}, {QString()}}}, {4, 5}},
+        {"vacia escrita", {{{1}, {QStringLiteral("")}}, {{2}, {QStringLiteral("")}}}, {4, 5}},
+        // A reference is text: "77" is not "077"; trailing blanks of a key are dropped as every
+        // bound key's are.
+        {"texto y blancos", {{{2}, {QStringLiteral("77")}}, {{2}, {QStringLiteral("A B  ")}}}, {7, 9}},
+        {"texto que parece sentencia", {{{3}, {QStringLiteral("Ñ-1 , ') OR 1=1 --")}}}, {10}},
+        {"ninguna", {}, {}},
+    };
+    for (const auto& c : casos) {
+        QVariantList valores{0};
+        const QString condicion = sql::CondicionTuplasMixtas(con->motor(), enteras, textos, c.llaves, valores);
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT TUM_N FROM GEN_TuplasMixtas WHERE TUM_N > ? AND ") + condicion +
+                                         QStringLiteral(" ORDER BY TUM_N"),
+                                     valores);
+        ASSERT_TRUE(rs) << c.caso << ": " << con->DescripcionError().toStdString();
+        QList<int> vistas;
+        for (; !rs->EOF_(); rs->MoveNext()) vistas << rs->Campo(0).toInt();
+        EXPECT_EQ(vistas, c.esperadas) << c.caso;
+    }
+
+    // As many keys as a big day lists, each of two numbers and a quoted text, in one statement
+    // with one marker (SQLite) or one a column (PostgreSQL).
+    constexpr int kLlaves = 3000;
+    constexpr qint64 kBase = qint64(1) << 40;
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_TuplasMixtasMuchas (TUN_A INTEGER, TUN_B BIGINT, TUN_R VARCHAR(30))"));
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_TuplasMixtasMuchas WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                                "ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) SELECT i % 7, "
+                                                "CAST(? AS BIGINT) + i, 'R ''' || CAST(i AS VARCHAR(10)) || '\"' FROM n"),
+                                 {2 * kLlaves, kBase}),
+              0);
+    std::vector<L> muchas;
+    for (int i = 2; i <= 2 * kLlaves; i += 2) muchas.push_back({{i % 7, kBase + i}, {QStringLiteral("R '%1\"").arg(i)}});
+    muchas.push_back({{3, kBase + 3}, {QStringLiteral("R '4\"")}});  // the numbers of one row, the text of another
+    QVariantList valores;
+    const QString condicion = sql::CondicionTuplasMixtas(
+        con->motor(), {QStringLiteral("TUN_A"), QStringLiteral("TUN_B")}, {QStringLiteral("TUN_R")}, muchas, valores);
+    EXPECT_EQ(valores.size(), EsPostgres() ? 3 : 1);
+    const auto rs = con->Ejecuta(
+        QStringLiteral("SELECT COUNT(*), MIN(TUN_B), MAX(TUN_B) FROM GEN_TuplasMixtasMuchas WHERE ") + condicion, valores);
+    ASSERT_TRUE(rs) << con->DescripcionError().toStdString();
+    EXPECT_EQ(rs->Campo(0).toLongLong(), kLlaves);
+    EXPECT_EQ(rs->Campo(1).toLongLong(), kBase + 2);
+    EXPECT_EQ(rs->Campo(2).toLongLong(), kBase + 2 * kLlaves);
 }
 
 PROVEXA_INSTANCIA_MOTORES(TuplasEnterasPrueba);

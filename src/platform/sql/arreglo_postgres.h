@@ -1,8 +1,8 @@
 #pragma once
 // A list of text keys bound to PostgreSQL as one array value, read in SQL as
 // "unnest(CAST(? AS VARCHAR ARRAY))": a statement over a thousand keys is one statement with one
-// marker, planned once, with no key spliced into its text. Lists of whole-number keys take the
-// same shape on SQLite (CondicionTuplasEnteras below).
+// marker, planned once, with no key spliced into its text. Lists of keys take the same shape on
+// SQLite (CondicionTuplasEnteras and CondicionTuplasMixtas below).
 
 #include <QString>
 #include <QStringList>
@@ -115,6 +115,89 @@ QString CondicionTuplasEnteras(Motor motor, const QStringList& columnas, const s
     for (qsizetype c = 0; c < columnas.size(); ++c) campos << QStringLiteral("json_extract(value, '$[%1]')").arg(c);
     return QLatin1Char('(') + columnas.join(QStringLiteral(", ")) + QStringLiteral(") IN (SELECT ") +
            campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM json_each(?))");
+}
+
+// A key of whole numbers and texts: its numbers first, then its texts, as many of each as the
+// columns of each kind CondicionTuplasMixtas is given.
+struct LlaveMixta {
+    std::vector<qint64> enteros;
+    QStringList textos;
+};
+
+// `texto` right-trimmed (as every bound key is) as a JSON string.
+inline void AgregaTextoJson(QString& json, QStringView texto)
+{
+    json += QLatin1Char('"');
+    for (const QChar c : ClaveBD(texto)) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            json += QLatin1Char('\\');
+            json += c;
+        } else if (c.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    json += QLatin1Char('"');
+}
+
+// Rows whose whole-number columns `enteras` and text columns `textos` (column names or
+// expressions, in that order) hold one of the keys `filas`, the values added to `valores`. The
+// same fixed depth and number of markers whatever the count as CondicionTuplasEnteras: on
+// PostgreSQL one array per column, BIGINT or VARCHAR, read through unnest; on SQLite one JSON
+// array of keys bound once, each member read through json_extract. Texts are compared exactly
+// as bound keys are (right-trimmed); a caller that wants blanks or NULL alike says so in its
+// column expression (TRIM(COALESCE(x, ''))). "1 = 0" for none.
+inline QString CondicionTuplasMixtas(Motor motor, const QStringList& enteras, const QStringList& textos,
+                                     const std::vector<LlaveMixta>& filas, QVariantList& valores)
+{
+    const QStringList columnas = enteras + textos;
+    if (filas.empty() || columnas.isEmpty()) return QStringLiteral("1 = 0");
+    const QString lista = columnas.size() == 1 ? columnas.front()
+                                               : QLatin1Char('(') + columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (motor == Motor::PostgreSQL) {
+        QStringList arreglos;
+        std::vector<qint64> columna;
+        columna.reserve(filas.size());
+        for (qsizetype c = 0; c < enteras.size(); ++c) {
+            columna.clear();
+            for (const LlaveMixta& f : filas) columna.push_back(f.enteros[size_t(c)]);
+            valores << ArregloEnteros64Postgres(columna);
+            arreglos << QStringLiteral("CAST(? AS BIGINT ARRAY)");
+        }
+        QStringList columnaTexto;
+        columnaTexto.reserve(qsizetype(filas.size()));
+        for (qsizetype c = 0; c < textos.size(); ++c) {
+            columnaTexto.clear();
+            for (const LlaveMixta& f : filas) columnaTexto << f.textos[c];
+            valores << ArregloTextosPostgres(columnaTexto);
+            arreglos << QStringLiteral("CAST(? AS VARCHAR ARRAY)");
+        }
+        return lista + QStringLiteral(" IN (SELECT * FROM unnest(") + arreglos.join(QStringLiteral(", ")) +
+               QStringLiteral("))");
+    }
+    QString json;
+    json.reserve(qsizetype(filas.size() * size_t(columnas.size())) * 10 + 2);
+    json += QLatin1Char('[');
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (i > 0) json += QLatin1Char(',');
+        json += QLatin1Char('[');
+        for (qsizetype c = 0; c < enteras.size(); ++c) {
+            if (c > 0) json += QLatin1Char(',');
+            json += QString::number(filas[i].enteros[size_t(c)]);
+        }
+        for (qsizetype c = 0; c < textos.size(); ++c) {
+            if (c > 0 || !enteras.isEmpty()) json += QLatin1Char(',');
+            AgregaTextoJson(json, filas[i].textos[c]);
+        }
+        json += QLatin1Char(']');
+    }
+    json += QLatin1Char(']');
+    valores << json;
+    QStringList campos;
+    for (qsizetype c = 0; c < columnas.size(); ++c) campos << QStringLiteral("json_extract(value, '$[%1]')").arg(c);
+    return lista + QStringLiteral(" IN (SELECT ") + campos.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM json_each(?))");
 }
 
 }  // namespace provexa::sql

@@ -238,8 +238,9 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
     if (!documentos.empty()) {
         // Each document must still wait unpaid in a live dispatch list.
         QVariantList valores;
-        const QString llaves = CondicionDocumentosPago(QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"),
-                                                       QStringLiteral("d.CJD_Referencia"), documentos, valores);
+        const QString llaves = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                            QStringLiteral("d.CJD_Anio"),
+                                                            QStringLiteral("d.CJD_Referencia"), documentos, valores);
         QSet<QString> libres;
         {
             const RecordsetRef rs = c.Ejecuta(QStringLiteral("SELECT d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia ") +
@@ -256,8 +257,9 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
                 return rechaza(ResultadoDiaPago::Estado::Rechazado, DocumentoYaPagado(x.clave));
         // Claimed by the state they were checked in: exactly one live row each.
         QVariantList marca;
-        const QString llavesSinAlias = CondicionDocumentosPago(
-            QStringLiteral("CJD_TipoDoc"), QStringLiteral("CJD_Anio"), QStringLiteral("CJD_Referencia"), documentos, marca);
+        const QString llavesSinAlias =
+            CondicionClavesDocumentosPago(c.motor(), QStringLiteral("CJD_TipoDoc"), QStringLiteral("CJD_Anio"),
+                                          QStringLiteral("CJD_Referencia"), documentos, marca);
         const int marcados = c.EjecutaCambio(
             QStringLiteral("UPDATE CXP_CajaPagadoraDet SET CJD_Estatus = 'P' WHERE CJD_Estatus <> 'P' AND EXISTS "
                            "(SELECT 1 FROM CXP_CajaPagadora c WHERE c.CAJ_Folio = CXP_CajaPagadoraDet.CJD_Folio AND "
@@ -268,8 +270,9 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
         if (marcados != int(documentos.size())) return rechaza(ResultadoDiaPago::Estado::Modificado, {});
         // The day's rows take the values of the dispatch rows they pay.
         QVariantList insercion{fecha};
-        const QString llavesInsercion = CondicionDocumentosPago(QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"),
-                                                                QStringLiteral("d.CJD_Referencia"), documentos, insercion);
+        const QString llavesInsercion = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                            QStringLiteral("d.CJD_Anio"),
+                                                            QStringLiteral("d.CJD_Referencia"), documentos, insercion);
         if (c.EjecutaCambio(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
                                            "CPD_Beneficiario, CPD_CtaProveedor, CPD_Total, CPD_Estatus, CPD_Referencia, "
                                            "CPD_Anio) SELECT ?, d.CJD_TipoDoc, d.CJD_FolioDoc, d.CJD_Beneficiario, "
@@ -278,8 +281,9 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
                             insercion) != int(documentos.size()))
             return falla();
         QVariantList listas;
-        const QString llavesListas = CondicionDocumentosPago(QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"),
-                                                             QStringLiteral("d.CJD_Referencia"), documentos, listas);
+        const QString llavesListas = CondicionClavesDocumentosPago(c.motor(), QStringLiteral("d.CJD_TipoDoc"),
+                                                            QStringLiteral("d.CJD_Anio"),
+                                                            QStringLiteral("d.CJD_Referencia"), documentos, listas);
         if (c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadora SET CAJ_Estatus = 'P', ") + SumaVersion() +
                                 QStringLiteral(" WHERE CAJ_Estatus <> 'B' AND CAJ_Folio IN (SELECT d.CJD_Folio FROM "
                                                "CXP_CajaPagadoraDet d WHERE d.CJD_Estatus = 'P' AND ") +

@@ -437,6 +437,21 @@ QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const 
     return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+QString CondicionClavesDocumentosPago(sql::Motor motor, const QString& tipo, const QString& anio,
+                                      const QString& referencia, const std::vector<DocumentoAPagar>& documentos,
+                                      QVariantList& valores)
+{
+    std::vector<sql::LlaveMixta> llaves;
+    llaves.reserve(documentos.size());
+    for (const DocumentoAPagar& d : documentos) {
+        const bool orden = (d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior) &&
+                           ClaveOrdenDePago(d.clave);
+        llaves.push_back(
+            {{d.tipo, AnioDocumento(d.tipo, d.anio)}, {orden ? d.clave : ClaveDocumentoGuardada(d.tipo, d.clave)}});
+    }
+    return sql::CondicionTuplasMixtas(motor, {tipo, anio}, {referencia}, llaves, valores);
+}
+
 namespace {
 
 // The documents of a known kind, each with the year it is kept under.

@@ -147,10 +147,17 @@ std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::ve
 // With `folioDoc` (the rows' document folio column) an order is matched by its folio, whole or
 // instalment, whatever spelling its row was stored with: rows of another instalment of the
 // same order come too, so a caller reading them compares ClaveCanonicaDocumento; an order
-// paid whole is matched exactly.
+// paid whole is matched exactly. One alternative a key: its callers keep to a hundred keys a
+// statement (SQLite refuses a statement nested a thousand levels deep).
 QString CondicionDocumentosPago(const QString& tipo, const QString& anio, const QString& referencia,
                                 const std::vector<DocumentoAPagar>& documentos, QVariantList& valores,
                                 const QString& folioDoc = QString());
+// The rows whose kind, year and reference columns hold exactly one of the documents' keys (keys
+// as CondicionDocumentosPago compares them without the folio column), in one condition of a
+// fixed depth whatever the documents' count (sql::CondicionTuplasMixtas).
+QString CondicionClavesDocumentosPago(sql::Motor motor, const QString& tipo, const QString& anio,
+                                      const QString& referencia, const std::vector<DocumentoAPagar>& documentos,
+                                      QVariantList& valores);
 // The payout that pays them.
 struct DatosMarcaPago {
     int32_t poliza = 0;
