@@ -34,22 +34,10 @@ inline QString ArregloTextosPostgres(const QStringList& claves)
     return t;
 }
 
-// Whole numbers as one array value, read as "CAST(? AS INTEGER ARRAY)".
-inline QString ArregloEnterosPostgres(const std::vector<int>& numeros)
-{
-    QString t;
-    t.reserve(qsizetype(numeros.size()) * 7 + 2);
-    t += QLatin1Char('{');
-    for (size_t i = 0; i < numeros.size(); ++i) {
-        if (i > 0) t += QLatin1Char(',');
-        t += QString::number(numeros[i]);
-    }
-    t += QLatin1Char('}');
-    return t;
-}
-
-// Whole numbers at their full width as one array value, read as "CAST(? AS BIGINT ARRAY)".
-inline QString ArregloEnteros64Postgres(const std::vector<qint64>& numeros)
+// Whole numbers as one array value, read as "CAST(? AS INTEGER ARRAY)" or, for keys at their
+// full width, "CAST(? AS BIGINT ARRAY)".
+template <std::integral Entero>
+QString ArregloEnterosPostgres(const std::vector<Entero>& numeros)
 {
     QString t;
     t.reserve(qsizetype(numeros.size()) * 7 + 2);
@@ -84,7 +72,7 @@ QString CondicionTuplasEnteras(Motor motor, const QStringList& columnas, const s
         for (qsizetype c = 0; c < columnas.size(); ++c) {
             columna.clear();
             for (const std::vector<Entero>& f : filas) columna.push_back(qint64(f[size_t(c)]));
-            valores << ArregloEnteros64Postgres(columna);
+            valores << ArregloEnterosPostgres(columna);
         }
         if (columnas.size() == 1) return columnas.front() + QStringLiteral(" = ANY(") + arreglo + QLatin1Char(')');
         QStringList arreglos;
@@ -162,7 +150,7 @@ inline QString CondicionTuplasMixtas(Motor motor, const QStringList& enteras, co
         for (qsizetype c = 0; c < enteras.size(); ++c) {
             columna.clear();
             for (const LlaveMixta& f : filas) columna.push_back(f.enteros[size_t(c)]);
-            valores << ArregloEnteros64Postgres(columna);
+            valores << ArregloEnterosPostgres(columna);
             arreglos << QStringLiteral("CAST(? AS BIGINT ARRAY)");
         }
         QStringList columnaTexto;
