@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
@@ -218,11 +219,36 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
     // machine offers up to four: the whole result is in hand and its rows are independent.
     constexpr int kFilasPorParte = 20000;
     const int partes = std::clamp(std::min(filas / kFilasPorParte, int(std::thread::hardware_concurrency())), 1, 4);
+    // A part's failure (memory, say) is kept and thrown again here once every part has ended, so
+    // it reaches the event loop's handler as a failure on this thread would: no thread may end
+    // the program, nor be left writing while this one unwinds. A thread the system refuses
+    // leaves its part to this one.
+    std::vector<std::exception_ptr> fallas(static_cast<size_t>(partes));
+    const auto parte = [&](int p) {
+        try {
+            convierte(int(qint64(filas) * p / partes), int(qint64(filas) * (p + 1) / partes));
+        } catch (...) {
+            fallas[size_t(p)] = std::current_exception();
+        }
+    };
     std::vector<std::thread> otras;
-    for (int p = 1; p < partes; ++p)
-        otras.emplace_back(convierte, int(qint64(filas) * p / partes), int(qint64(filas) * (p + 1) / partes));
-    convierte(0, filas / partes);
+    otras.reserve(size_t(partes));
+    std::vector<int> propias{0};
+    propias.reserve(size_t(partes));
+    for (int p = 1; p < partes; ++p) {
+        try {
+            otras.emplace_back(parte, p);
+        } catch (...) {
+            propias.push_back(p);
+        }
+    }
+    for (const int p : propias) parte(p);
     for (std::thread& t : otras) t.join();
+    for (const std::exception_ptr& falla : fallas) {
+        if (!falla) continue;
+        PQclear(res);
+        std::rethrow_exception(falla);
+    }
     r.columnas = std::make_shared<const ColumnasResultado>(std::move(columnas.nombres));
     PQclear(res);
     return FinLectura::Leida;
