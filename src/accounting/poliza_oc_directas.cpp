@@ -10,12 +10,13 @@
 #include "platform/sql/arreglo_postgres.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
+#include "purchasing/acciones_orden_seguimiento.h"
 
 namespace provexa {
 
 namespace {
 
-const QString kOrigenOCDirectas = QStringLiteral("OCDIRECTAS");
+const QString& kOrigenOCDirectas = compras::seguimiento::kClasePolizaOCDirectas;
 
 // The open orders of alias `o` with a payment request of the day and under no pending claim of
 // this kind (another day's entry is booking them): the values appended to `v`.
@@ -63,6 +64,25 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
     return true;
 }
 
+// The listed orders, still live, take a new version under the claim; one gone meanwhile fails the
+// claim as changed.
+bool MarcaOrdenesDirectasPendientes(sql::Conexion& con, const QStringList& folios)
+{
+    QVariantList v;
+    std::vector<std::vector<int>> claves;
+    for (const QString& f : folios) claves.push_back({f.toInt()});
+    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
+                                        QStringLiteral(" WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
+                                        sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
+                                    v);
+    if (n < 0) return false;
+    if (n != folios.size()) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QDate& dia)
@@ -103,8 +123,12 @@ ClasePoliza ClasePolizaOCDirectas()
         for (const int32_t f : *folios) claves << QString::number(f);
         return claves;
     };
-    // An order has no mark of its own until it is paid: its row under the claim is its pending mark.
-    c.MarcaPendiente = [](const QDate&, const QStringList&, const QStringList&, bool) { return true; };
+    // An order has no mark of its own until it is paid: its row under the claim is its pending mark,
+    // which the order's own actions read under their claim of it. Claimed, the listed orders' version
+    // goes up, so a window that loaded one before is refused as changed.
+    c.MarcaPendiente = [](const QDate&, const QStringList& folios, const QStringList&, bool pendiente) {
+        return !pendiente || (gConexion && MarcaOrdenesDirectasPendientes(*gConexion, folios));
+    };
     c.documentosIdos = [](const QDate&, const QStringList& folios) -> std::optional<QStringList> {
         if (!gConexion) return std::nullopt;
         QVariantList v;

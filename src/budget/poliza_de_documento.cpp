@@ -62,6 +62,21 @@ QString textos_poliza_documento::BajaRegistrada(const QString& documento, const 
         .arg(documento, poliza, queHacer);
 }
 
+std::optional<QDate> DiaDelReclamoPendiente(sql::Conexion& con, const QString& clase, const QString& documento,
+                                            bool& ok)
+{
+    ok = false;
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT r.PRC_Dia FROM CON_PolizaReclamoDoc x JOIN CON_PolizaReclamo r ON r.PRC_Clase = x.PRD_Clase "
+                       "AND r.PRC_Origen = x.PRD_Origen WHERE x.PRD_Clase = ? AND x.PRD_Documento = ? AND "
+                       "r.PRC_Estatus = 'P'"),
+        {sql::ClaveBD(clase), documento});
+    if (!rs) return std::nullopt;
+    ok = true;
+    if (rs->EOF_()) return std::nullopt;
+    return NuloAFecha(rs->Campo(0));
+}
+
 QString textos_poliza_documento::BajaEnProceso(const QString& documento, const QDate& dia, const QString& queHacer)
 {
     return QStringLiteral("No se puede cancelar %1: la póliza del día %2 lo está registrando en Vantrel. Genere de nuevo "

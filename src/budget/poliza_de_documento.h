@@ -19,6 +19,10 @@
 
 #include "budget/poliza_diario.h"
 
+namespace provexa::sql {
+class Conexion;
+}
+
 namespace provexa {
 
 // The key under which a daily run of its kind records a document of `dia`.
@@ -38,6 +42,12 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
 
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
+
+// The day of the pending claim under which a daily run of `clase` lists `documento` (a run that
+// has not finished it), read on `con` inside the caller's transaction: nothing when no claim holds
+// it; `ok` false after a failure (errors on the connection).
+std::optional<QDate> DiaDelReclamoPendiente(sql::Conexion& con, const QString& clase, const QString& documento,
+                                            bool& ok);
 
 namespace textos_poliza_documento {
 // The entry as the messages name it: "D-12 15/03/2026".

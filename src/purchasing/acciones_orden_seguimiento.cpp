@@ -8,11 +8,13 @@
 #include "budget/comprometido.h"
 #include "budget/consulta_contable.h"
 #include "budget/libro_compromisos.h"
+#include "budget/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/bitacora.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion_indivisible.h"
 
@@ -404,8 +406,33 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
     return EscribeMovimientosLibro(con, movimientos);
 }
 
+std::optional<QString> OrdenEnPolizaPendiente(sql::Conexion& con, int32_t folio, bool& ok)
+{
+    const std::optional<QDate> dia = DiaDelReclamoPendiente(con, kClasePolizaOCDirectas, QString::number(folio), ok);
+    if (!ok || !dia) return std::nullopt;
+    return textos_poliza_documento::BajaEnProceso(QStringLiteral("la orden de compra ") + QString::number(folio), *dia,
+                                                  QString())
+        .trimmed();
+}
+
+namespace {
+
+// The order under a pending claim is refused and told (EnPoliza); Hecha when none holds it.
+FinAccionOC RechazaOrdenEnPoliza(sql::Conexion& con, int32_t folio)
+{
+    bool ok = false;
+    const std::optional<QString> rechazo = OrdenEnPolizaPendiente(con, folio, ok);
+    if (!ok) return FinAccionOC::Falla;
+    if (!rechazo) return FinAccionOC::Hecha;
+    Mensaje(*rechazo, Icono::Exclamacion, textos::kTituloAviso);
+    return FinAccionOC::EnPoliza;
+}
+
+}  // namespace
+
 FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
 {
+    if (const FinAccionOC fin = RechazaOrdenEnPoliza(con, folio); fin != FinAccionOC::Hecha) return fin;
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?) THEN 1 "
                        "WHEN EXISTS (SELECT 1 FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?) THEN 2 "
@@ -476,6 +503,8 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     bool parcial = false, conParciales = true;
     FinAccionOC fin = InicioAccionPagoOC(con, folio, version, viva, alterna, &parcial, nullptr, &conParciales);
     if (fin != FinAccionOC::Hecha) return fin;
+    // Another entry may not pay an order that a day's run is booking.
+    if (fin = RechazaOrdenEnPoliza(con, folio); fin != FinAccionOC::Hecha) return TerminaAccionOC(con, fin);
     // Paid already: its commitment has been released, and would be released twice. A part paid
     // leaves the rest to a payment in full (the release gives back what is still committed).
     if (viva && !(parcial && clase == QLatin1Char('T'))) {

@@ -86,6 +86,7 @@ enum class FinAccionOC {
     Pagada,          // refused: the order has a paid mark
     ConEntradas,     // refused: goods were received against it
     MismaPoliza,     // refused: the order's live mark is of that journal entry already
+    EnPoliza,        // refused: a day's run has claimed it and not finished (told, naming the day)
     Modificada,      // refused: cancelled, paid or changed at another workstation since it was loaded
     Falla            // the database failed (errors on the connection)
 };
@@ -96,9 +97,19 @@ enum class FinAccionOC {
 FinAccionOC ReclamaOrdenSeguimiento(sql::Conexion& con, int32_t folio, const std::optional<QString>& estatus,
                                     std::optional<int64_t> version);
 
-// What the order must be to be cancelled: no payment request, no paid mark (live or not) and,
-// when partly or totally received, no line whose balance differs from its quantity. Read on
-// `con` (inside the cancellation, under its claim). Falla: errors on the connection.
+// The kind under which the daily run books direct orders (through their payment request).
+inline const QString kClasePolizaOCDirectas = QStringLiteral("OCDIRECTAS");
+
+// The refusal of an action on the order while a daily run of direct orders has claimed it and
+// not finished (its entry may be in the accounting database already): the text naming the claim's
+// day; nothing when no claim holds it. Read on `con`, inside the action's transaction under its
+// claim of the order; `ok` false after a failure (errors on the connection).
+std::optional<QString> OrdenEnPolizaPendiente(sql::Conexion& con, int32_t folio, bool& ok);
+
+// What the order must be to be cancelled: under no pending claim of a daily run (EnPoliza, told),
+// no payment request, no paid mark (live or not) and, when partly or totally received, no line
+// whose balance differs from its quantity. Read on `con` (inside the cancellation, under its
+// claim). Falla: errors on the connection.
 FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio);
 
 // The order as the window loaded it, for its cancellation.

@@ -19,6 +19,7 @@
 #include "inventory/receipts/guarda_entrada.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/recibos/carga_recibo.h"
+#include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -253,6 +254,105 @@ TEST_P(BajasConPoliza, UnDocumentoReclamadoPorSuCorridaNoSeCancela)
             << baja.mensaje.toStdString();
         EXPECT_TRUE(baja.mensaje.contains(QString::fromUtf8(k.queHacer)));
         EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
+    }
+}
+
+// A direct order whose day's run has claimed it and not finished (its entry may be written
+// already) keeps its payment request, is not cancelled and is not paid under another entry: a
+// window loaded before the claim is refused as changed, one loaded after it is refused naming the
+// day. The day's next run then completes the claim with the one entry.
+TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
+{
+    namespace sg = compras::seguimiento;
+    enum Fin { Hecha, Modificada, Rechazada, Otra };
+    const auto fin = [](sg::FinAccionOC f) {
+        return f == sg::FinAccionOC::Hecha ? Hecha
+               : f == sg::FinAccionOC::Modificada ? Modificada
+               : f == sg::FinAccionOC::EnPoliza  ? Rechazada
+                                                  : Otra;
+    };
+    struct Accion {
+        const char* nombre;
+        std::function<Fin(int folio, std::optional<int64_t> version, QString& mensaje)> hace;
+    };
+    const std::vector<Accion> acciones = {
+        {"quitar la solicitud de pago",
+         [&](int folio, std::optional<int64_t> version, QString& mensaje) {
+             const solicitudes_pago::ResultadoMarca r =
+                 solicitudes_pago::QuitaMarcaSolicitud(con, folio, version, false, QString(), kDiaEntradas);
+             mensaje = r.mensaje;
+             using solicitudes_pago::FinMarca;
+             return r.fin == FinMarca::Hecha ? Hecha
+                    : r.fin == FinMarca::Modificada ? Modificada
+                    : r.fin == FinMarca::EnPago     ? Rechazada
+                                                    : Otra;
+         }},
+        {"cancelar la orden",
+         [&](int folio, std::optional<int64_t> version, QString& mensaje) {
+             sg::OrdenACancelar o;
+             o.folio = folio;
+             o.version = version;
+             const Fin f = fin(sg::CancelaOrden(*con, o, kDiaEntradas));
+             mensaje = dialogos.Textos().join('|');
+             return f;
+         }},
+        {"pagarla bajo otra poliza",
+         [&](int folio, std::optional<int64_t> version, QString& mensaje) {
+             const Fin f = fin(sg::PagarOC(*con, folio, QLatin1Char('T'), TextoAMoneda(QStringLiteral("10")),
+                                           sg::PolizaPago{77, QStringLiteral("E"), kDiaEntradas},
+                                           QStringLiteral("PAPELERA DEL NORTE"), version));
+             mensaje = dialogos.Textos().join('|');
+             return f;
+         }},
+    };
+    const std::vector<ClaseBaja> clases = Clases();
+    const ClaseBaja& k = *std::find_if(clases.cbegin(), clases.cend(),
+                                       [](const ClaseBaja& c) { return qstrcmp(c.origen, "OCDIRECTAS") == 0; });
+    const QString version = QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?");
+    int caso = 0;
+    for (const Accion& a : acciones) {
+        SCOPED_TRACE(a.nombre);
+        const QDate dia = kDiaEntradas.addDays(caso);
+        const int folio = 950 + caso++;
+        DatosCorridaPolizas datos = Datos(1, 1);
+        datos.inicio = datos.fin = dia;
+        k.crea(folio, dia);
+        const int64_t antes = Valor(version, {folio}).toLongLong();
+
+        // The run dies between its accounting commit and its marks: the claim stays pending.
+        gEntreConfirmacionesPoliza = [] { return false; };
+        dialogos.Limpia();
+        CorrePolizasDiarias(k.clase(), datos);
+        gEntreConfirmacionesPoliza = nullptr;
+        const int poliza = Asentada(k, folio, dia);
+        ASSERT_NE(poliza, 0) << dialogos.Textos().join('|').toStdString();
+
+        QString mensaje;
+        dialogos.Limpia();
+        EXPECT_EQ(a.hace(folio, antes, mensaje), Modificada) << mensaje.toStdString();
+        dialogos.Limpia();
+        EXPECT_EQ(a.hace(folio, Valor(version, {folio}).toLongLong(), mensaje), Rechazada) << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(QStringLiteral("la orden de compra %1: la póliza del día %2 lo está registrando")
+                                         .arg(folio)
+                                         .arg(dia.toString(QStringLiteral("dd/MM/yyyy")))))
+            << mensaje.toStdString();
+        EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
+        EXPECT_EQ(DelDocumento("SELECT COUNT(*) FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?", folio), 1);
+        EXPECT_EQ(DelDocumento("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ?", folio), 0);
+
+        // The next run completes the claim: the one entry, and the order paid under it.
+        dialogos.Limpia();
+        CorrePolizasDiarias(k.clase(), datos);
+        EXPECT_EQ(Asentada(k, folio, dia), poliza);
+        EXPECT_EQ(DelDocumento(k.marcado, folio), 1) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
+                                {QString::fromLatin1(k.origen), dia.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Clase = 'OCDIRECTAS' AND "
+                                       "PRC_Estatus = 'P'"))
+                      .toInt(),
+                  0);
     }
 }
 

@@ -39,6 +39,7 @@ bool AvisaRechazoSeguimiento(FinAccionOC fin)
     case FinAccionOC::ConEntradas: Mensaje(sg::textos::kConEntradas, Icono::Informacion, sg::textos::kTituloAviso); break;
     case FinAccionOC::MismaPoliza: Mensaje(sg::textos::kMismaPoliza, Icono::Critico, sg::textos::kTituloError); break;
     case FinAccionOC::Modificada: AvisaDocumentoModificado(); break;
+    case FinAccionOC::EnPoliza:  // told where it was refused
     case FinAccionOC::Falla: break;
     }
     return true;

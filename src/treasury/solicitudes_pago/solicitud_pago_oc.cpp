@@ -195,6 +195,10 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::o
         pagos::PagoVigente(con, pagos::tipo_documento::kOrden, 0, QString::number(folio), ok);
     if (!ok) return termina(FinMarca::Falla);
     if (vigente) return termina(FinMarca::EnPago, *vigente);
+    // A day's run that lists the order through this request and has not finished keeps it.
+    const std::optional<QString> enPoliza = sg::OrdenEnPolizaPendiente(*con, folio, ok);
+    if (!ok) return termina(FinMarca::Falla);
+    if (enPoliza) return termina(FinMarca::EnPago, *enPoliza);
     if (conFacturas &&
         con->EjecutaCambio(QStringLiteral("DELETE FROM CXP_DetalleFacturas WHERE CXP_Tipo = 3 AND CXP_Folio = ?"),
                            {folio}) < 0)

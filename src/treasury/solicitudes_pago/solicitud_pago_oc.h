@@ -96,7 +96,8 @@ enum class FinMarca {
     Hecha,
     FilaIncompleta,  // an invoice with a folio is not complete (`fila`)
     TotalDistinto,   // the invoices do not add up to the TOTAL, to the cent
-    EnPago,          // unmarking: a live cheque, chain or dispatch holds the order (`mensaje`)
+    EnPago,          // unmarking: a live cheque, chain or dispatch, or a day's unfinished run, holds
+                     // the order (`mensaje`)
     Modificada,      // marked, unmarked, cancelled or changed elsewhere since it was shown
     Falla            // the database failed (errors on the connection; nothing written)
 };
