@@ -69,6 +69,7 @@ struct ReclamoPoliza {
     LineasDePoliza lineas;
     QStringList documentos;   // what the entry books (and the addition marks)
     QStringList listaDelDia;  // everything listed for the day with it
+    QVariantMap alcance;      // the claiming run's scope (ClasePoliza::alcance)
 };
 
 QString TextoMonedaReclamo(const Moneda& m) { return QString::number(m.Diezmilesimos()); }
@@ -101,6 +102,7 @@ QString DatosReclamo(const ReclamoPoliza& r, const QString& concepto)
     o[QStringLiteral("origen")] = e.origen.origen;
     o[QStringLiteral("documentos")] = ArregloTextos(r.documentos);
     o[QStringLiteral("lista")] = ArregloTextos(r.listaDelDia);
+    if (!r.alcance.isEmpty()) o[QStringLiteral("alcance")] = QJsonObject::fromVariantMap(r.alcance);
     QJsonArray lineas;
     for (const FilaPoliza& f : r.lineas.filas) {
         QJsonObject l;
@@ -136,6 +138,7 @@ bool LeeDatosReclamo(const QString& clase, const QString& texto, ReclamoPoliza& 
     e.origen.claves = TextosArreglo(o.value(QStringLiteral("claves")));
     r.documentos = TextosArreglo(o.value(QStringLiteral("documentos")));
     r.listaDelDia = TextosArreglo(o.value(QStringLiteral("lista")));
+    r.alcance = o.value(QStringLiteral("alcance")).toObject().toVariantMap();
     e.origen.documentos = r.documentos.join(QLatin1Char(','));
     for (const QJsonValue& v : o.value(QStringLiteral("lineas")).toArray()) {
         const QJsonObject l = v.toObject();
@@ -340,7 +343,7 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
                 !clase_.MarcaPendiente(dia_, r.documentos, r.listaDelDia, false))
                 return sinMarcar();
         }
-        if (!Marca(PolizaDelDia{dia_, numero, tipo, usuario, r.documentos, r.listaDelDia, true})) return sinMarcar();
+        if (!Marca(PolizaDelDia{dia_, numero, tipo, usuario, r.documentos, r.listaDelDia, true, r.alcance})) return sinMarcar();
     }
     // Not taken: another workstation completed the same claim meanwhile.
     if (!gConexion->CommitTrans()) return sinMarcar();
@@ -442,6 +445,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas)
     }
     ReclamoPoliza reclamo;
     reclamo.dia = dia_;
+    reclamo.alcance = clase_.alcance;
     OrigenPoliza& origen = reclamo.encabezado.origen;
     origen.clase = clase_.origen;
     // Entries of older runs that booked some of the listed documents without marking them.
@@ -473,7 +477,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas)
             }
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
-                if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima}))
+                if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))
                     return Falla(gConexion, false);
             }
         } else {

@@ -19,7 +19,8 @@
 //       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key),
 //       which refuse a second entry for the same source.
 //   (c) company transaction, under the day's claim again: the pending marks become the booked
-//       marks with the entry's number (the kind's addition), and the claim becomes 'A' with it.
+//       marks with the entry's number (the kind's addition, under the scope the claim stored),
+//       and the claim becomes 'A' with it.
 // What each crash point leaves:
 //   - before (a) commits: nothing of the day in either database;
 //   - between (a) and the accounting commit: a pending claim whose entry is not in accounting;
@@ -30,7 +31,9 @@
 //     next run finds it there and does (c) with that entry's number, writing no second entry;
 //   - after (c): the day is booked.
 // A run that meets another workstation's pending claim completes it the same way: the source
-// keys let only one of them write the entry, and (c) finds the claim booked by the other.
+// keys let only one of them write the entry, and (c) finds the claim booked by the other. Either
+// way the claim's marks are those of the run that made it (its warehouses, folio, release of
+// orders), whatever the scope of the run that completes it.
 // Entries of older runs that booked documents without their marks (a run that died between the
 // accounting commit and its only company commit) are found by their documents' source keys
 // while the day is listed, and marked with their own numbers.
@@ -45,6 +48,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,6 +73,10 @@ struct PolizaDelDia {
     QStringList listaDelDia;
     // The day's last entry of this run: a kind that closes the day as a whole closes it here.
     bool cierraDia = true;
+    // The scope of the run that claimed the entry (its kind's `alcance`, as the claim stored it):
+    // the addition writes the marks under it, whichever run completes the claim. Empty (a claim
+    // stored without one, callers outside the run): the addition's own.
+    QVariantMap alcance;
 };
 
 // The folios of the documents `poliza` marks: `folios` (the day's documents as they are now)
@@ -122,6 +130,12 @@ struct ClasePoliza {
     // For a kind that marks what it books: the documents among `documentos` (keys as listed) that
     // are gone (cancelled or deleted), read on gConexion. Nothing after a failure.
     std::function<std::optional<QStringList>(const QDate&, const QStringList&)> documentosIdos;
+    // What the kind's addition takes from the run beyond the documents (its warehouses, its
+    // folio, whether it releases orders): stored with each claim and handed back (as
+    // `PolizaDelDia::alcance`) to the addition that completes it, so a claim left pending is
+    // booked as the run that made it would have booked it, whatever the scope of the run that
+    // finds it.
+    QVariantMap alcance;
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is

@@ -295,8 +295,11 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         if (!gConexion) return std::nullopt;
         return EntradasIdas(*gConexion, documentos);
     };
+    // A claim is settled over the warehouses of the run that claimed it.
+    c.alcance = {{QStringLiteral("almacen"), almacen}};
     c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const PolizaDelDia& p) {
-        return gConexion && LiquidaEntradasDelDia(*gConexion, p, almacen, avance, asignado);
+        return gConexion && LiquidaEntradasDelDia(*gConexion, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(),
+                                                  avance, asignado);
     };
     return c;
 }

@@ -189,8 +189,11 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         if (!gConexion) return std::nullopt;
         return RecibosIdos(*gConexion, documentos);
     };
+    // A claim is paid over the folio of the run that claimed it.
+    c.alcance = {{QStringLiteral("folio"), folio}};
     c.DespuesDePoliza = [folio, asignado](const PolizaDelDia& p) {
-        return gConexion && PagaRecibosOficialesDelDia(*gConexion, p, folio, asignado);
+        return gConexion &&
+               PagaRecibosOficialesDelDia(*gConexion, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(), asignado);
     };
     return c;
 }

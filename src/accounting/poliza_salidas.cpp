@@ -244,10 +244,13 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
         return LineasPolizaSalida(dia, r, concepto,
                                   listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
     };
-    if (descomprometer)
-        c.DespuesDePoliza = [almacen, avance = std::move(avance)](const PolizaDelDia& p) {
-            return gConexion && DescomprometeSalidasDelDia(*gConexion, p, almacen, avance);
-        };
+    // The orders are released as the run that claimed the day asked, whichever run books it.
+    c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};
+    c.DespuesDePoliza = [almacen, descomprometer, avance = std::move(avance)](const PolizaDelDia& p) {
+        if (!p.alcance.value(QStringLiteral("libera"), descomprometer).toBool()) return true;
+        return gConexion &&
+               DescomprometeSalidasDelDia(*gConexion, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
+    };
     return c;
 }
 

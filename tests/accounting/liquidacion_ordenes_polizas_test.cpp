@@ -14,6 +14,7 @@
 #include "../ui/impresion_qt.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -238,6 +239,112 @@ TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaDejanElDiaReclama
                       .toInt(),
                   renglonesDia2);
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+    }
+}
+
+// A claim left pending by a run of one scope (warehouse, receipt folio, release of orders) and
+// found by a run of another is booked as the run that made it would have booked it: its
+// documents, their marks, its releases and no other, in its one entry; the finding run's own
+// documents are booked after it as usual.
+TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCorridaQueLoHizo)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<ClasePoliza()> a;      // the claiming run
+        std::function<ClasePoliza(int)> b;  // the finding run, given its own document
+        std::function<void(int folio, int dia, bool deA)> documento;  // one of scope a or b
+        const char* marcas;  // SQL (folio, entry): the booked marks of the document, and those with the entry
+        bool marcaA, marcaB;  // whether the documents of each scope are marked at all
+    };
+    const auto requisicion = [this](int folio, int dia, bool deA) {
+        Orden(folio, QStringLiteral("01 02 03"), "40", "0", "40");
+        RequisicionConOrden(folio, dia, deA ? 1 : 2, folio);
+    };
+    const char* const ordenPagada =
+        "SELECT COUNT(*), SUM(CASE WHEN PAG_Poliza = ? THEN 1 ELSE 0 END) FROM COM_OrdenCompraPagada "
+        "WHERE PAG_FolioOC = ? AND PAG_Estatus = 'T'";
+    const std::vector<Caso> casos = {
+        {"entradas", [] { return ClasePolizaEntradas(1); }, [](int) { return ClasePolizaEntradas(2); },
+         [this](int folio, int dia, bool deA) {
+             Entrada(folio, dia, 0, deA ? 1 : 2);
+             LineaEntrada(folio, 1, "10.00", "10.00");
+         },
+         // The receipts carry no entry number: their mark is the whole of it.
+         "SELECT COUNT(*), COUNT(*) FROM INV_CuerpoEntradaCompra WHERE CAST(? AS INTEGER) IS NOT NULL AND CEC_Folio = ? "
+         "AND CEC_PolizaGenerada = 1",
+         true, true},
+        {"recibos", [] { return ClasePolizaRO(0); }, [](int propio) { return ClasePolizaRO(propio); },
+         [this](int folio, int dia, bool) {
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                    "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                    "SPA_ImporteIVA) VALUES (?, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 0)"),
+                     {folio, kDiaEntradas.addDays(dia - 1).startOfDay()});
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                    "SPD_Partida, SPD_ImporteActual) VALUES (?, 1, '5101 01 001', '01 02 03', '211', 12.5)"),
+                     {folio});
+         },
+         "SELECT COUNT(*), SUM(CASE WHEN SPA_Poliza = ? THEN 1 ELSE 0 END) FROM COM_VDReciboSolicPago "
+         "WHERE SPA_Folio = ? AND SPA_Estatus = 'A' AND COALESCE(SPA_Poliza, 0) <> 0",
+         true, true},
+        {"salidas que liberan", [] { return ClasePolizaSalidas(1, true); }, [](int) { return ClasePolizaSalidas(2, false); },
+         requisicion, ordenPagada, true, false},
+        {"salidas que no liberan", [] { return ClasePolizaSalidas(1, false); }, [](int) { return ClasePolizaSalidas(0, true); },
+         requisicion, ordenPagada, false, true},
+    };
+    int dia = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++dia;
+        const int folio = 911 + 20 * dia;  // a, a + 1 of the claiming run; a + 2 of the finding one
+        const QDateTime desde = kDiaEntradas.addDays(dia - 1).startOfDay();
+        const QVariantList delDia{desde, desde.addDays(1)};
+        const auto ultimaPoliza = [&] {
+            return ValorContable(QStringLiteral("SELECT MAX(PNPOL) FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ?"), delDia)
+                .toInt();
+        };
+        // "booked marks|those with the entry"
+        const auto marcas = [&](int f, int numero) {
+            const RecordsetRef rs = con->Ejecuta(QString::fromLatin1(c.marcas), {numero, f});
+            EXPECT_TRUE(rs && !rs->EOF_());
+            if (!rs || rs->EOF_()) return QString();
+            return QStringLiteral("%1|%2").arg(NuloALargo(rs->Campo(0))).arg(NuloALargo(rs->Campo(1)));
+        };
+        c.documento(folio, dia, true);
+        c.documento(folio + 1, dia, true);
+        // The claiming run dies once its entry is in accounting.
+        gEntreConfirmacionesPoliza = [] { return false; };
+        CorreClase(c.a(), dia, dia);
+        gEntreConfirmacionesPoliza = nullptr;
+        const QString pendientes = QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Dia = ? AND PRC_Estatus = 'P'");
+        ASSERT_EQ(Valor(pendientes, {desde}).toInt(), 1);
+        const int numeroA = ultimaPoliza();
+        ASSERT_GT(numeroA, 0);
+
+        c.documento(folio + 2, dia, false);
+        ResultadoCorridaPolizas r = CorreClase(c.b(folio + 2), dia, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(Valor(pendientes, {desde}).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Dia = ? AND PRC_Numero = ?"),
+                        {desde, numeroA})
+                      .toInt(),
+                  1);
+        const QString marcado = QStringLiteral("1|1");
+        const QString sinMarca = QStringLiteral("0|0");
+        for (const int f : {folio, folio + 1})
+            EXPECT_EQ(marcas(f, numeroA), c.marcaA ? marcado : sinMarca) << f;
+        // A kind that marks nothing ends the day with the claim it completed: its own run is the next.
+        if (!c.b(folio + 2).MarcaPendiente) r = CorreClase(c.b(folio + 2), dia, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 1);
+        const int numeroB = ultimaPoliza();
+        EXPECT_NE(numeroB, numeroA);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM [Polizas Diario] WHERE PFEC >= ? AND "
+                                               "PFEC < ?"),
+                                delDia)
+                      .toInt(),
+                  2);
+        EXPECT_EQ(marcas(folio + 2, numeroB), c.marcaB ? marcado : sinMarca);
     }
 }
 
