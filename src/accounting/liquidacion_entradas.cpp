@@ -94,16 +94,11 @@ bool MarcaEntradasPendientes(sql::Conexion& con, const QStringList& documentos, 
     QVariantList v{pendiente ? kEntradaPolizaPendiente : 0, gEmpClave, pendiente ? 0 : kEntradaPolizaPendiente};
     const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
                                                          ClavesEntradasListadas(documentos), v);
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = ?") +
-                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
-                                        QStringLiteral(" WHERE EMP_Clave = ? AND CEC_PolizaGenerada = ? AND ") + listadas,
-                                    v);
-    if (n < 0) return false;
-    if (n != documentos.size()) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
-    return true;
+    return CambiaTodasOModificado(con,
+                                  QStringLiteral("UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = ?") +
+                                      (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                      QStringLiteral(" WHERE EMP_Clave = ? AND CEC_PolizaGenerada = ? AND ") + listadas,
+                                  v, documentos.size());
 }
 
 // The listed receipts that are no longer live (cancelled or deleted).

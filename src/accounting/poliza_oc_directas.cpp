@@ -71,16 +71,11 @@ bool MarcaOrdenesDirectasPendientes(sql::Conexion& con, const QStringList& folio
     QVariantList v;
     std::vector<std::vector<int>> claves;
     for (const QString& f : folios) claves.push_back({f.toInt()});
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
-                                        QStringLiteral(" WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
-                                        sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
-                                    v);
-    if (n < 0) return false;
-    if (n != folios.size()) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
-    return true;
+    const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v);
+    return CambiaTodasOModificado(con,
+                                  QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
+                                      QStringLiteral(" WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") + listadas,
+                                  v, folios.size());
 }
 
 }  // namespace

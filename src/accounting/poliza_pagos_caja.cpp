@@ -39,17 +39,13 @@ bool MarcaDiaCajaPosteado(sql::Conexion& con, const QDate& dia, int32_t numero)
 // The day's header from unposted to pending (or back).
 bool MarcaDiaCajaPendiente(sql::Conexion& con, const QDate& dia, bool pendiente)
 {
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = ?") +
-                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
-                                        QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_PolizaPagos = ?"),
-                                    {pendiente ? kDiaCajaPolizaPendiente : 0, dia.startOfDay(),
-                                     pendiente ? 0 : kDiaCajaPolizaPendiente});
-    if (n < 0) return false;
-    if (n != 1) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
-    return true;
+    return CambiaTodasOModificado(con,
+                                  QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = ?") +
+                                      (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                      QStringLiteral(" WHERE CJP_Fecha = ? AND CJP_PolizaPagos = ?"),
+                                  {pendiente ? kDiaCajaPolizaPendiente : 0, dia.startOfDay(),
+                                   pendiente ? 0 : kDiaCajaPolizaPendiente},
+                                  1);
 }
 
 // The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their

@@ -118,18 +118,13 @@ bool MarcaRecibosPendientes(sql::Conexion& con, const QStringList& documentos, b
     QVariantList v{pendiente ? kReciboPolizaPendiente : 0, pendiente ? 0 : kReciboPolizaPendiente};
     const QString listados =
         sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SPA_Folio")}, FoliosRecibosListados(documentos), v);
-    const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Poliza = ?") +
-                                        (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
-                                        QStringLiteral(" WHERE COALESCE(SPA_Poliza, 0) = ? AND "
-                                                       "COALESCE(TRIM(SPA_Estatus), '') = '' AND ") +
-                                        listados,
-                                    v);
-    if (n < 0) return false;
-    if (n != documentos.size()) {
-        RegistraDocumentoModificado(con);
-        return false;
-    }
-    return true;
+    return CambiaTodasOModificado(con,
+                                  QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_Poliza = ?") +
+                                      (pendiente ? QStringLiteral(", ") + SumaVersion() : QString()) +
+                                      QStringLiteral(" WHERE COALESCE(SPA_Poliza, 0) = ? AND "
+                                                     "COALESCE(TRIM(SPA_Estatus), '') = '' AND ") +
+                                      listados,
+                                  v, documentos.size());
 }
 
 std::optional<QStringList> RecibosIdos(sql::Conexion& con, const QStringList& documentos)

@@ -69,6 +69,18 @@ void RegistraDocumentoModificado(sql::Conexion& con)
     sql::Err().Raise(sql::hresult::kErroresEnComando, kDocumentoModificado);
 }
 
+bool CambiaTodasOModificado(sql::Conexion& con, const QString& sentencia, const QVariantList& valores,
+                            qsizetype esperadas)
+{
+    const int n = con.EjecutaCambio(sentencia, valores);
+    if (n < 0) return false;
+    if (n != esperadas) {
+        RegistraDocumentoModificado(con);
+        return false;
+    }
+    return true;
+}
+
 bool EsDocumentoModificado(const QList<sql::ErrorBD>& errores)
 {
     for (const sql::ErrorBD& e : errores)

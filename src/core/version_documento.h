@@ -57,6 +57,10 @@ std::optional<int64_t> LeeVersion(sql::Conexion& con, const QString& tabla, cons
 // Records on the connection that a write found its row changed by another workstation: for a
 // statement whose condition states the status it expects and that changed no row.
 void RegistraDocumentoModificado(sql::Conexion& con);
+// Runs `sentencia`, which states in its condition the status each of `esperadas` rows must
+// still hold: all of them change, or it is a stale write (registered as above) and false.
+bool CambiaTodasOModificado(sql::Conexion& con, const QString& sentencia, const QVariantList& valores,
+                            qsizetype esperadas);
 // Whether a failure was a refused stale write.
 bool EsDocumentoModificado(const QList<sql::ErrorBD>& errores);
 // Tells the user the document changed at another workstation.
