@@ -600,8 +600,10 @@ TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
 }
 
 // Balance tables refilled after the server counted them empty (a bulk load, a regeneration
-// before autovacuum caught up) are taken for one row until counted again: a posting must still
-// reach each of its rows through the key, never walk the tables once per row of the document.
+// before autovacuum caught up) are taken for one row until counted again; counted right, a
+// document of a thousand lines outweighs a table of a few thousand rows. Either way a posting
+// must reach each of its rows through the key: never walk the tables once per row of the
+// document, nor read them whole (a cost that would grow with every month of history).
 TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacios)
 {
     if (!EsPostgres()) GTEST_SKIP() << "SQLite plans without counts of its own";
@@ -616,26 +618,11 @@ TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacio
         "INSERT INTO INV_ExiGlobal (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
         "EXI_CostoActual, EXI_ImporteActual) SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, 0, 0, 0 "
         "FROM INV_Existencias"));
-    std::vector<LineaPrueba> lineas;
-    for (int i = 1; i <= 40; ++i)
-        lineas.push_back({QStringLiteral("P%1").arg(i * 100, 5, 10, QLatin1Char('0')), QStringLiteral("2"),
-                          QStringLiteral("5"), QStringLiteral("10")});
-    Documento(1, QDate(2026, 12, 1), "E", 1, 1, lineas);
-    ASSERT_TRUE(CuentaVaciasConPaginas(*con, {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}));
-
-    PlanesObservados planes(*con, QStringLiteral("INV_Existencias|INV_ExiGlobal"));
-    ASSERT_EQ(Procesa(1, "E"), ResultadoStock::Procesado);
-    planes.Termina();
     // A node that reads a balance table whole: a sequential scan, or an index walked without a
-    // condition. Under a nested loop it runs once per row of the other side.
+    // condition.
     static const QRegularExpression nodo(
         QStringLiteral("(Seq Scan|Index Scan(?: Backward)? using \\w+|Index Only Scan(?: Backward)? using \\w+) on "
                        "(inv_existencias|inv_exiglobal)\\b"));
-    const auto sangria = [](const QString& l) {
-        qsizetype n = 0;
-        while (n < l.size() && l[n] == QLatin1Char(' ')) ++n;
-        return n;
-    };
     const auto completa = [&](const QStringList& plan, qsizetype i) {
         const auto m = nodo.match(plan[i]);
         if (!m.hasMatch()) return false;
@@ -644,21 +631,46 @@ TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacio
             if (plan[j].contains(QLatin1String("Index Cond:"))) return false;
         return true;
     };
-    int actualizaciones = 0;
-    for (const auto& [sentencia, plan] : planes.planes) {
-        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
-        if (sentencia.contains(QLatin1String("UPDATE INV_ExiGlobal"), Qt::CaseInsensitive)) ++actualizaciones;
-        for (qsizetype i = 0; i < plan.size(); ++i) {
-            if (!plan[i].contains(QLatin1String("Nested Loop"))) continue;
-            const qsizetype nivel = sangria(plan[i]);
-            for (qsizetype j = i + 1; j < plan.size() && sangria(plan[j]) > nivel; ++j)
-                EXPECT_FALSE(completa(plan, j)) << texto;
+    static const QRegularExpression escritura(
+        QStringLiteral("UPDATE INV_ExiGlobal|INSERT INTO INV_ExiGlobal .* DO UPDATE"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    struct Caso {
+        const char* nombre;
+        bool vacias;   // the counts say "empty" over the loaded tables
+        int lineas;    // products P(n * paso - resta)
+        int paso, resta;
+        const char* producto;  // one of them, which takes 2 units worth 10
+    };
+    int folio = 0;
+    for (const Caso& c : {Caso{"contadas, un documento de mil líneas", false, 1000, 5, 1, "P00004"},
+                          Caso{"contadas vacías", true, 40, 100, 0, "P02000"}}) {
+        SCOPED_TRACE(c.nombre);
+        if (c.vacias)
+            ASSERT_TRUE(CuentaVaciasConPaginas(*con, {QStringLiteral("INV_Existencias"), QStringLiteral("INV_ExiGlobal")}));
+        else
+            Ejecuta(QStringLiteral("ANALYZE INV_Existencias; ANALYZE INV_ExiGlobal"));
+        std::vector<LineaPrueba> lineas;
+        for (int i = 1; i <= c.lineas; ++i)
+            lineas.push_back({QStringLiteral("P%1").arg(i * c.paso - c.resta, 5, 10, QLatin1Char('0')),
+                              QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10")});
+        Documento(++folio, QDate(2026, 12, 1), "E", 1, 1, lineas);
+
+        PlanesObservados planes(*con, QStringLiteral("INV_Existencias|INV_ExiGlobal"));
+        ASSERT_EQ(Procesa(folio, "E"), ResultadoStock::Procesado);
+        planes.Termina();
+        int escrituras = 0;
+        for (const auto& [sentencia, plan] : planes.planes) {
+            const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+            // The mirror's write: an update, or an insert that finds its rows taken.
+            if (escritura.match(sentencia).hasMatch()) ++escrituras;
+            for (qsizetype i = 0; i < plan.size(); ++i) EXPECT_FALSE(completa(plan, i)) << texto;
         }
+        EXPECT_GT(escrituras, 0);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_ExistenciaActual, EXI_ImporteActual FROM INV_ExiGlobal WHERE "
+                                       "PRD_Codigo = ? AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 1"),
+                        {QString::fromLatin1(c.producto)}),
+                  QStringList{QStringLiteral("2|10")});
     }
-    EXPECT_GT(actualizaciones, 0);
-    EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_ExistenciaActual, EXI_ImporteActual FROM INV_ExiGlobal WHERE "
-                                   "PRD_Codigo = 'P02000' AND EXI_AAAAMMProceso = 999999 AND ALM_Clave = 1")),
-              QStringList{QStringLiteral("2|10")});
 }
 
 PROVEXA_INSTANCIA_MOTORES(AfectaExistenciasPrueba);

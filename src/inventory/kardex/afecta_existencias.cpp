@@ -129,39 +129,39 @@ struct FilaHallada {
 bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKardex& plegado,
                 std::vector<FilaHallada>& halladas, bool conCompras)
 {
-    QStringList productos;
-    // The periods, and the (period, warehouse) pairs the keys name (a document of one date in
-    // one warehouse names four).
-    std::vector<std::vector<int>> periodos, pares;
-    for (const LlaveSaldo& k : llaves) {
-        if (productos.isEmpty() || productos.last() != k.producto) productos << k.producto;
-        periodos.push_back({k.periodo});
-        pares.push_back({k.periodo, k.almacen});
-    }
-    for (auto* lista : {&periodos, &pares}) {
-        std::sort(lista->begin(), lista->end());
-        lista->erase(std::unique(lista->begin(), lista->end()), lista->end());
-    }
     const sql::Motor motor = con.motor();
     const bool sqlite = motor == sql::Motor::SQLite;
     QVariantList valores{empresa};
     QString condicion;
     if (sql::TomaArreglos(motor)) {
-        // The server takes the codes as one array (a thousand markers cost it more to parse and
-        // bind than the read), and reads and locks only the rows of the keys' pairs: the
-        // balances of the warehouses the document leaves alone stay free. Each condition adds
-        // its values as it is built: one after the other, in the text's order.
-        valores << sql::ArregloTextosPostgres(productos);
-        condicion = QStringLiteral("PRD_Codigo = ANY(CAST(? AS VARCHAR ARRAY)) AND ");
-        condicion += sql::CondicionTuplasEnteras(motor, {QStringLiteral("EXI_AAAAMMProceso")}, periodos, valores);
-        condicion += QStringLiteral(" AND ");
-        condicion += sql::CondicionTuplasEnteras(motor, {QStringLiteral("EXI_AAAAMMProceso"), QStringLiteral("ALM_Clave")},
-                                                 pares, valores);
+        // The server takes the keys as three arrays (a thousand markers cost it more to parse
+        // and bind than the read) and reaches each row through the table's key, a few index
+        // steps whatever the months of history the product carries: only the rows the document
+        // touches are read and locked.
+        QStringList codigos;
+        std::vector<int> periodos, almacenes;
+        for (const LlaveSaldo& k : llaves) {
+            codigos << k.producto;
+            periodos.push_back(k.periodo);
+            almacenes.push_back(k.almacen);
+        }
+        valores = {sql::ArregloTextosPostgres(codigos), sql::ArregloEnterosPostgres(periodos),
+                   sql::ArregloEnterosPostgres(almacenes), empresa};
+        condicion = QStringLiteral("PRD_Codigo = k.c AND EXI_AAAAMMProceso = k.p AND ALM_Clave = k.a");
     } else {
-        // SQLite's transaction holds the whole database: a row beyond the keys is read and let go.
+        // SQLite's transaction holds the whole database: a row beyond the keys (another
+        // period's of the same products) is read and let go.
+        QStringList productos;
+        std::vector<int> periodos;
+        for (const LlaveSaldo& k : llaves) {
+            if (productos.isEmpty() || productos.last() != k.producto) productos << k.producto;
+            periodos.push_back(k.periodo);
+        }
+        std::sort(periodos.begin(), periodos.end());
+        periodos.erase(std::unique(periodos.begin(), periodos.end()), periodos.end());
         valores.reserve(1 + productos.size() + qsizetype(periodos.size()));
         for (const QString& p : productos) valores << p;
-        for (const std::vector<int>& p : periodos) valores << p.front();
+        for (int p : periodos) valores << p;
         condicion = QStringLiteral("PRD_Codigo IN (%1) AND EXI_AAAAMMProceso IN (%2)")
                         .arg(Marcas(int(productos.size())), Marcas(int(periodos.size())));
     }
@@ -185,8 +185,11 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     // other's rows. SQLite's transaction holds the whole database.
     if (sqlite) sql += QStringLiteral("ORDER BY PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave");
     else
-        sql += QStringLiteral("ORDER BY PRD_Codigo, CASE WHEN EXI_AAAAMMProceso = 999999 THEN 0 ELSE 1 END, "
-                              "EXI_AAAAMMProceso, ALM_Clave FOR UPDATE");
+        // Key by key in that order, each row locked as it is found.
+        sql = QStringLiteral("SELECT x.* FROM (SELECT c, p, a FROM unnest(CAST(? AS VARCHAR ARRAY), CAST(? AS INTEGER "
+                             "ARRAY), CAST(? AS INTEGER ARRAY)) AS k(c, p, a) ORDER BY c, CASE WHEN p = 999999 THEN 0 "
+                             "ELSE 1 END, p, a) k CROSS JOIN LATERAL (") +
+              sql + QStringLiteral("FOR UPDATE) x");
     // The rows come in the keys' order but for the server's collation of codes: the next key
     // is tried first, then searched. Each row is taken as it is read, not kept.
     size_t siguiente = 0;
@@ -267,6 +270,46 @@ const std::array<ColumnasGrupo, 3> kGruposUltimo{{
      {QLatin1StringView("EXI_ImporteAjustado"), TipoValor::Decimal}},
 }};
 
+// The server's update of rows that take no purchases, written as an insert that finds its row
+// taken: each row goes straight to its key's index entry, whatever the planner's counts say
+// (an update joined to its values is planned from counts, and hashes the whole table, which
+// grows with the months of history, once the batch outweighs it). Every row was read and
+// locked before (PreparaSaldos), so none is inserted here. The mirror rows take the same
+// balance in the same statement: the rows travel and are unpacked once.
+std::unique_ptr<LoteFilas> LoteExistenciasPorLlave(sql::Conexion& con, int grupos, std::vector<TipoValor> tipos)
+{
+    QStringList columnas{QStringLiteral("EMP_Clave"),           QStringLiteral("PRD_Codigo"),
+                         QStringLiteral("EXI_AAAAMMProceso"),   QStringLiteral("ALM_Clave"),
+                         QStringLiteral("EXI_ExistenciaActual"), QStringLiteral("EXI_CostoActual"),
+                         QStringLiteral("EXI_ImporteActual"),    QStringLiteral("EXI_UltimoMovKardex"),
+                         QStringLiteral("EXI_CantidadEntrada"),  QStringLiteral("EXI_ImporteEntrada"),
+                         QStringLiteral("EXI_CantidadSalida"),   QStringLiteral("EXI_ImporteSalida")};
+    QStringList asigna;
+    for (qsizetype i = 4; i < columnas.size(); ++i) asigna << QStringLiteral("%1 = excluded.%1").arg(columnas[i]);
+    for (size_t g = 0; g < kGruposUltimo.size(); ++g) {
+        if (!(grupos & (1 << g))) continue;
+        const QString fecha = QStringLiteral("excluded.") + kGruposUltimo[g].front().first;
+        for (const auto& [columna, tipo] : kGruposUltimo[g]) {
+            columnas << columna;
+            // A Null date keeps the group's columns as they were.
+            asigna << QStringLiteral("%1 = CASE WHEN %2 IS NULL THEN INV_Existencias.%1 ELSE excluded.%1 END")
+                          .arg(columna, fecha);
+        }
+    }
+    const QString llave = QStringLiteral(" ON CONFLICT (EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave) DO UPDATE SET ");
+    const QString saldo = QStringLiteral("EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, "
+                                         "EXI_CostoActual, EXI_ImporteActual, EXI_UltimoMovKardex");
+    return std::make_unique<LoteFilas>(
+        con, QStringLiteral("WITH e AS (INSERT INTO INV_Existencias (%1) VALUES ").arg(columnas.join(QStringLiteral(", "))),
+        std::move(tipos),
+        llave + asigna.join(QStringLiteral(", ")) + QStringLiteral(" RETURNING ") + saldo +
+            QStringLiteral(") INSERT INTO INV_ExiGlobal (%1) SELECT %1 FROM e").arg(saldo) + llave +
+            QStringLiteral("EXI_ExistenciaActual = excluded.EXI_ExistenciaActual, EXI_CostoActual = "
+                           "excluded.EXI_CostoActual, EXI_ImporteActual = excluded.EXI_ImporteActual, "
+                           "EXI_UltimoMovKardex = excluded.EXI_UltimoMovKardex"),
+        100);
+}
+
 // The update of the rows that carry the groups in `grupos` (bit g: group g): the balance, the
 // period's entries and exits, the groups' columns replaced (a Null date keeps them), and the
 // purchases of the rows that one line (`compras` 1) or several (2) of a receipt reach.
@@ -297,6 +340,7 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
         tipos.push_back(T::Entero);
         despues = QStringLiteral(") AS v WHERE INV_Existencias.rowid = v.column") + QString::number(tipos.size());
     }
+    if (compras == 0 && sql::VariasEscriturasEnWith(con.motor())) return LoteExistenciasPorLlave(con, grupos, std::move(tipos));
     QString desde = QStringLiteral(" FROM (VALUES ");
     if (sql::VariasEscriturasEnWith(con.motor())) {
         // Each row is reached through its key's index, and the row found by its place (a TID
@@ -362,6 +406,7 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
 {
     using T = TipoValor;
     const sql::Motor motor = con.motor();
+    const bool sqlite = motor == sql::Motor::SQLite;
     // By the groups, then the purchases (none, one line, several), then the row's number.
     constexpr size_t kCombinaciones = size_t(1) << kGruposUltimo.size();
     std::array<std::unique_ptr<LoteFilas>, 2 * 3 * kCombinaciones> existencias;
@@ -401,46 +446,45 @@ bool EscribeSaldos(sql::Conexion& con, int empresa, const PlegadoKardex& plegado
             if (!CabeEnColumna(s)) return SaldoNoCabe(con, k.producto);
             suma[c] = *s;
         }
-        // Each row built once, in place: a posting writes thousands.
-        QVariantList fila;
-        fila.reserve(25);
-        fila << empresa << k.producto << k.periodo << k.almacen << ValorMoneda(f.estado.existencia, motor)
-             << ValorMoneda(f.estado.costo, motor) << ValorMoneda(f.estado.importe, motor) << f.contador;
-        if (global && !global->Agrega(fila)) return false;
-        for (Moneda m : suma) fila << ValorMoneda(m, motor);
-        // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
-        int grupos = 0;
-        if (a.hayEntrada) {
-            grupos |= 1;
-            fila << TextoFecha(a.ultimaEntrada.fecha) << a.ultimaEntrada.folio << a.ultimaEntrada.forClave
-                 << ValorMoneda(a.costoUltimaEntrada, motor);
-        }
-        if (a.haySalida) {
-            grupos |= 2;
-            fila << TextoFecha(a.ultimaSalida.fecha) << a.ultimaSalida.folio << a.ultimaSalida.forClave
-                 << ValorMoneda(a.costoUltimaSalida, motor);
-        }
-        if (a.hayAjuste) {
-            grupos |= 4;
-            fila << TextoFecha(a.ultimoAjuste.fecha) << a.ultimoAjuste.folio << a.ultimoAjuste.forClave
-                 << ValorMoneda(a.cantidadAjustada, motor) << ValorMoneda(a.importeAjustado, motor);
-        }
+        const int grupos = (a.hayEntrada ? 1 : 0) | (a.haySalida ? 2 : 0) | (a.hayAjuste ? 4 : 0);
         const auto compra = compras.find(k);
         const int deCompras = compra == compras.end() ? 0 : compra->second.size() > 1 ? 2 : 1;
         std::unique_ptr<LoteFilas>& lote =
             existencias[size_t(grupos) + kCombinaciones * size_t(deCompras) + (numero ? existencias.size() / 2 : 0)];
         if (!lote) lote = LoteExistencias(con, grupos, numero.has_value(), deCompras);
-        if (deCompras == 0) {
-            if (numero) fila << *numero;
-            if (!lote->Agrega(std::move(fila))) return false;
-            continue;
+        // Each row goes in value by value: a posting writes thousands. The server takes an
+        // amount as its ten-thousandths, with no text of its own; SQLite as the number it stores.
+        LoteFilas& l = *lote;
+        const auto importe = [&](Moneda m) {
+            if (sqlite) l.Valor(ValorMoneda(m, motor));
+            else l.Decimal(m.Diezmilesimos());
+        };
+        l.Valor(empresa).Valor(k.producto).Valor(k.periodo).Valor(k.almacen);
+        for (Moneda m : {f.estado.existencia, f.estado.costo, f.estado.importe}) importe(m);
+        l.Valor(f.contador);
+        if (global && !global->Agrega({empresa, k.producto, k.periodo, k.almacen, ValorMoneda(f.estado.existencia, motor),
+                                       ValorMoneda(f.estado.costo, motor), ValorMoneda(f.estado.importe, motor),
+                                       f.contador}))
+            return false;
+        for (Moneda m : suma) importe(m);
+        // Dates as stored text: a QDate bound would cost a time-zone look-up per value.
+        if (a.hayEntrada) {
+            l.Valor(TextoFecha(a.ultimaEntrada.fecha)).Valor(a.ultimaEntrada.folio).Valor(a.ultimaEntrada.forClave);
+            importe(a.costoUltimaEntrada);
         }
-        for (const QVariant& v : fila) lote->Valor(v);
-        if (!ValoresCompras(*lote, compra->second, &hallada.compras))
-            return ComprasNoCaben(con, k.producto);
-        if (numero) lote->Valor(*numero);
-        if (!lote->FinFila()) return false;
-        compras.erase(compra);
+        if (a.haySalida) {
+            l.Valor(TextoFecha(a.ultimaSalida.fecha)).Valor(a.ultimaSalida.folio).Valor(a.ultimaSalida.forClave);
+            importe(a.costoUltimaSalida);
+        }
+        if (a.hayAjuste) {
+            l.Valor(TextoFecha(a.ultimoAjuste.fecha)).Valor(a.ultimoAjuste.folio).Valor(a.ultimoAjuste.forClave);
+            importe(a.cantidadAjustada);
+            importe(a.importeAjustado);
+        }
+        if (deCompras > 0 && !ValoresCompras(l, compra->second, &hallada.compras)) return ComprasNoCaben(con, k.producto);
+        if (numero) l.Valor(*numero);
+        if (!l.FinFila()) return false;
+        if (deCompras > 0) compras.erase(compra);
     }
     for (const auto& lote : existencias)
         if (lote && !lote->Termina()) return false;
