@@ -195,8 +195,8 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
     size_t siguiente = 0;
     // A balance SQLite holds beyond its column (it stores any number) is no state to go on from.
     std::optional<QString> fuera;
-    const bool leidas = sql::RecorreFilas(con, sql, valores, [&](const QStringList&, const QVariantList& f) {
-        const LlaveSaldo k{NuloATexto(f[0]), LeeEntero(f[1]), LeeEntero(f[2])};
+    // One row read: its key, its kardex counter, its totals (by column) and, on SQLite, its number.
+    const auto toma = [&](const LlaveSaldo& k, int contador, const auto& total, std::optional<qint64> fila) {
         size_t i = siguiente;
         if (i >= llaves.size() || !(llaves[i] == k)) {
             i = size_t(std::lower_bound(llaves.begin(), llaves.end(), k) - llaves.begin());
@@ -205,15 +205,14 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         siguiente = i + 1;
         FilaHallada& h = halladas[i];
         h.existe = true;
-        for (size_t c = 0; c < h.acumulado.size(); ++c)
-            h.acumulado[c] = LeeTotalGuardado(f[kAcumulado + qsizetype(c)], sqlite);
+        for (size_t c = 0; c < h.acumulado.size(); ++c) h.acumulado[c] = total(kAcumulado + qsizetype(c));
         if (conCompras)
-            for (size_t c = 0; c < h.compras.size(); ++c) h.compras[c] = LeeTotalGuardado(f[kCompras + qsizetype(c)], sqlite);
-        if (sqlite && f[numero].typeId() == QMetaType::LongLong) h.numero = f[numero].toLongLong();
+            for (size_t c = 0; c < h.compras.size(); ++c) h.compras[c] = total(kCompras + qsizetype(c));
+        h.numero = fila;
         if (k.periodo != kPeriodoTotal) return;
         std::array<Moneda, 3> e;
         for (size_t c = 0; c < e.size(); ++c) {
-            const std::optional<Moneda> m = LeeTotalGuardado(f[kEstado + qsizetype(c)], sqlite);
+            const std::optional<Moneda> m = total(kEstado + qsizetype(c));
             if (!m) {
                 if (!fuera) fuera = k.producto;
                 return;
@@ -221,8 +220,33 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
             e[c] = *m;
         }
         if (k.almacen == 0) plegado.SiembraAlmacenes(k.producto, {e[0], e[1], e[2]});
-        else plegado.SiembraAlmacen(k.producto, k.almacen, {e[0], e[1], e[2]}, LeeEntero(f[3]));
+        else plegado.SiembraAlmacen(k.producto, k.almacen, {e[0], e[1], e[2]}, contador);
+    };
+    // The server's rows are read in place, each total as its whole count of ten-thousandths: a
+    // posting reads thousands, and a value made of each would cost more than the reading.
+    const sql::FinRecorrido enServidor = sql::RecorreFilasPostgres(con, sql, valores, [&](const sql::FilaPostgres& f) {
+        qint64 periodo = 0, almacen = 0, contador = 0;
+        f.Entero(1, periodo);
+        f.Entero(2, almacen);
+        f.Entero(3, contador);
+        const QByteArrayView codigo = f.Texto(0);
+        toma({QString::fromUtf8(codigo.data(), codigo.size()), int(periodo), int(almacen)}, int(contador),
+             [&](qsizetype c) -> std::optional<Moneda> {
+                 qint64 v = 0;
+                 f.Entero(int(c), v);  // Null: none
+                 return Moneda::DeDiezmilesimos(v);
+             },
+             std::nullopt);
     });
+    if (enServidor == sql::FinRecorrido::Fallido) return false;
+    const bool leidas =
+        enServidor == sql::FinRecorrido::Leido ||
+        sql::RecorreFilas(con, sql, valores, [&](const QStringList&, const QVariantList& f) {
+            toma({NuloATexto(f[0]), LeeEntero(f[1]), LeeEntero(f[2])}, LeeEntero(f[3]),
+                 [&](qsizetype c) { return LeeTotalGuardado(f[c], sqlite); },
+                 sqlite && f[numero].typeId() == QMetaType::LongLong ? std::optional<qint64>(f[numero].toLongLong())
+                                                                      : std::nullopt);
+        });
     if (leidas && fuera) return SaldoNoCabe(con, *fuera);
     return leidas;
 }
