@@ -233,7 +233,7 @@ bool LeeEstados(sql::Conexion& con, int empresa, const Llaves& llaves, PlegadoKa
         toma({QString::fromUtf8(codigo.data(), codigo.size()), int(periodo), int(almacen)}, int(contador),
              [&](qsizetype c) -> std::optional<Moneda> {
                  qint64 v = 0;
-                 f.Entero(int(c), v);  // Null: none
+                 f.Entero(int(c), v);  // a Null total reads as 0, as it always has
                  return Moneda::DeDiezmilesimos(v);
              },
              std::nullopt);
