@@ -602,8 +602,9 @@ TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
 // Balance tables refilled after the server counted them empty (a bulk load, a regeneration
 // before autovacuum caught up) are taken for one row until counted again; counted right, a
 // document of a thousand lines outweighs a table of a few thousand rows. Either way a posting
-// must reach each of its rows through the key: never walk the tables once per row of the
-// document, nor read them whole (a cost that would grow with every month of history).
+// must never walk the tables once per row of the document, nor read them whole; counted right,
+// it reaches each row through its whole key, not through all of a product's months (costs
+// that would grow with every month of history).
 TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacios)
 {
     if (!EsPostgres()) GTEST_SKIP() << "SQLite plans without counts of its own";
@@ -619,16 +620,19 @@ TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacio
         "EXI_CostoActual, EXI_ImporteActual) SELECT EMP_Clave, PRD_Codigo, EXI_AAAAMMProceso, ALM_Clave, 0, 0, 0 "
         "FROM INV_Existencias"));
     // A node that reads a balance table whole: a sequential scan, or an index walked without a
-    // condition.
+    // condition. With `mesPorMes`, also an index walked without naming the period: every month
+    // of the product's history. (Counted empty, the server takes any index for as good as the
+    // key's, but never walks a table whole.)
     static const QRegularExpression nodo(
         QStringLiteral("(Seq Scan|Index Scan(?: Backward)? using \\w+|Index Only Scan(?: Backward)? using \\w+) on "
                        "(inv_existencias|inv_exiglobal)\\b"));
-    const auto completa = [&](const QStringList& plan, qsizetype i) {
+    const auto completa = [&](const QStringList& plan, qsizetype i, bool mesPorMes) {
         const auto m = nodo.match(plan[i]);
         if (!m.hasMatch()) return false;
         if (m.captured(1) == QLatin1String("Seq Scan")) return true;
         for (qsizetype j = i + 1; j < plan.size() && !plan[j].contains(QLatin1String("->")); ++j)
-            if (plan[j].contains(QLatin1String("Index Cond:"))) return false;
+            if (plan[j].contains(QLatin1String("Index Cond:")))
+                return mesPorMes && !plan[j].contains(QLatin1String("exi_aaaammproceso"));
         return true;
     };
     static const QRegularExpression escritura(
@@ -663,7 +667,7 @@ TEST_P(AfectaExistenciasPrueba, UnPosteoNoRecorreLosSaldosQueElServidorCreeVacio
             const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
             // The mirror's write: an update, or an insert that finds its rows taken.
             if (escritura.match(sentencia).hasMatch()) ++escrituras;
-            for (qsizetype i = 0; i < plan.size(); ++i) EXPECT_FALSE(completa(plan, i)) << texto;
+            for (qsizetype i = 0; i < plan.size(); ++i) EXPECT_FALSE(completa(plan, i, !c.vacias)) << texto;
         }
         EXPECT_GT(escrituras, 0);
         EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_ExistenciaActual, EXI_ImporteActual FROM INV_ExiGlobal WHERE "

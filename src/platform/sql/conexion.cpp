@@ -456,9 +456,14 @@ ObservadorSentencias InstalaObservadorSentencias(ObservadorSentencias observador
     return anterior;
 }
 
+void ObservaSentencia(const Conexion& con, const QString& sql, const QVariantList& valores)
+{
+    if (const ObservadorSentencias& o = ObservadorDeSentencias()) o(con, sql, valores);
+}
+
 RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, int* afectadas)
 {
-    if (const ObservadorSentencias& o = ObservadorDeSentencias()) o(*this, sql, valores);
+    ObservaSentencia(*this, sql, valores);
     errores_.clear();
     if (!VerificaAbierta()) return nullptr;
     const TablaNueva tabla =

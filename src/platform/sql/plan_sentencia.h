@@ -20,6 +20,10 @@ class Conexion;
 using ObservadorSentencias = std::function<void(const Conexion&, const QString& sql, const QVariantList& valores)>;
 ObservadorSentencias InstalaObservadorSentencias(ObservadorSentencias observador);
 
+// Shows the observer, if one is installed, a statement about to run on a path of its own
+// (the server's reads on its client library): every statement is seen, whichever way it runs.
+void ObservaSentencia(const Conexion& con, const QString& sql, const QVariantList& valores);
+
 // The plan's lines; nothing when the engine refused the statement (its reason in `error`).
 std::optional<QStringList> PlanSentencia(Conexion& con, const QString& sql, const QVariantList& valores,
                                          QString* error = nullptr);

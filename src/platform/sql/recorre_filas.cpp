@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/plan_sentencia.h"
 #include "platform/sql/postgres/lectura_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "platform/sql/sqlite/lectura_directa.h"
@@ -62,6 +63,7 @@ FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVari
     PGconn* pg = SesionPostgresLibre(con.db());
     SentenciaPostgres s;
     if (!pg || !PreparaPostgres(sql, valores, s)) return FinRecorrido::NoAplica;
+    ObservaSentencia(con, sql, valores);
     con.LimpiaErrores();  // as every statement: a failure reports its own error first
     const FinFilasPostgres fin = LeeFilasPostgres(
         pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) { porFila(FilaPostgres(res, f, columnas)); });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/sql/plan_sentencia.h"
 #include "platform/sql/postgres/lectura_postgres.h"
 
 namespace provexa::sql {
@@ -90,6 +91,7 @@ TextosPostgres::TextosPostgres(Conexion& con, const QString& sql, const QVariant
     PGconn* pg = SesionPostgresLibre(con.db());
     SentenciaPostgres s;
     if (!pg || !PreparaPostgres(sql, valores, s)) return;
+    ObservaSentencia(con, sql, valores);
     con.LimpiaErrores();
     d_->res = PQexecParams(pg, s.texto.constData(), s.Cuantos(), s.tipos.data(), s.punteros.data(), s.largos.data(),
                            s.formatos.data(), 0);
