@@ -834,15 +834,13 @@ bool ComprometeDe(sql::Conexion& con, const std::vector<Linea>& lineas, const QD
     QStringList cuentas;
     for (const auto& [k, m] : claves)
         if (cuentas.isEmpty() || cuentas.back() != k.first) cuentas << k.first;
-    const auto cubiertas = [&] {
-        if (!previa || !previa->meses || previa->aaaamm != aaaamm) return false;
-        for (const QString& c : cuentas)
-            if (!previa->cuentas.contains(c)) return false;
-        return true;
-    };
+    // What the caller read under the lock serves when it covers the month and every account.
+    const bool cubiertas = previa && previa->meses && previa->aaaamm == aaaamm &&
+                           std::all_of(cuentas.cbegin(), cuentas.cend(),
+                                       [&](const QString& c) { return previa->cuentas.contains(c); });
     MesesComprometidos leidos;
-    if (!cubiertas() && !LeeMesesComprometidos(con, cuentas, aaaamm, leidos)) return false;
-    const MesesComprometidos& meses = cubiertas() ? *previa->meses : leidos;
+    if (!cubiertas && !LeeMesesComprometidos(con, cuentas, aaaamm, leidos)) return false;
+    const MesesComprometidos& meses = cubiertas ? *previa->meses : leidos;
     // Every amount the write leaves, checked before anything is written.
     for (const auto& [k, m] : claves) {
         const auto e = meses.extremos.constFind(k);

@@ -133,10 +133,8 @@ bool SaldoCabeColumna(const std::optional<Moneda>& m)
     return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
 }
 
-using EstadoGrupo = EstadoGrupoLibro;
-
 // The state of every group of the accounts given, read in a few statements.
-bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, QHash<GrupoLibro, EstadoGrupo>& grupos)
+bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, GruposLibro& grupos)
 {
     for (int inicio = 0; inicio < cuentas.size(); inicio += kClavesPorLectura) {
         const QStringList parte = cuentas.mid(inicio, kClavesPorLectura);
@@ -168,7 +166,7 @@ private:
 // the exercised total carried on; then all go in through one multi-row writer (a handful of
 // statements on the server, one statement prepared once on SQLite), each as soon as it is made.
 bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnTurno& movimiento,
-                 bool gruposSeguidos, QHash<GrupoLibro, EstadoGrupo>& grupos)
+                 bool gruposSeguidos, GruposLibro& grupos)
 {
     using T = TipoValor;
     LoteFilas lote(con,
@@ -185,12 +183,12 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
     // behind: the table of groups only answers what the ledger holds. (A group that came back
     // would number a row again and be refused by the ledger's key, never written twice.)
     GrupoLibro seguido;
-    EstadoGrupo estadoSeguido;
+    EstadoGrupoLibro estadoSeguido;
     for (qsizetype i = 0; i < cuantos; ++i) {
         const MovimientoLibro* dado = movimiento(i);
         if (!dado) return false;
         const MovimientoLibro& m = *dado;
-        EstadoGrupo* estado;
+        EstadoGrupoLibro* estado;
         if (!gruposSeguidos) {
             estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
         } else {
@@ -200,7 +198,7 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
             }
             estado = &estadoSeguido;
         }
-        EstadoGrupo& g = *estado;
+        EstadoGrupoLibro& g = *estado;
         ++g.ultimo;
         // The running balance and total go in their columns: one past them (or past the money
         // type) refuses the whole posting, naming the account, never a wrapped-around balance.
@@ -340,8 +338,7 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentasDadas
     cuentas.removeDuplicates();
     return con.Atomico([&] {
         // Under the lock no other workstation appends to these groups until the transaction ends.
-        QHash<GrupoLibro, EstadoGrupo> grupos;
-        if (leidos) grupos = *leidos;
+        GruposLibro grupos = leidos ? *leidos : GruposLibro();
         return (yaBloqueadas ? otrasCuentas.isEmpty() || BloqueaClavesPresupuesto(con, otrasCuentas)
                              : BloqueaClavesPresupuesto(con, cuentas + otrasCuentas)) &&
                (leidos || LeeGrupos(con, cuentas, grupos)) &&

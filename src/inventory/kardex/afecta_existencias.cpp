@@ -367,8 +367,10 @@ std::unique_ptr<LoteFilas> LoteExistencias(sql::Conexion& con, int grupos, bool 
     if (compras == 0 && sql::VariasEscriturasEnWith(con.motor())) return LoteExistenciasPorLlave(con, grupos, std::move(tipos));
     QString desde = QStringLiteral(" FROM (VALUES ");
     if (sql::VariasEscriturasEnWith(con.motor())) {
-        // Each row is reached through its key's index, and the row found by its place (a TID
-        // scan): the server cannot plan these updates as a join. Planned as one, from counts of
+        // Rows with purchases only (the others go in by key above: their purchase slots shift
+        // from the row's own values, which an insert's proposed row cannot carry). Each row is
+        // reached through its key's index, and the row found by its place (a TID scan): the
+        // server cannot plan these updates as a join. Planned as one, from counts of
         // a table refilled after it was counted empty, it takes the table for one row and walks
         // it whole for each row of the batch. The mirror rows take the same balance in the same
         // statement, reached alike: the rows travel and are unpacked once. Each row's place is
