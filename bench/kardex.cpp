@@ -17,7 +17,8 @@
 //     tables without keys; and a posting of 1 000 lines and one of a single
 //     line dated in the history's last days (each recomputes what follows from its date)
 //     against the forward posting of as many lines, and against it plus a bare copy of the
-//     kardex rows the recomputation rewrites.
+//     kardex rows the recomputation rewrites. Each of these postings is first made once and
+//     undone, untimed, so that it meets the tables in the server's cache as the bare side does.
 // After the run the ratios these comparisons stand for are printed with the load average, so
 // one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
@@ -372,9 +373,24 @@ void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
     auto& b = LaBase();
     static const bool lista = (Prepara1M(), true);
     (void)lista;
+    // The bare side's copies of the history, made just before, push the stock tables' pages out
+    // of the server's cache, where a site's postings of the day keep them and where the bare
+    // side finds its copies, just filled. The first document is posted and undone, untimed: it
+    // reads in what a posting reads and leaves nothing behind.
+    b.DocumentoFechado(lineas, dias);
+    b.con->BeginTrans();
+    const ResultadoStock ensayo =
+        AfectaExistencias(*b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()});
+    b.con->RollbackTrans();
+    if (ensayo != ResultadoStock::Procesado) {
+        estado.SkipWithError("el posteo de ensayo falló");
+        return;
+    }
+    bool primero = true;
     for (auto _ : estado) {
         estado.PauseTiming();
-        b.DocumentoFechado(lineas, dias);
+        if (!primero) b.DocumentoFechado(lineas, dias);
+        primero = false;
         estado.ResumeTiming();
         if (ProcesaDocumentoStock(b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()},
                                   {}) != ResultadoStock::Procesado) {
