@@ -17,8 +17,9 @@
 //     tables without keys; and a posting of 1 000 lines and one of a single
 //     line dated in the history's last days (each recomputes what follows from its date)
 //     against the forward posting of as many lines, and against it plus a bare copy of the
-//     kardex rows the recomputation rewrites. Each of these postings is first made once and
-//     undone, untimed, so that it meets the tables in the server's cache as the bare side does.
+//     kardex rows the recomputation rewrites. Each of these postings, and the bare write into
+//     the copies, is first made once and rolled back, untimed: both sides meet their tables in
+//     the database's cache, as a site's postings of the day keep them.
 // After the run the ratios these comparisons stand for are printed with the load average, so
 // one run gives them on a loaded machine alike.
 #include <benchmark/benchmark.h>
@@ -360,6 +361,19 @@ void BM_EscrituraDesnudaTrasHistoria(benchmark::State& estado)
     for (const char* t : {"INV_Kardex", "INV_Existencias", "INV_ExiGlobal"}) CopiaComoLaTabla(b, QString::fromLatin1(t));
     // Numbers past every warehouse's last one: each iteration adds 1 000 rows, as a posting does.
     int numero = 1000000;
+    // Written once and rolled back first, untimed, as each posting below is tried: both sides
+    // start from the same state of the cache, of the statements prepared and of the index
+    // pages split for the new keys.
+    if (!b.con->BeginTrans()) {
+        estado.SkipWithError("la transacción de ensayo no se abrió");
+        return;
+    }
+    const bool ensayo = EscribeFilasPosteo(*b.con, QStringLiteral("hist_"), numero + 1, true);
+    b.con->RollbackTrans();
+    if (!ensayo) {
+        estado.SkipWithError("la escritura de ensayo falló");
+        return;
+    }
     for (auto _ : estado)
         if (!EscribeFilasPosteo(*b.con, QStringLiteral("hist_"), ++numero, true)) estado.SkipWithError("la escritura falló");
     for (const char* t : {"hist_INV_Kardex", "hist_INV_Existencias", "hist_INV_ExiGlobal"})
@@ -373,12 +387,16 @@ void PosteaTrasHistoria(benchmark::State& estado, int lineas, int dias)
     auto& b = LaBase();
     static const bool lista = (Prepara1M(), true);
     (void)lista;
-    // The bare side's copies of the history, made just before, push the stock tables' pages out
-    // of the server's cache, where a site's postings of the day keep them and where the bare
-    // side finds its copies, just filled. The first document is posted and undone, untimed: it
-    // reads in what a posting reads and leaves nothing behind.
+    // The bare side's copies of the history push the stock tables' pages out of the database's
+    // cache, where a site's postings of the day keep them, while the bare side writes into its
+    // copies just after filling them. The first document is posted and rolled back, untimed, as
+    // the bare side's first rows are written: it reads in what a posting reads, and no row of it
+    // remains.
     b.DocumentoFechado(lineas, dias);
-    b.con->BeginTrans();
+    if (!b.con->BeginTrans()) {
+        estado.SkipWithError("la transacción de ensayo no se abrió");
+        return;
+    }
     const ResultadoStock ensayo =
         AfectaExistencias(*b.con, {&DescriptorOtrasEntradasSalidas(), {1, 19, b.folio}, QDateTime::currentDateTime()});
     b.con->RollbackTrans();
