@@ -139,7 +139,8 @@ struct ClasePoliza {
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
-    // asked (once for the range); No writes nothing.
+    // asked (once for the range); No leaves those days out, writes the others and names the days
+    // left out at the end.
     bool preguntaSiYaPosteo = false;
 };
 
@@ -221,6 +222,10 @@ inline const QString kNumeroOcupado =
 inline const QString kYaGeneradas = QStringLiteral(
     "Ya se generó la póliza de %1 de estos días:\n%2\n¿Desea generarla otra vez? Cada día quedará registrado de nuevo en "
     "contabilidad.");
+// The closing line of a run whose user chose not to post again days already posted: %1 the
+// kind's name, %2 the days ("dd/MM/yyyy, dd/MM/yyyy").
+inline const QString kNoGeneradasOtraVez =
+    QStringLiteral("No se generó otra vez la póliza de %1 de los días ya generados: %2.");
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");
