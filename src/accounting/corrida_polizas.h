@@ -16,8 +16,11 @@
 //       already finds it closed: no edit, re-save or cancellation changes it from here on, and
 //       no other day's run lists it again.
 //   (b) accounting transaction: the entry is written from the claim with its source keys in
-//       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key),
-//       which refuse a second entry for the same source.
+//       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key,
+//       which never repeats, not even after the company database is put back to an older copy),
+//       which refuse a second entry for the same source. A key met already stands for this
+//       claim's entry only when that entry has the claim's lines; one with other lines is refused,
+//       naming it, and the claim stays pending.
 //   (c) company transaction, under the day's claim again: the pending marks become the booked
 //       marks with the entry's number (the kind's addition, under the scope the claim stored),
 //       and the claim becomes 'A' with it.
@@ -41,7 +44,8 @@
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
 // Kinds that mark nothing claim their day just the same before they read what was posted: a
 // day that another workstation posted since the user was asked is skipped and told, so two
-// workstations over one day write one entry.
+// workstations over one day write one entry. A user who answers that days already posted are
+// not to be posted again has those days left out (named at the end) and the others written.
 // Locks are always taken main first, then accounting, so two runs never wait for each other in
 // a circle; the company database is never held while the entry is written in accounting.
 #include <QDate>
