@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QUuid>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -176,15 +177,19 @@ std::optional<std::vector<ReclamoPoliza>> ReclamosPendientes(sql::Conexion& con,
     return v;
 }
 
-// The next key of a claim of the kind's day: the day and its turn ("2026-04-06 #3"), under the
-// day's claim.
+// The next key of a claim of the kind's day: the day, its turn and a value of its own
+// ("2026-04-06 #3 1f0c…"), under the day's claim. The turn alone is counted in the company
+// database, which a restored backup rewinds, while the accounting database keeps the keys of the
+// entries written since: the key of a kind that marks nothing would meet an older entry's and
+// be taken for it. The value of its own never repeats.
 std::optional<QString> SiguienteOrigenReclamo(sql::Conexion& con, const QString& clase, const QDate& dia)
 {
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ?"),
         {sql::ClaveBD(clase), dia.startOfDay()});
     if (!rs || rs->EOF_()) return std::nullopt;
-    return DiaOrigen(dia) + QStringLiteral(" #") + QString::number(NuloALargo(rs->Campo(0)) + 1);
+    return DiaOrigen(dia) + QStringLiteral(" #") + QString::number(NuloALargo(rs->Campo(0)) + 1) + QLatin1Char(' ') +
+           QUuid::createUuid().toString(QUuid::Id128);
 }
 
 bool GuardaReclamo(sql::Conexion& con, const ClasePoliza& clase, const ReclamoPoliza& r, const QString& concepto)
@@ -249,7 +254,8 @@ public:
     }
 
     // `conocidas`: for a kind that marks nothing, the day's entries the user was asked about.
-    FinDia Corre(const QStringList* conocidas);
+    // `omitir`: a day the user chose not to post again: only claims left pending are completed.
+    FinDia Corre(const QStringList* conocidas, bool omitir = false);
 
 private:
     FinDia Falla(const ConexionRef& con, bool reportada)
@@ -299,7 +305,11 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
     // (b): the entry, idempotent by its source keys.
     if (!Abre(*gConexionContable)) return Falla(gConexionContable, false);
     if (propia) Punto(PuntoCorridaPoliza::EscribiendoContable);
-    const ResultadoPoliza escrita = EscribePoliza(*gConexionContable, r.encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
+    // A source met already is this claim's entry (a retry after a crash, or another workstation
+    // that completed it) only when its lines are the claim's.
+    EncabezadoPoliza encabezado = r.encabezado;
+    encabezado.origen.mismasLineas = true;
+    const ResultadoPoliza escrita = EscribePoliza(*gConexionContable, encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
     int32_t numero = 0;
     QString tipo = r.encabezado.tipo;
     int32_t usuario = r.encabezado.usuario;
@@ -383,7 +393,7 @@ FinDia CorridaDia::ReportaIdos()
     return FinDia::SinLineas;
 }
 
-FinDia CorridaDia::Corre(const QStringList* conocidas)
+FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
 {
     LiberaRecordsetGlobal();
     sql::Err().Clear();
@@ -402,6 +412,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas)
             completada = true;
         }
     }
+    if (omitir) return completada ? FinDia::Completada : FinDia::Omitida;
 
     // (a): the claim.
     if (!Abre(*gConexion)) return Falla(gConexion, false);
@@ -610,14 +621,22 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& cla
     }
     for (const DiaYaPosteado& d : dias) conocidas.insert(d.dia, d.polizas);
     // A posted day that has nothing to write today is not written again: no need to ask.
-    if (clase.lineas) return dias;
     std::vector<DiaYaPosteado> conLineas;
     for (DiaYaPosteado& d : dias) {
-        QVariantList valores{d.dia.startOfDay()};
-        valores += clase.valores;
-        const RecordsetRef lineas = EjecutaSP(gConexion, true, clase.procedimiento, valores);
-        if (!lineas) return std::nullopt;
-        if (!LineasPoliza(*lineas, datos.concepto).nadaQueAsentar) conLineas.push_back(std::move(d));
+        bool nada = false;
+        if (clase.lineas) {
+            // Every document of the day (no list is set outside a day's run).
+            const std::optional<LineasDePoliza> propias = clase.lineas(d.dia, datos.concepto);
+            if (!propias) return std::nullopt;
+            nada = propias->nadaQueAsentar;
+        } else {
+            QVariantList valores{d.dia.startOfDay()};
+            valores += clase.valores;
+            const RecordsetRef lineas = EjecutaSP(gConexion, true, clase.procedimiento, valores);
+            if (!lineas) return std::nullopt;
+            nada = LineasPoliza(*lineas, datos.concepto).nadaQueAsentar;
+        }
+        if (!nada) conLineas.push_back(std::move(d));
     }
     return conLineas;
 }
@@ -723,8 +742,10 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     int32_t numero = datos.numero;
     bool origenAsegurado = false;
     // A kind that marks nothing writes a day again on every run: a day it already posted is
-    // written again only when the user says so, asked once for the whole range.
+    // written again only when the user says so, asked once for the whole range; "No" leaves those
+    // days out (told at the end) and writes the others.
     bool sigue = true;
+    QSet<QDate> omitir;
     // The entries of each day the user was asked about: a day posted since then is skipped.
     QHash<QDate, QStringList> conocidas;
     if (clase.preguntaSiYaPosteo) {
@@ -739,17 +760,20 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
                 dias << DiaCorrida(d.dia) + QStringLiteral(": ") + d.polizas.join(QStringLiteral(", "));
             if (Pregunta(textos_polizas::kYaGeneradas.arg(clase.nombre, dias.join(QLatin1Char('\n'))), clase.caption,
                          Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
-                sigue = false;
+                for (const DiaYaPosteado& d : *posteados) omitir.insert(d.dia);
         }
     }
     std::vector<PolizaEscrita> escritas;
+    QStringList omitidos;
     if (sigue) {
         r.fin = Fin::Terminada;
         for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
             CuentaDia cuenta;
             const auto c = conocidas.constFind(dia);
+            const bool omite = omitir.contains(dia);
             const FinDia f = CorridaDia(clase, datos, dia, numero, origenAsegurado, cuenta)
-                                 .Corre(c == conocidas.constEnd() ? nullptr : &c.value());
+                                 .Corre(c == conocidas.constEnd() ? nullptr : &c.value(), omite);
+            if (omite && f == FinDia::Omitida) omitidos << DiaCorrida(dia);
             r.completadas += cuenta.completadas;
             for (const auto& [buscado, escrita] : cuenta.escritas) {
                 ++r.polizas;
@@ -763,8 +787,14 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
         }
     }
     if (r.fin == Fin::Terminada) {
+        const QString noOtraVez =
+            omitidos.isEmpty() ? QString()
+                               : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
         if (r.polizas > 0)
-            Mensaje(CierreCorrida(clase, datos, escritas), Icono::Informacion, clase.caption);
+            Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
+                    Icono::Informacion, clase.caption);
+        else if (!noOtraVez.isEmpty())
+            Mensaje(noOtraVez, Icono::Informacion, clase.caption);
         else if (r.completadas == 0)
             Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }

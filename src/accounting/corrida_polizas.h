@@ -16,8 +16,11 @@
 //       already finds it closed: no edit, re-save or cancellation changes it from here on, and
 //       no other day's run lists it again.
 //   (b) accounting transaction: the entry is written from the claim with its source keys in
-//       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key),
-//       which refuse a second entry for the same source.
+//       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key,
+//       which never repeats, not even after the company database is put back to an older copy),
+//       which refuse a second entry for the same source. A key met already stands for this
+//       claim's entry only when that entry has the claim's lines; one with other lines is refused,
+//       naming it, and the claim stays pending.
 //   (c) company transaction, under the day's claim again: the pending marks become the booked
 //       marks with the entry's number (the kind's addition, under the scope the claim stored),
 //       and the claim becomes 'A' with it.
@@ -41,7 +44,8 @@
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
 // Kinds that mark nothing claim their day just the same before they read what was posted: a
 // day that another workstation posted since the user was asked is skipped and told, so two
-// workstations over one day write one entry.
+// workstations over one day write one entry. A user who answers that days already posted are
+// not to be posted again has those days left out (named at the end) and the others written.
 // Locks are always taken main first, then accounting, so two runs never wait for each other in
 // a circle; the company database is never held while the entry is written in accounting.
 #include <QDate>
@@ -139,7 +143,8 @@ struct ClasePoliza {
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
-    // asked (once for the range); No writes nothing.
+    // asked (once for the range); No leaves those days out, writes the others and names the days
+    // left out at the end.
     bool preguntaSiYaPosteo = false;
 };
 
@@ -221,6 +226,10 @@ inline const QString kNumeroOcupado =
 inline const QString kYaGeneradas = QStringLiteral(
     "Ya se generó la póliza de %1 de estos días:\n%2\n¿Desea generarla otra vez? Cada día quedará registrado de nuevo en "
     "contabilidad.");
+// The closing line of a run whose user chose not to post again days already posted: %1 the
+// kind's name, %2 the days ("dd/MM/yyyy, dd/MM/yyyy").
+inline const QString kNoGeneradasOtraVez =
+    QStringLiteral("No se generó otra vez la póliza de %1 de los días ya generados: %2.");
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");

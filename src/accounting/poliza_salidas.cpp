@@ -219,6 +219,10 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
     c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
     c.procedimiento = QStringLiteral("INV_DatosPolizaSalida_Destinos");
     c.cierre = textos_polizas::kSalidasGeneradas;
+    // It marks nothing it books: a day already posted is written again only when the user says
+    // so, and one another workstation posts meanwhile is left out and told.
+    c.nombre = QStringLiteral("salida");
+    c.preguntaSiYaPosteo = true;
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
     // The day's processed requisitions, listed once: the lines of both sides and the orders
     // released come from this one list.

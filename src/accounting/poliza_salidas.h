@@ -13,6 +13,8 @@
 // Sums of 0 give no line. The client flag is accepted and changes nothing. A sixth value, the
 // run's list of requisitions ("form-folio-warehouse"), keeps the lines to those.
 //
+// The entry marks no requisition: like the kinds that mark nothing, a run over days already
+// posted asks before it writes them again.
 // The run refuses to start while a requisition of the range is still captured. On request each
 // open purchase order behind the day's processed requisitions is paid in full with the day's
 // entry, inside the unit of the day.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "accountinglink/poliza_de_documento.h"
 #include "core/folios.h"
 #include "core/redondeo.h"
 #include "platform/sql/conexion.h"
@@ -118,6 +119,32 @@ bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t 
                                e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen))}) != 1)
             return false;
     return true;
+}
+
+// The entry `previa` has the lines `lineas` (account, cost centre, side and amount to the cent,
+// in any order); nothing after a failed read.
+std::optional<bool> MismasLineasPoliza(sql::Conexion& con, const PolizaAsentada& previa, const LineasDePoliza& lineas)
+{
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT TRIM(COALESCE(PCUENTA, '')), TRIM(COALESCE(PCONTAD, '')), TRIM(PDH), "
+                       "CAST(ROUND(PIMP * 100) AS BIGINT) FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
+                       "PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) IN ('D', 'H')"),
+        {sql::ClaveBD(previa.tipo), previa.numero, previa.usuario});
+    if (!rs) return std::nullopt;
+    const auto linea = [](const QString& cuenta, const QString& ccosto, const QString& dh, qint64 centavos) {
+        return QStringList{cuenta, ccosto, dh, QString::number(centavos)}.join(QLatin1Char('|'));
+    };
+    QStringList escritas;
+    for (; !rs->EOF_(); rs->MoveNext())
+        escritas << linea(NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
+                          NuloALargo(rs->Campo(3)));
+    QStringList propias;
+    for (const FilaPoliza& f : lineas.filas)
+        if (f.PDH == QLatin1String("D") || f.PDH == QLatin1String("H"))
+            propias << linea(f.PCUENTA.trimmed(), f.PCONTAD.trimmed(), f.PDH, f.PIMP.Diezmilesimos() / 100);
+    escritas.sort();
+    propias.sort();
+    return escritas == propias;
 }
 
 }  // namespace
@@ -312,6 +339,16 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
                     BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
                 if (!leido) return false;
                 if (previa) {
+                    if (encabezado.origen.mismasLineas) {
+                        const std::optional<bool> mismas = MismasLineasPoliza(con, *previa, cuadradas);
+                        if (!mismas) return false;
+                        if (!*mismas) {
+                            const QString texto = textos_poliza_diario::OtrosRenglones(
+                                encabezado.origen.Descripcion(), textos_poliza_documento::NombrePoliza(*previa));
+                            con.RegistraError(sql::nativo::kErrorGeneral, texto, sql::hresult::kErroresEnComando);
+                            return false;
+                        }
+                    }
                     r.asentada = *previa;
                     asentada = true;
                     return false;

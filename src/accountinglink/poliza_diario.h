@@ -12,7 +12,8 @@
 //
 // An entry that names its source (OrigenPoliza) records it in ORIGENPOL in the same
 // transaction, under a unique key: a source already there is never booked a second time, the
-// writer answers the entry that booked it. An entry whose debits and credits differ is refused.
+// writer answers the entry that booked it (or, for an entry that must be that same entry, refuses
+// one whose lines differ, naming it). An entry whose debits and credits differ is refused.
 //
 // Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
 // procedure gives it (never a sum of amounts already taken to cents), rounded to cents once
@@ -105,6 +106,11 @@ struct OrigenPoliza {
     // A run that books documents: one key per document, each recorded on its own row in place
     // of `origen`, so a document is never booked twice whatever else its day's entry books.
     QStringList claves;
+    // The entry of a claim that may be written again after a crash: a source met already answers
+    // its entry only when that entry's lines are the claim's (account, cost centre, side and
+    // amount, in any order); an entry under the key with other lines is refused, naming it (a
+    // key met again by another entry, not a retry of this one).
+    bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
 };
@@ -168,5 +174,16 @@ std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QStri
 // stays usable.
 ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabezado, const LineasDePoliza& lineas,
                               NumeracionPoliza modo);
+
+namespace textos_poliza_diario {
+// A source met again under an entry with other lines (see mismasLineas): %1 the source as
+// OrigenPoliza::Descripcion gives it, %2 the entry ("D-12 15/03/2026").
+inline QString OtrosRenglones(const QString& fuente, const QString& poliza)
+{
+    return QStringLiteral("El origen %1 ya está registrado en contabilidad con la póliza %2, cuyos renglones no son los "
+                          "de esta póliza; no se generó otra ni se tomó esa. Verifique la póliza %2 en Vantrel.")
+        .arg(fuente, poliza);
+}
+}  // namespace textos_poliza_diario
 
 }  // namespace provexa

@@ -476,6 +476,24 @@ FinAccionOC RechazaOrdenEnPoliza(sql::Conexion& con, int32_t folio)
     return RechazaOrdenEnPoliza(folio, dia);
 }
 
+// A live mark that the day's run of direct orders wrote with its entry (the entry recorded the
+// order under the mark's day) is not undone while that entry stands: the order would be open
+// again and the run of its payment request's day, that one or another, would book it a second
+// time. Refused and told naming the entry (EnPoliza); a failed look-up has been told (EnPoliza
+// too: nothing is undone); Hecha when no entry of the run booked it.
+FinAccionOC RechazaPagoAsentado(int32_t folio, const PolizaPago& marca)
+{
+    if (!marca.fecha.isValid()) return FinAccionOC::Hecha;
+    const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, QString::number(folio));
+    if (!b.leida) return FinAccionOC::EnPoliza;
+    if (!b.poliza) return FinAccionOC::Hecha;
+    Mensaje(textos_poliza_documento::BajaRegistrada(QStringLiteral("el pago de la orden de compra ") + QString::number(folio),
+                                                    textos_poliza_documento::NombrePoliza(*b.poliza),
+                                                    textos::kPagoAsentado),
+            Icono::Exclamacion, textos::kTituloAviso);
+    return FinAccionOC::EnPoliza;
+}
+
 }  // namespace
 
 FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
@@ -629,6 +647,8 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
         RegistraDocumentoModificado(con);
         return TerminaAccionOC(t, FinAccionOC::Modificada);
     }
+    // Under the claim of the order: the mark read is the one a run wrote after its entry.
+    if (fin = RechazaPagoAsentado(folio, *viva); fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
     EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
     entradas.partidaAlterna.emplace(alterna);
     // The undo moves back what the mark moved: a mark in full, what was still committed under

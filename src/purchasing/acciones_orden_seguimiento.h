@@ -92,7 +92,8 @@ enum class FinAccionOC {
     Pagada,          // refused: the order has a paid mark
     ConEntradas,     // refused: goods were received against it
     MismaPoliza,     // refused: the order's live mark is of that journal entry already
-    EnPoliza,        // refused: a day's run has claimed it and not finished (told, naming the day)
+    EnPoliza,        // refused: a day's run has claimed it and not finished (told, naming the day), or the
+                     // entry of that run booked the payment being undone (told, naming the entry)
     Modificada,      // refused: cancelled, paid or changed at another workstation since it was loaded
     Falla            // the database failed (errors on the connection)
 };
@@ -154,7 +155,9 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 // (a partial mark: the part of the receipt it records; a mark in full: what was still committed
 // under it). An order whose live mark is no longer that one is Modificada. `clase` 'P' undoes
 // the newest partial mark of `poliza` instead, whatever live mark stands above it (a payment in
-// full of the same day's run); Modificada when there is none.
+// full of the same day's run); Modificada when there is none. A mark whose entry of the direct
+// orders' run booked the order (found under the mark's day) is refused (EnPoliza, told naming
+// the entry): undone, the order would be booked again by the run of its payment request's day.
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version = std::nullopt, QChar clase = QLatin1Char('T'));
 
@@ -168,6 +171,8 @@ inline const QString kTituloCancelar = QStringLiteral("CANCELAR");
 QString ConfirmaCancelacion(int32_t folio);
 inline const QString kMismaPoliza =
     QStringLiteral("Los datos de la póliza son los mismos del pago anterior, no se llevaron a cabo los cambios.");
+// After the refusal to undo a paid mark whose entry booked the order.
+inline const QString kPagoAsentado = QStringLiteral("Si el pago no procede, corrija la póliza en Vantrel.");
 inline const QString kErrorActualizar = QStringLiteral("Ha ocurrido un error al actializar los datos.");
 }  // namespace textos
 

@@ -175,8 +175,11 @@ TEST_P(LiquidacionOrdenesPolizas, SalidasPaganLasOrdenesDelAlmacenSoloConLaCasil
     EXPECT_EQ(TodasLasMarcas(), antes);
     EXPECT_EQ(TodoComprometido(), comprometido);
 
+    // The day again, this time releasing the orders: the user asked says to write it again.
     QStringList avances;
+    dialogos.respuestas = {Respuesta::Si};
     r = CorreClase(ClasePolizaSalidas(2, true, [&](const QString& t) { avances << t; }), 1, 1);
+    EXPECT_TRUE(dialogos.respuestas.empty());
     EXPECT_EQ(r.polizas, 1);
     EXPECT_EQ(TodasLasMarcas(), (QStringList{"721|T|11", "722|T|0"}));
     EXPECT_EQ(MarcasOrden(721), QStringList{"T|40.00|11|D|06/04/2026"});
@@ -334,7 +337,12 @@ TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCor
         for (const int f : {folio, folio + 1})
             EXPECT_EQ(marcas(f, numeroA), c.marcaA ? marcado : sinMarca) << f;
         // A kind that marks nothing ends the day with the claim it completed: its own run is the next.
-        if (!c.b(folio + 2).MarcaPendiente) r = CorreClase(c.b(folio + 2), dia, dia);
+        // (asked whether to post the day again: the user says so).
+        if (!c.b(folio + 2).MarcaPendiente) {
+            dialogos.respuestas = {Respuesta::Si};
+            r = CorreClase(c.b(folio + 2), dia, dia);
+            EXPECT_TRUE(dialogos.respuestas.empty());
+        }
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.polizas, 1);
         const int numeroB = ultimaPoliza();

@@ -408,10 +408,10 @@ TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
 }
 
 // The four kinds mark nothing and write a day again on every run: a run over days a kind already
-// posted asks once for the range, naming the days and their entries; "No" writes nothing and
-// "Yes" writes them again. Each kind's closing message names it as its window's caption does,
-// and the numbers written.
-TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoNoEscribeNada)
+// posted asks once for the range, naming the days and their entries; "No" leaves those days out,
+// writes the others and names the days left out; "Yes" writes them again. Each kind's closing
+// message names it as its window's caption does, and the numbers written.
+TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
 {
     const QDate dia1 = kDiaPolizasDiarias, dia2 = kDiaPolizasDiarias.addDays(1);
     // Committed and exercised on both days, with a journal number (the paid kinds need one).
@@ -447,26 +447,46 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoNoEscribeNada)
                                   .arg(numero)});
         const int renglones = TotalPolizas();
 
-        // Both days again: asked once, naming day 1 and its entry; No writes nothing.
+        // Both days again: asked once, naming day 1 and its entry; No leaves day 1 out and
+        // writes day 2, and the closing message says which day was left out.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::No};
         r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
-        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        ASSERT_EQ(dialogos.mostrados.size(), 2u);
         EXPECT_EQ(dialogos.mostrados[0].texto,
                   textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1").arg(primera)));
         EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Pregunta);
         EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
-        EXPECT_EQ(r.polizas, 0);
-        EXPECT_EQ(TotalPolizas(), renglones);
+        EXPECT_EQ(dialogos.mostrados[1].texto,
+                  QStringLiteral("1 Pólizas de %1 generada correctamente\nPólizas escritas: D-%2 (03/03/2026).\n"
+                                 "No se generó otra vez la póliza de %1 de los días ya generados: 02/03/2026.")
+                      .arg(nombre)
+                      .arg(primera + 1));
+        EXPECT_EQ(r.numeros, QList<int32_t>{primera + 1});
+        EXPECT_GT(TotalPolizas(), renglones);
 
-        // Yes: both days are written, the posted one again.
+        // Yes: both days are written again.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si};
-        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
-        EXPECT_EQ(r.polizas, 2);
-        EXPECT_EQ(dialogos.Textos().size(), 2);
-        EXPECT_EQ(r.numeros, (QList<int32_t>{primera + 1, primera + 2}));
-        numero = primera + 3;
+        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 2));
+        ASSERT_EQ(dialogos.mostrados.size(), 2u);
+        EXPECT_EQ(dialogos.mostrados[0].texto,
+                  textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1\n03/03/2026: D-%2")
+                                                               .arg(primera)
+                                                               .arg(primera + 1)));
+        EXPECT_EQ(r.numeros, (QList<int32_t>{primera + 2, primera + 3}));
+
+        // No over days that were all posted: nothing is written, and the run says so.
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::No};
+        const int antes = TotalPolizas();
+        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 4));
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(TotalPolizas(), antes);
+        EXPECT_EQ(dialogos.Textos().last(),
+                  QStringLiteral("No se generó otra vez la póliza de %1 de los días ya generados: 02/03/2026, 03/03/2026.")
+                      .arg(nombre));
+        numero = primera + 4;
     }
     // A day posted by another kind is not this kind's: the commitments of a fresh range ask nothing.
     dialogos.Limpia();

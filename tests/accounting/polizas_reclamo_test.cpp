@@ -269,12 +269,11 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
                 for (const int f : {folio, folio + 1})
                     EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
             }
-            // And the one after books nothing more.
+            // And the one after books nothing more (the issues entry, which marks nothing, asks
+            // first: the answerer declines).
             dialogos.Limpia();
             const ResultadoCorridaPolizas otraVez = CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
-            if (qstrcmp(k.nombre, "SALIDAS") != 0) {
-                EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
-            }
+            EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
             if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
                 const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
                 EXPECT_EQ(g.mensaje, caja::textos_dia_pago::DiaContabilizado(dia, numero));

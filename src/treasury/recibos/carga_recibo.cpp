@@ -284,20 +284,30 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
 {
     ResultadoCancelacion c;
     con.LimpiaErrores();
-    // The entry a run committed for it, even one that died before marking it.
+    // The entry a run committed for it, even one that died before marking it: under the day it is
+    // committed on, and under the day its exercise mark carries (the day of the run that marked
+    // it, should its commitment date have changed since).
     std::optional<PolizaAsentada> asentada;
     {
         const RecordsetRef rs = con.Ejecuta(
-            QStringLiteral("SELECT SPA_FechaComprometido FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {cargado.folio});
+            QStringLiteral("SELECT SPA_FechaComprometido, SPA_FechaEjercido FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+            {cargado.folio});
         if (!rs) return c;
         if (!rs->EOF_()) {
-            const PolizaBuscada b =
-                PolizaDelDocumento(kOrigenPolizaRecibos, NuloAFecha(rs->Campo(0)), QString::number(cargado.folio));
-            if (!b.leida) {
-                c.rechazada = true;
-                return c;
+            QList<QDate> dias{NuloAFecha(rs->Campo(0))};
+            if (const QDate ejercido = NuloAFecha(rs->Campo(1)); ejercido.isValid() && ejercido != dias.first())
+                dias << ejercido;
+            for (const QDate& dia : dias) {
+                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, QString::number(cargado.folio));
+                if (!b.leida) {
+                    c.rechazada = true;
+                    return c;
+                }
+                if (b.poliza) {
+                    asentada = b.poliza;
+                    break;
+                }
             }
-            asentada = b.poliza;
         }
     }
     sql::Transaccion t(con);

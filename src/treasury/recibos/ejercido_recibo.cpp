@@ -1,5 +1,6 @@
 #include "treasury/recibos/ejercido_recibo.h"
 
+#include "accountinglink/poliza_de_documento.h"
 #include "budget/libro_compromisos.h"
 #include "core/bitacora.h"
 #include "platform/sql/transaccion.h"
@@ -24,6 +25,26 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     if (cargado.estatus.trimmed() != QLatin1String("A")) {
         q.sinCambio = true;
         return q;
+    }
+
+    // Exercised by the official receipts' daily entry (recorded under the receipt and the day its
+    // mark carries): that entry stands, and a receipt back to committed would be booked again by
+    // the run of whatever day it is committed on next. Refused, naming the entry. The loaded
+    // version is claimed below, so the mark read here is the one taken off.
+    if (cargado.fechaEjercido.isValid()) {
+        const PolizaBuscada b =
+            PolizaDelDocumento(kOrigenPolizaRecibos, cargado.fechaEjercido, QString::number(cargado.folio));
+        if (!b.leida) {
+            // Told where it failed; nothing is taken off.
+            q.sinCambio = true;
+            return q;
+        }
+        if (b.poliza) {
+            q.mensaje = textos_poliza_documento::BajaRegistrada(
+                QStringLiteral("el ejercido del recibo ") + QString::number(cargado.folio),
+                textos_poliza_documento::NombrePoliza(*b.poliza), textos::kEnLugarDeBajaRecibo);
+            return q;
+        }
     }
 
     con.LimpiaErrores();

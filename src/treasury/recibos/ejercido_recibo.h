@@ -40,7 +40,9 @@ struct ResultadoQuitaEjercido {
 // committed without policy; each line gets a row that takes its exercised amount back (the
 // cancellation mark, the old exercise date, in the group its save wrote; with its programme's
 // names when `programas`); the audit row (a change) unless `textoBitacora` is empty. The
-// committed budget is left as it is. Any failure undoes all of it.
+// committed budget is left as it is. Any failure undoes all of it. A receipt that the official
+// receipts' daily entry exercised (its entry recorded under the receipt and its exercise date)
+// is refused with `mensaje` naming the entry: its exercise stays while the entry stands.
 ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
                                            const DatosEjercido& enPantalla, const QString& textoBitacora,
                                            bool programas = false);
