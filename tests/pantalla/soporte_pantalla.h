@@ -100,13 +100,14 @@ inline void Clic(QWidget* control)
 }
 
 // Answers the next message boxes, in order, each with its key sent to the active modal window
-// while the box waits; keeps each box's text. Lives across the step that shows the boxes:
+// while the box waits (a key alone, or with modifiers: Qt::ALT | Qt::Key_S); keeps each box's
+// text. Lives across the step that shows the boxes:
 //   Cajas cajas({Qt::Key_Return});
 //   Escribe("999999"); Tab();
 //   EXPECT_TRUE(cajas.Texto(0).startsWith("No existe"));
 class Cajas {
 public:
-    explicit Cajas(std::initializer_list<Qt::Key> teclas) : teclas_(teclas)
+    explicit Cajas(std::initializer_list<QKeyCombination> teclas) : teclas_(teclas)
     {
         QObject::connect(&reloj_, &QTimer::timeout, [this] { Mira(); });
         reloj_.start(20);
@@ -142,14 +143,14 @@ private:
         espera_.invalidate();
         ultima_ = caja;
         textos_ << caja->text();
-        const Qt::Key tecla = teclas_.front();
+        const QKeyCombination tecla = teclas_.front();
         teclas_.pop_front();
         QWidget* destino = QApplication::focusWidget();
         if (!destino || destino->window() != caja) destino = caja;
-        QTest::keyClick(destino, tecla);
+        QTest::keyClick(destino, tecla.key(), tecla.keyboardModifiers());
     }
 
-    std::deque<Qt::Key> teclas_;
+    std::deque<QKeyCombination> teclas_;
     QStringList textos_;
     std::vector<bool> activas_;
     QTimer reloj_;
