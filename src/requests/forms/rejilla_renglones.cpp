@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "core/parametros.h"
 #include "core/teclas.h"
@@ -140,7 +141,9 @@ bool ModeloRejillaSMS::setData(const QModelIndex& i, const QVariant& valor, int 
     if (!i.isValid() || rol != Qt::EditRole) return false;
     const EfectoRenglon e = Edita(i.row() + 1, i.column(), valor.toString());
     emit Editada(e);
-    return !e.rechazada && !e.cancelaEditor;
+    const bool aceptada = !e.rechazada && !e.cancelaEditor;
+    if (!aceptada && !e.cursor) emit Rechazada({i.row() + 1, i.column()}, valor.toString());
+    return aceptada;
 }
 
 EfectoRenglon ModeloRejillaSMS::Edita(int fila, int columna, const QString& texto)
@@ -229,6 +232,7 @@ void RejillaSMS::Prepara()
         Aplica(e);
         emit Efecto(e);
     });
+    connect(modelo_, &ModeloRejillaSMS::Rechazada, this, &RejillaSMS::VuelveACelda);
 }
 
 void RejillaSMS::Escribe(int fila, int columna, const QString& texto)
@@ -346,6 +350,7 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
         if (v.cancelaEditor && vivo) closeEditor(vivo, QAbstractItemDelegate::RevertModelCache);
         Aplica(v);
         emit Efecto(v);
+        if (!v.cursor) VuelveACelda(c, texto);
         return;
     }
     if (vivo) closeEditor(vivo, QAbstractItemDelegate::NoHint);
@@ -360,6 +365,37 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
     Aplica(e, true);
     if (e.foco == FocoRenglon::Ninguno || e.foco == FocoRenglon::Rejilla) setFocus();
     emit Efecto(e);
+}
+
+void RejillaSMS::VuelveACelda(CeldaRejilla celda, const QString& texto)
+{
+    // The message box that said why took the activation, and when it closed the window system
+    // handed the focus to whatever control it chose (the folio field, say), where the user's
+    // next keys went. Once the box is gone and the key that left the cell has done its own
+    // moving (Tab's, to the next cell), the cursor comes back to the cell with the grid's focus
+    // and the editor holding the refused text, selected, so that what is typed next replaces it.
+    QTimer::singleShot(0, this, [this, celda, texto] {
+        if (!isVisible() || !isEnabled()) return;
+        const QModelIndex i = modelo_->index(celda.fila - 1, celda.columna);
+        if (!i.isValid()) return;
+        if (state() == QAbstractItemView::EditingState) {
+            // The editor kept open on the cell (a refused quantity): it takes the focus back.
+            auto* abierto = qobject_cast<QLineEdit*>(indexWidget(i));
+            if (abierto) {
+                abierto->setFocus(Qt::OtherFocusReason);
+                abierto->selectAll();
+            }
+            return;
+        }
+        setCurrentIndex(i);
+        setFocus(Qt::OtherFocusReason);
+        if (texto.isEmpty() || currentIndex() != i) return;
+        if (!edit(i, QAbstractItemView::AllEditTriggers, nullptr)) return;
+        auto* linea = qobject_cast<QLineEdit*>(indexWidget(i));
+        if (!linea) return;
+        linea->setText(texto);
+        linea->selectAll();
+    });
 }
 
 void RejillaSMS::TecleaEnCelda(int fila, int columna, const QString& texto)

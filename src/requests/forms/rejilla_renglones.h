@@ -47,6 +47,8 @@ public:
 signals:
     // An edit committed by the view's own editor handling (leaving the cell) and its effects.
     void Editada(const EfectoRenglon& e);
+    // That edit refused, with the text refused, when the rules sent the cursor nowhere else.
+    void Rechazada(CeldaRejilla celda, const QString& texto);
 
 private:
     std::unique_ptr<ReglasRenglonesSMS> propias_;
@@ -111,6 +113,7 @@ protected:
 private:
     void Aplica(const EfectoRenglon& e, bool haciaDerecha = false);
     void TeclaEditor(QWidget* editor, int tecla);
+    void VuelveACelda(CeldaRejilla celda, const QString& texto);
     bool Oculta(int columna) const;
     void Prepara();
     ModeloLineasSMS& Lineas() const { return modelo_->Lineas(); }
