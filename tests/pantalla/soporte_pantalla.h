@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +100,17 @@ inline void Clic(QWidget* control)
     Asienta();
 }
 
+// The whole screen (the box over its window, as the clerk sees them) saved as
+// <PROVEXA_CAPTURAS>/<nombre>_<n>.png, n counting the screens saved; nothing without the folder.
+inline void CapturaPantalla(const QString& nombre)
+{
+    static int n = 0;
+    const QString carpeta = qEnvironmentVariable("PROVEXA_CAPTURAS");
+    if (carpeta.isEmpty() || !QGuiApplication::primaryScreen()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral("%1/%2_%3.png").arg(carpeta, nombre).arg(++n, 2, 10, QLatin1Char('0')));
+}
+
 // Answers the next message boxes, in order, each with its key sent to the active modal window
 // while the box waits (a key alone, or with modifiers: Qt::ALT | Qt::Key_S); keeps each box's
 // text. Lives across the step that shows the boxes:
@@ -143,6 +155,7 @@ private:
         espera_.invalidate();
         ultima_ = caja;
         textos_ << caja->text();
+        CapturaPantalla(QStringLiteral("caja"));
         const QKeyCombination tecla = teclas_.front();
         teclas_.pop_front();
         QWidget* destino = QApplication::focusWidget();
