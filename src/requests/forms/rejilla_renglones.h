@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "requests/reglas_renglones.h"
 
@@ -106,6 +108,7 @@ signals:
 
 protected:
     bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -121,6 +124,9 @@ private:
     ModeloRejillaSMS* modelo_;
     EditorRejillaSMS* editor_;
     bool primeraEntrada_ = true;
+    // An edit the editor committed and the rules refused: the cell to go back to once the
+    // editor that committed it closes.
+    std::optional<std::pair<CeldaRejilla, QString>> vuelta_;
 };
 
 }  // namespace provexa::solicitudes
