@@ -143,6 +143,7 @@ bool LiberacionAnteriorAOrden(const QDate& liberacion, const QDate& fechaOrden)
 
 FinLiberacion GrabaLiberacion(sql::Conexion& con, int32_t folio, const QDate& fecha, const QDateTime& ahora)
 {
+    if (!fecha.isValid() || fecha <= kSinLiberacion) return FinLiberacion::SinFecha;
     sql::Transaccion t(con);
     if (!t) return FinLiberacion::Falla;
     // The header first: it locks the order, and a cancelled one stops the save before the

@@ -75,12 +75,13 @@ std::optional<EstadoLiberacion> LeeLiberacion(const ConexionRef& con, int32_t fo
 // A release date after 1900-01-01 earlier than the order's date asks before it stands.
 bool LiberacionAnteriorAOrden(const QDate& liberacion, const QDate& fechaOrden);
 
-enum class FinLiberacion { Grabada, Cancelada, Falla };
+enum class FinLiberacion { Grabada, Cancelada, Falla, SinFecha };
 // Saves the release in one transaction: the order's release row (updated when it has one,
 // inserted when the date is after 1999-01-01) and the header's date, time (`ahora`) and mark.
 // The header is written only while the order is not cancelled: an order cancelled at another
 // workstation since it was loaded is refused (Cancelada) and nothing is written. Falla: rolled
-// back, errors on the connection.
+// back, errors on the connection. SinFecha: no date (an empty field reads as 1899-12-30) or one
+// not after 1900-01-01, which the header would read as "not released": nothing is written.
 FinLiberacion GrabaLiberacion(sql::Conexion& con, int32_t folio, const QDate& fecha, const QDateTime& ahora);
 
 // The current paid mark of an order (its newest mark not cancelled).
@@ -121,6 +122,8 @@ inline const QString kLiberacionMenor =
 inline const QString kTituloFechaCorrecta = QStringLiteral("FECHA CORRECTA ?");
 inline const QString kGrabarLiberacion = QStringLiteral("Desea grabar el cambio de la fecha de LIBERACION ?");
 inline const QString kTituloGrabar = QStringLiteral("GRABAR");
+inline const QString kFechaLiberacionInvalida =
+    QStringLiteral("La fecha de LIBERACION no es válida. Escríbala como dd/mm/aaaa.");
 inline const QString kErrorLiberacion =
     QStringLiteral("Error en las transacciones de actualización y/ó inserción, favor de verificar");
 inline const QString kPolizaNoExiste = QStringLiteral("La poliza especificada no existe");

@@ -161,6 +161,15 @@ bool ControladorSolicitud::ValidaFolio(const QString& tecleado)
     return true;
 }
 
+bool ControladorSolicitud::DejaSolicitudPorFolio(const QString& tecleado)
+{
+    if (apertura.consulta || !HayCambiosSMS) return true;
+    const QString t = tecleado.trimmed();
+    if (t.isEmpty() || TextoADoble(t) < 1) return true;
+    if (!estado.folioVacio && TextoALargo(t) == encabezado.folio) return true;
+    return Pregunta(textos::kPreguntaSalir, textos::kTituloSalir, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si;
+}
+
 void ControladorSolicitud::AvisaFechaProceso()
 {
     // A new request may be captured with a date the process date no longer allows: the user is

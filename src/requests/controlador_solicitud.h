@@ -101,6 +101,10 @@ public:
     // does; below 1 it is refused with its notice. True when the field may be left with it
     // (false also after the new request, whose focus New has already placed).
     bool ValidaFolio(const QString& tecleado);
+    // Another folio typed over a request with unsaved changes: leaving it for that folio asks
+    // first, as closing does. False keeps the request. An empty field or a folio below 1 goes
+    // on to ValidaFolio, which asks or refuses on its own.
+    bool DejaSolicitudPorFolio(const QString& tecleado);
     // The folio field takes the focus: the first time after a load nothing happens; otherwise
     // the next folio is proposed in place of the one shown (an empty field first clears the
     // form). Nothing is proposed over unsaved changes of the request form (the look-up form's

@@ -10,6 +10,7 @@
 #include "purchasing/procedimientos_orden.h"
 #include "core/basedatos.h"
 #include "purchasing/base_seguimiento.h"
+#include "purchasing/ordenes_no_liberadas.h"
 #include "purchasing/seguimiento_orden.h"
 
 using namespace provexa;
@@ -336,6 +337,39 @@ TEST_P(FolioSeguimientoBD, UnaOrdenCanceladaEnOtraEstacionNoSeLibera)
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 0);
     EXPECT_FALSE(seguimiento::LeeLiberacion(con, kOrden)->liberada);
+}
+
+TEST_P(FolioSeguimientoBD, LaLiberacionGuardaLaFechaDadaYSinFechaNoGrabaNada)
+{
+    // The orders "Órdenes no liberadas" lists.
+    const auto noLiberadas = [&] {
+        const CondicionSQL c = ConsultaOrdenesNoLiberadas(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QList<int> folios;
+        const RecordsetRef rs = LeeConReintento(con, c.texto, c.valores);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) folios << rs->Campo(0).toInt();
+        return folios;
+    };
+    // Not released yet: the date of 1900-01-01 that marks it.
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_FechaLib = ? WHERE SMSC_FolioORC = ?"),
+                                 {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), kOrden}),
+              1);
+    ASSERT_TRUE(noLiberadas().contains(kOrden));
+    const QDateTime ahora(QDate(2026, 3, 15), QTime(9, 0));
+    // An empty date field reads as 1899-12-30: no date, and nothing is written, as for no date
+    // at all or the mark of an order not released.
+    for (const QDate& sinFecha : {QDate(1899, 12, 30), QDate(), QDate(1900, 1, 1)}) {
+        SCOPED_TRACE(sinFecha.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, sinFecha, ahora), seguimiento::FinLiberacion::SinFecha);
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_FALSE(seguimiento::LeeLiberacion(con, kOrden)->liberada);
+        EXPECT_EQ(Filas(QStringLiteral("COM_LiberacionORDENCOMPRA")), 0);
+    }
+    // The date given is the one stored in both places, and the order leaves the list.
+    ASSERT_EQ(seguimiento::GrabaLiberacion(*con, kOrden, QDate(2026, 3, 11), ahora), seguimiento::FinLiberacion::Grabada);
+    EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT ORDC_FechaLib FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {kOrden})),
+              QDate(2026, 3, 11));
+    EXPECT_EQ(FechaLiberacionGuardada(kOrden), QDate(2026, 3, 11));
+    EXPECT_FALSE(noLiberadas().contains(kOrden));
 }
 
 PROVEXA_INSTANCIA_MOTORES(FolioSeguimientoBD);

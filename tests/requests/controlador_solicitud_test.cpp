@@ -322,6 +322,39 @@ TEST_P(ControladorSolicitudes, CerrarConCambiosPreguntaYNoConservaLosCambios)
     EXPECT_EQ(Reservas(), 0);
 }
 
+TEST_P(ControladorSolicitudes, OtroFolioSobreUnaSolicitudCambiadaPreguntaAntesDeDejarla)
+{
+    auto ctl = Abre(AperturaSolicitud::Captura());
+    ctl->Alta();
+    const QString propio = QString::number(ctl->encabezado.folio);
+    // Nothing changed yet: any folio may be typed without a question.
+    EXPECT_TRUE(ctl->DejaSolicitudPorFolio(QStringLiteral("900")));
+    ctl->EligeSituacion(situacion::kCancelada);
+    ASSERT_TRUE(ctl->HayCambiosSMS);
+    // Its own folio, an empty field (New asks its own question) and a folio below 1 (refused
+    // after) leave nothing here.
+    for (const QString& t : {propio, QString(), QStringLiteral("0")}) EXPECT_TRUE(ctl->DejaSolicitudPorFolio(t));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+
+    dialogos.respuestas = {Respuesta::No, Respuesta::Si};
+    EXPECT_FALSE(ctl->DejaSolicitudPorFolio(QStringLiteral("900")));
+    EXPECT_TRUE(ctl->DejaSolicitudPorFolio(QStringLiteral("900")));
+    ASSERT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::kPreguntaSalir);
+    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("SALIR"));
+    EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
+    // Asking changes nothing of the request.
+    EXPECT_TRUE(ctl->HayCambiosSMS);
+    EXPECT_EQ(ctl->encabezado.situacion, situacion::kCancelada);
+
+    // The look-up form saves nothing and never asks.
+    dialogos.Limpia();
+    auto consulta = Abre(AperturaSolicitud::Consulta(false));
+    consulta->HayCambiosSMS = true;
+    EXPECT_TRUE(consulta->DejaSolicitudPorFolio(QStringLiteral("900")));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
 TEST_P(ControladorSolicitudes, ComprasConcluyeYEntregaALaOrden)
 {
     GuardaSolicitud(120, {.situacion = 2, .tipo = 4, .consecCOM = 3, .proveedor = 1});

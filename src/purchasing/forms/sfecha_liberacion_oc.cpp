@@ -1,5 +1,6 @@
 #include "purchasing/forms/sfecha_liberacion_oc.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 
@@ -79,11 +80,15 @@ bool SFechaLiberacionOC::SaleFechaLiberacion()
 
 bool SFechaLiberacionOC::Graba()
 {
+    // What is saved is read first: the click left the focus on "Grabar", and disabling it hands
+    // the focus on to the next control, the folio field, whose entry empties the window.
+    const int32_t folio = Folio();
+    const QDate fecha = txtFechaLiberacion->Text().toDate();
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && (foco == btnOTRO || foco == btnCANCELAR)) setFocus();
     if (btnOTRO) btnOTRO->setEnabled(false);
     btnCANCELAR->setEnabled(false);
     sql::Conexion& con = *gConexion;
-    const int32_t folio = Folio();
-    const QDate fecha = txtFechaLiberacion->Text().toDate();
     switch (seguimiento::GrabaLiberacion(con, folio, fecha, QDateTime::currentDateTime())) {
     case seguimiento::FinLiberacion::Grabada:
         // The window empties itself: the status line keeps what was stored.
@@ -98,6 +103,13 @@ bool SFechaLiberacionOC::Graba()
         return false;
     case seguimiento::FinLiberacion::Falla:
         Mensaje(tsg::kErrorLiberacion, Icono::Informacion, windowTitle());
+        return false;
+    case seguimiento::FinLiberacion::SinFecha:
+        // Nothing was written: the date is asked for again.
+        Mensaje(tsg::kFechaLiberacionInvalida, Icono::Informacion, windowTitle());
+        if (btnOTRO) btnOTRO->setEnabled(true);
+        btnCANCELAR->setEnabled(true);
+        PonFoco(txtFechaLiberacion);
         return false;
     }
     return false;

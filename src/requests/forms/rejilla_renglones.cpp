@@ -140,7 +140,9 @@ bool ModeloRejillaSMS::setData(const QModelIndex& i, const QVariant& valor, int 
     if (!i.isValid() || rol != Qt::EditRole) return false;
     const EfectoRenglon e = Edita(i.row() + 1, i.column(), valor.toString());
     emit Editada(e);
-    return !e.rechazada && !e.cancelaEditor;
+    const bool aceptada = !e.rechazada && !e.cancelaEditor;
+    if (!aceptada && !e.cursor) emit Rechazada({i.row() + 1, i.column()}, valor.toString());
+    return aceptada;
 }
 
 EfectoRenglon ModeloRejillaSMS::Edita(int fila, int columna, const QString& texto)
@@ -229,6 +231,8 @@ void RejillaSMS::Prepara()
         Aplica(e);
         emit Efecto(e);
     });
+    connect(modelo_, &ModeloRejillaSMS::Rechazada, this,
+            [this](CeldaRejilla celda, const QString& texto) { vuelta_ = std::pair{celda, texto}; });
 }
 
 void RejillaSMS::Escribe(int fila, int columna, const QString& texto)
@@ -311,6 +315,8 @@ bool RejillaSMS::edit(const QModelIndex& i, EditTrigger t, QEvent* ev)
 {
     const bool pedida = t == QAbstractItemView::AllEditTriggers || (editTriggers() & t);
     if (!i.isValid() || !pedida || state() == QAbstractItemView::EditingState) return QTableView::edit(i, t, ev);
+    // A refusal whose editor never closed through closeEditor is not taken back later.
+    vuelta_.reset();
     const EfectoRenglon e = modelo_->Reglas().AntesDeEditar(i.row() + 1, i.column());
     emit Efecto(e);
     if (e.rechazada) {
@@ -346,6 +352,7 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
         if (v.cancelaEditor && vivo) closeEditor(vivo, QAbstractItemDelegate::RevertModelCache);
         Aplica(v);
         emit Efecto(v);
+        if (!v.cursor) VuelveACelda(c, texto);
         return;
     }
     if (vivo) closeEditor(vivo, QAbstractItemDelegate::NoHint);
@@ -360,6 +367,47 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
     Aplica(e, true);
     if (e.foco == FocoRenglon::Ninguno || e.foco == FocoRenglon::Rejilla) setFocus();
     emit Efecto(e);
+}
+
+void RejillaSMS::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista)
+{
+    if (!vuelta_) {
+        QTableView::closeEditor(editor, pista);
+        return;
+    }
+    // The editor that committed a refused edit closes (Tab, or the focus taken from it): the
+    // key's own move to the next cell is not made, the cursor goes back to the cell.
+    const auto [celda, texto] = *std::exchange(vuelta_, std::nullopt);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    VuelveACelda(celda, texto);
+}
+
+void RejillaSMS::VuelveACelda(CeldaRejilla celda, const QString& texto)
+{
+    // The message box that said why took the activation, and when it closed the window system
+    // handed the focus to whatever control it chose (the folio field, say), where the user's
+    // next keys went. The cursor comes back to the cell at once, before any key typed on is
+    // read, with the grid's focus and the editor holding the refused text, selected, so that
+    // what is typed next replaces it.
+    if (!isVisible() || !isEnabled()) return;
+    const QModelIndex i = modelo_->index(celda.fila - 1, celda.columna);
+    if (!i.isValid()) return;
+    if (state() == QAbstractItemView::EditingState) {
+        // The editor kept open on the cell (a refused quantity): it takes the focus back.
+        if (auto* abierto = qobject_cast<QLineEdit*>(indexWidget(i))) {
+            abierto->setFocus(Qt::OtherFocusReason);
+            abierto->selectAll();
+        }
+        return;
+    }
+    setCurrentIndex(i);
+    setFocus(Qt::OtherFocusReason);
+    if (texto.isEmpty() || currentIndex() != i) return;
+    if (!edit(i, QAbstractItemView::AllEditTriggers, nullptr)) return;
+    auto* linea = qobject_cast<QLineEdit*>(indexWidget(i));
+    if (!linea) return;
+    linea->setText(texto);
+    linea->selectAll();
 }
 
 void RejillaSMS::TecleaEnCelda(int fila, int columna, const QString& texto)

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "requests/reglas_renglones.h"
 
@@ -47,6 +49,8 @@ public:
 signals:
     // An edit committed by the view's own editor handling (leaving the cell) and its effects.
     void Editada(const EfectoRenglon& e);
+    // That edit refused, with the text refused, when the rules sent the cursor nowhere else.
+    void Rechazada(CeldaRejilla celda, const QString& texto);
 
 private:
     std::unique_ptr<ReglasRenglonesSMS> propias_;
@@ -104,6 +108,7 @@ signals:
 
 protected:
     bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -111,6 +116,7 @@ protected:
 private:
     void Aplica(const EfectoRenglon& e, bool haciaDerecha = false);
     void TeclaEditor(QWidget* editor, int tecla);
+    void VuelveACelda(CeldaRejilla celda, const QString& texto);
     bool Oculta(int columna) const;
     void Prepara();
     ModeloLineasSMS& Lineas() const { return modelo_->Lineas(); }
@@ -118,6 +124,9 @@ private:
     ModeloRejillaSMS* modelo_;
     EditorRejillaSMS* editor_;
     bool primeraEntrada_ = true;
+    // An edit the editor committed and the rules refused: the cell to go back to once the
+    // editor that committed it closes.
+    std::optional<std::pair<CeldaRejilla, QString>> vuelta_;
 };
 
 }  // namespace provexa::solicitudes

@@ -374,6 +374,13 @@ void Solmaterial::Construye()
     // Leaving the folio field loads its request or starts a new one, typed or not.
     connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         EnManejadorPropio g(guardia_);
+        // The focus may reach this field without the user choosing it (a message box closing
+        // hands it where the window system likes), and the digits typed next land here: a
+        // changed request is never dropped for them without asking. Kept, it keeps its folio.
+        if (!ctl_->DejaSolicitudPorFolio(txtConsecutivo->TextoSinFormato())) {
+            txtConsecutivo->setText(txtConsecutivo->Text());
+            return;
+        }
         *cancelar = !ctl_->ValidaFolio(txtConsecutivo->TextoSinFormato());
     });
     connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));

@@ -1,0 +1,187 @@
+// A new material and service request typed by a clerk on a real display: a product code that
+// does not exist is told and the cursor comes back to its cell, and a changed request is never
+// left through the folio field without the question.
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "core/codigo_segmentado.h"
+#include "core/parametros.h"
+#include "pantalla/soporte_pantalla.h"
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
+#include "requests/base_solicitudes.h"
+#include "requests/forms/solmaterial.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+using namespace provexa::pruebas::pantalla;
+using namespace provexa::solicitudes;
+
+namespace {
+
+// Product "PAP 016" (codes of three letters and three digits) and warehouse 1 to deliver to.
+class SolicitudEnPantalla : public PruebaSolicitudes {
+protected:
+    void SetUp() override
+    {
+        PruebaSolicitudes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RequierePantalla();
+        Parametros() = CParametros{};
+        Parametros().EMP_SegmentoProducto = QStringLiteral("XXX 999");
+        int n = 0;
+        DivideSegmentos(Parametros().EMP_SegmentoProducto, gSegmentosProducto, n);
+        Inserta(QStringLiteral("GEN_Producto"),
+                {{QStringLiteral("PRD_Codigo"), QStringLiteral("PAP 016")},
+                 {QStringLiteral("PRD_Descripcion"), QStringLiteral("Engrapadora de escritorio")},
+                 {QStringLiteral("LIN_Clave"), 1}, {QStringLiteral("SLI_Clave"), 1},
+                 {QStringLiteral("PRD_UnidadCompra"), 1}, {QStringLiteral("PRD_UnidadVenta"), 1},
+                 {QStringLiteral("TII_Clave"), 1}, {QStringLiteral("TIM_Clave"), 1},
+                 {QStringLiteral("PRD_EsProducto"), 1}});
+        Inserta(QStringLiteral("INV_Almacen"),
+                {{QStringLiteral("ALM_Clave"), 1}, {QStringLiteral("ALM_Nombre"), QStringLiteral("General")}});
+    }
+    void TearDown() override
+    {
+        gSegmentosProducto = {};
+        PruebaSolicitudes::TearDown();
+    }
+
+    // The form shown, "Alta" clicked and the header typed as the clerk types it: direction 3,
+    // department 1, delivered to warehouse 1; the focus ends on the lines grid.
+    QPointer<Solmaterial> NuevaSolicitud()
+    {
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        EXPECT_TRUE(f->Preparada());
+        f->resize(1100, 760);
+        pantalla::Abre(f);
+        Clic(f->BtnBarra1->Boton(ui::BotonBarra::Alta));
+        Tab();  // the type, then the purpose
+        Tab();
+        Escribe(QStringLiteral("3"));
+        Tab();
+        Escribe(QStringLiteral("1"));
+        Tab();
+        Escribe(QStringLiteral("1"));
+        Tab();  // the destination, then the observations
+        Tab();
+        Tab();
+        EXPECT_EQ(Foco(), f->FG) << "el encabezado no quedó capturado";
+        return f;
+    }
+    // A line typed with Enter: its code, then its quantity.
+    static void Linea(const QString& codigo, const QString& cantidad)
+    {
+        Escribe(codigo);
+        Enter();
+        Escribe(cantidad);
+        Enter();
+    }
+    static void Cierra(QPointer<Solmaterial>& f)
+    {
+        if (!f) return;
+        // Leaving without saving: the question is answered Yes.
+        Cajas salir({Qt::ALT | Qt::Key_S});
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
+
+// The code of line 1 or 2 that no product has, left with Tab or Enter: the message, then the
+// cursor back on that cell with the code typed selected, so what is typed next replaces it;
+// the header and the lines before stay as they were.
+TEST_P(SolicitudEnPantalla, UnCodigoQueNoExisteDevuelveElCursorASuCelda)
+{
+    const DialogosReales dialogos;
+    struct Caso {
+        int renglon;
+        Qt::Key tecla;
+    };
+    for (const Caso caso : {Caso{1, Qt::Key_Tab}, Caso{1, Qt::Key_Return}, Caso{2, Qt::Key_Tab}, Caso{2, Qt::Key_Return}}) {
+        SCOPED_TRACE(testing::Message() << "renglón " << caso.renglon << (caso.tecla == Qt::Key_Tab ? ", Tab" : ", Enter"));
+        QPointer<Solmaterial> f = NuevaSolicitud();
+        ASSERT_TRUE(f && !HasFatalFailure());
+        const QString folio = f->txtConsecutivo->text();
+        if (caso.renglon == 2) Linea(QStringLiteral("PAP 016"), QStringLiteral("2"));
+        ASSERT_EQ(f->FG->Cursor(), (CeldaRejilla{caso.renglon, 0}));
+
+        Cajas cajas({Qt::Key_Return});
+        Escribe(QStringLiteral("999999"));
+        Pulsa(caso.tecla);
+        ASSERT_TRUE(cajas.EsperaTodas());
+        EXPECT_EQ(cajas.Texto(), QStringLiteral("No existe el producto con el código 999999..."));
+        ASSERT_TRUE(EsperaActiva(f));
+        Asienta(200);
+        Captura(f, QStringLiteral("solicitud_codigo_renglon%1_%2")
+                       .arg(caso.renglon)
+                       .arg(caso.tecla == Qt::Key_Tab ? QStringLiteral("tab") : QStringLiteral("enter")));
+        auto* editor = qobject_cast<QLineEdit*>(Foco());
+        ASSERT_TRUE(editor && f->FG->isAncestorOf(editor))
+            << "el foco quedó en " << (Foco() ? Foco()->objectName().toStdString() : std::string("nadie"));
+        EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{caso.renglon, 0}));
+        EXPECT_EQ(editor->text(), QStringLiteral("999999"));
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("999999"));
+
+        // What is typed next is the code again.
+        Linea(QStringLiteral("PAP 016"), QStringLiteral("3"));
+        ModeloLineasSMS& l = f->Controlador().lineas;
+        EXPECT_EQ(l.RenglonesSMS, caso.renglon);
+        EXPECT_EQ(l.Fila(caso.renglon).codigo, QStringLiteral("PAP 016"));
+        EXPECT_EQ(l.Fila(caso.renglon).cantidad, Moneda::DeDoble(3));
+        EXPECT_EQ(f->txtConsecutivo->text(), folio);
+        EXPECT_TRUE(f->MensajeALTA->isVisible());
+        EXPECT_EQ(f->Controlador().encabezado.direccion, 3);
+        EXPECT_EQ(f->Controlador().encabezado.departamento, 1);
+        Cierra(f);
+    }
+}
+
+// A request with a line, and the clerk goes to the folio field and types another folio: leaving
+// the field asks as "SaLir" does; No keeps the request and its folio, Yes leaves it.
+TEST_P(SolicitudEnPantalla, DejarUnaSolicitudCambiadaPorElFolioPregunta)
+{
+    const DialogosReales dialogos;
+    QPointer<Solmaterial> f = NuevaSolicitud();
+    ASSERT_TRUE(f && !HasFatalFailure());
+    const QString folio = f->txtConsecutivo->text();
+    Linea(QStringLiteral("PAP 016"), QStringLiteral("2"));
+    ASSERT_EQ(f->Controlador().lineas.RenglonesSMS, 1);
+
+    {
+        Clic(f->txtConsecutivo);
+        ASSERT_EQ(Foco(), f->txtConsecutivo);
+        Escribe(QStringLiteral("2"));
+        Cajas cajas({Qt::Key_Return});  // No, the default
+        Tab();
+        ASSERT_TRUE(cajas.EsperaTodas());
+        EXPECT_EQ(cajas.Texto(), QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?"));
+        ASSERT_TRUE(EsperaActiva(f));
+        Asienta(200);
+        Captura(f, QStringLiteral("solicitud_folio_no"));
+        EXPECT_EQ(f->txtConsecutivo->text(), folio);
+        EXPECT_TRUE(f->MensajeALTA->isVisible());
+        EXPECT_EQ(f->Controlador().lineas.RenglonesSMS, 1);
+        EXPECT_EQ(f->Controlador().lineas.Fila(1).codigo, QStringLiteral("PAP 016"));
+        EXPECT_EQ(f->Controlador().encabezado.direccion, 3);
+    }
+    {
+        Clic(f->txtConsecutivo);
+        ASSERT_EQ(Foco(), f->txtConsecutivo);
+        Escribe(QStringLiteral("2"));
+        Cajas cajas({Qt::ALT | Qt::Key_S});  // Sí
+        Tab();
+        ASSERT_TRUE(cajas.EsperaTodas());
+        EXPECT_EQ(cajas.Texto(), QStringLiteral("Si se sale PERDERA los CAMBIOS realizados, aún así DESEA SALIR ?"));
+        Asienta(200);
+        EXPECT_EQ(f->Controlador().lineas.RenglonesSMS, 0);
+        EXPECT_EQ(f->Controlador().encabezado.direccion, 0);
+    }
+    Cierra(f);
+}
+
+PROVEXA_INSTANCIA_MOTORES(SolicitudEnPantalla);
