@@ -15,7 +15,7 @@ namespace tc = textos_cuentas_faltantes;
 namespace {
 
 // What each row of the statements below names: its class, then its key and its name.
-enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5 };
+enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5, kOrden = 6 };
 
 // The company's choice of inventory account and its tax account, bound to the company.
 const QString kParametrosFaltantes = QStringLiteral(
@@ -37,7 +37,17 @@ const QString kColumnasInventario = QStringLiteral(
     "TRIM(COALESCE(a.ALM_CuentaContab, '')) AS CtaAlmacen, TRIM(COALESCE(d.PRD_Codigo, '')) AS Producto, "
     "TRIM(COALESCE(pr.PRD_Descripcion, '')) AS NombreProducto, TRIM(COALESCE(pr.PRD_CuentaContab, '')) AS CtaProducto");
 
-std::optional<QStringList> Faltantes(const QString& sql, const QVariantList& valores)
+QString Nombrado(const QString& que, const QString& clave, const QString& nombre)
+{
+    QString t = que;
+    if (!clave.isEmpty()) t += QLatin1Char(' ') + clave;
+    if (!nombre.isEmpty()) t += QLatin1Char(' ') + nombre;
+    return t;
+}
+
+}  // namespace
+
+std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores)
 {
     if (!gConexion) return std::nullopt;
     const RecordsetRef rs = gConexion->Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2"), valores);
@@ -52,21 +62,12 @@ std::optional<QStringList> Faltantes(const QString& sql, const QVariantList& val
         case kProveedor: r << tc::Proveedor(clave, nombre); break;
         case kIVA: r << tc::CuentaIVA(); break;
         case kRequisicion: r << tc::LineaRequisicion(clave, nombre); break;
+        case kOrden: r << tc::LineaOrden(clave, nombre); break;
         default: break;
         }
     }
     return r;
 }
-
-QString Nombrado(const QString& que, const QString& clave, const QString& nombre)
-{
-    QString t = que;
-    if (!clave.isEmpty()) t += QLatin1Char(' ') + clave;
-    if (!nombre.isEmpty()) t += QLatin1Char(' ') + nombre;
-    return t;
-}
-
-}  // namespace
 
 QString tc::Almacen(const QString& clave, const QString& nombre)
 {
@@ -99,6 +100,12 @@ QString tc::LineaRequisicion(const QString& folio, const QString& producto)
         .arg(producto, folio);
 }
 
+QString tc::LineaOrden(const QString& folio, const QString& renglon)
+{
+    return QStringLiteral("la línea %1 de la orden de compra %2: la cuenta de la línea viene de la solicitud de la orden")
+        .arg(renglon, folio);
+}
+
 std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
 {
     if (!gConexion) return std::nullopt;
@@ -107,7 +114,7 @@ std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmace
     const QString listadas = documentos.isEmpty() ? QString()
                                                   : QStringLiteral(" AND ") +
                                                         CondicionEntradasListadas(gConexion->motor(), documentos, v);
-    return Faltantes(
+    return CuentasFaltantes(
         kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
             QStringLiteral(", q.Separa AS Separa, q.CuentaIVA AS CuentaIVA, COALESCE(c.PRO_Clave, o.PRO_Clave) AS "
                            "Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
@@ -142,7 +149,7 @@ std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacen
                                                 QStringLiteral("c.ALM_Clave")},
                                                claves, v);
     }
-    return Faltantes(
+    return CuentasFaltantes(
         kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
             QStringLiteral(", c.CRQ_Folio AS Folio, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS CtaLinea, "
                            "COALESCE(d.DRQ_Importe, 0) AS Importe "

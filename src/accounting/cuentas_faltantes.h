@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 #include "accounting/poliza_entradas.h"
@@ -22,12 +23,19 @@ std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmace
 // Of the day's issues (requisition keys "form-folio-warehouse"), the same.
 std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
 
+// The things named by a statement of three columns (ORDER BY 1, 2 is appended): the class (1 a
+// warehouse, 2 a product, 3 a supplier, 4 the company's tax account, 5 a requisition line, 6 an
+// order line), a key and a name (for a requisition or order line, its product or its line
+// number), run on gConexion. Nothing after a failure (errors on gConexion).
+std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores);
+
 namespace textos_cuentas_faltantes {
 QString Almacen(const QString& clave, const QString& nombre);
 QString Producto(const QString& clave, const QString& nombre);
 QString Proveedor(const QString& clave, const QString& nombre);
 QString CuentaIVA();
 QString LineaRequisicion(const QString& folio, const QString& producto);
+QString LineaOrden(const QString& folio, const QString& renglon);
 }  // namespace textos_cuentas_faltantes
 
 }  // namespace provexa

@@ -10,6 +10,7 @@
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/cuentas_faltantes.h"
+#include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
 
@@ -105,7 +106,8 @@ TEST_P(PolizasSinCuenta, LaPolizaDeEntradasNombraLoQueNoTieneCuentaYNoEscribeNad
 }
 
 // The issues entry names the product whose inventory account is missing and the requisition line
-// without an account; a kind that names nothing tells its lines by side and amount.
+// without an account, the direct-orders entry the supplier without one; a kind that names nothing
+// tells its lines by side and amount.
 TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
 {
     ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
@@ -123,6 +125,21 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
                            QStringLiteral("\n- ") + tc::LineaRequisicion(QStringLiteral("2"), QStringLiteral("P 01")))});
     EXPECT_EQ(RenglonesPoliza(), 0);
     EXPECT_EQ(Reclamos(), 0);
+
+    // A direct order of a supplier loaded without an account.
+    Orden(30, QStringLiteral("01 02 03"), "100", "16", "116");
+    Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (30, ?)"),
+            {kDiaEntradas.startOfDay()});
+    Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = NULL WHERE PRO_Clave = 7"));
+    dialogos.Limpia();
+    r = CorrePolizasDiarias(ClasePolizaOCDirectas(), Datos(1, 1));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kSinCuenta.arg(
+                  dia, QStringLiteral("- ") + tc::Proveedor(QStringLiteral("7"), QStringLiteral("PAPELERA DEL NORTE")))});
+    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_EQ(Reclamos(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 30")).toInt(), 0);
 
     sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaSinCuenta"), [](sql::LlamadaProcedimiento& p) {
         p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 1830.48 AS TOTAL, '8200 05' AS Cuenta, '' AS CentroCosto, '' AS "
