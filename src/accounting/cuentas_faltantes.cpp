@@ -15,7 +15,7 @@ namespace tc = textos_cuentas_faltantes;
 namespace {
 
 // What each row of the statements below names: its class, then its key and its name.
-enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5, kOrden = 6 };
+enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5, kOrden = 6, kCaja = 7, kPagoCaja = 8 };
 
 // The company's choice of inventory account and its tax account, bound to the company.
 const QString kParametrosFaltantes = QStringLiteral(
@@ -63,6 +63,8 @@ std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantLi
         case kIVA: r << tc::CuentaIVA(); break;
         case kRequisicion: r << tc::LineaRequisicion(clave, nombre); break;
         case kOrden: r << tc::LineaOrden(clave, nombre); break;
+        case kCaja: r << tc::CuentaCaja(); break;
+        case kPagoCaja: r << tc::PagoCaja(clave, nombre); break;
         default: break;
         }
     }
@@ -104,6 +106,18 @@ QString tc::LineaOrden(const QString& folio, const QString& renglon)
 {
     return QStringLiteral("la línea %1 de la orden de compra %2: la cuenta de la línea viene de la solicitud de la orden")
         .arg(renglon, folio);
+}
+
+QString tc::CuentaCaja()
+{
+    return QStringLiteral("la cuenta de la caja pagadora de la empresa: Datos Generales › Empresa › PERSONALIZABLES › "
+                          "Caja pagadora, campo \"Cta. Caja\"");
+}
+
+QString tc::PagoCaja(const QString& referencia, const QString& beneficiario)
+{
+    return Nombrado(QStringLiteral("el documento"), referencia, beneficiario) +
+           QStringLiteral(" pagado en caja: la cuenta es la del proveedor al enviarlo a la caja pagadora");
 }
 
 std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)

@@ -25,8 +25,10 @@ std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacen
 
 // The things named by a statement of three columns (ORDER BY 1, 2 is appended): the class (1 a
 // warehouse, 2 a product, 3 a supplier, 4 the company's tax account, 5 a requisition line, 6 an
-// order line), a key and a name (for a requisition or order line, its product or its line
-// number), run on gConexion. Nothing after a failure (errors on gConexion).
+// order line, 7 the company's cash-office account, 8 a document paid at the cash office), a key
+// and a name (for a requisition or order line, its product or its line number; for a document
+// paid at the cash office, its beneficiary), run on gConexion. Nothing after a failure (errors on
+// gConexion).
 std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores);
 
 namespace textos_cuentas_faltantes {
@@ -36,6 +38,8 @@ QString Proveedor(const QString& clave, const QString& nombre);
 QString CuentaIVA();
 QString LineaRequisicion(const QString& folio, const QString& producto);
 QString LineaOrden(const QString& folio, const QString& renglon);
+QString CuentaCaja();
+QString PagoCaja(const QString& referencia, const QString& beneficiario);
 }  // namespace textos_cuentas_faltantes
 
 }  // namespace provexa

@@ -11,6 +11,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_oc_directas.h"
+#include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
 
@@ -106,7 +107,8 @@ TEST_P(PolizasSinCuenta, LaPolizaDeEntradasNombraLoQueNoTieneCuentaYNoEscribeNad
 }
 
 // The issues entry names the product whose inventory account is missing and the requisition line
-// without an account, the direct-orders entry the supplier without one; a kind that names nothing
+// without an account, the direct-orders entry the supplier without one, the cash-office entry the
+// company's cash-office account; a kind that names nothing
 // tells its lines by side and amount.
 TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
 {
@@ -140,6 +142,20 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     EXPECT_EQ(RenglonesPoliza(), 0);
     EXPECT_EQ(Reclamos(), 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = 30")).toInt(), 0);
+
+    // A cash-office day of a company without its cash-office account.
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) VALUES (?)"), {kDiaEntradas.startOfDay()});
+    Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_Anio, CPD_FolioDoc, "
+                           "CPD_CtaProveedor, CPD_Total, CPD_Estatus, CPD_Referencia) VALUES (?, 2, 2026, 70, "
+                           "'2101 01 007', 10, '', '70')"),
+            {kDiaEntradas.startOfDay()});
+    dialogos.Limpia();
+    r = CorrePolizasDiarias(ClasePolizaPagosCaja(), Datos(1, 1));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + tc::CuentaCaja())});
+    EXPECT_EQ(RenglonesPoliza(), 0);
+    EXPECT_EQ(Reclamos(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago")).toInt(), 0);
 
     sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaSinCuenta"), [](sql::LlamadaProcedimiento& p) {
         p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 1830.48 AS TOTAL, '8200 05' AS Cuenta, '' AS CentroCosto, '' AS "
