@@ -18,6 +18,7 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/sesion.h"
+#include "core/textos_moneda.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -289,6 +290,8 @@ private:
     // (b) and (c) of a claim committed as pending (see the header).
     FinDia Completa(const ReclamoPoliza& r, bool propia);
     FinDia ReportaIdos();
+    // A day whose lines leave an amount on no account is refused, naming what to give one.
+    std::optional<FinDia> RechazaSinCuenta(const ReclamoPoliza& r);
 
     const ClasePoliza& clase_;
     const DatosCorridaPolizas& datos_;
@@ -367,6 +370,28 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         ++cuenta_.completadas;
     }
     return FinDia::Completada;
+}
+
+std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
+{
+    QStringList lineas;
+    for (const FilaPoliza& f : r.lineas.filas)
+        if (f.PCUENTA.trimmed().isEmpty() && f.PIMP != Moneda())
+            lineas << (f.PDH == QLatin1String("H") ? QStringLiteral("abono de ") : QStringLiteral("cargo de ")) +
+                          ImagenMoneda(f.PIMP, QStringLiteral("#,##0.00"));
+    if (lineas.isEmpty()) return std::nullopt;
+    QStringList faltan;
+    if (clase_.sinCuenta) {
+        const std::optional<QStringList> leidas = clase_.sinCuenta(dia_, r.documentos);
+        if (!leidas) return Falla(gConexion, false);
+        faltan = *leidas;
+    }
+    Deshace();
+    const QString dia = DiaCorrida(dia_);
+    Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
+                             : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- "))),
+            Icono::Exclamacion, clase_.caption);
+    return FinDia::Fallida;
 }
 
 FinDia CorridaDia::ReportaIdos()
@@ -527,6 +552,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
+    if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
 
     const std::optional<QString> clave = SiguienteOrigenReclamo(*gConexion, clase_.origen, dia_);
     if (!clave) return Falla(gConexion, false);

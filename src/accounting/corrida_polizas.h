@@ -140,6 +140,13 @@ struct ClasePoliza {
     // booked as the run that made it would have booked it, whatever the scope of the run that
     // finds it.
     QVariantMap alcance;
+    // For a day whose lines leave an amount without an account: what is to be given one, each
+    // named with the window and field where its account is set, read on gConexion inside the
+    // claim's transaction from the documents the entry books (empty: the day as the procedure
+    // reads it). Nothing after a failure (errors on gConexion). Not set, or nothing named: the
+    // lines are told by their side and amount. Either way the day is refused and nothing of it
+    // is written.
+    std::function<std::optional<QStringList>(const QDate&, const QStringList&)> sinCuenta;
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
@@ -230,6 +237,14 @@ inline const QString kYaGeneradas = QStringLiteral(
 // kind's name, %2 the days ("dd/MM/yyyy, dd/MM/yyyy").
 inline const QString kNoGeneradasOtraVez =
     QStringLiteral("No se generó otra vez la póliza de %1 de los días ya generados: %2.");
+// A day refused because lines of its entry have no account: %1 the day, %2 one line per thing
+// to give an account ("- el almacén 1 ...: where").
+inline const QString kSinCuenta = QStringLiteral(
+    "La póliza del día %1 no se generó: tiene movimientos sin cuenta contable. Asigne la cuenta contable a:\n%2");
+// The same when the kind names nothing: %1 the day, %2 the lines ("cargo de 6,339.40, abono de ...").
+inline const QString kSinCuentaLineas = QStringLiteral(
+    "La póliza del día %1 no se generó: tiene movimientos sin cuenta contable (%2). Revise las cuentas de los "
+    "documentos del día.");
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");

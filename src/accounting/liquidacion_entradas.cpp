@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_entradas.h"
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
@@ -274,6 +275,7 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         return ListaEntradasDelDia(*gConexion, dia, r);
     };
     c.valores = {r.primero, r.ultimo};
+    c.sinCuenta = [r](const QDate& dia, const QStringList& documentos) { return SinCuentaEntradas(dia, r, documentos); };
     // The assigned budget of an account and cost centre is read once in a run, on the
     // accounting connection the run keeps open.
     auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/cuentas_faltantes.h"
 #include "accounting/ordenes_abiertas.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -137,6 +138,33 @@ ClasePoliza ClasePolizaOCDirectas()
         QStringList idas = folios;
         for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(QString::number(NuloALargo(rs->Campo(0))));
         return idas;
+    };
+    // The suppliers, order lines and tax account that would leave a line of the entry blank.
+    c.sinCuenta = [](const QDate& dia, const QStringList& folios) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        QVariantList v{gEmpClave};
+        const QString filtro = FiltroOrdenesDirectas(dia, v);
+        const QString listadas =
+            folios.isEmpty() ? QString()
+                             : QStringLiteral(" AND ") +
+                                   CondicionFoliosPoliza(gConexion->motor(), QStringLiteral("o.SMSC_FolioORC"), folios, v);
+        return CuentasFaltantes(
+            QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, COALESCE(MAX(TRIM(PAR_CuentaIVA)), "
+                           "'') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+                           "l AS (SELECT o.SMSC_FolioORC AS Folio, d.ORDC_Renglon AS Renglon, TRIM(COALESCE(d.SMSD_Cuenta, "
+                           "'')) AS Cuenta, o.PRO_Clave AS Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
+                           "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS CtaProveedor, q.Separa AS Separa, q.CuentaIVA AS "
+                           "CuentaIVA, COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
+                           "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
+                           "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
+                filtro + listadas +
+                QStringLiteral(") SELECT 3 AS Clase, CAST(Proveedor AS VARCHAR(30)) AS Clave, MAX(NombreProveedor) AS Nombre "
+                               "FROM l WHERE CtaProveedor = '' GROUP BY Proveedor "
+                               "UNION ALL SELECT 4, '', '' FROM l WHERE Separa = 1 AND CuentaIVA = '' GROUP BY Separa "
+                               "HAVING ROUND(SUM(Total - Importe), 4) <> 0 "
+                               "UNION ALL SELECT 6, CAST(Folio AS VARCHAR(30)), CAST(Renglon AS VARCHAR(30)) FROM l WHERE "
+                               "Cuenta = '' AND Total <> 0"),
+            v);
     };
     c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
     return c;

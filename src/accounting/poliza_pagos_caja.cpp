@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/cuentas_faltantes.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -192,6 +193,25 @@ ClasePoliza ClasePolizaPagosCaja()
                                .arg(NuloALargo(rs->Campo(2)))
                                .arg(NuloATexto(rs->Campo(3))));
         return idos;
+    };
+    // The company's cash-office account and the paid documents that would leave a line blank.
+    c.sinCuenta = [](const QDate& dia, const QStringList& pagos) -> std::optional<QStringList> {
+        if (!gConexion) return std::nullopt;
+        QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+        const QString listados =
+            pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(gConexion->motor(), pagos, v);
+        return CuentasFaltantes(
+            QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM "
+                           "GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+                           "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, TRIM(COALESCE(p.CPD_Referencia, "
+                           "'')) AS Referencia, TRIM(COALESCE(p.CPD_Beneficiario, '')) AS Beneficiario, "
+                           "COALESCE(p.CPD_Total, 0) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+                kPagosCajaDelDia + kDiaCajaSinPoliza + listados +
+                QStringLiteral(") SELECT 7 AS Clase, '' AS Clave, '' AS Nombre FROM d CROSS JOIN q WHERE q.Caja = '' "
+                               "GROUP BY q.Caja HAVING ROUND(SUM(d.Importe), 4) <> 0 "
+                               "UNION ALL SELECT 8, Referencia, MAX(Beneficiario) FROM d WHERE Cuenta = '' AND Importe <> 0 "
+                               "GROUP BY Referencia"),
+            v);
     };
     // The invoices first: their statement reads the day's payments, which the day's mark then
     // takes out of the next run.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariantList>
 
+#include "accounting/cuentas_faltantes.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
@@ -248,6 +249,7 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
         return LineasPolizaSalida(dia, r, concepto,
                                   listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
     };
+    c.sinCuenta = [r](const QDate& dia, const QStringList& documentos) { return SinCuentaSalidas(dia, r, documentos); };
     // The orders are released as the run that claimed the day asked, whichever run books it.
     c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};
     c.DespuesDePoliza = [almacen, descomprometer, avance = std::move(avance)](const PolizaDelDia& p) {

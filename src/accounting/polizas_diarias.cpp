@@ -1,5 +1,6 @@
 #include "accounting/polizas_diarias.h"
 
+#include "accountinglink/poliza_de_documento.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -91,7 +92,7 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
         c.procedimiento = QStringLiteral("CON_SP_PolizaPagado");
         break;
     }
-    c.origen = QStringLiteral("CTASORDEN%1").arg(int(clase));
+    c.origen = OrigenCuentasOrden(int(clase));
     // The closing message and the question about days already posted name the kind as the
     // window's caption does, so each window ends with its own name.
     c.nombre = c.caption.mid(QStringLiteral("Generación de póliza de ").size());

@@ -41,6 +41,45 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
     return r;
 }
 
+QString OrigenCuentasOrden(int tipo) { return QStringLiteral("CTASORDEN%1").arg(tipo); }
+
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
+{
+    PolizasDelDiaBuscadas r;
+    if (clases.isEmpty()) return r;
+    const bool abierta = ConexionContableAbierta();
+    if (!abierta) {
+        AbreConexionContable();
+        if (!ConexionContableAbierta()) {
+            r.leida = gContabilidadDisponible;
+            return r;
+        }
+    }
+    sql::Conexion& c = *gConexionContable;
+    QVariantList valores;
+    for (const QString& k : clases) valores << sql::ClaveBD(k);
+    valores << dia.startOfDay() << dia.addDays(1).startOfDay();
+    const QString sql = QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE IN (") +
+                        QStringList(clases.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QStringLiteral(") AND PFEC >= ? AND PFEC < ? ORDER BY PNPOL, PTPOL");
+    RecordsetRef rs = c.Ejecuta(sql, valores);
+    // A database made before the source table gets it (empty: nothing booked).
+    if (!rs && AseguraOrigenPolizas(c)) {
+        c.LimpiaErrores();
+        rs = c.Ejecuta(sql, valores);
+    }
+    if (!rs) {
+        ManejaErrorBD(gConexionContable);
+        r.leida = false;
+    } else {
+        for (; !rs->EOF_(); rs->MoveNext())
+            r.polizas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
+                                 int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3))});
+    }
+    if (!abierta) CierraConexionContable();
+    return r;
+}
+
 PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento)
 {
     return PolizaDelOrigen(clase, OrigenDocumentoDelDia(dia, documento));
@@ -104,6 +143,15 @@ QString textos_poliza_documento::CancelarPolizaDelPago(const QString& clase, int
     if (b.poliza) return CancelarPoliza(NombrePoliza(*b.poliza));
     if (b.consultada) return {};
     return CancelarPoliza(NombrePoliza(tipo, numero, fecha));
+}
+
+QString textos_poliza_documento::CorregirPolizasDiarias(const QStringList& nombresPolizas)
+{
+    if (nombresPolizas.isEmpty()) return {};
+    return (nombresPolizas.size() == 1 ? QStringLiteral("Este pago también quedó registrado en la póliza diaria ")
+                                       : QStringLiteral("Este pago también quedó registrado en las pólizas diarias ")) +
+           nombresPolizas.join(QStringLiteral(", ")) +
+           (nombresPolizas.size() == 1 ? QStringLiteral("; corríjala en Vantrel.") : QStringLiteral("; corríjalas en Vantrel."));
 }
 
 }  // namespace provexa

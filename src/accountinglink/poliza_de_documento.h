@@ -14,9 +14,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "accountinglink/poliza_diario.h"
 
@@ -43,6 +45,19 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
 
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
+
+// The kind under which the daily entry of memorandum accounts of `tipo` (1 commitments, 2
+// memorandum accounts, 3 exercised, 4 paid, as CON_CuentasOrdenPoliza numbers them) records
+// its source.
+QString OrigenCuentasOrden(int tipo);
+
+// The entries that the daily runs of the kinds `clases` wrote for `dia`, in the order of their
+// numbers, read as PolizaDelOrigen reads.
+struct PolizasDelDiaBuscadas {
+    bool leida = true;  // false: the accounting database could not be opened or read (told)
+    std::vector<PolizaAsentada> polizas;
+};
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia);
 
 // The day of the pending claim under which a daily run of `clase` lists `documento` (a run that
 // has not finished it), read on `con` inside the caller's transaction: nothing when no claim holds
@@ -74,6 +89,9 @@ QString CancelarPoliza(const QString& nombrePoliza);
 // payout); the stored one when the accounting database could not tell; nothing when it holds none.
 QString CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo, int32_t numero,
                               const QDate& fecha);
+// After a payout's cancel: the daily entries that booked its payment too (the memorandum
+// accounts of the budget it exercised and paid), as NombrePoliza names them; empty: none.
+QString CorregirPolizasDiarias(const QStringList& nombresPolizas);
 }  // namespace textos_poliza_documento
 
 }  // namespace provexa

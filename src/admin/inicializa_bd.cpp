@@ -87,6 +87,19 @@ bool BorraADEFASPagadas(sql::Conexion& con)
     return true;
 }
 
+// The claims that daily journal-entry runs left pending, with their document rows. Every
+// workstation's session is gone (checked under the lock), so no run is still at work on them: each
+// is a run that died. Their documents are deleted here, and a claim kept would close the new
+// company's documents that take the same folios ("lo está registrando") with no run able to book
+// it. Booked claims stay: they only record which entries the accounting database holds.
+bool BorraReclamosPendientes(sql::Conexion& con)
+{
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM CON_PolizaReclamoDoc WHERE EXISTS (SELECT 1 FROM CON_PolizaReclamo "
+                                            "r WHERE r.PRC_Clase = CON_PolizaReclamoDoc.PRD_Clase AND r.PRC_Origen = "
+                                            "CON_PolizaReclamoDoc.PRD_Origen AND r.PRC_Estatus = 'P')")) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("DELETE FROM CON_PolizaReclamo WHERE PRC_Estatus = 'P'")) >= 0;
+}
+
 PasoInicializacion PasoInicializacionTabla(const char* proceso, const char* tabla, double progreso)
 {
     return {QString::fromUtf8(proceso), QString::fromLatin1(tabla), progreso};
@@ -212,7 +225,10 @@ ResultadoInicializacion InicializaBaseDatos(sql::Conexion& con, const Seguimient
     for (const PasoInicializacion& paso : PasosInicializacion()) {
         if (!paso.proceso.isEmpty() && seguimiento.proceso) seguimiento.proceso(paso.proceso);
         const bool marcaAvance = paso.progreso >= 0;
-        if (paso.tabla.isEmpty() && paso.progreso >= 100) break;
+        if (paso.tabla.isEmpty() && paso.progreso >= 100) {
+            if (!BorraReclamosPendientes(con)) return falla();
+            break;
+        }
         if (marcaAvance) pausa();
         const bool hecho = paso.tabla.isEmpty()
                                ? BorraADEFASPagadas(con)

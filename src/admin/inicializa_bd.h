@@ -6,6 +6,9 @@
 // order. Everything runs in one transaction with reference checks deferred to its end: a
 // failure anywhere leaves the database as it was.
 //
+// Claims that a daily journal-entry run left pending go too (with the documents they closed),
+// before the commit; booked claims stay.
+//
 // The work is refused while another workstation has a live session in the database: its
 // documents would be deleted under it.
 

@@ -10,12 +10,19 @@
 #include <functional>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
 #include "base_poliza_entradas.h"
+#include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accountinglink/poliza_de_documento.h"
+#include "core/version_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/recibos/carga_recibo.h"
@@ -353,6 +360,76 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
                                        "PRC_Estatus = 'P'"))
                       .toInt(),
                   0);
+    }
+}
+
+// A receipt's or an official receipt's cancel at one workstation while the day's run at another
+// (a real process) holds the day longer than SQLite's busy timeout lets a transaction wait (made
+// short here): the cancel waits for the run, on SQLite as on the server, and is then told the
+// document changed, never a database error; the document stays live and booked once. While the
+// entry is written in accounting (the company database free) it is told at once.
+TEST_P(BajasConPoliza, UnaBajaMientrasLaCorridaTieneElDiaEsperaYSeLeDice)
+{
+    struct Caso {
+        PuntoCorridaPoliza punto;
+        bool espera;
+    };
+    if (!EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("PRAGMA busy_timeout = 300")));
+    }
+    int caso = 0;
+    for (const Caso& c : {Caso{PuntoCorridaPoliza::EntreLineasYMarcas, true}, Caso{PuntoCorridaPoliza::EscribiendoContable, false}})
+    for (const ClaseBaja& k : Clases()) {
+        if (!*k.queHacer) continue;
+        SCOPED_TRACE(std::string(k.origen) + " " + std::to_string(int(c.punto)));
+        const QDate dia = kDiaEntradas.addDays(caso);
+        const int folio = 700 + caso++;
+        DatosCorridaPolizas datos = Datos(1, 1);
+        datos.inicio = datos.fin = dia;
+        k.crea(folio, dia);
+        k.carga(folio);
+        ASSERT_FALSE(HasFatalFailure());
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
+        // The other workstation holds the day (or writes its entry) for a second and a half.
+        EstacionHija otra(base->Datos(),
+                          EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                       : QStringLiteral("PRAGMA foreign_keys = OFF"),
+                          [&](const std::function<void()>&) {
+                              gPuntoCorridaPoliza = [&](PuntoCorridaPoliza p) {
+                                  if (p != c.punto) return;
+                                  gPuntoCorridaPoliza = nullptr;
+                                  const char x = 'x';
+                                  if (write(tubo[1], &x, 1) != 1) _exit(92);
+                                  usleep(1500000);
+                              };
+                              return CorrePolizasDiarias(k.clase(), datos).polizas == 1 ? 0 : 1;
+                          });
+        ASSERT_TRUE(otra.Inicio());
+        pollfd p{tubo[0], POLLIN, 0};
+        char x = 0;
+        ASSERT_TRUE(poll(&p, 1, 60000) == 1 && read(tubo[0], &x, 1) == 1);
+        QElapsedTimer reloj;
+        reloj.start();
+        const BajaHecha baja = k.cancela(folio);
+        const qint64 espera = reloj.elapsed();
+        const QString error = con->DescripcionError();
+        EXPECT_EQ(otra.Termina(), 0);
+        close(tubo[0]);
+        close(tubo[1]);
+        EXPECT_FALSE(baja.hecha);
+        EXPECT_EQ(error, kDocumentoModificado);
+        if (c.espera) {
+            EXPECT_GE(espera, 1000);
+        } else {
+            EXPECT_LT(espera, 1000);
+        }
+        EXPECT_EQ(DelDocumento(k.vivo, folio), 1);
+        EXPECT_EQ(DelDocumento(k.marcado, folio), 1);
+        EXPECT_NE(Asentada(k, folio, dia), 0);
+    }
+    if (!EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("PRAGMA busy_timeout = 15000")));
     }
 }
 

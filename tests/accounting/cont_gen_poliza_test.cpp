@@ -120,9 +120,15 @@ TEST_P(ContGenPolizaForma, EntradaOSalidaAlmacenYNuevo)
 TEST_P(ContGenPolizaForma, GeneraLaPolizaDeEntradaDelAlmacenElegido)
 {
     const QDate dia(2026, 4, 6);
+    // Its product and supplier carry their accounts: a day with a line on no account is refused.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+                                            "(7, 'PAPELERA', '2101 01 007')")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                                            "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave, PRD_CuentaContab) "
+                                            "VALUES ('P 01', 'HOJAS', 1, 1, 1, 1, 2, 1, '1151 01')")));
     for (const auto& [folio, alm] : {std::pair{1, 2}, std::pair{2, 12}}) {
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
-                                                "CEC_Fecha, CEC_Estatus) VALUES (1, 3, ?, ?, 'A')"),
+                                                "CEC_Fecha, CEC_Estatus, PRO_Clave) VALUES (1, 3, ?, ?, 'A', 7)"),
                                  {folio, dia.startOfDay()}));
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
                                                 "CEC_Fecha, DEC_Consecutivo, PRD_Codigo, DEC_Subtotal, DEC_Total, ALM_Clave) "

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "accountinglink/poliza_de_documento.h"
 #include "admin/inicializa_bd.h"
 #include "admin/respaldo_bd.h"
 #include "base_inicializacion.h"
@@ -146,6 +147,29 @@ TEST_P(InicializacionBD, OtraEstacionConectadaImpideLaCorrida)
     InstalaEstacionesDePrueba();
     EXPECT_EQ(admin::InicializaBaseDatos(*con).estado, admin::EstadoInicializacion::Concluida);
     EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 0);
+}
+
+// A daily run that died left its claims pending on documents the initialisation deletes: the
+// claims and their document rows go, so the new company's direct order 1 and receipt 7 are not
+// held by them; a booked claim (its entry is in accounting) stays as it was.
+TEST_P(InicializacionBD, LosReclamosPendientesDeUnaCorridaMuertaSeBorranYLosAsentadosSeQuedan)
+{
+    const QDateTime dia(QDate(2026, 2, 10), QTime(0, 0));
+    Sql(QStringLiteral("INSERT INTO CON_PolizaReclamo (PRC_Clase, PRC_Origen, PRC_Dia, PRC_Estatus, PRC_Tipo, PRC_Numero) "
+                       "VALUES ('OCDIRECTAS', '2026-02-10', ?, 'P', '', 0), ('RECIBOS', '2026-02-10', ?, 'P', '', 0), "
+                       "('ENTRADAS', '2026-02-09', ?, 'A', 'D', 3)"),
+        {dia, dia, dia.addDays(-1)});
+    Sql(QStringLiteral("INSERT INTO CON_PolizaReclamoDoc (PRD_Clase, PRD_Documento, PRD_Origen) VALUES ('OCDIRECTAS', "
+                       "'1', '2026-02-10'), ('RECIBOS', '7', '2026-02-10')"));
+    ASSERT_EQ(admin::InicializaBaseDatos(*con).estado, admin::EstadoInicializacion::Concluida);
+    EXPECT_EQ(Claves(QStringLiteral("CON_PolizaReclamo"), QStringLiteral("PRC_Clase"), QStringLiteral("PRC_Estatus")),
+              QStringLiteral("ENTRADAS/A"));
+    EXPECT_EQ(Cuenta(QStringLiteral("CON_PolizaReclamoDoc")), 0);
+    for (const auto& [clase, documento] : {std::pair{"OCDIRECTAS", "1"}, std::pair{"RECIBOS", "7"}}) {
+        bool ok = false;
+        EXPECT_FALSE(DiaDelReclamoPendiente(*con, QString::fromLatin1(clase), QString::fromLatin1(documento), ok)) << clase;
+        EXPECT_TRUE(ok);
+    }
 }
 
 }  // namespace

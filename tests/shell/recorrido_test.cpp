@@ -354,7 +354,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     QString salida;
     QTextStream flujo(&salida);
     EXPECT_EQ(ComandoImportaContable(CarpetaPrograma() + QStringLiteral("ejemplo"), QString(), flujo), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 21 renglones"))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("cuentas.csv: 28 renglones"))) << salida.toStdString();
     EXPECT_TRUE(salida.endsWith(QStringLiteral("Datos contables cargados en la empresa Municipio.\n"))) << salida.toStdString();
 
     // 6. Back in the warehouse window the account is found: its name is asked to confirm, and

@@ -732,6 +732,60 @@ TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
     }
 }
 
+// Orders and receipts that the cheque's entry E-31 paid (their ledger rows exercised under that
+// number and day, as paying from exercised entries writes them) were booked again by the day's
+// memorandum-account entries: the cancel names those of the kinds that read exercised rows, not
+// an entry of another day or of commitments, nor any when the rows are another entry's.
+TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
+{
+    const QDate dia(2026, 4, 2);
+    EjecutaContable(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC) VALUES "
+                                   "('CTASORDEN4', 'P4', 'D', 8, 1, ?), ('CTASORDEN3', 'P3', 'D', 9, 1, ?), "
+                                   "('CTASORDEN1', 'P1', 'D', 7, 1, ?), ('CTASORDEN4', 'OTRO', 'D', 12, 1, ?)"),
+                    {dia.startOfDay(), dia.startOfDay(), dia.startOfDay(), dia.addDays(1).startOfDay()});
+    struct Caso {
+        const char* caso;
+        int tipo, folio;  // the ledger row's document
+        bool delCheque;   // exercised under the cheque's entry (else under another)
+        bool nombra;      // the day's D-8 and D-9 are named
+    };
+    const std::vector<Caso> casos = {
+        {"la orden pagada con la póliza del cheque", 2, 100, true, true},
+        {"el recibo pagado con la póliza del cheque", 1, 11, true, true},
+        {"la orden ejercida con otra póliza", 2, 100, false, false},
+        {"otra orden con la póliza del cheque", 2, 130, true, false},
+    };
+    int32_t folio = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++folio;
+        DatosCheque d = Datos(folio);
+        d.numeroPoliza = 40 + folio;
+        d.numeroCheque = 150 + folio;
+        d.documentos = {Doc(1, 0, "100", 100, "1000.75"), Doc(2, 0, "77", 11, "116")};
+        Totaliza(d);
+        ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+        const int numero =
+            Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt();
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")));
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                                "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaEjercido, QPC_Poliza, "
+                                                "QPC_Liquidado) VALUES ('5101', '', '211', 1, ?, ?, ?, ?, 100)"),
+                                 {c.folio, c.tipo, dia.startOfDay(), QString::number(c.delCheque ? numero : 99)}));
+        bool ok = false;
+        const auto cargado = LeeCheque(con, folio, ok);
+        ASSERT_TRUE(ok && cargado);
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+        ASSERT_TRUE(CancelaCheque(con, folio, cargado->version, QString()));
+        EXPECT_EQ(dialogos.Textos().last(),
+                  QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
+                      (c.nombra ? QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
+                                                 "D-9 02/04/2026; corríjalas en Vantrel.")
+                                : QString()));
+    }
+}
+
 TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
 {
     DatosCheque d = Datos(1);

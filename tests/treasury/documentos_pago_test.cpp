@@ -17,7 +17,8 @@ using namespace pagos::textos_documentos;
 
 // Supplier 1 (account 2101 01) and 2 (2101 02).
 // Orders: 100 of supplier 1, lines 600.50 + 400.25, with a payment request; 120 with instalments
-//   1 (receipt 501) and 2 (receipt 502, 3000); 130 cancelled; 140 of supplier 2.
+//   1 (receipt 501) and 2 (receipt 502, 3000); 130 cancelled; 140 of supplier 2; 170 of supplier 3,
+//   who has no account.
 // Receipts of company 1: 500 (order 100, processed), 503 (order 100, not processed), 501, 502
 //   (order 120, processed); company 2's receipt 600 names order 100 too.
 // Official receipts: R-1 cancelled (10) and live (11: lines 800 + 200, retention 50, tax 160);
@@ -26,9 +27,9 @@ using namespace pagos::textos_documentos;
 //   instalment 2023-120-1; receipt 2024-7 "RA-7" (lines 500, retention 20, tax 80).
 const char* const kDocumentosPago =
     "INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
-    "(1, ' PAPELERA DEL NORTE ', '2101 01'), (2, 'OTRO', '2101 02');"
+    "(1, ' PAPELERA DEL NORTE ', '2101 01'), (2, 'OTRO', '2101 02'), (3, 'SIN CUENTA', ' ');"
     "INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) VALUES "
-    "(100, 1, ''), (120, 1, 'P'), (130, 1, 'C'), (140, 2, '');"
+    "(100, 1, ''), (120, 1, 'P'), (130, 1, 'C'), (140, 2, ''), (170, 3, '');"
     "INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, ORDC_Total) VALUES "
     "(100, 1, 'P1', 600.50), (100, 2, 'P2', 400.25), (120, 1, 'P1', 5000), (140, 1, 'P1', 10);"
     "INSERT INTO COM_OrdenCompraParcialidades (OCP_Folio, OCP_Parcialidad, OCP_Entrada, OCP_Total) VALUES "
@@ -109,6 +110,8 @@ TEST_P(DocumentosPago, BusquedaYRechazos)
         {1, 0, "130", "2101 01", kOrdenCancelada},
         {1, 0, "140", "2101 01", kOrdenOtroProveedor},
         {1, 0, "100", "", kOrdenOtroProveedor},
+        // Its supplier has no account: that is what is said, with where to set it.
+        {1, 0, "170", "2101 01", ProveedorOrdenSinCuenta(QStringLiteral("SIN CUENTA"))},
         {1, 0, "999", "2101 01", kNoExiste},
         {1, 0, "1) OR (1=1", "2101 01", kNoExiste},
         {1, 0, "99999999999", "2101 01", kNoExiste},

@@ -4,6 +4,7 @@
 #include "core/clave_supervisor.h"
 #include "core/codigo_segmentado.h"
 #include "core/consultas_empresa.h"
+#include "core/espera_bloqueo.h"
 #include "core/folios.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
@@ -473,8 +474,10 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
             asentada = b.poliza;
         }
     }
-    sql::Transaccion t(con);
-    if (!t) return FinGuardado::Falla;
+    // A day's run that holds the company database is waited for, on SQLite as on a server.
+    std::optional<sql::Transaccion> transaccion;
+    if (!AbreEsperandoBloqueo(transaccion, con)) return FinGuardado::Falla;
+    sql::Transaccion& t = *transaccion;
     const auto modificada = [&con, &t] {
         t.Deshace();
         RegistraDocumentoModificado(con);

@@ -26,6 +26,7 @@
 #include "treasury/pagos/folio_pago.h"
 #include "treasury/pagos/numero_banco.h"
 #include "treasury/pagos/poliza_pago.h"
+#include "treasury/pagos/polizas_diarias_pago.h"
 #include "treasury/pagos/resultado_pago.h"
 
 namespace provexa::pagos {
@@ -280,10 +281,16 @@ bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos
     if (!k.cancela(con, d)) return falla();
     RecordTrace(c, k.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
     if (!t.Confirma()) return false;
-    // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h).
-    Mensaje(ConAvisoDePoliza(k.cancelado, textos_poliza_documento::CancelarPolizaDelPago(k.clase, d.folio, d.tipoPoliza,
-                                                                                        d.numeroPoliza, d.fecha)),
-            Icono::Informacion, k.titulo);
+    // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),
+    // and so do the daily entries that booked its payment (polizas_diarias_pago.h).
+    QString aviso = textos_poliza_documento::CancelarPolizaDelPago(k.clase, d.folio, d.tipoPoliza, d.numeroPoliza, d.fecha);
+    if constexpr (requires { DocumentosAPagarDe(d.documentos); }) {
+        const std::optional<QStringList> diarias =
+            PolizasDiariasDelPago(con, DocumentosAPagarDe(d.documentos), d.numeroPoliza, d.fecha);
+        const QString corregir = textos_poliza_documento::CorregirPolizasDiarias(diarias.value_or(QStringList()));
+        if (!corregir.isEmpty()) aviso = aviso.isEmpty() ? corregir : aviso + QLatin1Char('\n') + corregir;
+    }
+    Mensaje(ConAvisoDePoliza(k.cancelado, aviso), Icono::Informacion, k.titulo);
     return true;
 }
 

@@ -114,6 +114,10 @@ Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, co
     if (NuloATexto(rs->Campo(QStringLiteral("Estatus"))) == QLatin1String("C")) return RechazoDocumento(kOrdenCancelada);
     DocumentoPago d;
     d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
+    // An order whose supplier has no account is no other supplier's: the account is what is
+    // missing, and the user is told where it is set.
+    if (politica.comparaProveedor && d.cuenta.trimmed().isEmpty() && !cuentaProveedor.trimmed().isEmpty())
+        return RechazoDocumento(ProveedorOrdenSinCuenta(NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed()));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
     // A grid without instalments takes the key as a whole order folio.
     const bool conParcialidades =
@@ -217,6 +221,13 @@ Busqueda BuscaReciboAnteriorPago(const ConexionRef& con, const PoliticaGrid& pol
 }
 
 }  // namespace
+
+QString textos_documentos::ProveedorOrdenSinCuenta(const QString& proveedor)
+{
+    return QStringLiteral("El proveedor de la Orden de Compra (") + proveedor +
+           QStringLiteral(") no tiene cuenta contable; asígnela en Catálogos › Proveedores › Mantenimiento, campo "
+                          "\"Cuenta Contable\", Verifique...");
+}
 
 const std::vector<TipoDocumentoPago>& TiposDocumentoPago()
 {

@@ -194,6 +194,8 @@ inline const QString kImporteDocumentoExcedido =
 inline const QString kOrdenCancelada = QStringLiteral("La Orden de Compra esta cancelada, Verifique...");
 inline const QString kOrdenOtroProveedor =
     QStringLiteral("La Orden de Compra indicada no pertenece al proveedor, Verifique...");
+// An order whose supplier has no accounting account: %1 the supplier's name.
+QString ProveedorOrdenSinCuenta(const QString& proveedor);
 inline const QString kSinParcialidades =
     QStringLiteral("La Orden de Compra indicada no tiene parcialidades, Verifique...");
 inline const QString kParcialidadInexistente =

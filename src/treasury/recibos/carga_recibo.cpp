@@ -6,6 +6,7 @@
 #include "budget/libro_compromisos.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/espera_bloqueo.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -310,8 +311,10 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
             }
         }
     }
-    sql::Transaccion t(con);
-    if (!t) return c;
+    // A day's run that holds the company database is waited for, on SQLite as on a server.
+    std::optional<sql::Transaccion> transaccion;
+    if (!AbreEsperandoBloqueo(transaccion, con)) return c;
+    sql::Transaccion& t = *transaccion;
     // The header as loaded: its version and its status.
     const int reclamo = CambiaEncabezadoCargado(con, cargado);
     if (reclamo <= 0) {

@@ -1,0 +1,182 @@
+#include "accounting/cuentas_faltantes.h"
+
+#include <QVariantList>
+
+#include "accounting/corrida_polizas.h"
+#include "core/sesion.h"
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/listas_claves.h"
+
+namespace provexa {
+
+namespace tc = textos_cuentas_faltantes;
+
+namespace {
+
+// What each row of the statements below names: its class, then its key and its name.
+enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5, kOrden = 6, kCaja = 7, kPagoCaja = 8 };
+
+// The company's choice of inventory account and its tax account, bound to the company.
+const QString kParametrosFaltantes = QStringLiteral(
+    "WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, COALESCE(MAX(PAR_CuentaAlmacenDeProductos), 0) AS "
+    "PorAlmacen, COALESCE(MAX(TRIM(PAR_CuentaIVA)), '') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE "
+    "PAR_ClaveEmpresa = ?), ");
+
+// The inventory side of lines `l` (columns PorAlmacen, Almacen, NombreAlmacen, CtaAlmacen,
+// Producto, NombreProducto, CtaProducto).
+const QString kInventarioFaltante = QStringLiteral(
+    "SELECT 1 AS Clase, CAST(Almacen AS VARCHAR(30)) AS Clave, MAX(NombreAlmacen) AS Nombre FROM l WHERE PorAlmacen = 1 "
+    "AND CtaAlmacen = '' GROUP BY Almacen "
+    "UNION ALL SELECT 2, Producto, MAX(NombreProducto) FROM l WHERE PorAlmacen <> 1 AND CtaProducto = '' GROUP BY Producto");
+
+// The columns of `l` that kInventarioFaltante reads, over lines `d` joined to the company's
+// parameters `q`, their warehouse `a` and their product `pr`.
+const QString kColumnasInventario = QStringLiteral(
+    "q.PorAlmacen AS PorAlmacen, d.ALM_Clave AS Almacen, TRIM(COALESCE(a.ALM_Nombre, '')) AS NombreAlmacen, "
+    "TRIM(COALESCE(a.ALM_CuentaContab, '')) AS CtaAlmacen, TRIM(COALESCE(d.PRD_Codigo, '')) AS Producto, "
+    "TRIM(COALESCE(pr.PRD_Descripcion, '')) AS NombreProducto, TRIM(COALESCE(pr.PRD_CuentaContab, '')) AS CtaProducto");
+
+QString Nombrado(const QString& que, const QString& clave, const QString& nombre)
+{
+    QString t = que;
+    if (!clave.isEmpty()) t += QLatin1Char(' ') + clave;
+    if (!nombre.isEmpty()) t += QLatin1Char(' ') + nombre;
+    return t;
+}
+
+}  // namespace
+
+std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores)
+{
+    if (!gConexion) return std::nullopt;
+    const RecordsetRef rs = gConexion->Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2"), valores);
+    if (!rs) return std::nullopt;
+    QStringList r;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString clave = NuloATexto(rs->Campo(1)).trimmed();
+        const QString nombre = NuloATexto(rs->Campo(2)).trimmed();
+        switch (int(NuloALargo(rs->Campo(0)))) {
+        case kAlmacen: r << tc::Almacen(clave, nombre); break;
+        case kProducto: r << tc::Producto(clave, nombre); break;
+        case kProveedor: r << tc::Proveedor(clave, nombre); break;
+        case kIVA: r << tc::CuentaIVA(); break;
+        case kRequisicion: r << tc::LineaRequisicion(clave, nombre); break;
+        case kOrden: r << tc::LineaOrden(clave, nombre); break;
+        case kCaja: r << tc::CuentaCaja(); break;
+        case kPagoCaja: r << tc::PagoCaja(clave, nombre); break;
+        default: break;
+        }
+    }
+    return r;
+}
+
+QString tc::Almacen(const QString& clave, const QString& nombre)
+{
+    return Nombrado(QStringLiteral("el almacén"), clave, nombre) +
+           QStringLiteral(": Catálogos › Almacenes, columna \"Cuenta contable\"");
+}
+
+QString tc::Producto(const QString& clave, const QString& nombre)
+{
+    return Nombrado(QStringLiteral("el producto"), clave, nombre) +
+           QStringLiteral(": Catálogos › Productos › Mantenimiento, campo \"Cuenta Contable Inventaros\"");
+}
+
+QString tc::Proveedor(const QString& clave, const QString& nombre)
+{
+    return Nombrado(QStringLiteral("el proveedor"), clave, nombre) +
+           QStringLiteral(": Catálogos › Proveedores › Mantenimiento, campo \"Cuenta Contable\"");
+}
+
+QString tc::CuentaIVA()
+{
+    return QStringLiteral("la cuenta del I.V.A. de la empresa: Datos Generales › Empresa › COMPORTAMIENTO, campo \"Cta "
+                          "I.V.A.:\"");
+}
+
+QString tc::LineaRequisicion(const QString& folio, const QString& producto)
+{
+    return QStringLiteral("la línea del producto %1 de la requisición %2: la cuenta de la línea viene de la solicitud o "
+                          "del destino de la requisición")
+        .arg(producto, folio);
+}
+
+QString tc::LineaOrden(const QString& folio, const QString& renglon)
+{
+    return QStringLiteral("la línea %1 de la orden de compra %2: la cuenta de la línea viene de la solicitud de la orden")
+        .arg(renglon, folio);
+}
+
+QString tc::CuentaCaja()
+{
+    return QStringLiteral("la cuenta de la caja pagadora de la empresa: Datos Generales › Empresa › PERSONALIZABLES › "
+                          "Caja pagadora, campo \"Cta. Caja\"");
+}
+
+QString tc::PagoCaja(const QString& referencia, const QString& beneficiario)
+{
+    return Nombrado(QStringLiteral("el documento"), referencia, beneficiario) +
+           QStringLiteral(" pagado en caja: la cuenta es la del proveedor al enviarlo a la caja pagadora");
+}
+
+std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+{
+    if (!gConexion) return std::nullopt;
+    QVariantList v{gEmpClave};
+    v << ValoresEntradasDelDia(dia, rango);
+    const QString listadas = documentos.isEmpty() ? QString()
+                                                  : QStringLiteral(" AND ") +
+                                                        CondicionEntradasListadas(gConexion->motor(), documentos, v);
+    return CuentasFaltantes(
+        kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
+            QStringLiteral(", q.Separa AS Separa, q.CuentaIVA AS CuentaIVA, COALESCE(c.PRO_Clave, o.PRO_Clave) AS "
+                           "Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
+                           "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS CtaProveedor, COALESCE(d.DEC_Subtotal, 0) AS "
+                           "Subtotal, COALESCE(d.DEC_Total, 0) AS Total ") +
+            OrigenEntradasDelDia() +
+            QStringLiteral(" CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "
+                           "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo "
+                           "LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = c.COC_Folio "
+                           "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = COALESCE(c.PRO_Clave, o.PRO_Clave) ") +
+            FiltroEntradasDelDia() + listadas + QStringLiteral(") ") + kInventarioFaltante +
+            QStringLiteral(" UNION ALL SELECT 3, CAST(Proveedor AS VARCHAR(30)), MAX(NombreProveedor) FROM l WHERE "
+                           "CtaProveedor = '' GROUP BY Proveedor "
+                           "UNION ALL SELECT 4, '', '' FROM l WHERE Separa = 1 AND CuentaIVA = '' GROUP BY Separa "
+                           "HAVING ROUND(SUM(Total - Subtotal), 4) <> 0"),
+        v);
+}
+
+std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+{
+    if (!gConexion) return std::nullopt;
+    QVariantList v{gEmpClave, gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
+    QString listadas;
+    if (!documentos.isEmpty()) {
+        std::vector<std::vector<qint64>> claves;
+        for (const QString& d : documentos)
+            claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1, 1).toLongLong(),
+                              d.section(QLatin1Char('-'), 2).toLongLong()});
+        listadas = QStringLiteral(" AND ") +
+                   sql::CondicionTuplasEnteras(gConexion->motor(),
+                                               {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"),
+                                                QStringLiteral("c.ALM_Clave")},
+                                               claves, v);
+    }
+    return CuentasFaltantes(
+        kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
+            QStringLiteral(", c.CRQ_Folio AS Folio, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS CtaLinea, "
+                           "COALESCE(d.DRQ_Importe, 0) AS Importe "
+                           "FROM INV_CuerpoRequisicion c JOIN INV_DetalleRequisicion d ON d.EMP_Clave = c.EMP_Clave "
+                           "AND d.FOR_Clave = c.FOR_Clave AND d.CRQ_Folio = c.CRQ_Folio AND d.ALM_Clave = c.ALM_Clave "
+                           "CROSS JOIN q LEFT JOIN INV_Almacen a ON a.ALM_Clave = d.ALM_Clave "
+                           "LEFT JOIN GEN_Producto pr ON pr.PRD_Codigo = d.PRD_Codigo "
+                           "WHERE c.EMP_Clave = ? AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? "
+                           "AND c.CRQ_Fecha < ? AND c.ALM_Clave BETWEEN ? AND ?") +
+            listadas + QStringLiteral(") ") + kInventarioFaltante +
+            QStringLiteral(" UNION ALL SELECT DISTINCT 5, CAST(Folio AS VARCHAR(30)), Producto FROM l WHERE CtaLinea = '' "
+                           "AND Importe <> 0"),
+        v);
+}
+
+}  // namespace provexa
