@@ -25,11 +25,12 @@ namespace provexa::pruebas::pantalla {
 
 class TecladoX {
 public:
-    // Tab, Enter, Esc and the arrows are written in the text as these characters.
+    // Tab, Enter, Esc, Down and Insert are written in the text as these characters.
     static constexpr char16_t kTab = u'\t';
     static constexpr char16_t kEnter = u'\r';
     static constexpr char16_t kEsc = u'\x1b';
     static constexpr char16_t kAbajo = u'\x02';
+    static constexpr char16_t kInsertar = u'\x03';
 
     static TecladoX& Uno()
     {
@@ -53,6 +54,7 @@ public:
             case kEnter: ks = 0xff0d; break;
             case kEsc: ks = 0xff1b; break;
             case kAbajo: ks = 0xff54; break;
+            case kInsertar: ks = 0xff63; break;
             default: ks = KeySym(c.unicode());
             }
             const KeyCode kc = aCodigo_(pantalla_, ks);

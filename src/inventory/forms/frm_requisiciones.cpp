@@ -527,7 +527,10 @@ void FrmRequisiciones::Muestra()
     btnPROCESAR->setEnabled(s.btnPROCESAR);
     // Save shows as the controller left it, "saving disabled" or a capture state's Save included.
     BtnBarra1->MuestraEstado(s.barra);
-    BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
+    // A new default button takes the focus to the toolbar; showing the same one again must not
+    // pull the focus from the field or grid the clerk is in (each refresh did, entering the
+    // lines among them).
+    if (BtnBarra1->btnDEFAULT() != s.barra.btnDEFAULT()) BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
 }
 
 void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)
