@@ -82,6 +82,23 @@ TEST_P(RequisicionEnPantalla, TrasUnCodigoQueNoExisteSeTecleaOtroCodigo)
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
+// From "Recibe" Tab goes on to the requesting area (directorate, then department), whose
+// directorate gives the major account its default, not past it.
+TEST_P(RequisicionEnPantalla, DeRecibeElTabVaAlArea)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    FrmRequisiciones forma(requisiciones::VarianteRequisicion::Estandar);
+    forma.resize(1200, 700);
+    Abre(&forma);
+    Clic(forma.stxtCES[3]);
+    ASSERT_EQ(Foco(), forma.stxtCES[3]);
+    TecleaAdelantado(QStringLiteral("JUAN PEREZ\t"));
+    EXPECT_EQ(Foco(), forma.txtClaveDire) << (Foco() ? Foco()->objectName().toStdString() : "-");
+    TecleaAdelantado(QStringLiteral("\t"));
+    EXPECT_EQ(Foco(), forma.txtClaveDepa) << (Foco() ? Foco()->objectName().toStdString() : "-");
+}
+
 PROVEXA_INSTANCIA_MOTORES(RequisicionEnPantalla);
 
 }  // namespace
