@@ -79,6 +79,7 @@ TEST_P(RequisicionEnPantalla, TrasUnCodigoQueNoExisteSeTecleaOtroCodigo)
     TecleaAdelantado(QStringLiteral("\r"));
     EXPECT_EQ(dtb->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("B2"));
     EXPECT_EQ(dtb->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("B2"));
+    Captura(&forma, QStringLiteral("requisicion_tras_codigo_inexistente"));
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
@@ -97,6 +98,7 @@ TEST_P(RequisicionEnPantalla, DeRecibeElTabVaAlArea)
     EXPECT_EQ(Foco(), forma.txtClaveDire) << (Foco() ? Foco()->objectName().toStdString() : "-");
     TecleaAdelantado(QStringLiteral("\t"));
     EXPECT_EQ(Foco(), forma.txtClaveDepa) << (Foco() ? Foco()->objectName().toStdString() : "-");
+    Captura(&forma, QStringLiteral("requisicion_tab_desde_recibe"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(RequisicionEnPantalla);
