@@ -1016,16 +1016,18 @@ bool ControladorCatalogo::TeclaEditor(int codigo)
         return true;
     }
     if (rejilla_.TextoEditor().isEmpty() && codigo != tecla::kSuprimir) {
+        // The cursor stays on the cell the message asks for, with the key kept: what the user
+        // types after answering it (often typed ahead, before the message shows) is that cell's.
         if ((codigo == tecla::kEnter || codigo == tecla::kDerecha) && c == 1 && Descripcion(f).isEmpty()) {
             AvisaDescripcionVacia();
-            rejilla_.PasoAtras();
+            omitirValidacion_ = false;
             vista_.FocoRejilla();
             return true;
         }
         if (const int p = ColPropia(c); (codigo == tecla::kEnter || codigo == tecla::kDerecha) && p >= 0 &&
                                         !m_.propias[p].mensajeVacia.isEmpty() && rejilla_.Celda(f, c).trimmed().isEmpty()) {
             AvisaPropiaVacia(p);
-            rejilla_.PasoAtras();
+            omitirValidacion_ = false;
             vista_.FocoRejilla();
             return true;
         }

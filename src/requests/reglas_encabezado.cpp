@@ -193,6 +193,17 @@ EfectoEncabezado ReglasEncabezado::ValidaDireccion(int32_t clave) const
 EfectoEncabezado ReglasEncabezado::CambiaDireccion(int32_t clave)
 {
     EncabezadoSolicitud& e = ctl_.encabezado;
+    if (clave != e.direccion) {
+        // The ledger account held is the previous direction's default (or none): the new
+        // direction's replaces it when the field is left.
+        cuentaReemplazable_ = e.cuentaMayor < 1;
+        if (!cuentaReemplazable_ && e.direccion > 0) {
+            const RecordsetRef rs = LeeConReintento(
+                con_, QStringLiteral("SELECT DYD_CuentaMayor FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
+                {e.direccion});
+            cuentaReemplazable_ = rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) == e.cuentaMayor;
+        }
+    }
     e.direccion = clave;
     e.subdireccion = 0;
     e.etiquetaSubDire.clear();
@@ -237,7 +248,12 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
         if (NuloALargo(depas->Campo(0)) == 0)
             Mensaje(textos::cabecera::kSinDepartamentos.arg(e.direccion), Icono::Informacion,
                     textos::cabecera::kTituloERROR);
-        if (config_.cuentaMayor) {
+        // The direction's ledger account is a default: it fills an empty header or replaces the
+        // one the previous direction gave, never one the clerk typed; the name beside it is
+        // looked up again for the account put there.
+        const bool reemplaza = e.cuentaMayor < 1 || cuentaReemplazable_;
+        cuentaReemplazable_ = false;
+        if (config_.cuentaMayor && reemplaza) {
             const int32_t anterior = e.cuentaMayor;
             e.cuentaMayor = cuentaDireccion;
             // A new ledger account from the direction is checked as if typed, except for the
@@ -246,6 +262,7 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
             if (config_.enlaceContable && !config_.nombreEmpresa.contains(kEmpresaSinRevisionCuenta) &&
                 e.cuentaMayor != anterior)
                 ef = CambiaCuentaMayor(e.cuentaMayor);
+            if (e.cuentaMayor != anterior) nombradaCuenta_.reset();
         }
     }
     const RecordsetRef sub =

@@ -180,6 +180,9 @@ private:
     // The keys the names were last looked up for.
     std::optional<int32_t> nombradoAlmacen_, nombradoProveedor_, nombradoAgrupador_, nombradaCuenta_,
         nombradaDireccion_;
+    // The direction changed while the header held the previous direction's ledger account (its
+    // default, not one typed): leaving the direction puts the new one's there.
+    bool cuentaReemplazable_ = false;
     // The request and cost centre the last cost-centre notice was about (told once).
     QString avisoCentro_;
     // The stored situation of the request loaded, with its date and time.

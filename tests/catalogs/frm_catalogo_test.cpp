@@ -271,8 +271,9 @@ protected:
     QStringList cajas;
 };
 
-// After the empty-description message the keys are back in the grid, on the key cell the
-// cursor went back to, and the cell shows it; letters the key cannot take are told, not lost.
+// After the empty-description message the keys are back in the grid, on the description cell
+// the message asks for, with the key kept, and the cell shows it; letters the key cannot take
+// are told, not lost.
 TEST_P(FormaCatalogoEnPantalla, TrasUnMensajeLaRejillaTieneElTecladoYMuestraSuCelda)
 {
     const MiembroCatalogo m = MiembroTipoImpuesto();
@@ -285,15 +286,14 @@ TEST_P(FormaCatalogoEnPantalla, TrasUnMensajeLaRejillaTieneElTecladoYMuestraSuCe
     ASSERT_TRUE(dtb);
     MuestraSuCelda(dtb, 0, 0);
 
+    Teclea({QStringLiteral("I")});
+    EXPECT_EQ(ayuda, QStringLiteral("La clave sólo admite números: «I» no se escribe."));
     ContestaConEnter();
     Teclea({QStringLiteral("1"), QStringLiteral("\r"), QStringLiteral("\r")});
     EXPECT_EQ(cajas, QStringList{QStringLiteral("Debe teclear descripción, verifique...")});
-    MuestraSuCelda(dtb, 0, 0);
+    MuestraSuCelda(dtb, 0, 1);
 
-    Teclea({QStringLiteral("I")});
-    EXPECT_EQ(ayuda, QStringLiteral("La clave sólo admite números: «I» no se escribe."));
-    Teclea({QStringLiteral("\r"), QStringLiteral("IVA 16"), QStringLiteral("\r"), QStringLiteral("16"),
-            QStringLiteral("\r")});
+    Teclea({QStringLiteral("IVA 16"), QStringLiteral("\r"), QStringLiteral("16"), QStringLiteral("\r")});
     EXPECT_EQ(Tabla(m), QStringList{QStringLiteral("1|IVA 16|16|1")});
     EXPECT_EQ(cajas.size(), 1);
 }

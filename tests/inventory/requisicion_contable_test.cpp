@@ -109,6 +109,35 @@ TEST_P(ContableRq, CuentaDeMayorPorSuPrimerNivel)
     EXPECT_EQ(ctl->primerNivelCuenta.toStdString(), "0051");
 }
 
+// The directorate's major account is a default: another directorate replaces it, an account
+// typed stays whichever directorate is left afterwards, and the name shown is always the
+// account's.
+TEST_P(ContableRq, LaCuentaDeLaDireccionEsUnaPropuestaYSuNombreLaSigue)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                   "('5100', 'SERVICIOS GENERALES', '', 'N', 'D', 1, 0), "
+                                   "('5200', 'MOBILIARIO', '', 'N', 'D', 1, 0)"));
+    Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, DYD_CuentaMayor) "
+                           "VALUES (14, 0, 'COMPRAS', 5100)"));
+    auto c = NuevoContable(VarianteRequisicion::Estandar);
+    auto cuenta = [&] { return (c->enc.cuentaMayor + QLatin1Char(' ') + c->enc.nombreCuentas).toStdString(); };
+    ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("12")));
+    c->SaleDireccion();
+    EXPECT_EQ(cuenta(), "5101 MATERIALES Y SUMINISTROS");
+    EXPECT_EQ(c->primerNivelCuenta.toStdString(), "5101");
+    ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("14")));
+    c->SaleDireccion();
+    EXPECT_EQ(cuenta(), "5100 SERVICIOS GENERALES");
+    ASSERT_TRUE(c->ValidaCuentaMayor(QStringLiteral("5200")));
+    ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("14")));
+    c->SaleDireccion();
+    EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
+    ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("12")));
+    c->SaleDireccion();
+    EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
+    EXPECT_EQ(c->primerNivelCuenta.toStdString(), "5200");
+}
+
 TEST_P(ContableRq, CajasDeCentroDeCosto)
 {
     struct Caso {

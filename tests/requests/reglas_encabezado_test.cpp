@@ -209,6 +209,33 @@ TEST_P(CabeceraSolicitud, SoloUnaCuentaDeMayorNuevaDeLaDireccionTocaLasLineas)
     }
 }
 
+// The direction's ledger account is a default: another direction replaces it, an account typed
+// stays whichever direction is left afterwards, and the name shown is always the account's.
+TEST_P(CabeceraSolicitud, LaCuentaDeLaDireccionEsUnaPropuestaYSuNombreLaSigue)
+{
+    EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                   "('5200', 'MOBILIARIO', '', 'N', 'D', 1, 0)"));
+    ReglasEncabezado r = Reglas();
+    auto cuenta = [&] {
+        r.ActualizaNombres();
+        return QStringLiteral("%1 %2").arg(ctl->encabezado.cuentaMayor).arg(r.estado.nombreCuenta).toStdString();
+    };
+    r.CambiaDireccion(3);
+    r.SaleDireccion();
+    EXPECT_EQ(cuenta(), "5101 MATERIALES Y SUMINISTROS");
+    r.CambiaDireccion(4);
+    r.SaleDireccion();
+    EXPECT_EQ(cuenta(), "2101 PROVEEDORES");
+    ASSERT_FALSE(r.ValidaCuentaMayor(QStringLiteral("5200")).rechaza);
+    r.CambiaCuentaMayor(5200);
+    EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
+    r.SaleDireccion();
+    EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
+    r.CambiaDireccion(3);
+    r.SaleDireccion();
+    EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
+}
+
 TEST_P(CabeceraSolicitud, LaSubdireccionMuestraNombreYTitular)
 {
     ReglasEncabezado r = Reglas();

@@ -68,21 +68,35 @@ public:
         const bool aceptada = forma_->ValidaEdicion(i.row(), i.column(), texto);
         if (aceptada) modelo->setData(i, texto);
         tomando_ = false;
+        rechazada_ = !aceptada;
         if (aceptada) forma_->DespuesDeEditar(i.row(), i.column());
     }
 
+    // Enter and Tab take the text and move on before the next key is read: a clerk types the
+    // next cell's text without waiting, and each key must land in the cell it was typed for.
+    // A refused text ends the edit where it was (the cell keeps what it held): what is typed
+    // after the message goes into that cell again.
     bool eventFilter(QObject* o, QEvent* e) override
     {
         auto* editor = qobject_cast<QWidget*>(o);
         if (editor && e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+            if (enter || k == Qt::Key_Tab || k == Qt::Key_Backtab) {
                 QPointer<MantDirecDepa> forma = forma_;
-                QTimer::singleShot(0, forma_, [forma] {
-                    if (forma) forma->SiguienteCelda(MantDirecDepa::kUltimaColumna);
-                });
+                rechazada_ = false;
+                emit commitData(editor);
+                if (!forma) return true;
+                if (rechazada_) {
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    forma->FG->setFocus();
+                } else if (enter) {
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    forma->SiguienteCelda(MantDirecDepa::kUltimaColumna);
+                } else {
+                    emit closeEditor(editor, k == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                              : QAbstractItemDelegate::EditPreviousItem);
+                }
                 return true;
             }
         }
@@ -92,6 +106,7 @@ public:
 private:
     MantDirecDepa* forma_;
     mutable bool tomando_ = false;
+    mutable bool rechazada_ = false;
 };
 
 }  // namespace
@@ -478,7 +493,9 @@ void MantDirecDepa::HabilitaBarra(bool habilitar)
     BtnBarra1->setUpSIGUIENTE(habilitar);
     BtnBarra1->setUpFIN(habilitar);
     BtnBarra1->setUpOTRO(habilitar);
-    BtnBarra1->setUpCERRAR(habilitar);
+    // Salir always lets the window go: a row left without its responsible is not stored, and
+    // the clerk is never shut in the window.
+    BtnBarra1->setUpCERRAR(true);
     BtnBarra1->setUpGUARDAR(habilitar);
 }
 
@@ -677,6 +694,11 @@ void MantDirecDepa::CeldaCambiada(int fila, int columna)
         }
         Graba();
         return;
+    case 3:
+        // The function of a stored department is stored as typed, as its other cells are: left
+        // to the next save, it was lost when the clerk went on to another directorate.
+        if (fila < cuenta_ && !nueva) Graba();
+        return;
     default: return;
     }
 }
@@ -759,6 +781,9 @@ bool MantDirecDepa::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (k == Qt::Key_Escape) {
+            // Esc gives back the toolbar a row without its responsible locked: the row stays
+            // unstored, beyond the count, until its responsible is typed.
+            if (!BtnBarra1->upALTA()) HabilitaBarra(true);
             if (columna > 0) FG->setCurrentCell(fila, columna - 1);
             else if (fila > 0) FG->setCurrentCell(fila - 1, kUltimaColumna);
             FG->setFocus();

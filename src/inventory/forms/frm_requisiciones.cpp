@@ -266,6 +266,12 @@ void FrmRequisiciones::Construye()
         t->setVisible(cajasVisibles);
         t->setEnabled(cajasVisibles);
     }
+    // Tab goes from "Recibe" through the requesting area in the order its fields depend on one
+    // another, then to the lines.
+    QList<QWidget*> orden = {stxtCES[3], txtClaveDire, txtClaveDepa, txtCuentaMAYOR};
+    for (sText* t : txtCentrodeCostos) orden << t;
+    orden << txtReferencia << txtOrdenCompra << Lineas;
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 void FrmRequisiciones::Conecta()
@@ -295,10 +301,13 @@ void FrmRequisiciones::Conecta()
                 [this, i](const QVariant& v, bool* c) { ValidaClave(i, v, c); });
     connect(stxtCES[0], &sText::Modificado, this, [this] { ctl_->CambiaTipoMovimiento(); });
     for (int i : {1, 2}) connect(stxtCES[size_t(i)], &sText::Modificado, this, [this] { ctl_->MarcaEdicion(); });
+    // "Recibe" leads on to the requesting area, whose directorate gives the major account its
+    // default: going straight to the major account skipped the area and left it to overwrite
+    // the account typed.
     connect(stxtCES[3], &sText::Modificado, this, [this] {
         ctl_->enc.observaciones = stxtCES[3]->text();
         ctl_->MarcaEdicion();
-        Enfoca(FocoRequisicion::CuentaMayor);
+        Enfoca(FocoRequisicion::Direccion);
     });
     connect(stxtCES[6], &sText::Validar, this, [this](const QVariant& v, bool* c) {
         if (!ctl_->ValidaFolio(QString::number(qint64(v.toDouble())))) *c = true;
@@ -518,7 +527,10 @@ void FrmRequisiciones::Muestra()
     btnPROCESAR->setEnabled(s.btnPROCESAR);
     // Save shows as the controller left it, "saving disabled" or a capture state's Save included.
     BtnBarra1->MuestraEstado(s.barra);
-    BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
+    // A new default button takes the focus to the toolbar; showing the same one again must not
+    // pull the focus from the field or grid the clerk is in (each refresh did, entering the
+    // lines among them).
+    if (BtnBarra1->btnDEFAULT() != s.barra.btnDEFAULT()) BtnBarra1->setBtnDEFAULT(s.barra.btnDEFAULT());
 }
 
 void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)

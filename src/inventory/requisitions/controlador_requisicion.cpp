@@ -508,6 +508,12 @@ bool ControladorRequisicion::ValidaDireccion(const QString& tecleado)
         return false;
     }
     if (tecleado.trimmed() == enc.direccion.trimmed()) return true;
+    // The major account held is the previous directorate's default (or none): the new
+    // directorate's replaces it when the field is left.
+    cuentaReemplazable_ = ValorNumerico(enc.cuentaMayor) < 1;
+    if (!cuentaReemplazable_ && ValorNumerico(enc.direccion) > 0)
+        if (const auto d = LeeDireccion(con_, ValorNumerico(enc.direccion)); d && *d)
+            cuentaReemplazable_ = ValorNumerico(enc.cuentaMayor) == (*d)->cuentaMayor;
     VaciaRenglones();
     enc.direccion = tecleado.trimmed();
     enc.departamento.clear();
@@ -519,12 +525,24 @@ bool ControladorRequisicion::ValidaDireccion(const QString& tecleado)
 void ControladorRequisicion::SaleDireccion()
 {
     const int32_t direccion = ValorNumerico(enc.direccion);
+    const bool reemplaza = cuentaReemplazable_;
+    cuentaReemplazable_ = false;
     if (direccion > 0) {
         const auto d = LeeDireccion(con_, direccion);
         if (d && *d) {
             enc.nombreDireccion = (*d)->nombre;
-            enc.cuentaMayor = QString::number((*d)->cuentaMayor);
-            primerNivelCuenta = RellenaCeros(enc.cuentaMayor, AnchoPrimerNivel());
+            // The directorate's major account is a default: it fills an empty header or replaces
+            // the one the previous directorate gave, never one the clerk typed, and its name
+            // shows beside it.
+            if (ValorNumerico(enc.cuentaMayor) < 1 || reemplaza) {
+                enc.cuentaMayor = QString::number((*d)->cuentaMayor);
+                primerNivelCuenta = RellenaCeros(enc.cuentaMayor, AnchoPrimerNivel());
+                enc.nombreCuentas.clear();
+                if (config.enlaceContable && (*d)->cuentaMayor > 0) {
+                    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(enc.cuentaMayor, AnchoPrimerNivel());
+                    if (r.tipo == ResultadoCuentaMayor::Tipo::Registrada) enc.nombreCuentas = r.nombre;
+                }
+            }
         }
     }
     estado.departamentoHabilitado = true;

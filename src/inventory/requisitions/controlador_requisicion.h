@@ -222,6 +222,9 @@ private:
     stock::EncabezadoStock vistaEncabezado_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;
     bool cargada_ = false;  // the window shows a stored requisition
+    // The directorate changed while the header held the previous one's major account (its
+    // default, not one typed): leaving the directorate puts the new one's there.
+    bool cuentaReemplazable_ = false;
 };
 
 namespace textos {

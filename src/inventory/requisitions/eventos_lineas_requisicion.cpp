@@ -169,6 +169,9 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
         } else {
             Mensaje(textos::kProductoNoExisteRq, Icono::Critico, textos::kTituloError);
         }
+        // The refused code is not kept in the editor: the digits typed after the message start
+        // a new code instead of being added to the wrong one.
+        r.AbandonaEdicion();
         return Validacion::Rechaza;
     }
     if (extendida) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -65,12 +66,36 @@ private:
     QPointer<QWidget> ventana_;
 };
 
+// A box appears while the user may still be typing what he meant for the window: a blank
+// would press the button that has the focus and a letter the button it names ("S" for "Sí"),
+// answering a question nobody read. While the box shows, such keys are dropped; it is answered
+// with Enter (its default or focused button), Esc, Alt and the button's letter, or the mouse.
+class SoloRespuestasDeliberadas : public QObject {
+public:
+    explicit SoloRespuestasDeliberadas(QMessageBox* caja) : caja_(caja) { qApp->installEventFilter(this); }
+    ~SoloRespuestasDeliberadas() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || (w != caja_ && !caja_->isAncestorOf(w))) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+        return k->key() == Qt::Key_Space || (!k->text().isEmpty() && k->text().at(0).isPrint());
+    }
+
+private:
+    QMessageBox* caja_;
+};
+
 }  // namespace
 
 Respuesta DialogosQt::Muestra(const MensajeCaja& m)
 {
     const DevuelveActivacion devuelve;
     QMessageBox caja(IconoDe(m.icono), m.titulo, m.texto, QMessageBox::NoButton, devuelve.Ventana());
+    const SoloRespuestasDeliberadas deliberadas(&caja);
     const auto botones = BotonesDe(m.botones);
     std::vector<QPushButton*> creados;
     for (const auto& b : botones) creados.push_back(caja.addButton(b.texto, b.rol));
