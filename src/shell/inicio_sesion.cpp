@@ -11,7 +11,9 @@
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
+#include "platform/programa/bloqueo_archivo.h"
 #include "platform/sql/procedimientos.h"
+#include "shell/actualizacion_bd.h"
 #include "shell/claves_maestras.h"
 #include "shell/usuarios.h"
 
@@ -78,6 +80,13 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
                            sql::hresult::kFallaNoEspecificada);
         return false;
     }
+    // An embedded database being rebuilt by another workstation's update is not entered: what
+    // was saved in it meanwhile would not reach the rebuilt one. (A server refuses by itself.)
+    if (datos.motor == sql::Motor::SQLite && BloqueoArchivo::Ocupado(ArchivoAvisoActualizacion(datos.archivo))) {
+        con->RegistraError(nativo::kBaseDatosEnActualizacion, QStringLiteral("La base de datos se está actualizando."),
+                           sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
     return con->Abre();
 }
 
@@ -110,6 +119,10 @@ FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
                         QStringLiteral(" no existe o no tiene registrada a dicha empresa. Verifique..."),
                     Icono::Critico, textos::kTituloErrorAcceso);
             return FinPaso::Selector;
+        case nativo::kBaseDatosEnActualizacion:
+            Mensaje(textos::kBaseEnActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+            return FinPaso::Login;
         case nativo::kAccesoDenegado:
             Mensaje(QStringLiteral("El usuario y/o contraseña especificados para el servidor con nombre ") + servidor +
                         QStringLiteral(" no existen o son Incorrectos. Imposible terminar la operación, favor de "
