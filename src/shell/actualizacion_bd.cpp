@@ -472,8 +472,7 @@ bool PermiteConexiones(Conexion& servidor, const QString& base, bool permite, Re
 
 // Keeps every new connection out of the company's database (whatever it holds at the time)
 // from its making until its end, on every way out of the run. A program that dies meanwhile
-// leaves the database shut: the administrator opens it with ALTER DATABASE ... ALLOW_CONNECTIONS
-// true.
+// leaves the database shut; the next login opens it (ReabreBaseDeActualizacionInterrumpida).
 class CierreEntradasPG {
 public:
     CierreEntradasPG(Conexion& servidor, const QString& base, RegistroErrores& errores)
@@ -527,6 +526,17 @@ bool IntercambiaNombres(Conexion& servidor, const QString& de, const QString& a,
     }
 }
 
+// Takes, for the session of `servidor`, the lock that marks an update of database `nombre` in
+// progress; `tomado` false when another session holds it. False when it could not be asked.
+bool TomaTurnoActualizacion(Conexion& servidor, const QString& nombre, bool& tomado)
+{
+    const sql::RecordsetRef rs = servidor.Ejecuta(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"),
+                                                  {QStringLiteral("provexa-actualizacion:") + nombre});
+    if (!rs || rs->EOF_()) return false;
+    tomado = rs->Campo(0).toBool();
+    return true;
+}
+
 ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
                                RegistroErrores& errores)
 {
@@ -543,6 +553,18 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
     Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
     if (!servidor.Abre()) {
         errores.Agrega(QStringLiteral("postgres"), servidor);
+        return r;
+    }
+    // Held by this session until the run ends, however it ends: another workstation's update
+    // of the same database waits its turn, and a login that finds the database shut can tell
+    // a run going on from one that died.
+    bool propia = false;
+    if (!TomaTurnoActualizacion(servidor, nombre, propia)) {
+        errores.Agrega(QStringLiteral("pg_try_advisory_lock"), servidor);
+        return r;
+    }
+    if (!propia) {
+        r.estado = EstadoActualizacion::UsuariosConectados;
         return r;
     }
     ConexionRef vieja;
@@ -693,6 +715,24 @@ QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDate
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c + base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
            momento.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Bak");
+}
+
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
+{
+    if (datos.motor != sql::Motor::PostgreSQL || !NombreBaseValido(datos.base)) return false;
+    sql::DatosConexion d = datos;
+    d.base = QStringLiteral("postgres");
+    Conexion servidor(d);
+    bool libre = false;
+    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return false;
+    RegistroErrores errores;
+    const bool abierta = PermiteConexiones(servidor, datos.base, true, errores);
+    servidor.Cierra();
+    if (abierta)
+        EscribeLog(QStringLiteral("La base de datos %1 quedó cerrada a las conexiones por una actualización que no terminó; "
+                                  "se abrió de nuevo.")
+                       .arg(datos.base));
+    return abierta;
 }
 
 QString ArchivoAvisoActualizacion(const QString& archivoBase) { return archivoBase + QStringLiteral(".actualizando"); }

@@ -40,6 +40,10 @@ bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString&
 // connections instead).
 QString ArchivoAvisoActualizacion(const QString& archivoBase);
 
+// A PostgreSQL database found shut to new connections while no update of it runs (the program
+// that shut it died during the run) is opened again, and the log says so. True when it was.
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
+
 // A database name up to its first "#" (older copies carried a time stamp after it).
 QString NombreBaseSinFecha(const QString& nombre);
 // The longest database name PostgreSQL keeps.

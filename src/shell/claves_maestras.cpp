@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <pwd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,8 +42,8 @@ QString TextoComprobado(const QString& clave, const QString& valor)
 // Who ran the command, for the log: the system's user.
 QString UsuarioDelSistema()
 {
+    if (const passwd* p = ::getpwuid(::geteuid()); p && p->pw_name && *p->pw_name) return QString::fromLocal8Bit(p->pw_name);
     QString u = qEnvironmentVariable("USER");
-    if (u.isEmpty()) u = qEnvironmentVariable("LOGNAME");
     return u.isEmpty() ? QStringLiteral("desconocido") : u;
 }
 

@@ -87,7 +87,10 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
                            sql::hresult::kFallaNoEspecificada);
         return false;
     }
-    return con->Abre();
+    if (con->Abre()) return true;
+    // Shut by an update that did not end: opened again and entered.
+    const bool cerrada = !con->Errors().isEmpty() && con->Errors().constFirst().nativo == nativo::kBaseDatosEnActualizacion;
+    return cerrada && ReabreBaseDeActualizacionInterrumpida(datos) && con->Abre();
 }
 
 FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)

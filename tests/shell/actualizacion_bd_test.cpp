@@ -420,6 +420,39 @@ TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
     otra->Cierra();
 }
 
+TEST_P(ActualizacionBD, UnaBaseQueDejoCerradaUnaActualizacionInterrumpidaSeAbreAlEntrar)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database is not shut: its lock goes with the process";
+    CierraYEsperaSesion();
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_TRUE(admin);
+    const auto permite = [&] {
+        const auto rs = admin->Ejecuta(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = ?"), {baseEmpresa});
+        return rs && !rs->EOF_() && rs->Campo(0).toBool();
+    };
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(baseEmpresa)), 0);
+
+    // While an update runs (its session holds the turn), a login is turned away and told why.
+    const auto turno = admin->Ejecuta(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"),
+                                      {QStringLiteral("provexa-actualizacion:") + baseEmpresa});
+    ASSERT_TRUE(turno);
+    ConexionRef otra;
+    EXPECT_FALSE(AbreConexionEmpresa(*empresa, otra));
+    ASSERT_FALSE(otra->Errors().isEmpty());
+    EXPECT_EQ(otra->Errors().constFirst().nativo, sql::nativo::kBaseDatosEnActualizacion);
+    EXPECT_EQ(ReaccionaFallaConexion(*otra, *empresa), FinPaso::Login);
+    EXPECT_EQ(dialogos->Textos(),
+              QStringList{textos::kBaseEnActualizacion.arg(empresa->NombreBD.trimmed(), empresa->NombreCorto.trimmed())});
+    EXPECT_FALSE(permite());
+
+    // The program that shut it died: nobody holds the turn, and the next login opens it again.
+    ASSERT_TRUE(admin->Ejecuta(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"),
+                               {QStringLiteral("provexa-actualizacion:") + baseEmpresa}));
+    EXPECT_TRUE(AbreConexionEmpresa(*empresa, otra)) << otra->DescripcionError().toStdString();
+    otra->Cierra();
+    EXPECT_TRUE(permite());
+}
+
 // A workstation that comes while the update runs (its user said No to the update, or it has
 // the older release) must not save anything the rebuilt database would lack.
 TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGraba)
