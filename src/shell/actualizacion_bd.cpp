@@ -17,9 +17,11 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
+#include "platform/programa/bloqueo_archivo.h"
 #include "platform/programa/carpeta.h"
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
+#include "platform/sql/bloqueos.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/estadisticas.h"
 #include "platform/sql/sesiones_servidor.h"
@@ -348,6 +350,14 @@ void CierraConexionesPropias()
 
 // ---- SQLite ----
 
+// The change counter of the database file as `con` sees it: it moves whenever another
+// connection commits into the file. -1 when it could not be read.
+long long VersionDatos(Conexion& con)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("PRAGMA data_version"));
+    return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
+}
+
 ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
                                    RegistroErrores& errores)
 {
@@ -363,6 +373,16 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
         errores.Agrega(archivo, *vieja);
         return r;
     }
+    // Other workstations stay out for the whole run: their login finds the lock file held. The
+    // copy itself holds the old file's write lock while it reads, so another program's save
+    // waits (and is refused with its message); one saved at any other moment moves the file's
+    // change counter, and the old file is then kept as it is.
+    const BloqueoArchivo aviso(ArchivoAvisoActualizacion(archivo));
+    if (!aviso.Tomado()) {
+        r.estado = EstadoActualizacion::UsuariosConectados;
+        vieja->Cierra();
+        return r;
+    }
     bool ok = false;
     if (HayOtrosConectados(*vieja, ok) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
@@ -370,6 +390,7 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
         vieja->Cierra();
         return r;
     }
+    const long long version = VersionDatos(*vieja);
     // The backup: a consistent copy of the old file, whatever its journal holds.
     QString carpeta = CarpetaRespaldo(*vieja);
     r.respaldo = ArchivoRespaldo(carpeta, base, momento);
@@ -391,11 +412,16 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     ok = nueva->Abre() && PreparaBaseNueva(*vieja, *nueva, guion, errores, avance);
     if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
     nueva->Cierra();
+    // Anything saved into the old file since the check would not be in the copy.
+    if (ok && (version < 0 || VersionDatos(*vieja) != version)) {
+        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
+        ok = false;
+    }
     vieja->Cierra();
     // The swap: the rebuilt file takes the old one's name in one step. A journal of the old
     // file still there means another program holds it: nothing is replaced then.
     if (ok && (QFile::exists(archivo + QStringLiteral("-wal")) || QFile::exists(copia + QStringLiteral("-wal")))) {
-        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, QStringLiteral("La base de datos está en uso."));
+        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
         ok = false;
     }
     if (ok && std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(archivo).constData()) != 0) {
@@ -436,12 +462,79 @@ bool SentenciaServidor(Conexion& servidor, const QString& sentencia, RegistroErr
 
 QString Identificador(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
 
+bool PermiteConexiones(Conexion& servidor, const QString& base, bool permite, RegistroErrores& errores)
+{
+    return SentenciaServidor(servidor,
+                             QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                                 .arg(Identificador(base), permite ? QStringLiteral("true") : QStringLiteral("false")),
+                             errores, false);
+}
+
+// Keeps every new connection out of the company's database (whatever it holds at the time)
+// from its making until its end, on every way out of the run. A program that dies meanwhile
+// leaves the database shut; the next login opens it (ReabreBaseDeActualizacionInterrumpida).
+class CierreEntradasPG {
+public:
+    CierreEntradasPG(Conexion& servidor, const QString& base, RegistroErrores& errores)
+        : servidor_(servidor), base_(base), errores_(errores)
+    {
+        cerrada_ = PermiteConexiones(servidor_, base_, false, errores_);
+    }
+    ~CierreEntradasPG()
+    {
+        if (cerrada_ && !PermiteConexiones(servidor_, base_, true, errores_))
+            EscribeLog(QStringLiteral("La base de datos %1 quedó sin admitir conexiones tras la actualización.").arg(base_));
+    }
+    CierreEntradasPG(const CierreEntradasPG&) = delete;
+    CierreEntradasPG& operator=(const CierreEntradasPG&) = delete;
+    explicit operator bool() const { return cerrada_; }
+
+private:
+    Conexion& servidor_;
+    QString base_;
+    RegistroErrores& errores_;
+    bool cerrada_ = false;
+};
+
 bool RespaldaPG(const CEmpresa& e, const QString& base, const QString& archivo, RegistroErrores& errores)
 {
     QString error;
     if (sql::RespaldaBD(DatosServidor(e, base), archivo, &error)) return true;
     errores.Agrega(QStringLiteral("pg_dump ") + base, 0, error);
     return false;
+}
+
+// Renames `de` to `a` and `segunda` to `de` in one transaction: the server commits both or
+// neither, so the company's name always names one whole database.
+bool IntercambiaNombres(Conexion& servidor, const QString& de, const QString& a, const QString& segunda,
+                        RegistroErrores& errores)
+{
+    const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
+    for (int intento = 0;; ++intento) {
+        sql::Transaccion t(servidor);
+        bool ok = t && servidor.EjecutaCambio(renombra.arg(Identificador(de), Identificador(a))) >= 0 &&
+                  servidor.EjecutaCambio(renombra.arg(Identificador(segunda), Identificador(de))) >= 0 && t.Confirma();
+        if (ok) return true;
+        const QList<sql::ErrorBD> fallas = t.Errores().isEmpty() ? servidor.Errors() : t.Errores();
+        t.Deshace();
+        const bool enUso = !fallas.isEmpty() && fallas.constFirst().nativo == sql::nativo::kBaseDatosEnUso;
+        if (!enUso || intento + 1 >= kMaxReintentos) {
+            errores.Agrega(renombra.arg(Identificador(de), Identificador(a)), servidor);
+            return false;
+        }
+        QThread::msleep(300);
+    }
+}
+
+// Takes, for the session of `servidor`, the lock that marks an update of database `nombre` in
+// progress; `tomado` false when another session holds it. False when it could not be asked.
+bool TomaTurnoActualizacion(Conexion& servidor, const QString& nombre, bool& tomado)
+{
+    const sql::RecordsetRef rs = servidor.Ejecuta(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"),
+                                                  {QStringLiteral("provexa-actualizacion:") + nombre});
+    if (!rs || rs->EOF_()) return false;
+    tomado = rs->Campo(0).toBool();
+    return true;
 }
 
 ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
@@ -457,9 +550,35 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         errores.Agrega(nombre, 0, QStringLiteral("Nombre de base de datos no válido."));
         return r;
     }
+    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
+    if (!servidor.Abre()) {
+        errores.Agrega(QStringLiteral("postgres"), servidor);
+        return r;
+    }
+    // Held by this session until the run ends, however it ends: another workstation's update
+    // of the same database waits its turn, and a login that finds the database shut can tell
+    // a run going on from one that died.
+    bool propia = false;
+    if (!TomaTurnoActualizacion(servidor, nombre, propia)) {
+        errores.Agrega(QStringLiteral("pg_try_advisory_lock"), servidor);
+        return r;
+    }
+    if (!propia) {
+        r.estado = EstadoActualizacion::UsuariosConectados;
+        return r;
+    }
     ConexionRef vieja;
     if (!AbreConexionEmpresa(e, vieja)) {
         errores.Agrega(nombre, *vieja);
+        return r;
+    }
+    // From here to the end no workstation enters: one that logs in meanwhile is told why, and
+    // nothing can be saved into the old database after its rows were read. The sessions already
+    // there are looked for once the door is shut, so none slips in between.
+    const CierreEntradasPG cierre(servidor, nombre, errores);
+    if (!cierre) {
+        errores.Agrega(nombre, 0, textos::kSinBloqueoEntradas);
+        vieja->Cierra();
         return r;
     }
     bool ok = false;
@@ -470,12 +589,6 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         return r;
     }
     const QString carpeta = CarpetaRespaldo(*vieja);
-    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
-    if (!servidor.Abre()) {
-        errores.Agrega(QStringLiteral("postgres"), servidor);
-        vieja->Cierra();
-        return r;
-    }
     Avanza(avance, 5, QStringLiteral("Base de datos..."));
     if (!SentenciaServidor(servidor, SentenciaCreaBasePG(copia), errores, false)) {
         vieja->Cierra();
@@ -485,37 +598,47 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         Conexion nueva(DatosServidor(e, copia));
         ok = nueva.Abre();
         if (!ok) errores.Agrega(copia, nueva);
+        // Every table is read as of one moment, so a document's lines meet the state of its own
+        // header.
+        sql::Transaccion lectura(*vieja);
+        ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
+        if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
         ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        lectura.Deshace();
         nueva.Cierra();
     }
+    // Nobody should have got in; a session found now would be left on a database about to go.
+    bool preguntado = false;
+    if (ok && (HayOtrosConectados(*vieja, preguntado) || !preguntado)) {
+        errores.Agrega(nombre, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
+        ok = false;
+    }
     vieja->Cierra();
-    // The backup of the old database, before anything replaces it.
+    // The swap: the rebuilt database takes the name (still shut, like the old one) and the old
+    // one steps aside, in one transaction.
+    ok = ok && PermiteConexiones(servidor, copia, false, errores) && IntercambiaNombres(servidor, nombre, apartada, copia, errores);
+    if (!ok) {
+        SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
+        return r;
+    }
+    // The backup of the old database, under the name nobody else knows. Without it the old
+    // database takes its name back and the rebuilt one goes.
+    ok = PermiteConexiones(servidor, apartada, true, errores);
     if (ok) {
         r.respaldo = ArchivoRespaldo(carpeta, base, momento);
-        if (!QFileInfo(carpeta).isDir() || !RespaldaPG(e, nombre, r.respaldo, errores)) {
+        if (!QFileInfo(carpeta).isDir() || !RespaldaPG(e, apartada, r.respaldo, errores)) {
             Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
                     Icono::Informacion, textos::kTituloAcceso);
             r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
-            ok = RespaldaPG(e, nombre, r.respaldo, errores);
-            if (!ok) r.respaldo.clear();
+            ok = RespaldaPG(e, apartada, r.respaldo, errores);
         }
     }
-    // The swap: the old database is set aside, the new one takes its name, then the old one is
-    // dropped (its backup is written).
-    if (ok)
-        ok = SentenciaServidor(servidor,
-                               QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(nombre), Identificador(apartada)),
-                               errores, true);
-    if (ok &&
-        !SentenciaServidor(servidor, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(copia), Identificador(nombre)),
-                           errores, true)) {
-        SentenciaServidor(servidor,
-                          QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identificador(apartada), Identificador(nombre)),
-                          errores, true);
-        ok = false;
-    }
     if (!ok) {
-        SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
+        r.respaldo.clear();
+        if (IntercambiaNombres(servidor, nombre, copia, apartada, errores))
+            SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
+        else
+            EscribeLog(QStringLiteral("La base de datos anterior quedó como %1.").arg(apartada));
         return r;
     }
     // A drop that fails leaves the old data under the set-aside name: recorded, not lost.
@@ -593,6 +716,26 @@ QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDate
     return c + base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
            momento.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Bak");
 }
+
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
+{
+    if (datos.motor != sql::Motor::PostgreSQL || !NombreBaseValido(datos.base)) return false;
+    sql::DatosConexion d = datos;
+    d.base = QStringLiteral("postgres");
+    Conexion servidor(d);
+    bool libre = false;
+    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return false;
+    RegistroErrores errores;
+    const bool abierta = PermiteConexiones(servidor, datos.base, true, errores);
+    servidor.Cierra();
+    if (abierta)
+        EscribeLog(QStringLiteral("La base de datos %1 quedó cerrada a las conexiones por una actualización que no terminó; "
+                                  "se abrió de nuevo.")
+                       .arg(datos.base));
+    return abierta;
+}
+
+QString ArchivoAvisoActualizacion(const QString& archivoBase) { return archivoBase + QStringLiteral(".actualizando"); }
 
 bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
 

@@ -9,7 +9,9 @@
 // The old database is never touched unless all of that worked: on any failure the new one is
 // removed, the old one stays as it was, the failures are written to an error log file in the
 // program folder, and the marker is left alone (the question comes again at the next login).
-// Other workstations connected to the company block the update.
+// Other workstations connected to the company block the update, and none gets in while it runs
+// (a server database is shut to new connections, an embedded one's login finds a lock file
+// held); anything another program still saved into the old database keeps the old one.
 
 #include <QDateTime>
 #include <QString>
@@ -32,6 +34,15 @@ QString ArchivoMarcadorActualizacion(const CEmpresa& e);
 bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion);
 // Writes the marker (replaced whole, never left half-written).
 bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion);
+
+// The lock file an update holds beside an embedded database while it rebuilds it: the login
+// of another workstation finds it held and stays out (a server database is shut to new
+// connections instead).
+QString ArchivoAvisoActualizacion(const QString& archivoBase);
+
+// A PostgreSQL database found shut to new connections while no update of it runs (the program
+// that shut it died during the run) is opened again, and the log says so. True when it was.
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
 
 // A database name up to its first "#" (older copies carried a time stamp after it).
 QString NombreBaseSinFecha(const QString& nombre);
@@ -83,6 +94,17 @@ inline const QString kUsuariosConectados = QStringLiteral(
     "conectados al sistema, verifique...");
 inline const QString kConfigureRutas = QStringLiteral(
     "Configure las Rutas de Respaldo en (Datos Generales - Empresa - Comportamiento - Directorios para Respaldo) ");
+// A workstation that tries to enter while another one updates the database.
+inline const QString kBaseEnActualizacion = QStringLiteral(
+    "La base de datos %1 de la empresa %2 se está actualizando desde otra estación y no admite conexiones mientras "
+    "tanto, para que nada de lo que se grabe se pierda. Intente entrar de nuevo cuando la actualización termine.");
+// The update could not keep the other workstations out of the database.
+inline const QString kSinBloqueoEntradas = QStringLiteral(
+    "No se pudo impedir que otras estaciones entren a la base de datos durante la actualización; "
+    "el usuario de la base de datos debe ser su propietario.");
+// Another program wrote into, or still holds, the old database at the end of the copy.
+inline const QString kBaseUsadaDuranteCopia = QStringLiteral(
+    "Otro programa usó la base de datos mientras se copiaba; la base de datos quedó como estaba.");
 inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZACIÓN");
 inline const QString kActualizacionFallida = QStringLiteral(
     "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "

@@ -3,10 +3,12 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <pwd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "core/hash_clave.h"
+#include "platform/log.h"
 #include "platform/programa/carpeta.h"
 
 namespace provexa {
@@ -27,6 +29,22 @@ bool SeCompruebaExacta(const QString& clave)
 bool SeCompruebaSinBlancos(const QString& clave)
 {
     return clave.startsWith(QLatin1String("Compras/"), Qt::CaseInsensitive);
+}
+
+// The text whose hash a code keeps: as typed, without the blanks around it, or in upper case.
+QString TextoComprobado(const QString& clave, const QString& valor)
+{
+    return SeCompruebaExacta(clave)       ? valor
+           : SeCompruebaSinBlancos(clave) ? valor.trimmed()
+                                          : valor.trimmed().toUpper();
+}
+
+// Who ran the command, for the log: the system's user.
+QString UsuarioDelSistema()
+{
+    if (const passwd* p = ::getpwuid(::geteuid()); p && p->pw_name && *p->pw_name) return QString::fromLocal8Bit(p->pw_name);
+    QString u = qEnvironmentVariable("USER");
+    return u.isEmpty() ? QStringLiteral("desconocido") : u;
 }
 
 bool EsValorVerificado(const QVariant& v)
@@ -71,9 +89,7 @@ bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* er
     if (!EsClaveVerificada(clave))
         return falla(QStringLiteral("%1 no es una contraseña de la configuración. Son: %2")
                          .arg(clave, ClavesVerificadas().join(QStringLiteral(", "))));
-    const QString texto = SeCompruebaExacta(clave)       ? valor
-                          : SeCompruebaSinBlancos(clave) ? valor.trimmed()
-                                                          : valor.trimmed().toUpper();
+    const QString texto = TextoComprobado(clave, valor);
     if (texto.trimmed().isEmpty()) return falla(QStringLiteral("La contraseña no puede quedar vacía."));
     const QString hash = HashClave(texto);
     if (hash.isEmpty()) return falla(QStringLiteral("No se pudo calcular la huella de la contraseña."));
@@ -82,6 +98,18 @@ bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* er
     if (ValorConfiguracion(clave).toString() != hash)
         return falla(QStringLiteral("No se pudo escribir %1.").arg(CarpetaPrograma() + QStringLiteral("Provexa.conf")));
     return true;
+}
+
+bool ClaveFijadaPorAdministrador(const QString& clave)
+{
+    const QString actual = ValorConfiguracion(clave).toString().trimmed();
+    return !actual.isEmpty() && actual != ValorConfiguracionEnviado(clave).toString().trimmed();
+}
+
+bool CompruebaClaveVerificada(const QString& clave, const QString& valor)
+{
+    const QString actual = ValorConfiguracion(clave).toString().trimmed();
+    return EsHashClave(actual) && VerificaHashClave(actual, TextoComprobado(clave, valor));
 }
 
 QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error)
@@ -118,6 +146,18 @@ int ComandoClave(const QString& clave, const std::function<QString(const QString
                << ClavesVerificadas().join(QStringLiteral(", ")) << Qt::endl;
         return 2;
     }
+    // A password the administrator set is replaced only by whoever knows it. The shipped value
+    // is the same on every installation (it protects nothing), so it is not asked for.
+    if (ClaveFijadaPorAdministrador(clave)) {
+        const QString actual = lee(QStringLiteral("Contraseña actual de %1: ").arg(clave));
+        if (!CompruebaClaveVerificada(clave, actual)) {
+            EscribeLog(QStringLiteral("provexa --clave: se rechazó el cambio de la contraseña %1 (la contraseña actual no "
+                                      "es correcta; usuario del sistema %2).")
+                           .arg(clave, UsuarioDelSistema()));
+            salida << QStringLiteral("La contraseña actual no es correcta; no se cambió nada.") << Qt::endl;
+            return 1;
+        }
+    }
     const QString nueva = lee(QStringLiteral("Nueva contraseña para %1: ").arg(clave));
     const QString confirmacion = lee(QStringLiteral("Confírmela: "));
     if (nueva != confirmacion) {
@@ -129,6 +169,8 @@ int ComandoClave(const QString& clave, const std::function<QString(const QString
         salida << error << Qt::endl;
         return 1;
     }
+    EscribeLog(QStringLiteral("provexa --clave: se cambió la contraseña %1 (usuario del sistema %2).")
+                   .arg(clave, UsuarioDelSistema()));
     salida << QStringLiteral("Se guardó la huella de %1 en %2Provexa.conf.").arg(clave, CarpetaPrograma()) << Qt::endl;
     return 0;
 }

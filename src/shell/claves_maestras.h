@@ -31,10 +31,18 @@ QStringList ClavesDeFabrica();
 // the value is empty.
 bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error = nullptr);
 
-// The command "--clave <Seccion/Clave>": asks for the new value twice through `lee` (given the
-// prompt; it reads without echo on a terminal) and writes its hash into Provexa.conf. Says what
-// happened on `salida`; the program's exit code: 0 written, 1 not written (the entries differ,
-// the value is empty, the file could not be written), 2 no such code.
+// Whether the code holds a value of the administrator's own (not the shipped one, not empty).
+bool ClaveFijadaPorAdministrador(const QString& clave);
+// Whether `valor`, typed as the code is checked, is its current value.
+bool CompruebaClaveVerificada(const QString& clave, const QString& valor);
+
+// The command "--clave <Seccion/Clave>": when the code holds a value the administrator set,
+// first asks for it; then asks for the new value twice through `lee` (given the prompt; it
+// reads without echo on a terminal) and writes its hash into Provexa.conf. Every change, and
+// every refusal for a wrong current value, goes to the program log (the code's name and the
+// system user, never a value). Says what happened on `salida`; the program's exit code: 0
+// written, 1 not written (wrong current value, the entries differ, the value is empty, the
+// file could not be written), 2 no such code.
 int ComandoClave(const QString& clave, const std::function<QString(const QString& indicacion)>& lee,
                  QTextStream& salida);
 

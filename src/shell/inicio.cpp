@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 
 #include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
+#include "platform/programa/revision_configuracion.h"
 
 namespace provexa {
 namespace {
@@ -47,6 +49,16 @@ bool AvisaConfiguracionRegional(const QLocale& local)
         Mensaje(textos::kNumeroRegional, Icono::Critico, textos::kTituloRegional);
         return false;
     }
+    return true;
+}
+
+bool AvisaConfiguracionIlegible()
+{
+    const RevisionConfiguracion r = RevisaArchivoConfiguracion();
+    if (r.Correcta()) return false;
+    const QString texto = TextoRevisionConfiguracion(r);
+    EscribeLog(texto);
+    Mensaje(texto, Icono::Exclamacion, textos::kTituloConfiguracion);
     return true;
 }
 

@@ -22,10 +22,16 @@ QLocale LocalDelPrograma(const QLocale& sistema);
 // end (wrong number symbols).
 bool AvisaConfiguracionRegional(const QLocale& local);
 
+// When the program folder's Provexa.conf has lines that cannot be read (their settings then
+// take the shipped values), says which file and lines, in a message and in the log. Returns
+// whether it had to.
+bool AvisaConfiguracionIlegible();
+
 // A pause of 100 to 299 milliseconds.
 int PausaAleatoria();
 
 namespace textos {
+inline const QString kTituloConfiguracion = QStringLiteral("Provexa - Archivo de configuración");
 inline const QString kTituloRegional = QStringLiteral("Provexa - Error en configuración regional");
 inline const QString kFechaRegional =
     QStringLiteral("Revisar configuración regional sea ESPAÑOL(México), formato de fecha 'DD/MM/YYYY'");

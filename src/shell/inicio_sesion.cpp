@@ -11,7 +11,9 @@
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
+#include "platform/programa/bloqueo_archivo.h"
 #include "platform/sql/procedimientos.h"
+#include "shell/actualizacion_bd.h"
 #include "shell/claves_maestras.h"
 #include "shell/usuarios.h"
 
@@ -78,7 +80,17 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
                            sql::hresult::kFallaNoEspecificada);
         return false;
     }
-    return con->Abre();
+    // An embedded database being rebuilt by another workstation's update is not entered: what
+    // was saved in it meanwhile would not reach the rebuilt one. (A server refuses by itself.)
+    if (datos.motor == sql::Motor::SQLite && BloqueoArchivo::Ocupado(ArchivoAvisoActualizacion(datos.archivo))) {
+        con->RegistraError(nativo::kBaseDatosEnActualizacion, QStringLiteral("La base de datos se está actualizando."),
+                           sql::hresult::kFallaNoEspecificada);
+        return false;
+    }
+    if (con->Abre()) return true;
+    // Shut by an update that did not end: opened again and entered.
+    const bool cerrada = !con->Errors().isEmpty() && con->Errors().constFirst().nativo == nativo::kBaseDatosEnActualizacion;
+    return cerrada && ReabreBaseDeActualizacionInterrumpida(datos) && con->Abre();
 }
 
 FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
@@ -110,6 +122,10 @@ FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
                         QStringLiteral(" no existe o no tiene registrada a dicha empresa. Verifique..."),
                     Icono::Critico, textos::kTituloErrorAcceso);
             return FinPaso::Selector;
+        case nativo::kBaseDatosEnActualizacion:
+            Mensaje(textos::kBaseEnActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+            return FinPaso::Login;
         case nativo::kAccesoDenegado:
             Mensaje(QStringLiteral("El usuario y/o contraseña especificados para el servidor con nombre ") + servidor +
                         QStringLiteral(" no existen o son Incorrectos. Imposible terminar la operación, favor de "

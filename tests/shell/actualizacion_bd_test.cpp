@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -12,6 +14,7 @@
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/siembra_datos.h"
 
@@ -172,6 +175,40 @@ protected:
         QStringList r;
         for (; rs && !rs->EOF_(); rs->MoveNext()) r << rs->Campo(0).toString();
         return r;
+    }
+
+    // Another workstation, as a program of its own: saves a process date into the company
+    // database with the engine's own client (sqlite3 waits at most `esperaMs` for the file's
+    // write lock). True when the row was saved; `salida` holds what the client said.
+    bool GrabaDesdeOtroProceso(const QString& motivo, QString& salida, int esperaMs = 300)
+    {
+        const QString inserta = QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
+                                               "VALUES ('2026-05-01 00:00:00', '%1', '2026-05-01 00:00:00');")
+                                    .arg(motivo);
+        const sql::DatosConexion d = DatosConexionEmpresa(*empresa);
+        QProcess p;
+        if (EsPostgres()) {
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            if (!d.contrasena.isEmpty()) entorno.insert(QStringLiteral("PGPASSWORD"), d.contrasena);
+            p.setProcessEnvironment(entorno);
+            QStringList args{QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                             QStringLiteral("-p"), QString::number(d.puerto), QStringLiteral("-d"), d.base,
+                             QStringLiteral("-c"), inserta};
+            if (!d.servidor.isEmpty()) args << QStringLiteral("-h") << d.servidor;
+            if (!d.usuario.isEmpty()) args << QStringLiteral("-U") << d.usuario;
+            p.start(QStringLiteral("psql"), args);
+        } else {
+            p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QStringLiteral("-cmd"),
+                                                QStringLiteral(".timeout %1").arg(esperaMs), d.archivo, inserta});
+        }
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "the other workstation's client did not end";
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        salida = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
     QTemporaryDir respaldos;
@@ -377,6 +414,110 @@ TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
     dialogos->respuestas = {Respuesta::Si};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
     EXPECT_TRUE(Sobrantes().isEmpty());
+    // The database was shut to new connections while the update looked: it is open again.
+    ConexionRef otra;
+    EXPECT_TRUE(AbreConexionEmpresa(*empresa, otra)) << otra->DescripcionError().toStdString();
+    otra->Cierra();
+}
+
+TEST_P(ActualizacionBD, UnaBaseQueDejoCerradaUnaActualizacionInterrumpidaSeAbreAlEntrar)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database is not shut: its lock goes with the process";
+    CierraYEsperaSesion();
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_TRUE(admin);
+    const auto permite = [&] {
+        const auto rs = admin->Ejecuta(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = ?"), {baseEmpresa});
+        return rs && !rs->EOF_() && rs->Campo(0).toBool();
+    };
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(baseEmpresa)), 0);
+
+    // While an update runs (its session holds the turn), a login is turned away and told why.
+    const auto turno = admin->Ejecuta(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"),
+                                      {QStringLiteral("provexa-actualizacion:") + baseEmpresa});
+    ASSERT_TRUE(turno);
+    ConexionRef otra;
+    EXPECT_FALSE(AbreConexionEmpresa(*empresa, otra));
+    ASSERT_FALSE(otra->Errors().isEmpty());
+    EXPECT_EQ(otra->Errors().constFirst().nativo, sql::nativo::kBaseDatosEnActualizacion);
+    EXPECT_EQ(ReaccionaFallaConexion(*otra, *empresa), FinPaso::Login);
+    EXPECT_EQ(dialogos->Textos(),
+              QStringList{textos::kBaseEnActualizacion.arg(empresa->NombreBD.trimmed(), empresa->NombreCorto.trimmed())});
+    EXPECT_FALSE(permite());
+
+    // The program that shut it died: nobody holds the turn, and the next login opens it again.
+    ASSERT_TRUE(admin->Ejecuta(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"),
+                               {QStringLiteral("provexa-actualizacion:") + baseEmpresa}));
+    EXPECT_TRUE(AbreConexionEmpresa(*empresa, otra)) << otra->DescripcionError().toStdString();
+    otra->Cierra();
+    EXPECT_TRUE(permite());
+}
+
+// A workstation that comes while the update runs (its user said No to the update, or it has
+// the older release) must not save anything the rebuilt database would lack.
+TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGraba)
+{
+    CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    bool enCopia = false, alFinal = false;
+    bool grabadaEnCopia = true, grabadaAlFinal = false;
+    QString salidaCopia, salidaFinal;
+    FinPaso finLogin = FinPaso::Continua;
+    QString descripcionLogin;
+    const auto avance = [&](int porcentaje, const QString& etiqueta) {
+        if (!enCopia && etiqueta.compare(QLatin1String("GEN_FechaProceso"), Qt::CaseInsensitive) == 0) {
+            // Between two tables of the copy: the program's login is turned away, and a save
+            // from another program does not get in.
+            enCopia = true;
+            ConexionRef otra;
+            if (!AbreConexionEmpresa(*empresa, otra)) {
+                descripcionLogin = otra->DescripcionError();
+                finLogin = ReaccionaFallaConexion(*otra, *empresa);
+            } else {
+                otra->Cierra();
+            }
+            grabadaEnCopia = GrabaDesdeOtroProceso(QStringLiteral("en la copia"), salidaCopia);
+        }
+        if (!alFinal && porcentaje == 85) {
+            // The rows are copied; the new database is being finished.
+            alFinal = true;
+            grabadaAlFinal = GrabaDesdeOtroProceso(QStringLiteral("al final"), salidaFinal);
+        }
+    };
+
+    const ResultadoActualizacion r = PasoActualizacion(*empresa, avance);
+
+    ASSERT_TRUE(enCopia && alFinal);
+    EXPECT_EQ(finLogin, FinPaso::Login) << descripcionLogin.toStdString();
+    const QString aviso = textos::kBaseEnActualizacion.arg(empresa->NombreBD.trimmed(), empresa->NombreCorto.trimmed());
+    EXPECT_TRUE(dialogos->Textos().contains(aviso)) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(grabadaEnCopia) << salidaCopia.toStdString();
+    EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    if (EsPostgres()) {
+        // The server keeps the database shut to the end: the late save is refused by it, the
+        // update goes on, and the database is open again afterwards.
+        EXPECT_TRUE(salidaCopia.contains(QLatin1String("not currently accepting connections"))) << salidaCopia.toStdString();
+        EXPECT_FALSE(grabadaAlFinal) << salidaFinal.toStdString();
+        EXPECT_EQ(r, ResultadoActualizacion::Ejecutada);
+        Reabre();
+        EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
+    } else {
+        // The file is write-locked while it is read; a save that gets in once the rows are read
+        // keeps the old file: the update says so and is offered again.
+        EXPECT_TRUE(salidaCopia.contains(QLatin1String("locked"))) << salidaCopia.toStdString();
+        EXPECT_TRUE(grabadaAlFinal) << salidaFinal.toStdString();
+        EXPECT_EQ(r, ResultadoActualizacion::Fallida);
+        EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+        Reabre();
+        EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 3);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FechaProceso WHERE FPR_Motivo = 'al final'")).toInt(), 1);
+        const QStringList registros = QDir(CarpetaPrograma()).entryList({QStringLiteral("ActErrLog_*")}, QDir::Files);
+        ASSERT_FALSE(registros.isEmpty());
+        QFile f(QDir(CarpetaPrograma()).filePath(registros.constLast()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(textos::kBaseUsadaDuranteCopia));
+        for (const QString& archivo : registros) QFile::remove(QDir(CarpetaPrograma()).filePath(archivo));
+    }
 }
 
 TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)

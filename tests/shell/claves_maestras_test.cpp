@@ -46,6 +46,22 @@ protected:
         if (dicho) *dicho = texto;
         return r;
     }
+    // Runs the command with the answers given, in order; `indicaciones` gets what it asked.
+    int ComandoConRespuestas(const QString& clave, QStringList respuestas, QString* dicho, QStringList* indicaciones)
+    {
+        QString texto;
+        QTextStream salida(&texto);
+        const int r = ComandoClave(
+            clave,
+            [&](const QString& indicacion) {
+                if (indicaciones) *indicaciones << indicacion;
+                return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+            },
+            salida);
+        salida.flush();
+        if (dicho) *dicho = texto;
+        return r;
+    }
     static QString Hash(const char* clave) { return ValorConfiguracion(QString::fromLatin1(clave)).toString(); }
 };
 
@@ -92,6 +108,51 @@ TEST_P(ClavesMaestras, ElComandoEscribeLaHuellaDeCadaClaveVerificada)
     EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral("a"), QStringLiteral("b")), 1);
     EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral(" "), QStringLiteral(" ")), 1);
     EXPECT_EQ(Hash("Autorizacion/MaestraStock"), stock);
+}
+
+QStringList gBitacoraClaves;
+void CapturaBitacoraClaves(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacoraClaves << m; }
+
+TEST_P(ClavesMaestras, UnaClaveFijadaSoloLaCambiaQuienConoceLaActualYCadaCambioQueda)
+{
+    gBitacoraClaves.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(CapturaBitacoraClaves);
+    const QString clave = QStringLiteral("Autorizacion/MaestraCompras");
+    QString dicho;
+    QStringList indicaciones;
+
+    // The shipped value is the same everywhere: the first setting asks only for the new one.
+    EXPECT_FALSE(ClaveFijadaPorAdministrador(clave));
+    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("Zq1-uno"), QStringLiteral("Zq1-uno")}, &dicho, &indicaciones), 0)
+        << dicho.toStdString();
+    EXPECT_EQ(indicaciones, (QStringList{QStringLiteral("Nueva contraseña para Autorizacion/MaestraCompras: "),
+                                         QStringLiteral("Confírmela: ")}));
+    EXPECT_TRUE(ClaveFijadaPorAdministrador(clave));
+
+    // From then on the current one is asked first; a wrong one changes nothing.
+    indicaciones.clear();
+    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("Zq3-mala"), QStringLiteral("Zq2-dos"), QStringLiteral("Zq2-dos")},
+                                   &dicho, &indicaciones),
+              1);
+    EXPECT_EQ(indicaciones, QStringList{QStringLiteral("Contraseña actual de Autorizacion/MaestraCompras: ")});
+    EXPECT_EQ(dicho, QStringLiteral("La contraseña actual no es correcta; no se cambió nada.\n"));
+    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("ZQ1-UNO")));
+    // The right one (a master in any letter case) lets it change.
+    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("zq1-UNO"), QStringLiteral("Zq2-dos"), QStringLiteral("Zq2-dos")},
+                                   &dicho, nullptr),
+              0)
+        << dicho.toStdString();
+    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("ZQ2-DOS")));
+
+    qInstallMessageHandler(anterior);
+    // Each change and the refusal are in the log, by name; no password is.
+    const QString bitacora = gBitacoraClaves.join(QLatin1Char('\n'));
+    EXPECT_EQ(gBitacoraClaves.filter(QStringLiteral("se cambió la contraseña Autorizacion/MaestraCompras")).size(), 2)
+        << bitacora.toStdString();
+    EXPECT_EQ(gBitacoraClaves.filter(QStringLiteral("se rechazó el cambio de la contraseña Autorizacion/MaestraCompras")).size(), 1)
+        << bitacora.toStdString();
+    for (const char* secreto : {"zq1", "zq2", "zq3", "argon2"})
+        EXPECT_FALSE(bitacora.contains(QLatin1String(secreto), Qt::CaseInsensitive)) << secreto;
 }
 
 // The shipped settings file as text, and its lines.

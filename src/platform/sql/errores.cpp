@@ -82,7 +82,11 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
             postgres && !credenciales && (codigo == QLatin1String("3D000") || (dice("database \"") && dice("does not exist")));
         const bool sinServidor = postgres && (dice("could not translate host name") || dice("connection refused") ||
                                               dice("no route to host") || dice("name or service not known"));
+        // The update at login shuts the database to new connections while it copies it.
+        const bool cerrada =
+            postgres && (dice("is not currently accepting connections") || dice("no está aceptando conexiones"));
         t.error.nativo = credenciales ? nativo::kAccesoDenegado
+                         : cerrada    ? nativo::kBaseDatosEnActualizacion
                          : sinBase    ? nativo::kBaseDatosInexistente
                          : sinServidor ? nativo::kServidorDesconocido
                                        : nativo::kServidorInaccesible;

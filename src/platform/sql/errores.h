@@ -44,6 +44,7 @@ constexpr long kClaveDuplicada = 2627;
 constexpr long kBaseDatosEnUso = 3702;       // the database cannot be dropped or renamed while in use
 constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded database file) is not there
 constexpr long kUsuariosConectados = 5070;   // other workstations use the database
+constexpr long kBaseDatosEnActualizacion = 5071;  // the database takes no connections while another workstation updates it
 constexpr long kAccesoDenegado = 18456;
 constexpr long kErrorGeneral = 50000;
 constexpr long kDocumentoModificado = 50001;  // a save refused: the row changed since it was read

@@ -53,6 +53,8 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[i], "--clave") != 0) continue;
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
+        // Each change of a password is written down in Provexa.log (never the password).
+        qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
         QTextStream salida(stdout);
         QTextStream error(stderr);
         return provexa::ComandoClave(

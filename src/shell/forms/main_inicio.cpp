@@ -15,6 +15,7 @@ bool Main(const QLocale& local, std::function<int()> pausa, const std::function<
 {
     if (!AvisaConfiguracionRegional(local)) return false;
     if (prepara) prepara();
+    AvisaConfiguracionIlegible();
     if (!pausa) pausa = PausaAleatoria;
     const auto espera = [&] { QThread::msleep(static_cast<unsigned long>(pausa())); };
 
