@@ -497,6 +497,13 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     if (valores.isEmpty()) {
         directa.setForwardOnly(true);
         ok = directa.exec(AdaptaSQL(sql, datos_.motor));
+    } else if (datos_.motor == Motor::PostgreSQL && ColumnasSinNombrar(sql)) {
+        // Its result takes a table's columns as they are when it runs: prepared afresh, never
+        // kept on the server, where another session's new column would make it fail.
+        directa.setForwardOnly(true);
+        ok = directa.prepare(AdaptaSQL(sql, datos_.motor));
+        for (int i = 0; ok && i < valores.size(); ++i) directa.bindValue(i, ValorParaMotor(valores[i]));
+        ok = ok && directa.exec();
     } else {
         q = &Preparada(sql, ok);
         if (ok) {
