@@ -27,9 +27,9 @@ RecordsetRef Consulta(const QString& sql, const QVariantList& valores)
         ManejaErrorBD(con);
         return nullptr;
     }
-    RecordsetRef rs = con->Ejecuta(sql, valores);
-    if (!rs) ManejaErrorBD(con);
-    return rs;
+    // A connection lost meanwhile (the server restarted) is opened again when the user asks,
+    // and the look-up tried again: it never runs inside a transaction.
+    return LeeConReintento(con, sql, valores);
 }
 
 QVariant Valor(const QString& sql, const QVariantList& valores, bool& ok)

@@ -14,7 +14,8 @@ const ConexionRef& ObjetoConexion();
 
 // Runs one statement on the accounting connection. A connection that is not open is the
 // run-time error of an operation on a closed object. Either failure is reported through
-// ManejaErrorBD with the accounting connection and answers an empty reference.
+// ManejaErrorBD with the accounting connection and answers an empty reference; a lost
+// connection that the user asks to retry is opened again and the statement run again.
 RecordsetRef Consulta(const QString& sql, const QVariantList& valores = {});
 
 // The first field of the first row; Null when there is no row. `ok` false after a failure.

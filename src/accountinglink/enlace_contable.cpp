@@ -106,11 +106,26 @@ bool AbreDesdeTokens(const QStringList& t)
     return AbreBaseDeTipo(*gConexionContable, tipo);
 }
 
+// The opening failed because nothing answered (a server restarting or down, the network): the
+// setting is not at fault and the next look-up may well succeed.
+bool SinRespuestaDelServidor(const sql::Conexion& c)
+{
+    for (const sql::ErrorBD& e : c.Errors())
+        if (e.nativo == sql::nativo::kConexionPerdida || e.nativo == sql::nativo::kServidorInaccesible ||
+            e.nativo == sql::nativo::kServidorDesconocido)
+            return true;
+    return false;
+}
+
 void ReportaFallaDeApertura()
 {
+    const bool sinRespuesta = SinRespuestaDelServidor(*contable::ObjetoConexion());
     ManejaErrorBD(contable::ObjetoConexion());
     gContabilidadDisponible = false;
-    Mensaje(MensajeConexionContable(), Icono::Informacion, kTituloEnlace);
+    if (sinRespuesta)
+        Mensaje(MensajeSinRespuestaContable(), Icono::Exclamacion, kTituloEnlace);
+    else
+        Mensaje(MensajeConexionContable(), Icono::Informacion, kTituloEnlace);
 }
 
 bool EsBaseNoEncontrada()
@@ -177,6 +192,15 @@ QString MensajeConexionContable()
                "/Datos generales/Empresa") +
            QStringLiteral("\n\n") + QStringLiteral("No habrá conexión con Vantrel hasta que se configure correctamente,") +
            QStringLiteral("\n") + QStringLiteral("El sistema no funcionara correctamente sin acceso a Vantrel");
+}
+
+QString MensajeSinRespuestaContable()
+{
+    return QStringLiteral(
+        "No hay comunicación con la base de datos de Vantrel: el servidor no responde (puede estar reiniciándose o "
+        "apagado) o no hay conexión a la RED. La configuración del enlace no cambió; intente de nuevo en unos "
+        "momentos.\n\nSi el problema continúa, verifique el servidor y la red, o la configuración en el menú "
+        "/Datos generales/Empresa");
 }
 
 ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error)

@@ -53,7 +53,8 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
 
 // Opens the accounting connection when it is closed. With fewer than two tokens the setting is
 // emptied in memory (the company row keeps it) and nothing is opened. A failure is reported
-// (ManejaErrorBD and the link message) and leaves the connection closed; callers then test
+// (ManejaErrorBD and the link message, or the one of a server that does not answer) and
+// leaves the connection closed; callers then test
 // ConexionContableAbierta(). gContabilidadDisponible tells whether the attempt raised no error.
 void AbreConexionContable();
 // Closes the accounting connection when it is open, unless gMantenerConexionContable is set.
@@ -72,6 +73,9 @@ ConexionRef AbreBaseContableDeAjuste(const QString& ajuste, QString& error);
 
 // The message shown when the accounting connection cannot be opened.
 QString MensajeConexionContable();
+// The one shown in its place when the opening failed because the server did not answer (it
+// was restarting or down, or the network failed): the link's setting is not at fault.
+QString MensajeSinRespuestaContable();
 
 // The message of a window whose work needs the accounting database when the company has none
 // (no link, or its database was not found at login).

@@ -42,9 +42,9 @@ RecordsetRef EjecutaSP(const ConexionRef& con, bool esProcedimiento, const QStri
         ManejaErrorBD(con, reintentar, nativo);
         if (Err().Number == hresult::kErroresEnComando || !reintentar) return nullptr;
         ++reintentos;
-        // The question promised a new connection: open it before trying again. When the
-        // server is still away, the failed reopening counts as one more lost attempt.
-        ejecutar = con->Reabre();
+        // The handler opened the connection again when the user asked for it. When the server
+        // is still away, the failed reopening counts as one more lost attempt.
+        ejecutar = con->EstaAbierta();
         if (!ejecutar) {
             con->LimpiaErrores();
             con->RegistraError(nativo::kConexionPerdida, QStringLiteral("No hay comunicación con el servidor."),
@@ -55,6 +55,9 @@ RecordsetRef EjecutaSP(const ConexionRef& con, bool esProcedimiento, const QStri
 
 RecordsetRef LeeConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
+    // Each attempt runs on the connection as the handler left it: opened again after a lost
+    // one that the user asked to retry, or still closed when the server is not back yet (the
+    // attempt then fails as lost again, and asks again).
     for (int intento = 1;; ++intento) {
         if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
         bool reintentar = false;
@@ -71,14 +74,57 @@ std::optional<bool> ExisteConReintento(const ConexionRef& con, const QString& sq
     return !rs->EOF_();
 }
 
+namespace {
+
+// Another connection of the session that was open when `reabierta` was lost and is no longer
+// there either (the same server was restarted, say): opened again now, so the window's next
+// statement on it does not ask the user a second time. One in a transaction is left to the
+// code that runs it; one closed on purpose stays closed.
+void ReabreOtraPerdida(const ConexionRef& reabierta)
+{
+    for (const ConexionRef& c : {gConexion, gConexionContable}) {
+        if (!c || c == reabierta || !c->EstaAbierta() || c->TransaccionPendiente()) continue;
+        if (c->Ejecuta(QStringLiteral("SELECT 1"))) continue;
+        bool perdida = false;
+        for (const ErrorBD& e : c->Errors()) perdida = perdida || e.nativo == nativo::kConexionPerdida;
+        if (perdida) c->Reabre();
+        c->LimpiaErrores();
+    }
+}
+
+// The user asked to connect again: the lost session is opened anew (and any other of the
+// session's connections lost with it). A transaction in progress died with the old session,
+// and the new one cannot take it up: its statements are not tried again, the caller's write
+// sequence fails and is rolled back, and the user is told that nothing of it was saved. When
+// the server does not answer yet the connection stays closed, and the caller's next attempt
+// fails as lost again and asks again.
+void Reconecta(const ConexionRef& con, bool& reintentar)
+{
+    // The caller reads the run-time error of its own failure after the handler.
+    const ErrorEjecucion error = Err();
+    const bool conTransaccion = con->TransaccionPendiente();
+    if (con->Reabre()) {
+        ReabreOtraPerdida(con);
+        if (conTransaccion) {
+            reintentar = false;
+            Mensaje(textos::kOperacionInterrumpida, Icono::Exclamacion, textos::kTituloConexion);
+        }
+    }
+    Err() = error;
+}
+
+}  // namespace
+
 void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNativo)
 {
     const ConexionRef con = conDada ? conDada : gConexion;
     const QList<ErrorBD> errores = con ? con->Errors() : QList<ErrorBD>{};
+    bool reconectar = false;
     for (const ErrorBD& e : errores) {
         switch (e.nativo) {
         case nativo::kConexionPerdida:
             reintentar = Pregunta(textos::kConexionPerdida, textos::kTituloConexion, Botones::SiNo) == Respuesta::Si;
+            reconectar = reintentar;
             break;
         case nativo::kServidorInaccesible:
             Mensaje(textos::kServidorInaccesible, Icono::Critico, textos::kTituloServidor);
@@ -106,6 +152,7 @@ void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNati
             break;
         }
     }
+    if (reconectar) Reconecta(con, reintentar);
     switch (Err().Number) {
     case 0:
     case hresult::kViolacionIntegridad:

@@ -29,7 +29,10 @@ RecordsetRef LeeConReintento(const ConexionRef& con, const QString& sql, const Q
 // Whether the statement returns a row, read as LeeConReintento; nothing after a failure.
 std::optional<bool> ExisteConReintento(const ConexionRef& con, const QString& sql, const QVariantList& valores = {});
 
-// The central database-error handler. `con` empty: the main connection.
+// The central database-error handler. `con` empty: the main connection. A lost connection that
+// the user asks to retry is opened again here, with any other connection of the session that
+// was lost with it; when a transaction was in progress on it the retry is refused (the flag
+// comes back false) and the user is told that the operation was not saved.
 void ManejaErrorBD(const ConexionRef& con, bool& reintentar, long& errorNativo);
 void ManejaErrorBD(const ConexionRef& con = {});
 
@@ -58,6 +61,9 @@ inline const QString kTituloEjecucion = QStringLiteral("Error de ejecución del 
 inline const QString kComunicacionPerdida = QStringLiteral(
     "Se ha perdido la comunicación con el servidor que contiene la base de datos. Favor de verificar su red");
 inline const QString kTituloComunicacion = QStringLiteral("ERROR");
+inline const QString kOperacionInterrumpida = QStringLiteral(
+    "Se restableció la conexión con la base de datos, pero la operación que estaba en curso se interrumpió y no se "
+    "guardó nada de ella. Favor de repetirla.");
 }  // namespace textos
 
 }  // namespace provexa

@@ -256,7 +256,12 @@ bool DepuraMenusSistema(Conexion& con, int modo, const ArchivoMenus& archivo)
     return true;
 }
 
-bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo)
+// `alIniciarSesion`: the update a login makes. It adds the file's new options and refreshes the
+// texts of the others, but never takes an option out (its rights would go with it) nor changes
+// the internal name of one the company has: the rights the users hold on an option are given
+// for the window it opens, and a file must not turn them into rights on another. The menu
+// editor's import (who maintains the menu, on purpose) does both.
+bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo, bool alIniciarSesion)
 {
     const TablasMenu& t = gTablasMenu;
     const ValoresGenerales g = ValoresDe(archivo.generales);
@@ -295,7 +300,9 @@ bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo)
 
     const sql::RecordsetRef cuenta = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.Opciones));
     if (!cuenta) return false;
-    if (!cuenta->EOF_() && cuenta->Campo(0).toLongLong() > 0 && !DepuraMenusSistema(con, modo, archivo)) return false;
+    if (!cuenta->EOF_() && cuenta->Campo(0).toLongLong() > 0 && !alIniciarSesion &&
+        !DepuraMenusSistema(con, modo, archivo))
+        return false;
 
     QSet<int32_t> existentes;
     const sql::RecordsetRef ids = con.Ejecuta(QStringLiteral("SELECT menu_id FROM %1").arg(t.Opciones));
@@ -335,6 +342,11 @@ bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo)
                     .arg(t.Opciones),
                 {nombre, o.posicion, extension, descripcion, interno, tooltip, o.controlType, o.style, o.captionPos,
                  o.alignment, o.width, o.height, o.beginGroup ? 1 : 0, o.id});
+        } else if (alIniciarSesion) {
+            cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE %1 SET Menu_Nombre = ?, Menu_extensionimagen = ?, "
+                                                         "Menu_Descripcion = ?, Menu_ToolTip = ? WHERE menu_id = ?")
+                                              .arg(t.Opciones),
+                                          {nombre, extension, descripcion, tooltip, o.id});
         } else {
             cambiadas = con.EjecutaCambio(QStringLiteral("UPDATE %1 SET Menu_Nombre = ?, Menu_extensionimagen = ?, "
                                                          "Menu_Descripcion = ?, Menu_NombreInterno = ?, Menu_ToolTip = ? "
@@ -574,11 +586,47 @@ LecturaMenus LeeArchivo(const QString& ruta, ArchivoMenus& archivo, FallaMenusXM
     return ruta.isEmpty() ? LeeMenusVigentes(archivo, &falla) : LeeMenusXML(ruta, archivo, &falla);
 }
 
+bool ImportaArchivo(int modo, const QString& ruta, bool* terminaPrograma, bool alIniciarSesion)
+{
+    if (terminaPrograma) *terminaPrograma = false;
+    AsignaTablasMenu();
+    if (!gConexionMenu || (modo != 1 && modo != 2)) return false;
+    ArchivoMenus archivo;
+    FallaMenusXML falla;
+    switch (LeeArchivo(ruta, archivo, falla)) {
+    case LecturaMenus::NoSeAbre:
+        Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
+        return false;
+    case LecturaMenus::OtraVersion:
+    case LecturaMenus::Danado:
+        Mensaje(falla.motivo.isEmpty() ? textos::kVersionMenus : TextoMenusDanado(falla), Icono::Critico);
+        if (terminaPrograma && CuentaRegistros(gTablasMenu.Opciones) == 0) *terminaPrograma = true;
+        return false;
+    case LecturaMenus::Leido:
+        break;
+    }
+    const sql::ConexionRef con = gConexionMenu;
+    for (int intento = 0;; ++intento) {
+        sql::Err().Clear();
+        if (con->Atomico([&] { return Importa(*con, modo, archivo, alIniciarSesion); })) return true;
+        bool reintentar = false;
+        long nativo = 0;
+        ManejaErrorBD(con, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return false;
+    }
+}
+
 }  // namespace
 
-bool VerificaVersionMenus(const QString& ruta)
+bool VerificaVersionMenus(const QString& rutaDada)
 {
     AsignaTablasMenu();
+    // The menu is shared by every user of the company: only who may change it (the maintenance
+    // login or an administrator) is offered an update, and reads a copy in the program folder.
+    // Anybody else's login takes the shipped menu when the company has none, and leaves a newer
+    // file for an administrator's next login.
+    const bool administra = EsGrupoAdministrador(0) == 1;
+    const QString ruta = !administra && rutaDada.isEmpty() ? MenusXMLEmbebido() : rutaDada;
     int32_t versionTabla = VersionTablaMenus();
     if (versionTabla < 0) {
         ManejaErrorBD(gConexionMenu);
@@ -611,42 +659,24 @@ bool VerificaVersionMenus(const QString& ruta)
         return false;
     }
     bool termina = false;
-    if (opciones == 0)
-        ImportaMenusXML(1, ruta, &termina);
-    else if (versionTabla < archivo.generales.version &&
-             Pregunta(textos::kMenusCambiaron, {}, Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
-        ImportaMenusXML(2, ruta, &termina);
+    if (opciones == 0) {
+        ImportaArchivo(1, ruta, &termina, true);
+    } else if (versionTabla < archivo.generales.version) {
+        if (!administra)
+            EscribeLog(QStringLiteral("El menú de %1 (versión %2) es más reciente que el de la empresa (versión %3): "
+                                      "sólo un administrador puede actualizarlo al iniciar su sesión.")
+                           .arg(ruta.isEmpty() ? textos::kMenusXML : ruta)
+                           .arg(archivo.generales.version)
+                           .arg(versionTabla));
+        else if (Pregunta(textos::kMenusCambiaron, {}, Botones::SiNo, Icono::Pregunta) == Respuesta::Si)
+            ImportaArchivo(2, ruta, &termina, true);
+    }
     return !termina;
 }
 
 bool ImportaMenusXML(int modo, const QString& ruta, bool* terminaPrograma)
 {
-    if (terminaPrograma) *terminaPrograma = false;
-    AsignaTablasMenu();
-    if (!gConexionMenu || (modo != 1 && modo != 2)) return false;
-    ArchivoMenus archivo;
-    FallaMenusXML falla;
-    switch (LeeArchivo(ruta, archivo, falla)) {
-    case LecturaMenus::NoSeAbre:
-        Mensaje(textos::kSinOpcionesMenu, Icono::Critico);
-        return false;
-    case LecturaMenus::OtraVersion:
-    case LecturaMenus::Danado:
-        Mensaje(falla.motivo.isEmpty() ? textos::kVersionMenus : TextoMenusDanado(falla), Icono::Critico);
-        if (terminaPrograma && CuentaRegistros(gTablasMenu.Opciones) == 0) *terminaPrograma = true;
-        return false;
-    case LecturaMenus::Leido:
-        break;
-    }
-    const sql::ConexionRef con = gConexionMenu;
-    for (int intento = 0;; ++intento) {
-        sql::Err().Clear();
-        if (con->Atomico([&] { return Importa(*con, modo, archivo); })) return true;
-        bool reintentar = false;
-        long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return false;
-    }
+    return ImportaArchivo(modo, ruta, terminaPrograma, false);
 }
 
 ExportacionMenus ExportaMenusXML(const QString& ruta)

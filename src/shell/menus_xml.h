@@ -117,6 +117,12 @@ int32_t VersionTablaMenus();
 // company without options gets the file's menu; a company with an older version is asked
 // whether to update (mode 2). False when the program cannot go on (no options and no usable
 // file), after the message that says so. An empty `ruta`: the menu in force.
+//
+// Only the maintenance login or an administrator (EsGrupoAdministrador) is asked, and reads the
+// menu in force; any other user's login reads the shipped copy alone, to give a company without
+// options its menu, and never changes a menu the company has. The update of a login adds new
+// options and refreshes texts, but never removes an option nor changes the internal name of
+// one the company has (the window it opens, which the users' rights on it are given for).
 bool VerificaVersionMenus(const QString& ruta = QString());
 
 // Imports the file into the menu tables on gConexionMenu. Mode 1 restores the file's menu

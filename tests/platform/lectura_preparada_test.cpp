@@ -1,7 +1,8 @@
 // On the server a read that repeats is prepared once on its session and run by name after: it
 // gives what a read prepared afresh gives whatever its values, is let go of with the rest of the
 // connection's statements, and a change of the tables under it fails no read that could run
-// again on its own, while inside a transaction the failure stands as any other.
+// again on its own; a read that does not name its columns is never kept, so another session's
+// new column fails none, inside a transaction neither.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,35 @@
 #include <QSqlQuery>
 
 #include "platform/sql/conexion.h"
+#include "platform/sql/lectura_rapida.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
+
+// Which results take a table's columns as they are instead of naming them.
+TEST(ColumnasSinNombrar, SoloLasListasDeResultadosConAsterisco)
+{
+    const struct {
+        const char* sql;
+        bool sinNombrar;
+    } casos[] = {
+        {"SELECT * FROM t", true},
+        {"select distinct * from t", true},
+        {"SELECT a, * FROM t", true},
+        {"SELECT t.*, u.b FROM t JOIN u ON u.a = t.a", true},
+        {"SELECT a FROM (SELECT * FROM t) x", true},
+        {"INSERT INTO t (a) VALUES (?) RETURNING *", true},
+        {"SELECT COUNT(*) FROM t", false},
+        {"SELECT a * b, 2*3 FROM t", false},
+        {"SELECT a FROM t WHERE b LIKE '%, *%' AND \"x*\" = 1", false},
+        {"SELECT 'it''s * here', a FROM t", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(sql::ColumnasSinNombrar(QString::fromLatin1(c.sql)), c.sinNombrar) << c.sql;
+}
 
 class LecturaPreparadaPrueba : public PruebaConMotor {
 protected:
@@ -126,49 +150,58 @@ TEST_P(LecturaPreparadaPrueba, CadaValorDaLoSuyoConElMismoTexto)
     EXPECT_EQ(Nombradas().size(), 3);
 }
 
-// The tables under a prepared read change behind the connection's back (another session alters
-// one, a temporary table is made again): with the same columns the server plans the read again
-// itself; with other columns it refuses the prepared statement, and the read is prepared again
-// and runs, unless a transaction was in progress: the refusal has aborted it, and it fails as
-// any failed statement (the transaction cannot be committed), never retried where nothing runs.
+// The tables under a read change behind the connection's back (another session alters one, a
+// temporary table is made again): a read that does not name its columns ("SELECT *") is never
+// kept prepared, so it reads the table as it is, inside a transaction too, and the transaction
+// keeps what it wrote. A read that names them is kept: with the same result the server plans it
+// again itself; a result of another type (a column of another size) it refuses, and inside a
+// transaction that aborts it, failing as any failed statement, never half-committed.
 TEST_P(LecturaPreparadaPrueba, UnaTablaCambiadaPorDebajoSeLeeDeNuevoOFallaEnSuTransaccion)
 {
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PrepEscrita (k INT)"));
     const struct {
         const char* caso;
         const char* cambio;
         const char* lectura;
         bool enTransaccion;
+        bool nombrada;
         bool lee;
     } casos[] = {
         {"otra columna fuera de transacción", "ALTER TABLE GEN_Prep ADD n%1 INT", "SELECT * FROM GEN_Prep WHERE k = ?",
-         false, true},
+         false, false, true},
         {"otra columna en una transacción", "ALTER TABLE GEN_Prep ADD n%1 INT", "SELECT * FROM GEN_Prep WHERE k = ?", true,
-         false},
+         false, true},
+        {"otra columna bajo t.* en una transacción", "ALTER TABLE GEN_Prep ADD n%1 INT",
+         "SELECT p.* FROM GEN_Prep p WHERE p.k = ?", true, false, true},
         {"temporal hecha de nuevo igual", "DROP TABLE IF EXISTS tmp_prep; CREATE TEMP TABLE tmp_prep (k INT, t TEXT); "
                                           "INSERT INTO tmp_prep SELECT k, t FROM GEN_Prep",
-         "SELECT * FROM tmp_prep WHERE k = ?", true, true},
-        {"temporal hecha de nuevo con otras columnas",
-         "DROP TABLE IF EXISTS tmp_prep; CREATE TEMP TABLE tmp_prep (k INT, t TEXT, n%1 INT); "
-         "INSERT INTO tmp_prep (k, t) SELECT k, t FROM GEN_Prep",
-         "SELECT * FROM tmp_prep WHERE k = ?", false, true},
+         "SELECT * FROM tmp_prep WHERE k = ?", true, false, true},
         {"temporal hecha de nuevo con otras columnas en una transacción",
          "DROP TABLE IF EXISTS tmp_prep; CREATE TEMP TABLE tmp_prep (k INT, t TEXT, n%1 INT); "
          "INSERT INTO tmp_prep (k, t) SELECT k, t FROM GEN_Prep",
-         "SELECT * FROM tmp_prep WHERE k = ?", true, false},
+         "SELECT * FROM tmp_prep WHERE k = ?", true, false, true},
+        {"columnas nombradas, otra columna en una transacción", "ALTER TABLE GEN_Prep ADD n%1 INT",
+         "SELECT k, t FROM GEN_Prep WHERE k = ?", true, true, true},
+        {"columna nombrada de otro tamaño fuera de transacción", "ALTER TABLE GEN_Prep ALTER t TYPE VARCHAR(%1)",
+         "SELECT k, t FROM GEN_Prep WHERE k = ?", false, true, true},
+        {"columna nombrada de otro tamaño en una transacción", "ALTER TABLE GEN_Prep ALTER t TYPE VARCHAR(%1)",
+         "SELECT k, t FROM GEN_Prep WHERE k = ?", true, true, false},
     };
-    int cambio = 0;
+    int cambio = 10;
     const auto cambia = [&](const char* texto) {
         const QString t = QString::fromLatin1(texto);
         PorDebajo(t.contains(QLatin1String("%1")) ? t.arg(++cambio) : t);
     };
+    int escritas = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QString lectura = QString::fromLatin1(c.lectura);
         cambia(c.cambio);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(Lee(lectura, {2}).toInt(), 2);
-        ASSERT_TRUE(Nombradas().contains(QString(lectura).replace(QLatin1Char('?'), QStringLiteral("$1"))));
+        EXPECT_EQ(Nombradas().contains(QString(lectura).replace(QLatin1Char('?'), QStringLiteral("$1"))), c.nombrada);
         if (c.enTransaccion) {
             ASSERT_TRUE(con->BeginTrans());
+            ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PrepEscrita VALUES (?)"), {cambio}), 1);
         }
         cambia(c.cambio);
         const auto rs = con->Ejecuta(lectura, {2});
@@ -180,10 +213,35 @@ TEST_P(LecturaPreparadaPrueba, UnaTablaCambiadaPorDebajoSeLeeDeNuevoOFallaEnSuTr
         if (c.enTransaccion) {
             EXPECT_EQ(con->CommitTrans(), c.lee);
             EXPECT_FALSE(con->EnTransaccion());
+            if (c.lee) ++escritas;
         }
+        EXPECT_EQ(Lee(QStringLiteral("SELECT COUNT(*) FROM GEN_PrepEscrita"), {}).toInt(), escritas);
         // Whatever happened, the read runs after it.
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Lee(lectura, {3}).toInt(), 3);
     }
+}
+
+// Two workstations: the first has read a table by "SELECT *" (again and again, as a posting
+// does) and begins a transaction that writes; the second adds a column to that table; the
+// first's next read, in its transaction, sees the new column and its transaction is saved.
+TEST_P(LecturaPreparadaPrueba, OtraEstacionAgregaUnaColumnaEntreDosLecturasDeUnaTransaccion)
+{
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PrepEscrita (k INT)"));
+    const QString lectura = QStringLiteral("SELECT * FROM GEN_Prep WHERE k = ?");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Lee(lectura, {1}).toInt(), 1);
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PrepEscrita VALUES (1)")), 1);
+    {
+        const sql::ConexionRef otra = base->Abre();
+        ASSERT_TRUE(otra);
+        ASSERT_TRUE(otra->Ejecuta(QStringLiteral("ALTER TABLE GEN_Prep ADD Nueva INT DEFAULT 7")));
+    }
+    const auto rs = con->Ejecuta(lectura, {1});
+    ASSERT_TRUE(rs && !rs->EOF_()) << con->DescripcionError().toStdString();
+    EXPECT_EQ(rs->Campo(QStringLiteral("Nueva")).toInt(), 7);
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_PrepEscrita VALUES (2)")), 1);
+    EXPECT_TRUE(con->CommitTrans());
+    EXPECT_EQ(Lee(QStringLiteral("SELECT COUNT(*) FROM GEN_PrepEscrita"), {}).toInt(), 2);
 }
 
 // A read to be prepared in a transaction a statement has aborted fails as it would have run

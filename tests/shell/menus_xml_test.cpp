@@ -323,6 +323,78 @@ TEST_P(MenusXML, LasOpcionesNuevasDelProgramaLleganAUnMenuEditado)
     QFile::remove(local);
 }
 
+// A user with one right ("Empresa", option 3) puts a menu file of her own in her program folder,
+// of a higher version and with option 3 opening the users' catalogue. Her login takes the
+// shipped menu for a company without one and never changes the company's menu; an
+// administrator's login offers the update, adds what is new, and keeps what option 3 opens, its
+// rights and every option the file leaves out.
+TEST_P(MenusXML, ElArchivoDeMenuDeUnUsuarioNoLeDaOtraVentana)
+{
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (1, 'Supervisor');"
+                           "INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (2, 'Captura');"
+                           "INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre, Grupo_ID) VALUES (2, 'Ana', 2)"));
+    ASSERT_TRUE(AseguraGrupoSupervisores(*con));
+    ArchivoMenus suyo;
+    ASSERT_EQ(LeeMenusXML(MenusXMLEmbebido(), suyo), LecturaMenus::Leido);
+    const int32_t enviada = suyo.generales.version;
+    suyo.generales.version = enviada + 1;
+    for (OpcionMenuXML& o : suyo.opciones)
+        if (o.id == 3) o.nombreInterno = QStringLiteral("CATUSUARIOSNEW");
+    const auto quitada = std::find_if(suyo.opciones.begin(), suyo.opciones.end(), [](const OpcionMenuXML& o) {
+        return o.id == 211;
+    });
+    ASSERT_NE(quitada, suyo.opciones.end());
+    suyo.opciones.erase(quitada);
+    suyo.opciones.push_back(Opcion(900, 9, 2, 2, QStringLiteral("Opción nueva"), QStringLiteral("SALIR")));
+    const QString local = CarpetaPrograma() + QStringLiteral("Menus.xml");
+    {
+        QFile f(local);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(TextoMenusXML(suyo));
+    }
+    const auto interno = [&](int id) {
+        return Valor(QStringLiteral("SELECT Menu_NombreInterno FROM AU_OpcionesMenu WHERE Menu_ID = ?"), {id}).toString();
+    };
+    dialogos->porOmision = Respuesta::Si;
+
+    // Her login: the company has no menu yet and gets the shipped one, not hers.
+    gUsuarioID = 2;
+    EXPECT_TRUE(VerificaVersionMenus());
+    EXPECT_EQ(VersionTablaMenus(), enviada);
+    EXPECT_EQ(interno(3), QStringLiteral("DATOSEMPRESA"));
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO AU_DerechosUsuario (Usuario_ID, Menu_ID, Usuario_Acceso) "
+                                                "VALUES (2, 3, ?)"),
+                                 {AccesoCifrado(kAccesoPermitir, 2, 3)}),
+              1);
+    // Her next login: nothing asked, nothing changed.
+    EXPECT_TRUE(VerificaVersionMenus());
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 0);
+    EXPECT_EQ(VersionTablaMenus(), enviada);
+    EXPECT_EQ(interno(3), QStringLiteral("DATOSEMPRESA"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_OpcionesMenu"), QStringLiteral("Menu_ID = 900")), 0);
+
+    // An administrator's login with the same file in the folder.
+    gUsuarioID = 1;
+    EXPECT_TRUE(VerificaVersionMenus());
+    EXPECT_EQ(dialogos->Cuenta(textos::kMenusCambiaron), 1);
+    EXPECT_EQ(VersionTablaMenus(), enviada + 1);
+    EXPECT_EQ(interno(900), QStringLiteral("SALIR"));
+    EXPECT_EQ(interno(3), QStringLiteral("DATOSEMPRESA"));
+    EXPECT_EQ(interno(211), QStringLiteral("CATUSUARIOSNEW"));
+    EXPECT_EQ(Cuenta(QStringLiteral("AU_DerechosUsuario"), QStringLiteral("Usuario_ID = 2 AND Menu_ID = 3")), 1);
+
+    // What she may open is what she could before.
+    gUsuarioID = 2;
+    ASSERT_TRUE(CargaDerechosUsuario(2));
+    QStringList permitidas;
+    for (int32_t id : gMenuIds) {
+        const OpcionMenu* o = gMenuOpciones.Busca(id);
+        if (o && o->acceso == kAccesoPermitir && !o->nombreInterno.isEmpty()) permitidas << o->nombreInterno;
+    }
+    EXPECT_EQ(permitidas, QStringList{QStringLiteral("DATOSEMPRESA")});
+    QFile::remove(local);
+}
+
 TEST_P(MenusXML, VerificaVersionEnUnaEmpresaSinOpciones)
 {
     // Whatever the versions, the whole file and no question.

@@ -252,6 +252,7 @@ bool Conexion::EstaAbierta() const
 
 bool Conexion::Abre()
 {
+    recienReabierta_ = false;
     nivelPerdido_ = 0;
     return AbreSesion();
 }
@@ -314,12 +315,14 @@ bool Conexion::AbreSesion()
 
 void Conexion::Cierra()
 {
+    recienReabierta_ = false;
     cerradaAdrede_ = true;
     CierraSesion();
 }
 
 bool Conexion::VerificaAbierta()
 {
+    recienReabierta_ = false;
     if (EstaAbierta()) return true;
     errores_.clear();
     if (cerradaAdrede_)
@@ -342,21 +345,25 @@ void Conexion::CierraSesion()
 
 bool Conexion::Reabre()
 {
+    if (recienReabierta_ && EstaAbierta()) return true;
     nivelPerdido_ = std::max(nivelPerdido_, nivelTransaccion_);
     if (!AbreSesion()) return false;
-    if (nivelPerdido_ == 0) return true;
-    if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
-        CierraSesion();
-        return false;
+    if (nivelPerdido_ > 0) {
+        if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+            CierraSesion();
+            return false;
+        }
+        nivelTransaccion_ = nivelPerdido_;
+        nivelPerdido_ = 0;
+        fallaEnTransaccion_ = true;
     }
-    nivelTransaccion_ = nivelPerdido_;
-    nivelPerdido_ = 0;
-    fallaEnTransaccion_ = true;
+    recienReabierta_ = true;
     return true;
 }
 
 void Conexion::RegistraError(long nativo, const QString& descripcion, long hresultado)
 {
+    recienReabierta_ = false;
     errores_.append({nativo, descripcion, {}});
     if (nivelTransaccion_ > 0) erroresTransaccion_.append(errores_.last());
     Err().Raise(hresultado, descripcion);
@@ -365,6 +372,7 @@ void Conexion::RegistraError(long nativo, const QString& descripcion, long hresu
 bool Conexion::Falla(const QSqlError& e, bool alAbrir)
 {
     const ErrorTraducido t = TraduceError(datos_.motor, e, alAbrir);
+    recienReabierta_ = false;
     if (nivelTransaccion_ > 0) {
         fallaEnTransaccion_ = true;
         erroresTransaccion_.append(t.error);
@@ -489,6 +497,13 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     if (valores.isEmpty()) {
         directa.setForwardOnly(true);
         ok = directa.exec(AdaptaSQL(sql, datos_.motor));
+    } else if (datos_.motor == Motor::PostgreSQL && ColumnasSinNombrar(sql)) {
+        // Its result takes a table's columns as they are when it runs: prepared afresh, never
+        // kept on the server, where another session's new column would make it fail.
+        directa.setForwardOnly(true);
+        ok = directa.prepare(AdaptaSQL(sql, datos_.motor));
+        for (int i = 0; ok && i < valores.size(); ++i) directa.bindValue(i, ValorParaMotor(valores[i]));
+        ok = ok && directa.exec();
     } else {
         q = &Preparada(sql, ok);
         if (ok) {

@@ -71,7 +71,10 @@ public:
     // Closes and opens again with the same data, as after a lost connection. A transaction that
     // was open died with the old session: the new one starts a transaction already condemned,
     // so what the caller runs next is never committed without what came before, and its
-    // CommitTrans reports the failure (RollbackTrans ends it).
+    // CommitTrans reports the failure (RollbackTrans ends it). A session opened again by the
+    // last call, on which nothing has run or failed since, is fresh already and is kept: the
+    // error handler reopens a lost connection when the user asks, and the caller that reopens
+    // it again before its retry costs no second connection.
     bool Reabre();
     bool EstaAbierta() const;
     int State() const { return EstaAbierta() ? 1 : 0; }
@@ -121,6 +124,9 @@ public:
     bool CommitTrans();
     bool RollbackTrans();
     bool EnTransaccion() const { return nivelTransaccion_ > 0; }
+    // A transaction is open, or one was lost with its session and the caller has not ended it
+    // yet: reopening the connection cannot bring its work back.
+    bool TransaccionPendiente() const { return nivelTransaccion_ > 0 || nivelPerdido_ > 0; }
 
     // Runs `cuerpo` atomically: inside a savepoint when a transaction is open, else in a
     // transaction of its own. A false return or a failed statement undoes what it did.
@@ -163,6 +169,8 @@ private:
     int nivelPerdido_ = 0;
     // Closed by the program (or never opened), as opposed to a session that was lost.
     bool cerradaAdrede_ = true;
+    // Reabre opened this session and nothing has run or failed on it since.
+    bool recienReabierta_ = false;
     QList<ErrorBD> erroresTransaccion_;
     // TransaccionIndivisible guards of this connection alive now.
     mutable int indivisibles_ = 0;

@@ -169,6 +169,38 @@ bool PlanCambiado(const PGresult* res)
 
 }  // namespace
 
+bool ColumnasSinNombrar(QStringView sql)
+{
+    const auto palabraAntes = [&](qsizetype fin) {
+        qsizetype i = fin;
+        while (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) --i;
+        return sql.mid(i, fin - i);
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A text or a quoted name: a "*" in it is no column list.
+            for (++i; i < sql.size(); ++i)
+                if (sql[i] == c) {
+                    if (i + 1 < sql.size() && sql[i + 1] == c) ++i;
+                    else break;
+                }
+            continue;
+        }
+        if (c != QLatin1Char('*')) continue;
+        qsizetype j = i;
+        while (j > 0 && sql[j - 1].isSpace()) --j;
+        if (j == 0) continue;
+        const QChar antes = sql[j - 1];
+        // "t.*" or ", *": a product never follows a comma.
+        if (antes == QLatin1Char('.') || antes == QLatin1Char(',')) return true;
+        const QStringView palabra = palabraAntes(j);
+        for (const char* clave : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
+            if (palabra.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 void LecturaRapida::OlvidaPostgres()
 {
     for (auto& [clave, n] : postgres_)
@@ -201,8 +233,11 @@ void LecturaRapida::SueltaPendientes(PGconn* con)
     PQclear(PQexec(con, texto.constData()));
 }
 
-PGresult* LecturaRapida::EjecutaPostgres(PGconn* con, const SentenciaPostgres& s)
+PGresult* LecturaRapida::EjecutaPostgres(PGconn* con, const SentenciaPostgres& s, bool nombrable)
 {
+    if (!nombrable)
+        return PQexecParams(con, s.texto.constData(), s.Cuantos(), s.tipos.data(), s.punteros.data(), s.largos.data(),
+                            s.formatos.data(), 0);
     QByteArray clave = s.texto;
     clave.append('\0');
     clave.append(reinterpret_cast<const char*>(s.tipos.data()), qsizetype(s.tipos.size() * sizeof(Oid)));
@@ -266,7 +301,7 @@ FinLectura LecturaRapida::LeePostgres(const QSqlDatabase& db, const QString& sql
 
     // The whole result at once: its rows are all kept anyway, and the client library builds a
     // result of one row many times slower than it reads a row of a whole one.
-    PGresult* res = EjecutaPostgres(con, s);
+    PGresult* res = EjecutaPostgres(con, s, !ColumnasSinNombrar(sql));
     const ExecStatusType estado = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (estado == PGRES_COMMAND_OK) {
         // A WITH that writes and gives back no rows: it has run, and must not run again through

@@ -5,7 +5,8 @@
 // many times the engine's own reading. On PostgreSQL the result is kept as the server wrote it
 // and each value converted when it is read (ResultadoPostgres), and a read that repeats is
 // prepared on the session once and run by its name (Qt's driver does the same with the
-// statements it prepares). The values come out exactly as Qt's drivers give them
+// statements it prepares), unless its result does not name its columns ("SELECT *"): that one
+// is parsed afresh at every run, so a column another session adds never fails it. The values come out exactly as Qt's drivers give them
 // (kinds, Nulls, dates as local QDateTime), so callers see no difference; what this path does
 // not take (statements that change data, several statements in one text, values it does not
 // bind alike) goes on through Qt's driver.
@@ -47,6 +48,14 @@ QSqlError ErrorLecturaSQLite(sqlite3* db);
 // `anterior`, the column's value in the row before, is taken again when the text is the same.
 QVariant ValorLeidoSQLite(sqlite3_stmt* st, int i, const QVariant* anterior = nullptr);
 
+// Whether the statement's result takes the columns a table has when it runs (a "*" in a list
+// of results: "SELECT *", "t.*", "RETURNING *") instead of naming them. On a server such a
+// statement is never kept prepared: its result would change with the table (another session
+// adds a column), and the server then refuses the kept statement, which inside a transaction
+// aborts the transaction with all it wrote. Prepared afresh at each run it takes the table as
+// it is.
+bool ColumnasSinNombrar(QStringView sql);
+
 class LecturaRapida {
 public:
     LecturaRapida() = default;
@@ -78,7 +87,8 @@ private:
     struct SentenciaNombrada {
         QByteArray nombre;  // empty while seen once only
     };
-    pg_result* EjecutaPostgres(pg_conn* con, const SentenciaPostgres& s);
+    // `nombrable`: the statement may be kept prepared (ColumnasSinNombrar says why not).
+    pg_result* EjecutaPostgres(pg_conn* con, const SentenciaPostgres& s, bool nombrable);
     void OlvidaPostgres();
     void SueltaPendientes(pg_conn* con);
 
