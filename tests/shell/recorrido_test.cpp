@@ -716,6 +716,8 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_FALSE(crq.GuardadoRechazado) << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cuenta FROM INV_DetalleRequisicion")).toString(), QStringLiteral("5100 01 001"))
         << Dialogos().toStdString();
+    // "Sí" to the question asked before the stock is posted.
+    dialogos->respuestas = {Respuesta::Si};
     emit rq->btnPROCESAR->Click();
     Libera();
     EXPECT_EQ(Valor(QStringLiteral("SELECT CRQ_Estatus FROM INV_CuerpoRequisicion")).toString(), QStringLiteral("A"))
