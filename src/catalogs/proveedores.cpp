@@ -381,36 +381,44 @@ bool NumeroExteriorValido(const QString& texto)
 
 std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c, const QString& nombreCuenta)
 {
-    auto rechazo = [](const char* mensaje, FocoProveedor foco, bool focoCiudad = false) {
-        return std::optional<RechazoProveedor>(RechazoProveedor{QString::fromUtf8(mensaje), foco, focoCiudad});
+    // Every check runs: a clerk told one missing field per click fills the form in as many
+    // tries as it has gaps. One gap keeps its own message; several are named together, and the
+    // focus goes to the first.
+    std::optional<RechazoProveedor> primero;
+    QStringList faltan;
+    auto falta = [&](bool condicion, const char* mensaje, const char* campo, FocoProveedor foco, bool focoCiudad = false) {
+        if (!condicion) return;
+        if (!primero) primero = RechazoProveedor{QString::fromUtf8(mensaje), foco, focoCiudad};
+        faltan << QString::fromUtf8(campo);
     };
-    if (c.Tipo == 0) return rechazo("Seleccione un Tipo de Proveedor, por favor...", FocoProveedor::Tipo);
-    if (c.Grupo == 0) return rechazo("Seleccione un Grupo, por favor...", FocoProveedor::Grupo);
-    if (c.Estado == 0) return rechazo("Seleccione un Estado, por favor...", FocoProveedor::Estado);
-    if (Val(c.Clave) == 0)
-        return rechazo("La clave es dato requerido. Favor de verificar su captura...", FocoProveedor::Clave);
-    if (c.Nombre.trimmed().isEmpty())
-        return rechazo("El nombre es dato requerido. Favor de verificar su captura...", FocoProveedor::Nombre);
-    if (c.Calle.trimmed().isEmpty())
-        return rechazo("El campo calle es dato requerido. Favor de verificar su captura...", FocoProveedor::Calle,
-                       true);
-    if (!NumeroExteriorValido(c.NumExterior))
-        return rechazo("El campo numero exterior es dato requerido. Favor de verificar su captura...",
-                       FocoProveedor::NumExterior, true);
-    if (c.Telefono.trimmed().isEmpty())
-        return rechazo("El teléfono es dato requerido. Favor de verificar su captura...", FocoProveedor::Telefono,
-                       true);
-    if (c.Fax.trimmed().isEmpty())
-        return rechazo("El campo fax es dato requerido. Favor de verificar su captura...", FocoProveedor::Fax, true);
-    if (c.Ciudad.trimmed().isEmpty())
-        return rechazo("La Ciudad es dato requerido. Favor de verificar su captura...", FocoProveedor::Ciudad, true);
-    if (Parametros().PAR_RFCProveedor && c.RFC.trimmed().isEmpty())
-        return rechazo("El campo RFC es dato requerido. Favor de verificar su captura...", FocoProveedor::RFC, true);
-    if (Parametros().EMP_EnlaceContable && !NombreEmpresa().contains(QStringLiteral("Marseno")) &&
-        (nombreCuenta.isEmpty() || c.Cuenta.trimmed().isEmpty()))
-        return rechazo("El campo Cuenta es dato requerido. Favor de verificar su captura...",
-                       FocoProveedor::PrimeraCuenta, true);
-    return std::nullopt;
+    falta(c.Tipo == 0, "Seleccione un Tipo de Proveedor, por favor...", "Tipo", FocoProveedor::Tipo);
+    falta(c.Grupo == 0, "Seleccione un Grupo, por favor...", "Grupo", FocoProveedor::Grupo);
+    falta(c.Estado == 0, "Seleccione un Estado, por favor...", "Estado", FocoProveedor::Estado);
+    falta(Val(c.Clave) == 0, "La clave es dato requerido. Favor de verificar su captura...", "Clave",
+          FocoProveedor::Clave);
+    falta(c.Nombre.trimmed().isEmpty(), "El nombre es dato requerido. Favor de verificar su captura...", "Nombre",
+          FocoProveedor::Nombre);
+    falta(c.Calle.trimmed().isEmpty(), "El campo calle es dato requerido. Favor de verificar su captura...", "Calle",
+          FocoProveedor::Calle, true);
+    falta(!NumeroExteriorValido(c.NumExterior),
+          "El campo numero exterior es dato requerido. Favor de verificar su captura...",
+          "No.Exterior (un número desde 1, o S/N)", FocoProveedor::NumExterior, true);
+    falta(c.Telefono.trimmed().isEmpty(), "El teléfono es dato requerido. Favor de verificar su captura...",
+          "Teléfono", FocoProveedor::Telefono, true);
+    falta(c.Fax.trimmed().isEmpty(), "El campo fax es dato requerido. Favor de verificar su captura...", "Fax",
+          FocoProveedor::Fax, true);
+    falta(c.Ciudad.trimmed().isEmpty(), "La Ciudad es dato requerido. Favor de verificar su captura...", "Ciudad",
+          FocoProveedor::Ciudad, true);
+    falta(Parametros().PAR_RFCProveedor && c.RFC.trimmed().isEmpty(),
+          "El campo RFC es dato requerido. Favor de verificar su captura...", "R.F.C.", FocoProveedor::RFC, true);
+    falta(Parametros().EMP_EnlaceContable && !NombreEmpresa().contains(QStringLiteral("Marseno")) &&
+              (nombreCuenta.isEmpty() || c.Cuenta.trimmed().isEmpty()),
+          "El campo Cuenta es dato requerido. Favor de verificar su captura...", "Cuenta Contable",
+          FocoProveedor::PrimeraCuenta, true);
+    if (primero && faltan.size() > 1)
+        primero->mensaje = QStringLiteral("Faltan estos datos requeridos. Favor de verificar su captura...\n- ") +
+                           faltan.join(QStringLiteral("\n- "));
+    return primero;
 }
 
 }  // namespace provexa

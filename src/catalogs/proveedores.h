@@ -137,8 +137,9 @@ struct RechazoProveedor {
     bool focoCiudad = false;  // the city takes the focus the next time the toolbar gets it
 };
 
-// The save's checks in their order; nothing when every one passes. `nombreCuenta` is the name
-// shown beside the account.
+// The save's checks in their order; nothing when every one passes. One failing check gives its
+// own message; several give one message that names every missing field. The focus is the
+// first's. `nombreCuenta` is the name shown beside the account.
 std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c, const QString& nombreCuenta);
 
 // An exterior number is "S/N" in any letter case or a number of at least 1.

@@ -141,6 +141,10 @@ void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNati
         case nativo::kClaveDuplicada:
             Mensaje(textos::kClaveDuplicada, Icono::Critico, textos::kTituloAccesoBD);
             break;
+        case nativo::kValorNoCabe:
+            // A value the user typed that its field cannot hold: what to correct, in his words.
+            Mensaje(e.descripcion, Icono::Informacion, QStringLiteral("No se guardó"));
+            break;
         case nativo::kErrorDeProcedimiento:
             Mensaje(e.descripcion, Icono::Ninguno, TituloAplicacion());
             if (gConexion && gConexion->EstaAbierta()) gConexion->Cierra();

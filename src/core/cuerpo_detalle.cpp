@@ -35,6 +35,7 @@ const QString kConflictoReferencia = QStringLiteral(
     "La clave del Formato seleccionado no puede ser eliminado/cambiado ya que tiene movimientos registrados "
     "(Facturas, Pedidos, Cotizaciones y/o Documentos de Crédito.)");
 const QString kOperacionCancelada = QStringLiteral("Operacion cancelada, el registro no sera actualizado");
+const QString kTituloValorNoCabe = QStringLiteral("No se guardó");
 
 bool EnHiloPrincipal()
 {
@@ -273,8 +274,11 @@ bool cCuerpoDetalle::INICIALIZA(const ConexionRef& conexion)
     const QStringList& pk = esquemaCuerpo_.llavePrimaria;
     columnaVersion_ = -1;
     version_.reset();
+    limitesCuerpo_.clear();
+    limitesDetalle_.clear();
     for (const ColumnaEsquema& c : esquemaCuerpo_.columnas) {
         cuerpo_.Agrega(CampoDeColumna(c));
+        limitesCuerpo_.push_back(LimiteDe(c));
         columnas << c.nombre;
         marcas << QStringLiteral("?");
         // The row version is the engine's own: claimed before the update, never written by it.
@@ -290,6 +294,7 @@ bool cCuerpoDetalle::INICIALIZA(const ConexionRef& conexion)
                        marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
     for (const ColumnaEsquema& c : esquemaDetalle_.columnas) {
         cCampo& campo = plantilla_.Agrega(CampoDeColumna(c));
+        limitesDetalle_.push_back(LimiteDe(c));
         if (!refDetalle_.clave.isEmpty() && c.nombre.compare(refDetalle_.clave, Qt::CaseInsensitive) == 0) {
             campo.FK = true;
             campo.TablaRef = refDetalle_.tabla;
@@ -1057,10 +1062,39 @@ bool cCuerpoDetalle::InsertaFilas()
     return true;
 }
 
+void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::vector<LimiteColumna>& limites,
+                                     int renglon, QStringList& rechazos) const
+{
+    for (int i = 0; i < campos.Count() && i < int(limites.size()); ++i) {
+        const cCampo& c = campos[i];
+        if (c.tipo == kTipoFecha) continue;
+        // A number is checked as it will be bound (a text reads as Val reads it).
+        bool ok = true;
+        const QVariant v = c.tipo == kTipoNumerico && !NumeroEnlazable(c.ValorActual) ? ValorParaEnlazar(c, ok)
+                                                                                       : c.ValorActual;
+        if (!ok) continue;
+        QString etiqueta = etiquetas_.value(c.Nombre.toLower());
+        if (etiqueta.isEmpty()) etiqueta = EtiquetaDeColumna(c.Nombre);
+        if (renglon > 0) etiqueta += QStringLiteral(" del renglón %1").arg(renglon);
+        if (const auto r = RevisaValorColumna(limites[size_t(i)], v, etiqueta)) rechazos << *r;
+    }
+}
+
+bool cCuerpoDetalle::RevisaLimites()
+{
+    QStringList rechazos;
+    RevisaLimitesDe(cuerpo_, limitesCuerpo_, 0, rechazos);
+    int renglon = 0;
+    for (const auto& f : filas_) RevisaLimitesDe(f->campos, limitesDetalle_, ++renglon, rechazos);
+    if (rechazos.isEmpty()) return true;
+    return RegistraValorNoCabe(*con_, MensajeValoresNoCaben(rechazos));
+}
+
 bool cCuerpoDetalle::IntentaGuardar()
 {
     if (!con_ || !Listo()) return false;
     sql::Err().Clear();
+    if (!RevisaLimites()) return false;
     sql::Transaccion t(*con_);
     if (!t) return false;
     // Reference checks wait for the whole document, inside this transaction only.
@@ -1129,6 +1163,13 @@ void cCuerpoDetalle::ReportaFalla()
         reintentar_ = false;
         return;
     }
+    for (const sql::ErrorBD& e : errores)
+        if (e.nativo == sql::nativo::kValorNoCabe) {
+            // What the user typed does not fit: he corrects it; nothing to try again.
+            Mensaje(e.descripcion, Icono::Informacion, kTituloValorNoCabe);
+            reintentar_ = false;
+            return;
+        }
     Mensaje(QStringLiteral("Error número: %1, %2").arg(err.Number).arg(err.Description), Icono::Critico,
             textos::kTituloAccesoBD);
     for (const sql::ErrorBD& e : errores) {

@@ -20,6 +20,7 @@
 #include "core/campo.h"
 #include "core/condiciones.h"
 #include "core/esquema_tabla.h"
+#include "core/limites_columna.h"
 #include "core/sesion.h"
 
 namespace provexa {
@@ -120,6 +121,10 @@ public:
     // taken from the same-named field (numbers, texts and dates bound; other kinds skipped).
     CondicionSQL CondicionReferencia(const QString& tabla, const ColeccionCampos& campos);
 
+    // The name a refusal gives a column (its header field or detail cell) instead of the one
+    // read from the column's name ("DRQ_Cantidad" -> "Cantidad").
+    void NombraCampo(const QString& columna, const QString& etiqueta) { etiquetas_.insert(columna.toLower(), etiqueta); }
+
     // The last answer of the error handler: true when it asked to try again.
     bool Reintentar() const { return reintentar_; }
 
@@ -165,6 +170,12 @@ private:
     void ReportaFalla();
     bool IntentaCancelar(const QString& campoEstatus);
     bool PreparaValores(ColeccionCampos& campos);
+    // Every header and row value its column cannot hold (a text too long, a NUL character, a
+    // number too wide), refused before anything is written, alike on both engines; false with
+    // one message naming each field.
+    bool RevisaLimites();
+    void RevisaLimitesDe(const ColeccionCampos& campos, const std::vector<LimiteColumna>& limites, int renglon,
+                         QStringList& rechazos) const;
     // Records a failure of the engine as the database would have; always false.
     bool Falla(const QString& texto, long nativo = sql::nativo::kErrorGeneral,
                long hresultado = sql::hresult::kErroresEnComando);
@@ -175,6 +186,8 @@ private:
     bool CargaVecino(const CondicionSQL& FiltroSQL, const char* comparacion, bool descendente, int codigoNinguno);
 
     ConexionRef con_;
+    std::vector<LimiteColumna> limitesCuerpo_, limitesDetalle_;  // by field position
+    QHash<QString, QString> etiquetas_;
     EsquemaTabla esquemaCuerpo_;
     EsquemaTabla esquemaDetalle_;
     ColeccionCampos cuerpo_;

@@ -836,6 +836,28 @@ TEST_P(VentanaRespaldo, CabeEnUnaPantallaDe1366x768)
     f->close();
 }
 
+// A window of its own: without a window manager there is no close box, so Esc (from a field
+// too) and its "Salir" must close it.
+TEST_P(VentanaRespaldo, CierraConEscYConSalir)
+{
+    for (const bool conEsc : {true, false}) {
+        QPointer<SQLServer> f = new SQLServer;
+        f->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f->sbSalir);
+        EXPECT_TRUE(f->sbSalir->isVisible());
+        if (conEsc) {
+            f->stDestino->setFocus();
+            QTest::keyClick(f->stDestino, Qt::Key_Escape);
+        } else {
+            f->sbSalir->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull()) << (conEsc ? "Esc" : "Salir");
+        delete f.data();
+    }
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(VentanaRespaldo);

@@ -8,6 +8,7 @@
 #include "catalogs/base_proveedores.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "core/basedatos.h"
+#include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
@@ -99,7 +100,10 @@ TEST_P(VentanaProveedores, CerrarTrasUnGuardadoRechazadoSigueAbierta)
     EXPECT_TRUE(Abierta());
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("¿Desea guardar los cambios?"));
-    EXPECT_EQ(dialogos.mostrados[1].texto, QStringLiteral("Seleccione un Grupo, por favor..."));
+    // Every gap of the stored supplier is named at once, the group first.
+    EXPECT_TRUE(dialogos.mostrados[1].texto.startsWith(
+        QStringLiteral("Faltan estos datos requeridos. Favor de verificar su captura...\n- Grupo")))
+        << dialogos.mostrados[1].texto.toStdString();
     EXPECT_EQ(dialogos.mostrados[1].titulo, textos_proveedor::kTituloVentana);
     EXPECT_EQ(forma->txtNombre->CurrentText(), QStringLiteral("Papelera del Sur"));
     EXPECT_TRUE(forma->Registro().HayCambios());
@@ -190,6 +194,50 @@ TEST_P(VentanaProveedores, UnGuardadoQueFallaConservaLoCapturado)
     EXPECT_EQ(forma->txtEstado->Seleccion(), 26);
     EXPECT_TRUE(forma->optNacional->isChecked());
     EXPECT_EQ(forma->TOTALREG->Caption(), QStringLiteral("4"));
+}
+
+TEST_P(VentanaProveedores, ElGuardadoDiceTodoLoQueFaltaYLuegoQueGuardo)
+{
+    QString linea;
+    controles::InstalaLineaAyuda([&linea](const QString& t) { linea = t; });
+    Pulsa(BotonBarra::Alta);
+    ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("3"));
+    forma->optLocal->click();
+    Teclea(forma->txtNombre, QStringLiteral("Ferreteria Sol"));
+    Teclea(forma->txtCalle, QStringLiteral("Reforma"));
+    Teclea(forma->txtTelefono, QStringLiteral("555"));
+    Teclea(forma->txtCiudad, QStringLiteral("Hermosillo"));
+    forma->txtTipo->setSeleccion(2);
+    forma->txtGrupo->setSeleccion(1);
+    forma->txtEstado->setSeleccion(26);
+    // No exterior number and no fax: one click names both.
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Guardar);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto,
+              QStringLiteral("Faltan estos datos requeridos. Favor de verificar su captura...\n"
+                             "- No.Exterior (un número desde 1, o S/N)\n- Fax"));
+    EXPECT_EQ(Nombre(3), QString());
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
+        EXPECT_TRUE(forma->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/MantProveedores_faltan.png")));
+    }
+
+    Teclea(forma->txtNumExterior, QStringLiteral("12"));
+    Teclea(forma->txtFax, QStringLiteral("556"));
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Guardar);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    EXPECT_EQ(Nombre(3), QStringLiteral("Ferreteria Sol"));
+    EXPECT_EQ(linea, QStringLiteral("Proveedor 3 Ferreteria Sol dado de alta."));
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
+        EXPECT_TRUE(forma->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/MantProveedores_guardado.png")));
+    }
+
+    // A change of a stored one says it was saved.
+    Teclea(forma->txtFax, QStringLiteral("557"));
+    Pulsa(BotonBarra::Guardar);
+    EXPECT_EQ(linea, QStringLiteral("Proveedor 3 Ferreteria Sol guardado."));
+    controles::InstalaLineaAyuda({});
 }
 
 TEST_P(VentanaProveedores, ElegirElTipoMarcaElProveedorCambiado)

@@ -334,11 +334,18 @@ TEST_P(Proveedores, RevisionDelGuardadoEnSuOrden)
         FocoProveedor foco;
         bool focoCiudad;
     } casos[] = {
-        // The group is checked before the key.
-        {[](CamposProveedor& c) { c.Grupo = 0; c.Clave = QStringLiteral("0"); }, "Seleccione un Grupo, por favor...",
-         FocoProveedor::Grupo, false},
-        {[](CamposProveedor& c) { c.Tipo = 0; c.Grupo = 0; }, "Seleccione un Tipo de Proveedor, por favor...",
-         FocoProveedor::Tipo, false},
+        // Several gaps are named at once, in the checks' order; the focus goes to the first.
+        {[](CamposProveedor& c) { c.Grupo = 0; c.Clave = QStringLiteral("0"); },
+         "Faltan estos datos requeridos. Favor de verificar su captura...\n- Grupo\n- Clave", FocoProveedor::Grupo,
+         false},
+        {[](CamposProveedor& c) { c.Tipo = 0; c.Grupo = 0; },
+         "Faltan estos datos requeridos. Favor de verificar su captura...\n- Tipo\n- Grupo", FocoProveedor::Tipo, false},
+        {[](CamposProveedor& c) { c.NumExterior.clear(); c.Fax.clear(); },
+         "Faltan estos datos requeridos. Favor de verificar su captura...\n- No.Exterior (un número desde 1, o S/N)\n- Fax",
+         FocoProveedor::NumExterior, true},
+        {[](CamposProveedor& c) { c.Grupo = 0; }, "Seleccione un Grupo, por favor...", FocoProveedor::Grupo, false},
+        {[](CamposProveedor& c) { c.Tipo = 0; }, "Seleccione un Tipo de Proveedor, por favor...", FocoProveedor::Tipo,
+         false},
         {[](CamposProveedor& c) { c.Estado = 0; }, "Seleccione un Estado, por favor...", FocoProveedor::Estado, false},
         {[](CamposProveedor& c) { c.Clave = QString(); }, "La clave es dato requerido. Favor de verificar su captura...",
          FocoProveedor::Clave, false},

@@ -884,4 +884,103 @@ TEST_P(Documento, MuchasEstacionesGuardandoALaVezNingunaFalla)
     GuardanALaVez(16, 100);
 }
 
+// What a column cannot hold is refused before anything is written, with the same Spanish
+// message on both engines (SQLite would store it, PostgreSQL refuse it in English); what fits
+// to the last character or digit is stored.
+TEST_P(Documento, LoQueNoCabeEnSuColumnaSeRechazaIgualEnAmbosMotores)
+{
+    const QString cien(100, QLatin1Char('a'));
+    struct Caso {
+        const char* nombre;
+        QVariant observaciones;
+        QVariant cantidad;
+        QString rechazo;  // empty: stored
+    } casos[] = {
+        {"101 caracteres en VARCHAR(100)", cien + QLatin1Char('b'), QStringLiteral("1"),
+         QStringLiteral("El campo Observaciones admite hasta 100 caracteres y tiene 101. Acórtelo para guardar. No se "
+                        "guardó nada.")},
+        {"100 caracteres y blancos al final", cien + QStringLiteral("   "), QStringLiteral("1"), QString()},
+        {"un carácter nulo", QStringLiteral("abc") + QChar(0) + QStringLiteral("def"), QStringLiteral("1"),
+         QStringLiteral("El campo Observaciones contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo y "
+                        "vuelva a escribir el texto. No se guardó nada.")},
+        {"15 cifras enteras", QStringLiteral("x"), QStringLiteral("123456789012345"),
+         QStringLiteral("El campo Cantidad del renglón 1 no cabe: admite hasta 14 cifras enteras (hasta "
+                        "99,999,999,999,999.9999). No se guardó nada.")},
+        {"15 cifras como número", QStringLiteral("x"), 1.0e15,
+         QStringLiteral("El campo Cantidad del renglón 1 no cabe: admite hasta 14 cifras enteras (hasta "
+                        "99,999,999,999,999.9999). No se guardó nada.")},
+        {"redondeo que pasa a 15 cifras", QStringLiteral("x"), QStringLiteral("99999999999999.99995"),
+         QStringLiteral("El campo Cantidad del renglón 1 no cabe: admite hasta 14 cifras enteras (hasta "
+                        "99,999,999,999,999.9999). No se guardó nada.")},
+        {"14 cifras enteras", QStringLiteral("x"), QStringLiteral("99999999999999.9999"), QString()},
+    };
+    int folio = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        NuevoDocumento(doc, ++folio, 1);
+        doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = c.observaciones;
+        doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("DES_Cantidad"), c.cantidad);
+        const bool guardado = doc.ActualizaDocumento();
+        const int guardados =
+            Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida WHERE CES_Folio = ?"), {folio}).toInt();
+        if (c.rechazo.isEmpty()) {
+            EXPECT_TRUE(guardado);
+            EXPECT_EQ(guardados, 1);
+            EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            EXPECT_FALSE(guardado);
+            EXPECT_EQ(guardados, 0);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = ?"), {folio})
+                          .toInt(),
+                      0);
+            EXPECT_EQ(dialogos.Textos(), QStringList{c.rechazo});
+        }
+    }
+    // Several fields that do not fit are named in one message.
+    dialogos.Limpia();
+    NuevoDocumento(doc, ++folio, 2);
+    doc.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = cien + cien;
+    doc.SetCampoDetalle(QStringLiteral("Row1"), QStringLiteral("DES_Cantidad"), QStringLiteral("-123456789012345"));
+    EXPECT_FALSE(doc.ActualizaDocumento());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(QStringLiteral("No se guardó nada:\n- El campo Observaciones")))
+        << dialogos.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("- El campo Cantidad del renglón 2 no cabe")));
+}
+
+// Statements that reach the server with what their columns cannot hold speak Spanish too.
+TEST_P(Documento, ElServidorNoDevuelveSuTextoEnIngles)
+{
+    // A NUL is refused by the connection itself on both engines, as a failed statement.
+    EXPECT_LT(con->EjecutaCambio(QStringLiteral("UPDATE INV_Producto SET PRD_Descripcion = ? WHERE PRD_Codigo = 'P1'"),
+                                 {QStringLiteral("a") + QChar(0)}),
+              0);
+    ASSERT_FALSE(con->Errors().isEmpty());
+    EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kValorNoCabe);
+    EXPECT_TRUE(con->Errors().first().descripcion.contains(QStringLiteral("carácter nulo")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRD_Descripcion FROM INV_Producto WHERE PRD_Codigo = 'P1'")).toString().trimmed(),
+              QStringLiteral("Tornillo"));
+    if (!EsPostgres()) return;  // SQLite stores the rest as it comes: the saves check first
+    const struct {
+        const char* sentencia;
+        QVariant valor;
+        const char* dice;
+    } casos[] = {
+        {"UPDATE INV_Producto SET PRD_Descripcion = ? WHERE PRD_Codigo = 'P1'", QString(61, QLatin1Char('x')),
+         "Un texto es más largo"},
+        {"UPDATE INV_CuerpoEntradaSalida SET CES_Total = CAST(? AS NUMERIC) * 10", QStringLiteral("99999999999999"),
+         "Una cantidad es mayor"},
+    };
+    Documentos({1});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        EXPECT_LT(con->EjecutaCambio(QString::fromLatin1(c.sentencia), {c.valor}), 0);
+        ASSERT_FALSE(con->Errors().isEmpty());
+        EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kValorNoCabe);
+        EXPECT_TRUE(con->Errors().first().descripcion.startsWith(QString::fromUtf8(c.dice)))
+            << con->Errors().first().descripcion.toStdString();
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(Documento);

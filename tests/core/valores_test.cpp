@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/limites_columna.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
 
@@ -477,4 +478,33 @@ TEST(Valores, ImporteDeUnNumeroComoSuTexto)
     EXPECT_EQ(QuitaComasMoneda(QVariant(QMetaType::fromType<double>())), Moneda());
     EXPECT_EQ(QuitaComasMoneda(QStringLiteral(" 1,5.25")).Diezmilesimos(), 152500);
     EXPECT_EQ(QuitaComasMoneda(QStringLiteral("1.5E3")).Diezmilesimos(), 15000000);
+}
+
+// A figure typed in a stock document's line: letters after the digits or a sign below zero are
+// refused where typed, by the line and what the figure is.
+TEST(CifraDeRenglon, SoloNumerosDesdeCero)
+{
+    const struct {
+        const char* texto;
+        const char* rechazo;  // nullptr: accepted
+    } casos[] = {
+        {"3", nullptr},
+        {"1,234.50", nullptr},
+        {"", nullptr},
+        {"0", nullptr},
+        {"12abc", "La cantidad del renglón 2 debe ser un número: «12abc» no lo es."},
+        {"1.2.3", "La cantidad del renglón 2 debe ser un número: «1.2.3» no lo es."},
+        {"-5", "La cantidad del renglón 2 no puede ser negativa."},
+    };
+    for (const auto& c : casos) {
+        const auto r = provexa::RevisaCifraDeRenglon(QString::fromUtf8(c.texto), QStringLiteral("La cantidad"), true, 2);
+        if (!c.rechazo) {
+            EXPECT_FALSE(r) << c.texto;
+        } else {
+            ASSERT_TRUE(r) << c.texto;
+            EXPECT_EQ(*r, QString::fromUtf8(c.rechazo));
+        }
+    }
+    EXPECT_EQ(provexa::RevisaCifraDeRenglon(QStringLiteral("-1"), QStringLiteral("El costo"), false, 1).value_or(QString()),
+              QStringLiteral("El costo del renglón 1 no puede ser negativo."));
 }

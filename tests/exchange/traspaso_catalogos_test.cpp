@@ -79,10 +79,12 @@ TEST_P(TraspasoDeCatalogos, Productos)
     const ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos, false, [&](const QString& t) { avances << t; });
     ASSERT_TRUE(r.hecho);
     // The repeated code is a duplicate; the product of a subline the catalogue lacks is told apart;
-    // each line left out is named with why, under a warning.
+    // each line left out is named with why, under a warning; the wizard's product, which the
+    // file does not bring, is counted as removed.
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 3 PRODUCTOS,  Duplicados ignorados :1\n"
                                          "Sin su línea o sublínea en el catálogo (no se cargaron): 1\n"
+                                         "Borrados (existían y el archivo no los trae): 1\n"
                                          "Líneas leídas: 7 (2 en blanco, de encabezado o con clave 0, que no se cargan)\n"
                                          "Líneas que no se cargaron:\n"
                                          "Línea 5: el código 01 001 ya viene en la línea 3\n"
@@ -296,71 +298,108 @@ TEST_P(TraspasoDeCatalogos, FallaAMitadDeCorrida)
 // Lines and sublines get the rows beneath them that products name, so products load at once;
 // while products name the old lines the run, which empties them first, is refused before
 // anything changes, saying why.
+// A company as the new-company wizard leaves it: line 1 with its subline 1, a level 3 and a
+// level 4 row beneath them, and product 000001 on them. The file must bring what those rows
+// name; then they stay, with the file's description, and are named as replaced, while lines
+// nothing uses are emptied and reloaded.
 TEST_P(TraspasoDeCatalogos, LineasYSublineas)
 {
     gNomLinea = QStringLiteral("LINEA");
     gNomSLinea = QStringLiteral("PARTIDA");
     EXPECT_EQ(PreguntaCatalogoTraspaso(CatalogoTraspaso::Lineas),
               QStringLiteral("Realmente desea correr el proceso de LINEA Y PARTIDA ? "));
-    const int productos = Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE LIN_Clave <> 0")).value(0).toInt();
-    ASSERT_GT(productos, 0);
-    Archivo(QStringLiteral("CATLINEAS.TXT"),
-            {QStringLiteral("LIN SL DESCRIPCION"), Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA'S")}}),
-             Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("MANUALES")}}),
-             Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 1")}, {8, QStringLiteral("REPETIDA")}}),
-             Linea({{1, QStringLiteral("  9")}, {5, QStringLiteral(" 3")}, {8, QStringLiteral("SIN LINEA")}})});
-    const QStringList lineas = Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea ORDER BY LIN_Clave"));
+    ASSERT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo, LIN_Clave, SLI_Clave FROM GEN_Producto WHERE LIN_Clave <> 0")),
+              QStringList{QStringLiteral("000001|1|1")});
+    const auto linea = [](int lin, int sli, const char* descripcion) {
+        return Linea({{1, QString::number(lin).rightJustified(3)},
+                      {5, QString::number(sli).rightJustified(2)},
+                      {8, QString::fromUtf8(descripcion)}});
+    };
+    const QString todo = QStringLiteral(
+        "SELECT 'L', LIN_Clave, 0, LIN_Descripcion FROM GEN_Linea UNION ALL SELECT 'S', LIN_Clave, SLI_Clave, "
+        "SLI_Descripcion FROM GEN_SubLinea UNION ALL SELECT 'T', LIN_Clave, SLI_Clave * 100 + SSL_Clave, SSL_Descripcion "
+        "FROM GEN_SubSubLinea UNION ALL SELECT 'C', LIN_Clave, SLI_Clave * 10000 + SSL_Clave * 100 + SSS_Clave, "
+        "SSS_Descripcion FROM GEN_SubSubSubLinea");
+    const QStringList antes = Filas(todo);
+
+    // A file without the line and subline the wizard's product uses: nothing changes.
+    Archivo(QStringLiteral("CATLINEAS.TXT"), {linea(2, 0, "HERRAMIENTA")});
     EXPECT_FALSE(Corre(CatalogoTraspaso::Lineas).hecho);
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas "
-                                         "antes de cargar el archivo, y %1 producto(s) las usan; el traspaso de líneas "
-                                         "es para una empresa que aún no tiene productos.")
-                              .arg(productos)});
-    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea ORDER BY LIN_Clave")), lineas);
+              QStringList{QStringLiteral("No se borró ni se cargó nada. El traspaso reemplaza las líneas y sublíneas de "
+                                         "la empresa con las del archivo, y el archivo no trae estas, que usan productos o "
+                                         "registros de niveles inferiores:\n- la linea 1\n- la partida 1 de la linea 1")});
+    EXPECT_EQ(Filas(todo), antes);
 
-    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0; "
-                           "DELETE FROM GEN_SubSubSubLinea WHERE SSL_Clave <> 0 OR SSS_Clave <> 0; "
-                           "DELETE FROM GEN_SubSubLinea WHERE SSL_Clave <> 0"));
+    // With them, the run loads: the wizard's rows stay, renamed and named as replaced; the
+    // repeated subline and the one whose line the file lacks are told apart.
+    Archivo(QStringLiteral("CATLINEAS.TXT"),
+            {QStringLiteral("LIN SL DESCRIPCION"), linea(1, 0, "MATERIALES"), linea(1, 1, "PAPELERIA"),
+             linea(2, 0, "HERRAMIENTA'S"), linea(2, 1, "MANUALES"), linea(2, 1, "REPETIDA"), linea(9, 3, "SIN LINEA")});
     ASSERT_TRUE(Corre(CatalogoTraspaso::Lineas).hecho) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 REGISTROS,  Duplicados ignorados :1\n"
-                                         "Sin su linea en el catálogo (no se cargaron): 1\n"
-                                         "Líneas leídas: 5 (1 en blanco, de encabezado o con clave 0, que no se cargan)\n"
-                                         "Líneas que no se cargaron:\n"
-                                         "Línea 4: la partida 1 de la linea 2 ya viene antes en el archivo\n"
-                                         "Línea 5: la partida 3 no tiene antes en el archivo su linea 9")});
-    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave = 2")),
-              QStringList{QStringLiteral("2|HERRAMIENTAS|1")});
-    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave = 2 "
-                                   "ORDER BY SLI_Clave")),
-              (QStringList{QStringLiteral("2|0|"), QStringLiteral("2|1|MANUALES")}));
+              QStringList{QStringLiteral(
+                  "FIN DE PROCESO, SE GENERARON 4 REGISTROS,  Duplicados ignorados :1\n"
+                  "Sin su linea en el catálogo (no se cargaron): 1\n"
+                  "Reemplazados (ya existían en la empresa): 2\n"
+                  "Líneas leídas: 7 (1 en blanco, de encabezado o con clave 0, que no se cargan)\n"
+                  "Líneas que no se cargaron:\n"
+                  "Línea 6: la partida 1 de la linea 2 ya viene antes en el archivo\n"
+                  "Línea 7: la partida 3 no tiene antes en el archivo su linea 9\n"
+                  "Líneas que reemplazaron un registro que ya existía:\n"
+                  "Línea 2: la linea 1 «LINEA 1» ya existía y la usan productos o niveles inferiores: se conservó con "
+                  "la descripción del archivo\n"
+                  "Línea 3: la partida 1 de la linea 1 «SubLINEA 1» ya existía y la usan productos o niveles "
+                  "inferiores: se conservó con la descripción del archivo")});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion, LIN_Activo FROM GEN_Linea WHERE LIN_Clave <> 0 "
+                                   "ORDER BY LIN_Clave")),
+              (QStringList{QStringLiteral("1|MATERIALES|1"), QStringLiteral("2|HERRAMIENTAS|1")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea WHERE LIN_Clave <> 0 "
+                                   "ORDER BY LIN_Clave, SLI_Clave")),
+              (QStringList{QStringLiteral("1|1|PAPELERIA"), QStringLiteral("2|0|"), QStringLiteral("2|1|MANUALES")}));
+    // What hangs from the kept rows is still there.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT SSL_Descripcion FROM GEN_SubSubLinea WHERE LIN_Clave = 1 AND SSL_Clave = 1")),
+              QStringList{QStringLiteral("SubSubLINEA 1")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE LIN_Clave = 1 AND SLI_Clave = 1")),
+              QStringList{QStringLiteral("000001")});
 
+    // The products loader over the wizard's product names it as replaced.
     Archivo(QStringLiteral("CATPROD.TXT"), {Producto(2, 1, QStringLiteral("02 001"), QStringLiteral("MARTILLO"))});
     ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
     EXPECT_EQ(Productos(), QStringList{QStringLiteral("02 001|MARTILLO|2|1|0|1|3")});
 }
 
-// The file gives lines and sublines only: a company that has classified further down (levels 3
-// and 4 of its own) would lose those rows to the emptying, so the run is refused first and they
-// stay; the key-0 rows beneath the lines are the loader's to replace.
-TEST_P(TraspasoDeCatalogos, LineasConNivelesInferioresPropiosNoSeBorran)
+// A new company loads its products over the wizard's first one: the replaced product is named
+// with the line that replaced it, and one the file does not bring is counted as removed.
+TEST_P(TraspasoDeCatalogos, ProductosSobreLosDelAsistente)
 {
-    gNomSSLinea = QStringLiteral("Concepto");
-    gNomSSSLinea = QStringLiteral("Detalle");
-    Ejecuta(QStringLiteral("DELETE FROM INV_ProveedorProducto; DELETE FROM GEN_Producto WHERE LIN_Clave <> 0"));
-    Archivo(QStringLiteral("CATLINEAS.TXT"),
-            {Linea({{1, QStringLiteral("  2")}, {5, QStringLiteral(" 0")}, {8, QStringLiteral("HERRAMIENTA")}})});
-    const QString inferiores = QStringLiteral(
-        "SELECT LIN_Clave, SLI_Clave, SSL_Clave, SSS_Clave, SSS_Descripcion FROM GEN_SubSubSubLinea UNION ALL "
-        "SELECT LIN_Clave, SLI_Clave, SSL_Clave, -1, SSL_Descripcion FROM GEN_SubSubLinea");
-    const QStringList antes = Filas(inferiores) + Filas(QStringLiteral("SELECT LIN_Clave FROM GEN_Linea"));
-    // The seeded level 3 row and the level 4 row beneath it.
-    EXPECT_FALSE(Corre(CatalogoTraspaso::Lineas).hecho);
+    // The wizard's product under the code the company's segments give "000001".
+    const QString primero = FormateaCodigoProducto(QStringLiteral("000001"));
+    Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Codigo = '%1' WHERE PRD_Codigo = '000001'").arg(primero));
+    Archivo(QStringLiteral("CATPROD.TXT"),
+            {Producto(1, 1, QStringLiteral("000001"), QStringLiteral("TORNILLO")),
+             Producto(1, 1, QStringLiteral("000002"), QStringLiteral("TUERCA"))});
+    ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos);
+    ASSERT_TRUE(r.hecho) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogos.Textos(),
-              QStringList{QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas "
-                                         "antes de cargar el archivo, y 2 registro(s) de concepto o detalle dependen de "
-                                         "ellas; el archivo no los trae y se perderían.")});
-    EXPECT_EQ(Filas(inferiores) + Filas(QStringLiteral("SELECT LIN_Clave FROM GEN_Linea")), antes);
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PRODUCTOS,  Duplicados ignorados :0\n"
+                                         "Reemplazados (ya existían en la empresa): 1\n"
+                                         "Líneas leídas: 2\n"
+                                         "Líneas que reemplazaron un registro que ya existía:\n"
+                                         "Línea 1: el producto %1 «PRODUCTO 1» ya existía; se reemplazó con el del "
+                                         "archivo")
+                              .arg(primero)});
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
+
+    // A file without it: the product there was is counted as removed.
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("000002"), QStringLiteral("TUERCA"))});
+    r = Corre(CatalogoTraspaso::Productos);
+    ASSERT_TRUE(r.hecho);
+    EXPECT_EQ(r.reemplazados, 1);
+    EXPECT_EQ(r.borrados, 1);
+    EXPECT_TRUE(dialogos.Textos().value(0).contains(QStringLiteral("\nBorrados (existían y el archivo no los trae): 1\n")))
+        << dialogos.Textos().value(0).toStdString();
 }
 
 // A number padded with any blank the file's check accepts is read as that same number by the
@@ -375,9 +414,12 @@ TEST_P(TraspasoDeCatalogos, UnNumeroConCualquierBlancoSeLeeComoLoAceptaLaRevisio
                                  {8, QStringLiteral("01 001")},
                                  {24, QStringLiteral("TORNILLO")}})},
                          blanco);
-        ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho) << int(blanco.unicode());
+        const ResultadoTraspaso r = Corre(CatalogoTraspaso::Productos);
+        ASSERT_TRUE(r.hecho) << int(blanco.unicode());
         EXPECT_EQ(Productos(), QStringList{QStringLiteral("01 001|TORNILLO|1|1|0|1|3")}) << int(blanco.unicode());
-        EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Informacion) << int(blanco.unicode());
+        // Every line loaded (the product there was, replaced or removed, is told apart).
+        EXPECT_TRUE(r.noCargadas.empty()) << int(blanco.unicode());
+        EXPECT_EQ(r.generados, 1) << int(blanco.unicode());
     }
 }
 

@@ -167,6 +167,13 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
          requisiciones::textos::kSinPresupuestoRq, requisiciones::textos::kTituloValidacionPresupuesto, QStringLiteral("presupuesto")},
         {"procesada en memoria", [](Ventana& v) { v.pantalla.estatus = QStringLiteral("A"); }, QString(), QString(),
          QStringLiteral("puede")},
+        // Asked before anything is saved or posted, as the purchase receipt asks.
+        {"no confirma el proceso",
+         [this](Ventana& v) {
+             v.pantalla.alta = true;
+             dialogos.respuestas = {Respuesta::No};
+         },
+         QString(), QString(), QStringLiteral("puede")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -182,7 +189,9 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::Rechazada);
         EXPECT_EQ(r.mensaje, c.mostradoPorLaRevision ? QString() : c.mensaje);
         EXPECT_EQ(r.titulo, c.titulo);
-        if (c.mostradoPorLaRevision) { EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje}); }
+        if (c.mostradoPorLaRevision) {
+            EXPECT_EQ(dialogos.Textos(), (QStringList{requisiciones::textos::kPreguntaProcesoRq, c.mensaje}));
+        }
         EXPECT_EQ(v.llamadas.value(v.llamadas.size() - 1), c.ultimaLlamada) << v.llamadas.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(KardexDeRequisiciones(), 0);
         EXPECT_EQ(Estatus(7, 1), QString());
@@ -311,7 +320,8 @@ TEST_P(ProcesaRq, ProcesadaEntretantoEnOtraEstacionTerminaSinMensaje)
         const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::SinCambio);
         EXPECT_TRUE(r.mensaje.isEmpty());
-        EXPECT_TRUE(dialogos.mostrados.empty());
+        // Only the question before the posting.
+        EXPECT_EQ(dialogos.Textos(), QStringList{requisiciones::textos::kPreguntaProcesoRq});
         EXPECT_EQ(v.llamadas.last(), QStringLiteral("recarga 7/1"));
         EXPECT_EQ(KardexDeRequisiciones(), 0);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 3")).toInt(), 0);

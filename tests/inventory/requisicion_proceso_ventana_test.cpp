@@ -12,6 +12,7 @@
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/formas_inventario.h"
 #include "inventory/forms/frm_requisiciones.h"
+#include "inventory/requisitions/procesa_requisicion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "ui/forms/boton_multi_estilo.h"
@@ -121,7 +122,9 @@ TEST_P(ProcesoVentanaRq, ProcesaYMuestraActualizada)
         EXPECT_FALSE(f->btnPROCESAR->isEnabled());
         EXPECT_FALSE(f->stxtCES[1]->isEnabled());
         EXPECT_EQ(f->stxtCES[6]->text(), QString::number(folio));
-        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        // Only the question asked before posting.
+        EXPECT_EQ(dialogos.Textos().filter(requisiciones::textos::kPreguntaProcesoRq).size(), dialogos.Textos().size());
+        EXPECT_FALSE(dialogos.Textos().isEmpty());
         // Not only the red banner: the status line says the stock was posted.
         EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1),
                   QStringLiteral("Requisición %1 del almacén 1 procesada: existencias y kardex actualizados.").arg(folio));
@@ -157,7 +160,9 @@ TEST_P(ProcesoVentanaRq, ProcesaLoQueMuestraLaVentanaSinGuardar)
         EXPECT_EQ(TextoAMoneda(Valor(QStringLiteral("SELECT DRQ_Cantidad FROM INV_DetalleRequisicion WHERE CRQ_Folio = ?"),
                                      {folio}).toString()),
                   TextoAMoneda(QStringLiteral("3")));
-        EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        // Only the question asked before posting.
+        EXPECT_EQ(dialogos.Textos().filter(requisiciones::textos::kPreguntaProcesoRq).size(), dialogos.Textos().size());
+        EXPECT_FALSE(dialogos.Textos().isEmpty());
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++folio;
@@ -190,7 +195,9 @@ TEST_P(ProcesoVentanaRq, ExtendidaConRenglonSinCodigo)
     ASSERT_TRUE(r.EscribeEnCelda(QString()));
     ASSERT_TRUE(r.Celda(fila, col_rq::kProducto).isEmpty()) << r.Fila() << "," << r.Col();
     emit f->btnPROCESAR->Click();
-    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    // Only the question asked before posting.
+    EXPECT_EQ(dialogos.Textos().filter(requisiciones::textos::kPreguntaProcesoRq).size(), dialogos.Textos().size());
+    EXPECT_FALSE(dialogos.Textos().isEmpty());
     EXPECT_EQ(EstatusRq(8), QStringLiteral("A"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT PRD_Codigo, KAR_Existencia FROM INV_Kardex WHERE KAR_ForClave = 1")),
               QStringList{QStringLiteral("B2|4")});

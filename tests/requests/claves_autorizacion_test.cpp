@@ -216,14 +216,53 @@ TEST_F(DialogoStock, AceptaConLaMaestraYCambiaLaClaveParaLaSiguienteVez)
     Teclea(d->txtCONTRASENA2, QStringLiteral("Stock8"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, solicitudes::textos::claves::kContrasenaDistinta);
-    Teclea(d->txtCONTRASENA2, QStringLiteral("Stock7"));
+    // Leaving the check with Tab puts the focus on the frame's Aceptar, where Return stores it.
+    Teclea(d->txtCONTRASENA2, QStringLiteral("Stock7"), Qt::Key_Tab);
     ASSERT_TRUE(d->btnACEPTAR1->isEnabled());
-    QTest::mouseClick(d->btnACEPTAR1, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), d->btnACEPTAR1);
+    QTest::keyClick(d->btnACEPTAR1, Qt::Key_Return);
     EXPECT_FALSE(d->FrameCONTRASENA->isVisible());
+    EXPECT_EQ(dialogos.Textos().value(dialogos.Textos().size() - 1), solicitudes::textos::claves::kContrasenaGrabada);
     QTest::mouseClick(d->btnACEPTAR, Qt::LeftButton);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_TRUE(ClaveAutorizacion(ClaveDialogo::Stock).Acepta(QStringLiteral("Stock7")));
+}
+
+// The change frame opens inside a dialog that grows to hold it: on a 1366x768 screen its fields
+// take a password's width and its buttons are whole; hiding it gives the room back.
+TEST_F(DialogoStock, ElMarcoDeCambioCabeEntero)
+{
+    Teclea(d->txtCONTRASENA, QStringLiteral("qrvwpz"));
+    QTest::mouseClick(d->btnCONTRASENA, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(d->FrameCONTRASENA->isVisible());
+    const int abierto = d->height();
+    EXPECT_LE(d->frameGeometry().width(), 1366);
+    EXPECT_LE(d->frameGeometry().height(), 768);
+    for (QLineEdit* t : {d->txtCONTRASENA1, d->txtCONTRASENA2}) {
+        EXPECT_GE(t->width(), 150) << t->objectName().toStdString();
+        EXPECT_GE(t->height(), t->sizeHint().height()) << t->objectName().toStdString();
+    }
+    for (QWidget* b : {static_cast<QWidget*>(d->btnACEPTAR1), static_cast<QWidget*>(d->btnCANCELAR1)}) {
+        const QRect enDialogo(b->mapTo(d.data(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d->rect().contains(enDialogo)) << b->objectName().toStdString();
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
+        Teclea(d->txtCONTRASENA1, QStringLiteral("Stock7"));
+        QTest::keyClicks(d->txtCONTRASENA2, QStringLiteral("Stock7"));
+        EXPECT_TRUE(d->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SolicAut_cambio.png")));
+        QTest::keyClick(d->txtCONTRASENA2, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SolicAut_grabada.png")));
+    } else {
+        QTest::mouseClick(d->btnCANCELAR1, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(d->FrameCONTRASENA->isVisible());
+    EXPECT_LT(d->height(), abierto);
 }
 
 TEST_F(DialogoStock, CancelarConElRatonNoCuentaUnIntento)
@@ -269,8 +308,11 @@ TEST_F(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
     ASSERT_TRUE(d->btnACEPTAR->isEnabled());
     QTest::mouseClick(d->btnCONTRASENA, Qt::LeftButton);
     teclea(d->txtCONTRASENA1, QStringLiteral("Obras12"));
+    // Return on the confirmed password stores it, and the dialog says so.
     teclea(d->txtCONTRASENA2, QStringLiteral("Obras12"));
-    QTest::mouseClick(d->btnACEPTAR1, Qt::LeftButton);
+    EXPECT_FALSE(d->FrameCONTRASENA->isVisible());
+    EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::claves::kContrasenaGrabada});
+    dialogos.Limpia();
     EXPECT_FALSE(d->lblPrimeraContrasena->isVisible());
     QTest::mouseClick(d->btnACEPTAR, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

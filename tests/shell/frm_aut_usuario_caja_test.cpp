@@ -130,9 +130,13 @@ TEST_F(DialogoClave, CambioDeContrasena)
     EXPECT_EQ(dialogos.Textos().last(), textos::kNoEsIgual);
     EXPECT_TRUE(comprueba->text().isEmpty());
     EXPECT_FALSE(acepta1->isEnabled());
-    Teclea(comprueba, QStringLiteral("Caja2026"));
+    // Leaving the confirmed password with Tab moves to the frame's Aceptar, as the field asks.
+    Teclea(comprueba, QStringLiteral("Caja2026"), Qt::Key_Tab);
     EXPECT_TRUE(acepta1->isEnabled());
-    acepta1->click();
+    EXPECT_TRUE(acepta1->hasFocus());
+    // Return there stores it, and the dialog says so.
+    QTest::keyClick(acepta1, Qt::Key_Return);
+    EXPECT_EQ(dialogos.Textos().last(), textos::kContrasenaGrabada);
 
     EXPECT_FALSE(marco->isVisible());
     EXPECT_TRUE(Hijo<QPushButton>("btnCONTRASENA")->isVisible());
@@ -147,6 +151,30 @@ TEST_F(DialogoClave, CambioDeContrasena)
     ClaveCaja leida;
     EXPECT_TRUE(leida.Acepta(QStringLiteral("Caja2026")));
     EXPECT_FALSE(leida.Acepta(QStringLiteral("CAJA2026")));
+}
+
+// Return on the confirmed password stores it at once; the frame's fields and buttons are whole
+// on a 1366x768 screen, and the dialog gives the room back when the frame closes.
+TEST_F(DialogoClave, ReturnGrabaYElMarcoCabeEntero)
+{
+    Teclea(caja, QStringLiteral("MKW7384TR"));
+    Hijo<QPushButton>("btnCONTRASENA")->click();
+    QApplication::processEvents();
+    const int abierto = d->height();
+    EXPECT_LE(d->frameGeometry().height(), 768);
+    for (const char* n : {"txtCONTRASENA1", "txtCONTRASENA2"}) EXPECT_GE(Hijo<QLineEdit>(n)->width(), 150) << n;
+    for (const char* n : {"btnACEPTAR1", "btnCANCELAR1"}) {
+        auto* b = Hijo<QPushButton>(n);
+        EXPECT_TRUE(d->rect().contains(QRect(b->mapTo(d.data(), QPoint(0, 0)), b->size()))) << n;
+        EXPECT_GE(b->height(), b->sizeHint().height()) << n;
+    }
+    Teclea(Hijo<QLineEdit>("txtCONTRASENA1"), QStringLiteral("Caja2027"));
+    Teclea(Hijo<QLineEdit>("txtCONTRASENA2"), QStringLiteral("Caja2027"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kContrasenaGrabada});
+    EXPECT_FALSE(Hijo<QFrame>("FrameCONTRASENA")->isVisible());
+    QApplication::processEvents();
+    EXPECT_LT(d->height(), abierto);
+    EXPECT_TRUE(ClaveCaja().Acepta(QStringLiteral("Caja2027")));
 }
 
 TEST_F(DialogoClave, CancelarDelMarcoNoGraba)

@@ -716,6 +716,8 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     EXPECT_FALSE(crq.GuardadoRechazado) << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cuenta FROM INV_DetalleRequisicion")).toString(), QStringLiteral("5100 01 001"))
         << Dialogos().toStdString();
+    // "Sí" to the question asked before the stock is posted.
+    dialogos->respuestas = {Respuesta::Si};
     emit rq->btnPROCESAR->Click();
     Libera();
     EXPECT_EQ(Valor(QStringLiteral("SELECT CRQ_Estatus FROM INV_CuerpoRequisicion")).toString(), QStringLiteral("A"))
@@ -782,7 +784,7 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
     dialogos->porOmision = Respuesta::Si;
 
     // A window shown modal is closed as soon as it shows, and remembered.
-    QStringList modales, rehusos, alCerrar;
+    QStringList modales, rehusos, alCerrar, sinSalida;
     QTimer cierraModales;
     QObject::connect(&cierraModales, &QTimer::timeout, [&modales] {
         if (QWidget* m = QApplication::activeModalWidget()) {
@@ -927,6 +929,16 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
             QApplication::processEvents();
         }
         dialogos->Limpia();
+        // A window of its own (not inside the main window) has no close box where no window
+        // manager draws one: its "Salir" or Esc must close it.
+        if (w && w->isWindow() && w != ventana && !w->isModal()) {
+            QWidget* salir = RecorridoBotonSalir(w);
+            QWidget* foco = QApplication::focusWidget();
+            if (salir) QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+            else QTest::keyClick(foco && w->isAncestorOf(foco) ? foco : w.data(), Qt::Key_Escape);
+            Libera();
+            if (w && w->isVisible()) sinSalida << clave + QStringLiteral(": ") + w->objectName();
+        }
         if (w && w->isWindow() && w != ventana) w->close();
         QList<QPointer<QMdiSubWindow>> subventanas;
         for (QMdiSubWindow* sub : ventana->Area()->subWindowList()) subventanas << sub;
@@ -940,6 +952,7 @@ TEST_P(Recorrido, CadaOpcionDelMenuAbreSuVentana)
     cierraModales.stop();
     EXPECT_EQ(alAbrirOtra, QStringList()) << alAbrirOtra.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(alCerrar, QStringList()) << alCerrar.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(sinSalida, QStringList()) << sinSalida.join(QStringLiteral("\n")).toStdString();
     // The menus the new options went into, as pictures like the other steps.
     for (const char* menu : {"201", "221", "76"}) {
         QMenu* m = ventana->findChild<QMenu*>(QString::fromLatin1(menu));

@@ -223,6 +223,53 @@ TEST_P(ChequePrueba, TotalQueNoCabeEnSuColumnaSeRechaza)
     EXPECT_EQ(Cheques(), 0);
 }
 
+// What the cheque's columns cannot hold, and a date no entry can carry, are refused by the field's
+// name before anything is stored, alike on both engines; what fits to the last character is kept.
+TEST_P(ChequePrueba, LoQueNoCabeYLasFechasFueraDeRangoSeRechazan)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DatosCheque&)> cambia;
+        QString rechazo;  // empty: stored
+    } casos[] = {
+        {"concepto de 301 caracteres", [](DatosCheque& d) { d.concepto = QString(301, QLatin1Char('c')); },
+         QStringLiteral("El campo Concepto admite hasta 300 caracteres y tiene 301. Acórtelo para guardar. No se "
+                        "guardó nada.")},
+        {"beneficiario con un carácter nulo",
+         [](DatosCheque& d) { d.beneficiario = QStringLiteral("PAPELERA") + QChar(0) + QStringLiteral("NORTE"); },
+         QStringLiteral("El campo Beneficiario contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo "
+                        "y vuelva a escribir el texto. No se guardó nada.")},
+        {"nombre de un documento de 256 caracteres",
+         [](DatosCheque& d) { d.documentos[1].nombre = QString(256, QLatin1Char('n')); },
+         QStringLiteral("El campo Nombre del documento 2 admite hasta 255 caracteres y tiene 256. Acórtelo para "
+                        "guardar. No se guardó nada.")},
+        {"fecha 01/01/0001", [](DatosCheque& d) { d.fecha = QDate(1, 1, 1); },
+         QStringLiteral("La fecha del cheque 01/01/0001 está fuera del rango que se puede registrar (del 01/01/1900 al "
+                        "31/12/2099).")},
+        {"fecha 31/12/9999", [](DatosCheque& d) { d.fecha = QDate(9999, 12, 31); },
+         QStringLiteral("La fecha del cheque 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al "
+                        "31/12/2099).")},
+        {"concepto de 300 caracteres", [](DatosCheque& d) { d.concepto = QString(300, QLatin1Char('c')); }, QString()},
+    };
+    // Only the last case stores a cheque.
+    int folio = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCheque d = Datos(++folio);
+        c.cambia(d);
+        const ResultadoGenera g = GeneraCheque(con, d, true, false);
+        if (c.rechazo.isEmpty()) {
+            EXPECT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
+            EXPECT_EQ(Cheques(), 1);
+            continue;
+        }
+        ASSERT_TRUE(g.rechazo);
+        EXPECT_EQ(g.rechazo->mensaje, c.rechazo);
+        EXPECT_EQ(Cheques(), 0);
+        EXPECT_TRUE(Pagadas().isEmpty());
+    }
+}
+
 TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
 {
     DatosCheque d = Datos(4);

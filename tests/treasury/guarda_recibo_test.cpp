@@ -302,6 +302,52 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
         EXPECT_EQ(Filas(t), 0) << t;
 }
 
+// What the receipt's columns cannot hold, and a date no entry can carry, are refused by the
+// field's name before anything is written, alike on both engines.
+TEST_P(GuardaReciboPrueba, LoQueNoCabeYLasFechasFueraDeRangoNoSeGuardan)
+{
+    const struct {
+        const char* caso;
+        std::function<void(Recibo&)> cambia;
+        QString rechazo;  // empty: stored
+    } casos[] = {
+        {"unidad responsable de 101 caracteres", [](Recibo& r) { r.unidadResp = QString(101, QLatin1Char('u')); },
+         QStringLiteral("El campo Unidad responsable admite hasta 100 caracteres y tiene 101. Acórtelo para guardar. "
+                        "No se guardó nada.")},
+        {"nombre con un carácter nulo", [](Recibo& r) { r.nombre = QStringLiteral("JUAN") + QChar(0); },
+         QStringLiteral("El campo Nombre contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo y "
+                        "vuelva a escribir el texto. No se guardó nada.")},
+        {"importe de 15 cifras enteras", [](Recibo& r) { r.importeIva = Moneda::DeDiezmilesimos(int64_t(123456789012345) * 10000); },
+         QStringLiteral("El campo Importe del I.V.A. no cabe: admite hasta 14 cifras enteras (hasta "
+                        "99,999,999,999,999.9999). No se guardó nada.")},
+        {"fecha 01/01/0001", [](Recibo& r) { r.fecha = QDate(1, 1, 1); },
+         QStringLiteral("La fecha del recibo 01/01/0001 está fuera del rango que se puede registrar (del 01/01/1900 al "
+                        "31/12/2099). No se guardó nada.")},
+        {"fecha 31/12/9999", [](Recibo& r) { r.fecha = QDate(9999, 12, 31); },
+         QStringLiteral("La fecha del recibo 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al "
+                        "31/12/2099). No se guardó nada.")},
+        {"unidad responsable de 100 caracteres", [](Recibo& r) { r.unidadResp = QString(100, QLatin1Char('u')); },
+         QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Recibo r = ReciboGuardado();
+        c.cambia(r);
+        const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+        if (c.rechazo.isEmpty()) {
+            EXPECT_TRUE(g.ok);
+            EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 1);
+            continue;
+        }
+        EXPECT_FALSE(g.ok);
+        ASSERT_FALSE(con->Errors().isEmpty());
+        EXPECT_EQ(con->Errors().first().nativo, sql::nativo::kValorNoCabe);
+        EXPECT_EQ(con->Errors().first().descripcion, c.rechazo);
+        for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDPresupuestoComprometido"})
+            EXPECT_EQ(Filas(t), 0) << t;
+    }
+}
+
 TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
 {
     Parametros().PAR_CapturaFacturas = true;

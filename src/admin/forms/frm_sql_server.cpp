@@ -190,6 +190,9 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     pie->addWidget(sbRespaldar);
     pie->addWidget(sbRestaurar);
     pie->addWidget(sbEliminar);
+    sbSalir = new sButton(QStringLiteral("Sal&ir"), this, QStringLiteral("sbSalir"));
+    sbSalir->setHelp(QStringLiteral("Cerrar esta ventana"));
+    pie->addWidget(sbSalir);
     raiz->addLayout(pie);
 
     ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
@@ -211,6 +214,7 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(sbRespaldar, &QPushButton::clicked, this, [this] { Respaldar(); });
     connect(sbRestaurar, &QPushButton::clicked, this, [this] { Restaurar(); });
     connect(sbEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
+    connect(sbSalir, &QPushButton::clicked, this, &QWidget::close);
     connect(imgHelp, &sLabel::Click, this, [this] { MuestraAyudaVentana(); });
     connect(tabAcciones, &QTabWidget::currentChanged, this, [this](int i) { CambioPestana(i); });
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
@@ -461,6 +465,15 @@ void SQLServer::AplicaResultado(const admin::ResultadoMantenimiento& r)
 void SQLServer::MuestraAyudaVentana()
 {
     Mensaje(admin::TextoAyudaMantenimiento(), Icono::Pregunta, tr_::kAyudaPor + windowTitle());
+}
+
+void SQLServer::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 bool SQLServer::eventFilter(QObject* objeto, QEvent* evento)

@@ -10,6 +10,7 @@
 #include "admin/respaldo_bd.h"
 
 class QComboBox;
+class QKeyEvent;
 class QProgressBar;
 class QRadioButton;
 class QTabWidget;
@@ -71,6 +72,7 @@ public:
     controles::sButton* sbRespaldar = nullptr;
     controles::sButton* sbRestaurar = nullptr;
     controles::sButton* sbEliminar = nullptr;
+    controles::sButton* sbSalir = nullptr;
     controles::sButton* sbSelectAll = nullptr;
     controles::sButton* sbClearAll = nullptr;
     controles::sFrame* sfrPorBD = nullptr;
@@ -80,6 +82,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Owned by the main window but a window of its own: Esc and "Salir" close it where no
+    // window manager draws a close box.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void CambioDestino();

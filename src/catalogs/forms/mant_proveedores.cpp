@@ -806,6 +806,10 @@ void MantProveedores::Guarda()
     }
     if (!registro_.HayCambios()) return;
     registro_.PonHayCambios(false);
+    const bool eraNuevo = MensajeALTA->isVisibleTo(this);
+    const QString guardado = QStringLiteral("Proveedor %1 %2 %3.")
+                                 .arg(registro_.campos.Clave.trimmed(), registro_.campos.Nombre.trimmed(),
+                                      eraNuevo ? QStringLiteral("dado de alta") : QStringLiteral("guardado"));
     Maneja(accion_proveedor::kGuardar);
     if (registro_.ErrorAlGuardar) {
         // Nothing was stored: what was typed stays, still to be saved, and the step that asked
@@ -832,6 +836,8 @@ void MantProveedores::Guarda()
         Maneja(accion_proveedor::kLeer);
     }
     PonFoco(txtClave);
+    // After the focus, whose help text would cover it: what was stored stays in the status line.
+    controles::MuestraAyuda(guardado);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,10 @@ namespace provexa::traspasos {
 
 Icono IconoFinTraspaso(const ResultadoTraspaso& r)
 {
-    return r.noCargadas.empty() && r.omitidos == 0 && r.sinReferencia == 0 ? Icono::Informacion : Icono::Exclamacion;
+    // A row the company had and the run replaced or removed is worth a look, as a line left out is.
+    return r.noCargadas.empty() && r.omitidos == 0 && r.sinReferencia == 0 && r.reemplazados == 0 && r.borrados == 0
+               ? Icono::Informacion
+               : Icono::Exclamacion;
 }
 
 FallaLinea ClasificaFalla(sql::Conexion& con)

@@ -29,6 +29,12 @@ struct ResultadoTraspaso {
     int sinDatos = 0;       // blank, heading or key-0 lines skipped
     // Every data line the run did not load, with why (told in the closing message).
     std::vector<LineaErroneaTraspaso> noCargadas;
+    // Rows the company had that a line of the file replaced (the wizard's first line and
+    // product, say), each named with its line; and rows it had that the file does not bring
+    // and the run removed.
+    int reemplazados = 0;
+    std::vector<LineaErroneaTraspaso> reemplazos;
+    int borrados = 0;
 };
 
 // The icon of a closing message: a warning when some line was not loaded.

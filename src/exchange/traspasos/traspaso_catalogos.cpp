@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "catalogs/procedimientos_niveles.h"
 #include "catalogs/productos.h"
 #include "core/sesion.h"
+#include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/lote_filas.h"
@@ -21,6 +23,8 @@ namespace {
 QString SinApostrofos(QString t) { return t.remove(QLatin1Char('\'')); }
 
 const QString kPrefijoErrorCatalogo;
+// As many replaced rows are named as lines not loaded.
+constexpr int kReemplazosMostradosCatalogo = 20;
 
 const QString kColumnasProductoTraspaso = QStringLiteral(
     "PRD_CLAVE, TIP_CLAVE, TII_CLAVE, PRD_UsaTipo, PRD_UnidadCompra, PRD_UnidadVenta, PRD_Codigo, PRD_Descripcion, "
@@ -167,31 +171,6 @@ std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspa
         return QStringLiteral("No se borró ni se cargó nada. %1 claves que la empresa aún no tiene; registre antes:\n- %2")
             .arg(quien, faltan.join(QStringLiteral("\n- ")));
     }
-    if (tipo == CatalogoTraspaso::Lineas) {
-        // The run empties both levels first: rows that name them would stop it half way.
-        const auto rs = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto WHERE LIN_Clave <> 0"));
-        if (!rs || rs->EOF_()) return std::nullopt;
-        if (const int productos = rs->Campo(0).toInt(); productos > 0)
-            return QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas antes de "
-                                  "cargar el archivo, y %1 producto(s) las usan; el traspaso de líneas es para una "
-                                  "empresa que aún no tiene productos.")
-                .arg(productos);
-        // The file gives levels 1 and 2 only: rows of the levels below that the company keyed in
-        // itself would be lost with the lines they hang from.
-        const auto inferiores = con.Ejecuta(QStringLiteral(
-            "SELECT (SELECT COUNT(*) FROM GEN_SubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave <> 0) + "
-            "(SELECT COUNT(*) FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0 AND SSS_Clave <> 0)"));
-        if (!inferiores || inferiores->EOF_()) return std::nullopt;
-        if (const int filas = inferiores->Campo(0).toInt(); filas > 0) {
-            const QString nivel3 = gNomSSLinea.trimmed().isEmpty() ? QStringLiteral("nivel 3") : gNomSSLinea.trimmed().toLower();
-            const QString nivel4 = gNomSSSLinea.trimmed().isEmpty() ? QStringLiteral("nivel 4") : gNomSSSLinea.trimmed().toLower();
-            return QStringLiteral("No se borró ni se cargó nada. El traspaso borra todas las líneas y sublíneas antes de "
-                                  "cargar el archivo, y %1 registro(s) de %2 o %3 dependen de ellas; el archivo no los "
-                                  "trae y se perderían.")
-                .arg(filas)
-                .arg(nivel3, nivel4);
-        }
-    }
     return QString();
 }
 
@@ -299,8 +278,18 @@ QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
                      .arg(tipo == CatalogoTraspaso::Productos ? linea + QStringLiteral(" o ") + sublinea : linea)
                      .arg(r.sinReferencia);
     }
+    if (r.reemplazados > 0) texto += QStringLiteral("\nReemplazados (ya existían en la empresa): %1").arg(r.reemplazados);
+    if (r.borrados > 0)
+        texto += QStringLiteral("\nBorrados (existían y el archivo no los trae): %1").arg(r.borrados);
     if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}, {}});
     if (const QString no = LineasNoCargadasTraspaso(r.noCargadas); !no.isEmpty()) texto += QLatin1Char('\n') + no;
+    if (!r.reemplazos.empty()) {
+        texto += QStringLiteral("\nLíneas que reemplazaron un registro que ya existía:");
+        for (size_t i = 0; i < r.reemplazos.size() && i < size_t(kReemplazosMostradosCatalogo); ++i)
+            texto += QStringLiteral("\nLínea %1: %2").arg(r.reemplazos[i].linea).arg(r.reemplazos[i].razon);
+        if (const int resto = int(r.reemplazos.size()) - kReemplazosMostradosCatalogo; resto > 0)
+            texto += QStringLiteral("\n... y %1 línea(s) más que reemplazaron un registro.").arg(resto);
+    }
     return texto;
 }
 
@@ -394,6 +383,19 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
 {
     ResultadoTraspaso r;
     std::optional<sql::Transaccion> t(std::in_place, con);
+    // The products the company had (the wizard's first one, say): the file's rows replace them,
+    // and the closing message names each one replaced and counts the ones removed.
+    QHash<QString, QString> habia;
+    if (*t) {
+        const auto previos = con.Ejecuta(
+            QStringLiteral("SELECT PRD_Codigo, PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
+        if (!previos) {
+            MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+            return r;
+        }
+        for (; !previos->EOF_(); previos->MoveNext())
+            habia.insert(sql::ClaveBD(NuloATexto(previos->Campo(0))), NuloATexto(previos->Campo(1)).trimmed());
+    }
     if (!*t || !VaciaProductosTraspaso(con)) {
         MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
         return r;
@@ -461,6 +463,25 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
                 return r;
         }
     }
+    // Counted from what was stored: a row the database refused replaced nothing.
+    QSet<QString> cargados;
+    if (r.generados == int(validos.size())) {
+        for (const ProductoTraspaso* p : validos) cargados.insert(sql::ClaveBD(p->codigo));
+    } else {
+        const auto guardados = con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto"));
+        for (; guardados && !guardados->EOF_(); guardados->MoveNext())
+            cargados.insert(sql::ClaveBD(NuloATexto(guardados->Campo(0))));
+    }
+    for (const ProductoTraspaso* p : validos) {
+        const QString clave = sql::ClaveBD(p->codigo);
+        const auto antes = habia.constFind(clave);
+        if (antes == habia.cend() || !cargados.contains(clave)) continue;
+        ++r.reemplazados;
+        r.reemplazos.push_back({p->renglon, QStringLiteral("el producto %1 «%2» ya existía; se reemplazó con el del archivo")
+                                                .arg(clave, antes.value())});
+    }
+    for (auto h = habia.cbegin(); h != habia.cend(); ++h)
+        if (!cargados.contains(h.key())) ++r.borrados;
     return TerminaCatalogo(*t, CatalogoTraspaso::Productos, r, lectura, alTerminar);
 }
 
@@ -471,16 +492,91 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
     ResultadoTraspaso r;
     sql::Transaccion t(con);
     if (!IniciaTraspaso(t)) return r;
-    // Lines and sublines go with the key-0 rows the level writers put beneath them (no product
-    // and no row of the lower levels names them: that was checked before; one added since makes
-    // the database refuse the emptying). The reserved line 0 stays: the reserved product names
-    // it, and a file line 0 is never loaded.
+    // What the company's own rows still name (its products, the rows of levels 3 and 4): those
+    // lines and sublines stay, with the file's description, and every other one goes with the
+    // key-0 rows the level writers put beneath it. A named one the file does not bring would be
+    // left without its own row: the run stops before anything changed, naming each.
+    QSet<int> usadas;
+    QSet<QPair<int, int>> subUsadas;
+    for (const char* sentencia :
+         {"SELECT DISTINCT LIN_Clave, SLI_Clave FROM GEN_Producto WHERE LIN_Clave <> 0",
+          "SELECT DISTINCT LIN_Clave, SLI_Clave FROM GEN_SubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave <> 0",
+          "SELECT DISTINCT LIN_Clave, SLI_Clave FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0 AND "
+          "(SSL_Clave <> 0 OR SSS_Clave <> 0)"}) {
+        const auto rs = con.Ejecuta(QString::fromLatin1(sentencia));
+        if (!rs) {
+            MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+            return r;
+        }
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            const int lin = rs->Campo(0).toInt(), sli = rs->Campo(1).toInt();
+            usadas.insert(lin);
+            if (sli != 0) subUsadas.insert({lin, sli});
+        }
+    }
+    QSet<int> lineasArchivo;
+    QSet<QPair<int, int>> sublineasArchivo;
+    for (const LineaTraspaso& l : filas) {
+        if (l.sublinea == 0) lineasArchivo.insert(l.linea);
+        else sublineasArchivo.insert({l.linea, l.sublinea});
+    }
+    QStringList faltan;
+    QList<int> lineasFaltan(usadas.begin(), usadas.end());
+    std::sort(lineasFaltan.begin(), lineasFaltan.end());
+    for (int lin : lineasFaltan)
+        if (!lineasArchivo.contains(lin)) faltan << QStringLiteral("la %1 %2").arg(LineaDeTraspaso()).arg(lin);
+    QList<QPair<int, int>> subFaltan(subUsadas.begin(), subUsadas.end());
+    std::sort(subFaltan.begin(), subFaltan.end());
+    for (const auto& [lin, sli] : subFaltan)
+        if (!sublineasArchivo.contains({lin, sli}))
+            faltan << QStringLiteral("la %1 %2 de la %3 %4").arg(SublineaDeTraspaso()).arg(sli).arg(LineaDeTraspaso()).arg(lin);
+    if (!faltan.isEmpty()) {
+        t.Deshace();
+        Mensaje(QStringLiteral("No se borró ni se cargó nada. El traspaso reemplaza las líneas y sublíneas de la empresa "
+                               "con las del archivo, y el archivo no trae estas, que usan productos o registros de "
+                               "niveles inferiores:\n- %1")
+                    .arg(faltan.mid(0, 20).join(QStringLiteral("\n- "))),
+                Icono::Critico, QStringLiteral("ERROR"));
+        return r;
+    }
+    // The rows there were, with their descriptions.
+    QHash<int, QString> lineasHabia;
+    QHash<QPair<int, int>, QString> sublineasHabia;
+    {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT LIN_Clave, LIN_Descripcion FROM GEN_Linea WHERE LIN_Clave <> 0"));
+        const auto rs2 = rs ? con.Ejecuta(QStringLiteral("SELECT LIN_Clave, SLI_Clave, SLI_Descripcion FROM GEN_SubLinea "
+                                                         "WHERE LIN_Clave <> 0 AND SLI_Clave <> 0"))
+                            : nullptr;
+        if (!rs || !rs2) {
+            MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
+            return r;
+        }
+        for (; !rs->EOF_(); rs->MoveNext()) lineasHabia.insert(rs->Campo(0).toInt(), NuloATexto(rs->Campo(1)).trimmed());
+        for (; !rs2->EOF_(); rs2->MoveNext())
+            sublineasHabia.insert({rs2->Campo(0).toInt(), rs2->Campo(1).toInt()}, NuloATexto(rs2->Campo(2)).trimmed());
+    }
+    // The reserved line 0 stays: the reserved product names it, and a file line 0 is never loaded.
     const bool vaciadas = EjecutaLinea(con, [&] {
-        for (const char* sentencia :
-             {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave = 0 AND SSS_Clave = 0",
-              "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave <> 0 AND SSL_Clave = 0",
-              "DELETE FROM GEN_SubLinea WHERE LIN_Clave <> 0", "DELETE FROM GEN_Linea WHERE LIN_Clave <> 0"})
-            if (con.EjecutaCambio(QString::fromLatin1(sentencia)) < 0) return false;
+        for (auto s = sublineasHabia.cbegin(); s != sublineasHabia.cend(); ++s) {
+            if (subUsadas.contains(s.key())) continue;
+            const QVariantList k{s.key().first, s.key().second};
+            for (const char* sentencia :
+                 {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave = ? AND SLI_Clave = ? AND SSL_Clave = 0 AND SSS_Clave = 0",
+                  "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave = ? AND SLI_Clave = ? AND SSL_Clave = 0",
+                  "DELETE FROM GEN_SubLinea WHERE LIN_Clave = ? AND SLI_Clave = ?"})
+                if (con.EjecutaCambio(QString::fromLatin1(sentencia), k) < 0) return false;
+            if (!sublineasArchivo.contains(s.key())) ++r.borrados;
+        }
+        for (auto l = lineasHabia.cbegin(); l != lineasHabia.cend(); ++l) {
+            if (usadas.contains(l.key())) continue;
+            const QVariantList k{l.key()};
+            for (const char* sentencia :
+                 {"DELETE FROM GEN_SubSubSubLinea WHERE LIN_Clave = ? AND SSL_Clave = 0 AND SSS_Clave = 0",
+                  "DELETE FROM GEN_SubSubLinea WHERE LIN_Clave = ? AND SSL_Clave = 0",
+                  "DELETE FROM GEN_SubLinea WHERE LIN_Clave = ?", "DELETE FROM GEN_Linea WHERE LIN_Clave = ?"})
+                if (con.EjecutaCambio(QString::fromLatin1(sentencia), k) < 0) return false;
+            if (!lineasArchivo.contains(l.key())) ++r.borrados;
+        }
         return true;
     });
     // Lines that other rows still name cannot be emptied: that is no duplicate, and loading the
@@ -495,6 +591,8 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
         return r;
     }
     if (!vaciadas && !LineaRechazada(con, r)) return r;
+    if (!vaciadas) r.borrados = 0;
+    QSet<QPair<int, int>> subCargadas;
     QSet<int> cargadas;
     for (const LineaTraspaso& l : filas) {
         // The level writers' save of a new row: the row and its key-0 rows beneath.
@@ -510,27 +608,57 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
                                                    .arg(l.linea)});
             continue;
         }
-        QVariantList valores = {3, nivel == 1 ? l.linea : l.sublinea, 0};
+        // Both levels were emptied first, but for the rows the company still uses: a key that
+        // came earlier in the file is a duplicate; a kept one takes the file's description.
+        const bool repetida = nivel == 1 ? cargadas.contains(l.linea) : subCargadas.contains({l.linea, l.sublinea});
+        const bool conservada = !repetida && (nivel == 1 ? usadas.contains(l.linea) && lineasHabia.contains(l.linea)
+                                                         : subUsadas.contains({l.linea, l.sublinea}) &&
+                                                               sublineasHabia.contains({l.linea, l.sublinea}));
+        const int clave = nivel == 1 ? l.linea : l.sublinea;
+        QVariantList valores = {3, clave, conservada ? clave : 0};
         if (nivel == 2) valores << l.linea;
         valores << l.descripcion << 1 << 0;
-        const bool hecho = EjecutaLinea(con, [&] {
+        const bool hecho = !repetida && EjecutaLinea(con, [&] {
             sql::LlamadaProcedimiento llamada(con, valores);
             return catalogos::EjecutaProcedimientoNivel(nivel, llamada);
         });
-        // Both levels were emptied first: a key the rules refuse came earlier in the file.
-        const QString repetida =
+        const QString yaViene =
             nivel == 1 ? QStringLiteral("la %1 %2 ya viene antes en el archivo").arg(LineaDeTraspaso()).arg(l.linea)
                        : QStringLiteral("la %1 %2 de la %3 %4 ya viene antes en el archivo")
                              .arg(SublineaDeTraspaso())
                              .arg(l.sublinea)
                              .arg(LineaDeTraspaso())
                              .arg(l.linea);
+        if (repetida) {
+            ++r.omitidos;
+            r.noCargadas.push_back({l.renglon, yaViene});
+            continue;
+        }
         if (!hecho) {
-            if (!LineaRechazada(con, r, l.renglon, repetida)) return r;
+            if (!LineaRechazada(con, r, l.renglon, yaViene)) return r;
             continue;
         }
         ++r.generados;
+        const bool habia =
+            nivel == 1 ? lineasHabia.contains(l.linea) : sublineasHabia.contains({l.linea, l.sublinea});
+        if (habia) {
+            // The company had it (the wizard's first line and subline, say): named as replaced.
+            ++r.reemplazados;
+            const QString antes = nivel == 1 ? lineasHabia.value(l.linea) : sublineasHabia.value({l.linea, l.sublinea});
+            r.reemplazos.push_back(
+                {l.renglon, (nivel == 1 ? QStringLiteral("la %1 %2").arg(LineaDeTraspaso()).arg(l.linea)
+                                        : QStringLiteral("la %1 %2 de la %3 %4")
+                                              .arg(SublineaDeTraspaso())
+                                              .arg(l.sublinea)
+                                              .arg(LineaDeTraspaso())
+                                              .arg(l.linea)) +
+                                (conservada ? QStringLiteral(" «%1» ya existía y la usan productos o niveles inferiores: "
+                                                             "se conservó con la descripción del archivo")
+                                            : QStringLiteral(" «%1» ya existía; se reemplazó con la del archivo"))
+                                    .arg(antes)});
+        }
         if (nivel == 1) cargadas.insert(l.linea);
+        else subCargadas.insert({l.linea, l.sublinea});
         if (avance)
             avance(QStringLiteral("%1-%2  Reg: %3").arg(l.linea).arg(l.sublinea).arg(r.generados));
     }

@@ -64,6 +64,11 @@ std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas);
 // steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with;
 // `lectura`, when given, the file's check, whose count of lines the closing message gives;
 // `alTerminar`, when given, runs once the run is saved, before the closing message.
+// The product run empties the catalogue and loads the file; the closing message names each
+// product the company had that a line replaced, and counts those it had that the file lacks.
+// The line run keeps the lines and sublines the company's products or level-3 and level-4 rows
+// name, giving them the file's description, and empties the rest; it stops before anything
+// changed when the file lacks one of those kept; the closing message names each row replaced.
 ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<ProveedorTraspaso>& filas,
                                       bool borrarAntes, int entidad, const QDate& hoy,
                                       const AvanceTraspaso& avance = {}, const RevisionTraspaso* lectura = nullptr,
@@ -76,9 +81,8 @@ ResultadoTraspaso TraspasaLineas(sql::Conexion& con, const std::vector<LineaTras
                                  const FinTraspaso& alTerminar = {});
 
 // What stops a run before anything is emptied: the keys every row of the file names that the
-// company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers), or, for
-// lines, products or rows of the levels below (keyed in by the company, not in the file) that
-// name the lines the run would empty. An empty text when nothing does;
+// company lacks (unit, tax type and currency 1 for products, currency 1 for suppliers). An
+// empty text when nothing does;
 // nothing when the database could not be read.
 std::optional<QString> RevisaTraspasoCatalogo(sql::Conexion& con, CatalogoTraspaso tipo);
 

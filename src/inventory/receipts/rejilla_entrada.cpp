@@ -4,6 +4,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/limites_columna.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
@@ -237,6 +238,14 @@ Validacion RejillaEntrada::RechazaExcedido(int fila)
 
 Validacion RejillaEntrada::ValidaRecibido(int fila, const QString& texto)
 {
+    // Letters or a sign below zero would receive something other than what the clerk meant.
+    if (CifraTecleada(texto)) {
+        if (const auto rechazo = RevisaCifraDeRenglon(texto, QStringLiteral("La cantidad recibida"), true, fila + 1)) {
+            Mensaje(*rechazo, Icono::Informacion, QStringLiteral("ERROR"));
+            d_.AbandonaEdicion();
+            return Validacion::Rechaza;
+        }
+    }
     const std::optional<Moneda> tecleada = CifraTecleada(texto);
     const std::optional<Moneda> importe =
         tecleada ? Moneda::Producto(*tecleada, Numero(fila, col::kCosto)) : std::nullopt;

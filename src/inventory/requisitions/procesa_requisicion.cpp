@@ -54,6 +54,10 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
     PantallaProcesoRq p = r.pantalla();
     if (!ValidaAlmacenUsuario(p.almacen)) return Rechazo();
     if (EsProcesadaOCancelada(p.estatus)) return Rechazo();
+    // Processing cannot be undone (only a cancellation takes it back): asked first, as the
+    // purchase receipt asks before it posts.
+    if (Pregunta(textos::kPreguntaProcesoRq, textos::kTituloProcesoRq, Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+        return Rechazo({}, {}, Icono::Ninguno, FocoRequisicion::Barra);
     // The posting reads the stored requisition: a new one, or a stored one changed on screen, is
     // saved first, so what is posted is what the window shows. Only a requisition the save wrote
     // goes on, whatever stopped the save.

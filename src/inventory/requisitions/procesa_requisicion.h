@@ -84,6 +84,10 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& rut
 namespace textos {
 // The refusals the save shares (kSinProductosRq, kTituloCuentasRq, CuentasIncorrectasRq,
 // kTituloValidacionPresupuesto) are in guardado_requisicion.h.
+inline const QString kPreguntaProcesoRq = QStringLiteral(
+    "¿DESEA PROCESAR LA REQUISICIÓN?  Recuerde que se descontarán del inventario las cantidades de sus renglones y "
+    "se escribirá el kardex, por lo que NO SE PODRÁ MODIFICAR la requisición después de procesarla.");
+inline const QString kTituloProcesoRq = QStringLiteral("PROCESO");
 inline const QString kSinPresupuestoRq = QStringLiteral(
     "El documento no puede ser actualizado ya que no se cuenta con suficiente presupuesto, Modifique...");
 }  // namespace textos

@@ -474,6 +474,17 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     ObservaSentencia(*this, sql, valores);
     errores_.clear();
     if (!VerificaAbierta()) return nullptr;
+    // A NUL character cannot reach PostgreSQL (its client cuts the statement there) and SQLite
+    // gives back less than it stored: refused alike, as a failed statement.
+    for (const QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar(0))) {
+            if (nivelTransaccion_ > 0) fallaEnTransaccion_ = true;
+            RegistraError(nativo::kValorNoCabe,
+                          QStringLiteral("Un texto contiene un carácter nulo (código 0), que no se puede guardar; no "
+                                         "se guardó nada."),
+                          hresult::kErroresEnComando);
+            return nullptr;
+        }
     const TablaNueva tabla =
         valores.isEmpty() && datos_.motor == Motor::SQLite ? ClaseTablaNueva(db(), sql) : TablaNueva::NoEs;
     if (tabla == TablaNueva::YaEsta) {

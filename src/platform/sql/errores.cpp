@@ -11,6 +11,9 @@ struct Regla {
     const char* textoClave;  // when set, the engine's text must contain it
     long nativo;
     long hresult;
+    // The user's reading of the error, for errors whose server text would reach him in the
+    // server's English (the SQLSTATE stays in `codigoMotor`).
+    const char* espanol = nullptr;
 };
 
 // The one table. SQLite codes are extended result codes; PostgreSQL codes are SQLSTATEs.
@@ -34,6 +37,20 @@ const Regla kReglas[] = {
     {Motor::PostgreSQL, "23514", nullptr, nativo::kConflictoReferencia, hresult::kViolacionIntegridad},
     {Motor::PostgreSQL, "23505", nullptr, nativo::kClaveDuplicada, hresult::kViolacionIntegridad},
     {Motor::PostgreSQL, "23502", nullptr, nativo::kNuloNoPermitido, hresult::kViolacionIntegridad},
+    // A value its column cannot hold: the saves refuse it first, naming the field; these texts
+    // are for a statement that reached the server all the same.
+    {Motor::PostgreSQL, "22001", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Un texto es más largo de lo que admite su campo; no se guardó nada."},
+    {Motor::PostgreSQL, "22003", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Una cantidad es mayor de lo que admite su campo; no se guardó nada."},
+    {Motor::PostgreSQL, "22P02", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Un valor no tiene la forma que su campo pide (un número, una fecha); no se guardó nada."},
+    {Motor::PostgreSQL, "22007", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Una fecha no es válida; no se guardó nada."},
+    {Motor::PostgreSQL, "22008", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Una fecha está fuera del rango que se puede guardar; no se guardó nada."},
+    {Motor::PostgreSQL, "22021", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
+     "Un texto contiene caracteres que no se pueden guardar; no se guardó nada."},
     {Motor::PostgreSQL, "42601", nullptr, nativo::kSintaxis, hresult::kErroresEnComando},
     {Motor::PostgreSQL, "42P01", nullptr, nativo::kObjetoInexistente, hresult::kObjetoInexistente},
     {Motor::PostgreSQL, "42703", nullptr, nativo::kColumnaInexistente, hresult::kErroresEnComando},
@@ -98,6 +115,7 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
         if (r.textoClave && !texto.contains(QLatin1String(r.textoClave), Qt::CaseInsensitive)) continue;
         t.error.nativo = r.nativo;
         t.hresult = r.hresult;
+        if (r.espanol) t.error.descripcion = QString::fromUtf8(r.espanol);
         return t;
     }
     t.error.nativo = nativo::kErrorGeneral;

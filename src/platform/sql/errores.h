@@ -41,6 +41,7 @@ constexpr long kConflictoReferencia = 547;
 constexpr long kBloqueoInterbloqueo = 1205;
 constexpr long kTiempoBloqueo = 1222;
 constexpr long kClaveDuplicada = 2627;
+constexpr long kValorNoCabe = 8152;         // a value its column cannot hold (too long, too wide, not valid)
 constexpr long kBaseDatosEnUso = 3702;       // the database cannot be dropped or renamed while in use
 constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded database file) is not there
 constexpr long kUsuariosConectados = 5070;   // other workstations use the database

@@ -38,6 +38,8 @@ QLineEdit* CajaClave(QWidget* padre, const QString& nombre, const QString& ayuda
     t->setEchoMode(QLineEdit::Password);
     t->setStatusTip(ayuda);
     t->setProperty("ayuda", ayuda);
+    // Room for a password of the usual length at any window size.
+    t->setMinimumWidth(160);
     return t;
 }
 
@@ -81,6 +83,8 @@ DialogoClaveAutorizacion::DialogoClaveAutorizacion(const QString& nombre, ClaveD
     btnACEPTAR1 = Boton(FrameCONTRASENA, QStringLiteral("btnACEPTAR1"), QStringLiteral("Aceptar"));
     btnCANCELAR1 = Boton(FrameCONTRASENA, QStringLiteral("btnCANCELAR1"), QStringLiteral("Cancelar"));
     btnACEPTAR1->setEnabled(false);
+    // Once the check is confirmed the focus lands on it: Return there stores the password.
+    btnACEPTAR1->setAutoDefault(true);
     btnCANCELAR1->setFocusPolicy(Qt::TabFocus);
     auto* rejilla = new QGridLayout(FrameCONTRASENA);
     rejilla->addWidget(new QLabel(QStringLiteral("Nueva Contraseña"), FrameCONTRASENA), 0, 0);
@@ -169,8 +173,11 @@ bool DialogoClaveAutorizacion::eventFilter(QObject* o, QEvent* e)
                 CompruebaContrasena();
             else if (caja == txtCONTRASENA1)
                 ValidaNueva();
-            else
+            else {
                 ValidaComprobacion();
+                // Return on a confirmed password accepts it, as the frame's Aceptar does.
+                if (btnACEPTAR1->isEnabled() && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab) GrabaNueva();
+            }
             return true;
         }
     }
@@ -231,6 +238,7 @@ void DialogoClaveAutorizacion::CambiarContrasena()
     txtCONTRASENA->setEnabled(false);
     btnACEPTAR->setEnabled(false);
     FrameCONTRASENA->show();
+    AjustaAlMarco();
     txtCONTRASENA1->clear();
     txtCONTRASENA2->clear();
     txtCONTRASENA1->setEnabled(true);
@@ -278,6 +286,8 @@ void DialogoClaveAutorizacion::GrabaNueva()
     txtCONTRASENA2->clear();
     lblPrimeraContrasena->hide();  // a password is set now
     CancelaCambio();
+    Mensaje(textos::claves::kContrasenaGrabada, Icono::Informacion, textos::claves::kTituloContrasena);
+    controles::MuestraAyuda(textos::claves::kContrasenaGrabada);
 }
 
 void DialogoClaveAutorizacion::CancelaCambio()
@@ -287,8 +297,17 @@ void DialogoClaveAutorizacion::CancelaCambio()
     txtCONTRASENA2->setEnabled(false);
     btnACEPTAR1->setEnabled(false);
     btnCONTRASENA->show();
+    AjustaAlMarco();
     btnACEPTAR->setEnabled(true);
     btnACEPTAR->setFocus();
+}
+
+void DialogoClaveAutorizacion::AjustaAlMarco()
+{
+    // The dialog grows with the frame it shows, and gives the room back when it hides it: left
+    // at the size it opened with, the frame's fields and buttons were squeezed to slivers.
+    layout()->activate();
+    resize(qMax(width(), sizeHint().width()), sizeHint().height());
 }
 
 SolicAutSubDIRECCION1::SolicAutSubDIRECCION1(int32_t folio, int direccion, QWidget* padre)

@@ -8,7 +8,7 @@
 //
 // The password is checked when the user leaves the field or presses Enter; three wrong ones
 // close the dialog. Once accepted, "Cambiar contraseña" writes a new password for the next
-// opening.
+// opening (Return on a confirmed password accepts it) and says it was stored.
 
 #include <QDialog>
 #include <QPointer>
@@ -71,6 +71,7 @@ private:
     void ValidaComprobacion();
     void GrabaNueva();
     void CancelaCambio();
+    void AjustaAlMarco();
 
     ClaveDialogo tipo_;
     int direccion_;
@@ -146,6 +147,8 @@ inline const QString kSinContrasena = QStringLiteral("Debe de especificar CONTRA
 inline const QString kSinComprobacion = QStringLiteral("Debe de especificar CONTRASEÑA para comprobar, Verifique...");
 inline const QString kContrasenaDistinta =
     QStringLiteral("La contraseña NO ES IGUAL a la que dió inicialmente, intente de nuevo...");
+inline const QString kContrasenaGrabada =
+    QStringLiteral("La nueva contraseña quedó grabada. Se pedirá a partir de la siguiente vez que se abra esta ventana.");
 inline const QString kSinClavePersona = QStringLiteral("Debe de especificar la CLAVE de PERSONA que atenderá la Solicitud...");
 inline const QString kTituloPersona = QStringLiteral("PERSONA");
 inline const QString kAltaPersona = QStringLiteral("No existe esa CLAVE de PERSONA, desea darla de ALTA ? ");

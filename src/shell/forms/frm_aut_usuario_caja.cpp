@@ -29,6 +29,8 @@ QLineEdit* CajaClave(QWidget* padre, const char* nombre, const QString& ayuda)
     t->setMaxLength(kLongitudClave);
     t->setStatusTip(ayuda);
     t->setToolTip(ayuda);
+    // Room for a password of the usual length at any window size.
+    t->setMinimumWidth(160);
     return t;
 }
 
@@ -75,6 +77,8 @@ FrmAutUsuarioCaja::FrmAutUsuarioCaja(QWidget* parent) : QDialog(parent)
     btnACEPTAR1_ = BotonCaja(FrameCONTRASENA_, "btnACEPTAR1", QStringLiteral("Aceptar"));
     btnCANCELAR1_ = BotonCaja(FrameCONTRASENA_, "btnCANCELAR1", QStringLiteral("Cancelar"));
     btnACEPTAR1_->setEnabled(false);
+    // Once the check is confirmed the focus lands on it: Return there stores the password.
+    btnACEPTAR1_->setAutoDefault(true);
     btnCANCELAR1_->setFocusPolicy(Qt::TabFocus);
     auto* rejilla = new QGridLayout(FrameCONTRASENA_);
     rejilla->addWidget(new QLabel(QStringLiteral("Nueva Contraseña"), FrameCONTRASENA_), 0, 0);
@@ -165,6 +169,8 @@ bool FrmAutUsuarioCaja::eventFilter(QObject* objeto, QEvent* e)
         }
         if (EsTeclaDeSalida(tecla)) {
             ValidaComprobacion();
+            // Return on a confirmed password accepts it, as the frame's Aceptar does.
+            if (btnACEPTAR1_->isEnabled() && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab) AceptarCambio();
             return true;
         }
     }
@@ -204,6 +210,7 @@ void FrmAutUsuarioCaja::CambiarContrasena()
     txtContrasena_->setEnabled(false);
     btnAceptar_->setEnabled(false);
     FrameCONTRASENA_->show();
+    AjustaAlMarco();
     txtCONTRASENA1_->clear();
     txtCONTRASENA2_->clear();
     txtCONTRASENA1_->setEnabled(true);
@@ -246,6 +253,7 @@ void FrmAutUsuarioCaja::AceptarCambio()
         return;
     }
     CierraCambio();
+    Mensaje(textos::kContrasenaGrabada, Icono::Informacion, textos::kTituloContrasena);
 }
 
 void FrmAutUsuarioCaja::CierraCambio()
@@ -255,8 +263,17 @@ void FrmAutUsuarioCaja::CierraCambio()
     txtCONTRASENA2_->setEnabled(false);
     btnACEPTAR1_->setEnabled(false);
     btnCONTRASENA_->show();
+    AjustaAlMarco();
     btnAceptar_->setEnabled(true);
     btnAceptar_->setFocus();
+}
+
+void FrmAutUsuarioCaja::AjustaAlMarco()
+{
+    // The dialog grows with the frame it shows and gives the room back when it hides it: left at
+    // the size it opened with, the frame's fields and buttons were squeezed.
+    layout()->activate();
+    resize(qMax(width(), sizeHint().width()), sizeHint().height());
 }
 
 }  // namespace provexa

@@ -41,6 +41,7 @@ private:
     void CambiarContrasena();
     void AceptarCambio();
     void CierraCambio();
+    void AjustaAlMarco();
 
     QLineEdit* txtContrasena_;
     QPushButton* btnAceptar_;
@@ -66,6 +67,8 @@ inline const QString kFaltaComprobar = QStringLiteral("Debe de especificar CONTR
 inline const QString kNoEsIgual =
     QStringLiteral("La contraseña NO ES IGUAL a la que dió inicialmente, intente de nuevo...");
 inline const QString kNoSeGraboContrasena = QStringLiteral("No se pudo grabar la nueva contraseña.");
+inline const QString kContrasenaGrabada =
+    QStringLiteral("La nueva contraseña quedó grabada. Se pedirá a partir de la siguiente vez que se abra esta ventana.");
 }  // namespace textos
 
 }  // namespace provexa

@@ -1,5 +1,6 @@
 #include "treasury/pagos/cheque.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "accountinglink/polizas_bancos.h"
@@ -7,6 +8,7 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
+#include "core/limites_columna.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -33,9 +35,12 @@ std::vector<DocumentoAPagar> DocumentosAPagarCheque(const std::vector<RenglonDoc
 
 std::optional<RechazoCheque> ValidaCheque(const DatosCheque& d, bool cancelado)
 {
+    const std::optional<QString> fechaFuera =
+        d.fecha.isValid() ? RevisaFechaDocumento(d.fecha, QStringLiteral("fecha del cheque")) : std::nullopt;
     const std::pair<bool, RechazoCheque> reglas[] = {
         {d.folio <= 0, {kFaltaFolioCheque, CampoCheque::Folio}},
         {!d.fecha.isValid(), {kFaltaFecha, CampoCheque::Fecha}},
+        {fechaFuera.has_value(), {fechaFuera.value_or(QString()), CampoCheque::Fecha}},
         {d.tipoPoliza.trimmed().isEmpty() || d.nombreTipo.trimmed().isEmpty(), {kFaltaTipoPoliza, CampoCheque::Tipo}},
         {d.numeroPoliza == 0, {kFaltaNumero, CampoCheque::Numero}},
         {d.usuario == 0, {kFaltaUsuario, CampoCheque::Usuario}},
@@ -116,6 +121,23 @@ std::optional<ChequeGuardado> LeeCheque(const ConexionRef& con, int32_t folio, b
 
 namespace {
 
+// The names the cheque window gives its fields.
+QString EtiquetaCampoCheque(const QString& columna)
+{
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("che_tipopoliza"), QStringLiteral("Tipo de póliza")},
+        {QStringLiteral("che_ctabanco"), QStringLiteral("Cuenta de banco")},
+        {QStringLiteral("che_ctaproveedor"), QStringLiteral("Cuenta del proveedor")},
+        {QStringLiteral("che_concepto"), QStringLiteral("Concepto")},
+        {QStringLiteral("che_beneficiario"), QStringLiteral("Beneficiario")},
+        {QStringLiteral("che_total"), QStringLiteral("Total")},
+        {QStringLiteral("chd_nombre"), QStringLiteral("Nombre")},
+        {QStringLiteral("chd_importe"), QStringLiteral("Importe")},
+        {QStringLiteral("chd_referencia"), QStringLiteral("Referencia")},
+    };
+    return nombres.value(columna.toLower());
+}
+
 // The cheque's own part of the save, inside its transaction: the keys in their canonical
 // spelling, the total as the sum of the documents stored, each document checked again against
 // the live payouts, header 'G', its documents and the paid marks of their invoices.
@@ -134,6 +156,23 @@ std::optional<QString> GuardaPropioCheque(const ConexionRef& con, DatosCheque& d
     const auto ajeno = PrimerReciboAjeno(con, documentos, ok);
     if (!ok) return std::nullopt;
     if (ajeno) return *ajeno;
+    // What each field holds, checked against its column before anything is written: both
+    // engines refuse alike what one would store and the other refuse in English.
+    LimitesTabla cabeza, renglones;
+    if (!cabeza.Lee(c, QStringLiteral("CXP_Cheques")) || !renglones.Lee(c, QStringLiteral("CXP_ChequesDet")))
+        return std::nullopt;
+    QStringList noCaben;
+    cabeza.Revisa({QStringLiteral("CHE_TipoPoliza"), QStringLiteral("CHE_CtaBanco"), QStringLiteral("CHE_CtaProveedor"),
+                   QStringLiteral("CHE_Concepto"), QStringLiteral("CHE_Beneficiario"), QStringLiteral("CHE_Total")},
+                  {d.tipoPoliza, d.ctaBanco.trimmed(), d.ctaProveedor.trimmed(), d.concepto, d.beneficiario,
+                   total->Texto()},
+                  noCaben, EtiquetaCampoCheque);
+    int n = 0;
+    for (const RenglonDocumento& x : d.documentos)
+        renglones.Revisa({QStringLiteral("CHD_Nombre"), QStringLiteral("CHD_Importe"), QStringLiteral("CHD_Referencia")},
+                         {x.nombre, x.importe.Texto(), x.clave}, noCaben, EtiquetaCampoCheque,
+                         QStringLiteral(" del documento %1").arg(++n));
+    if (!noCaben.isEmpty()) return MensajeValoresNoCaben(noCaben);
     const bool transferencia = Parametros().PAR_MomentoPagadoCheque || d.transferencia;
     if (c.EjecutaCambio(
             QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, CHE_CtaBanco, "

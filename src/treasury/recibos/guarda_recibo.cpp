@@ -1,5 +1,6 @@
 #include "treasury/recibos/guarda_recibo.h"
 
+#include <QHash>
 #include <limits>
 
 #include "budget/comprometido.h"
@@ -7,6 +8,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
+#include "core/limites_columna.h"
 #include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
@@ -498,11 +500,91 @@ bool ComprometePresupuestoAlt(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
+namespace {
+
+// The names the receipt windows give their fields.
+QString EtiquetaCampoRecibo(const QString& columna)
+{
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("spa_referenciaalt"), QStringLiteral("Referencia")},
+        {QStringLiteral("spa_unidadresp"), QStringLiteral("Unidad responsable")},
+        {QStringLiteral("spa_concepto"), QStringLiteral("Concepto")},
+        {QStringLiteral("spa_nombre"), QStringLiteral("Nombre")},
+        {QStringLiteral("spa_beneficiario"), QStringLiteral("Beneficiario")},
+        {QStringLiteral("spa_cuenta"), QStringLiteral("Cuenta")},
+        {QStringLiteral("spa_tipopol"), QStringLiteral("Tipo de póliza")},
+        {QStringLiteral("spa_cuentaprov"), QStringLiteral("Cuenta del proveedor")},
+        {QStringLiteral("spa_cuentaxcomprobar"), QStringLiteral("Cuenta de gastos por comprobar")},
+        {QStringLiteral("spa_cuentaiva"), QStringLiteral("Cuenta de I.V.A.")},
+        {QStringLiteral("spa_importeiva"), QStringLiteral("Importe del I.V.A.")},
+        {QStringLiteral("spd_cuenta"), QStringLiteral("Cuenta")},
+        {QStringLiteral("spd_ccosto"), QStringLiteral("Centro de costos")},
+        {QStringLiteral("spd_partida"), QStringLiteral("Partida")},
+        {QStringLiteral("spd_importeactual"), QStringLiteral("Importe")},
+        {QStringLiteral("spa_cuentaret"), QStringLiteral("Cuenta de la retención")},
+        {QStringLiteral("spa_importe"), QStringLiteral("Importe de la retención")},
+        {QStringLiteral("cxp_factura"), QStringLiteral("Factura")},
+        {QStringLiteral("cxp_porciva"), QStringLiteral("% I.V.A. de la factura")},
+        {QStringLiteral("cxp_importe"), QStringLiteral("Importe de la factura")},
+        {QStringLiteral("cxp_uuid"), QStringLiteral("UUID de la factura")},
+    };
+    return nombres.value(columna.toLower());
+}
+
+// Every value of the receipt checked against its column, and its dates against the range a
+// receipt may carry, before anything is written: false with the refusal on the connection.
+bool RevisaValoresRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+{
+    QStringList noCaben;
+    if (const auto fuera = RevisaFechaDocumento(r.fecha, QStringLiteral("fecha del recibo"))) noCaben << *fuera;
+    if (r.fechaEjercido.isValid())
+        if (const auto fuera = RevisaFechaDocumento(r.fechaEjercido, QStringLiteral("fecha de ejercido"))) noCaben << *fuera;
+    LimitesTabla cabeza, lineas, retenciones, facturas;
+    if (!cabeza.Lee(con, QStringLiteral("COM_VDReciboSolicPago")) ||
+        !lineas.Lee(con, QStringLiteral("COM_VDReciboSolicPagoD")) ||
+        !retenciones.Lee(con, QStringLiteral("COM_VDReciboSolicPagoRet")) ||
+        !facturas.Lee(con, QStringLiteral("CXP_DetalleFacturas")))
+        return false;
+    cabeza.Revisa({QStringLiteral("SPA_ReferenciaAlt"), QStringLiteral("SPA_UnidadResp"), QStringLiteral("SPA_Concepto"),
+                   QStringLiteral("SPA_Nombre"), QStringLiteral("SPA_Beneficiario"), QStringLiteral("SPA_Cuenta"),
+                   QStringLiteral("SPA_TipoPol"), QStringLiteral("SPA_CuentaProv"), QStringLiteral("SPA_CuentaXComprobar"),
+                   QStringLiteral("SPA_CuentaIVA"), QStringLiteral("SPA_ImporteIVA")},
+                  {o.referencia.trimmed(), r.unidadResp, r.concepto, r.nombre, r.beneficiario, r.cuenta,
+                   r.tipoPoliza.trimmed(), r.cuentaProv.trimmed(), r.cuentaXComprobar.trimmed(), r.cuentaIva.trimmed(),
+                   r.importeIva.Texto()},
+                  noCaben, EtiquetaCampoRecibo);
+    int n = 0;
+    for (const LineaRecibo& l : r.lineas)
+        lineas.Revisa({QStringLiteral("SPD_Cuenta"), QStringLiteral("SPD_CCosto"), QStringLiteral("SPD_Partida"),
+                       QStringLiteral("SPD_AsignadoAnual"), QStringLiteral("SPD_Ejercido"),
+                       QStringLiteral("SPD_Comprometido"), QStringLiteral("SPD_ImporteActual"), QStringLiteral("SPD_Saldo")},
+                      {l.cuenta, l.ccosto, l.partida, l.asignado.Texto(), l.ejercido.Texto(), l.comprometido.Texto(),
+                       l.importe.Texto(), l.saldo.Texto()},
+                      noCaben, EtiquetaCampoRecibo, QStringLiteral(" del renglón %1").arg(++n));
+    n = 0;
+    for (const RetencionRecibo& x : r.retenciones)
+        retenciones.Revisa({QStringLiteral("SPA_CuentaRet"), QStringLiteral("SPA_Importe")}, {x.cuenta, x.importe.Texto()},
+                           noCaben, EtiquetaCampoRecibo, QStringLiteral(" (renglón %1)").arg(++n));
+    for (int fila = 1; fila <= r.facturas.Ultima(); ++fila) {
+        if (r.facturas.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
+        facturas.Revisa({QStringLiteral("CXP_Factura"), QStringLiteral("CXP_PorcIVA"), QStringLiteral("CXP_UUID")},
+                        {r.facturas.Celda(fila, colfac::kFactura).trimmed(),
+                         r.facturas.Celda(fila, colfac::kPorIva).trimmed(),
+                         r.facturas.Celda(fila, colfac::kUuid).trimmed()},
+                        noCaben, EtiquetaCampoRecibo, QStringLiteral(" (renglón %1)").arg(fila));
+    }
+    if (noCaben.isEmpty()) return true;
+    return RegistraValorNoCabe(con, MensajeValoresNoCaben(noCaben));
+}
+
+}  // namespace
+
 ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o,
                                   const PasosGuardadoRecibo& pasos)
 {
     ResultadoGuardado g;
     con.LimpiaErrores();
+    if (!RevisaValoresRecibo(con, r, o)) return g;
     sql::Transaccion t(con);
     if (!t) return g;
     if (!o.nuevo) {

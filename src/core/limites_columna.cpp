@@ -1,0 +1,269 @@
+#include "core/limites_columna.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "core/valores.h"
+#include "platform/sql/conexion.h"
+#include "platform/sql/errores.h"
+
+namespace provexa {
+namespace {
+
+// The whole digits of a number written as text ("-00123.4500" has 3); -1 when the text is no
+// plain decimal number.
+int DigitosEnterosDeTexto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    int enteros = 0;
+    bool punto = false, alguno = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            alguno = true;
+            if (!punto && (enteros > 0 || c != QLatin1Char('0'))) ++enteros;
+        } else {
+            return -1;
+        }
+    }
+    return alguno ? enteros : -1;
+}
+
+// The whole digits of a number once rounded to the column's decimals (99.99995 stored with four
+// decimals is 100.0000: three).
+int DigitosEnterosDeNumero(double d, int decimales)
+{
+    if (!std::isfinite(d)) return 1000;
+    return DigitosEnterosDeTexto(QString::number(std::fabs(d), 'f', qBound(0, decimales, 15)));
+}
+
+QString SeparaPalabras(const QString& t)
+{
+    QString r;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (i > 0 && c.isUpper() && t.at(i - 1).isLower()) r += QLatin1Char(' ');
+        r += c;
+    }
+    return r;
+}
+
+}  // namespace
+
+LimiteColumna LimiteDe(const ColumnaEsquema& c)
+{
+    LimiteColumna l;
+    l.tipo = c.tipo;
+    const QString t = c.tipoDeclarado.trimmed().toLower();
+    if (c.tipo == kTipoTexto) {
+        // "text" has no limit; a CHAR/VARCHAR declares its size.
+        if (t.contains(QLatin1String("char"))) l.caracteres = c.tamano;
+        return l;
+    }
+    if (c.tipo != kTipoNumerico) return l;
+    if (t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal"))) {
+        if (c.precision > 0) {
+            l.digitosEnteros = qMax(0, c.precision - c.escala);
+            l.decimales = c.escala;
+        }
+        return l;
+    }
+    static const QRegularExpression entero(QStringLiteral("^(tinyint|smallint|int2|int|integer|int4|bigint|int8)\\b"));
+    const auto m = entero.match(t);
+    if (!m.hasMatch()) return l;
+    const QString k = m.captured(1);
+    if (k == QLatin1String("tinyint")) {
+        l.minimo = 0;
+        l.maximo = 255;
+    } else if (k == QLatin1String("smallint") || k == QLatin1String("int2")) {
+        l.minimo = -32768;
+        l.maximo = 32767;
+    } else if (k == QLatin1String("bigint") || k == QLatin1String("int8")) {
+        l.minimo = std::numeric_limits<qint64>::min();
+        l.maximo = std::numeric_limits<qint64>::max();
+    } else {
+        l.minimo = -2147483648LL;
+        l.maximo = 2147483647LL;
+    }
+    return l;
+}
+
+QString EtiquetaDeColumna(const QString& columna)
+{
+    const qsizetype guion = columna.indexOf(QLatin1Char('_'));
+    QString t = guion >= 0 && guion + 1 < columna.size() ? columna.mid(guion + 1) : columna;
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    t = SeparaPalabras(t).trimmed();
+    // PostgreSQL gives the names folded to lower case.
+    if (!t.isEmpty()) t[0] = t.at(0).toUpper();
+    return t;
+}
+
+std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta)
+{
+    if (valor.isNull()) return std::nullopt;
+    const bool esTexto = valor.typeId() == QMetaType::QString;
+    if (esTexto) {
+        const QString t = valor.toString();
+        // PostgreSQL cannot hold the character at all, and SQLite would cut what follows it on
+        // the way back: neither engine keeps what was typed.
+        if (t.contains(QChar(0)))
+            return QStringLiteral("El campo %1 contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo "
+                                  "y vuelva a escribir el texto.")
+                .arg(etiqueta);
+    }
+    switch (limite.tipo) {
+    case kTipoTexto: {
+        if (limite.caracteres <= 0) return std::nullopt;
+        // Texts are stored right-trimmed: trailing blanks do not count.
+        const QString t = valor.toString();
+        qsizetype n = t.size();
+        while (n > 0 && t.at(n - 1).isSpace()) --n;
+        if (n > limite.caracteres)
+            return QStringLiteral("El campo %1 admite hasta %2 caracteres y tiene %3. Acórtelo para guardar.")
+                .arg(etiqueta)
+                .arg(limite.caracteres)
+                .arg(n);
+        return std::nullopt;
+    }
+    case kTipoNumerico: {
+        int enteros = 0;
+        double d = 0;
+        bool entero = false;
+        qint64 n = 0;
+        switch (valor.typeId()) {
+        case QMetaType::Bool: return std::nullopt;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+            n = valor.toLongLong();
+            entero = true;
+            enteros = DigitosEnterosDeTexto(QString::number(n));
+            d = double(n);
+            break;
+        case QMetaType::QString: {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty()) return std::nullopt;
+            enteros = DigitosEnterosDeTexto(t);
+            if (enteros < 0)
+                return QStringLiteral("El campo %1 debe ser un número; «%2» no lo es.").arg(etiqueta, t.left(40));
+            bool ok = false;
+            n = t.toLongLong(&ok);
+            entero = ok;
+            d = t.toDouble();
+            const qsizetype punto = t.indexOf(QLatin1Char('.'));
+            if (limite.digitosEnteros >= 0 && punto >= 0 && t.size() - punto - 1 > limite.decimales) {
+                // More decimals than the column keeps: what it stores once rounded may carry
+                // into one more whole digit (99.99995 kept with four decimals is 100.0000).
+                enteros = qMax(enteros, DigitosEnterosDeNumero(d, limite.decimales));
+            }
+            break;
+        }
+        default: {
+            bool ok = false;
+            d = valor.toDouble(&ok);
+            if (!ok) return std::nullopt;
+            enteros = DigitosEnterosDeNumero(d, limite.digitosEnteros >= 0 ? limite.decimales : 0);
+            entero = d == std::trunc(d) && std::fabs(d) < 9.0e18;
+            if (entero) n = qint64(d);
+            break;
+        }
+        }
+        if (limite.digitosEnteros >= 0 && enteros > limite.digitosEnteros) {
+            QString mayor = QString(limite.digitosEnteros, QLatin1Char('9'));
+            for (int i = int(mayor.size()) - 3; i > 0; i -= 3) mayor.insert(i, QLatin1Char(','));
+            if (mayor.isEmpty()) mayor = QStringLiteral("0");
+            if (limite.decimales > 0) mayor += QLatin1Char('.') + QString(limite.decimales, QLatin1Char('9'));
+            return QStringLiteral("El campo %1 no cabe: admite hasta %2 cifras enteras (hasta %3).")
+                .arg(etiqueta)
+                .arg(limite.digitosEnteros)
+                .arg(mayor);
+        }
+        if (limite.minimo != 0 || limite.maximo != 0) {
+            const bool fuera = entero ? (n < limite.minimo || n > limite.maximo)
+                                      : (!std::isfinite(d) || d < double(limite.minimo) || d > double(limite.maximo));
+            if (fuera)
+                return QStringLiteral("El campo %1 no cabe: admite valores de %2 a %3.")
+                    .arg(etiqueta)
+                    .arg(limite.minimo)
+                    .arg(limite.maximo);
+        }
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+QString MensajeValoresNoCaben(const QStringList& rechazos)
+{
+    if (rechazos.isEmpty()) return QString();
+    if (rechazos.size() == 1) return rechazos.first() + QStringLiteral(" No se guardó nada.");
+    return QStringLiteral("No se guardó nada:\n- ") + rechazos.join(QStringLiteral("\n- "));
+}
+
+bool LimitesTabla::Lee(sql::Conexion& con, const QString& tabla)
+{
+    limites_.clear();
+    nombres_.clear();
+    EsquemaTabla esquema;
+    if (!LeeEsquemaTabla(con, tabla, esquema)) return false;
+    for (const ColumnaEsquema& c : esquema.columnas) {
+        limites_.insert(c.nombre.toLower(), LimiteDe(c));
+        nombres_.insert(c.nombre.toLower(), c.nombre);
+    }
+    return true;
+}
+
+void LimitesTabla::Revisa(const QStringList& columnas, const QVariantList& valores, QStringList& rechazos,
+                          const std::function<QString(const QString&)>& etiqueta, const QString& sufijo) const
+{
+    for (qsizetype i = 0; i < columnas.size() && i < valores.size(); ++i) {
+        const QString llave = columnas[i].toLower();
+        const auto l = limites_.constFind(llave);
+        if (l == limites_.cend()) continue;
+        QString nombre = etiqueta ? etiqueta(nombres_.value(llave)) : QString();
+        if (nombre.isEmpty()) nombre = EtiquetaDeColumna(nombres_.value(llave));
+        if (const auto r = RevisaValorColumna(*l, valores[i], nombre + sufijo)) rechazos << *r;
+    }
+}
+
+bool RegistraValorNoCabe(sql::Conexion& con, const QString& mensaje)
+{
+    con.LimpiaErrores();
+    con.RegistraError(sql::nativo::kValorNoCabe, mensaje, sql::hresult::kErroresEnComando);
+    return false;
+}
+
+std::optional<QString> RevisaFechaDocumento(const QDate& fecha, const QString& etiqueta)
+{
+    if (fecha.isValid() && fecha >= kPrimeraFechaDocumento && fecha <= kUltimaFechaDocumento) return std::nullopt;
+    return QStringLiteral("La %1 %2 está fuera del rango que se puede registrar (del %3 al %4).")
+        .arg(etiqueta,
+             fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("capturada"),
+             kPrimeraFechaDocumento.toString(QStringLiteral("dd/MM/yyyy")),
+             kUltimaFechaDocumento.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+std::optional<QString> RevisaCifraDeRenglon(const QString& texto, const QString& que, bool femenino, int renglon)
+{
+    const std::optional<Moneda> leido = ImporteCapturado(texto);
+    if (!leido)
+        return QStringLiteral("%1 del renglón %2 debe ser un número: «%3» no lo es.")
+            .arg(que)
+            .arg(renglon)
+            .arg(texto.trimmed().left(30));
+    if (*leido < Moneda())
+        return QStringLiteral("%1 del renglón %2 no puede ser negativ%3.")
+            .arg(que)
+            .arg(renglon)
+            .arg(femenino ? QStringLiteral("a") : QStringLiteral("o"));
+    return std::nullopt;
+}
+
+}  // namespace provexa
