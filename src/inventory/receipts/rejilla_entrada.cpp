@@ -4,6 +4,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
@@ -338,7 +339,7 @@ void RejillaEntrada::SaleDeRecibido(int fila, int columnaDejada)
             const RecordsetRef rs = LeeConReintento(
                 con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {clave});
             if (rs && !rs->EOF_()) {
-                const Moneda porcentaje = QuitaComasMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
+                const Moneda porcentaje = LeeMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
                 if (porcentaje > Moneda()) d_.PonCelda(fila, col::kPorIva, TextoCeldaNumero(porcentaje));
             }
         }
