@@ -9,6 +9,7 @@
 
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -563,7 +564,7 @@ bool CandidatosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio, std
         if (importados.count({clase, d.folio, d.parcialidad})) continue;
         d.folioVisible = d.Referencia();
         d.nombre = NuloATexto(ordenes->Campo(QStringLiteral("Nombre"))).trimmed();
-        d.importe = QuitaComasMoneda(ordenes->Campo(QStringLiteral("Total")));
+        d.importe = LeeMoneda(ordenes->Campo(QStringLiteral("Total")));
         docs.push_back(d);
     }
     const auto recibos = anterior.Ejecuta(
@@ -583,7 +584,7 @@ bool CandidatosADEFAS(sql::Conexion& anterior, sql::Conexion& con, int anio, std
         if (importados.count({2, d.folio, 0})) continue;
         d.folioVisible = NuloATexto(recibos->Campo(QStringLiteral("SPA_ReferenciaAlt"))).trimmed();
         d.nombre = NuloATexto(recibos->Campo(QStringLiteral("SPA_Nombre"))).trimmed();
-        d.importe = QuitaComasMoneda(recibos->Campo(QStringLiteral("Importe")));
+        d.importe = LeeMoneda(recibos->Campo(QStringLiteral("Importe")));
         docs.push_back(d);
     }
     return true;
@@ -767,7 +768,7 @@ std::optional<std::vector<RenglonImpresoADEFAS>> LeeImportadosImpresionADEFAS(sq
         r.push_back({NuloALargo(rs->Campo(QStringLiteral("Clase"))), NuloALargo(rs->Campo(QStringLiteral("Anio"))),
                      NuloATexto(rs->Campo(QStringLiteral("Folio"))).trimmed(),
                      NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed(),
-                     QuitaComasMoneda(rs->Campo(QStringLiteral("Importe")))});
+                     LeeMoneda(rs->Campo(QStringLiteral("Importe")))});
     return r;
 }
 

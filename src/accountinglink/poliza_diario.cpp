@@ -8,6 +8,7 @@
 
 #include "accountinglink/poliza_de_documento.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
@@ -49,7 +50,7 @@ std::optional<Moneda> TotalDeResultadoPoliza(const QVariant& v)
     default: {
         const double x = v.typeId() == QMetaType::Double ? v.toDouble() : Val(v.toString());
         if (!std::isfinite(x) || std::fabs(x) > limite) return std::nullopt;
-        return Moneda::DeDoble(x);
+        return LeeMoneda(v);
     }
     }
 }

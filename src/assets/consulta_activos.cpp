@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "assets/unidad_activos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/sesion.h"
@@ -358,7 +359,7 @@ struct ValoresRecordsetConsultaActivos {
     QString Texto(int i) const { return NuloATexto(rs.Campo(i)); }
     int32_t Entero(int i) const { return NuloALargo(rs.Campo(i)); }
     QDate Fecha(int i) const { return NuloAFecha(rs.Campo(i)); }
-    Moneda Importe(int i) const { return QuitaComasMoneda(rs.Campo(i)); }
+    Moneda Importe(int i) const { return LeeMoneda(rs.Campo(i)); }
 };
 
 // The same values read in place on SQLite's own handle: a hundred thousand rows are not first
@@ -809,7 +810,7 @@ QByteArray LineaCsvConsultaActivos(const sql::Recordset& rs, int32_t claveAnteri
         q(sinComillas("ACT_Observacion")),
         numero("ACT_Ubicacion"),
         clave == claveAnterior ? QStringLiteral("0")
-                               : ImporteCsvConsultaActivos(QuitaComasMoneda(rs.Campo(QStringLiteral("ACT_Importe")))),
+                               : ImporteCsvConsultaActivos(LeeMoneda(rs.Campo(QStringLiteral("ACT_Importe")))),
         p(texto("ACT_Placas")),
         p(aseguradora),
         p(texto("ACT_NoPoliza")),

@@ -3,6 +3,7 @@
 #include "assets/captura_resguardo.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -190,7 +191,7 @@ bool ControlActivo::LlenaActivo(const RecordsetRef& rs)
     d.conjunto = NuloABooleano(rs->Campo(QStringLiteral("ACT_Conjunto")));
     d.piezas = numero("ACT_Cantidad");
     d.observacion = texto("ACT_Observacion");
-    d.importe = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Importe")));
+    d.importe = LeeMoneda(rs->Campo(QStringLiteral("ACT_Importe")));
     d.cuenta = texto("ACT_Cuenta");
     d.proveedor = numero("ACT_Proveedor");
     d.factura = texto("ACT_Factura");

@@ -5,6 +5,7 @@
 
 #include "assets/control_activo.h"
 #include "assets/unidad_activos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -122,7 +123,7 @@ bool LeeAnterioresResguardo(sql::Conexion& c, int32_t numero, LecturaResguardoIm
             h.activo.marca = NuloATexto(lineas->Campo(3));
             h.activo.modelo = NuloATexto(lineas->Campo(4));
             h.activo.serie = NuloATexto(lineas->Campo(5));
-            h.activo.importe = lineas->Campo(6).isNull() ? QString() : TextoImporteActivo(QuitaComasMoneda(lineas->Campo(6)));
+            h.activo.importe = lineas->Campo(6).isNull() ? QString() : TextoImporteActivo(LeeMoneda(lineas->Campo(6)));
             h.observacion = lineas->Campo(7);
             ant.activos.push_back(std::move(h));
         }
@@ -216,7 +217,7 @@ std::optional<ResguardoImp> CargaResguardoImp(sql::Conexion& con, int32_t numero
             if (r.activos.empty()) r.uso = NuloATexto(rs->Campo(7)).toUpper();
             r.activos.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
                                  NuloATexto(rs->Campo(3)), NuloATexto(rs->Campo(4)), NuloATexto(rs->Campo(5)),
-                                 rs->Campo(6).isNull() ? QString() : TextoImporteActivo(QuitaComasMoneda(rs->Campo(6)))});
+                                 rs->Campo(6).isNull() ? QString() : TextoImporteActivo(LeeMoneda(rs->Campo(6)))});
         }
         if (r.activos.empty()) return PasoActivos::Hecho;
         auto area = c.Ejecuta(

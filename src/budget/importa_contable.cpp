@@ -38,6 +38,31 @@ const QStringList kMeses = {QStringLiteral("ene"), QStringLiteral("feb"), QStrin
 // bound values.
 constexpr int kRenglonesPorSentencia = 200;
 
+// The line (from 1) of the first byte UTF-8 cannot read, in a file that also holds letters UTF-8
+// writes in several bytes: a file saved partly in UTF-8 and partly in another code page, whose
+// letters no one reading can restore. 0 for a file in one encoding.
+int LineaCodificacionMezclada(const QByteArray& bytes)
+{
+    int linea = 1, lineaInvalida = 0;
+    bool utf8 = false;
+    const auto continuacion = [&bytes](qsizetype i) { return i < bytes.size() && (uchar(bytes[i]) & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b == '\n') ++linea;
+        if (b < 0x80) continue;
+        const int siguen = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+        bool valida = siguen > 0;
+        for (int k = 1; valida && k <= siguen; ++k) valida = continuacion(i + k);
+        if (valida) {
+            utf8 = true;
+            i += siguen;
+        } else if (lineaInvalida == 0) {
+            lineaInvalida = linea;
+        }
+    }
+    return utf8 ? lineaInvalida : 0;
+}
+
 struct Columna {
     QString nombre;
     bool requerida = false;
@@ -177,7 +202,14 @@ private:
             errores_ << QStringLiteral("%1: no se pudo leer el archivo.").arg(nombre);
             return;
         }
-        TextoCSV texto = LeeCSV(f.readAll());
+        const QByteArray bytes = f.readAll();
+        if (const int linea = LineaCodificacionMezclada(bytes)) {
+            Error(nombre, linea,
+                  QStringLiteral("el archivo mezcla letras en UTF-8 con letras en otra codificación; guárdelo completo "
+                                 "en UTF-8 o en Windows-1252"));
+            return;
+        }
+        TextoCSV texto = LeeCSV(bytes);
         if (texto.lineaComillaAbierta > 0) {
             Error(nombre, texto.lineaComillaAbierta, QStringLiteral("unas comillas abiertas no se cierran"));
             return;

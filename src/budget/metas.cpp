@@ -7,6 +7,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/transaccion.h"
 
@@ -59,7 +60,7 @@ LecturaMeta LeeMeta(const ConexionRef& con, const QString& ccosto, int clave, Me
     meta.ccosto = NuloATexto(rs->Campo(QStringLiteral("MET_CCostos")));
     meta.clave = NuloALargo(rs->Campo(QStringLiteral("MET_Clave")));
     meta.descripcion = NuloATexto(rs->Campo(QStringLiteral("MET_Descripcion")));
-    meta.meta = QuitaComasMoneda(rs->Campo(QStringLiteral("MET_Meta")));
+    meta.meta = LeeMoneda(rs->Campo(QStringLiteral("MET_Meta")));
     for (int t = 0; t < 4; ++t)
         meta.avance[t] = NuloABooleano(rs->Campo(QStringLiteral("MET_AvanceTrim%1").arg(t + 1)));
     return LecturaMeta::Existe;
@@ -79,11 +80,11 @@ bool LeeActividades(const ConexionRef& con, const QString& ccosto, int meta, std
         Actividad a;
         a.clave = NuloALargo(rs->Campo(QStringLiteral("ACT_Clave")));
         a.descripcion = NuloATexto(rs->Campo(QStringLiteral("ACT_Descripcion")));
-        a.eventos = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_NoEventos")));
-        a.costo = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Costo")));
+        a.eventos = LeeMoneda(rs->Campo(QStringLiteral("ACT_NoEventos")));
+        a.costo = LeeMoneda(rs->Campo(QStringLiteral("ACT_Costo")));
         a.meses = NuloATexto(rs->Campo(QStringLiteral("ACT_Meses")));
         a.responsable = NuloATexto(rs->Campo(QStringLiteral("ACT_Responsable")));
-        for (int t = 0; t < 4; ++t) a.trimestre[t] = QuitaComasMoneda(rs->Campo(QStringLiteral("ACT_Trim%1").arg(t + 1)));
+        for (int t = 0; t < 4; ++t) a.trimestre[t] = LeeMoneda(rs->Campo(QStringLiteral("ACT_Trim%1").arg(t + 1)));
         actividades.push_back(a);
     }
     return true;

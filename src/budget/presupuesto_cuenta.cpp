@@ -13,6 +13,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
@@ -211,17 +212,13 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 }  // namespace
 
-Moneda ImporteLeido(const QVariant& v)
-{
-    // The exact reader of stored amounts: a number without a text round trip (the long reports
-    // read many), a server's decimal text digit for digit.
-    return QuitaComasMoneda(v);
-}
+Moneda ImporteLeido(const QVariant& v) { return LeeMoneda(v); }
 
 std::optional<Moneda> ImporteSumadoLeido(const QVariant& v)
 {
+    if (v.typeId() == QMetaType::Double) return v.isNull() ? Moneda() : MonedaDeReal(v.toDouble());
     if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
-    return ImporteLeido(v);
+    return LeeMoneda(v);
 }
 
 Moneda Mas(Moneda a, Moneda b)

@@ -93,10 +93,9 @@ QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant
 // no trailing zeros.
 QString NumeroRespuesta(Moneda valor);
 
-// An amount read from a budget or balance column (Null counts 0), exactly: the decimal text a
-// server hands for a wide figure digit for digit, a number as the 15 significant digits it holds.
-// A figure beyond the money type (only a sum a statement made can be one) reads 0: a total that
-// may be one is read with a check of its own.
+// An amount read from a budget or balance column (Null counts 0), exactly: LeeMoneda under the
+// budget's name. A figure beyond the money type (only a sum a statement made can be one) reads
+// 0: a total that may be one is read with a check of its own.
 Moneda ImporteLeido(const QVariant& v);
 // The same for a figure a statement summed: none when it lies beyond the money type, which
 // ImporteLeido would take as 0.

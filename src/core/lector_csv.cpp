@@ -1,11 +1,12 @@
 #include "core/lector_csv.h"
 
+#include "core/texto_ansi.h"
+
 namespace provexa {
 
 TextoCSV LeeCSV(const QByteArray& datos)
 {
-    QString texto = QString::fromUtf8(datos);
-    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    const QString texto = DecodificaUtf8OAnsi(datos);
     TextoCSV r;
     RegistroCSV actual;
     QString campo;

@@ -1,7 +1,8 @@
 #pragma once
 // Plain CSV texts as spreadsheets write them: fields separated by ",", a field in double quotes
 // may hold commas, line breaks and doubled quotes (""), records end with LF or CRLF. UTF-8,
-// with or without a byte-order mark. Blank lines are skipped.
+// with or without a byte-order mark, or Windows-1252 as spreadsheets on Windows save it
+// (DecodificaUtf8OAnsi). Blank lines are skipped.
 
 #include <QByteArray>
 #include <QString>

@@ -47,6 +47,14 @@ QString DecodificaAnsi(const QByteArray& bytes)
     return r;
 }
 
+QString DecodificaUtf8OAnsi(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    if (!utf8.hasError()) return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
+    return DecodificaAnsi(bytes);
+}
+
 namespace {
 
 // Calls `caracter` with each character of `texto` (a surrogate pair as one) and its code in the

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/esquema_tabla.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "exchange/codec_intercambio.h"
@@ -71,10 +72,12 @@ QString TextoNumeroIntercambio(const QVariant& valor)
     case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
     case QMetaType::Float: {
-        // SQLite keeps whatever number it was given, also one past the amount's range: that one
-        // is written as its own plain digits, never as a 0.
+        // The amount the double stands for, digit for digit (a product by 10,000 in floating
+        // point would write 66666666666666 as 66666666666665.9968). SQLite keeps whatever number
+        // it was given, also one past the amount's range: that one is written as its own plain
+        // digits, never as a 0.
         const double v = valor.toDouble();
-        if (const auto m = Moneda::DeDobleEnRango(v)) return DecimalNormalizado(m->Texto());
+        if (const auto m = MonedaDeReal(v)) return DecimalNormalizado(m->Texto());
         return std::isfinite(v) ? DecimalNormalizado(QString::number(v, 'f', 4)) : QString();
     }
     default: return valor.toString();

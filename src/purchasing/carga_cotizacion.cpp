@@ -1,6 +1,7 @@
 #include "purchasing/carga_cotizacion.h"
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "requests/codigos_solicitud.h"
 
 namespace provexa::compras {
@@ -56,7 +57,7 @@ bool LeeLineas(const sql::ConexionRef& con, int32_t folio, std::vector<LineaCoti
         l.renglon = NuloALargo(rs->Campo(QStringLiteral("SMSD_Renglon")));
         l.codigo = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo")));
         l.descripcion = NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion")));
-        l.solicitada = QuitaComasMoneda(NuloACero(rs->Campo(QStringLiteral("SMSD_Cantidad"))));
+        l.solicitada = LeeMoneda(rs->Campo(QStringLiteral("SMSD_Cantidad")));
         l.cantidad = l.solicitada;
         l.unidad = NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion"))).left(kAnchoUnidadCotizacion);
         l.subCta = NuloALargo(rs->Campo(QStringLiteral("SMSD_SubCta")));

@@ -2,6 +2,7 @@
 
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "purchasing/impresion_cuadro.h"
@@ -12,7 +13,7 @@ namespace {
 
 QString TextoSolicitudOrden(const RecordsetRef& rs, const char* c) { return NuloATexto(rs->Campo(QLatin1String(c))); }
 int32_t LargoSolicitudOrden(const RecordsetRef& rs, const char* c) { return NuloALargo(rs->Campo(QLatin1String(c))); }
-Moneda MonedaSolicitudOrden(const RecordsetRef& rs, const char* c) { return QuitaComasMoneda(rs->Campo(QLatin1String(c))); }
+Moneda MonedaSolicitudOrden(const RecordsetRef& rs, const char* c) { return LeeMoneda(rs->Campo(QLatin1String(c))); }
 
 // A figure as the terms label shows it: no trailing zeros.
 QString CifraAsignacion(Moneda m)

@@ -5,6 +5,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "purchasing/impresion_cuadro.h"
@@ -17,7 +18,7 @@ using Estado = RevisionLlave::Estado;
 
 QString TextoDeOrden(const RecordsetRef& rs, const char* columna) { return NuloATexto(rs->Campo(QLatin1String(columna))); }
 int32_t LargoDeOrden(const RecordsetRef& rs, const char* columna) { return NuloALargo(rs->Campo(QLatin1String(columna))); }
-Moneda MonedaDeOrden(const RecordsetRef& rs, const char* columna) { return QuitaComasMoneda(rs->Campo(QLatin1String(columna))); }
+Moneda MonedaDeOrden(const RecordsetRef& rs, const char* columna) { return LeeMoneda(rs->Campo(QLatin1String(columna))); }
 
 // A read of the load; a failure has been reported by the handler and ends the load.
 RecordsetRef LeeOrden(const sql::ConexionRef& con, const QString& sql, const QVariantList& valores)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
@@ -34,7 +35,7 @@ bool ValidaProductoNoIncluidoEnOC(sql::LlamadaProcedimiento& p)
                        "WHERE SMSC_Consecutivo = ? AND PRD_Codigo = ?) AS Solicitada"),
         {solicitud, codigo, solicitud, codigo});
     if (!rs) return false;
-    const Moneda pedida = QuitaComasMoneda(rs->Campo(0)), solicitada = QuitaComasMoneda(rs->Campo(1));
+    const Moneda pedida = LeeMoneda(rs->Campo(0)), solicitada = LeeMoneda(rs->Campo(1));
     const Moneda exceso = compras::orden::ExcesoPedido(pedida, cantidad, solicitada);
     p.Devuelve(std::make_shared<sql::Recordset>(QStringList{QStringLiteral("CantidadExcedida")},
                                                 std::vector<QVariantList>{{exceso.ADoble()}}));
@@ -114,7 +115,7 @@ bool GeneraListaPagosOC(sql::LlamadaProcedimiento& p)
     if (!terminos) return false;
     if (terminos->EOF_()) return true;
     const QDate fecha = orden->Campo(0).toDateTime().date().addDays(NuloALargo(terminos->Campo(1)));
-    const QString total = QuitaComasMoneda(orden->Campo(5)).Texto();
+    const QString total = LeeMoneda(orden->Campo(5)).Texto();
     return p.Ejecuta(QStringLiteral("INSERT INTO COM_FormaPagoOC (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, "
                                     "SCOC_Grupo, SCOC_Numero, PAG_FormaPago, PAG_Consecutivo, PAG_ImportePago, "
                                     "PAG_ImporteDcto, PAG_FechaEstimada, PAG_Generada, PAG_ImportePagado, "

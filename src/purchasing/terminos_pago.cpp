@@ -1,5 +1,6 @@
 #include "purchasing/terminos_pago.h"
 
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/captura_cotizacion.h"
@@ -104,7 +105,7 @@ bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPa
     if (!ok) return false;
     t.EligeForma(0, forma, banderas);
     const QVariant porc = rs->Campo(QStringLiteral("PAG_PorcAnticipo"));
-    const Moneda importe = QuitaComasMoneda(rs->Campo(QStringLiteral("PAG_ImporteAnticipo")));
+    const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("PAG_ImporteAnticipo")));
     if (!porc.isNull() && importe > Moneda()) {
         t.porcentajeHabilitado = true;
         t.porcentaje = QuitaComasMoneda(porc);

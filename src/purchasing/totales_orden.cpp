@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "platform/sql/listas_claves.h"
 #include "platform/sql/postgres/arreglo_postgres.h"
@@ -144,7 +145,7 @@ CantidadPedida CantidadPedidaCon(const LlaveCotizacion& llave, const std::vector
         if (r.codigo.trimmed().isEmpty() || r.cantidad <= Moneda()) continue;
         const auto rs = pregunta({llave.consecCOM, llave.grupo, llave.numero, r.codigo.trimmed(), r.cantidad.Texto()});
         if (!rs) return CantidadPedida::Falla;
-        if (!rs->EOF_() && QuitaComasMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))) > Moneda())
+        if (!rs->EOF_() && LeeMoneda(rs->Campo(QStringLiteral("CantidadExcedida"))) > Moneda())
             return CantidadPedida::Excedida;
     }
     return CantidadPedida::Admitida;
@@ -212,7 +213,7 @@ CantidadPedida CantidadPedidaEnTransaccion(sql::Conexion& con, const LlaveCotiza
         const auto it = porCodigo.find(NuloATexto(rs->Campo(0), QString()));
         if (it == porCodigo.end()) continue;
         TotalExacto& suma = NuloALargo(rs->Campo(1)) != 0 ? it->solicitada : it->pedida;
-        suma.Agrega(QuitaComasMoneda(rs->Campo(2)));
+        suma.Agrega(LeeMoneda(rs->Campo(2)));
         if (!suma.Valor()) {
             // Said here: the window otherwise shows only that the order was not saved.
             con.RegistraError(sql::nativo::kErrorGeneral,

@@ -7,6 +7,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/impuestos_solicitud.h"
@@ -139,7 +140,7 @@ bool FuentesCargaSMS::Metas(int32_t folio, std::vector<Meta>& metas)
         m.cuenta = NuloATexto(rs->Campo(2)).trimmed();
         m.ccostos = NuloATexto(rs->Campo(3));
         m.unidad = NuloATexto(rs->Campo(4)).trimmed();
-        m.cantidad = QuitaComasMoneda(rs->Campo(5));
+        m.cantidad = LeeMoneda(rs->Campo(5));
         m.meta = NuloALargo(rs->Campo(6));
         m.actividad = NuloALargo(rs->Campo(7));
         metas.push_back(m);

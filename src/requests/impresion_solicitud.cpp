@@ -3,6 +3,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/carga_solicitud.h"
@@ -57,7 +58,7 @@ bool LeeAsignacionImpresa(const ConexionRef& con, int32_t folio, AsignacionImpre
     a.hay = true;
     a.motivo = NuloATexto(rs->Campo(QStringLiteral("CUAA_Motivo")));
     const int32_t proveedor = NuloALargo(rs->Campo(QStringLiteral("PRO_Clave")));
-    const Moneda monto = QuitaComasMoneda(rs->Campo(QStringLiteral("CUAA_Monto")));
+    const Moneda monto = LeeMoneda(rs->Campo(QStringLiteral("CUAA_Monto")));
     a.montoTexto = TextoMiles(monto, 2);
 
     const RecordsetRef moneda = EjecutaSP(

@@ -9,6 +9,7 @@
 #include "core/bitacora.h"
 #include "core/consultas_empresa.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -486,7 +487,7 @@ ResultadoBusqueda CargaSolicitudAlmacen(const ConexionRef& con, int32_t folio, c
         LineaSolicitud& l = lineas.Fila(++fila);
         l.codigo = NuloATexto(det->Campo(QStringLiteral("SAD_Producto"))).trimmed();
         l.descripcion = NuloATexto(det->Campo(QStringLiteral("PRD_Descripcion")));
-        l.cantidad = QuitaComasMoneda(det->Campo(QStringLiteral("SAD_Cantidad")));
+        l.cantidad = LeeMoneda(det->Campo(QStringLiteral("SAD_Cantidad")));
         l.unidad = NuloATexto(det->Campo(QStringLiteral("SAD_Unidad")));
         l.noOC = NuloALargo(det->Campo(QStringLiteral("SAD_NoOC")));
         if (config.enlaceContable) {

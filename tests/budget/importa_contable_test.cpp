@@ -24,7 +24,8 @@ class ImportaContableCSV : public PruebaContable {
 protected:
     int Filas(const QString& tabla) { return ValorContable(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
     // A folder holding the sample set with one file replaced (or added) by `texto`.
-    QString CarpetaCon(const QString& archivo, const QString& texto)
+    QString CarpetaCon(const QString& archivo, const QString& texto) { return CarpetaCon(archivo, texto.toUtf8()); }
+    QString CarpetaCon(const QString& archivo, const QByteArray& bytes)
     {
         for (const QString& n : QDir(carpeta.path()).entryList(QDir::Files)) QFile::remove(carpeta.filePath(n));
         for (const QString& n : QDir(kEjemplo).entryList(QDir::Files))
@@ -32,7 +33,7 @@ protected:
         QFile::remove(carpeta.filePath(archivo));
         QFile f(carpeta.filePath(archivo));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto.toUtf8());
+        f.write(bytes);
         return carpeta.path();
     }
     QTemporaryDir carpeta;
@@ -185,6 +186,42 @@ TEST_P(ImportaContableCSV, UnaSegundaCargaPoneAlDiaLoQueYaEstaba)
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
               QStringLiteral("N"));
     EXPECT_EQ(Filas(QStringLiteral("Presupuestos")), 5);
+}
+
+// Names with accents as a spreadsheet saves them: Windows-1252 on Windows, UTF-8 with or without
+// its mark elsewhere; a file with letters of both is refused naming the first line UTF-8 cannot
+// read, and nothing is loaded.
+TEST_P(ImportaContableCSV, LosNombresLleganEnWindows1252OEnUtf8)
+{
+    const QByteArray encabezado = "cuenta,nombre,naturaleza,usa_centro_costo\n";
+    const QByteArray ansi = "5000 21 111,\xDATILES DE PAPELER\xCD" "A,D,S\n5000 21 161,CA\xD1" "ERIA,D,S\n";
+    const QByteArray utf8 = "5000 21 111,\xC3\x9ATILES DE PAPELER\xC3\x8D" "A,D,S\n5000 21 161,CA\xC3\x91" "ERIA,D,S\n";
+    const struct {
+        const char* que;
+        QByteArray bytes;
+        const char* error;  // empty: loaded
+    } casos[] = {
+        {"Windows-1252", encabezado + ansi, ""},
+        {"UTF-8", encabezado + utf8, ""},
+        {"UTF-8 con marca", "\xEF\xBB\xBF" + encabezado + utf8, ""},
+        {"mezcla", encabezado + utf8.left(utf8.indexOf('\n') + 1) + ansi.mid(ansi.indexOf('\n') + 1),
+         "cuentas.csv, línea 3: el archivo mezcla letras en UTF-8 con letras en otra codificación; guárdelo completo en "
+         "UTF-8 o en Windows-1252\nNo se cargó nada."},
+    };
+    ASSERT_TRUE(ImportaContable(*contable, kEjemplo, con.get()).ok);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNOM = 'ANTERIOR' WHERE CCTAS IN ('5000 21 111', '5000 21 161')"));
+        const ResultadoImportacionContable r =
+            ImportaContable(*contable, CarpetaCon(QStringLiteral("cuentas.csv"), c.bytes), con.get());
+        const QString error = QString::fromUtf8(c.error);
+        EXPECT_EQ(r.ok, error.isEmpty()) << r.errores.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.errores.join(QLatin1Char('\n')), error);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
+                  error.isEmpty() ? QStringLiteral("ÚTILES DE PAPELERÍA") : QStringLiteral("ANTERIOR"));
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 161'")).toString(),
+                  error.isEmpty() ? QStringLiteral("CAÑERIA") : QStringLiteral("ANTERIOR"));
+    }
 }
 
 TEST(LectorCSV, ComillasSaltosYLineas)

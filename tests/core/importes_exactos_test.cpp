@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QVariant>
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/postgres/textos_postgres.h"
@@ -101,6 +104,84 @@ TEST_P(ImportesExactos, CadaCaminoDeLecturaDevuelveElImporteGuardado)
     ASSERT_EQ(t.Estado(), sql::TextosPostgres::Fin::Leida);
     for (int f = 0; f < t.Filas(); ++f) leidos.push_back(QuitaComasMoneda(t.Valor(f, 1)));
     Compara(leidos, "TextosPostgres");
+}
+
+// What ValorMoneda writes, LeeMoneda reads back to the ten-thousandth, on either engine: signs,
+// half cents, 12 to 14 whole digits. A double (SQLite) holds 14 whole digits with their cents
+// below 2^46 (70,368,744,177,664): beyond that, or with four decimals, only PostgreSQL keeps
+// every digit.
+TEST_P(ImportesExactos, LeeMonedaDevuelveLoQueValorMonedaGuardo)
+{
+    const struct {
+        const char* texto;
+        bool cabeEnDoble;
+    } casos[] = {
+        {"-0.0001", true},
+        {"0.005", true},
+        {"-0.005", true},
+        {"178.905", true},
+        {"-178.9049", true},
+        {"999999999.9999", true},
+        {"123456789012.3456", true},
+        {"-987654321098.7654", true},
+        {"66666666666666", true},
+        {"-66666666666666", true},
+        {"66666666666666.25", true},
+        {"12345678901234.56", true},
+        {"-12345678901234.57", true},
+        {"70368744177663.99", true},
+        {"99999999999999.99", false},
+        {"12345678901234.5678", false},
+        {"-99999999999999.9999", false},
+    };
+    Ejecuta(QStringLiteral("DELETE FROM GEN_Importe"));
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Importe VALUES (?, ?)"),
+                                     {i, ValorMoneda(TextoAMoneda(QString::fromLatin1(casos[i].texto)), con->motor())}),
+                  1);
+    std::vector<Moneda> recordset, filas;
+    const auto rs = con->Ejecuta(Consulta());
+    ASSERT_TRUE(rs);
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) recordset.push_back(LeeMoneda(rs->Campo(1)));
+    ASSERT_TRUE(sql::RecorreFilas(*con, Consulta(), {},
+                                  [&](const QStringList&, const QVariantList& f) { filas.push_back(LeeMoneda(f[1])); }));
+    ASSERT_EQ(recordset.size(), std::size(casos));
+    ASSERT_EQ(filas.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        if (!EsPostgres() && !casos[i].cabeEnDoble) continue;
+        const QString esperado = TextoAMoneda(QString::fromLatin1(casos[i].texto)).Texto();
+        EXPECT_EQ(recordset[i].Texto(), esperado) << casos[i].texto;
+        EXPECT_EQ(filas[i].Texto(), esperado) << casos[i].texto;
+    }
+}
+
+// A double the engine gives, as the amount it stands for: a stored amount exactly, and a product
+// or sum the engine made in floating point as its decimal figure rounded once (3.5 × 51.1157 is
+// 178.90495 on PostgreSQL, 178.90494999999998 on SQLite: 178.9050 both).
+TEST(MonedaDeReal, ElImporteQueElDobleRepresenta)
+{
+    const struct {
+        double valor;
+        int64_t diezmilesimos;
+    } casos[] = {
+        {3.5 * 51.1157, 1789050},
+        {178.90495, 1789050},
+        {0.1 + 0.2, 3000},
+        {-0.00005, 0},
+        {0.00015, 2},
+        {1e-9, 0},
+        {66666666666666.0, 666666666666660000},
+        {-12345678901234.56, -123456789012345600},
+        {922337203685477.0, 9223372036854770000},
+    };
+    for (const auto& c : casos) {
+        const std::optional<Moneda> m = MonedaDeReal(c.valor);
+        ASSERT_TRUE(m) << c.valor;
+        EXPECT_EQ(m->Diezmilesimos(), c.diezmilesimos) << c.valor;
+    }
+    for (double fuera : {922337203685478.0, -1e15, 1e300, std::numeric_limits<double>::quiet_NaN(), HUGE_VAL})
+        EXPECT_FALSE(MonedaDeReal(fuera)) << fuera;
+    EXPECT_EQ(LeeMoneda(QVariant(1e300)), Moneda());
 }
 
 TEST(NumeroDeTextoPostgres, UnDobleSoloDondeGuardaCadaCifraDelImporte)

@@ -107,6 +107,10 @@ TEST(CodecIntercambio, LosDecimalesSeEscribenConTodasSusCifras)
         {QVariant(-12.5), "-12.5"},
         {QVariant(QStringLiteral("12345678901234.5678")), "12345678901234.5678"},
         {QVariant(QStringLiteral("-99999999999999.9999")), "-99999999999999.9999"},
+        {QVariant(66666666666666.0), "66666666666666"},
+        {QVariant(-12345678901234.56), "-12345678901234.56"},
+        {QVariant(123456789012.3456), "123456789012.3456"},
+        {QVariant(3.5 * 51.1157), "178.905"},
         {QVariant(950000000000000.0), "950000000000000"},
         {QVariant(-1e16), "-10000000000000000"},
     };

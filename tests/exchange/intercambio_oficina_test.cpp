@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/texto_ansi.h"
 #include "exchange/campos_intercambio.h"
 #include "exchange/tipos_intercambio.h"
@@ -51,6 +52,40 @@ TEST_P(OficinaASitio, UnSitioVacioRecibeLasTablasYUnaSegundaLecturaNoCambiaNada)
     EXPECT_EQ(otra.insertadas, 0);
     EXPECT_EQ(otra.actualizadas, 0);
     EXPECT_EQ(ValorEn(*sitio, QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 100")), version);
+}
+
+// An amount of 12 to 14 whole digits leaves the office with its own digits (a double scaled
+// by 10,000 wrote 66666666666666 as 66666666666665.9968) and reaches the site the same.
+TEST_P(OficinaASitio, LosImportesDeCatorceEnterosViajanConSusCifras)
+{
+    LlenaOficina();
+    const ArchivoIntercambio& archivo = ArchivoOficinaASitio();
+    for (const char* importe : {"66666666666666", "-12345678901234.56", "123456789012.3456", "0.005"}) {
+        SCOPED_TRACE(importe);
+        const Moneda m = TextoAMoneda(QString::fromLatin1(importe));
+        const QString fila = QStringLiteral(" FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = 100 AND ORDC_Renglon = 2");
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Total = ? WHERE SMSC_FolioORC = 100 "
+                                                    "AND ORDC_Renglon = 2"),
+                                     {ValorMoneda(m, con->motor())}),
+                  1)
+            << (con->Errors().isEmpty() ? "" : con->Errors().front().descripcion.toStdString());
+        const QByteArray bytes = Exporta(*con, archivo);
+        // A figure wider than a double comes from PostgreSQL as the server's text, with its four
+        // decimals ("-12345678901234.5600"): the same digits.
+        const QByteArray campo = ',' + QByteArray(importe);
+        bool escrito = false;
+        for (qsizetype i = bytes.indexOf(campo); i >= 0 && !escrito; i = bytes.indexOf(campo, i + 1)) {
+            qsizetype fin = i + campo.size();
+            while (campo.contains('.') && fin < bytes.size() && bytes[fin] == '0') ++fin;
+            escrito = fin < bytes.size() && (bytes[fin] == ',' || bytes[fin] == '\r');
+        }
+        EXPECT_TRUE(escrito) << bytes.toStdString();
+        // An order line the site holds is kept: each figure arrives on a new line.
+        EjecutaEn(*sitio, QStringLiteral("DELETE") + fila);
+        const ResultadoImportacion r = Importa(*sitio, archivo, bytes);
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        EXPECT_EQ(LeeMoneda(ValorEn(*sitio, QStringLiteral("SELECT ORDC_Total") + fila)), m);
+    }
 }
 
 TEST_P(OficinaASitio, LasFilasDelSitioSeActualizanOSeConservanSegunSuTipo)

@@ -285,9 +285,9 @@ TEST_P(AfectaExistenciasPrueba, UnSaldoQueYaNoCabeEnSuColumnaNoPosteaNada)
     Documento(3, QDate(2026, 3, 6), "E", 2, 1, {{"A1", "9.99", "0", "0"}});
     SaldoA1("99999999999990", "0", "0");
     ASSERT_EQ(Procesa(3, "E"), ResultadoStock::Procesado);
-    // SQLite holds the figure as the nearest floating point number.
-    const QString esperada =
-        EsPostgres() ? QStringLiteral("99999999999999.9900") : Moneda::DeDoble(99999999999999.99).Texto();
+    // SQLite holds the figure as the nearest floating point number, ...984375, which is also the
+    // nearest to .98: read back as the shortest decimal that gives it.
+    const QString esperada = EsPostgres() ? QStringLiteral("99999999999999.9900") : QStringLiteral("99999999999999.9800");
     int filas = 0;
     for (const QString& fila : FotoExacta())
         if (fila.startsWith(QStringLiteral("INV_Existencias|A1|999999|"))) {

@@ -118,6 +118,20 @@ TEST_P(ResumenInventarioPrueba, TotalesYEncabezados)
     EXPECT_EQ(Linea(l, QStringLiteral("MATERIALES Y SUMINISTROS")), -1) << LineasTexto(l);
 }
 
+// An exit of a fractional quantity at a four-decimal cost: 3.5 × 51.1157 = 178.90495, 178.9050
+// to the ten-thousandth and 178.91 printed, so that the line balances (511.16 − 178.91 = 332.25)
+// alike on both engines, whatever binary noise SQLite's floating-point product carries.
+TEST_P(ResumenInventarioPrueba, UnaSalidaFraccionariaCuadraAlCentavo)
+{
+    Mov("003 001", 1, QDate(2024, 2, 1), 1, 1, "10", "511.157", "10", "51.1157");
+    Mov("003 001", 1, QDate(2024, 3, 10), 2, 12, "3.5", "178.905", "6.5", "51.1157");
+    FiltroStock f = Filtro(FormaStock::ResumenInventario, "");
+    f.listas[inventario::Producto] = QStringLiteral("3 1");
+    const QStringList l = Imprime(f);
+    EXPECT_GE(Linea(l, QStringLiteral("003 001 DETERGENTE 10.000 511.16 0.000 0.00 3.500 178.91 6.500 332.25 51.12")), 0)
+        << LineasTexto(l);
+}
+
 // Balances whose values add up past the money type: the general total leaves those amounts
 // blank (never short of a product) and tells the user once; the other columns stay whole.
 TEST_P(ResumenInventarioPrueba, TotalQueNoCabeEnBlanco)

@@ -76,13 +76,8 @@ CiudadEstado ReglaEstado(const QString& ciudad, const EstadoPredeterminado& esta
 
 QString DecodificaArchivoTraspaso(const QByteArray& bytes)
 {
-    // Files come from Windows programs (Windows-1252) or from today's editors (UTF-8): bytes that
-    // read whole as UTF-8 are taken so (an "Ñ" stays one letter and fixed columns keep their
-    // places); anything else is Windows-1252, where every byte is a letter.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    if (!utf8.hasError()) return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
-    return DecodificaAnsi(bytes);
+    // An "Ñ" of a UTF-8 file stays one letter, so fixed columns keep their places.
+    return DecodificaUtf8OAnsi(bytes);
 }
 
 bool LeeLineasArchivo(const QString& ruta, QStringList& lineas, QString& error)

@@ -9,6 +9,7 @@
 #include "core/clave_supervisor.h"
 #include "core/codigo_segmentado.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -442,9 +443,9 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
         // A difference past the money type leaves nothing to return: the return is refused
         // rather than allowed past what was issued.
         const Moneda resto =
-            Moneda::Resta(QuitaComasMoneda(rs->Campo(1)), QuitaComasMoneda(rs->Campo(2))).value_or(Moneda());
+            Moneda::Resta(LeeMoneda(rs->Campo(1)), LeeMoneda(rs->Campo(2))).value_or(Moneda());
         const Moneda limite = resto < Moneda() ? Moneda() : resto;
-        if (limite < QuitaComasMoneda(rs->Campo(0))) {
+        if (limite < LeeMoneda(rs->Campo(0))) {
             limiteExcedido_ = limite;
             return false;
         }

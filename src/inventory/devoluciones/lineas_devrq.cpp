@@ -3,6 +3,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/moneda_bd.h"
 #include "core/textos_moneda.h"
 #include "inventory/devoluciones/textos_devrq.h"
 #include "inventory/movements/lineas_oes.h"
@@ -101,8 +102,8 @@ std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDev
          producto, cx.folioPropio});
     if (!rs) return std::nullopt;
     if (rs->EOF_()) return Moneda();
-    const Moneda pedida = QuitaComasMoneda(rs->Campo(0));
-    const Moneda devuelta = QuitaComasMoneda(rs->Campo(1));
+    const Moneda pedida = LeeMoneda(rs->Campo(0));
+    const Moneda devuelta = LeeMoneda(rs->Campo(1));
     // A difference past the money type leaves nothing to return: the return is refused rather
     // than allowed past what was issued.
     const Moneda resto = Moneda::Resta(pedida, devuelta).value_or(Moneda());
@@ -215,7 +216,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
         return Validacion::Rechaza;
     }
     const QString descripcion = NuloATexto(rs->Campo(0));
-    const Moneda costo = QuitaComasMoneda(rs->Campo(1));
+    const Moneda costo = LeeMoneda(rs->Campo(1));
     const QString cuenta = NuloATexto(rs->Campo(2));
     const QString ccosto = NuloATexto(rs->Campo(3));
     // What is still to be returned, not the whole quantity issued: the line is valid as offered.

@@ -14,6 +14,7 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/forms/formas.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/consultas_empresa.h"
 #include "core/textos_moneda.h"
@@ -74,7 +75,7 @@ EntradaXCompra::EntradaXCompra(QWidget* padre)
     if (const RecordsetRef rs = LeeConReintento(
             con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {1});
         rs && !rs->EOF_())
-        porcentajeIva_ = QuitaComasMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
+        porcentajeIva_ = LeeMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
     const bool facturas = Parametros().PAR_CapturaFacturas;
     cmdFacturas->setVisible(facturas);
     lblReferencia->setVisible(!facturas);

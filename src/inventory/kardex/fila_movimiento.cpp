@@ -131,7 +131,7 @@ int64_t LectorFila::Numero(int c) const
 Moneda LectorFila::Importe(int c) const
 {
     switch (ClaseDe(c)) {
-    case Clase::Real: return Moneda::DeDoble(l_.Real(c));
+    case Clase::Real: return MonedaDeReal(l_.Real(c)).value_or(Moneda());
     case Clase::Entero: return MonedaDeEntero(l_.Entero(c));
     case Clase::Nulo: return {};
     default: return LeeMoneda(Valor(c));

@@ -7,6 +7,7 @@
 #include "core/codigo_segmentado.h"
 #include "core/consultas_empresa.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -159,7 +160,7 @@ void DocumentoOES::CargaDocumento()
                     unidad + QStringLiteral(" = U.UNI_Clave WHERE P.PRD_Codigo = ?"),
                 {texto});
             rs && !rs->EOF_()) {
-            r[col::kIva] = TextoCeldaNumero(QuitaComasMoneda(rs->Campo(0)));
+            r[col::kIva] = TextoCeldaNumero(LeeMoneda(rs->Campo(0)));
             r[col::kPartida] = NuloATexto(rs->Campo(1));
             r[col::kUnidad] = NuloATexto(rs->Campo(2));
         }

@@ -3,6 +3,7 @@
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
 #include "core/limites_columna.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "inventory/movements/textos_oes.h"
@@ -51,8 +52,8 @@ std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, const QString& 
     const RecordsetRef rs = LeeConReintento(con, sql, v);
     ok = bool(rs);
     if (!rs || rs->EOF_()) return std::nullopt;
-    return ProductoLeido{NuloATexto(rs->Campo(0)), QuitaComasMoneda(rs->Campo(1)),
-                         TextoCeldaNumero(QuitaComasMoneda(rs->Campo(2))), NuloATexto(rs->Campo(3)),
+    return ProductoLeido{NuloATexto(rs->Campo(0)), LeeMoneda(rs->Campo(1)),
+                         TextoCeldaNumero(LeeMoneda(rs->Campo(2))), NuloATexto(rs->Campo(3)),
                          NuloATexto(rs->Campo(4))};
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/basedatos.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -23,7 +24,7 @@ const QString kColumnasGastoEntrada[5][2] = {
 
 Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
 {
-    return QuitaComasMoneda(rs.Campo(columna));
+    return LeeMoneda(rs.Campo(columna));
 }
 
 // The supplier's name and whether import expenses apply to it.

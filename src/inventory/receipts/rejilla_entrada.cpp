@@ -5,6 +5,7 @@
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
 #include "core/limites_columna.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
@@ -347,7 +348,7 @@ void RejillaEntrada::SaleDeRecibido(int fila, int columnaDejada)
             const RecordsetRef rs = LeeConReintento(
                 con_, QStringLiteral("SELECT TII_Porcentaje FROM GEN_TipoImpuesto WHERE TII_Clave = ?"), {clave});
             if (rs && !rs->EOF_()) {
-                const Moneda porcentaje = QuitaComasMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
+                const Moneda porcentaje = LeeMoneda(rs->Campo(QStringLiteral("TII_Porcentaje")));
                 if (porcentaje > Moneda()) d_.PonCelda(fila, col::kPorIva, TextoCeldaNumero(porcentaje));
             }
         }

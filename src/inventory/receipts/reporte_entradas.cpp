@@ -9,6 +9,7 @@
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -133,7 +134,7 @@ std::optional<std::vector<LineaReporte>> LeeLineas(const ConexionRef& con, const
     if (!rs) return std::nullopt;
     std::vector<LineaReporte> lineas;
     const auto texto = [&rs](const char* c) { return NuloATexto(rs->Campo(QString::fromLatin1(c))); };
-    const auto monto = [&rs](const char* c) { return QuitaComasMoneda(rs->Campo(QString::fromLatin1(c))); };
+    const auto monto = [&rs](const char* c) { return LeeMoneda(rs->Campo(QString::fromLatin1(c))); };
     for (; !rs->EOF_(); rs->MoveNext()) {
         LineaReporte l;
         l.folio = NuloALargo(rs->Campo(QStringLiteral("CEC_Folio")));

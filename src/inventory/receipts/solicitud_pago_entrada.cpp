@@ -2,6 +2,7 @@
 
 #include "core/bitacora.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
@@ -50,7 +51,7 @@ std::optional<Moneda> DiferenciaOrden(sql::Conexion& con, int32_t folio, int32_t
                        "AND E.EMP_Clave = ? AND E.CEC_ForClave = ? AND E.CEC_Folio = ? WHERE O.SMSC_FolioORC = ?"),
         {gEmpClave, kForClaveEntrada, folio, orden});
     if (!rs) return std::nullopt;
-    return rs->EOF_() ? Moneda() : Redondea3Moneda(QuitaComasMoneda(rs->Campo(QStringLiteral("Diferencia"))));
+    return rs->EOF_() ? Moneda() : Redondea3Moneda(LeeMoneda(rs->Campo(QStringLiteral("Diferencia"))));
 }
 
 EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
