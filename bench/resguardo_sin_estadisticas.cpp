@@ -101,7 +101,9 @@ struct BaseResguardos : bench::BaseBench {
     }
 
     // Other shared assets up to `total` - 1,000, ten to a receipt, each held by both employees;
-    // their statistics are left as the load leaves them: never taken.
+    // their statistics are left as the load leaves them: never taken. Their receipts are
+    // numbered below zero, so the replacement's next number (the highest plus one) never falls
+    // on one of them as the history grows.
     void Historia(int total)
     {
         const int objetivo = total - kActivosResguardo;
@@ -111,8 +113,8 @@ struct BaseResguardos : bench::BaseBench {
         con->BeginTrans();
         con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, "
                                                "LIN_Clave, SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) "
-                                               "SELECT i + %1, 'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, (i + %1) / 10 "
-                                               "+ 10000, 'COMPARTIDO', 0 FROM s")
+                                               "SELECT i + %1, 'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, -10 - (i + %1) "
+                                               "/ 10, 'COMPARTIDO', 0 FROM s")
                                     .arg(desde));
         for (int k : {1, 2})
             con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, ? FROM "
