@@ -505,17 +505,24 @@ QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAP
     valores << sql::ArregloEnterosPostgres(tipos) << sql::ArregloEnterosPostgres(anios)
             << sql::ArregloTextosPostgres(referencias) << sql::ArregloEnterosPostgres(folios)
             << sql::ArregloEnterosPostgres(porFolio);
+    // Two look-ups a document, each with every column of its index equal (a condition with OR
+    // lets the planner share the kind and year between them and walk every row of those).
+    const QString fila = QStringLiteral("SELECT * FROM ") + f.detalle + QStringLiteral(" x WHERE ");
+    const QString deTipoYAnio = QStringLiteral(" AND ") + f.tipo + QStringLiteral(" = k.t AND ") + f.anio +
+                                QStringLiteral(" = k.a");
+    QString porClave = fila + f.referencia + QStringLiteral(" = k.r") + deTipoYAnio;
+    QString porSuFolio = fila + QStringLiteral("k.p > 0 AND ") + f.folioDoc + QStringLiteral(" = k.f") + deTipoYAnio +
+                         QStringLiteral(" AND ") + f.referencia + QStringLiteral(" <> k.r AND (") + f.referencia +
+                         QStringLiteral(" LIKE '%-%') = (k.p = 2)");
+    porClave.replace(QStringLiteral("d."), QStringLiteral("x."));
+    porSuFolio.replace(QStringLiteral("d."), QStringLiteral("x."));
     return QStringLiteral("SELECT ") + f.columnas +
            QStringLiteral(" FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS VARCHAR ARRAY), "
                           "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS k(t, a, r, f, p) CROSS JOIN LATERAL "
-                          "(SELECT * FROM ") +
-           f.detalle + QStringLiteral(" d WHERE (") + f.tipo + QStringLiteral(" = k.t AND ") + f.anio +
-           QStringLiteral(" = k.a AND ") + f.referencia + QStringLiteral(" = k.r) OR (") + f.folioDoc +
-           QStringLiteral(" = CASE WHEN k.p > 0 THEN k.f END AND ") + f.tipo + QStringLiteral(" = k.t AND ") + f.anio +
-           QStringLiteral(" = k.a AND (") + f.referencia +
-           QStringLiteral(" LIKE '%-%') = (k.p = 2)) OFFSET 0) d CROSS JOIN LATERAL (SELECT * FROM ") + f.cabeza +
-           QStringLiteral(" c WHERE ") + f.union_ + QStringLiteral(" AND ") + f.vigente +
-           QStringLiteral(" OFFSET 0) c ORDER BY ") + f.folio;
+                          "(SELECT * FROM (") +
+           porClave + QStringLiteral(" UNION ALL ") + porSuFolio +
+           QStringLiteral(") u OFFSET 0) d CROSS JOIN LATERAL (SELECT * FROM ") + f.cabeza + QStringLiteral(" c WHERE ") +
+           f.union_ + QStringLiteral(" AND ") + f.vigente + QStringLiteral(" OFFSET 0) c ORDER BY ") + f.folio;
 }
 
 // The rows of `f` holding the documents, by payout folio, a hundred documents a statement (on a
