@@ -71,6 +71,22 @@ bool InsertaParesReemplazo(sql::Conexion& c, const QString& antes, const QVarian
     return lote.Termina();
 }
 
+// How many of the receipt's assets the employee holds already, each asset looked up through the
+// holders' key (asset, employee). On the server each look-up stands on its own ("OFFSET 0"
+// keeps it out of a join): planned from counts never taken, the server would go through the
+// employee's own index instead and read every asset he holds. SQLite's planner takes the key.
+QString ConsultaYaTiene(sql::Conexion& c, int32_t empleado, const std::vector<int32_t>& activos, QVariantList& valores)
+{
+    if (sql::TomaArreglos(c.motor())) {
+        valores << sql::ArregloEnterosPostgres(activos) << empleado;
+        return QStringLiteral("SELECT COUNT(*) FROM unnest(CAST(? AS BIGINT ARRAY)) AS k(a) CROSS JOIN LATERAL (SELECT 1 "
+                              "AS x FROM INV_Asigna S WHERE S.INV_Clave = k.a AND S.INV_Usuario = ? OFFSET 0) s");
+    }
+    valores << empleado;
+    return QStringLiteral("SELECT COUNT(*) FROM INV_Asigna WHERE INV_Usuario = ? AND ") +
+           EnClavesReemplazo(c, QStringLiteral("INV_Clave"), activos, valores);
+}
+
 const QString kInsertaLineaReemplazo =
     QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario)");
 const QString kInsertaAsignaReemplazo = QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario)");
@@ -218,10 +234,9 @@ bool ReemplazoResguardo::AsignaResponsable(int32_t clave)
     QString nombre, uso;
     bool hayActivo = false;
     const bool ok = UnidadActivos(*con_, [&](sql::Conexion& c) {
-        QVariantList valores{clave};
-        const auto tiene = c.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM INV_Asigna WHERE INV_Usuario = ? AND ") +
-                                         EnClavesReemplazo(c, QStringLiteral("INV_Clave"), claves, valores),
-                                     valores);
+        QVariantList valores;
+        const QString consulta = ConsultaYaTiene(c, clave, claves, valores);
+        const auto tiene = c.Ejecuta(consulta, valores);
         if (!tiene || tiene->EOF_()) return PasoActivos::Fallido;
         yaTiene = NuloALargo(tiene->Campo(0)) > 0;
         const auto persona = c.Ejecuta(QStringLiteral("SELECT CAT_Nombre FROM GEN_Personal WHERE CAT_Clave = ?"), {clave});

@@ -29,6 +29,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/sql/plan_sentencia.h"
+#include "support/planes_observados.h"
 #include "pantalla_activos.h"
 
 using namespace provexa;
@@ -232,6 +233,43 @@ TEST_P(ReemplazoDeResguardos, ElResguardoSeLeePorSuIndiceEntreOtros)
     }
     if (EsPostgres()) {
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("RESET enable_seqscan")));
+    }
+}
+
+// Whether the employee typed already holds the receipt's assets is read through the holders'
+// key, asset by asset, on a table whose statistics were never taken (a server whose autovacuum
+// is off or has not come round yet): never through the employee's own index, which would read
+// every asset he holds, nor over the whole table.
+TEST_P(ReemplazoDeResguardos, ElNuevoResponsableSeBuscaPorActivoSinEstadisticas)
+{
+    if (EsPostgres()) Ejecuta(QStringLiteral("ALTER TABLE INV_Asigna SET (autovacuum_enabled = false)"));
+    // Employee 41 holds 2,000 other assets, and one of the receipt's.
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 1999) ");
+    Ejecuta(serie + QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Descripcion, LIN_Clave, SLI_Clave, CLS_Clave, "
+                                   "ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT 1000 + i, 'OTRO', 1, 1, 1, 100 + i / 10, "
+                                   "'COMPARTIDO', 0 FROM s"));
+    Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 41 FROM INV_Activo WHERE "
+                           "ACT_Clave >= 1000"));
+    ResguardoConActivos(5, {1, 2, 3}, {40}, QStringLiteral("COMPARTIDO"));
+    static const QRegularExpression recorre(
+        QStringLiteral("Seq Scan on inv_asigna|ix_inv_asigna_inv_usuario|^\\W*SCAN (INV_Asigna|S)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const bool tiene : {false, true}) {
+        SCOPED_TRACE(tiene ? "ya tiene uno" : "no tiene ninguno");
+        if (tiene) Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES (2, 41)"));
+        ReemplazoResguardo r(con);
+        ASSERT_EQ(r.Carga(5), CargaReemplazo::Cargado);
+        PlanesObservados planes(*con, QStringLiteral("INV_Asigna"));
+        ASSERT_TRUE(r.AsignaResponsable(41));
+        planes.Termina();
+        // Holding one, he comes back among the current holders; holding none, he is new.
+        EXPECT_EQ(r.nuevos.size(), tiene ? 0u : 1u);
+        EXPECT_EQ(r.actuales.size(), tiene ? 2u : 1u);
+        ASSERT_FALSE(planes.planes.empty());
+        for (const auto& [sentencia, plan] : planes.planes)
+            for (const QString& l : plan)
+                EXPECT_FALSE(recorre.match(l).hasMatch())
+                    << sentencia.toStdString() << "\n" << plan.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
 #include "platform/sql/plan_sentencia.h"
+#include "support/planes_observados.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
@@ -1000,6 +1001,53 @@ TEST_P(ChequePrueba, LasLecturasDeLosDocumentosPagadosNoRecorrenLaHistoria)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("RESET enable_seqscan")));
     }
     EXPECT_EQ(leidas.size(), 3u) << "las tres tablas de documentos pagados se leen";
+}
+
+// The check that no live payout holds a payout's documents reads each document's rows through
+// an index, and each row's payout through its key, on tables whose statistics were never taken
+// (a server whose autovacuum is off or has not come round yet): what it estimates of them never
+// turns the read into a walk over every document ever paid.
+TEST_P(ChequePrueba, LaRevisionDePagosVigentesNoRecorreLaHistoriaSinEstadisticas)
+{
+    if (EsPostgres()) {
+        for (const char* t : {"CXP_Cheques", "CXP_ChequesDet"})
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QLatin1String(t))));
+    }
+    // 100 live cheques of 40 documents each.
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+    ASSERT_TRUE(con->Ejecuta(serie.arg(99) + QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Estatus) SELECT "
+                                                            "1001 + i, 'G' FROM s")));
+    ASSERT_TRUE(con->Ejecuta(serie.arg(3999) + QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, "
+                                                              "CHD_Referencia, CHD_FolioDoc) SELECT 1001 + i / 40, 1, 0, "
+                                                              "CAST(100000 + i AS VARCHAR(20)), 100000 + i FROM s")));
+    // A payout of 200 orders and instalments, one of them paid by cheque 1050.
+    std::vector<DocumentoAPagar> documentos;
+    for (int i = 0; i < 200; ++i)
+        documentos.push_back({1, 0, i % 2 ? QStringLiteral("%1-1").arg(500 + i) : QString::number(500 + i), 500 + i});
+    documentos.push_back({1, 0, QStringLiteral("101960"), 101960});
+    PlanesObservados planes(*con, QStringLiteral("CXP_ChequesDet"));
+    bool ok = false;
+    const auto vigente = PrimerPagoVigente(con, documentos, PoliticaCheque().ordenVigentes, ok);
+    planes.Termina();
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(vigente);
+    EXPECT_TRUE(vigente->contains(QStringLiteral("101960"))) << vigente->toStdString();
+    ASSERT_FALSE(planes.planes.empty());
+    // A whole-table step over the rows or their payouts: the server's sequential scan, SQLite's
+    // SCAN (the statement names the tables d and c).
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on cxp_cheques|^\\W*SCAN (d|c)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porIndice(QStringLiteral("ix_cxp_chequesdet_(documento|foliodoc)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        bool indice = false;
+        for (const QString& l : plan) {
+            EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+            indice = indice || porIndice.match(l).hasMatch();
+        }
+        EXPECT_TRUE(indice) << texto;
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(ChequePrueba);

@@ -346,11 +346,20 @@ QString FechaPagoVigente(const QVariant& v)
     return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// Each payout kind: the live rows holding a document (its kind, year and key first, the payout's
-// folio last) and what the message says of the payout.
-struct PagoQueRetiene {
-    QString consulta;  // up to WHERE, the live condition included
+// The live rows of one payout kind that hold documents: its rows (alias d), each with its
+// payout (alias c), and the columns that name a row's document.
+struct FilasPago {
+    QString columnas;  // what is read, on d and c
+    QString detalle, cabeza;
+    QString union_;    // c is d's payout
+    QString vigente;   // c is live
     QString tipo, anio, referencia, folioDoc, folio;
+};
+
+// Each payout kind: the live rows holding a document (its kind, year and key first) and what
+// the message says of the payout.
+struct PagoQueRetiene {
+    FilasPago filas;
     std::function<QString(const sql::Recordset&)> texto;  // from the columns after the key's three
 };
 
@@ -364,37 +373,35 @@ QString TextoPagadoConPoliza(const sql::Recordset& rs)
 const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
 {
     static const PagoQueRetiene pagos[] = {
-        {QStringLiteral("SELECT d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha "
-                        "FROM CXP_ChequesDet d JOIN CXP_Cheques c ON c.CHE_Folio = d.CHD_Folio WHERE c.CHE_Estatus <> 'B'"),
-         QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"), QStringLiteral("d.CHD_Referencia"),
-         QStringLiteral("d.CHD_FolioDoc"),
-         QStringLiteral("c.CHE_Folio"), TextoPagadoConPoliza},
-        {QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha FROM "
-                        "CXP_CadenaProductivaDet d JOIN CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE "
-                        "c.CAP_Estatus <> 'B'"),
-         QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
-         QStringLiteral("d.CPD_FolioDoc"),
-         QStringLiteral("c.CAP_Folio"),
+        {{QStringLiteral("d.CHD_Tipo, d.CHD_Anio, d.CHD_Referencia, c.CHE_TipoPoliza, c.CHE_NoPoliza, c.CHE_Fecha"),
+          QStringLiteral("CXP_ChequesDet"), QStringLiteral("CXP_Cheques"), QStringLiteral("c.CHE_Folio = d.CHD_Folio"),
+          QStringLiteral("c.CHE_Estatus <> 'B'"), QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"),
+          QStringLiteral("d.CHD_Referencia"), QStringLiteral("d.CHD_FolioDoc"), QStringLiteral("c.CHE_Folio")},
+         TextoPagadoConPoliza},
+        {{QStringLiteral("d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha"),
+          QStringLiteral("CXP_CadenaProductivaDet"), QStringLiteral("CXP_CadenaProductiva"),
+          QStringLiteral("c.CAP_Folio = d.CPD_Folio"), QStringLiteral("c.CAP_Estatus <> 'B'"),
+          QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
+          QStringLiteral("d.CPD_FolioDoc"), QStringLiteral("c.CAP_Folio")},
          [](const sql::Recordset& rs) {
              return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(3))) +
                     QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
          }},
-        {QStringLiteral("SELECT d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia, c.CAJ_Folio, c.CAJ_Fecha FROM "
-                        "CXP_CajaPagadoraDet d JOIN CXP_CajaPagadora c ON c.CAJ_Folio = d.CJD_Folio WHERE "
-                        "c.CAJ_Estatus <> 'B'"),
-         QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"), QStringLiteral("d.CJD_Referencia"),
-         QStringLiteral("d.CJD_FolioDoc"),
-         QStringLiteral("c.CAJ_Folio"),
+        {{QStringLiteral("d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia, c.CAJ_Folio, c.CAJ_Fecha"),
+          QStringLiteral("CXP_CajaPagadoraDet"), QStringLiteral("CXP_CajaPagadora"),
+          QStringLiteral("c.CAJ_Folio = d.CJD_Folio"), QStringLiteral("c.CAJ_Estatus <> 'B'"),
+          QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"), QStringLiteral("d.CJD_Referencia"),
+          QStringLiteral("d.CJD_FolioDoc"), QStringLiteral("c.CAJ_Folio")},
          [](const sql::Recordset& rs) {
              return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(3))) +
                     QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
          }},
-        {QStringLiteral("SELECT d.CPPD_Tipo, d.CPPD_Anio, d.CPPD_Referencia, c.CPP_TipoPoliza, c.CPP_NoPoliza, c.CPP_Fecha "
-                        "FROM CXP_CadenaProductivaPagoDet d JOIN CXP_CadenaProductivaPago c ON c.CPP_Folio = d.CPPD_Folio "
-                        "WHERE c.CPP_Estatus <> 'B'"),
-         QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"),
-         QStringLiteral("d.CPPD_FolioDoc"),
-         QStringLiteral("c.CPP_Folio"), TextoPagadoConPoliza},
+        {{QStringLiteral("d.CPPD_Tipo, d.CPPD_Anio, d.CPPD_Referencia, c.CPP_TipoPoliza, c.CPP_NoPoliza, c.CPP_Fecha"),
+          QStringLiteral("CXP_CadenaProductivaPagoDet"), QStringLiteral("CXP_CadenaProductivaPago"),
+          QStringLiteral("c.CPP_Folio = d.CPPD_Folio"), QStringLiteral("c.CPP_Estatus <> 'B'"),
+          QStringLiteral("d.CPPD_Tipo"), QStringLiteral("d.CPPD_Anio"), QStringLiteral("d.CPPD_Referencia"),
+          QStringLiteral("d.CPPD_FolioDoc"), QStringLiteral("c.CPP_Folio")},
+         TextoPagadoConPoliza},
     };
     return pagos[int(p)];
 }
@@ -482,79 +489,72 @@ QString LlaveDocumentoPago(int tipo, int anio, const QString& clave)
            ClaveDocumentoGuardada(tipo, clave);
 }
 
-// The key condition of CondicionDocumentosPago (with the folio column) for a PostgreSQL server:
-// the keys bound as arrays, one per column, so the statement and its plan stay small whatever
-// the documents' count; a list of hundreds of alternatives costs the server more to plan than
-// to run. The rows are first narrowed by the columns' indexes (the keys' kinds, years and
-// references, or their folios), then matched whole against the documents' keys.
-QString CondicionDocumentosPagoServidor(const QString& tipo, const QString& anio, const QString& referencia,
-                                        const QString& folioDoc, const std::vector<DocumentoAPagar>& documentos,
-                                        QVariantList& valores)
+// The rows of `f` holding the documents, for a PostgreSQL server: the documents bound as arrays,
+// one a column, so the statement and its plan stay small whatever their count (a list of
+// hundreds of alternatives costs the server more to plan than to run). Each document's rows are
+// looked up on their own, through the index of the documents' keys or of their folios, and each
+// row's payout through its key: look-ups the server cannot fold into a join ("OFFSET 0"), so no
+// count it keeps of the payouts' history, fresh, stale or never taken, turns the read into a
+// walk over every row ever paid.
+QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAPagar>& documentos, QVariantList& valores)
 {
-    std::vector<int> tipos, anios, folios;
+    std::vector<int> tipos, anios, folios, porFolio;
     QStringList referencias;
-    std::vector<int> porFolio[2][3];  // [instalment][folio, kind, year]
-    const auto exacta = [&](int t, int a, const QString& r) {
-        tipos.push_back(t);
-        anios.push_back(a);
-        referencias << r;
-    };
     for (const DocumentoAPagar& d : documentos) {
         const int anioDoc = AnioDocumento(d.tipo, d.anio);
         const auto orden = d.tipo == tipo_documento::kOrden || d.tipo == tipo_documento::kOrdenAnterior
                                ? ClaveOrdenDePago(d.clave)
                                : std::nullopt;
-        if (orden) {
-            std::vector<int>* g = porFolio[orden->parcialidad ? 1 : 0];
-            g[0].push_back(orden->folio);
-            g[1].push_back(d.tipo);
-            g[2].push_back(anioDoc);
-            folios.push_back(orden->folio);
-        }
-        exacta(d.tipo, anioDoc, ClaveDocumentoGuardada(d.tipo, d.clave));
+        tipos.push_back(d.tipo);
+        anios.push_back(anioDoc);
+        referencias << ClaveDocumentoGuardada(d.tipo, d.clave);
+        // Rows typed before keys were kept in one spelling ("0100") are found by an order's folio:
+        // 0 no folio, 1 an order paid whole, 2 an instalment.
+        folios.push_back(orden ? orden->folio : 0);
+        porFolio.push_back(!orden ? 0 : orden->parcialidad ? 2 : 1);
     }
-    const auto unicos = [](std::vector<int> v) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-        return sql::ArregloEnterosPostgres(v);
-    };
-    const QString enteros = QStringLiteral("CAST(? AS INTEGER ARRAY)");
-    const QString textos = QStringLiteral("CAST(? AS VARCHAR ARRAY)");
-    valores << unicos(tipos) << unicos(anios) << sql::ArregloTextosPostgres(referencias) << unicos(folios);
     valores << sql::ArregloEnterosPostgres(tipos) << sql::ArregloEnterosPostgres(anios)
-            << sql::ArregloTextosPostgres(referencias);
-    for (const auto& g : porFolio)
-        for (const std::vector<int>& columna : g) valores << sql::ArregloEnterosPostgres(columna);
-    const QString porFolioDoc = QLatin1Char('(') + folioDoc + QStringLiteral(", ") + tipo + QStringLiteral(", ") + anio +
-                                QStringLiteral(") IN (SELECT * FROM unnest(") + enteros + QStringLiteral(", ") + enteros +
-                                QStringLiteral(", ") + enteros + QStringLiteral(")) AND ") + referencia;
-    return QStringLiteral("((") + tipo + QStringLiteral(" = ANY(") + enteros + QStringLiteral(") AND ") + anio +
-           QStringLiteral(" = ANY(") + enteros + QStringLiteral(") AND ") + referencia + QStringLiteral(" = ANY(") + textos +
-           QStringLiteral(")) OR ") + folioDoc + QStringLiteral(" = ANY(") + enteros + QStringLiteral(")) AND ((") + tipo +
-           QStringLiteral(", ") + anio + QStringLiteral(", ") + referencia + QStringLiteral(") IN (SELECT * FROM unnest(") +
-           enteros + QStringLiteral(", ") + enteros + QStringLiteral(", ") + textos + QStringLiteral(")) OR (") + porFolioDoc +
-           QStringLiteral(" NOT LIKE '%-%') OR (") + porFolioDoc + QStringLiteral(" LIKE '%-%'))");
+            << sql::ArregloTextosPostgres(referencias) << sql::ArregloEnterosPostgres(folios)
+            << sql::ArregloEnterosPostgres(porFolio);
+    // Two look-ups a document, each with every column of its index equal (a condition with OR
+    // lets the planner share the kind and year between them and walk every row of those).
+    const QString fila = QStringLiteral("SELECT * FROM ") + f.detalle + QStringLiteral(" x WHERE ");
+    const QString deTipoYAnio = QStringLiteral(" AND ") + f.tipo + QStringLiteral(" = k.t AND ") + f.anio +
+                                QStringLiteral(" = k.a");
+    QString porClave = fila + f.referencia + QStringLiteral(" = k.r") + deTipoYAnio;
+    QString porSuFolio = fila + QStringLiteral("k.p > 0 AND ") + f.folioDoc + QStringLiteral(" = k.f") + deTipoYAnio +
+                         QStringLiteral(" AND ") + f.referencia + QStringLiteral(" <> k.r AND (") + f.referencia +
+                         QStringLiteral(" LIKE '%-%') = (k.p = 2)");
+    porClave.replace(QStringLiteral("d."), QStringLiteral("x."));
+    porSuFolio.replace(QStringLiteral("d."), QStringLiteral("x."));
+    return QStringLiteral("SELECT ") + f.columnas +
+           QStringLiteral(" FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS VARCHAR ARRAY), "
+                          "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS k(t, a, r, f, p) CROSS JOIN LATERAL "
+                          "(SELECT * FROM (") +
+           porClave + QStringLiteral(" UNION ALL ") + porSuFolio +
+           QStringLiteral(") u OFFSET 0) d CROSS JOIN LATERAL (SELECT * FROM ") + f.cabeza + QStringLiteral(" c WHERE ") +
+           f.union_ + QStringLiteral(" AND ") + f.vigente + QStringLiteral(" OFFSET 0) c ORDER BY ") + f.folio;
 }
 
-// Runs `consulta` + the key condition over the documents, a hundred at a time (on a server all
-// at once, bound as arrays); `fila` sees each row. False after a failure (errors on the
-// connection).
-bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
-                           const QString& consulta, const QString& tipo, const QString& anio, const QString& referencia,
-                           const QString& folioDoc, const QString& orden,
+// The rows of `f` holding the documents, by payout folio, a hundred documents a statement (on a
+// server all at once); `fila` sees each row. False after a failure (errors on the connection).
+bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos, const FilasPago& f,
                            const std::function<void(const sql::Recordset&)>& fila)
 {
-    const bool servidor = sql::TomaArreglos(con->motor()) && !folioDoc.isEmpty();
+    const bool servidor = sql::TomaArreglos(con->motor());
     const size_t porConsulta = servidor ? std::max<size_t>(documentos.size(), 1) : kDocumentosPorConsultaVigente;
     for (size_t i = 0; i < documentos.size(); i += porConsulta) {
         const std::vector<DocumentoAPagar> tramo(documentos.begin() + i,
                                                  documentos.begin() + std::min(documentos.size(), i + porConsulta));
         QVariantList valores;
-        const QString condicion = servidor
-                                      ? CondicionDocumentosPagoServidor(tipo, anio, referencia, folioDoc, tramo, valores)
-                                      : CondicionDocumentosPago(tipo, anio, referencia, tramo, valores, folioDoc);
-        const RecordsetRef rs = LeeConReintento(
-            con, consulta + QStringLiteral(" AND ") + condicion + QStringLiteral(" ORDER BY ") + orden, valores);
+        const QString sql =
+            servidor ? DocumentosPagoServidor(f, tramo, valores)
+                     : QStringLiteral("SELECT ") + f.columnas + QStringLiteral(" FROM ") + f.detalle +
+                           QStringLiteral(" d JOIN ") + f.cabeza + QStringLiteral(" c ON ") + f.union_ +
+                           QStringLiteral(" WHERE ") + f.vigente + QStringLiteral(" AND ") +
+                           CondicionDocumentosPago(f.tipo, f.anio, f.referencia, tramo, valores, f.folioDoc) +
+                           QStringLiteral(" ORDER BY ") + f.folio;
+        const RecordsetRef rs = LeeConReintento(con, sql, valores);
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext()) fila(*rs);
     }
@@ -584,12 +584,10 @@ std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vect
     std::vector<QHash<QString, QString>> retenidos(orden.size());
     for (size_t k = 0; k < orden.size(); ++k) {
         const PagoQueRetiene& p = PagoRetenedorDe(orden[k]);
-        ok = RecorreDocumentosPago(con, buscados, p.consulta, p.tipo, p.anio, p.referencia, p.folioDoc, p.folio,
-                                   [&](const sql::Recordset& rs) {
-                                       const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)),
-                                                                            NuloATexto(rs.Campo(2)));
-                                       if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(rs));
-                                   });
+        ok = RecorreDocumentosPago(con, buscados, p.filas, [&](const sql::Recordset& rs) {
+            const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NuloATexto(rs.Campo(2)));
+            if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(rs));
+        });
         if (!ok) return std::nullopt;
     }
     for (const DocumentoAPagar& b : buscados)
@@ -690,13 +688,15 @@ std::optional<std::vector<Busqueda>> LeeDocumentosEnCadena(const ConexionRef& co
 {
     const std::vector<DocumentoAPagar> buscados = DocumentosConocidosPago(documentos);
     QHash<QString, Busqueda> enCadena;
+    static const FilasPago filas{
+        QStringLiteral("d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, d.CPD_Estatus, d.CPD_Beneficiario, d.CPD_Total, "
+                       "d.CPD_FolioDoc, d.CPD_CtaProveedor"),
+        QStringLiteral("CXP_CadenaProductivaDet"), QStringLiteral("CXP_CadenaProductiva"),
+        QStringLiteral("c.CAP_Folio = d.CPD_Folio"), QStringLiteral("c.CAP_Estatus <> 'B'"), QStringLiteral("d.CPD_TipoDoc"),
+        QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"), QStringLiteral("d.CPD_FolioDoc"),
+        QStringLiteral("c.CAP_Folio")};
     const bool ok = RecorreDocumentosPago(
-        con, buscados,
-        QStringLiteral("SELECT d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, d.CPD_Estatus, d.CPD_Beneficiario, "
-                       "d.CPD_Total, d.CPD_FolioDoc, d.CPD_CtaProveedor FROM CXP_CadenaProductivaDet d JOIN "
-                       "CXP_CadenaProductiva c ON c.CAP_Folio = d.CPD_Folio WHERE c.CAP_Estatus <> 'B'"),
-        QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
-        QStringLiteral("d.CPD_FolioDoc"), QStringLiteral("c.CAP_Folio"), [&](const sql::Recordset& rs) {
+        con, buscados, filas, [&](const sql::Recordset& rs) {
             const int tipo = NuloALargo(rs.Campo(0));
             const int anio = NuloALargo(rs.Campo(1));
             const QString clave = NuloATexto(rs.Campo(2));

@@ -1,0 +1,282 @@
+// Replacing the holder of a custody receipt of 1,000 assets by another employee when both
+// hold 1,100, 11,000 and 110,000 assets (the receipt's and others, each on receipts of ten),
+// on tables whose statistics were never taken (no ANALYZE; a server with autovacuum off, or
+// one that has not come round yet). Timed apart: the check that the new holder does not hold
+// the receipt's assets already (adding him to the screen), the save of the replacement, and
+// the bare write of the rows the save writes (the new receipt's lines, the old ones stamped,
+// the holders replaced, the assets' receipt number) as plain statements on 1,000 assets of
+// their own. Each side runs once untimed before it is timed on each history, so both meet
+// their tables in the database's cache. After the run it prints each side's median on each
+// history, its ratio to the bare write and its exponent (how its time grows with the
+// holder's assets: 0 flat, 1 in proportion). On SQLite by default; on the PostgreSQL server
+// named by PROVEXA_PG (a schema of its own, dropped at the end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "assets/procedimientos_activos.h"
+#include "assets/reemplazo_resguardo.h"
+#include "assets/siembra_assets.h"
+#include "base_bench.h"
+#include "core/esquema.h"
+#include "platform/sql/lote_filas.h"
+
+using namespace provexa;
+
+namespace {
+
+constexpr int kActivosResguardo = 1000;
+constexpr int kCorridas = 7;
+// The assets each of the two holders answers for, the receipt's included.
+const std::vector<int64_t> kActivosResponsable{1100, 11000, 110000};
+// The others' keys start here; the bare writes' assets after every other.
+constexpr int kPrimerActivoHistoria = 10001;
+constexpr int kPrimerActivoDesnudo = 1000001;
+
+enum Lado { kDesnuda, kRevision, kGuardado };
+const char* const kNombres[] = {"escritura desnuda", "revision del nuevo responsable", "guardado del reemplazo"};
+
+struct BaseResguardos : bench::BaseBench {
+    int otros = 0;  // other assets held by both employees
+    int32_t resguardo = 1;
+    int32_t responsable = 1;
+    // Numbers below every receipt's, so the replacement's next number stays its own.
+    int32_t resguardoDesnudo = -2000000;
+    int32_t responsableDesnudo = 1;
+    // The replacement ready to be saved, its new holder checked (by the check's side).
+    std::optional<activos::ReemplazoResguardo> listo;
+    std::map<std::pair<int, int>, std::vector<double>> tiempos;  // (side, holder's assets) -> seconds
+
+    BaseResguardos() : BaseBench(QStringLiteral("rs.db"))
+    {
+        InstalaEsquema(*con);
+        RegistraProcedimientosActivos();
+        SiembraDatosActivos(*con);
+        gConexion = con;
+        gEmpClave = 1;
+        con->BeginTrans();
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_Grupo (LIN_Clave, LIN_Descripcion) VALUES (1, 'MOBILIARIO')"));
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_SubGrupo (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 1, "
+                                    "'SILLAS')"));
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
+                                    "(3, 0, 'OBRAS')"));
+        con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
+                                    "(3, 7, 'ALUMBRADO')"));
+        for (int k : {1, 2}) {
+            con->Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (?, 'EMPLEADO')"), {k});
+            con->Ejecuta(QStringLiteral("INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES "
+                                        "(?, 3, '000007')"),
+                         {k});
+        }
+        // Receipt 1: 1,000 assets held by employee 1.
+        con->Ejecuta(Serie(kActivosResguardo) +
+                     QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
+                                    "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + 1, "
+                                    "'INV-' || i, 'ACTIVO ' || i, 1, 1, 1, 1, 'PERSONAL', 0 FROM s"));
+        con->Ejecuta(Serie(kActivosResguardo) + QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT i + 1, "
+                                                               "1 FROM s"));
+        con->Ejecuta(Serie(kActivosResguardo) + QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, "
+                                                               "INV_Usuario) SELECT 1, i + 1, 1 FROM s"));
+        // The bare writes' assets, on a receipt of their own.
+        con->Ejecuta(Serie(kActivosResguardo) +
+                     QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
+                                    "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + %1, "
+                                    "'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, %2, 'PERSONAL', 0 FROM s")
+                         .arg(kPrimerActivoDesnudo)
+                         .arg(resguardoDesnudo));
+        con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 1 FROM INV_Activo "
+                                    "WHERE ACT_Clave >= ?"),
+                     {kPrimerActivoDesnudo});
+        con->Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT ?, ACT_Clave, "
+                                    "1 FROM INV_Activo WHERE ACT_Clave >= ?"),
+                     {resguardoDesnudo, kPrimerActivoDesnudo});
+        con->CommitTrans();
+    }
+
+    // Other shared assets up to `total` - 1,000, ten to a receipt, each held by both employees;
+    // their statistics are left as the load leaves them: never taken. Their receipts are
+    // numbered below zero, so the replacement's next number (the highest plus one) never falls
+    // on one of them as the history grows.
+    void Historia(int total)
+    {
+        const int objetivo = total - kActivosResguardo;
+        if (objetivo <= otros) return;
+        const int n = objetivo - otros;
+        const int desde = kPrimerActivoHistoria + otros;
+        con->BeginTrans();
+        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, "
+                                               "LIN_Clave, SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) "
+                                               "SELECT i + %1, 'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, -10 - (i + %1) "
+                                               "/ 10, 'COMPARTIDO', 0 FROM s")
+                                    .arg(desde));
+        for (int k : {1, 2})
+            con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, ? FROM "
+                                        "INV_Activo WHERE ACT_Clave >= ? AND ACT_Clave < ?"),
+                         {k, desde, desde + n});
+        con->Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT "
+                                    "ACT_NResguardo, ACT_Clave, 1 FROM INV_Activo WHERE ACT_Clave >= ? AND ACT_Clave < ?"),
+                     {desde, desde + n});
+        con->CommitTrans();
+        otros = objetivo;
+    }
+
+    // Receipt `resguardo` loaded and its holder removed, as the screen leaves it before the new
+    // holder is typed.
+    activos::ReemplazoResguardo Cargado()
+    {
+        activos::ReemplazoResguardo r(con);
+        r.empresa = QStringLiteral("MUNICIPIO");
+        if (r.Carga(resguardo) != activos::CargaReemplazo::Cargado || !r.QuitaResponsable(0)) r.resguardo = 0;
+        return r;
+    }
+
+    bool EscrituraDesnuda()
+    {
+        sql::Conexion& c = *con;
+        const QString reloj = pg ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
+        const int32_t anterior = resguardoDesnudo, nuevo = anterior + 1;
+        const int32_t quien = 3 - responsableDesnudo;
+        bool ok = c.BeginTrans();
+        {
+            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES "),
+                           {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero}, {}, 500);
+            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({nuevo, kPrimerActivoDesnudo + a, quien});
+            ok = ok && lote.Termina();
+        }
+        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE INV_Resguardo = ? "
+                                                  "AND INV_FechaCambio IS NULL")
+                                       .arg(reloj),
+                                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                    anterior}) == kActivosResguardo;
+        ok = ok && c.EjecutaCambio(QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave BETWEEN ? AND ?"),
+                                   {kPrimerActivoDesnudo, kPrimerActivoDesnudo + kActivosResguardo - 1}) ==
+                       kActivosResguardo;
+        {
+            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES "),
+                           {TipoValor::Entero, TipoValor::Entero}, {}, 500);
+            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({kPrimerActivoDesnudo + a, quien});
+            ok = ok && lote.Termina();
+        }
+        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, VersionFila = VersionFila + 1 "
+                                                  "WHERE ACT_Clave BETWEEN ? AND ?"),
+                                   {nuevo, kPrimerActivoDesnudo, kPrimerActivoDesnudo + kActivosResguardo - 1}) ==
+                       kActivosResguardo;
+        ok = ok && c.CommitTrans();
+        if (!ok) {
+            if (c.EnTransaccion()) c.RollbackTrans();
+            return false;
+        }
+        resguardoDesnudo = nuevo;
+        responsableDesnudo = quien;
+        return true;
+    }
+};
+
+BaseResguardos& LaBase()
+{
+    static BaseResguardos b;
+    return b;
+}
+
+// One run of a side; `mide` times what it runs, the rest (loading the receipt) untimed.
+template <typename Mide>
+bool Corre(BaseResguardos& b, Lado lado, Mide mide)
+{
+    switch (lado) {
+    case kDesnuda: return mide([&] { return b.EscrituraDesnuda(); });
+    case kRevision: {
+        activos::ReemplazoResguardo r = b.Cargado();
+        if (r.resguardo == 0) return false;
+        return mide([&] { return r.AsignaResponsable(3 - b.responsable); });
+    }
+    case kGuardado: {
+        activos::ReemplazoResguardo r = b.Cargado();
+        if (r.resguardo == 0 || !r.AsignaResponsable(3 - b.responsable)) return false;
+        const bool ok = mide([&] { return r.Guarda() == activos::ResultadoReemplazo::Guardado; });
+        if (ok) {
+            b.resguardo = r.guardado;
+            b.responsable = 3 - b.responsable;
+        }
+        return ok;
+    }
+    }
+    return false;
+}
+
+void BM_ResguardoSinEstadisticas(benchmark::State& estado)
+{
+    auto& b = LaBase();
+    const Lado lado = Lado(estado.range(0));
+    const int activos = int(estado.range(1));
+    b.Historia(activos);
+    const auto sinMedir = [](const auto& f) { return f(); };
+    // Untimed once: the side meets its tables in the cache.
+    if (!Corre(b, lado, sinMedir)) estado.SkipWithError("la primera vuelta falló");
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        double segundos = 0;
+        const bool ok = Corre(b, lado, [&](const auto& f) {
+            QElapsedTimer t;
+            t.start();
+            const bool hecho = f();
+            segundos = t.nsecsElapsed() / 1e9;
+            return hecho;
+        });
+        b.tiempos[{lado, activos}].push_back(segundos);
+        estado.SetIterationTime(segundos);
+        estado.ResumeTiming();
+        if (!ok) {
+            estado.SkipWithError("falló");
+            break;
+        }
+    }
+}
+
+double Mediana(std::vector<double> t)
+{
+    if (t.empty()) return NAN;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+}  // namespace
+
+// The sides side by side on each history, the shorter first.
+BENCHMARK(BM_ResguardoSinEstadisticas)
+    ->ArgsProduct({{kDesnuda, kRevision, kGuardado}, {kActivosResponsable.begin(), kActivosResponsable.end()}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kCorridas);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto& b = LaBase();
+    std::printf("%s, estadisticas nunca tomadas, medianas de %d corridas:\n", b.pg ? "PostgreSQL" : "SQLite", kCorridas);
+    for (const Lado lado : {kDesnuda, kRevision, kGuardado}) {
+        std::printf("  %s:", kNombres[lado]);
+        double anterior = NAN;
+        int64_t historiaAnterior = 0;
+        for (const int64_t h : kActivosResponsable) {
+            const double m = Mediana(b.tiempos[{lado, int(h)}]);
+            const double desnuda = Mediana(b.tiempos[{kDesnuda, int(h)}]);
+            std::printf("  %lld activos %.1f ms (%.2f veces la escritura)", (long long)h, m * 1e3, m / desnuda);
+            if (!std::isnan(anterior))
+                std::printf(" exponente %.2f", std::log(m / anterior) / std::log(double(h) / historiaAnterior));
+            anterior = m;
+            historiaAnterior = h;
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
