@@ -11,7 +11,6 @@
 #include "core/basedatos.h"
 #include "core/redondeo.h"
 #include "platform/sql/listas_claves.h"
-#include "platform/sql/postgres/arreglo_postgres.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/impuestos_solicitud.h"
 
