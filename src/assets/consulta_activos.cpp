@@ -19,8 +19,8 @@
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/ajustes_transaccion.h"
 #include "platform/sql/fecha_hora.h"
-#include "platform/sql/postgres/textos_postgres.h"
-#include "platform/sql/sqlite/lectura_directa.h"
+#include "platform/sql/lectura_directa.h"
+#include "platform/sql/textos_postgres.h"
 #include "platform/sql/transaccion.h"
 #include "ui/busqueda.h"
 

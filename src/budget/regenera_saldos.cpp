@@ -15,13 +15,13 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/ajustes_transaccion.h"
+#include "platform/sql/cache_amplia.h"
 #include "platform/sql/capacidades.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/estadisticas.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/sentencia_repetida.h"
-#include "platform/sql/sqlite/cache_amplia.h"
-#include "platform/sql/sqlite/lectura_directa.h"
 #include "platform/sql/transaccion.h"
 
 namespace provexa {

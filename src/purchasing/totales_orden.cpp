@@ -12,7 +12,6 @@
 #include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "platform/sql/listas_claves.h"
-#include "platform/sql/postgres/arreglo_postgres.h"
 #include "platform/sql/procedimientos.h"
 #include "requests/impuestos_solicitud.h"
 

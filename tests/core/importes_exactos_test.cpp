@@ -12,8 +12,8 @@
 #include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
-#include "platform/sql/postgres/textos_postgres.h"
 #include "platform/sql/recorre_filas.h"
+#include "platform/sql/textos_postgres.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;

@@ -9,9 +9,9 @@
 
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "platform/sql/sqlite/funciones_sqlite.h"
-#include "platform/sql/sqlite/lectura_directa.h"
 #include "support/base_prueba.h"
 
 using namespace provexa;

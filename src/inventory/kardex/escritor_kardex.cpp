@@ -6,8 +6,8 @@
 
 #include "core/moneda_bd.h"
 #include "platform/sql/dialecto.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/sentencia_repetida.h"
-#include "platform/sql/sqlite/lectura_directa.h"
 
 namespace provexa {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "inventory/kardex/plegado_kardex.h"
-#include "platform/sql/sqlite/lectura_directa.h"
+#include "platform/sql/lectura_directa.h"
 
 namespace provexa {
 

@@ -12,8 +12,8 @@
 #include "inventory/kardex/fila_movimiento.h"
 #include "inventory/kardex/lectura_partida.h"
 #include "platform/sql/fecha_hora.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/recorre_filas.h"
-#include "platform/sql/sqlite/lectura_directa.h"
 
 namespace provexa {
 

@@ -23,12 +23,12 @@
 #include "inventory/receipts/guarda_entrada.h"
 #include "inventory/receipts/procesa_entrada.h"
 #include "platform/sql/bloqueos.h"
+#include "platform/sql/cache_amplia.h"
 #include "platform/sql/capacidades.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/estadisticas.h"
-#include "platform/sql/postgres/arreglo_postgres.h"
+#include "platform/sql/listas_claves.h"
 #include "platform/sql/procedimientos.h"
-#include "platform/sql/sqlite/cache_amplia.h"
 
 namespace provexa {
 namespace {

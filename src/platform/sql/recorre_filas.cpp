@@ -5,10 +5,10 @@
 #include <QSqlRecord>
 
 #include "platform/sql/dialecto.h"
+#include "platform/sql/lectura_directa.h"
 #include "platform/sql/plan_sentencia.h"
 #include "platform/sql/postgres/lectura_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
-#include "platform/sql/sqlite/lectura_directa.h"
 
 namespace provexa::sql {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/sql/conexion.h"
-#include "platform/sql/postgres/textos_postgres.h"
+#include "platform/sql/textos_postgres.h"
 
 namespace provexa::sql {
 

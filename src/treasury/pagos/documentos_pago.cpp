@@ -11,7 +11,6 @@
 #include "core/textos_moneda.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/listas_claves.h"
-#include "platform/sql/postgres/arreglo_postgres.h"
 #include "treasury/reportes/lineas_reportes.h"
 
 namespace provexa::pagos {

@@ -12,9 +12,9 @@
 #include "platform/sql/conexion.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
-#include "platform/sql/postgres/textos_postgres.h"
 #include "platform/sql/sentencia_repetida.h"
 #include "platform/sql/texto_repetido.h"
+#include "platform/sql/textos_postgres.h"
 
 namespace provexa::sql {
 namespace {

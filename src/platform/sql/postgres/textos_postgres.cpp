@@ -1,4 +1,4 @@
-#include "platform/sql/postgres/textos_postgres.h"
+#include "platform/sql/textos_postgres.h"
 
 #include <QMetaType>
 #include <algorithm>

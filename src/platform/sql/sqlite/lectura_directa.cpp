@@ -1,4 +1,4 @@
-#include "platform/sql/sqlite/lectura_directa.h"
+#include "platform/sql/lectura_directa.h"
 
 #include <sqlite3.h>
 

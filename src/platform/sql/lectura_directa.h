@@ -3,8 +3,9 @@
 // object builds a record of every row and copies each value out of it again, which costs more
 // than the engine's own reading. The values come out as Qt's SQLite driver gives them (whole
 // numbers as qlonglong, others as double, texts as QString, Null as an invalid QVariant), so
-// readers of either path see the same. SQLite only: elsewhere, and when the handle is out of
-// reach, Valida() is false.
+// readers of either path see the same. It chooses by the connection's engine: on SQLite it reads
+// on the handle (sqlite/lectura_directa.cpp); on a server, and when the handle is out of reach,
+// Valida() is false and the caller reads another way.
 
 #include <QString>
 #include <QStringList>

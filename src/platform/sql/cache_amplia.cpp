@@ -1,4 +1,4 @@
-#include "platform/sql/sqlite/cache_amplia.h"
+#include "platform/sql/cache_amplia.h"
 
 #include <QSqlQuery>
 #include <QString>

@@ -4,7 +4,8 @@
 // an amount) straight from their text, without a QVariant per value. What it does not convert
 // itself it takes as Qt's driver gives it (Valor). What this path does not take (SQLite, a text
 // that is no single read, values it does not bind as the driver does, a busy session) runs
-// nothing: Estado() is NoAplica and the caller reads another way.
+// nothing: Estado() is NoAplica and the caller reads another way. The reading on the client
+// library is postgres/textos_postgres.cpp's.
 
 #include <QByteArrayView>
 #include <QString>
