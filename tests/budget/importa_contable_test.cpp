@@ -46,8 +46,8 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo, con.get());
 
     ASSERT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 21 renglones"));
-    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 21);
+    EXPECT_EQ(r.cargados.first(), QStringLiteral("cuentas.csv: 28 renglones"));
+    EXPECT_EQ(Filas(QStringLiteral("CUENTAS")), cuentasAntes + 28);
     // The paying cash office's account, a posting account to type into the company data.
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT NIVELA FROM CUENTAS WHERE CCTAS = '1111 01 001'")).toInt(), 1);
     // The journal-entry kinds' accounts are the company's.
