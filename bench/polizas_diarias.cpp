@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "base_bench.h"
@@ -179,7 +180,7 @@ void BM_CorridaPolizasDiarias(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = CorrePolizasDiarias(clase, b.Datos());
+        const auto r = CorrePolizasDiariasDeSesion(clase, b.Datos());
         if (r.polizas != kDiasCorrida) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");
             break;

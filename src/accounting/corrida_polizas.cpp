@@ -13,15 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "accountinglink/enlace_contable.h"
 #include "accountinglink/poliza_diario.h"
 #include "core/basedatos.h"
 #include "core/folios.h"
-#include "core/sesion.h"
 #include "core/textos_moneda.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
-#include "platform/dialogs/dialogos.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/listas_claves.h"
 #include "platform/sql/transaccion.h"
@@ -55,8 +52,18 @@ QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
     return DiaOrigen(dia) + QLatin1Char(' ') + documento;
 }
 
-// The list the run hands to a kind's own `lineas`.
-QStringList gDocumentosListados;
+// What the run tells: kept for the result, and handed to the caller as it arises.
+struct VozCorrida {
+    const DialogoCorrida& dialogo;
+    QList<MensajeCorrida>& mensajes;
+    void Mensaje(const QString& texto, Icono icono, const QString& titulo = {})
+    {
+        mensajes.push_back({texto, icono, titulo});
+        if (dialogo.avisa) dialogo.avisa(mensajes.back());
+    }
+};
+
+bool ContableAbierta(const ConexionesPoliza& cx) { return cx.contable && cx.contable->EstaAbierta(); }
 
 // One claim: the entry as the claim stored it.
 struct ReclamoPoliza {
@@ -193,8 +200,9 @@ std::optional<QString> SiguienteOrigenReclamo(sql::Conexion& con, const QString&
            QUuid::createUuid().toString(QUuid::Id128);
 }
 
-bool GuardaReclamo(sql::Conexion& con, const ClasePoliza& clase, const ReclamoPoliza& r, const QString& concepto)
+bool GuardaReclamo(const ConexionesPoliza& cx, const ClasePoliza& clase, const ReclamoPoliza& r, const QString& concepto)
 {
+    sql::Conexion& con = *cx.empresa;
     if (con.EjecutaCambio(QStringLiteral("INSERT INTO CON_PolizaReclamo (PRC_Clase, PRC_Origen, PRC_Dia, PRC_Estatus, "
                                          "PRC_Tipo, PRC_Numero, PRC_Usuario, PRC_Datos) VALUES (?, ?, ?, 'P', ?, 0, ?, ?)"),
                           {sql::ClaveBD(clase.origen), r.origen, r.dia.startOfDay(), sql::ClaveBD(r.encabezado.tipo),
@@ -213,7 +221,7 @@ bool GuardaReclamo(sql::Conexion& con, const ClasePoliza& clase, const ReclamoPo
                               v) != n)
             return false;
     }
-    return clase.MarcaPendiente(r.dia, r.documentos, r.listaDelDia, true);
+    return clase.MarcaPendiente(cx, r.dia, r.documentos, r.listaDelDia, true);
 }
 
 // The entries of older runs (of the kind's day) that booked listed documents: document → entry.
@@ -248,9 +256,10 @@ struct CuentaDia {
 
 class CorridaDia {
 public:
-    CorridaDia(const ClasePoliza& clase, const DatosCorridaPolizas& datos, const QDate& dia, int32_t& numero,
-               bool& origenAsegurado, CuentaDia& cuenta)
-        : clase_(clase), datos_(datos), dia_(dia), numero_(numero), origenAsegurado_(origenAsegurado), cuenta_(cuenta)
+    CorridaDia(const ConexionesPoliza& cx, VozCorrida& voz, const ClasePoliza& clase, const DatosCorridaPolizas& datos,
+               const QDate& dia, int32_t& numero, bool& origenAsegurado, CuentaDia& cuenta)
+        : cx_(cx), voz_(voz), clase_(clase), datos_(datos), dia_(dia), numero_(numero), origenAsegurado_(origenAsegurado),
+          cuenta_(cuenta)
     {
     }
 
@@ -263,17 +272,20 @@ private:
     {
         const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
         Deshace();
-        Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
+        voz_.Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
         return FinDia::Fallida;
     }
     // The accounting connection, with the source table on a database made before it; the day's
     // end when either fails (the opening has told the user why the connection is not there).
     std::optional<FinDia> AbreContable()
     {
-        if (!ConexionContableParaVentana(clase_.caption)) return Falla(gConexion, true);
+        if (!ContableAbierta(cx_)) {
+            if (!cx_.sinContable.isEmpty()) voz_.Mensaje(cx_.sinContable, Icono::Informacion, clase_.caption);
+            return Falla(cx_.empresa, true);
+        }
         if (!origenAsegurado_) {
-            origenAsegurado_ = AseguraOrigenPolizas(*gConexionContable);
-            if (!origenAsegurado_) return Falla(gConexionContable, false);
+            origenAsegurado_ = AseguraOrigenPolizas(*cx_.contable);
+            if (!origenAsegurado_) return Falla(cx_.contable, false);
         }
         return std::nullopt;
     }
@@ -286,13 +298,15 @@ private:
     {
         if (gPuntoCorridaPoliza) gPuntoCorridaPoliza(p);
     }
-    bool Marca(const PolizaDelDia& p) { return !clase_.DespuesDePoliza || clase_.DespuesDePoliza(p); }
+    bool Marca(const PolizaDelDia& p) { return !clase_.DespuesDePoliza || clase_.DespuesDePoliza(cx_, p); }
     // (b) and (c) of a claim committed as pending (see the header).
     FinDia Completa(const ReclamoPoliza& r, bool propia);
     FinDia ReportaIdos();
     // A day whose lines leave an amount on no account is refused, naming what to give one.
     std::optional<FinDia> RechazaSinCuenta(const ReclamoPoliza& r);
 
+    const ConexionesPoliza& cx_;
+    VozCorrida& voz_;
     const ClasePoliza& clase_;
     const DatosCorridaPolizas& datos_;
     const QDate dia_;
@@ -306,13 +320,13 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
 {
     if (const std::optional<FinDia> fin = AbreContable()) return *fin;
     // (b): the entry, idempotent by its source keys.
-    if (!Abre(*gConexionContable)) return Falla(gConexionContable, false);
+    if (!Abre(*cx_.contable)) return Falla(cx_.contable, false);
     if (propia) Punto(PuntoCorridaPoliza::EscribiendoContable);
     // A source met already is this claim's entry (a retry after a crash, or another workstation
     // that completed it) only when its lines are the claim's.
     EncabezadoPoliza encabezado = r.encabezado;
     encabezado.origen.mismasLineas = true;
-    const ResultadoPoliza escrita = EscribePoliza(*gConexionContable, encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
+    const ResultadoPoliza escrita = EscribePoliza(*cx_.contable, encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
     int32_t numero = 0;
     QString tipo = r.encabezado.tipo;
     int32_t usuario = r.encabezado.usuario;
@@ -323,37 +337,37 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         tipo = escrita.asentada.tipo;
         usuario = escrita.asentada.usuario;
     } else {
-        return Falla(gConexionContable, false);
+        return Falla(cx_.contable, false);
     }
     if (gAntesDeConfirmacionContable && !gAntesDeConfirmacionContable()) {
         Deshace();
         return FinDia::Muerta;
     }
-    if (!Confirma()) return Falla(gConexionContable, false);
+    if (!Confirma()) return Falla(cx_.contable, false);
     if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) return FinDia::Muerta;
 
     // (c): the pending marks become the booked ones, under the day's claim.
     const auto sinMarcar = [&]() {
-        const QString detalle = ErrorCorrida(gConexion);
+        const QString detalle = ErrorCorrida(cx_.empresa);
         Deshace();
-        Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(numero).arg(DiaCorrida(dia_)),
+        voz_.Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(numero).arg(DiaCorrida(dia_)),
                 Icono::Exclamacion, clase_.caption);
         return FinDia::Fallida;
     };
     sql::Err().Clear();
-    if (!Abre(*gConexion)) return sinMarcar();
-    if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return sinMarcar();
-    const int tomado = gConexion->EjecutaCambio(
+    if (!Abre(*cx_.empresa)) return sinMarcar();
+    if (!ReclamaDiaPoliza(*cx_.empresa, clase_.origen, dia_)) return sinMarcar();
+    const int tomado = cx_.empresa->EjecutaCambio(
         QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Estatus = 'A', PRC_Tipo = ?, PRC_Numero = ?, PRC_Usuario = ? "
                        "WHERE PRC_Clase = ? AND PRC_Origen = ? AND PRC_Estatus = 'P'"),
         {sql::ClaveBD(tipo), numero, usuario, sql::ClaveBD(clase_.origen), r.origen});
     if (tomado < 0) return sinMarcar();
     if (tomado == 1) {
         if (clase_.MarcaPendiente) {
-            if (gConexion->EjecutaCambio(
+            if (cx_.empresa->EjecutaCambio(
                     QStringLiteral("DELETE FROM CON_PolizaReclamoDoc WHERE PRD_Clase = ? AND PRD_Origen = ?"),
                     {sql::ClaveBD(clase_.origen), r.origen}) < 0 ||
-                !clase_.MarcaPendiente(dia_, r.documentos, r.listaDelDia, false))
+                !clase_.MarcaPendiente(cx_, dia_, r.documentos, r.listaDelDia, false))
                 return sinMarcar();
         }
         if (!Marca(PolizaDelDia{dia_, numero, tipo, usuario, r.documentos, r.listaDelDia, true, r.alcance})) return sinMarcar();
@@ -366,7 +380,7 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         return FinDia::Escrita;
     }
     if (tomado == 1) {
-        Mensaje(textos_polizas::kCompletada.arg(numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
+        voz_.Mensaje(textos_polizas::kCompletada.arg(numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
         ++cuenta_.completadas;
     }
     return FinDia::Completada;
@@ -382,13 +396,13 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
     if (lineas.isEmpty()) return std::nullopt;
     QStringList faltan;
     if (clase_.sinCuenta) {
-        const std::optional<QStringList> leidas = clase_.sinCuenta(dia_, r.documentos);
-        if (!leidas) return Falla(gConexion, false);
+        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos);
+        if (!leidas) return Falla(cx_.empresa, false);
         faltan = *leidas;
     }
     Deshace();
     const QString dia = DiaCorrida(dia_);
-    Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
+    voz_.Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
                              : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- "))),
             Icono::Exclamacion, clase_.caption);
     return FinDia::Fallida;
@@ -396,13 +410,13 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
 
 FinDia CorridaDia::ReportaIdos()
 {
-    if (!clase_.documentosIdos || !ConexionContableAbierta() || !gConexionContable) return FinDia::SinLineas;
+    if (!clase_.documentosIdos || !ContableAbierta(cx_)) return FinDia::SinLineas;
     const std::optional<QHash<QString, PolizaAsentada>> asentados =
-        AsentadosDelDia(*gConexionContable, clase_.origen, dia_);
-    if (!asentados) return Falla(gConexionContable, false);
+        AsentadosDelDia(*cx_.contable, clase_.origen, dia_);
+    if (!asentados) return Falla(cx_.contable, false);
     if (asentados->isEmpty()) return FinDia::SinLineas;
-    const std::optional<QStringList> idos = clase_.documentosIdos(dia_, asentados->keys());
-    if (!idos) return Falla(gConexion, false);
+    const std::optional<QStringList> idos = clase_.documentosIdos(cx_, dia_, asentados->keys());
+    if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
     std::map<std::pair<int32_t, QString>, QStringList> porPoliza;
     for (const QString& d : *idos) {
@@ -411,7 +425,7 @@ FinDia CorridaDia::ReportaIdos()
     }
     for (auto& [poliza, documentos] : porPoliza) {
         documentos.sort();
-        Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
+        voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
                                                     documentos.join(QStringLiteral(", "))),
                 Icono::Exclamacion, clase_.caption);
     }
@@ -426,10 +440,10 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     // each from its own stored list.
     bool completada = false;
     {
-        if (!gConexion || !Abre(*gConexion)) return Falla(gConexion, false);
-        if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return Falla(gConexion, false);
-        const std::optional<std::vector<ReclamoPoliza>> pendientes = ReclamosPendientes(*gConexion, clase_.origen, dia_);
-        if (!pendientes) return Falla(gConexion, false);
+        if (!cx_.empresa || !Abre(*cx_.empresa)) return Falla(cx_.empresa, false);
+        if (!ReclamaDiaPoliza(*cx_.empresa, clase_.origen, dia_)) return Falla(cx_.empresa, false);
+        const std::optional<std::vector<ReclamoPoliza>> pendientes = ReclamosPendientes(*cx_.empresa, clase_.origen, dia_);
+        if (!pendientes) return Falla(cx_.empresa, false);
         Deshace();
         for (const ReclamoPoliza& r : *pendientes) {
             const FinDia f = Completa(r, false);
@@ -440,8 +454,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     if (omitir) return completada ? FinDia::Completada : FinDia::Omitida;
 
     // (a): the claim.
-    if (!Abre(*gConexion)) return Falla(gConexion, false);
-    if (!ReclamaDiaPoliza(*gConexion, clase_.origen, dia_)) return Falla(gConexion, false);
+    if (!Abre(*cx_.empresa)) return Falla(cx_.empresa, false);
+    if (!ReclamaDiaPoliza(*cx_.empresa, clase_.origen, dia_)) return Falla(cx_.empresa, false);
     const bool marca = bool(clase_.MarcaPendiente);
     // A kind that marks nothing has its day's entry in the claim this run completed.
     if (!marca && completada) {
@@ -450,22 +464,22 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     }
     if (!marca && clase_.preguntaSiYaPosteo) {
         // Posted since the user was asked: by a claim still pending, or an entry not asked about.
-        const RecordsetRef otro = gConexion->Ejecuta(
+        const RecordsetRef otro = cx_.empresa->Ejecuta(
             QStringLiteral("SELECT 1 FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND PRC_Estatus = 'P'"),
             {sql::ClaveBD(clase_.origen), dia_.startOfDay()});
-        if (!otro) return Falla(gConexion, false);
+        if (!otro) return Falla(cx_.empresa, false);
         const bool pendienteDeOtra = !otro->EOF_();
         QStringList nuevas;
-        if (ConexionContableAbierta() && gConexionContable) {
+        if (ContableAbierta(cx_)) {
             if (!origenAsegurado_) {
-                origenAsegurado_ = AseguraOrigenPolizas(*gConexionContable);
-                if (!origenAsegurado_) return Falla(gConexionContable, false);
+                origenAsegurado_ = AseguraOrigenPolizas(*cx_.contable);
+                if (!origenAsegurado_) return Falla(cx_.contable, false);
             }
-            const RecordsetRef rs = gConexionContable->Ejecuta(
+            const RecordsetRef rs = cx_.contable->Ejecuta(
                 QStringLiteral("SELECT DISTINCT PTPOL, PNPOL FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
                                "ORDER BY PNPOL, PTPOL"),
                 {sql::ClaveBD(clase_.origen), dia_.startOfDay(), dia_.addDays(1).startOfDay()});
-            if (!rs) return Falla(gConexionContable, false);
+            if (!rs) return Falla(cx_.contable, false);
             for (; !rs->EOF_(); rs->MoveNext()) {
                 const QString p = NombrePoliza(NuloATexto(rs->Campo(0)), int32_t(NuloALargo(rs->Campo(1))));
                 if (!conocidas || !conocidas->contains(p)) nuevas << p;
@@ -474,7 +488,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         if (pendienteDeOtra && nuevas.isEmpty()) nuevas << textos_polizas::kEnProceso;
         if (!nuevas.isEmpty()) {
             Deshace();
-            Mensaje(textos_polizas::kPosteadaEnOtra.arg(clase_.nombre, DiaCorrida(dia_), nuevas.join(QStringLiteral(", "))),
+            voz_.Mensaje(textos_polizas::kPosteadaEnOtra.arg(clase_.nombre, DiaCorrida(dia_), nuevas.join(QStringLiteral(", "))),
                     Icono::Informacion, clase_.caption);
             return FinDia::Omitida;
         }
@@ -488,8 +502,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     std::vector<std::pair<PolizaAsentada, QStringList>> previas;
     if (clase_.documentos) {
         Punto(PuntoCorridaPoliza::AntesDeLista);
-        const std::optional<QStringList> documentos = clase_.documentos(dia_);
-        if (!documentos) return Falla(gConexion, false);
+        const std::optional<QStringList> documentos = clase_.documentos(cx_, dia_);
+        if (!documentos) return Falla(cx_.empresa, false);
         if (documentos->isEmpty()) {
             Deshace();
             return completada ? FinDia::Completada : ReportaIdos();
@@ -498,8 +512,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         if (marca) {
             if (const std::optional<FinDia> fin = AbreContable()) return *fin;
             const std::optional<QHash<QString, PolizaAsentada>> asentados =
-                AsentadosDelDia(*gConexionContable, clase_.origen, dia_);
-            if (!asentados) return Falla(gConexionContable, false);
+                AsentadosDelDia(*cx_.contable, clase_.origen, dia_);
+            if (!asentados) return Falla(cx_.contable, false);
             for (const QString& d : *documentos) {
                 const auto previa = asentados->constFind(d);
                 if (previa == asentados->constEnd()) {
@@ -514,7 +528,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
                 if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))
-                    return Falla(gConexion, false);
+                    return Falla(cx_.empresa, false);
             }
         } else {
             reclamo.documentos = *documentos;
@@ -526,9 +540,9 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
             Deshace();
             return completada ? FinDia::Completada : ReportaIdos();
         }
-        if (!Confirma()) return Falla(gConexion, false);
+        if (!Confirma()) return Falla(cx_.empresa, false);
         for (const auto& [previa, suyos] : previas) {
-            Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion,
+            voz_.Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion,
                     clase_.caption);
             ++cuenta_.completadas;
         }
@@ -537,25 +551,23 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     if (clase_.documentos && reclamo.documentos.isEmpty()) return cierraPrevias();
 
     if (clase_.lineas) {
-        gDocumentosListados = reclamo.documentos;
-        std::optional<LineasDePoliza> propias = clase_.lineas(dia_, datos_.concepto);
-        gDocumentosListados.clear();
-        if (!propias) return Falla(gConexion, true);
+        std::optional<LineasDePoliza> propias = clase_.lineas(cx_, dia_, datos_.concepto, reclamo.documentos);
+        if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
     } else {
         QVariantList valores{dia_.startOfDay()};
         valores += clase_.valores;
         if (clase_.documentos) valores << QVariant(reclamo.documentos);
         // EjecutaSP has told the user what failed.
-        const RecordsetRef rs = EjecutaSP(gConexion, true, clase_.procedimiento, valores);
-        if (!rs) return Falla(gConexion, true);
+        const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
+        if (!rs) return Falla(cx_.empresa, true);
         reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
     if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
 
-    const std::optional<QString> clave = SiguienteOrigenReclamo(*gConexion, clase_.origen, dia_);
-    if (!clave) return Falla(gConexion, false);
+    const std::optional<QString> clave = SiguienteOrigenReclamo(*cx_.empresa, clase_.origen, dia_);
+    if (!clave) return Falla(cx_.empresa, false);
     reclamo.origen = *clave;
     EncabezadoPoliza& e = reclamo.encabezado;
     e.tipo = datos_.tipo;
@@ -580,15 +592,15 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         if (!cuadradas.rechazo.isEmpty()) rechazo = cuadradas.rechazo;
         else rechazo = DescuadrePoliza(cuadradas, origen.Descripcion());
         if (rechazo) {
-            gConexion->RegistraError(sql::nativo::kErrorGeneral, *rechazo, sql::hresult::kErroresEnComando);
-            return Falla(gConexion, false);
+            cx_.empresa->RegistraError(sql::nativo::kErrorGeneral, *rechazo, sql::hresult::kErroresEnComando);
+            return Falla(cx_.empresa, false);
         }
     }
     if (clase_.documentos) Punto(PuntoCorridaPoliza::EntreLineasYMarcas);
-    if (!GuardaReclamo(*gConexion, clase_, reclamo, datos_.concepto)) return Falla(gConexion, false);
-    if (!Confirma()) return Falla(gConexion, false);
+    if (!GuardaReclamo(cx_, clase_, reclamo, datos_.concepto)) return Falla(cx_.empresa, false);
+    if (!Confirma()) return Falla(cx_.empresa, false);
     for (const auto& [previa, suyos] : previas) {
-        Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
+        voz_.Mensaje(textos_polizas::kCompletada.arg(previa.numero).arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
         ++cuenta_.completadas;
     }
     const FinDia f = Completa(reclamo, true);
@@ -606,34 +618,35 @@ struct DiaYaPosteado {
 // lines to write again, from the source keys of its entries. Nothing after a failure it has
 // told; an empty list when the accounting database is not open (the first day with lines tells
 // why).
-std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& clase, const DatosCorridaPolizas& datos,
+std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ConexionesPoliza& cx, VozCorrida& voz,
+                                                          const ClasePoliza& clase, const DatosCorridaPolizas& datos,
                                                           bool& origenAsegurado, QHash<QDate, QStringList>& conocidas)
 {
     std::vector<DiaYaPosteado> dias;
-    if (!ConexionContableAbierta() || !gConexionContable) return dias;
+    if (!ContableAbierta(cx)) return dias;
     const auto falla = [&]() -> std::optional<std::vector<DiaYaPosteado>> {
-        Mensaje(ErrorCorrida(gConexionContable), Icono::Informacion, clase.caption);
+        voz.Mensaje(ErrorCorrida(cx.contable), Icono::Informacion, clase.caption);
         return std::nullopt;
     };
     if (!origenAsegurado) {
-        origenAsegurado = AseguraOrigenPolizas(*gConexionContable);
+        origenAsegurado = AseguraOrigenPolizas(*cx.contable);
         if (!origenAsegurado) return falla();
     }
     sql::Err().Clear();
     // An entry of a claim still pending is not asked about: the run completes it.
     QSet<QString> pendientes;
     {
-        const RecordsetRef p = gConexion->Ejecuta(
+        const RecordsetRef p = cx.empresa->Ejecuta(
             QStringLiteral("SELECT PRC_Origen FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia >= ? AND PRC_Dia < ? "
                            "AND PRC_Estatus = 'P'"),
             {sql::ClaveBD(clase.origen), datos.inicio.startOfDay(), datos.fin.addDays(1).startOfDay()});
         if (!p) {
-            Mensaje(ErrorCorrida(gConexion), Icono::Informacion, clase.caption);
+            voz.Mensaje(ErrorCorrida(cx.empresa), Icono::Informacion, clase.caption);
             return std::nullopt;
         }
         for (; !p->EOF_(); p->MoveNext()) pendientes.insert(NuloATexto(p->Campo(0)).trimmed());
     }
-    const RecordsetRef rs = gConexionContable->Ejecuta(
+    const RecordsetRef rs = cx.contable->Ejecuta(
         QStringLiteral("SELECT PFEC, PTPOL, PNPOL, OORIGEN FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND PFEC < ? "
                        "ORDER BY PFEC, PNPOL, PTPOL"),
         {sql::ClaveBD(clase.origen), datos.inicio.startOfDay(), datos.fin.addDays(1).startOfDay()});
@@ -652,13 +665,13 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ClasePoliza& cla
         bool nada = false;
         if (clase.lineas) {
             // Every document of the day (no list is set outside a day's run).
-            const std::optional<LineasDePoliza> propias = clase.lineas(d.dia, datos.concepto);
+            const std::optional<LineasDePoliza> propias = clase.lineas(cx, d.dia, datos.concepto, {});
             if (!propias) return std::nullopt;
             nada = propias->nadaQueAsentar;
         } else {
             QVariantList valores{d.dia.startOfDay()};
             valores += clase.valores;
-            const RecordsetRef lineas = EjecutaSP(gConexion, true, clase.procedimiento, valores);
+            const RecordsetRef lineas = EjecutaSP(cx.empresa, true, clase.procedimiento, valores);
             if (!lineas) return std::nullopt;
             nada = LineasPoliza(*lineas, datos.concepto).nadaQueAsentar;
         }
@@ -728,43 +741,45 @@ QString CondicionDocumentoReclamado(const QString& origen, const QString& expres
            expresion + QLatin1Char(')');
 }
 
-const QStringList& DocumentosListados() { return gDocumentosListados; }
-
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
 {
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
 }
 
-ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const DatosCorridaPolizas& datos)
+std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
+                                                            const DatosCorridaPolizas& datos, const DialogoCorrida& dialogo)
 {
-    using Fin = ResultadoCorridaPolizas::Fin;
     ResultadoCorridaPolizas r;
+    VozCorrida voz{dialogo, r.mensajes};
     if (!datos.inicio.isValid() || !datos.fin.isValid()) {
-        Mensaje(textos_polizas::kFaltanFechas, Icono::Informacion);
+        voz.Mensaje(textos_polizas::kFaltanFechas, Icono::Informacion);
         return r;
     }
     if (datos.inicio > datos.fin) {
-        Mensaje(textos_polizas::kFechasInvertidas, Icono::Informacion, clase.caption);
+        voz.Mensaje(textos_polizas::kFechasInvertidas, Icono::Informacion, clase.caption);
         r.foco = QStringLiteral("txtFechaIni");
         return r;
     }
     if (datos.numero == 0) {
-        Mensaje(textos_polizas::kFaltaNumero, Icono::Informacion);
+        voz.Mensaje(textos_polizas::kFaltaNumero, Icono::Informacion);
         r.foco = QStringLiteral("txtNumero");
         return r;
     }
     if (clase.requisito) {
-        if (const std::optional<QString> falta = clase.requisito()) {
-            if (!falta->isEmpty()) Mensaje(*falta, Icono::Informacion, clase.caption);
+        if (const std::optional<QString> falta = clase.requisito(conexiones)) {
+            if (!falta->isEmpty()) voz.Mensaje(*falta, Icono::Informacion, clase.caption);
             return r;
         }
     }
+    return std::nullopt;
+}
 
-    AbreConexionContable();
-    // The additions read the accounting database (account names, assigned budgets) between the
-    // day's writes: their look-ups must not close the connection that holds the day's entry.
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
+ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
+                                            const DatosCorridaPolizas& datos, const DialogoCorrida& dialogo)
+{
+    using Fin = ResultadoCorridaPolizas::Fin;
+    ResultadoCorridaPolizas r;
+    VozCorrida voz{dialogo, r.mensajes};
     int32_t numero = datos.numero;
     bool origenAsegurado = false;
     // A kind that marks nothing writes a day again on every run: a day it already posted is
@@ -776,7 +791,7 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
     QHash<QDate, QStringList> conocidas;
     if (clase.preguntaSiYaPosteo) {
         const std::optional<std::vector<DiaYaPosteado>> posteados =
-            DiasYaPosteados(clase, datos, origenAsegurado, conocidas);
+            DiasYaPosteados(conexiones, voz, clase, datos, origenAsegurado, conocidas);
         if (!posteados) {
             r.fin = Fin::Fallida;
             sigue = false;
@@ -784,8 +799,10 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
             QStringList dias;
             for (const DiaYaPosteado& d : *posteados)
                 dias << DiaCorrida(d.dia) + QStringLiteral(": ") + d.polizas.join(QStringLiteral(", "));
-            if (Pregunta(textos_polizas::kYaGeneradas.arg(clase.nombre, dias.join(QLatin1Char('\n'))), clase.caption,
-                         Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
+            const bool otraVez =
+                dialogo.pregunta &&
+                dialogo.pregunta(textos_polizas::kYaGeneradas.arg(clase.nombre, dias.join(QLatin1Char('\n'))), clase.caption);
+            if (!otraVez)
                 for (const DiaYaPosteado& d : *posteados) omitir.insert(d.dia);
         }
     }
@@ -797,7 +814,7 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
             CuentaDia cuenta;
             const auto c = conocidas.constFind(dia);
             const bool omite = omitir.contains(dia);
-            const FinDia f = CorridaDia(clase, datos, dia, numero, origenAsegurado, cuenta)
+            const FinDia f = CorridaDia(conexiones, voz, clase, datos, dia, numero, origenAsegurado, cuenta)
                                  .Corre(c == conocidas.constEnd() ? nullptr : &c.value(), omite);
             if (omite && f == FinDia::Omitida) omitidos << DiaCorrida(dia);
             r.completadas += cuenta.completadas;
@@ -817,16 +834,13 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const Dato
             omitidos.isEmpty() ? QString()
                                : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
         if (r.polizas > 0)
-            Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
-                    Icono::Informacion, clase.caption);
+            voz.Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
+                        Icono::Informacion, clase.caption);
         else if (!noOtraVez.isEmpty())
-            Mensaje(noOtraVez, Icono::Informacion, clase.caption);
+            voz.Mensaje(noOtraVez, Icono::Informacion, clase.caption);
         else if (r.completadas == 0)
-            Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
+            voz.Mensaje(textos_polizas::kSinInformacion, Icono::Informacion, clase.caption);
     }
-
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
     return r;
 }
 

@@ -58,6 +58,8 @@
 #include <optional>
 
 #include "accountinglink/poliza_diario.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
 
 namespace provexa {
@@ -98,7 +100,19 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor);
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores);
 
-// What tells one kind of daily entry from another.
+// The two connections a run works on, handed to every step of its kind: the company database's
+// and the accounting database's (opened by the caller for the whole run; not open when the
+// company has none or its opening failed, which the caller has told).
+struct ConexionesPoliza {
+    sql::ConexionRef empresa;
+    sql::ConexionRef contable;
+    // Told (titled with the kind's caption) when a day needs the accounting database and
+    // `contable` is not open; empty: its opening has told the user why already.
+    QString sinContable;
+};
+
+// What tells one kind of daily entry from another. Every step runs on the connections it is
+// handed (`empresa` for the company database).
 struct ClasePoliza {
     QString forma;          // the form's name, as the menu opens it
     QString origen;         // the kind as its entries record their source (ORIGENPOL.OCLASE)
@@ -108,32 +122,36 @@ struct ClasePoliza {
     QVariantList valores;   // values the kind passes after the day
     // Before any day: a text to show (information icon) when the kind cannot run, nothing when
     // it can. A failed read has been reported and answers an empty text: the run ends quietly.
-    std::function<std::optional<QString>()> requisito;
-    // When set, the day's lines in place of `procedimiento`, on gConexion inside the day's
-    // transaction (day, the typed concept); nothing after a failure it has told the user.
-    std::function<std::optional<LineasDePoliza>(const QDate&, const QString&)> lineas;
+    std::function<std::optional<QString>(const ConexionesPoliza&)> requisito;
+    // When set, the day's lines in place of `procedimiento`, on `empresa` inside the day's
+    // transaction (day, the typed concept, the documents the run listed for the entry: empty,
+    // every document of the day); nothing after a failure it has told the user.
+    std::function<std::optional<LineasDePoliza>(const ConexionesPoliza&, const QDate&, const QString&,
+                                                const QStringList&)>
+        lineas;
     // The closing text after the count of entries written; empty: kGeneradasDe with `nombre`, or
     // kGeneradas (the receipts) when the kind has no name. The entries written follow it.
     QString cierre;
-    // After the day's entry is written, on gConexion inside the day's transaction: the kind's
-    // marks. False after a failure (errors on gConexion): the day is undone.
-    std::function<bool(const PolizaDelDia&)> DespuesDePoliza;
-    // On gConexion inside the claim's transaction, under the day's claim, the keys of the
+    // After the day's entry is written, on `empresa` inside the day's transaction: the kind's
+    // marks. False after a failure (errors on `empresa`): the day is undone.
+    std::function<bool(const ConexionesPoliza&, const PolizaDelDia&)> DespuesDePoliza;
+    // On `empresa` inside the claim's transaction, under the day's claim, the keys of the
     // documents the day's entry books (in a stable order), their rows locked until the claim
-    // commits; empty: nothing left to book. Nothing after a failure (errors on gConexion). The
-    // procedure (or `lineas`, through `DocumentosListados`) reads the list after its other values.
+    // commits; empty: nothing left to book. Nothing after a failure (errors on `empresa`). The
+    // procedure reads the list after its other values (`lineas` takes it as its last).
     // Not set: the day's lines are read as they are.
-    std::function<std::optional<QStringList>(const QDate&)> documentos;
+    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&)> documentos;
     // For a kind that marks what it books: puts on (`pendiente`) or takes off the pending mark of
     // the documents the entry books (the second list: everything listed for the day), on
-    // gConexion inside the claim's transaction (taken off just before the addition writes the
+    // `empresa` inside the claim's transaction (taken off just before the addition writes the
     // booked marks, in the same transaction). False after a failure, or when a document is not
     // in the state expected (told as changed). Not set: the kind marks nothing; its entry's source
     // is its claim, and it is written again on every run.
-    std::function<bool(const QDate&, const QStringList&, const QStringList&, bool pendiente)> MarcaPendiente;
+    std::function<bool(const ConexionesPoliza&, const QDate&, const QStringList&, const QStringList&, bool pendiente)>
+        MarcaPendiente;
     // For a kind that marks what it books: the documents among `documentos` (keys as listed) that
-    // are gone (cancelled or deleted), read on gConexion. Nothing after a failure.
-    std::function<std::optional<QStringList>(const QDate&, const QStringList&)> documentosIdos;
+    // are gone (cancelled or deleted), read on `empresa`. Nothing after a failure.
+    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&)> documentosIdos;
     // What the kind's addition takes from the run beyond the documents (its warehouses, its
     // folio, whether it releases orders): stored with each claim and handed back (as
     // `PolizaDelDia::alcance`) to the addition that completes it, so a claim left pending is
@@ -141,12 +159,12 @@ struct ClasePoliza {
     // finds it.
     QVariantMap alcance;
     // For a day whose lines leave an amount without an account: what is to be given one, each
-    // named with the window and field where its account is set, read on gConexion inside the
+    // named with the window and field where its account is set, read on `empresa` inside the
     // claim's transaction from the documents the entry books (empty: the day as the procedure
-    // reads it). Nothing after a failure (errors on gConexion). Not set, or nothing named: the
+    // reads it). Nothing after a failure (errors on `empresa`). Not set, or nothing named: the
     // lines are told by their side and amount. Either way the day is refused and nothing of it
     // is written.
-    std::function<std::optional<QStringList>(const QDate&, const QStringList&)> sinCuenta;
+    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&)> sinCuenta;
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
@@ -180,10 +198,6 @@ constexpr int kDiaCajaPolizaPendiente = -1;  // CXP_CajaPagadoraPago.CJP_PolizaP
 // `origen` is under a pending claim; the kind is appended to `valores`.
 QString CondicionDocumentoReclamado(const QString& origen, const QString& expresion, QVariantList& valores);
 
-// The list a procedure of a daily kind is called with, for `lineas` of a kind of its own: set by
-// the run while `lineas` is called (empty otherwise).
-const QStringList& DocumentosListados();
-
 // Claims the kind's day inside the main transaction of `con` (see above).
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
 
@@ -198,6 +212,24 @@ struct DatosCorridaPolizas {
     QDate hoy;  // the workstation's date, written on every row
 };
 
+// One message of a run, as the dialogs interface shows it.
+struct MensajeCorrida {
+    QString texto;
+    Icono icono = Icono::Informacion;
+    QString titulo;  // empty: the program's own title
+};
+
+// How a run talks to the user: it shows nothing and asks nothing by itself.
+struct DialogoCorrida {
+    // Each message as the run reaches it (all are kept in the result too). A window shows it
+    // then, so that it keeps its place among what the layers below report meanwhile (a failed
+    // statement, a procedure's error). Not set: the messages are only returned.
+    std::function<void(const MensajeCorrida&)> avisa;
+    // The run's one question, asked before any day is written (whether to post again days that a
+    // kind marking nothing already posted): true for "Sí". Not set: "No".
+    std::function<bool(const QString& texto, const QString& titulo)> pregunta;
+};
+
 struct ResultadoCorridaPolizas {
     enum class Fin {
         Rechazada,  // a check failed: nothing was opened
@@ -210,11 +242,20 @@ struct ResultadoCorridaPolizas {
     QList<int32_t> numeros;  // the numbers of the entries written, in order
     // Rechazada: the field that takes the focus ("txtFechaIni", "txtNumero"), or empty.
     QString foco;
+    // What the run told, in order (titled with the kind's caption).
+    QList<MensajeCorrida> mensajes;
 };
 
-// GenerarPoliza: checks the fields, walks the range and tells the outcome (its messages go
-// through the dialogs interface, titled with the kind's caption).
-ResultadoCorridaPolizas CorrePolizasDiarias(const ClasePoliza& clase, const DatosCorridaPolizas& datos);
+// GenerarPoliza's checks of the fields and of the kind's `requisito`, before anything is opened:
+// a result Rechazada (with its messages) when the run may not start; nothing when it may.
+std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
+                                                            const DatosCorridaPolizas& datos,
+                                                            const DialogoCorrida& dialogo = {});
+
+// GenerarPoliza after its checks: walks the range on the connections given (the accounting one
+// kept open by the caller for the whole run) and returns the outcome with what it told.
+ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
+                                            const DatosCorridaPolizas& datos, const DialogoCorrida& dialogo = {});
 
 namespace textos_polizas {
 inline const QString kFaltanFechas = QStringLiteral("Debe especificar las fechas de inicio y final");

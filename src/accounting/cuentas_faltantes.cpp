@@ -47,10 +47,9 @@ QString Nombrado(const QString& que, const QString& clave, const QString& nombre
 
 }  // namespace
 
-std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores)
+std::optional<QStringList> CuentasFaltantes(sql::Conexion& con, const QString& sql, const QVariantList& valores)
 {
-    if (!gConexion) return std::nullopt;
-    const RecordsetRef rs = gConexion->Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2"), valores);
+    const RecordsetRef rs = con.Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2"), valores);
     if (!rs) return std::nullopt;
     QStringList r;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -120,16 +119,15 @@ QString tc::PagoCaja(const QString& referencia, const QString& beneficiario)
            QStringLiteral(" pagado en caja: la cuenta es la del proveedor al enviarlo a la caja pagadora");
 }
 
-std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
 {
-    if (!gConexion) return std::nullopt;
     QVariantList v{gEmpClave};
     v << ValoresEntradasDelDia(dia, rango);
     const QString listadas = documentos.isEmpty() ? QString()
                                                   : QStringLiteral(" AND ") +
-                                                        CondicionEntradasListadas(gConexion->motor(), documentos, v);
+                                                        CondicionEntradasListadas(con.motor(), documentos, v);
     return CuentasFaltantes(
-        kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
+        con, kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
             QStringLiteral(", q.Separa AS Separa, q.CuentaIVA AS CuentaIVA, COALESCE(c.PRO_Clave, o.PRO_Clave) AS "
                            "Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
                            "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS CtaProveedor, COALESCE(d.DEC_Subtotal, 0) AS "
@@ -147,9 +145,8 @@ std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmace
         v);
 }
 
-std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
 {
-    if (!gConexion) return std::nullopt;
     QVariantList v{gEmpClave, gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
     QString listadas;
     if (!documentos.isEmpty()) {
@@ -158,13 +155,13 @@ std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacen
             claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1, 1).toLongLong(),
                               d.section(QLatin1Char('-'), 2).toLongLong()});
         listadas = QStringLiteral(" AND ") +
-                   sql::CondicionTuplasEnteras(gConexion->motor(),
+                   sql::CondicionTuplasEnteras(con.motor(),
                                                {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"),
                                                 QStringLiteral("c.ALM_Clave")},
                                                claves, v);
     }
     return CuentasFaltantes(
-        kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
+        con, kParametrosFaltantes + QStringLiteral("l AS (SELECT ") + kColumnasInventario +
             QStringLiteral(", c.CRQ_Folio AS Folio, TRIM(COALESCE(d.DRQ_Cuenta, '')) AS CtaLinea, "
                            "COALESCE(d.DRQ_Importe, 0) AS Importe "
                            "FROM INV_CuerpoRequisicion c JOIN INV_DetalleRequisicion d ON d.EMP_Clave = c.EMP_Clave "

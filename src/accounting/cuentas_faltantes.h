@@ -17,19 +17,19 @@
 namespace provexa {
 
 // Of the day's receipts the entry books (`documentos`, keys as listed; empty: every receipt of
-// the day in the range), read on gConexion. Nothing after a failure (errors on gConexion).
-std::optional<QStringList> SinCuentaEntradas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
+// the day in the range), read on `con`. Nothing after a failure (errors on `con`).
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
 
 // Of the day's issues (requisition keys "form-folio-warehouse"), the same.
-std::optional<QStringList> SinCuentaSalidas(const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
 
 // The things named by a statement of three columns (ORDER BY 1, 2 is appended): the class (1 a
 // warehouse, 2 a product, 3 a supplier, 4 the company's tax account, 5 a requisition line, 6 an
 // order line, 7 the company's cash-office account, 8 a document paid at the cash office), a key
 // and a name (for a requisition or order line, its product or its line number; for a document
-// paid at the cash office, its beneficiary), run on gConexion. Nothing after a failure (errors on
-// gConexion).
-std::optional<QStringList> CuentasFaltantes(const QString& sql, const QVariantList& valores);
+// paid at the cash office, its beneficiary), run on `con`. Nothing after a failure (errors on
+// `con`).
+std::optional<QStringList> CuentasFaltantes(sql::Conexion& con, const QString& sql, const QVariantList& valores);
 
 namespace textos_cuentas_faltantes {
 QString Almacen(const QString& clave, const QString& nombre);

@@ -270,12 +270,16 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.procedimiento = QStringLiteral("CON_SP_PolizaEntradas");
     c.origen = QStringLiteral("ENTRADAS");
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    c.documentos = [r](const QDate& dia) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        return ListaEntradasDelDia(*gConexion, dia, r);
+    c.documentos = [r](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return ListaEntradasDelDia(*cx.empresa, dia, r);
     };
     c.valores = {r.primero, r.ultimo};
-    c.sinCuenta = [r](const QDate& dia, const QStringList& documentos) { return SinCuentaEntradas(dia, r, documentos); };
+    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia,
+                      const QStringList& documentos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return SinCuentaEntradas(*cx.empresa, dia, r, documentos);
+    };
     // The assigned budget of an account and cost centre is read once in a run, on the
     // accounting connection the run keeps open.
     auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
@@ -285,18 +289,21 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         if (it == leidos->end()) it = leidos->emplace(clave, AsignadoLeidoSinConectar(cuenta, ccosto, 0)).first;
         return it->second;
     };
-    c.MarcaPendiente = [](const QDate&, const QStringList& documentos, const QStringList&, bool pendiente) {
-        return gConexion && MarcaEntradasPendientes(*gConexion, documentos, pendiente);
+    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
+                          bool pendiente) {
+        return cx.empresa && MarcaEntradasPendientes(*cx.empresa, documentos, pendiente);
     };
-    c.documentosIdos = [](const QDate&, const QStringList& documentos) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        return EntradasIdas(*gConexion, documentos);
+    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
+                          const QStringList& documentos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return EntradasIdas(*cx.empresa, documentos);
     };
     // A claim is settled over the warehouses of the run that claimed it.
     c.alcance = {{QStringLiteral("almacen"), almacen}};
-    c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const PolizaDelDia& p) {
-        return gConexion && LiquidaEntradasDelDia(*gConexion, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(),
-                                                  avance, asignado);
+    c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
+        return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, p,
+                                                   p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance,
+                                                   asignado);
     };
     return c;
 }

@@ -34,7 +34,7 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const c
 // The settlement of the day's receipts after their entry: each receipt's open order is paid in
 // full (PagarOC) when the receipt's total is within 1.00 of the order's, else partly
 // (PagarOCParcial); then every receipt is marked posted in one statement, which finds them all
-// still unposted or fails. On gConexion inside the day's transaction. False after a failure.
+// still unposted or fails. On the company connection inside the day's transaction. False after a failure.
 // `asignado` as PagarOCParcial's.
 bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                            const AvanceDescompromiso& avance = {}, const FuenteAsignado& asignado = {});

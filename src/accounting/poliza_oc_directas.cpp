@@ -111,9 +111,9 @@ ClasePoliza ClasePolizaOCDirectas()
     c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
     c.origen = kOrigenOCDirectas;
     c.nombre = QStringLiteral("O.C. Directas");
-    c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*gConexion, dia);
+    c.documentos = [](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*cx.empresa, dia);
         if (!folios) return std::nullopt;
         QStringList claves;
         for (const int32_t f : *folios) claves << QString::number(f);
@@ -122,17 +122,19 @@ ClasePoliza ClasePolizaOCDirectas()
     // An order has no mark of its own until it is paid: its row under the claim is its pending mark,
     // which the order's own actions read under their claim of it. Claimed, the listed orders' version
     // goes up, so a window that loaded one before is refused as changed.
-    c.MarcaPendiente = [](const QDate&, const QStringList& folios, const QStringList&, bool pendiente) {
-        return !pendiente || (gConexion && MarcaOrdenesDirectasPendientes(*gConexion, folios));
+    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& folios, const QStringList&,
+                          bool pendiente) {
+        return !pendiente || (cx.empresa && MarcaOrdenesDirectasPendientes(*cx.empresa, folios));
     };
-    c.documentosIdos = [](const QDate&, const QStringList& folios) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
+    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
+                          const QStringList& folios) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
         QVariantList v;
         std::vector<std::vector<int>> claves;
         for (const QString& f : folios) claves.push_back({f.toInt()});
-        const RecordsetRef rs = gConexion->Ejecuta(
+        const RecordsetRef rs = cx.empresa->Ejecuta(
             QStringLiteral("SELECT SMSC_FolioORC FROM COM_OrdenCOMPRA WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
-                sql::CondicionTuplasEnteras(gConexion->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
+                sql::CondicionTuplasEnteras(cx.empresa->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
             v);
         if (!rs) return std::nullopt;
         QStringList idas = folios;
@@ -140,15 +142,16 @@ ClasePoliza ClasePolizaOCDirectas()
         return idas;
     };
     // The suppliers, order lines and tax account that would leave a line of the entry blank.
-    c.sinCuenta = [](const QDate& dia, const QStringList& folios) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
+    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia,
+                     const QStringList& folios) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
         QVariantList v{gEmpClave};
         const QString filtro = FiltroOrdenesDirectas(dia, v);
         const QString listadas =
             folios.isEmpty() ? QString()
                              : QStringLiteral(" AND ") +
-                                   CondicionFoliosPoliza(gConexion->motor(), QStringLiteral("o.SMSC_FolioORC"), folios, v);
-        return CuentasFaltantes(
+                                   CondicionFoliosPoliza(cx.empresa->motor(), QStringLiteral("o.SMSC_FolioORC"), folios, v);
+        return CuentasFaltantes(*cx.empresa, 
             QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, COALESCE(MAX(TRIM(PAR_CuentaIVA)), "
                            "'') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
                            "l AS (SELECT o.SMSC_FolioORC AS Folio, d.ORDC_Renglon AS Renglon, TRIM(COALESCE(d.SMSD_Cuenta, "
@@ -166,7 +169,9 @@ ClasePoliza ClasePolizaOCDirectas()
                                "Cuenta = '' AND Total <> 0"),
             v);
     };
-    c.DespuesDePoliza = [](const PolizaDelDia& p) { return gConexion && PagaOrdenesDirectasDelDia(*gConexion, p); };
+    c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
+        return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);
+    };
     return c;
 }
 

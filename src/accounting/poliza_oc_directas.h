@@ -26,7 +26,7 @@ namespace provexa {
 std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QDate& dia);
 
 // The addition: each of the day's direct orders paid in full ("T") with the day's entry. On
-// gConexion inside the day's transaction.
+// the company connection inside the day's transaction.
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza);
 
 ClasePoliza ClasePolizaOCDirectas();

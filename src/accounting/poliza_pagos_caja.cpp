@@ -158,28 +158,30 @@ ClasePoliza ClasePolizaPagosCaja()
     c.procedimiento = QStringLiteral("CON_SP_PolizaPagosCaja");
     c.origen = QStringLiteral("PAGOSCAJA");
     c.nombre = QStringLiteral("Pagos en Caja");
-    c.documentos = [](const QDate& dia) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        return PagosCajaPorPostear(*gConexion, dia);
+    c.documentos = [](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return PagosCajaPorPostear(*cx.empresa, dia);
     };
     // The day is closed as a whole: a payment of the day the run did not list (saved another way
     // than the day's own save, which waits for the day's claim) leaves the day to the next run.
-    c.MarcaPendiente = [](const QDate& dia, const QStringList&, const QStringList& delDia, bool pendiente) {
-        if (!gConexion) return false;
+    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList&, const QStringList& delDia,
+                          bool pendiente) {
+        if (!cx.empresa) return false;
         if (pendiente) {
-            const std::optional<QStringList> ahora = PagosCajaPorPostear(*gConexion, dia);
+            const std::optional<QStringList> ahora = PagosCajaPorPostear(*cx.empresa, dia);
             if (!ahora) return false;
             if (*ahora != delDia) {
-                RegistraDocumentoModificado(*gConexion);
+                RegistraDocumentoModificado(*cx.empresa);
                 return false;
             }
         }
-        return MarcaDiaCajaPendiente(*gConexion, dia, pendiente);
+        return MarcaDiaCajaPendiente(*cx.empresa, dia, pendiente);
     };
     // A payment is gone when the day no longer holds it live.
-    c.documentosIdos = [](const QDate& dia, const QStringList& pagos) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        const RecordsetRef rs = gConexion->Ejecuta(
+    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate& dia,
+                          const QStringList& pagos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        const RecordsetRef rs = cx.empresa->Ejecuta(
             QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), TRIM(COALESCE(p.CPD_Referencia, "
                            "'')) FROM CXP_CajaPagadoraPagoDet p WHERE ") +
                 kPagosCajaDelDia,
@@ -195,12 +197,13 @@ ClasePoliza ClasePolizaPagosCaja()
         return idos;
     };
     // The company's cash-office account and the paid documents that would leave a line blank.
-    c.sinCuenta = [](const QDate& dia, const QStringList& pagos) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
+    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia,
+                     const QStringList& pagos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
         QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
         const QString listados =
-            pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(gConexion->motor(), pagos, v);
-        return CuentasFaltantes(
+            pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(cx.empresa->motor(), pagos, v);
+        return CuentasFaltantes(*cx.empresa, 
             QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM "
                            "GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
                            "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, TRIM(COALESCE(p.CPD_Referencia, "
@@ -215,21 +218,21 @@ ClasePoliza ClasePolizaPagosCaja()
     };
     // The invoices first: their statement reads the day's payments, which the day's mark then
     // takes out of the next run.
-    c.DespuesDePoliza = [](const PolizaDelDia& p) {
-        if (!gConexion) return false;
+    c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
+        if (!cx.empresa) return false;
         if (p.documentos.isEmpty())
-            return MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo) &&
-                   MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
+            return MarcarFacturasPagadas(*cx.empresa, p.dia, p.numero, p.tipo) &&
+                   MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
         // The day is posted whole: a payment of the day the run did not list (saved another way
         // than the day's own save, which waits for the day's lock) leaves the day to the next run.
-        const std::optional<QStringList> delDia = PagosCajaPorPostear(*gConexion, p.dia);
+        const std::optional<QStringList> delDia = PagosCajaPorPostear(*cx.empresa, p.dia);
         if (!delDia) return false;
         if (*delDia != p.listaDelDia) {
-            RegistraDocumentoModificado(*gConexion);
+            RegistraDocumentoModificado(*cx.empresa);
             return false;
         }
-        if (!MarcarFacturasPagadas(*gConexion, p.dia, p.numero, p.tipo, p.documentos)) return false;
-        return !p.cierraDia || MarcaDiaCajaPosteado(*gConexion, p.dia, p.numero);
+        if (!MarcarFacturasPagadas(*cx.empresa, p.dia, p.numero, p.tipo, p.documentos)) return false;
+        return !p.cierraDia || MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
     };
     return c;
 }

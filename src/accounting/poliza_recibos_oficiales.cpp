@@ -159,9 +159,9 @@ ClasePoliza ClasePolizaRO(int32_t folio)
     c.valores = {folio};
     c.origen = QStringLiteral("RECIBOS");
     c.nombre = QStringLiteral("Recibos Oficiales");
-    c.documentos = [folio](const QDate& dia) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*gConexion, dia, folio);
+    c.documentos = [folio](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*cx.empresa, dia, folio);
         if (!folios) return std::nullopt;
         QStringList claves;
         for (const int32_t f : *folios) claves << QString::number(f);
@@ -177,18 +177,20 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         asignados->emplace(clave, m);
         return m;
     };
-    c.MarcaPendiente = [](const QDate&, const QStringList& documentos, const QStringList&, bool pendiente) {
-        return gConexion && MarcaRecibosPendientes(*gConexion, documentos, pendiente);
+    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
+                          bool pendiente) {
+        return cx.empresa && MarcaRecibosPendientes(*cx.empresa, documentos, pendiente);
     };
-    c.documentosIdos = [](const QDate&, const QStringList& documentos) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        return RecibosIdos(*gConexion, documentos);
+    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
+                          const QStringList& documentos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return RecibosIdos(*cx.empresa, documentos);
     };
     // A claim is paid over the folio of the run that claimed it.
     c.alcance = {{QStringLiteral("folio"), folio}};
-    c.DespuesDePoliza = [folio, asignado](const PolizaDelDia& p) {
-        return gConexion &&
-               PagaRecibosOficialesDelDia(*gConexion, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(), asignado);
+    c.DespuesDePoliza = [folio, asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
+        return cx.empresa &&
+               PagaRecibosOficialesDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(), asignado);
     };
     return c;
 }

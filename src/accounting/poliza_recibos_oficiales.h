@@ -32,7 +32,7 @@ namespace provexa {
 std::optional<QList<int32_t>> RecibosOficialesDelDia(sql::Conexion& con, const QDate& dia, int32_t folio);
 
 // The addition: each of the day's receipts exercised with the day's entry, in folio order. On
-// gConexion inside the day's transaction: a receipt that fails (or that another workstation
+// the company connection inside the day's transaction: a receipt that fails (or that another workstation
 // exercised meanwhile) undoes the day. `asignado`: the ledger rows' assigned budget.
 bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int32_t folio,
                                 const FuenteAsignado& asignado = {});

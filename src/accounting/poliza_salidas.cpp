@@ -120,14 +120,14 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
     return {dia.startOfDay(), dia.startOfDay(), rango.primero, rango.ultimo, cliente};
 }
 
-std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto,
-                                                const std::optional<QStringList>& documentos)
+std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, const QDate& dia, const RangoAlmacenes& rango,
+                                                const QString& concepto, const std::optional<QStringList>& documentos)
 {
     QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
     if (documentos) valores << QVariant(*documentos);
     // EjecutaSP has told the user what failed.
     const RecordsetRef destinos =
-        EjecutaSP(gConexion, true, QStringLiteral("INV_DatosPolizaSalida_Destinos"), valores);
+        EjecutaSP(con, true, QStringLiteral("INV_DatosPolizaSalida_Destinos"), valores);
     if (!destinos) return std::nullopt;
     const LineasDePoliza debe = LineasPoliza(*destinos, concepto);
     LineasDePoliza r;
@@ -136,7 +136,7 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAl
         return r;
     }
     if (!debe.rechazo.isEmpty()) return debe;
-    const RecordsetRef almacen = EjecutaSP(gConexion, true, QStringLiteral("INV_DatosPolizaSalida_Almacen"), valores);
+    const RecordsetRef almacen = EjecutaSP(con, true, QStringLiteral("INV_DatosPolizaSalida_Almacen"), valores);
     if (!almacen) return std::nullopt;
     const LineasDePoliza haber = LineasPoliza(*almacen, concepto);
     if (!haber.rechazo.isEmpty()) return haber;
@@ -167,9 +167,9 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
     return PagaOrdenesAbiertas(con, folios, poliza, avance);
 }
 
-std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin)
+std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin)
 {
-    return ExisteConReintento(gConexion,
+    return ExisteConReintento(con,
                               QStringLiteral("SELECT 1 FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
                                              "AND COALESCE(CRQ_Estatus, '') = '' AND CRQ_Fecha >= ? AND CRQ_Fecha < ?"),
                               {gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()});
@@ -200,13 +200,14 @@ std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProces
     return r;
 }
 
-std::optional<QString> RevisaSalidasSinProcesar(const QDate& inicio, const QDate& fin, const QString& caption)
+std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin,
+                                                const QString& caption)
 {
-    const std::optional<bool> hay = HayRequisicionesSinProcesar(inicio, fin);
+    const std::optional<bool> hay = HayRequisicionesSinProcesar(con, inicio, fin);
     if (!hay) return QString();
     if (!*hay) return std::nullopt;
     Mensaje(textos_polizas::kDocumentosSinProcesar, Icono::Informacion, caption);
-    if (const auto documentos = DocumentosSinProcesarDelRango(gConexion, inicio, fin))
+    if (const auto documentos = DocumentosSinProcesarDelRango(con, inicio, fin))
         inventario::ImprimeDocumentosSinProcesar(*documentos, false);
     return QString();
 }
@@ -227,13 +228,13 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
     // The day's processed requisitions, listed once: the lines of both sides and the orders
     // released come from this one list.
-    c.documentos = [r](const QDate& dia) -> std::optional<QStringList> {
-        if (!gConexion) return std::nullopt;
-        const RecordsetRef rs = gConexion->Ejecuta(
+    c.documentos = [r](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        const RecordsetRef rs = cx.empresa->Ejecuta(
             QStringLiteral("SELECT c.FOR_Clave, c.CRQ_Folio, c.ALM_Clave FROM INV_CuerpoRequisicion c WHERE c.EMP_Clave = ? "
                            "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
                            "AND c.ALM_Clave BETWEEN ? AND ? ORDER BY c.CRQ_Folio, c.FOR_Clave, c.ALM_Clave") +
-                sql::BloqueaFilasLeidas(gConexion->motor()),
+                sql::BloqueaFilasLeidas(cx.empresa->motor()),
             {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), r.primero, r.ultimo});
         if (!rs) return std::nullopt;
         QStringList claves;
@@ -244,18 +245,22 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
                           .arg(NuloALargo(rs->Campo(2)));
         return claves;
     };
-    c.lineas = [r](const QDate& dia, const QString& concepto) {
-        const QStringList& listadas = DocumentosListados();
-        return LineasPolizaSalida(dia, r, concepto,
+    c.lineas = [r](const ConexionesPoliza& cx, const QDate& dia, const QString& concepto, const QStringList& listadas) {
+        return LineasPolizaSalida(cx.empresa, dia, r, concepto,
                                   listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
     };
-    c.sinCuenta = [r](const QDate& dia, const QStringList& documentos) { return SinCuentaSalidas(dia, r, documentos); };
+    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia,
+                      const QStringList& documentos) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return SinCuentaSalidas(*cx.empresa, dia, r, documentos);
+    };
     // The orders are released as the run that claimed the day asked, whichever run books it.
     c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};
-    c.DespuesDePoliza = [almacen, descomprometer, avance = std::move(avance)](const PolizaDelDia& p) {
+    c.DespuesDePoliza = [almacen, descomprometer, avance = std::move(avance)](const ConexionesPoliza& cx,
+                                                                               const PolizaDelDia& p) {
         if (!p.alcance.value(QStringLiteral("libera"), descomprometer).toBool()) return true;
-        return gConexion &&
-               DescomprometeSalidasDelDia(*gConexion, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
+        return cx.empresa &&
+               DescomprometeSalidasDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
     };
     return c;
 }

@@ -40,18 +40,19 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
 // and PCNC2 counting both sides, no PBCU, no cost centre on the credit side, and single quotes
 // taken out of the concept. nadaQueAsentar when the debit side has nothing (the credit procedure
 // is then not called). `documentos`: only the requisitions of the run's list ("form-folio-
-// warehouse"). Nothing after a failure the user has been told of.
-std::optional<LineasDePoliza> LineasPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, const QString& concepto,
+// warehouse"). Read on `con`. Nothing after a failure the user has been told of.
+std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, const QDate& dia, const RangoAlmacenes& rango,
+                                                const QString& concepto,
                                                 const std::optional<QStringList>& documentos = std::nullopt);
 
 // The open orders behind the day's processed requisitions (of the warehouse, when one is given;
-// those the entry listed, when it listed them) paid in full with the day's entry. On gConexion inside the day's transaction.
+// those the entry listed, when it listed them) paid in full with the day's entry. On `con` inside the day's transaction.
 bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance = {});
 
 // Whether a requisition of the company dated in [inicio, fin] is still captured; nothing when the
 // read failed (the user has been told).
-std::optional<bool> HayRequisicionesSinProcesar(const QDate& inicio, const QDate& fin);
+std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin);
 
 // The captured purchase receipts and requisitions of the company dated in [inicio, fin], the
 // newest first; nothing when the read failed (reported).
@@ -62,7 +63,8 @@ std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProces
 // The check before the issues entry runs: while a requisition of the range is captured, the
 // refusal is shown (titled `caption`) and the list of the range's captured documents printed.
 // The kind's `requisito`: nothing when the run may go on, an empty text otherwise.
-std::optional<QString> RevisaSalidasSinProcesar(const QDate& inicio, const QDate& fin, const QString& caption);
+std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin,
+                                                const QString& caption);
 
 // The descriptor of the issues entry for the dialog's warehouse value and switch.
 ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});

@@ -97,9 +97,9 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
     // window's caption does, so each window ends with its own name.
     c.nombre = c.caption.mid(QStringLiteral("Generación de póliza de ").size());
     c.preguntaSiYaPosteo = true;
-    c.requisito = [clase]() -> std::optional<QString> {
+    c.requisito = [clase](const ConexionesPoliza& cx) -> std::optional<QString> {
         const std::optional<bool> hay = ExisteConReintento(
-            gConexion,
+            cx.empresa,
             QStringLiteral("SELECT 1 FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? AND TRIM(CCO_CuentaCargo) <> '' "
                            "AND TRIM(CCO_CuentaAbono) <> ''"),
             {int(clase)});

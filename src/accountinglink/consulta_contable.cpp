@@ -17,14 +17,15 @@ const ConexionRef& ObjetoConexion()
     return gConexionContable;
 }
 
-RecordsetRef Consulta(const QString& sql, const QVariantList& valores)
+RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
-    const ConexionRef& con = ObjetoConexion();
     sql::Err().Clear();
-    if (!con->EstaAbierta()) {
-        con->LimpiaErrores();
+    if (!con || !con->EstaAbierta()) {
+        // A failure always has a connection to be reported on.
+        const ConexionRef& cerrada = con ? con : ObjetoConexion();
+        cerrada->LimpiaErrores();
         sql::Err().Raise(kObjetoCerrado, QStringLiteral("La operación no está permitida si el objeto está cerrado."));
-        ManejaErrorBD(con);
+        ManejaErrorBD(cerrada);
         return nullptr;
     }
     // A connection lost meanwhile (the server restarted) is opened again when the user asks,
@@ -32,9 +33,9 @@ RecordsetRef Consulta(const QString& sql, const QVariantList& valores)
     return LeeConReintento(con, sql, valores);
 }
 
-QVariant Valor(const QString& sql, const QVariantList& valores, bool& ok)
+QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool& ok)
 {
-    const RecordsetRef rs = Consulta(sql, valores);
+    const RecordsetRef rs = Consulta(con, sql, valores);
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return {};
     return rs->Campo(0);

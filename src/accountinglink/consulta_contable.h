@@ -12,14 +12,14 @@ namespace provexa::contable {
 // a connection to be reported on.
 const ConexionRef& ObjetoConexion();
 
-// Runs one statement on the accounting connection. A connection that is not open is the
-// run-time error of an operation on a closed object. Either failure is reported through
+// Runs one statement on the accounting connection `con` (the session's is ObjetoConexion()). A
+// connection that is not open (or none) is the run-time error of an operation on a closed object. Either failure is reported through
 // ManejaErrorBD with the accounting connection and answers an empty reference; a lost
 // connection that the user asks to retry is opened again and the statement run again.
-RecordsetRef Consulta(const QString& sql, const QVariantList& valores = {});
+RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariantList& valores = {});
 
 // The first field of the first row; Null when there is no row. `ok` false after a failure.
-QVariant Valor(const QString& sql, const QVariantList& valores, bool& ok);
+QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool& ok);
 
 // Opens the accounting connection for one look-up and closes it afterwards, unless the look-up
 // failed: then the connection is left as it was at the moment of the failure.

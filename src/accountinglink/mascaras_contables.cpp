@@ -57,7 +57,7 @@ bool LeeAnchos(int tipo)
     LiberaRecordsetGlobal();
     AbreConexionContable();
     if (!ConexionContableAbierta()) return false;
-    const RecordsetRef rs = contable::Consulta(
+    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
         QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ID = ?"), {IdMascara(tipo)});
     if (!rs || rs->EOF_()) return false;
     const std::vector<int> anchos = AnchosDeMascara(NuloATexto(rs->Campo(QStringLiteral("VALOR"))));
@@ -117,7 +117,7 @@ QString LeeMascaraContable(int tipo)
     if ((tipo == kTipoCuenta || tipo == kTipoCCosto) && !Parametros().EMP_DBaseContableCta.isEmpty()) {
         AbreConexionContable();
         if (ConexionContableAbierta()) {
-            const RecordsetRef rs = contable::Consulta(
+            const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
                 QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ( ID = ?)"), {IdMascara(tipo)});
             if (rs && !rs->EOF_()) mascara = NuloATexto(rs->Campo(QStringLiteral("VALOR"))).trimmed();
         }
@@ -186,7 +186,7 @@ int MaxNivelSinConectar(const QString& clave, int tipo)
             // again; any other failure would fail the same way.
             if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return 0;
         } else {
-            contable::Consulta(sql, {patron});  // reports the closed connection
+            contable::Consulta(contable::ObjetoConexion(), sql, {patron});  // reports the closed connection
             return 0;
         }
     }
@@ -261,9 +261,9 @@ bool EsUltimoNivel(const QString& clave, int tipo)
     bool ok = false;
     const QVariant v =
         tipo == kTipoCCosto
-            ? contable::Valor(QStringLiteral("SELECT NIVELA AS UltimoNivel FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+            ? contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT NIVELA AS UltimoNivel FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
                               {clave}, ok)
-            : contable::Valor(QStringLiteral("SELECT NIVELA AS UltimoNivel FROM CUENTAS WHERE CCTAS = ?"),
+            : contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT NIVELA AS UltimoNivel FROM CUENTAS WHERE CCTAS = ?"),
                               {clave.trimmed()}, ok);
     if (!ok) apertura.Fallo();
     return NuloABooleano(v);
@@ -273,7 +273,7 @@ bool CuentaUsaCCostoSinConectar(const QString& cuenta)
 {
     bool ok = false;
     const QVariant v =
-        contable::Valor(QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok);
+        contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok);
     return NuloATexto(v) == QLatin1String("S");
 }
 
@@ -290,7 +290,7 @@ QString CuentaUsaCCostoNivel1(const QString& cuenta)
 {
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant v = contable::Valor(QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ? AND NIVELA = 1"),
+    const QVariant v = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ? AND NIVELA = 1"),
                                        {cuenta.trimmed()}, ok);
     if (!ok) apertura.Fallo();
     return NuloATexto(v);

@@ -12,7 +12,7 @@ namespace {
 // The first column of the first row as text, "" when there is none. `ok` false after a failure.
 QString Nombre(const QString& sql, const QVariantList& valores, bool& ok)
 {
-    return NuloATexto(contable::Valor(sql, valores, ok));
+    return NuloATexto(contable::Valor(contable::ObjetoConexion(), sql, valores, ok));
 }
 
 // An opening look-up: its connection is closed afterwards unless the look-up failed.
@@ -40,7 +40,7 @@ QString NombreCuenta(const QString& cuenta, bool& ok)
 QString NombreLargoCuenta(const QString& cuenta, bool& ok)
 {
     const RecordsetRef rs =
-        contable::Consulta(QStringLiteral("SELECT CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()});
+        contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return {};
     const QString largo = NuloATexto(rs->Campo(QStringLiteral("CNOMLARGO")));

@@ -9,15 +9,16 @@
 
 namespace provexa {
 
-long SiguienteNumeroPoliza(const QString& tipo, const QDate& fecha)
+long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, const QDate& fecha)
 {
     contable::Apertura apertura;
-    const QString mes = sql::MesSQL(QStringLiteral("PFEC"), contable::ObjetoConexion()->motor());
+    const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
+    const QString mes = sql::MesSQL(QStringLiteral("PFEC"), con->motor());
     long siguiente = 0;
     for (const QString& tabla : {QStringLiteral("[POLIZAS DIARIO]"), QStringLiteral("[POLIZAS EJERCICIO]")}) {
         bool ok = false;
         const QVariant ultimo =
-            contable::Valor(QStringLiteral("SELECT MAX(PNPOL) AS Ultimo FROM %1 WHERE (PTPOL = ?) AND (%2 = ?)")
+            contable::Valor(con, QStringLiteral("SELECT MAX(PNPOL) AS Ultimo FROM %1 WHERE (PTPOL = ?) AND (%2 = ?)")
                                 .arg(tabla, mes),
                             {tipo, fecha.month()}, ok);
         if (!ok) {
@@ -33,7 +34,7 @@ bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha)
 {
     contable::Apertura apertura;
     // The whole day: a date stored with a time of day is the same day.
-    const RecordsetRef rs = contable::Consulta(
+    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
         QStringLiteral("SELECT 1 FROM [Polizas Ejercicio] WHERE PNPOL = ? AND PTPOL = ? AND PFEC >= ? AND PFEC < ?"),
         {qlonglong(numero), tipo, fecha.startOfDay(), fecha.addDays(1).startOfDay()});
     if (!rs) {
@@ -47,7 +48,7 @@ long ObtenFolioBanco(const QString& cuenta, bool transferencia)
 {
     contable::Apertura apertura;
     const RecordsetRef rs =
-        contable::Consulta(QStringLiteral("SELECT FOLIO, FOLIOT FROM BANCOS WHERE CUENTA = ?"), {cuenta});
+        contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT FOLIO, FOLIOT FROM BANCOS WHERE CUENTA = ?"), {cuenta});
     if (!rs) {
         apertura.Fallo();
         return 0;
@@ -69,12 +70,12 @@ long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferen
     return rs->EOF_() ? std::max(1L, minimo) : NuloALargo(rs->Campo(0));
 }
 
-long TomaFolioBanco(const QString& cuenta, bool transferencia, long minimo)
+long TomaFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia, long minimo)
 {
     contable::Apertura apertura;
-    const ConexionRef& con = contable::ObjetoConexion();
+    const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
     if (!con->EstaAbierta()) {
-        contable::Consulta(QStringLiteral("SELECT 1"));  // reports the closed connection
+        contable::Consulta(con, QStringLiteral("SELECT 1"));  // reports the closed connection
         apertura.Fallo();
         return 0;
     }
@@ -95,7 +96,7 @@ void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia
     const QString sql = transferencia
                             ? QStringLiteral("UPDATE BANCOS SET FOLIOT = ? WHERE CUENTA = ? AND (FOLIOT IS NULL OR FOLIOT < ?)")
                             : QStringLiteral("UPDATE BANCOS SET FOLIO = ? WHERE CUENTA = ? AND (FOLIO IS NULL OR FOLIO < ?)");
-    if (!contable::Consulta(sql, {qlonglong(numero), cuenta, qlonglong(numero)})) apertura.Fallo();
+    if (!contable::Consulta(contable::ObjetoConexion(), sql, {qlonglong(numero), cuenta, qlonglong(numero)})) apertura.Fallo();
 }
 
 }  // namespace provexa

@@ -1,11 +1,14 @@
 #pragma once
 // Journal-entry numbers of the accounting database and the cheque and transfer counters of its
-// bank accounts. Each operation opens the accounting connection at its start and closes it at
-// its end; a database failure goes to ManejaErrorBD with the accounting connection and the
-// answer is 0 (numbers) or false.
+// bank accounts. Each operation opens the session's accounting connection at its start (when
+// closed) and closes it at its end; those given a connection run on it (the session's is
+// contable::ObjetoConexion()). A database failure goes to ManejaErrorBD with the accounting
+// connection and the answer is 0 (numbers) or false.
 
 #include <QDate>
 #include <QString>
+
+#include "core/sesion.h"
 
 namespace provexa {
 
@@ -16,7 +19,7 @@ class Conexion;
 // The next entry number of a journal type in the month of the date: one more than the
 // greatest PNPOL of that type and month number (any year) in [Polizas Diario] and in
 // [Polizas Ejercicio]; 1 when there is none.
-long SiguienteNumeroPoliza(const QString& tipo, const QDate& fecha);
+long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, const QDate& fecha);
 // The entry (number, type, day) is in [Polizas Ejercicio].
 bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha);
 
@@ -27,7 +30,7 @@ long ObtenFolioBanco(const QString& cuenta, bool transferencia);
 // advances the counter, so two workstations never take the same number. 1 when the bank
 // account has no row (no counter is kept for it). A counter below `minimo` (a number the
 // company's payouts already hold) gives `minimo` and goes on from there.
-long TomaFolioBanco(const QString& cuenta, bool transferencia, long minimo = 0);
+long TomaFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia, long minimo = 0);
 // The same statement on a connection given (a workstation's own); 0 on failure, the error left
 // on the connection.
 long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia, long minimo = 0);

@@ -55,7 +55,7 @@ QString LineaCCosto(const QString& cuenta, const QString& ccosto)
     if (!(p.EMP_PttosValidarCuentayCCosto || (p.EMP_PttosValidarMixto && CuentaUsaCCosto(cuenta)))) return {};
     AbreConexionContable();
     bool ok = true;
-    const QVariant nombre = contable::Valor(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+    const QVariant nombre = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
                                             {ccosto.trimmed().isEmpty() ? QStringLiteral("") : ccosto.trimmed()}, ok);
     CierraConexionContable();
     QString t = QStringLiteral("CENTRO DE COSTO: ") + ccosto;

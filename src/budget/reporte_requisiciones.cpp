@@ -17,7 +17,7 @@ namespace provexa {
 QString ObtenerNombredeCuentaLocal(const QString& cuenta)
 {
     bool ok = true;
-    return NuloATexto(contable::Valor(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok));
+    return NuloATexto(contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok));
 }
 
 CondicionSQL ConsultaRequisiciones(const FiltroRequisiciones& f, const QDate& inicial, const QDate& final_)

@@ -63,7 +63,7 @@ QString NombrePrimerNivel(const QString& clave, bool& hay)
     contable::Apertura apertura;
     bool ok = true;
     const QVariant v =
-        contable::Valor(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"), {clave}, ok);
+        contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"), {clave}, ok);
     if (!ok) apertura.Fallo();
     hay = ok && !v.isNull();
     return NuloATexto(v).trimmed();

@@ -221,7 +221,7 @@ int CaracteresCCostoDepartamento()
 std::optional<QString> NombreCuentaMayor(const QString& cuentaMayor, bool& ok)
 {
     contable::Apertura apertura;
-    const auto rs = contable::Consulta(
+    const auto rs = contable::Consulta(contable::ObjetoConexion(),
         QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTR(CCTAS, 1, 4) = ? ORDER BY CCTAS"),
         {RellenaCeros(cuentaMayor.trimmed(), 4)});
     ok = rs != nullptr;
@@ -240,7 +240,7 @@ std::optional<QString> CentroCostoDepartamento(const QString& clave, bool& ok)
     const QString formateada = FormateaCCostoConSubLinea(QString(), crudo, 0);
     if (Val(formateada) <= 0) return std::nullopt;
     contable::Apertura apertura;
-    const auto rs = contable::Consulta(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+    const auto rs = contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
                                        {formateada});
     ok = rs != nullptr;
     if (!ok) {

@@ -414,7 +414,7 @@ bool ConfirmaCuentaAlmacen(const QString& cuenta)
         contable::Apertura apertura;
         // Without accounting database the account cannot be checked: the row waits for it.
         if (!ConexionContableParaVentana()) return false;
-        const RecordsetRef rs = contable::Consulta(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {texto});
+        const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {texto});
         if (!rs) {
             apertura.Fallo();
             return false;

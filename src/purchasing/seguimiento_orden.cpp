@@ -209,9 +209,9 @@ std::optional<QString> NombreTipoPoliza(const QString& tipo, ListaTiposPoliza li
     {
         contable::Apertura apertura;
         const RecordsetRef rs =
-            registro ? contable::Consulta(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = ?"),
+            registro ? contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = ?"),
                                           {QStringLiteral("TPOL1")})
-                     : contable::Consulta(QStringLiteral("SELECT TIPPOL1 AS VALOR FROM TIPOPOL"), {});
+                     : contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT TIPPOL1 AS VALOR FROM TIPOPOL"), {});
         if (!rs) {
             apertura.Fallo();
             return std::nullopt;

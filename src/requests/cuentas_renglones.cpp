@@ -52,7 +52,7 @@ std::optional<bool> CuentaUnica(const QString& cuenta)
     if (cuenta.trimmed().isEmpty()) return false;
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant n = contable::Valor(QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
+    const QVariant n = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
                                        {PatronPrefijoCuenta(cuenta.trimmed())}, ok);
     if (!ok) {
         apertura.Fallo();

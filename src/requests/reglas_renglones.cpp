@@ -116,7 +116,7 @@ std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QStrin
     for (int intento = 1;; ++intento) {
         const ConexionRef& con = contable::ObjetoConexion();
         if (!con->EstaAbierta()) {
-            contable::Consulta(sql, v);  // reports the closed connection
+            contable::Consulta(contable::ObjetoConexion(), sql, v);  // reports the closed connection
             apertura.Fallo();
             return std::nullopt;
         }

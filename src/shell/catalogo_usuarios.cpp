@@ -287,7 +287,7 @@ QStringList EntradasCentrosCosto()
     QStringList r;
     if (!Parametros().EMP_EnlaceContable) return r;
     contable::Apertura apertura;
-    const sql::RecordsetRef rs = contable::Consulta(
+    const sql::RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
         QStringLiteral("SELECT CCTO_CVE, CCTO_NOM FROM [Centros de Costo] WHERE NIVELA = 1 ORDER BY CCTO_CVE"));
     if (!rs) {
         apertura.Fallo();

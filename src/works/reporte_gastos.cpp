@@ -216,7 +216,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
     const CondicionSQL consulta = ConsultaPresupuestoGastos(reporte.nivelesCuenta, reporte.nivelesCCosto);
     EnlaceContableLibroObras enlace;
     if (!ConexionContableAbierta()) return FinReporteGastos::Falla;
-    const RecordsetRef rs = contable::Consulta(consulta.texto, consulta.valores);
+    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(), consulta.texto, consulta.valores);
     if (!rs) return FinReporteGastos::Falla;
 
     // Names and titles are read once per key in a build.
@@ -246,7 +246,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
         auto nombre = nombres.find(cuenta);
         if (nombre == nombres.end()) {
             bool ok = true;
-            const QVariant v = contable::Valor(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
+            const QVariant v = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
             if (!ok) return FinReporteGastos::Falla;
             nombre = nombres.insert(cuenta, v.isNull() ? textos_reporte_gastos::kCuentaNoEncontrada : NuloATexto(v));
         }

@@ -18,6 +18,7 @@
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
@@ -191,7 +192,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
             if (fin != FinCorridaBaja::Ninguna) {
                 if (fin == FinCorridaBaja::Entre) gEntreConfirmacionesPoliza = [] { return false; };
                 dialogos.Limpia();
-                CorrePolizasDiarias(k.clase(), datos);
+                CorrePolizasDiariasDeSesion(k.clase(), datos);
                 gEntreConfirmacionesPoliza = nullptr;
             }
             const int poliza = Asentada(k, folio, dia);
@@ -221,7 +222,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
             // The day's next run completes or books what is live, and nothing else: accounting
             // books the document exactly when the company database has it booked.
             dialogos.Limpia();
-            CorrePolizasDiarias(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(k.clase(), datos);
             const int despues = Asentada(k, folio, dia);
             EXPECT_EQ(despues != 0, DelDocumento(k.marcado, folio) == 1) << dialogos.Textos().join('|').toStdString();
             EXPECT_EQ(despues != 0, !baja.hecha);
@@ -329,7 +330,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
         // The run dies between its accounting commit and its marks: the claim stays pending.
         gEntreConfirmacionesPoliza = [] { return false; };
         dialogos.Limpia();
-        CorrePolizasDiarias(k.clase(), datos);
+        CorrePolizasDiariasDeSesion(k.clase(), datos);
         gEntreConfirmacionesPoliza = nullptr;
         const int poliza = Asentada(k, folio, dia);
         ASSERT_NE(poliza, 0) << dialogos.Textos().join('|').toStdString();
@@ -349,7 +350,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
 
         // The next run completes the claim: the one entry, and the order paid under it.
         dialogos.Limpia();
-        CorrePolizasDiarias(k.clase(), datos);
+        CorrePolizasDiariasDeSesion(k.clase(), datos);
         EXPECT_EQ(Asentada(k, folio, dia), poliza);
         EXPECT_EQ(DelDocumento(k.marcado, folio), 1) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
@@ -403,7 +404,7 @@ TEST_P(BajasConPoliza, UnaBajaMientrasLaCorridaTieneElDiaEsperaYSeLeDice)
                                   if (write(tubo[1], &x, 1) != 1) _exit(92);
                                   usleep(1500000);
                               };
-                              return CorrePolizasDiarias(k.clase(), datos).polizas == 1 ? 0 : 1;
+                              return CorrePolizasDiariasDeSesion(k.clase(), datos).polizas == 1 ? 0 : 1;
                           });
         ASSERT_TRUE(otra.Inicio());
         pollfd p{tubo[0], POLLIN, 0};

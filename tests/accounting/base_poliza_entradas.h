@@ -12,6 +12,7 @@
 #include "../budget/base_contable.h"
 #include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/ordenes_abiertas.h"
 #include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_entradas.h"
@@ -108,7 +109,7 @@ protected:
     ResultadoCorridaPolizas Corre(int primerDia, int ultimoDia, int almacen = 0)
     {
         dialogos.Limpia();
-        return CorrePolizasDiarias(ClasePolizaEntradas(almacen), Datos(primerDia, ultimoDia));
+        return CorrePolizasDiariasDeSesion(ClasePolizaEntradas(almacen), Datos(primerDia, ultimoDia));
     }
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
     {

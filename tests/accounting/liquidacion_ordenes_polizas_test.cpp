@@ -13,6 +13,7 @@
 #include "base_poliza_entradas.h"
 #include "../ui/impresion_qt.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
@@ -48,7 +49,7 @@ protected:
     ResultadoCorridaPolizas CorreClase(const ClasePoliza& clase, int primerDia, int ultimoDia)
     {
         dialogos.Limpia();
-        return CorrePolizasDiarias(clase, Datos(primerDia, ultimoDia));
+        return CorrePolizasDiariasDeSesion(clase, Datos(primerDia, ultimoDia));
     }
     // "TOTAL|Cuenta|CentroCosto|tipo|Senal" of the direct orders' lines of the day.
     QStringList LineasDirectas(int dia)

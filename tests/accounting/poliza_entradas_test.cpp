@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base_poliza_entradas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -469,7 +470,7 @@ TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
         otra.Cierra();
     };
     dialogos.Limpia();
-    const auto r = CorrePolizasDiarias(ClasePolizaEntradas(0, avance), Datos(1, 1));
+    const auto r = CorrePolizasDiariasDeSesion(ClasePolizaEntradas(0, avance), Datos(1, 1));
     EXPECT_TRUE(pagada);
     // The entry was committed before the settlement: it stays, its receipt under the pending mark.
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);

@@ -15,6 +15,7 @@
 #include "../purchasing/filas_texto.h"
 #include "../ui/impresion_qt.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "core/basedatos.h"
@@ -89,7 +90,7 @@ protected:
         // Run a week later: the marks carry the day posted.
         d.hoy = kDiaCaja.addDays(7);
         dialogos.Limpia();
-        return CorrePolizasDiarias(ClasePolizaPagosCaja(), d);
+        return CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), d);
     }
 };
 

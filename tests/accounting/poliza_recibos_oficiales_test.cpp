@@ -22,6 +22,7 @@
 #include "../ui/impresion_qt.h"
 #include "pantalla_polizas.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/forms/cont_poliza_ro.h"
 #include "accounting/forms/formas_contabilidad.h"
@@ -108,7 +109,7 @@ protected:
     ResultadoCorridaPolizas CorreRecibos(int primerDia, int ultimoDia, int folio = 0)
     {
         dialogos.Limpia();
-        return CorrePolizasDiarias(ClasePolizaRO(folio), DatosRecibos(primerDia, ultimoDia));
+        return CorrePolizasDiariasDeSesion(ClasePolizaRO(folio), DatosRecibos(primerDia, ultimoDia));
     }
     // The receipts the run must never take: exercised already, cancelled, of type 2, without
     // lines, committed the day before the range.

@@ -14,6 +14,7 @@
 
 #include "../budget/base_contable.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "core/sesion.h"
@@ -66,7 +67,7 @@ protected:
         d.usuario = 1;
         d.hoy = QDate(2026, 5, 20);
         dialogos.Limpia();
-        return CorrePolizasDiarias(ClasePolizaSalidas(0, false), d);
+        return CorrePolizasDiariasDeSesion(ClasePolizaSalidas(0, false), d);
     }
 };
 
@@ -127,9 +128,11 @@ TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
     d.usuario = 1;
     d.hoy = d.fin;
     ClasePoliza clase = ClasePolizaSalidas(0, false);
-    clase.requisito = [&] { return RevisaSalidasSinProcesar(d.inicio, d.fin, clase.caption); };
+    clase.requisito = [&](const ConexionesPoliza& cx) {
+        return RevisaSalidasSinProcesar(cx.empresa, d.inicio, d.fin, clase.caption);
+    };
     dialogos.Limpia();
-    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, d);
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, d);
     gImpresora.EstableceDestino(nullptr);
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Rechazada);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kDocumentosSinProcesar});
@@ -153,10 +156,11 @@ TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
 
 TEST_P(PolizaSalidas, UnaRequisicionCapturadaDetieneLaCorrida)
 {
-    EXPECT_EQ(HayRequisicionesSinProcesar(kDiaSalidas, kDiaSalidas), std::optional<bool>(false));
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas, kDiaSalidas), std::optional<bool>(false));
     Requisicion(2, "");
-    EXPECT_EQ(HayRequisicionesSinProcesar(kDiaSalidas, kDiaSalidas), std::optional<bool>(true));
-    EXPECT_EQ(HayRequisicionesSinProcesar(kDiaSalidas.addDays(1), kDiaSalidas.addDays(3)), std::optional<bool>(false));
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas, kDiaSalidas), std::optional<bool>(true));
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas.addDays(1), kDiaSalidas.addDays(3)),
+              std::optional<bool>(false));
 }
 
 }  // namespace

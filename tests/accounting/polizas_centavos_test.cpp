@@ -11,6 +11,7 @@
 #include "base_poliza_entradas.h"
 #include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
@@ -116,7 +117,7 @@ TEST_P(PolizasCentavos, CadaClaseAsientaElTotalDeSusDocumentosAlCentavo)
     for (const Clase& c : clases) {
         SCOPED_TRACE(c.nombre);
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiarias(c.clase(), Datos(c.dia, c.dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(c.dia, c.dia));
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         // Each side of the entry just written: its total, and no line of 0.00.
         EXPECT_EQ(FilasComoTexto(*contable,

@@ -7,6 +7,7 @@
 
 #include "../budget/base_contable.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "accountinglink/enlace_contable.h"
@@ -124,7 +125,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
             EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES ") +
                             QString::fromLatin1(c.tomada));
         dialogos.Limpia();
-        const auto r = CorrePolizasDiarias(Compromisos(), Datos(1, 3, 10));
+        const auto r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 3, 10));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada);
         EXPECT_EQ(r.polizas, 2);
         EXPECT_EQ(Polizas(), c.esperadas) << (c.tomada ? c.tomada : "");
@@ -138,7 +139,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
 
     // One day: start equal to end.
     EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
-    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(3, 3, 5)).polizas, 1);
+    EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(3, 3, 5)).polizas, 1);
     EXPECT_EQ(Polizas(), QStringList{QStringLiteral("5:4:3")});
 }
 
@@ -149,7 +150,7 @@ TEST_P(PolizasDiarias, RenglonesDeLaPolizaDelDia)
     Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("0.15"), QStringLiteral("01 02 04"));
     auto d = Datos(1, 1, 3);
     d.concepto = QStringLiteral("COMPROMISOS DE MARZO DEL MUNICIPIO, PRIMERA QUINCENA");
-    ASSERT_EQ(CorrePolizasDiarias(Compromisos(), d).polizas, 1);
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), d).polizas, 1);
     const auto rs = contable->Ejecuta(QStringLiteral(
         "SELECT PCUENTA, PCONC, PDH, PIMP, PCONTAD, PCNC1, PCNC2, PTPOL, PMUSUARIO, PFEC, PMFECHA FROM [Polizas Diario] "
         "WHERE PNPOL = 3 ORDER BY PCNC2 DESC, PCNC1"));
@@ -206,7 +207,7 @@ TEST_P(PolizasDiarias, ComprobacionesAntesDeAbrirNada)
         dialogos.Limpia();
         auto d = Datos(1, 3, 10);
         c.cambia(d);
-        const auto r = CorrePolizasDiarias(Compromisos(), d);
+        const auto r = CorrePolizasDiariasDeSesion(Compromisos(), d);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Rechazada) << c.mensaje.toStdString();
         EXPECT_EQ(r.foco, c.foco);
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
@@ -218,7 +219,7 @@ TEST_P(PolizasDiarias, ComprobacionesAntesDeAbrirNada)
     // A kind without its accounts says which one, and writes nothing.
     Ejecuta(QStringLiteral("UPDATE CON_CuentasOrdenPoliza SET CCO_CuentaAbono = '' WHERE CCO_Tipo = 1"));
     dialogos.Limpia();
-    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(1, 3, 10)).fin, ResultadoCorridaPolizas::Fin::Rechazada);
+    EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 3, 10)).fin, ResultadoCorridaPolizas::Fin::Rechazada);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, textos_polizas::kSinCuentasOrden.arg(QStringLiteral("Compromiso")).arg(1));
     EXPECT_EQ(TotalPolizas(), 0);
@@ -227,7 +228,7 @@ TEST_P(PolizasDiarias, ComprobacionesAntesDeAbrirNada)
 TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
 {
     dialogos.Limpia();
-    auto r = CorrePolizasDiarias(Compromisos(), Datos(1, 5, 10));
+    auto r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 5, 10));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada);
     EXPECT_EQ(r.polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
@@ -242,7 +243,7 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
     ClasePoliza ceros = Compromisos();
     ceros.procedimiento = QStringLiteral("PRU_PolizaCeros");
     dialogos.Limpia();
-    r = CorrePolizasDiarias(ceros, Datos(1, 1, 7));
+    r = CorrePolizasDiariasDeSesion(ceros, Datos(1, 1, 7));
     EXPECT_EQ(r.polizas, 1);
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de Compromiso generada correctamente\n"
                                                             "Pólizas escritas: D-7 (02/03/2026).")});
@@ -255,7 +256,7 @@ TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
     for (int dia = 1; dia <= 4; ++dia) Compromiso(dia, QStringLiteral("5101 01 001"), QStringLiteral("10"));
     Ejecuta(QStringLiteral("CREATE TABLE PRU_MarcasPoliza (Numero INT NOT NULL, Dia DATETIME NOT NULL)"));
     ClasePoliza clase = Compromisos();
-    clase.DespuesDePoliza = [this](const PolizaDelDia& p) {
+    clase.DespuesDePoliza = [this](const ConexionesPoliza&, const PolizaDelDia& p) {
         if (!con->Ejecuta(QStringLiteral("INSERT INTO PRU_MarcasPoliza (Numero, Dia) VALUES (?, ?)"),
                           {p.numero, p.dia.startOfDay()}))
             return false;
@@ -265,7 +266,7 @@ TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
         return true;
     };
     dialogos.Limpia();
-    const auto r = CorrePolizasDiarias(clase, Datos(1, 4, 20));
+    const auto r = CorrePolizasDiariasDeSesion(clase, Datos(1, 4, 20));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(r.polizas, 2);
     // The third day's entry was committed before its marks: it stays, and the run says so.
@@ -282,7 +283,7 @@ TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
 
     // Run again from day 3: the day that failed is completed with its entry, the next one written.
     clase.DespuesDePoliza = nullptr;
-    const auto otra = CorrePolizasDiarias(clase, Datos(3, 4, 20));
+    const auto otra = CorrePolizasDiariasDeSesion(clase, Datos(3, 4, 20));
     EXPECT_EQ(otra.completadas, 1);
     EXPECT_EQ(otra.polizas, 1);
     EXPECT_EQ(Polizas(), (QStringList{QStringLiteral("20:2:3"), QStringLiteral("21:3:3"), QStringLiteral("22:4:3"),
@@ -296,12 +297,12 @@ TEST_P(PolizasDiarias, MarcasQueNoSeConfirmanSeAvisan)
     Ejecuta(kEsquemaPadreHijo);
     ClasePoliza clase = Compromisos();
     // The marks break a reference that is checked only when the main side commits.
-    clase.DespuesDePoliza = [this](const PolizaDelDia& p) {
+    clase.DespuesDePoliza = [this](const ConexionesPoliza&, const PolizaDelDia& p) {
         return con->DifiereRelaciones(false) &&
                con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo (HIJ_Clave, PAD_Clave) VALUES (?, 99)"), {p.numero});
     };
     dialogos.Limpia();
-    const auto r = CorrePolizasDiarias(clase, Datos(1, 2, 30));
+    const auto r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, 30));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(r.polizas, 0);
     // The entry stays in the accounting database; the run stops there and says so.
@@ -337,7 +338,7 @@ TEST_P(PolizasDiarias, LasCuentasLleganConLosDatosContablesYLasCuatroClasesCorre
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.clase));
         dialogos.Limpia();
-        const auto r = CorrePolizasDiarias(ClasePolizaCuentasOrden(c.clase), Datos(1, 1, ++numero));
+        const auto r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(c.clase), Datos(1, 1, ++numero));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.polizas, 1);
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = ? AND "
@@ -435,7 +436,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
                                        "('X', 'D', ?, 1, 1)"),
                         {numero});
         dialogos.Limpia();
-        ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 1, numero));
+        ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 1, numero));
         ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         const int primera = numero + 1;
         EXPECT_EQ(dialogos.Textos(),
@@ -451,7 +452,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
         // writes day 2, and the closing message says which day was left out.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::No};
-        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
+        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
         ASSERT_EQ(dialogos.mostrados.size(), 2u);
         EXPECT_EQ(dialogos.mostrados[0].texto,
                   textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1").arg(primera)));
@@ -468,7 +469,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
         // Yes: both days are written again.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si};
-        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 2));
+        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 2));
         ASSERT_EQ(dialogos.mostrados.size(), 2u);
         EXPECT_EQ(dialogos.mostrados[0].texto,
                   textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1\n03/03/2026: D-%2")
@@ -480,7 +481,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::No};
         const int antes = TotalPolizas();
-        r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 4));
+        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 4));
         EXPECT_EQ(r.polizas, 0);
         EXPECT_EQ(TotalPolizas(), antes);
         EXPECT_EQ(dialogos.Textos().last(),
@@ -491,7 +492,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
     // A day posted by another kind is not this kind's: the commitments of a fresh range ask nothing.
     dialogos.Limpia();
     EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = 'CTASORDEN1'"));
-    EXPECT_EQ(CorrePolizasDiarias(Compromisos(), Datos(1, 1, 50)).polizas, 1);
+    EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 50)).polizas, 1);
     EXPECT_EQ(dialogos.mostrados.size(), 1u);
 }
 

@@ -20,6 +20,7 @@
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
@@ -232,7 +233,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
                 } else {
                     gEntreConfirmacionesPoliza = muere;
                 }
-                CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+                CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
                 return 0;
             });
             ASSERT_TRUE(otra.Inicio());
@@ -253,7 +254,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
 
             // The next run books what was claimed, once.
             dialogos.Limpia();
-            const ResultadoCorridaPolizas r = CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
             EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
             EXPECT_EQ(r.polizas + r.completadas, 1);
             const QStringList polizas = PolizasDelDia(dia);
@@ -272,7 +273,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             // And the one after books nothing more (the issues entry, which marks nothing, asks
             // first: the answerer declines).
             dialogos.Limpia();
-            const ResultadoCorridaPolizas otraVez = CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas otraVez = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
             EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
             if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
                 const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
@@ -313,7 +314,7 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
                         usleep(300000);
                     };
                 }
-                const ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaCuentasOrden(clase), Datos(1, 3));
+                const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 3));
                 switch (r.fin) {
                     case ResultadoCorridaPolizas::Fin::Terminada: return 0;
                     case ResultadoCorridaPolizas::Fin::Rechazada: return 2;
@@ -397,7 +398,7 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
             }
         };
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaPagosCaja(), DatosDelDia(dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), DatosDelDia(dia));
         gPuntoCorridaPoliza = nullptr;
         if (otra.joinable()) otra.join();
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
@@ -428,7 +429,7 @@ TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
     clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
     clase.requisito = nullptr;
     dialogos.Limpia();
-    const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo")).toInt(), 0);
     EXPECT_EQ(RenglonesPoliza(), 0);
@@ -459,12 +460,12 @@ TEST_P(PolizasReclamadas, LaCorridaNombraLasPolizasDeDocumentosQueYaNoExisten)
         ++caso;
         k.documento(folio, dia, "100");
         k.documento(folio + 1, dia, "50");
-        ASSERT_EQ(CorrePolizasDiarias(k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
         const QStringList polizas = PolizasDelDia(dia);
         ASSERT_EQ(polizas.size(), 1);
         Ejecuta(QString::fromLatin1(c->cancela), {folio + 1});
         dialogos.Limpia();
-        CorrePolizasDiarias(k.clase(), DatosDelDia(dia));
+        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
         const QString clave = k.clase().origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
                               : k.clase().origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
                                                                               : QString::number(folio + 1);

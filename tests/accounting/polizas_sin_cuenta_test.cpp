@@ -9,6 +9,7 @@
 
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
@@ -119,7 +120,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     Requisicion(2, "P 01", "");
     const QString dia = kDiaEntradas.toString(QStringLiteral("dd/MM/yyyy"));
     dialogos.Limpia();
-    ResultadoCorridaPolizas r = CorrePolizasDiarias(ClasePolizaSalidas(0, false), Datos(1, 1));
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaSalidas(0, false), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{textos_polizas::kSinCuenta.arg(
@@ -134,7 +135,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
             {kDiaEntradas.startOfDay()});
     Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = NULL WHERE PRO_Clave = 7"));
     dialogos.Limpia();
-    r = CorrePolizasDiarias(ClasePolizaOCDirectas(), Datos(1, 1));
+    r = CorrePolizasDiariasDeSesion(ClasePolizaOCDirectas(), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{textos_polizas::kSinCuenta.arg(
@@ -150,7 +151,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
                            "'2101 01 007', 10, '', '70')"),
             {kDiaEntradas.startOfDay()});
     dialogos.Limpia();
-    r = CorrePolizasDiarias(ClasePolizaPagosCaja(), Datos(1, 1));
+    r = CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + tc::CuentaCaja())});
     EXPECT_EQ(RenglonesPoliza(), 0);
@@ -166,7 +167,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     clase.procedimiento = QStringLiteral("PRU_PolizaSinCuenta");
     clase.requisito = nullptr;
     dialogos.Limpia();
-    r = CorrePolizasDiarias(clase, Datos(1, 1));
+    r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinCuentaLineas.arg(dia, QStringLiteral("abono de 1,830.48"))});
     EXPECT_EQ(RenglonesPoliza(), 0);

@@ -16,6 +16,7 @@
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
@@ -92,7 +93,7 @@ protected:
     ResultadoCorridaPolizas CorreDias(const ClasePoliza& clase, int primero, int ultimo, int numero = 10)
     {
         dialogos.Limpia();
-        return CorrePolizasDiarias(clase, Datos(primero, ultimo, numero));
+        return CorrePolizasDiariasDeSesion(clase, Datos(primero, ultimo, numero));
     }
 };
 
@@ -274,7 +275,7 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
         for (const auto& [primero, ultimo] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{1, 3}}) {
             estaciones.push_back(std::make_unique<EstacionHija>(
                 base->Datos(), Preparacion(), [&, primero, ultimo](const std::function<void()>&) {
-                    const ResultadoCorridaPolizas r = CorrePolizasDiarias(c.clase(), Datos(primero, ultimo));
+                    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(primero, ultimo));
                     return r.fin == ResultadoCorridaPolizas::Fin::Terminada ? 0 : 1;
                 }));
             ASSERT_TRUE(estaciones.back()->Inicio());

@@ -20,6 +20,7 @@
 #include "base_poliza_entradas.h"
 #include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
 #include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
@@ -88,7 +89,7 @@ protected:
     ResultadoCorridaPolizas CorreClase(const ClaseUnaVez& c)
     {
         dialogos.Limpia();
-        return CorrePolizasDiarias(c.clase(), Datos(1, 1));
+        return CorrePolizasDiariasDeSesion(c.clase(), Datos(1, 1));
     }
     int EntradasDeLaClase(const ClaseUnaVez& c)
     {
@@ -259,7 +260,7 @@ TEST_P(PolizasUnaVez, CadaClaseCuadraConFraccionesDeCentavo)
                            "(1, '8101', '8102'), (2, '8201', '8202'), (3, '8301', '8302'), (4, '8401', '8402')"));
     for (const auto& [nombre, clase] : clases) {
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiarias(clase, Datos(1, 1));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << nombre << ": " << dialogos.Textos().join('|').toStdString();
     }
     // Every kind with movements that day booked its entry (the orders were committed on another
@@ -398,7 +399,7 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
             DatosCorridaPolizas datos = Datos(1, 1);
             datos.inicio = datos.fin = dia;
             dialogos.Limpia();
-            CorrePolizasDiarias(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(k.clase(), datos);
             gPuntoCorridaPoliza = nullptr;
             ASSERT_TRUE(llego);
 
@@ -425,7 +426,7 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
 
             // The next run books what was left, once.
             dialogos.Limpia();
-            CorrePolizasDiarias(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(k.clase(), datos);
             for (const int f : {folio, nuevo}) {
                 if (!existe(f)) continue;
                 EXPECT_EQ(asentado(f), 1) << f << dialogos.Textos().join('|').toStdString();

@@ -31,20 +31,20 @@ protected:
 TEST_P(PolizasYBancos, SiguienteNumeroSobreLasDosTablas)
 {
     const QDate marzo(2024, 3, 15);
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("D"), marzo), 1);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 1);
     for (int n = 1; n <= 7; ++n) Poliza(QStringLiteral("[Polizas Diario]"), QStringLiteral("D"), n, QDate(2024, 3, n));
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("D"), marzo), 8);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 8);
     for (int n = 1; n <= 12; ++n)
         Poliza(QStringLiteral("[Polizas Ejercicio]"), QStringLiteral("D"), n, QDate(2024, 3, 1 + n));
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("D"), marzo), 13);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 13);
     // Other types and other months play no part; the same month of another year does.
     Poliza(QStringLiteral("[Polizas Diario]"), QStringLiteral("E"), 40, QDate(2024, 3, 2));
     Poliza(QStringLiteral("[Polizas Diario]"), QStringLiteral("D"), 50, QDate(2024, 4, 2));
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("D"), marzo), 13);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 13);
     Poliza(QStringLiteral("[Polizas Ejercicio]"), QStringLiteral("D"), 20, QDate(2023, 3, 31));
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("D"), marzo), 21);
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("E"), QDate(2025, 3, 1)), 41);
-    EXPECT_EQ(SiguienteNumeroPoliza(QStringLiteral("I"), marzo), 1);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 21);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("E"), QDate(2025, 3, 1)), 41);
+    EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("I"), marzo), 1);
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
@@ -97,12 +97,12 @@ TEST_P(PolizasYBancos, FoliosDeChequeYTransferencia)
 
 TEST_P(PolizasYBancos, TomaFolioBancoAvanzaElContador)
 {
-    EXPECT_EQ(TomaFolioBanco(kBanco, false), 150);
-    EXPECT_EQ(TomaFolioBanco(kBanco, false), 151);
-    EXPECT_EQ(TomaFolioBanco(kBanco, true), 20);
+    EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 150);
+    EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 151);
+    EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, true), 20);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 152);
     EXPECT_EQ(Contador(QStringLiteral("FOLIOT")), 21);
-    EXPECT_EQ(TomaFolioBanco(QStringLiteral("1102 01 009"), false), 1);
+    EXPECT_EQ(TomaFolioBanco(gConexionContable, QStringLiteral("1102 01 009"), false), 1);
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
@@ -114,7 +114,7 @@ TEST_P(PolizasYBancos, DosEstacionesQueLeyeronElMismoFolioTomanNumerosDistintos)
     auto otra = AbreContable();
     ASSERT_TRUE(otra);
     EXPECT_EQ(TomaFolioBancoEn(*otra, kBanco, false), 150);
-    EXPECT_EQ(TomaFolioBanco(kBanco, false), 151);
+    EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 151);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 152);
 }
 

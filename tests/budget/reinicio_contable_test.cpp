@@ -56,7 +56,7 @@ protected:
     }
     QString Cuenta()
     {
-        const RecordsetRef rs = contable::Consulta(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {QStringLiteral("5101")});
+        const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {QStringLiteral("5101")});
         return rs && !rs->EOF_() ? rs->Campo(0).toString() : QStringLiteral("<falló>");
     }
 

@@ -110,7 +110,9 @@ ClasePoliza ContGenPoliza::GenerarPolizaSalida()
     ClasePoliza c = ClasePolizaSalidas(Almacen(), chkDescomprometer->isChecked(),
                                        [this](const QString& texto) { MuestraAvance(texto); });
     const DatosCorridaPolizas d = Datos();
-    c.requisito = [d, caption = c.caption]() { return RevisaSalidasSinProcesar(d.inicio, d.fin, caption); };
+    c.requisito = [d, caption = c.caption](const ConexionesPoliza& cx) {
+        return RevisaSalidasSinProcesar(cx.empresa, d.inicio, d.fin, caption);
+    };
     return c;
 }
 

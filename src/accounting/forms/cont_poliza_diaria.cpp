@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "accounting/corrida_polizas_sesion.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "platform/controls/ayuda.h"
@@ -211,7 +212,8 @@ void ContPolizaDiaria::GenerarPoliza()
     generando_ = true;
     Barra->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoCorridaPolizas r = CorrePolizasDiarias(*clase, Datos());
+    // Each message of the run is shown as it arises, among what the layers below report.
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*clase, Datos(), DialogoCorridaConMensajes());
     QApplication::restoreOverrideCursor();
     Barra->setEnabled(true);
     generando_ = false;

@@ -41,7 +41,7 @@ std::optional<ClasePoliza> ContPolizaRO::ClaseCorrida()
     if (!txtFolioRO->AceptaCambio()) return std::nullopt;
     const int32_t folio = int32_t(txtFolioRO->Text().toDouble());
     ClasePoliza c = ClasePolizaRO(folio);
-    c.requisito = [this, folio, caption = c.caption]() -> std::optional<QString> {
+    c.requisito = [this, folio, caption = c.caption](const ConexionesPoliza&) -> std::optional<QString> {
         if (ConfirmaTodosLosRecibos(folio, NombreEmpresa(), caption)) return std::nullopt;
         PonFoco(txtFolioRO);
         return QString();

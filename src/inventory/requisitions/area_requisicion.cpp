@@ -68,7 +68,7 @@ ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerN
     r.rellena = RellenaCeros(tecleado.trimmed(), anchoPrimerNivel);
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant nombre = contable::Valor(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
+    const QVariant nombre = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
                                             {anchoPrimerNivel, r.rellena}, ok);
     if (!ok) {
         apertura.Fallo();

@@ -88,7 +88,7 @@ std::optional<bool> HayFilaContableRq(const QString& sql, const QVariantList& va
 {
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant n = contable::Valor(sql, valores, ok);
+    const QVariant n = contable::Valor(contable::ObjetoConexion(), sql, valores, ok);
     if (!ok) {
         apertura.Fallo();
         return std::nullopt;

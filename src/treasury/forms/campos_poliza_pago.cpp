@@ -96,7 +96,7 @@ void CambiaTipoPolizaPago(sText* tipo, sLabel* nombre, sText* numero, sText* fec
     }
     if (const auto n = compras::seguimiento::NombreTipoPoliza(letra)) nombre->setCaption(*n);
     const QDate f = FechaCampoPago(fecha);
-    numero->setText(qlonglong(SiguienteNumeroPoliza(letra, f.isValid() ? f : QDate::currentDate())));
+    numero->setText(qlonglong(SiguienteNumeroPoliza(gConexionContable, letra, f.isValid() ? f : QDate::currentDate())));
 }
 
 QString CambiaNivelCuentaPago(const QList<sText*>& cajas, int i, sLabel* nombre, bool nombreLargo, const QString& titulo)

@@ -98,7 +98,7 @@ void VentanaPolizaBanco::LimpiaPoliza()
     txtFecha->setText(QDate::currentDate());
     txtTipo->setText(tipo_);
     lblTipo->setCaption(nombreTipo_);
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(tipo_, QDate::currentDate())));
+    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(gConexionContable, tipo_, QDate::currentDate())));
     txtConcepto->setText(QString());
     txtUsuario->setText(int(gUsuarioContable));
     lblCancelado->setVisible(false);

@@ -219,7 +219,7 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
     QString notaFolio, notaNumero;
     if (nuevo) {
         const ResultadoGuardaPago r =
-            GuardaPago(con, k, d, [&d] { return int32_t(SiguienteNumeroPoliza(d.tipoPoliza, d.fecha)); }, {});
+            GuardaPago(con, k, d, [&d] { return int32_t(SiguienteNumeroPoliza(gConexionContable, d.tipoPoliza, d.fecha)); }, {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, k.campoRechazo};
             return g;

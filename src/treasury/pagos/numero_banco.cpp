@@ -13,7 +13,7 @@ namespace provexa::pagos {
 TomaNumeroBanco TomaNumeroBancoContable()
 {
     return [](const QString& cuenta, bool transferencia, long minimo) {
-        return TomaFolioBanco(cuenta, transferencia, minimo);
+        return TomaFolioBanco(gConexionContable, cuenta, transferencia, minimo);
     };
 }
 

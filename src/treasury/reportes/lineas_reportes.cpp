@@ -163,7 +163,7 @@ void NombresContables::PrecargaCuentas(const QStringList& cuentas)
         QVariantList claves;
         for (const QString& c : parte) claves << c.trimmed();
         QStringList marcas(parte.size(), QStringLiteral("?"));
-        const RecordsetRef rs = contable::Consulta(
+        const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
             QStringLiteral("SELECT CCTAS, CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS IN (") + marcas.join(QLatin1Char(',')) +
                 QLatin1Char(')'),
             claves);
