@@ -68,6 +68,16 @@ inline void CreaTablasDocumentoStock(sql::Conexion& con)
         con.Ejecuta(QString::fromLatin1(ddl));
 }
 
+// Says at the head of the run's output that the bench's connection checks no references for its
+// whole session: the rows it loads leave out catalogue rows they name. Both sides of each
+// comparison run so, alike, but neither time includes checking the written rows' references.
+inline void AvisaReferenciasApagadas()
+{
+    benchmark::AddCustomContext("referencias",
+                                "sin comprobar en toda la sesión (las filas cargadas no traen los catálogos que "
+                                "nombran); ningún lado de la comparación las comprueba");
+}
+
 struct BaseBench {
     QTemporaryDir carpeta;
     sql::ConexionRef con;

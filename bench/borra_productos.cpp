@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 
 using namespace provexa;
 
@@ -48,7 +49,9 @@ struct BaseBorrado : bench::BaseBench {
                              .arg(Codigo(QStringLiteral("(i * 7) % 10000"))));
         }
         con->CommitTrans();
-        con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*con);
     }
 };
 

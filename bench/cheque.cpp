@@ -190,6 +190,7 @@ BENCHMARK(BM_GuardaCheque200Documentos)->Arg(1000)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::AvisaReferenciasApagadas();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

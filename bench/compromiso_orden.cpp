@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "base_bench.h"
 #include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/basedatos.h"
@@ -369,6 +370,7 @@ BENCHMARK(BM_OrdenFrenteADesnuda)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::AvisaReferenciasApagadas();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include "assets/procedimientos_activos.h"
 #include "assets/siembra_assets.h"
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 #include "core/esquema.h"
 #include "core/valores.h"
 #include "turnos_bench.h"
@@ -68,7 +69,9 @@ struct BaseConsultaActivos {
                                       "(i * 10 + 7) % %1 + 1 FROM s")
                            .arg(kEmpleadosConsulta));
         e.con->CommitTrans();
-        e.con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*e.con);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -35,7 +36,9 @@ struct Base : bench::BaseBench {
                                     "(i / 1000) % 2 + 1, %2, i / 2000 + 1, 2, 1, 7.5, 7.5, i / 2000 + 1 FROM s")
                          .arg(Codigo(QStringLiteral("i % 1000")), Fecha(QStringLiteral("i / 2000"))));
         con->CommitTrans();
-        con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*con);
     }
 };
 

@@ -34,6 +34,8 @@ struct BasesImportacionADEFAS {
         InstalaEsquema(*actual.con);
         gConexion = actual.con;
         auto& a = *anterior.con;
+        // The previous year's rows go in without the catalogues they name, so unchecked; the
+        // checks come back before anything is timed (the import only reads that database).
         a.Ejecuta(anterior.pg ? QStringLiteral("SET session_replication_role = replica")
                               : QStringLiteral("PRAGMA foreign_keys = OFF"));
         a.Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
@@ -53,6 +55,8 @@ struct BasesImportacionADEFAS {
                                  "CXP_Importe, CXP_Estatus, CXP_UUID) SELECT 3, 1000 + i / 2, 'F' || CAST(i AS VARCHAR(10)), "
                                  "%1, 290.72, '', 'B7C2A1D4-0000-4000-8000-000000000000' FROM s")
                       .arg(anterior.Fecha(QStringLiteral("i % 300"))));
+        a.Ejecuta(anterior.pg ? QStringLiteral("SET session_replication_role = origin")
+                              : QStringLiteral("PRAGMA foreign_keys = ON"));
         actual.con->Ejecuta(QStringLiteral("INSERT INTO CXP_ADEFASCuentas (AC_CuentaProv, AC_CuentaADEFAS) VALUES "
                                            "('2111 001', '2112 01 001')"));
         CandidatosADEFAS(a, *actual.con, 2025, docs);

@@ -36,6 +36,7 @@
 #include "base_bench.h"
 #include "core/sesion.h"
 #include "inventory/kardex/afecta_existencias.h"
+#include "platform/sql/estadisticas.h"
 #include "platform/sql/lote_filas.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/kardex/generacion_kardex.h"
@@ -346,7 +347,8 @@ void CopiaComoLaTabla(Base& b, const QString& tabla)
         for (const QString& r : referencias) b.con->Ejecuta(QStringLiteral("ALTER TABLE %1 ADD %2").arg(copia, r));
     }
     b.con->Ejecuta(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(copia, tabla));
-    b.con->Ejecuta(QStringLiteral("ANALYZE ") + copia);
+    // Counted as the program counts its tables after a bulk change (on the server only).
+    sql::ActualizaEstadisticas(*b.con, {copia});
 }
 
 // The same rows written into copies of the stock tables as the history left them, made as the
@@ -477,44 +479,83 @@ BENCHMARK(BM_InsercionDesnudaReescritas1Linea)->Unit(benchmark::kMillisecond)->I
 namespace {
 
 // The console report, keeping each benchmark's wall and processor time per iteration (all in
-// milliseconds) by its name without the "/iterations:n" suffix. On a loaded machine the wall
-// time waits for the disk and the other processes; on SQLite, whose work is all in this process,
-// the processor time is the steadier figure.
+// milliseconds) by its function's name and by which figure it is: the one run, or with
+// --benchmark_repetitions each repetition and the mean and median of them. A ratio compares like
+// with like (a mean with a mean, the second repetition with the second); a spread (stddev, cv)
+// is no time of the operation, and a ratio of two spreads says nothing, so it is not kept. On a
+// loaded machine the wall time waits for the disk and the other processes; on SQLite, whose work
+// is all in this process, the processor time is the steadier figure.
 class ReporteKardex final : public benchmark::ConsoleReporter {
 public:
+    using Cifras = std::vector<std::pair<std::string, std::pair<double, double>>>;
     void ReportRuns(const std::vector<Run>& corridas) override
     {
         for (const Run& r : corridas) {
-            const std::string nombre = r.benchmark_name();
-            tiempos[nombre.substr(0, nombre.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            if (r.error_occurred) continue;
+            std::string cual;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name != "mean" && r.aggregate_name != "median") continue;
+                cual = r.aggregate_name;
+            } else if (r.repetitions > 1) {
+                cual = "repetition " + std::to_string(r.repetition_index + 1);
+            }
+            tiempos[r.run_name.function_name].emplace_back(cual, std::make_pair(r.GetAdjustedRealTime(),
+                                                                                r.GetAdjustedCPUTime()));
         }
         ConsoleReporter::ReportRuns(corridas);
     }
-    std::map<std::string, std::pair<double, double>> tiempos;
+    // The figures of `nombre` (empty when it did not run).
+    const Cifras& De(const char* nombre) const
+    {
+        static const Cifras ninguna;
+        const auto it = tiempos.find(nombre);
+        return it == tiempos.end() ? ninguna : it->second;
+    }
+    std::map<std::string, Cifras> tiempos;
 };
 
-// a against the sum of b and c (each side printed as its parts), wall and processor time.
+// The figure `cual` of a benchmark's figures, or null.
+const std::pair<double, double>* CifraKardex(const ReporteKardex::Cifras& cifras, const std::string& cual)
+{
+    for (const auto& [c, t] : cifras)
+        if (c == cual) return &t;
+    return nullptr;
+}
+
+std::string QueKardex(const char* que, const std::string& cual)
+{
+    return cual.empty() ? std::string(que) : std::string(que) + " [" + cual + "]";
+}
+
+// a against the sum of b and c (each side printed as its parts), wall and processor time, for
+// each figure the three have alike.
 void CocienteKardexSuma(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* c,
                         const char* meta)
 {
-    const auto x = r.tiempos.find(a), y = r.tiempos.find(b), z = r.tiempos.find(c);
-    if (x == r.tiempos.end() || y == r.tiempos.end() || z == r.tiempos.end()) return;
-    const auto [xr, xc] = x->second;
-    const auto [yr, yc] = y->second;
-    const auto [zr, zc] = z->second;
-    if (yr + zr <= 0 || yc + zc <= 0) return;
-    std::printf("%-58s wall %9.1f / (%9.1f + %9.1f) ms = %6.2fx   cpu %9.1f / (%9.1f + %9.1f) ms = %6.2fx  (%s)\n", que,
-                xr, yr, zr, xr / (yr + zr), xc, yc, zc, xc / (yc + zc), meta);
+    for (const auto& [cual, x] : r.De(a)) {
+        const auto* y = CifraKardex(r.De(b), cual);
+        const auto* z = CifraKardex(r.De(c), cual);
+        if (!y || !z) continue;
+        const auto [xr, xc] = x;
+        const auto [yr, yc] = *y;
+        const auto [zr, zc] = *z;
+        if (yr + zr <= 0 || yc + zc <= 0) continue;
+        std::printf("%-58s wall %9.1f / (%9.1f + %9.1f) ms = %6.2fx   cpu %9.1f / (%9.1f + %9.1f) ms = %6.2fx  (%s)\n",
+                    QueKardex(que, cual).c_str(), xr, yr, zr, xr / (yr + zr), xc, yc, zc, xc / (yc + zc), meta);
+    }
 }
 
+// a against b, wall and processor time, for each figure the two have alike.
 void CocienteKardex(const ReporteKardex& r, const char* que, const char* a, const char* b, const char* meta)
 {
-    const auto x = r.tiempos.find(a), y = r.tiempos.find(b);
-    if (x == r.tiempos.end() || y == r.tiempos.end() || y->second.first <= 0 || y->second.second <= 0) return;
-    const auto [xr, xc] = x->second;
-    const auto [yr, yc] = y->second;
-    std::printf("%-58s wall %9.1f / %9.1f ms = %6.2fx   cpu %9.1f / %9.1f ms = %6.2fx  (%s)\n", que, xr, yr, xr / yr,
-                xc, yc, xc / yc, meta);
+    for (const auto& [cual, x] : r.De(a)) {
+        const auto* y = CifraKardex(r.De(b), cual);
+        if (!y || y->first <= 0 || y->second <= 0) continue;
+        const auto [xr, xc] = x;
+        const auto [yr, yc] = *y;
+        std::printf("%-58s wall %9.1f / %9.1f ms = %6.2fx   cpu %9.1f / %9.1f ms = %6.2fx  (%s)\n",
+                    QueKardex(que, cual).c_str(), xr, yr, xr / yr, xc, yc, xc / yc, meta);
+    }
 }
 
 }  // namespace

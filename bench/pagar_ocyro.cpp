@@ -172,6 +172,7 @@ BENCHMARK(BM_PagaOrdenesDe1000Polizas)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::AvisaReferenciasApagadas();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

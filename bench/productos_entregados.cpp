@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 #include "core/parametros.h"
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/reporte_productos_entregados.h"
@@ -54,7 +55,9 @@ struct BaseEntregados : bench::BaseBench {
                          .arg(Fecha(QStringLiteral("(i / %1) % 28").arg(kLineasRequisicion)),
                               Codigo(QStringLiteral("(i % 10000) % 100")), cuenta.arg(QStringLiteral("((i % 10000) / 100) % 100"))));
         if (!con->CommitTrans()) std::fprintf(stderr, "no se pudo escribir la base del banco\n");
-        con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*con);
         DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO DE PRUEBA");
     }
 };

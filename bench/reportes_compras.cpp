@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -42,7 +43,9 @@ struct BaseCompras : bench::BaseBench {
                                     " SELECT i + 1, 1, %1, (i % 1000) + 0.25 FROM s")
                          .arg(Codigo(QStringLiteral("i % 100"))));
         con->CommitTrans();
-        con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*con);
         gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(carpeta.filePath(QStringLiteral("r.pdf"))));
     }
     ~BaseCompras()

@@ -22,6 +22,7 @@
 #include "assets/reemplazo_resguardo.h"
 #include "assets/siembra_assets.h"
 #include "base_bench.h"
+#include "platform/sql/estadisticas.h"
 #include "core/esquema.h"
 #include "platform/sql/lote_filas.h"
 
@@ -109,7 +110,9 @@ struct BaseResguardos {
                                       "1 FROM INV_Activo WHERE ACT_Clave >= ?"),
                        {resguardoDesnudo, kPrimerActivoDesnudo});
         e.con->CommitTrans();
-        e.con->Ejecuta(QStringLiteral("ANALYZE"));
+        // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
+        // as the program leaves it.
+        sql::ActualizaEstadisticas(*e.con);
     }
 };
 

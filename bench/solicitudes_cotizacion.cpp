@@ -132,4 +132,13 @@ void BM_InsercionDesnudaMismasFilas(benchmark::State& estado)
 
 BENCHMARK(BM_GeneraSeisProveedores500Lineas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsercionDesnudaMismasFilas)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    bench::AvisaReferenciasApagadas();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

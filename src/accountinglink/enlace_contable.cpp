@@ -22,8 +22,7 @@ constexpr long kDesbordamiento = 6;
 
 const QString kTituloEnlace = QStringLiteral("Conexión con Vantrel");
 
-// Token 0 as the classic integer conversion reads it: a number, rounded half to even, within
-// 16 bits.
+// Token 0 read as a whole number: a number, rounded half to even, within 16 bits.
 bool LeeTipo(const QString& token, int& tipo)
 {
     sql::Err().Clear();

@@ -96,7 +96,7 @@ bool ConexionContableParaVentana(const QString& titulo = {});
 // own failures never stop a login.
 bool EnlazaContabilidadAlIniciarSesion();
 
-// Raises the classic subscript error (9, "Subíndice fuera del intervalo") on the error object: a
+// Raises the subscript error (9, "Subíndice fuera del intervalo") on the error object: a
 // link setting or a mask with fewer parts than its reader needs.
 void LevantaSubindiceFuera();
 

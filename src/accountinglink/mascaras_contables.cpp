@@ -13,8 +13,8 @@ namespace {
 
 const std::vector<int>& Anchos(int tipo) { return tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta; }
 
-// Without the widths of a kind its keys cannot be cut: the failure is reported as the classic
-// subscript error and the caller answers its empty value.
+// Without the widths of a kind its keys cannot be cut: the failure is reported as a subscript
+// error (9) and the caller answers its empty value.
 bool HayAnchos(int tipo)
 {
     if (!Anchos(tipo).empty()) return true;

@@ -156,7 +156,8 @@ QString PatronPrefijoConsultaActivos(const QString& texto)
     return ui::PatronContiene(texto).mid(1);
 }
 
-// A day as the classic date comparisons read a "yyyymmdd" text: its midnight.
+// A day of the query's date bounds: its midnight, compared with the stored date and time as they
+// are (an upper bound leaves out a later hour of that day).
 QVariant DiaConsultaActivos(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));

@@ -31,7 +31,7 @@ public:
     virtual void Descarga() = 0;
 };
 
-// Colours of the grid (the classic BGR values turned into RGB).
+// Colours of the grid, as RGB (each comment gives the stored blue-green-red number).
 inline const QColor kCianClaro = QColor(192, 255, 255);   // &HFFFFC0
 inline const QColor kAzul = QColor(0, 0, 255);            // &HFF0000
 inline const QColor kCian = QColor(0, 255, 255);          // &HFFFF00

@@ -27,7 +27,7 @@ bool BordesCeldas(LibroExcel& app, const QString& rango, int32_t estiloBorde, in
 // No diagonals; the one border named by `indice` (xl::BordeIzquierdo .. xl::InteriorHorizontal,
 // or a diagonal).
 bool BordeCeldas(LibroExcel& app, const QString& rango, int32_t estilo, int32_t peso, int32_t indice);
-// Solid fill; `color` as the classic RGB number (red + green·256 + blue·65536: 65535 is yellow).
+// Solid fill; `color` as one RGB number (red + green·256 + blue·65536: 65535 is yellow).
 bool ColorFondoCeldas(LibroExcel& app, const QString& rango, int32_t color);
 // Width of the range's columns, in characters.
 bool AnchoColumnas(LibroExcel& app, const QString& rango, double ancho);

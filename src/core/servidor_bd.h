@@ -15,7 +15,7 @@
 namespace provexa {
 
 // True for the names of the server's own databases, compared without regard to case: those of
-// the classic server list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
+// the reserved list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
 // PostgreSQL (POSTGRES, TEMPLATE0, TEMPLATE1).
 bool EsBaseDatosSistema(const QString& nombre);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Spanish month, weekday and period texts for report headings. An empty (null) date stands
-// for the day zero of the classic date type, 30/12/1899.
+// for day zero of the stored date numbers, 30/12/1899.
 
 #include <QDate>
 #include <QString>

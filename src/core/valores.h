@@ -46,8 +46,8 @@ public:
     int64_t Diezmilesimos() const { return d_; }
     friend constexpr bool operator==(Moneda a, Moneda b) { return a.d_ == b.d_; }
     friend constexpr auto operator<=>(Moneda a, Moneda b) { return a.d_ <=> b.d_; }
-    // Sum and difference; no result when it falls outside the type's range (the classic
-    // overflow), never a wrapped-around amount.
+    // Sum and difference; no result when it falls outside the type's range (an overflow), never
+    // a wrapped-around amount.
     static constexpr std::optional<Moneda> Suma(Moneda a, Moneda b)
     {
         int64_t r = 0;
@@ -147,7 +147,7 @@ int32_t NuloALargo(const QVariant& valor, int32_t porOmision = 0);
 uint8_t NuloAByte(const QVariant& valor, uint8_t porOmision = 0);
 double NuloADoble(const QVariant& valor, double porOmision = 0);
 // True when the value is the Boolean true. A bit column reads back as 1 on our engines (and
-// as -1 where the value was written as the classic True), so both count as true; a text
+// as -1 where a program wrote true as -1), so both count as true; a text
 // "true"/"false" is read too. Any other value is false; a value that is not Boolean at all
 // (a non-numeric text) also sets *ok = false.
 bool NuloABooleano(const QVariant& valor, bool porOmision = false, bool* ok = nullptr);

@@ -23,7 +23,7 @@ namespace {
 const char* const kArchivo = "Provexa.MNU";
 const char* const kRespaldo = "MNUResp.mnu";
 
-// The classic numeric reading of "0" + the key field: blanks are ignored and the leading
+// The numeric reading of "0" + the key field: blanks are ignored and the leading
 // number is taken (an empty or non-numeric field gives 0). A minus sign is honoured so the
 // written form of a negative key reads back. False when the number does not fit a key.
 bool LeeClave(const QString& campo, short& clave)

@@ -99,7 +99,7 @@ private:
     bool perdioFocoControl_ = false;
 };
 
-// Classic Val(): the number at the start of a text, blanks ignored (0 when there is none).
+// Val(): the number at the start of a text, blanks ignored (0 when there is none).
 double ValorNumerico(const QString& texto);
 // DateSerial: a date from a year, month and day, overflowing months and days carried over.
 QDate FechaSerial(int anio, int mes, int dia);

@@ -1,6 +1,5 @@
 #pragma once
-// Sizes of the classic layouts are given in twips: 15 to a pixel at this program's 96 dots per
-// inch.
+// The windows' layouts give sizes in twips: 15 to a pixel at this program's 96 dots per inch.
 
 namespace provexa::ui {
 

@@ -80,7 +80,7 @@ TEST(Valores, LectoresDeNulosYConvertidores)
 
     EXPECT_TRUE(NuloABooleano(true));
     EXPECT_TRUE(NuloABooleano(1));   // a bit column as our engines return it
-    EXPECT_TRUE(NuloABooleano(-1));  // the classic True
+    EXPECT_TRUE(NuloABooleano(-1));  // true written as -1
     EXPECT_FALSE(NuloABooleano(0));
     EXPECT_FALSE(NuloABooleano(2));
     EXPECT_TRUE(NuloABooleano(nulo, true));

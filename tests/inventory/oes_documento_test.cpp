@@ -479,7 +479,7 @@ TEST_P(DocumentoOESPrueba, AlmacenCeroSeRechazaEnCampoGuardadoYProceso)
 
 TEST_P(DocumentoOESPrueba, BanderasDelTipoDistintasDeCeroCuentanComoPuestas)
 {
-    // Flags stored as values other than 0 and 1 (a classic True, a 2 written by another
+    // Flags stored as values other than 0 and 1 (a true written as -1, a 2 written by another
     // program): set when not 0, as processing reads them when it posts the movement.
     struct Caso {
         int captura;

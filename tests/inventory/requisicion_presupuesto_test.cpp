@@ -173,7 +173,7 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
                      QString::number(TextoAMoneda(p.Importe.toString()).ADoble());
     EXPECT_EQ(pares, (QStringList{QStringLiteral("5101 01 001|01 02 03|12.5"), QStringLiteral("5101 01 001|01 02|5"),
                                   QStringLiteral("5101 01 002||1")}));
-    // More pairs than the classic table held: every one is weighed.
+    // Many pairs (35): every one is weighed, however many there are.
     std::vector<LineaCuentaRq> muchas;
     for (int i = 1; i <= 35; ++i)
         muchas.push_back({"A1", kPapeleriaRq, {"01", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), "03"}, "1"});

@@ -64,7 +64,7 @@ private:
     const ModeloCuentasADEFAS* modelo_;
 };
 
-// Twips of the classic layout to pixels at 96 dots per inch.
+// Twips of the window's layout to pixels at 96 dots per inch.
 int PixelesCuentasADEFAS(int twips) { return twips / 15; }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 const char* const kEncabezadosBodega[] = {"Clave", "Inventario", "Descripcion", "Linea", "Sub Linea", "Tipo",
                                           "Marca", "Modelo", "Serie", "Fecha Ingreso", "Motivo"};
-// Twips of the classic layout.
+// Column widths in twips.
 constexpr int kAnchosBodega[] = {930, 1200, 4500, 1110, 1125, 1500, 1500, 1500, 1995, 1560, 3000};
 constexpr int kColumnasBodega = 11;
 

@@ -15,7 +15,7 @@
 namespace provexa::activos {
 namespace {
 
-// Twips of the classic layout to pixels.
+// Column widths in twips (15 to a pixel).
 constexpr int kAnchosClasificacion[] = {555, 4650, 480, 750, 960};
 const char* const kEncabezadosClasificacion[] = {"Clave", "Nombre", "Base", "Utilizable", "Restaurable", ""};
 

@@ -49,7 +49,7 @@ using ui::kVerde;
 
 namespace {
 
-// Colours as the classic BGR values name them.
+// Colours of the window's fields and tabs.
 const QColor kCianClaro(0xC0, 0xFF, 0xFF);
 const QColor kPestanaActiva(0x80, 0x80, 0xFF);
 const QColor kPestanaInactiva(0x23, 0x23, 0xC8);

@@ -13,7 +13,7 @@ public:
     RejillaCatalogo(RejillaDatos& datos, const MiembroCatalogo& miembro, QWidget* padre = nullptr);
 };
 
-// Twips of the classic layouts to pixels at this program's 96 dots per inch.
+// Twips of the windows' layouts to pixels at this program's 96 dots per inch.
 inline int Pixeles(int twips) { return twips / 15; }
 
 }  // namespace provexa::catalogos

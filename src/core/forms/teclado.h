@@ -18,7 +18,7 @@ namespace provexa {
 void TeclaNavegacion(int& tecla);
 void EnterComoTab(short& tecla);
 // Esc or Up send Shift+Tab, Enter or Down send Tab, and the code becomes 0. `conFlechas` is the
-// caller's flag of the classic routine; it does not change what happens.
+// flag its callers pass; it does not change what happens.
 void TeclaNavegacionFlechas(int& tecla, bool conFlechas = true);
 
 // Tab, and Shift+Tab, to the control that has the focus.
@@ -31,8 +31,8 @@ void EnviaShiftTab();
 void InstalaNavegacion(QWidget* forma, bool flechas = false);
 
 // Key-character filter on a control: `filtro` gets the typed character (code) and the control's
-// current text and returns the character to let through, or 0 to refuse the key (the classic
-// KeyPress handlers with ValidaTeclaNumero and its companions). Keys without text pass.
+// current text and returns the character to let through, or 0 to refuse the key (the key
+// handlers built on ValidaTeclaNumero and its companions). Keys without text pass.
 using FiltroTecla = std::function<int(int caracter, const QString& textoActual)>;
 void FiltraTeclas(QWidget* control, FiltroTecla filtro);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Key codes as the form handlers number them (the classic virtual-key codes: 13 Enter, 27 Esc,
+// Key codes as the form handlers number them (the virtual-key codes: 13 Enter, 27 Esc,
 // 113 F2, 114 F3 ...) and the shift state (1 Shift, 2 Ctrl, 4 Alt).
 
 #include <Qt>

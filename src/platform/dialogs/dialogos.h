@@ -13,7 +13,7 @@ enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
 
 enum class Botones { Aceptar, AceptarCancelar, AbortarReintentarIgnorar, SiNoCancelar, SiNo, ReintentarCancelar };
 
-// Values as the classic message-box answers number them.
+// The answers, numbered as the callers compare and keep them.
 enum class Respuesta { Aceptar = 1, Cancelar = 2, Abortar = 3, Reintentar = 4, Ignorar = 5, Si = 6, No = 7 };
 
 struct MensajeCaja {

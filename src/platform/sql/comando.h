@@ -1,6 +1,6 @@
 #pragma once
-// A command as the classic data objects had it: connection, kind, text and positional values,
-// then Execute. Used through the scratch command gComando.
+// A command built in steps: connection, kind, text and positional values, then Execute. Used
+// through the scratch command gComando.
 
 #include "platform/sql/conexion.h"
 

@@ -20,8 +20,8 @@ bool EsDefinicion(const QString& sql);
 // Splits a batch into statements at the semicolons that are outside quotes and brackets.
 QStringList DivideSentencias(const QString& lote);
 
-// The month number (1 to 12) of a date expression, as each engine writes it (MONTH(x) of the
-// classic server). `expresion` is SQL the program wrote, never outside input.
+// The month number (1 to 12) of a date expression, as each engine writes it. `expresion` is SQL
+// the program wrote, never outside input.
 QString MesSQL(const QString& expresion, Motor motor);
 
 // The time of day of a date-and-time expression as one whole number, hour × 100 + minute

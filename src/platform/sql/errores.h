@@ -1,6 +1,6 @@
 #pragma once
-// Database errors as the rest of the program sees them: the native numbers of the classic
-// server (0 lost connection, 6 server unreachable, 547 reference conflict, 2627 duplicate key,
+// Database errors as the rest of the program sees them: one set of native numbers for both
+// engines (0 lost connection, 6 server unreachable, 547 reference conflict, 2627 duplicate key,
 // 50998 raised by a procedure ...) and a run-time error number (the provider's HRESULT), both
 // derived in one table from SQLite extended result codes and PostgreSQL SQLSTATEs.
 
@@ -60,7 +60,7 @@ struct ErrorTraducido {
 // Maps an engine error. `alAbrir` marks a failure to open the connection (server unreachable).
 ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir = false);
 
-// The process-wide run-time error, as the classic Err object: set by every failing database
+// The process-wide run-time error (Err()): set by every failing database
 // operation, read by the error handler, cleared by callers.
 struct ErrorEjecucion {
     long Number = 0;

@@ -120,7 +120,7 @@ void SGenSolCOT::Construye()
     FG->setSelectionMode(QAbstractItemView::SingleSelection);
     FG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     FG->verticalHeader()->setDefaultSectionSize(20);
-    // The column widths of the classic grid (1470, 5955, 255, 1305, 690 and 1005 twips), widened
+    // The grid's column widths as laid out (1470, 5955, 255, 1305, 690 and 1005 twips), widened
     // where this font's headings and units need more room.
     const int anchos[] = {130, 430, 36, 100, 80, 100};
     for (int c = 0; c < 6; ++c) FG->setColumnWidth(c, anchos[c]);

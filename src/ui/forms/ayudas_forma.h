@@ -13,7 +13,7 @@
 
 namespace provexa::ui {
 
-// Colours as the classic BGR values name them: a chosen option, an option left. The light grey
+// Colours of the options: a chosen option, an option left. The light grey
 // is what every window paints an option or box with while it does not hold the focus.
 inline const QColor kVerde(0x00, 0xFF, 0x00);
 inline const QColor kGrisClaro(0xF5, 0xF5, 0xF5);

@@ -59,7 +59,7 @@ void FrmTip::SetBalloon(const QString& sTitle, const QString& sText, long lPosX,
     QStyle::StandardPixmap icono = QStyle::SP_MessageBoxInformation;
     if (sIcon.startsWith(QLatin1Char('x'))) icono = QStyle::SP_MessageBoxCritical;
     else if (sIcon.startsWith(QLatin1Char('!'))) icono = QStyle::SP_MessageBoxWarning;
-    // The classic set is drawn smaller than the newer one.
+    // A "9" at the end asks for the small icon.
     const int tam = sIcon.endsWith(QLatin1Char('9')) ? 16 : 20;
     if (conIcono_) imgDisplayIcon_->setPixmap(style()->standardIcon(icono).pixmap(tam, tam));
     imgDisplayIcon_->setVisible(conIcono_);

@@ -19,7 +19,7 @@ public:
 
     // Positions and sizes in twips. `sIcon` is turned to lower case (the caller's text too):
     // "i", "x", "!" choose the information, error and exclamation icons, "i9", "x9", "!9" the
-    // same in the classic look; anything else hides the icon.
+    // same icons drawn smaller; anything else hides the icon.
     void SetBalloon(const QString& sTitle, const QString& sText, long lPosX, long lPosY, QString& sIcon,
                     bool bShowClose, long lAutoCloseAfter, long lHeight, long lWidth, const QString& sFont,
                     const QString& sRTFFilename = {});

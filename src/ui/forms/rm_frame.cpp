@@ -16,7 +16,7 @@ int Boton(Qt::MouseButtons b)
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
 }
 
-// Text format flags of the classic text drawing: 0 left, 1 centre, 2 right; 0 top, 4 vertical
+// Text format flags as the frame's callers pass them: 0 left, 1 centre, 2 right; 0 top, 4 vertical
 // centre, 8 bottom; 16 word wrap; 32 single line.
 int BanderasTexto(int f)
 {

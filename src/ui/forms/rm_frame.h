@@ -17,7 +17,7 @@ class RmFrame : public QWidget {
 public:
     explicit RmFrame(QWidget* parent = nullptr);
 
-    // Edge kinds as the classic edge drawing numbers them (4 raised outer + sunken inner = 6
+    // Edge kinds as the callers number them (4 raised outer + sunken inner = 6
     // etched, 9 bump, 5 raised, 10 sunken ...); flags 1 left, 2 top, 4 right, 8 bottom.
     int BorderStyle() const { return bordeEstilo_; }
     void setBorderStyle(int v) { bordeEstilo_ = v; update(); }

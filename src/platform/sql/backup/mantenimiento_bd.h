@@ -24,7 +24,7 @@ namespace provexa::sql {
 bool NombreBaseDatosValido(Motor motor, const QString& nombre);
 
 // True for the names of the servers' own databases, compared without regard to case: those of
-// the classic server list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
+// the reserved list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
 // PostgreSQL (POSTGRES, TEMPLATE0, TEMPLATE1).
 bool EsBaseDatosDelSistema(const QString& nombre);
 
