@@ -27,10 +27,10 @@ namespace provexa::sql {
 namespace {
 
 QAtomicInt contadorConexiones;
-// The classic server's number for a transaction that can only be rolled back.
+// The native number of a transaction that can only be rolled back (one of its parts failed).
 constexpr long kTransaccionCondenada = 3930;
 constexpr int kMaxPreparadas = 256;
-// The classic data objects' number for an operation on a closed object.
+// The run-time number of an operation on a connection the program closed (or never opened).
 constexpr long kObjetoCerrado = 3704;
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; they come back as QDateTime.

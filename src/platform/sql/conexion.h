@@ -2,7 +2,7 @@
 // A connection to a company (or accounting) database: a SQLite file or a PostgreSQL database.
 // Statements take positional "?" values, which are always bound, never spliced into the text.
 // A failure leaves the engine's errors, translated, in the connection's error list and in the
-// process-wide run-time error (Err()), as the classic data objects did.
+// process-wide run-time error (Err()), where the error handler reads it.
 
 #include "platform/sql/errores.h"
 #include "platform/sql/recordset.h"
