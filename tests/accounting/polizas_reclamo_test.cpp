@@ -136,6 +136,7 @@ protected:
                  r.version = Valor(QStringLiteral("SELECT VersionFila FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
                                    {folio})
                                  .toLongLong();
+                 r.fecha = dia;
                  r.poliza = 9;
                  r.tipoPoliza = QStringLiteral("E");
                  r.fechaEjercido = dia;
