@@ -2,7 +2,10 @@
 // Small helpers the windows share when they build and paint their controls.
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QColor>
+#include <QGridLayout>
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPalette>
@@ -10,6 +13,9 @@
 #include <QRadioButton>
 #include <QString>
 #include <QWidget>
+
+#include "platform/controls/controles_basicos.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::ui {
 
@@ -70,6 +76,71 @@ inline QPushButton* BotonConAyuda(QWidget* padre, const char* nombre, const QStr
     b->setToolTip(ayuda);
     b->setStatusTip(ayuda);
     return b;
+}
+
+// The builders below are how the windows make their controls: a window names each control so
+// its handlers and tests find it, and gives its help once, where the control is made.
+
+// A plain caption for a field or a frame.
+inline QLabel* Rotulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+
+// A named label the window fills from the data (a name beside a key, a total, a count).
+inline controles::sLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto = {})
+{
+    auto* l = new controles::sLabel(padre, nombre);
+    l->setCaption(texto);
+    return l;
+}
+
+// A typed field with its help. largo caps the characters (0: the column's own check decides);
+// filtro, when given, sees the field's events first (the windows watch Enter and leaving there).
+inline controles::sText* Campo(QWidget* padre, const QString& nombre, int tipo = controles::sText::Texto,
+                               const QString& ayuda = {}, int largo = 0, QObject* filtro = nullptr)
+{
+    auto* t = new controles::sText(padre, nombre, tipo);
+    if (!ayuda.isEmpty()) t->setHelp(ayuda);
+    if (largo > 0) t->setMaxLength(largo);
+    if (filtro) t->installEventFilter(filtro);
+    return t;
+}
+
+// A field that looks up its key in a catalogue and shows the key's name in the named label.
+// The label is made beside the field (same parent), named so the window's handlers find it.
+inline controles::sText* CampoCatalogo(QWidget* padre, const QString& nombre, const QString& catalogo,
+                                       const QString& nombreEtiqueta, const QString& ayuda = {})
+{
+    auto* t = Campo(padre, nombre, controles::sText::Catalogo, ayuda);
+    t->setCatalogo(catalogo);
+    t->setLabel(Etiqueta(padre, nombreEtiqueta));
+    return t;
+}
+
+// A button of a row of buttons, added to the row. It never takes Enter as the window's default:
+// Enter in a field moves to the next one.
+inline QPushButton* BotonDeFila(QBoxLayout* fila, QWidget* padre, const QString& texto, const QString& nombre,
+                                const QString& ayuda = {})
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    if (!ayuda.isEmpty()) {
+        b->setToolTip(ayuda);
+        b->setStatusTip(ayuda);
+    }
+    b->setAutoDefault(false);
+    fila->addWidget(b);
+    return b;
+}
+
+// A caption and its control side by side in a grid; the caption takes the control as its buddy,
+// so its Alt key leads there. Returns the control.
+template <typename Control>
+Control* Par(QGridLayout* rejilla, int fila, int columna, const QString& texto, Control* control, int columnas = 1)
+{
+    auto* l = new QLabel(texto, control->parentWidget());
+    l->setBuddy(control);
+    rejilla->addWidget(l, fila, columna);
+    rejilla->addWidget(control, fila, columna + 1, 1, columnas);
+    return control;
 }
 
 }  // namespace provexa::ui
