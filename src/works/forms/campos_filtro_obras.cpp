@@ -13,6 +13,9 @@
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "ui/forms/ayudas_forma.h"
+#include "works/forms/apertura_obras.h"
+#include "works/forms/filtro_cuenta_ccosto_obras.h"
 
 namespace provexa::obras {
 
@@ -32,13 +35,9 @@ int CamposFiltroObras::Crea(QWidget* padre, QGridLayout* g, int fila)
                   {"Fondo:", "TxtFondo", &TxtFondo, 50},
                   {"Tipo de Inversion :", "TxtTipoInversion", &TxtTipoInversion, 20}};
     for (const auto& c : campos) {
-        auto* l = new controles::sLabel(padre);
-        l->setCaption(QString::fromLatin1(c.caption));
-        auto* t = new sText(padre, QString::fromLatin1(c.nombre), sText::Texto);
-        t->setMaxLength(c.largo);
-        QObject::connect(t, &sText::KeyPress, padre, [](int* tecla) {
-            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-        });
+        controles::sLabel* l = ui::Etiqueta(padre, QString(), QString::fromLatin1(c.caption));
+        sText* t = ui::Campo(padre, QString::fromLatin1(c.nombre), sText::Texto, QString(), c.largo);
+        MayusculasObras(t, padre);
         *c.destino = t;
         g->addWidget(l, fila, 0);
         g->addWidget(t, fila++, 1);
@@ -57,7 +56,7 @@ void CamposFiltroObras::Llena(FiltroObrasContrato& f) const
     f.contratista = texto(TxtContratista);
 }
 
-controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz)
+controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz, const std::function<void()>& imprime)
 {
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -65,7 +64,30 @@ controles::sButton* BotonImprimirObras(QWidget* forma, QVBoxLayout* raiz)
     botones->addWidget(boton);
     raiz->addLayout(botones);
     raiz->addStretch();
+    QObject::connect(boton, &QPushButton::clicked, forma, imprime);
     return boton;
+}
+
+FiltrosLibroObras ConstruyeFiltrosLibroObras(QWidget* forma, QVBoxLayout* raiz, bool unNombre, CamposFiltroObras& campos,
+                                             const std::function<void()>& imprime)
+{
+    FiltrosLibroObras f;
+    f.filtro = new FiltroCuentaCCosto(unNombre, forma);
+    raiz->addWidget(f.filtro);
+    auto* g = new QGridLayout;
+    campos.Crea(forma, g, 0);
+    g->setColumnStretch(1, 1);
+    raiz->addLayout(g);
+    f.imprimir = BotonImprimirObras(forma, raiz, imprime);
+    f.filtro->txtCuenta[0]->setFocus();
+    return f;
+}
+
+void LimpiaFiltrosLibroObras(FiltroCuentaCCosto* filtro, const CamposFiltroObras& campos)
+{
+    filtro->Limpia();
+    campos.TxtContrato->clear();
+    campos.TxtContrato->setMaxLength(30);
 }
 
 bool TerminaLibroObras(QWidget* forma, FinReporteObras fin, const QString& error, const QString& archivo, bool abre,

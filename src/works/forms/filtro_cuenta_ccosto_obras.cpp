@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/ayudas_forma.h"
 #include "works/contrato_obra.h"
+#include "works/forms/apertura_obras.h"
 #include "works/filtro_cuenta_ccosto.h"
 
 namespace provexa::obras {
@@ -21,29 +22,30 @@ namespace provexa::obras {
 using controles::sLabel;
 using controles::sText;
 
+namespace {
+
+// A level box: right-aligned, as long as its level (no cap when the level has no length), and
+// dropping every key a level does not take.
+sText* CajaNivelFiltro(QWidget* padre, const QString& nombre, int largo)
+{
+    sText* t = ui::Campo(padre, nombre);
+    t->setAlineacion(2);
+    t->setMaxLength(largo > 0 ? largo : 32767);
+    t->setMaximumWidth(60);
+    TeclasFiltroObras(t, padre);
+    return t;
+}
+
+}  // namespace
+
 FiltroCuentaCCosto::FiltroCuentaCCosto(bool unNombre, QWidget* padre) : QWidget(padre), unNombre_(unNombre), con_(gConexion)
 {
     setObjectName(QStringLiteral("FiltroCuentaCCosto"));
     auto* g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
-    const auto etiqueta = [this](const QString& t, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(t);
-        return l;
-    };
-    const auto caja = [this](const QString& nombre, int largo) {
-        auto* t = new sText(this, nombre, sText::Texto);
-        t->setAlineacion(2);
-        t->setMaxLength(largo > 0 ? largo : 32767);
-        t->setMaximumWidth(60);
-        connect(t, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0 && !TeclaFiltroObras(*tecla)) *tecla = 0;
-        });
-        return t;
-    };
     auto* cuentas = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        txtCuenta[size_t(i)] = caja(QStringLiteral("txtCuenta(%1)").arg(i), gCaracteresNivelCuenta[size_t(i + 1)]);
+        txtCuenta[size_t(i)] = CajaNivelFiltro(this, QStringLiteral("txtCuenta(%1)").arg(i), gCaracteresNivelCuenta[size_t(i + 1)]);
         cuentas->addWidget(txtCuenta[size_t(i)]);
         connect(txtCuenta[size_t(i)], &sText::Modificado, this, [this, i] { CambioCuenta(i); });
         connect(txtCuenta[size_t(i)], &sText::LostFocus, this, [this, i] { SaleCuenta(i); });
@@ -51,19 +53,19 @@ FiltroCuentaCCosto::FiltroCuentaCCosto(bool unNombre, QWidget* padre) : QWidget(
     cuentas->addStretch();
     CargaNivelesCCosto();
     for (int i = 0; i < 2; ++i) {
-        txtCCosto[size_t(i)] = caja(QStringLiteral("txtCCosto(%1)").arg(i), gCaracteresNivelCCosto[size_t(i + 1)]);
+        txtCCosto[size_t(i)] = CajaNivelFiltro(this, QStringLiteral("txtCCosto(%1)").arg(i), gCaracteresNivelCCosto[size_t(i + 1)]);
         connect(txtCCosto[size_t(i)], &sText::Modificado, this, [this, i] { CambioCCosto(i); });
     }
-    lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
-    lblResidencia = etiqueta(QString(), QStringLiteral("lblResidencia"));
-    lblPrograma = etiqueta(QString(), QStringLiteral("lblPrograma"));
-    g->addWidget(etiqueta(QStringLiteral("Obra:")), 0, 0);
+    lblCuenta = ui::Etiqueta(this, QStringLiteral("lblCuenta"));
+    lblResidencia = ui::Etiqueta(this, QStringLiteral("lblResidencia"));
+    lblPrograma = ui::Etiqueta(this, QStringLiteral("lblPrograma"));
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Obra:")), 0, 0);
     g->addLayout(cuentas, 0, 1);
     g->addWidget(lblCuenta, 0, 2);
-    g->addWidget(etiqueta(QStringLiteral("Residencia:")), 1, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Residencia:")), 1, 0);
     g->addWidget(txtCCosto[0], 1, 1);
     g->addWidget(lblResidencia, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Programa:")), 2, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Programa:")), 2, 0);
     g->addWidget(txtCCosto[1], 2, 1);
     g->addWidget(lblPrograma, 2, 2);
     g->setColumnStretch(2, 1);

@@ -22,6 +22,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/ayudas_forma.h"
 #include "ui/forms/btn_barra.h"
+#include "works/forms/apertura_obras.h"
 
 namespace provexa::obras {
 
@@ -68,10 +69,20 @@ bool EsNivelCuentaCabeceraObra(int i)
     return (i >= d::kCuenta1 && i < d::kCuenta1 + 3) || (i >= d::kSupervision1 && i < d::kSupervision1 + 3);
 }
 
-sLabel* EtiquetaCabeceraObra(QWidget* padre, const QString& texto, const QString& nombre = {})
+// The caption of txtDato(i).
+sLabel* CaptionCabeceraObra(QWidget* padre, int i)
 {
-    auto* l = new sLabel(padre, nombre);
-    l->setCaption(texto);
+    return ui::Etiqueta(padre, QString(), QString::fromUtf8(kCamposCabeceraObra[i].caption));
+}
+
+// A budget figure: right-aligned in a sunken panel.
+sLabel* CifraObra(QWidget* padre, const char* nombre)
+{
+    sLabel* l = ui::Etiqueta(padre, QString::fromLatin1(nombre));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(120);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
     return l;
 }
 
@@ -80,8 +91,8 @@ sLabel* EtiquetaCabeceraObra(QWidget* padre, const QString& texto, const QString
 VDfrmObrasBase::VDfrmObrasBase(const QString& nombre, const QString& titulo, QWidget* padre)
     : QWidget(padre), con_(gConexion)
 {
-    setObjectName(nombre);
-    setWindowTitle(titulo);
+    raiz_ = AbreVentanaObras(this, nombre, titulo);
+    raiz_->setSpacing(3);
 }
 
 VDfrmObrasBase::~VDfrmObrasBase()
@@ -90,12 +101,18 @@ VDfrmObrasBase::~VDfrmObrasBase()
     controles::MuestraAyuda(QString());
 }
 
-void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget* fondo)
+void VDfrmObrasBase::ConstruyeCabecera(QWidget* tipo, QWidget* fondo)
 {
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(windowTitle());
-    raiz->addWidget(NewSkin1);
+    NewSkin1 = BannerObras(this, raiz_, QStringLiteral("NewSkin1"), windowTitle());
+    CreaCamposCabecera();
+    CreaCajasCCosto();
+    FilaFolio();
+    RejillaCabecera(tipo, fondo);
+    RejillaClaves();
+}
 
+void VDfrmObrasBase::CreaCamposCabecera()
+{
     txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
     txtFolio->setMaxLength(10);
     txtFolio->setAlineacion(1);
@@ -104,19 +121,14 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
     txtDato.assign(d::kCampos, nullptr);
     for (int i = 0; i < d::kCampos; ++i) {
         const CampoCabeceraObra& c = kCamposCabeceraObra[i];
-        sText* t = new sText(this, QStringLiteral("txtDato(%1)").arg(i), c.tipo);
-        if (c.largo > 0) t->setMaxLength(c.largo);
-        t->setHelp(QString::fromUtf8(c.ayuda));
+        sText* t = ui::Campo(this, QStringLiteral("txtDato(%1)").arg(i), c.tipo, QString::fromUtf8(c.ayuda), c.largo);
         if (EsNivelCuentaCabeceraObra(i) || i == d::kImporte) t->setAlineacion(1);
         if (EsNivelCuentaCabeceraObra(i)) {
             t->setSoloDigitos();
             t->setMaximumWidth(60);
         }
         txtDato[size_t(i)] = t;
-        if (c.mayusculas)
-            connect(t, &sText::KeyPress, this, [](int* tecla) {
-                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-            });
+        if (c.mayusculas) MayusculasObras(t, this);
         if (EsNivelCuentaCabeceraObra(i)) connect(t, &sText::Modificado, this, [this, i] { CambioNivelCuenta(i); });
         connect(t, &sText::LostFocus, this, [] { controles::MuestraAyuda(QString()); });
     }
@@ -125,6 +137,10 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
         const int largo = gCaracteresNivelCuenta[size_t(n + 1)];
         txtDato[size_t(d::kCuenta1 + n)]->setMaxLength(largo > 0 ? largo : 32767);
     }
+}
+
+void VDfrmObrasBase::CreaCajasCCosto()
+{
     CargaNivelesCCosto();
     for (int i = 0; i < 8; ++i) {
         sText* t = new sText(this, QStringLiteral("txtCCosto(%1)").arg(i), sText::Texto);
@@ -138,77 +154,89 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
         txtCCosto[size_t(i)] = t;
         connect(t, &sText::Modificado, this, [this, i] { CambioNivelCCosto(i); });
     }
+}
 
+void VDfrmObrasBase::FilaFolio()
+{
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(EtiquetaCabeceraObra(this, QStringLiteral("FOLIO:")));
+    arriba->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("FOLIO:")));
     arriba->addWidget(txtFolio);
     arriba->addStretch();
-    lblProceso = EtiquetaCabeceraObra(this, QString(), QStringLiteral("lblProceso"));
+    lblProceso = ui::Etiqueta(this, QStringLiteral("lblProceso"));
     lblProceso->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold; font-size: 14pt;"));
     arriba->addWidget(lblProceso);
-    raiz->addLayout(arriba);
+    raiz_->addLayout(arriba);
+}
 
-    const auto etiqueta = [this](int i) { return EtiquetaCabeceraObra(this, QString::fromUtf8(kCamposCabeceraObra[i].caption)); };
+void VDfrmObrasBase::ParCabecera(QGridLayout* g, int i, int fila, int col, int ancho)
+{
+    g->addWidget(CaptionCabeceraObra(this, i), fila, col);
+    g->addWidget(txtDato[size_t(i)], fila, col + 1, 1, ancho);
+}
+
+void VDfrmObrasBase::RejillaCabecera(QWidget* tipo, QWidget* fondo)
+{
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    const auto campo = [&](int i, int fila, int col, int ancho = 1) {
-        g->addWidget(etiqueta(i), fila, col);
-        g->addWidget(txtDato[size_t(i)], fila, col + 1, 1, ancho);
-    };
-    campo(d::kContrato, 0, 0);
-    campo(d::kFecha, 0, 2);
-    campo(d::kOficio, 1, 0);
-    campo(d::kNumeroObra, 1, 2);
-    campo(d::kNombreObra, 2, 0, 3);
-    g->addWidget(etiqueta(d::kInicio), 3, 0);
+    ParCabecera(g, d::kContrato, 0, 0);
+    ParCabecera(g, d::kFecha, 0, 2);
+    ParCabecera(g, d::kOficio, 1, 0);
+    ParCabecera(g, d::kNumeroObra, 1, 2);
+    ParCabecera(g, d::kNombreObra, 2, 0, 3);
+    g->addWidget(CaptionCabeceraObra(this, d::kInicio), 3, 0);
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(txtDato[d::kInicio]);
-    periodo->addWidget(EtiquetaCabeceraObra(this, QStringLiteral("Al")));
+    periodo->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Al")));
     periodo->addWidget(txtDato[d::kFin]);
     g->addLayout(periodo, 3, 1);
-    campo(d::kRFC, 3, 2);
-    campo(d::kContratista, 4, 0, 3);
-    campo(d::kPrograma, 5, 0, 3);
+    ParCabecera(g, d::kRFC, 3, 2);
+    ParCabecera(g, d::kContratista, 4, 0, 3);
+    ParCabecera(g, d::kPrograma, 5, 0, 3);
     // A window with lists shows the type and fund in them; the text fields then only hold them.
     if (tipo) txtDato[d::kTipo]->hide();
     if (fondo) txtDato[d::kFondo]->hide();
-    g->addWidget(etiqueta(d::kTipo), 6, 0);
+    g->addWidget(CaptionCabeceraObra(this, d::kTipo), 6, 0);
     g->addWidget(tipo ? tipo : txtDato[d::kTipo], 6, 1);
-    g->addWidget(etiqueta(d::kFondo), 6, 2);
+    g->addWidget(CaptionCabeceraObra(this, d::kFondo), 6, 2);
     g->addWidget(fondo ? fondo : txtDato[d::kFondo], 6, 3);
-    campo(d::kOrigen, 7, 0, 3);
+    ParCabecera(g, d::kOrigen, 7, 0, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    raiz->addLayout(g);
+    raiz_->addLayout(g);
+}
 
+void VDfrmObrasBase::FilaClaves(QGridLayout* claves, int r, const QString& texto, int primeraCuenta,
+                                sLabel*& nombreCuenta, const char* nc, int primerCC, sLabel*& nombreCC, const char* ncc)
+{
+    claves->addWidget(ui::Etiqueta(this, QString(), texto), r, 0);
+    auto* cajas = new QHBoxLayout;
+    for (int n = 0; n < 3; ++n) cajas->addWidget(txtDato[size_t(primeraCuenta + n)]);
+    cajas->addStretch();
+    claves->addLayout(cajas, r, 1);
+    nombreCuenta = ui::Etiqueta(this, QString::fromLatin1(nc));
+    claves->addWidget(nombreCuenta, r, 2);
+    claves->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Centro de Costo:")), r + 1, 0);
+    auto* ccs = new QHBoxLayout;
+    for (int n = 0; n < 4; ++n) ccs->addWidget(txtCCosto[size_t(primerCC + n)]);
+    ccs->addStretch();
+    claves->addLayout(ccs, r + 1, 1);
+    nombreCC = ui::Etiqueta(this, QString::fromLatin1(ncc));
+    claves->addWidget(nombreCC, r + 1, 2);
+}
+
+void VDfrmObrasBase::RejillaClaves()
+{
     // The budget keys with their names and the amount.
     auto* claves = new QGridLayout;
     claves->setHorizontalSpacing(4);
-    const auto fila = [&](int r, const QString& texto, int primeraCuenta, sLabel*& nombreCuenta, const char* nc,
-                          int primerCC, sLabel*& nombreCC, const char* ncc) {
-        claves->addWidget(EtiquetaCabeceraObra(this, texto), r, 0);
-        auto* cajas = new QHBoxLayout;
-        for (int n = 0; n < 3; ++n) cajas->addWidget(txtDato[size_t(primeraCuenta + n)]);
-        cajas->addStretch();
-        claves->addLayout(cajas, r, 1);
-        nombreCuenta = EtiquetaCabeceraObra(this, QString(), QString::fromLatin1(nc));
-        claves->addWidget(nombreCuenta, r, 2);
-        claves->addWidget(EtiquetaCabeceraObra(this, QStringLiteral("Centro de Costo:")), r + 1, 0);
-        auto* ccs = new QHBoxLayout;
-        for (int n = 0; n < 4; ++n) ccs->addWidget(txtCCosto[size_t(primerCC + n)]);
-        ccs->addStretch();
-        claves->addLayout(ccs, r + 1, 1);
-        nombreCC = EtiquetaCabeceraObra(this, QString(), QString::fromLatin1(ncc));
-        claves->addWidget(nombreCC, r + 1, 2);
-    };
-    fila(0, QStringLiteral("Cuenta:"), d::kCuenta1, lblCuenta, "lblCuenta", 0, lblCCosto, "lblCCosto");
-    fila(2, QStringLiteral("Supervisión Cuenta:"), d::kSupervision1, LblCuentaSupervision, "LblCuentaSupervision", 4,
-         LblCcostoSupervision, "LblCcostoSupervision");
-    claves->addWidget(etiqueta(d::kImporte), 4, 0);
+    FilaClaves(claves, 0, QStringLiteral("Cuenta:"), d::kCuenta1, lblCuenta, "lblCuenta", 0, lblCCosto, "lblCCosto");
+    FilaClaves(claves, 2, QStringLiteral("Supervisión Cuenta:"), d::kSupervision1, LblCuentaSupervision,
+               "LblCuentaSupervision", 4, LblCcostoSupervision, "LblCcostoSupervision");
+    claves->addWidget(CaptionCabeceraObra(this, d::kImporte), 4, 0);
     claves->addWidget(txtDato[d::kImporte], 4, 1);
     claves->setColumnStretch(2, 1);
-    raiz->addLayout(claves);
+    raiz_->addLayout(claves);
     // Tab follows the rows on screen: each account's levels, then its cost centre's boxes, and
     // the amount last (the boxes are made after every other field).
     QList<QWidget*> orden{txtDato[d::kOrigen]};
@@ -220,17 +248,17 @@ void VDfrmObrasBase::ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo, QWidget*
     for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
-void VDfrmObrasBase::ConstruyeCifras(QBoxLayout* raiz, QWidget* extra)
+void VDfrmObrasBase::ConstruyeCifras(QWidget* extra)
 {
-    const auto cifra = [this](const char* nombre) {
-        sLabel* l = EtiquetaCabeceraObra(this, QString(), QString::fromLatin1(nombre));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        return l;
-    };
     auto* abajo = new QHBoxLayout;
+    abajo->addWidget(MarcoControl(), 3);
+    abajo->addWidget(MarcoInformacion(), 2);
+    if (extra) abajo->addWidget(extra, 3);
+    raiz_->addLayout(abajo);
+}
+
+QWidget* VDfrmObrasBase::MarcoControl()
+{
     auto* control = new controles::sFrame(QStringLiteral("Control Presupuestal"), this, QStringLiteral("fraControl"));
     auto* gc = new QGridLayout(control);
     gc->setVerticalSpacing(2);
@@ -246,11 +274,15 @@ void VDfrmObrasBase::ConstruyeCifras(QBoxLayout* raiz, QWidget* extra)
                   {"Ejercido Contrato:", "LblEjercidoContrato", &LblEjercidoContrato, 1, 2},
                   {"Saldo del Cotrato:", "lblComprometido", &lblComprometido, 2, 2}};
     for (const auto& c : cifras) {
-        gc->addWidget(EtiquetaCabeceraObra(this, QString::fromUtf8(c.caption)), c.fila, c.col);
-        *c.destino = cifra(c.nombre);
+        gc->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(c.caption)), c.fila, c.col);
+        *c.destino = CifraObra(this, c.nombre);
         gc->addWidget(*c.destino, c.fila, c.col + 1);
     }
-    abajo->addWidget(control, 3);
+    return control;
+}
+
+QWidget* VDfrmObrasBase::MarcoInformacion()
+{
     auto* info = new controles::sFrame(QStringLiteral("Información:"), this, QStringLiteral("fraInformacion"));
     auto* gi = new QGridLayout(info);
     gi->setVerticalSpacing(2);
@@ -264,22 +296,20 @@ void VDfrmObrasBase::ConstruyeCifras(QBoxLayout* raiz, QWidget* extra)
                    {"Ultimo Movimiento:", "lblUltimaEstimacion", &lblUltimaEstimacion}};
     int r = 0;
     for (const auto& u : ultimos) {
-        gi->addWidget(EtiquetaCabeceraObra(this, QString::fromUtf8(u.caption)), r, 0);
-        *u.destino = EtiquetaCabeceraObra(this, QString(), QString::fromLatin1(u.nombre));
+        gi->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(u.caption)), r, 0);
+        *u.destino = ui::Etiqueta(this, QString::fromLatin1(u.nombre));
         (*u.destino)->setMinimumWidth(90);
         gi->addWidget(*u.destino, r++, 1);
     }
-    abajo->addWidget(info, 2);
-    if (extra) abajo->addWidget(extra, 3);
-    raiz->addLayout(abajo);
+    return info;
 }
 
-void VDfrmObrasBase::ConstruyeBarra(QBoxLayout* raiz)
+void VDfrmObrasBase::ConstruyeBarra()
 {
     BARRA = new ui::BtnBarra(this);
     BARRA->setObjectName(QStringLiteral("BARRA"));
     BARRA->setUpCAMBIO(false);
-    raiz->addWidget(BARRA);
+    raiz_->addWidget(BARRA);
     connect(BARRA, &ui::BtnBarra::btnALTAClick, this, [this] { Alta(); });
     connect(BARRA, &ui::BtnBarra::btnOTROClick, this, [this] { Otro(); });
     connect(BARRA, &ui::BtnBarra::btnGUARDARClick, this, [this] { Guardar(); });
@@ -502,30 +532,32 @@ void VDfrmObrasBase::Cerrar()
 QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
                                                       const std::array<CampoMovimientoObra, 6>& campos)
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
-    ConstruyeCabecera(raiz);
-
+    ConstruyeCabecera();
     auto* marco = new controles::sFrame(titulo, this, QStringLiteral("fraMovimiento"));
+    QGridLayout* g = RejillaMovimiento(marco, campos);
+    ConstruyeCifras(marco);
+    ConstruyeBarra();
+    ConectaMovimiento();
+    Banner(QString());
+    return g;
+}
+
+QGridLayout* VDfrmObrasMovimiento::RejillaMovimiento(QWidget* marco, const std::array<CampoMovimientoObra, 6>& campos)
+{
     auto* g = new QGridLayout(marco);
     g->setVerticalSpacing(2);
     lblFolioInterno = new sLabel(this, QStringLiteral("lblFolioInterno"));
     lblFolioInterno->setMinimumWidth(50);
-    g->addWidget(EtiquetaCabeceraObra(this, QStringLiteral("Folio Movto:")), 0, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Folio Movto:")), 0, 0);
     g->addWidget(lblFolioInterno, 0, 1);
     for (int i = 0; i < 6; ++i) {
         const CampoMovimientoObra& c = campos[size_t(i)];
-        auto* t = new sText(this, QStringLiteral("txtDato(%1)").arg(kPrimerCampoMovimiento + i), c.tipo);
-        if (c.largo > 0) t->setMaxLength(c.largo);
+        sText* t = ui::Campo(this, QStringLiteral("txtDato(%1)").arg(kPrimerCampoMovimiento + i), c.tipo, QString(), c.largo);
         t->setMinimumWidth(110);
         txtDato.push_back(t);
-        g->addWidget(EtiquetaCabeceraObra(this, QString::fromUtf8(c.caption)), c.fila, c.col);
+        g->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(c.caption)), c.fila, c.col);
         g->addWidget(t, c.fila, c.col + 1, 1, c.ancho);
-        if (c.tipo == sText::Texto && kPrimerCampoMovimiento + i != kImporteMovimiento)
-            connect(t, &sText::KeyPress, this, [](int* tecla) {
-                if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-            });
+        if (c.tipo == sText::Texto && kPrimerCampoMovimiento + i != kImporteMovimiento) MayusculasObras(t, this);
     }
     sText* importe = txtDato[kImporteMovimiento];
     importe->setAlineacion(1);
@@ -540,9 +572,11 @@ QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
     });
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    ConstruyeCifras(raiz, marco);
-    ConstruyeBarra(raiz);
+    return g;
+}
 
+void VDfrmObrasMovimiento::ConectaMovimiento()
+{
     connect(txtFolio, &sText::Modificado, this, [this] {
         if (silencio_ > 0) return;
         const int32_t folio = FolioEnPantalla();
@@ -552,8 +586,6 @@ QGridLayout* VDfrmObrasMovimiento::ConstruyeMovimiento(const QString& titulo,
         txtDato[d::kContrato]->setFocus();
     });
     connect(txtDato[d::kContrato], &sText::Modificado, this, &VDfrmObrasMovimiento::CambioNumero);
-    Banner(QString());
-    return g;
 }
 
 void VDfrmObrasMovimiento::AbreUltimoContrato()

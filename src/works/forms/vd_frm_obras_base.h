@@ -16,8 +16,8 @@
 #include "works/contrato_obra.h"
 #include "works/movimiento_obra.h"
 
-class QBoxLayout;
 class QGridLayout;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -65,12 +65,12 @@ protected:
 
     // The banner, the folio row, the header fields (the investment type and fund shown by the
     // given widgets, or by their text fields when none is given) and the key rows with the amount.
-    void ConstruyeCabecera(QBoxLayout* raiz, QWidget* tipo = nullptr, QWidget* fondo = nullptr);
+    void ConstruyeCabecera(QWidget* tipo = nullptr, QWidget* fondo = nullptr);
     // The budget figures and the information frame, side by side; `extra` (a window's own frame)
     // after them on the same row.
-    void ConstruyeCifras(QBoxLayout* raiz, QWidget* extra = nullptr);
+    void ConstruyeCifras(QWidget* extra = nullptr);
     // The toolbar at the bottom, with the handlers every window shares connected.
-    void ConstruyeBarra(QBoxLayout* raiz);
+    void ConstruyeBarra();
 
     // The contract a window looks up: the active one carrying the number when a number is given,
     // else the one of the folio whatever its status. Nothing when there is none, or after a
@@ -105,8 +105,24 @@ protected:
     sql::ConexionRef con_;
     std::optional<DatosContrato> cargado_;
     int silencio_ = 0;
+    // The window's column, top to bottom: the header, the figures and the toolbar.
+    QVBoxLayout* raiz_ = nullptr;
 
 private:
+    // The steps of ConstruyeCabecera, in the order the controls are made.
+    void CreaCamposCabecera();
+    void CreaCajasCCosto();
+    void FilaFolio();
+    void RejillaCabecera(QWidget* tipo, QWidget* fondo);
+    // txtDato(i) with its caption in the grid.
+    void ParCabecera(QGridLayout* g, int i, int fila, int col, int ancho = 1);
+    void RejillaClaves();
+    // An account's three level boxes and its name on row r, its cost centre's four boxes and its
+    // name on the row below.
+    void FilaClaves(QGridLayout* claves, int r, const QString& texto, int primeraCuenta, controles::sLabel*& nombreCuenta,
+                    const char* nc, int primerCC, controles::sLabel*& nombreCC, const char* ncc);
+    QWidget* MarcoControl();
+    QWidget* MarcoInformacion();
     void CambioNivelCuenta(int i);
     void CambioNivelCCosto(int i);
 };
@@ -162,6 +178,10 @@ protected:
 
     std::optional<MovimientoLeido> mostrado_;
 private:
+    // The movement frame's grid: the internal folio and the six fields.
+    QGridLayout* RejillaMovimiento(QWidget* marco, const std::array<CampoMovimientoObra, 6>& campos);
+    // A folio or contract number typed looks that contract up.
+    void ConectaMovimiento();
     Qt::FocusReason salidaImporte_ = Qt::OtherFocusReason;
 };
 

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 #include "accountinglink/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
@@ -36,6 +35,17 @@ namespace {
 
 const QString kAyudaFondoObra = QStringLiteral("Fondo de los Recursos asigandos a la Obra");
 
+// An editable list that adds nothing typed to its items; `largo` caps what is typed.
+QComboBox* ListaObra(QWidget* padre, const QString& nombre, int largo)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(largo);
+    return c;
+}
+
 }  // namespace
 
 VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre)
@@ -52,25 +62,14 @@ VDfrmObrasXContrato::VDfrmObrasXContrato(QWidget* padre)
 
 void VDfrmObrasXContrato::Construye()
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(3);
     // The two list fields hold the values; their combo boxes are what the user works with.
-    cboTipo = new QComboBox(this);
-    cboTipo->setObjectName(QStringLiteral("cboTipo"));
-    cboTipo->setEditable(true);
-    cboTipo->setInsertPolicy(QComboBox::NoInsert);
-    cboTipo->lineEdit()->setMaxLength(20);
-    cboFondo = new QComboBox(this);
-    cboFondo->setObjectName(QStringLiteral("cboFondo"));
-    cboFondo->setEditable(true);
-    cboFondo->setInsertPolicy(QComboBox::NoInsert);
-    cboFondo->lineEdit()->setMaxLength(50);
+    cboTipo = ListaObra(this, QStringLiteral("cboTipo"), 20);
+    cboFondo = ListaObra(this, QStringLiteral("cboFondo"), 50);
     for (QComboBox* c : {cboTipo, cboFondo}) c->installEventFilter(this);
-    ConstruyeCabecera(raiz, cboTipo, cboFondo);
+    ConstruyeCabecera(cboTipo, cboFondo);
     Banner(textos_contrato::kBannerAlta);
-    ConstruyeCifras(raiz);
-    ConstruyeBarra(raiz);
+    ConstruyeCifras();
+    ConstruyeBarra();
 }
 
 void VDfrmObrasXContrato::Conecta()

@@ -7,10 +7,11 @@
 
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
-#include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/programa/carpeta.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/reloj_arena.h"
+#include "works/forms/apertura_obras.h"
 #include "works/forms/filtro_cuenta_ccosto_obras.h"
 
 namespace provexa::obras {
@@ -21,17 +22,11 @@ VDfrmObrasXContratoLibroInversion::VDfrmObrasXContratoLibroInversion(LibroInvers
                                                                      const QString& titulo, QWidget* padre)
     : QWidget(padre), carpeta(CarpetaPrograma()), libro_(libro), con_(gConexion)
 {
-    setObjectName(nombre);
-    setWindowTitle(titulo);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    Encabezado1 = new controles::NewSkin(this, QStringLiteral("Encabezado1"));
-    Encabezado1->setCaption(titulo);
-    raiz->addWidget(Encabezado1);
+    QVBoxLayout* raiz = AbreVentanaObras(this, nombre, titulo);
+    Encabezado1 = BannerObras(this, raiz, QStringLiteral("Encabezado1"), titulo);
     auto* arriba = new QGridLayout;
-    auto* fecha = new controles::sLabel(this);
-    fecha->setCaption(QStringLiteral("Fecha del Reporte:"));
-    TxtFechaReporte = new sText(this, QStringLiteral("TxtFechaReporte"), sText::Fecha);
+    controles::sLabel* fecha = ui::Etiqueta(this, QString(), QStringLiteral("Fecha del Reporte:"));
+    TxtFechaReporte = ui::Campo(this, QStringLiteral("TxtFechaReporte"), sText::Fecha);
     TxtFechaReporte->setMaximumWidth(130);
     TxtFechaReporte->setText(QDate::currentDate());
     CheckSupervision = new QCheckBox(QStringLiteral("Solo Supervisión"), this);
@@ -41,23 +36,12 @@ VDfrmObrasXContratoLibroInversion::VDfrmObrasXContratoLibroInversion(LibroInvers
     arriba->addWidget(CheckSupervision, 0, 2);
     arriba->setColumnStretch(3, 1);
     raiz->addLayout(arriba);
-    filtro = new FiltroCuentaCCosto(false, this);
-    raiz->addWidget(filtro);
-    auto* g = new QGridLayout;
-    campos.Crea(this, g, 0);
-    g->setColumnStretch(1, 1);
-    raiz->addLayout(g);
-    btnIMPRIMIR = BotonImprimirObras(this, raiz);
-    connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmObrasXContratoLibroInversion::Imprime);
-    filtro->txtCuenta[0]->setFocus();
+    const FiltrosLibroObras f = ConstruyeFiltrosLibroObras(this, raiz, false, campos, [this] { Imprime(); });
+    filtro = f.filtro;
+    btnIMPRIMIR = f.imprimir;
 }
 
-void VDfrmObrasXContratoLibroInversion::Limpia()
-{
-    filtro->Limpia();
-    campos.TxtContrato->clear();
-    campos.TxtContrato->setMaxLength(30);
-}
+void VDfrmObrasXContratoLibroInversion::Limpia() { LimpiaFiltrosLibroObras(filtro, campos); }
 
 void VDfrmObrasXContratoLibroInversion::Imprime()
 {

@@ -13,9 +13,10 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
-#include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
+#include "works/forms/apertura_obras.h"
 #include "works/tipos_inversion.h"
 
 namespace provexa::obras {
@@ -25,51 +26,52 @@ namespace ti = textos_tipos_inversion;
 
 VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(padre), con_(gConexion)
 {
-    setObjectName(QStringLiteral("vdfrmobrasxcontratotipos"));
-    setWindowTitle(ti::kTitulo);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    NewSkin1->setCaption(ti::kBanner);
-    raiz->addWidget(NewSkin1);
+    QVBoxLayout* raiz = AbreVentanaObras(this, QStringLiteral("vdfrmobrasxcontratotipos"), ti::kTitulo);
+    NewSkin1 = BannerObras(this, raiz, QStringLiteral("NewSkin1"), ti::kBanner);
+    MarcoTipo(raiz);
+    FilaFondo(raiz);
+    RejillaFondos(raiz);
+    FilaBotones(raiz);
+    Conecta();
+    CargarDatos(1);
+    txtClaveInversion->setFocus();
+}
 
+void VDfrmObrasXContratoTipos::MarcoTipo(QVBoxLayout* raiz)
+{
     auto* marco = new QGroupBox(QStringLiteral("Tipo de Inversión"), this);
     auto* fila = new QHBoxLayout(marco);
-    const auto etiqueta = [this](const QString& t) {
-        auto* l = new controles::sLabel(this);
-        l->setCaption(t);
-        return l;
-    };
-    fila->addWidget(etiqueta(QStringLiteral("Clave")));
+    fila->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Clave")));
     txtClaveInversion = new sText(this, QStringLiteral("txtClaveInversion"), sText::Numero);
     txtClaveInversion->setAlineacion(1);
     txtClaveInversion->setEditPermiteSigno(false);
     txtClaveInversion->setMaxLength(9);
     txtClaveInversion->setMaximumWidth(80);
     fila->addWidget(txtClaveInversion);
-    txtNombreInversion = new sText(this, QStringLiteral("txtNombreInversion"), sText::Texto);
     // 20 characters: what the contract's "Tipo de Inversión" field takes. A key past them is
     // refused, and the status line says why.
-    txtNombreInversion->setMaxLength(20);
-    txtNombreInversion->setHelp(QStringLiteral("Nombre del Tipo de Inversión, hasta 20 caracteres"));
+    txtNombreInversion = ui::Campo(this, QStringLiteral("txtNombreInversion"), sText::Texto,
+                                   QStringLiteral("Nombre del Tipo de Inversión, hasta 20 caracteres"), 20);
     connect(txtNombreInversion, &QLineEdit::inputRejected, this, [this] {
         if (txtNombreInversion->text().size() >= txtNombreInversion->maxLength())
             Aviso(QStringLiteral("El nombre del Tipo de Inversión admite hasta 20 caracteres."));
     });
     fila->addWidget(txtNombreInversion, 1);
     raiz->addWidget(marco);
+}
 
+void VDfrmObrasXContratoTipos::FilaFondo(QVBoxLayout* raiz)
+{
     auto* fondo = new QHBoxLayout;
-    fondo->addWidget(etiqueta(QStringLiteral("Fondo:")));
-    TxtFondo = new sText(this, QStringLiteral("TxtFondo"), sText::Texto);
-    TxtFondo->setMaxLength(50);
+    fondo->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fondo:")));
+    TxtFondo = ui::Campo(this, QStringLiteral("TxtFondo"), sText::Texto, QString(), 50);
     fondo->addWidget(TxtFondo, 1);
     raiz->addLayout(fondo);
-    for (sText* t : {txtNombreInversion, TxtFondo})
-        connect(t, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-        });
+    for (sText* t : {txtNombreInversion, TxtFondo}) MayusculasObras(t, this);
+}
 
+void VDfrmObrasXContratoTipos::RejillaFondos(QVBoxLayout* raiz)
+{
     modelo = new QStandardItemModel(0, 2, this);
     modelo->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Fondo")});
     FG = new QTableView(this);
@@ -82,7 +84,10 @@ VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(pad
     FG->setEditTriggers(QAbstractItemView::DoubleClicked);
     FG->installEventFilter(this);
     raiz->addWidget(FG, 1);
+}
 
+void VDfrmObrasXContratoTipos::FilaBotones(QVBoxLayout* raiz)
+{
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     BtnGrabarBoton = new controles::sButton(QStringLiteral("&Grabar"), this, QStringLiteral("BtnGrabar"));
@@ -90,6 +95,10 @@ VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(pad
     botones->addWidget(BtnGrabarBoton);
     botones->addWidget(BtnSalir);
     raiz->addLayout(botones);
+}
+
+void VDfrmObrasXContratoTipos::Conecta()
+{
     connect(BtnGrabarBoton, &QPushButton::clicked, this, &VDfrmObrasXContratoTipos::BtnGrabar);
     connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
     connect(txtClaveInversion, &sText::KeyPress, this, [this](int* tecla) {
@@ -100,8 +109,6 @@ VDfrmObrasXContratoTipos::VDfrmObrasXContratoTipos(QWidget* padre) : QWidget(pad
     connect(TxtFondo, &sText::KeyPress, this, [this](int* tecla) {
         if (*tecla == 13) AgregaFondo();
     });
-    CargarDatos(1);
-    txtClaveInversion->setFocus();
 }
 
 int32_t VDfrmObrasXContratoTipos::Clave() const

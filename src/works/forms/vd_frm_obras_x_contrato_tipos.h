@@ -9,6 +9,7 @@
 
 class QStandardItemModel;
 class QTableView;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -40,6 +41,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The steps of the constructor, top to bottom.
+    void MarcoTipo(QVBoxLayout* raiz);
+    void FilaFondo(QVBoxLayout* raiz);
+    void RejillaFondos(QVBoxLayout* raiz);
+    void FilaBotones(QVBoxLayout* raiz);
+    void Conecta();
     void AgregaFondo();
     int32_t Clave() const;
     sql::ConexionRef con_;

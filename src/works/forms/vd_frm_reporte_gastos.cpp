@@ -19,6 +19,7 @@
 #include "platform/programa/carpeta.h"
 #include "ui/forms/ayudas_forma.h"
 #include "ui/forms/reloj_arena.h"
+#include "works/forms/apertura_obras.h"
 #include "works/cifras_obra.h"
 #include "works/forms/campos_filtro_obras.h"
 #include "works/filtro_cuenta_ccosto.h"
@@ -39,84 +40,26 @@ QDate FechaCampoGastos(const sText* t)
     return d.isValid() && d.year() >= 1900 ? d : QDate();
 }
 
+// A field of the heading's data; a date or amount no wider than its figures.
+sText* CampoGastos(QWidget* padre, const char* nombre, int tipo)
+{
+    sText* t = ui::Campo(padre, QString::fromLatin1(nombre), tipo);
+    t->setMaximumWidth(tipo == sText::Texto ? 16777215 : 130);
+    return t;
+}
+
 }  // namespace
 
 VDfrmReporteGastos::VDfrmReporteGastos(QWidget* padre) : QWidget(padre), carpeta(CarpetaPrograma()), con_(gConexion)
 {
-    setObjectName(QStringLiteral("VDfrmReporteGastos"));
-    setWindowTitle(textos_reporte_gastos::kTitulo);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    Encabezado1 = new controles::NewSkin(this, QStringLiteral("Encabezado1"));
-    Encabezado1->setCaption(textos_reporte_gastos::kTitulo);
-    raiz->addWidget(Encabezado1);
-
-    const auto etiqueta = [this](const QString& t, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(t);
-        return l;
-    };
+    QVBoxLayout* raiz = AbreVentanaObras(this, QStringLiteral("VDfrmReporteGastos"), textos_reporte_gastos::kTitulo);
+    Encabezado1 = BannerObras(this, raiz, QStringLiteral("Encabezado1"), textos_reporte_gastos::kTitulo);
     auto* g = new QGridLayout;
-    lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
-    lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
-    g->addWidget(etiqueta(QStringLiteral("Cuenta:")), 0, 0);
-    g->addWidget(AreaCajasNiveles(this, txtCuenta, QStringLiteral("txtCuenta")), 0, 1, 1, 3);
-    g->addWidget(lblCuenta, 1, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Centro de Costo:")), 2, 0);
-    g->addWidget(AreaCajasNiveles(this, txtCCosto, QStringLiteral("txtCCosto")), 2, 1, 1, 3);
-    g->addWidget(lblCCosto, 3, 1, 1, 3);
-
-    const auto campo = [this](const char* nombre, int tipo) {
-        auto* t = new sText(this, QString::fromLatin1(nombre), tipo);
-        t->setMaximumWidth(tipo == sText::Texto ? 16777215 : 130);
-        return t;
-    };
-    txtFechaIni = campo("txtFechaIni", sText::Fecha);
-    txtFechaFin = campo("txtFechaFin", sText::Fecha);
-    txtFechaIniRep = campo("txtFechaIniRep", sText::Fecha);
-    txtFechaFinRep = campo("txtFechaFinRep", sText::Fecha);
-    txtMinistrado = campo("txtMinistrado", sText::Numero);
-    txtMinistrado->setAlineacion(1);
-    txtMinistrado->setEditPermiteCero(true);
-    txtMinistrado->setText(0);
-    txtFechaImp = campo("txtFechaImp", sText::Fecha);
-    const struct {
-        const char* caption;
-        sText* desde;
-        sText* hasta;
-    } periodos[] = {{"Periodo de Ejecución:", txtFechaIni, txtFechaFin}, {"Reprogramación:", txtFechaIniRep, txtFechaFinRep}};
-    int fila = 4;
-    for (const auto& p : periodos) {
-        g->addWidget(etiqueta(QString::fromUtf8(p.caption)), fila, 0);
-        g->addWidget(p.desde, fila, 1);
-        g->addWidget(etiqueta(QStringLiteral("al")), fila, 2);
-        g->addWidget(p.hasta, fila++, 3);
-    }
-    g->addWidget(etiqueta(QStringLiteral("Ministrado:")), fila, 0);
-    g->addWidget(txtMinistrado, fila++, 1);
-    g->addWidget(etiqueta(QStringLiteral("Fecha de impresión")), fila, 0);
-    g->addWidget(txtFechaImp, fila++, 1);
-    const struct {
-        const char* caption;
-        const char* nombre;
-        sText** destino;
-    } textos[] = {{"Oficio de Autorización:", "TxtOficiodeAutorizacion", &TxtOficiodeAutorizacion},
-                  {"Tipo de Inversion:", "TxtTipodeInversion", &TxtTipodeInversion},
-                  {"Acuerdo:", "TxtAcuerdo", &TxtAcuerdo}};
-    for (const auto& t : textos) {
-        sText* caja = campo(t.nombre, sText::Texto);
-        caja->setMaxLength(50);
-        connect(caja, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0) *tecla = int(QChar(*tecla).toUpper().unicode());
-        });
-        *t.destino = caja;
-        g->addWidget(etiqueta(QString::fromUtf8(t.caption)), fila, 0);
-        g->addWidget(caja, fila++, 1, 1, 3);
-    }
+    RejillaNiveles(g);
+    RejillaTextos(g, RejillaFechas(g, 4));
     g->setColumnStretch(4, 1);
     raiz->addLayout(g);
-    btnIMPRIMIR = BotonImprimirObras(this, raiz);
-    connect(btnIMPRIMIR, &QPushButton::clicked, this, &VDfrmReporteGastos::Imprime);
+    btnIMPRIMIR = BotonImprimirObras(this, raiz, [this] { Imprime(); });
     // An amount that does not fit its column is refused where it is typed.
     connect(txtMinistrado, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         if (ImporteObra(txtMinistrado->TextoSinFormato().trimmed())) return;
@@ -129,38 +72,104 @@ VDfrmReporteGastos::VDfrmReporteGastos(QWidget* padre) : QWidget(padre), carpeta
     txtFechaFin->setText(QDate(hoy.year(), hoy.month(), hoy.daysInMonth()));
     txtFechaImp->setText(hoy);
 
+    if (!CreaNiveles()) return;
+    ConectaNiveles();
+    txtCuenta.first()->setFocus();
+}
+
+void VDfrmReporteGastos::RejillaNiveles(QGridLayout* g)
+{
+    lblCuenta = ui::Etiqueta(this, QStringLiteral("lblCuenta"));
+    lblCCosto = ui::Etiqueta(this, QStringLiteral("lblCCosto"));
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Cuenta:")), 0, 0);
+    g->addWidget(AreaCajasNiveles(this, txtCuenta, QStringLiteral("txtCuenta")), 0, 1, 1, 3);
+    g->addWidget(lblCuenta, 1, 1, 1, 3);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Centro de Costo:")), 2, 0);
+    g->addWidget(AreaCajasNiveles(this, txtCCosto, QStringLiteral("txtCCosto")), 2, 1, 1, 3);
+    g->addWidget(lblCCosto, 3, 1, 1, 3);
+}
+
+int VDfrmReporteGastos::RejillaFechas(QGridLayout* g, int fila)
+{
+    txtFechaIni = CampoGastos(this, "txtFechaIni", sText::Fecha);
+    txtFechaFin = CampoGastos(this, "txtFechaFin", sText::Fecha);
+    txtFechaIniRep = CampoGastos(this, "txtFechaIniRep", sText::Fecha);
+    txtFechaFinRep = CampoGastos(this, "txtFechaFinRep", sText::Fecha);
+    txtMinistrado = CampoGastos(this, "txtMinistrado", sText::Numero);
+    txtMinistrado->setAlineacion(1);
+    txtMinistrado->setEditPermiteCero(true);
+    txtMinistrado->setText(0);
+    txtFechaImp = CampoGastos(this, "txtFechaImp", sText::Fecha);
+    const struct {
+        const char* caption;
+        sText* desde;
+        sText* hasta;
+    } periodos[] = {{"Periodo de Ejecución:", txtFechaIni, txtFechaFin}, {"Reprogramación:", txtFechaIniRep, txtFechaFinRep}};
+    for (const auto& p : periodos) {
+        g->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(p.caption)), fila, 0);
+        g->addWidget(p.desde, fila, 1);
+        g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("al")), fila, 2);
+        g->addWidget(p.hasta, fila++, 3);
+    }
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Ministrado:")), fila, 0);
+    g->addWidget(txtMinistrado, fila++, 1);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha de impresión")), fila, 0);
+    g->addWidget(txtFechaImp, fila++, 1);
+    return fila;
+}
+
+void VDfrmReporteGastos::RejillaTextos(QGridLayout* g, int fila)
+{
+    const struct {
+        const char* caption;
+        const char* nombre;
+        sText** destino;
+    } textos[] = {{"Oficio de Autorización:", "TxtOficiodeAutorizacion", &TxtOficiodeAutorizacion},
+                  {"Tipo de Inversion:", "TxtTipodeInversion", &TxtTipodeInversion},
+                  {"Acuerdo:", "TxtAcuerdo", &TxtAcuerdo}};
+    for (const auto& t : textos) {
+        sText* caja = CampoGastos(this, t.nombre, sText::Texto);
+        caja->setMaxLength(50);
+        MayusculasObras(caja, this);
+        *t.destino = caja;
+        g->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(t.caption)), fila, 0);
+        g->addWidget(caja, fila++, 1, 1, 3);
+    }
+}
+
+bool VDfrmReporteGastos::CreaNiveles()
+{
     const QString mascara = LeeMascaraContable(kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(textos_reporte_gastos::kSinMascaraCuenta);
-        return;
+        return false;
     }
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCuenta, mascara.trimmed(), txtCuenta, nullptr, tab, siguiente);
     const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         Mensaje(textos_reporte_gastos::kSinMascaraCCosto);
-        return;
+        return false;
     }
     tab = siguiente;
     // The cost-centre boxes side by side as the account's, one per level of their own mask.
     CreaCajasNiveles(kTipoCuenta, mascaraCC.trimmed(), txtCCosto, nullptr, tab, siguiente);
-    const auto filtraTeclas = [this](sText* t) {
-        connect(t, &sText::KeyPress, this, [](int* tecla) {
-            if (*tecla > 0 && !TeclaFiltroObras(*tecla)) *tecla = 0;
-        });
-    };
+    return true;
+}
+
+void VDfrmReporteGastos::ConectaNiveles()
+{
     for (int i = 0; i < txtCuenta.size(); ++i) {
         sText* t = txtCuenta[i];
-        filtraTeclas(t);
+        TeclasFiltroObras(t, this);
         connect(t, &sText::LostFocus, this, [t, i] { RellenaNivel(t, AnchoNivel(kTipoCuenta, i)); });
         connect(t, &sText::Modificado, this, [this, i] { CambioCuenta(i); });
     }
     for (int i = 0; i < txtCCosto.size(); ++i) {
-        filtraTeclas(txtCCosto[i]);
+        TeclasFiltroObras(txtCCosto[i], this);
         connect(txtCCosto[i], &sText::Modificado, this, [this, i] { CambioCCosto(i); });
         if (Parametros().EMP_PttosValidarSoloCuenta) txtCCosto[i]->setEnabled(false);
     }
-    txtCuenta.first()->setFocus();
 }
 
 void VDfrmReporteGastos::CambioCuenta(int i)

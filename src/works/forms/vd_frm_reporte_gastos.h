@@ -8,6 +8,8 @@
 
 #include "platform/sql/conexion.h"
 
+class QGridLayout;
+
 namespace provexa::controles {
 class NewSkin;
 class sButton;
@@ -38,6 +40,15 @@ public:
     controles::sButton* btnIMPRIMIR = nullptr;
 
 private:
+    // The steps of the constructor: the account and cost-centre rows, the dates and the amount
+    // (the next free row), the heading's texts.
+    void RejillaNiveles(QGridLayout* g);
+    int RejillaFechas(QGridLayout* g, int fila);
+    void RejillaTextos(QGridLayout* g, int fila);
+    // The level boxes of the account and cost-centre masks; false, with the message given, when a
+    // mask is missing.
+    bool CreaNiveles();
+    void ConectaNiveles();
     void CambioCuenta(int i);
     void CambioCCosto(int i);
 
