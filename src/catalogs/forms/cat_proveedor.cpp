@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/partes_impresion.h"
 #include "catalogs/impresion_proveedores.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -25,7 +26,6 @@
 
 namespace provexa::catalogos {
 
-using controles::sButton;
 using controles::sCheck;
 using controles::sFrame;
 using controles::sLabel;
@@ -71,13 +71,7 @@ CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
     ejemplo->setWordWrap(true);
     capa->addWidget(ejemplo);
 
-    auto* botones = new QHBoxLayout;
-    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
-    Salir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("Salir"));
-    botones->addStretch();
-    botones->addWidget(Imprimir);
-    botones->addWidget(Salir);
-    capa->addLayout(botones);
+    capa->addLayout(FilaImprimirSalir(this, Imprimir, Salir));
     Conecta();
     resize(640, 560);
 }
