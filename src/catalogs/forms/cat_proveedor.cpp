@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/partes_impresion.h"
 #include "catalogs/impresion_proveedores.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -25,12 +26,13 @@
 
 namespace provexa::catalogos {
 
-using controles::sButton;
 using controles::sCheck;
 using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
 
+using ui::Campo;
+using ui::Etiqueta;
 using ui::Opcion;
 
 namespace {
@@ -53,7 +55,30 @@ CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
     NewSkin1->setCaption(QStringLiteral("Catálgo de Proveedores"));
     setWindowTitle(QStringLiteral("Catálogo de Proveedores"));
     capa->addWidget(NewSkin1);
+    capa->addLayout(ConstruyeOpciones());
 
+    auto* instruccion = Etiqueta(this, QStringLiteral("Label1"),
+                                 QStringLiteral("Si deja los recuadros de abajo vacios, se asumirá que quiere imprimir todos "
+                                                "los proveedores. O puede imprimir solo algunos seleccionándolos de "
+                                                "acuerdo a la opción que más le convenga"));
+    instruccion->setWordWrap(true);
+    capa->addWidget(instruccion);
+    capa->addWidget(ConstruyeSeleccion());
+
+    auto* ejemplo = Etiqueta(this, QStringLiteral("Label2"),
+                             QStringLiteral("Escriba los rangos separados por guión       ó los  intervalos separados "
+                                            "por coma.     Ejemplo 1,3,5-12,14,20-23"));
+    ejemplo->setWordWrap(true);
+    capa->addWidget(ejemplo);
+
+    capa->addLayout(FilaImprimirSalir(this, Imprimir, Salir));
+    Conecta();
+    resize(640, 560);
+}
+
+// The layout, the kinds of supplier and the order, side by side.
+QHBoxLayout* CatProveedor::ConstruyeOpciones()
+{
     auto* arriba = new QHBoxLayout;
     auto* catalogo = new sFrame(QStringLiteral(" Catálogo:"), this, QStringLiteral("Frame1"));
     auto* capaCatalogo = new QVBoxLayout(catalogo);
@@ -80,71 +105,62 @@ CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
     capaOrden->addWidget(optNumerico);
     capaOrden->addWidget(optAlfabetico);
     arriba->addWidget(orden);
-    capa->addLayout(arriba);
+    return arriba;
+}
 
-    auto* instruccion = new sLabel(this, QStringLiteral("Label1"));
-    instruccion->setCaption(QStringLiteral(
-        "Si deja los recuadros de abajo vacios, se asumirá que quiere imprimir todos los proveedores. O puede "
-        "imprimir solo algunos seleccionándolos de acuerdo a la opción que más le convenga"));
-    instruccion->setWordWrap(true);
-    capa->addWidget(instruccion);
-
+// The filter fields, one a row, and the range of registration dates.
+sFrame* CatProveedor::ConstruyeSeleccion()
+{
     auto* seleccion = new sFrame(QStringLiteral(" Selección:"), this, QStringLiteral("Frame3"));
     auto* rejilla = new QGridLayout(seleccion);
-    int fila = 0;
-    auto campo = [&](const QString& etiqueta, const QString& nombre, sLabel** descripcion = nullptr,
-                     const QString& nombreDescripcion = {}) {
-        auto* l = new sLabel(seleccion);
-        l->setCaption(etiqueta);
-        auto* c = new sText(seleccion, nombre);
-        rejilla->addWidget(l, fila, 0);
-        rejilla->addWidget(c, fila, 1);
-        if (descripcion) {
-            *descripcion = new sLabel(seleccion, nombreDescripcion);
-            rejilla->addWidget(*descripcion, fila, 2);
-        }
-        ++fila;
-        return c;
-    };
-    stClave = campo(QStringLiteral("Clave"), QStringLiteral("stClave"));
-    stNombre = campo(QStringLiteral("Nombre"), QStringLiteral("stNombre"));
-    stCiudad = campo(QStringLiteral("Ciudad"), QStringLiteral("stCiudad"));
-    stMunicipio = campo(QStringLiteral("Municipio"), QStringLiteral("stMunicipio"));
-    stEntidad = campo(QStringLiteral("Entidad Fed."), QStringLiteral("stEntidad"), &lblEntidad, QStringLiteral("lblEntidad"));
-    stPais = campo(QStringLiteral("País"), QStringLiteral("stPais"));
-    stCodigoPostal = campo(QStringLiteral("Código Postal"), QStringLiteral("stCodigoPostal"));
-    stFechaAlta = campo(QStringLiteral("Fecha de Alta"), QStringLiteral("stFechaAlta"));
-    stTipoPersona = campo(QStringLiteral("Tipo de Persona"), QStringLiteral("stTipoPersona"), &lblTipoPersona,
-                          QStringLiteral("lblTipoPersona"));
+    stClave = Filtro(rejilla, 0, QStringLiteral("Clave"), QStringLiteral("stClave"));
+    stNombre = Filtro(rejilla, 1, QStringLiteral("Nombre"), QStringLiteral("stNombre"));
+    stCiudad = Filtro(rejilla, 2, QStringLiteral("Ciudad"), QStringLiteral("stCiudad"));
+    stMunicipio = Filtro(rejilla, 3, QStringLiteral("Municipio"), QStringLiteral("stMunicipio"));
+    stEntidad = Filtro(rejilla, 4, QStringLiteral("Entidad Fed."), QStringLiteral("stEntidad"));
+    lblEntidad = Descripcion(rejilla, 4, QStringLiteral("lblEntidad"));
+    stPais = Filtro(rejilla, 5, QStringLiteral("País"), QStringLiteral("stPais"));
+    stCodigoPostal = Filtro(rejilla, 6, QStringLiteral("Código Postal"), QStringLiteral("stCodigoPostal"));
+    stFechaAlta = Filtro(rejilla, 7, QStringLiteral("Fecha de Alta"), QStringLiteral("stFechaAlta"));
+    stTipoPersona = Filtro(rejilla, 8, QStringLiteral("Tipo de Persona"), QStringLiteral("stTipoPersona"));
+    lblTipoPersona = Descripcion(rejilla, 8, QStringLiteral("lblTipoPersona"));
     stTipoPersona->setEdit(sText::ListaLibre);
     stTipoPersona->AgregaElemento(QStringLiteral("PERSONA"));
     stTipoPersona->AgregaElemento(QStringLiteral("EMPRESA"));
-    stGrupo = campo(QStringLiteral("Grupo"), QStringLiteral("stGrupo"), &lblGrupo, QStringLiteral("lblGrupo"));
-    auto* rango = new sLabel(seleccion);
-    rango->setCaption(QStringLiteral("Fecha de alta"));
-    stFecha1 = new sText(seleccion, QStringLiteral("stFecha1"), sText::Fecha);
-    stFecha2 = new sText(seleccion, QStringLiteral("stFecha2"), sText::Fecha);
+    stGrupo = Filtro(rejilla, 9, QStringLiteral("Grupo"), QStringLiteral("stGrupo"));
+    lblGrupo = Descripcion(rejilla, 9, QStringLiteral("lblGrupo"));
+    auto* rango = Etiqueta(seleccion, {}, QStringLiteral("Fecha de alta"));
+    stFecha1 = Campo(seleccion, QStringLiteral("stFecha1"), sText::Fecha);
+    stFecha2 = Campo(seleccion, QStringLiteral("stFecha2"), sText::Fecha);
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(stFecha1);
     fechas->addWidget(stFecha2);
-    rejilla->addWidget(rango, fila, 0);
-    rejilla->addLayout(fechas, fila, 1, 1, 2);
-    capa->addWidget(seleccion);
+    rejilla->addWidget(rango, 10, 0);
+    rejilla->addLayout(fechas, 10, 1, 1, 2);
+    return seleccion;
+}
 
-    auto* ejemplo = new sLabel(this, QStringLiteral("Label2"));
-    ejemplo->setCaption(QStringLiteral("Escriba los rangos separados por guión       ó los  intervalos separados por coma.     "
-                                       "Ejemplo 1,3,5-12,14,20-23"));
-    ejemplo->setWordWrap(true);
-    capa->addWidget(ejemplo);
+// A filter field in a row of the selection grid, after its caption.
+sText* CatProveedor::Filtro(QGridLayout* rejilla, int fila, const QString& texto, const QString& nombre)
+{
+    QWidget* seleccion = rejilla->parentWidget();
+    auto* l = Etiqueta(seleccion, {}, texto);
+    auto* c = Campo(seleccion, nombre);
+    rejilla->addWidget(l, fila, 0);
+    rejilla->addWidget(c, fila, 1);
+    return c;
+}
 
-    auto* botones = new QHBoxLayout;
-    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
-    Salir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("Salir"));
-    botones->addStretch();
-    botones->addWidget(Imprimir);
-    botones->addWidget(Salir);
-    capa->addLayout(botones);
+// The name a filter's key stands for, beside the field in the third column.
+sLabel* CatProveedor::Descripcion(QGridLayout* rejilla, int fila, const QString& nombre)
+{
+    auto* l = Etiqueta(rejilla->parentWidget(), nombre);
+    rejilla->addWidget(l, fila, 2);
+    return l;
+}
 
+void CatProveedor::Conecta()
+{
     connect(Imprimir, &QPushButton::clicked, this, &CatProveedor::ImprimirClick);
     connect(Salir, &QPushButton::clicked, this, &QWidget::close);
     connect(stEntidad, &sText::Modificado, this, &CatProveedor::EntidadAceptada);
@@ -158,8 +174,6 @@ CatProveedor::CatProveedor(QWidget* padre) : QWidget(padre)
     for (QWidget* w : std::initializer_list<QWidget*>{optCompleto, optClaveNombre, optNumerico, optAlfabetico, chkLocal,
                                                       chkNacional, chkExtranjero, Imprimir, Salir})
         w->installEventFilter(this);
-
-    resize(640, 560);
 }
 
 void CatProveedor::EntidadAceptada()

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QGridLayout;
+class QHBoxLayout;
 class QRadioButton;
 
 namespace provexa::controles {
@@ -59,6 +61,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's build: the option frames on top, the filter fields, and the connections.
+    QHBoxLayout* ConstruyeOpciones();
+    controles::sFrame* ConstruyeSeleccion();
+    controles::sText* Filtro(QGridLayout* rejilla, int fila, const QString& texto, const QString& nombre);
+    controles::sLabel* Descripcion(QGridLayout* rejilla, int fila, const QString& nombre);
+    void Conecta();
+
     void EntidadAceptada();
     void TipoPersonaAceptado();
     void GrupoAceptado();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/partes_impresion.h"
 #include "core/forms/teclado.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -20,9 +21,6 @@
 
 namespace provexa::catalogos {
 
-using controles::sButton;
-using controles::sFrame;
-using controles::sLabel;
 using controles::sText;
 
 namespace {
@@ -58,9 +56,8 @@ QString MuestraLocalizar(QWidget* padre, const ui::BusquedaCatalogo& b)
 
 sText* CampoLista(QWidget* padre, const QString& nombre)
 {
-    auto* t = new sText(padre, nombre);
-    t->setHelp(QStringLiteral("Escriba las claves o los rangos de claves que desee imprimir."));
-    return t;
+    return ui::Campo(padre, nombre, sText::Texto,
+                     QStringLiteral("Escriba las claves o los rangos de claves que desee imprimir."));
 }
 
 }  // namespace
@@ -83,35 +80,14 @@ void FrmCatImpresionBase::Completa(QLayout* campos, bool navegacionOpciones)
     piel->setCaption(property("tituloPiel").toString().isEmpty() ? windowTitle() : property("tituloPiel").toString());
     capa->addWidget(piel);
     capa->addLayout(campos);
-    auto* pista = new sLabel(this, QStringLiteral("Label5"));
-    pista->setCaption(QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por coma.     "
-                                     "Ejemplo 1,3,5-12,14,20-23"));
+    auto* pista = ui::Etiqueta(this, QStringLiteral("Label5"),
+                               QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados "
+                                              "por coma.     Ejemplo 1,3,5-12,14,20-23"));
     pista->setWordWrap(true);
     capa->addWidget(pista);
-
-    Frame1 = new sFrame(QStringLiteral("Orden "), this, QStringLiteral("Frame1"));
-    auto* orden = new QHBoxLayout(Frame1);
-    Option1_1 = new QRadioButton(QStringLiteral("Numérico"), Frame1);
-    Option1_1->setObjectName(QStringLiteral("Option1(1)"));
-    Option1_1->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden numérico"));
-    Option1_2 = new QRadioButton(QStringLiteral("Alfabético"), Frame1);
-    Option1_2->setObjectName(QStringLiteral("Option1(2)"));
-    Option1_2->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden alfabético."));
-    Option1_1->setChecked(true);
-    for (QRadioButton* o : {Option1_1, Option1_2}) {
-        o->setStyleSheet(ui::EstiloSinFoco());
-        o->installEventFilter(this);
-        orden->addWidget(o);
-    }
+    Frame1 = MarcoOrden(this, QStringLiteral("Orden "), Option1_1, Option1_2);
     capa->addWidget(Frame1);
-
-    auto* botones = new QHBoxLayout;
-    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
-    Salir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("Salir"));
-    botones->addStretch();
-    botones->addWidget(Imprimir);
-    botones->addWidget(Salir);
-    capa->addLayout(botones);
+    capa->addLayout(FilaImprimirSalir(this, Imprimir, Salir));
     connect(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     connect(Salir, &QPushButton::clicked, this, [this] {
         controles::MuestraAyuda(QString());
@@ -182,8 +158,7 @@ FrmCatImpresion::FrmCatImpresion(const ImpresionCatalogo& catalogo, QWidget* pad
     setProperty("HelpContextID", c_.contextoAyuda);
     setProperty("tituloPiel", c_.tituloPiel);
     auto* fila = new QHBoxLayout;
-    auto* etiqueta = new sLabel(this, QStringLiteral("Label1"));
-    etiqueta->setCaption(c_.etiquetaLista);
+    auto* etiqueta = ui::Etiqueta(this, QStringLiteral("Label1"), c_.etiquetaLista);
     campo = CampoLista(this, c_.campoLista);
     fila->addWidget(etiqueta);
     fila->addWidget(campo, 1);
@@ -215,10 +190,8 @@ frmCatTipoEntradaSalida::frmCatTipoEntradaSalida(QWidget* padre) : FrmCatImpresi
     setProperty("HelpContextID", 1028);
     setProperty("tituloPiel", QStringLiteral("Catálogo Tipos  otras  Entradas/Salidas"));
     auto* rejilla = new QGridLayout;
-    auto* lblE = new sLabel(this, QStringLiteral("Label1"));
-    lblE->setCaption(QStringLiteral("Entradas:"));
-    auto* lblS = new sLabel(this, QStringLiteral("Label2"));
-    lblS->setCaption(QStringLiteral("Salidas:"));
+    auto* lblE = ui::Etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Entradas:"));
+    auto* lblS = ui::Etiqueta(this, QStringLiteral("Label2"), QStringLiteral("Salidas:"));
     RTxtENTRADAS = CampoLista(this, QStringLiteral("RTxtENTRADAS"));
     rtxtSALIDAS = CampoLista(this, QStringLiteral("rtxtSALIDAS"));
     btnBuscaENT = new QPushButton(QStringLiteral("..."), this);

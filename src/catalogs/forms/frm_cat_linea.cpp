@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/partes_impresion.h"
 #include "catalogs/impresion_lineas.h"
 #include "core/forms/teclado.h"
 #include "core/parametros.h"
@@ -20,11 +21,11 @@
 
 namespace provexa::catalogos {
 
-using controles::sButton;
 using controles::sCheck;
-using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
+using ui::Campo;
+using ui::Etiqueta;
 
 namespace {
 
@@ -38,16 +39,34 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("frmCatLinea"));
     setWindowTitle(kTitulo);
 
-    const QString nombres[4] = {gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea};
     auto* capa = new QVBoxLayout(this);
     auto* rejilla = new QGridLayout;
     capa->addLayout(rejilla);
+    ConstruyeNiveles(rejilla);
 
-    lblCasilla = new sLabel(this, QStringLiteral("lblCasilla"));
-    lblCasilla->setCaption(QStringLiteral("Marque la casilla si desea incluir...."));
+    Label5 = Etiqueta(this, QStringLiteral("Label5"),
+                      QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por coma.     "
+                                     "Ejemplo 1,3,5-12,14,20-23"));
+    Label5->setWordWrap(true);
+    capa->addWidget(Label5);
+    Frame1 = MarcoOrden(this, QStringLiteral("Orden: "), Option1_1, Option1_2);
+    capa->addWidget(Frame1);
+    capa->addLayout(FilaImprimirSalir(this, Imprimir, Salir));
+    connect(Imprimir, &QPushButton::clicked, this, &FrmCatLinea::ImprimirClick);
+    connect(Salir, &QPushButton::clicked, this, &FrmCatLinea::SalirClick);
+
+    MuestraNivelesEnUso();
+    resize(560, 300);
+}
+
+// A row per level: its caption, its key-list field and, below the line, the box that includes it.
+void FrmCatLinea::ConstruyeNiveles(QGridLayout* rejilla)
+{
+    lblCasilla = Etiqueta(this, QStringLiteral("lblCasilla"), QStringLiteral("Marque la casilla si desea incluir...."));
     lblCasilla->setVisible(false);
     rejilla->addWidget(lblCasilla, 0, 2);
 
+    const QString nombres[4] = {gNomLinea, gNomSLinea, gNomSSLinea, gNomSSSLinea};
     sText** campos[4] = {&RtxtLIN, &RtxtSLI, &RtxtSSL, &RtxtSSS};
     sLabel** etiquetas[4] = {&lblLIN, &lblSLI, &lblSSL, &LblSSS};
     sCheck** casillas[4] = {nullptr, &chkSLI, &chkSSL, &chkSSS};
@@ -55,14 +74,13 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
     const char* nombresEtiqueta[4] = {"lblLIN", "lblSLI", "lblSSL", "LblSSS"};
     const char* nombresCasilla[4] = {nullptr, "chkSLI", "chkSSL", "chkSSS"};
     for (int n = 0; n < 4; ++n) {
-        auto* etiqueta = new sLabel(this, QString::fromLatin1(nombresEtiqueta[n]));
-        etiqueta->setCaption(nombres[n] + QLatin1Char(':'));
+        auto* etiqueta = Etiqueta(this, QString::fromLatin1(nombresEtiqueta[n]), nombres[n] + QLatin1Char(':'));
         *etiquetas[n] = etiqueta;
-        auto* campo = new sText(this, QString::fromLatin1(nombresCampo[n]));
         const QString nombre = nombres[n].trimmed();
         // Entering a list field tells what to type there; leaving it clears the line.
-        campo->setHelp(QStringLiteral("Especifique la clave de ") + nombre + QStringLiteral(" o el rango de ") + nombre +
-                       QStringLiteral(" que desee imprimir."));
+        auto* campo = Campo(this, QString::fromLatin1(nombresCampo[n]), sText::Texto,
+                            QStringLiteral("Especifique la clave de ") + nombre + QStringLiteral(" o el rango de ") +
+                                nombre + QStringLiteral(" que desee imprimir."));
         *campos[n] = campo;
         rejilla->addWidget(etiqueta, n + 1, 0);
         rejilla->addWidget(campo, n + 1, 1);
@@ -74,49 +92,21 @@ FrmCatLinea::FrmCatLinea(QWidget* padre) : QWidget(padre)
             connect(casilla, &QCheckBox::toggled, this, [this, n] { CasillaCambiada(n); });
         }
     }
+}
 
-    Label5 = new sLabel(this, QStringLiteral("Label5"));
-    Label5->setCaption(QStringLiteral("Escriba los rangos separados por guión       o los  intervalos separados por coma.     "
-                                      "Ejemplo 1,3,5-12,14,20-23"));
-    Label5->setWordWrap(true);
-    capa->addWidget(Label5);
-
-    Frame1 = new sFrame(QStringLiteral("Orden: "), this, QStringLiteral("Frame1"));
-    auto* orden = new QHBoxLayout(Frame1);
-    Option1_1 = new QRadioButton(QStringLiteral("Numérico"), Frame1);
-    Option1_1->setObjectName(QStringLiteral("Option1(1)"));
-    Option1_1->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden numérico"));
-    Option1_2 = new QRadioButton(QStringLiteral("Alfabético"), Frame1);
-    Option1_2->setObjectName(QStringLiteral("Option1(2)"));
-    Option1_2->setToolTip(QStringLiteral("Active esta opción si requiere que el catálogo se imprima en orden alfabético."));
-    Option1_1->setChecked(true);
-    for (QRadioButton* o : {Option1_1, Option1_2}) {
-        o->setStyleSheet(ui::EstiloSinFoco());
-        o->installEventFilter(this);
-        orden->addWidget(o);
-    }
-    capa->addWidget(Frame1);
-
-    auto* botones = new QHBoxLayout;
-    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
-    Salir = new sButton(QStringLiteral("Salir"), this, QStringLiteral("Salir"));
-    botones->addStretch();
-    botones->addWidget(Imprimir);
-    botones->addWidget(Salir);
-    capa->addLayout(botones);
-    connect(Imprimir, &QPushButton::clicked, this, &FrmCatLinea::ImprimirClick);
-    connect(Salir, &QPushButton::clicked, this, &FrmCatLinea::SalirClick);
-
-    // The levels in use: the line field always, lower levels down to the last in use.
+// The levels in use: the line field always, lower levels down to the last in use.
+void FrmCatLinea::MuestraNivelesEnUso()
+{
+    sLabel* etiquetas[4] = {lblLIN, lblSLI, lblSSL, LblSSS};
+    sText* campos[4] = {RtxtLIN, RtxtSLI, RtxtSSL, RtxtSSS};
+    sCheck* casillas[4] = {nullptr, chkSLI, chkSSL, chkSSS};
     const int niveles = std::max(1, NivelesEnUso());
     for (int n = 1; n < 4; ++n) {
-        (*etiquetas[n])->setVisible(n < niveles);
-        (*campos[n])->setVisible(n < niveles);
-        (*casillas[n])->setVisible(n < niveles);
+        etiquetas[n]->setVisible(n < niveles);
+        campos[n]->setVisible(n < niveles);
+        casillas[n]->setVisible(n < niveles);
     }
     lblCasilla->setVisible(niveles > 1);
-
-    resize(560, 300);
 }
 
 void FrmCatLinea::CasillaCambiada(int nivel)

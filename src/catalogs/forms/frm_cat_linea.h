@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QRadioButton;
 
 namespace provexa::controles {
@@ -52,6 +53,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void ConstruyeNiveles(QGridLayout* rejilla);
+    void MuestraNivelesEnUso();
     void CasillaCambiada(int nivel);
     bool cambiandoCasillas_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/partes_impresion.h"
 #include "core/condiciones.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -28,6 +29,8 @@ using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
 
+using ui::Campo;
+using ui::Etiqueta;
 using ui::Opcion;
 
 namespace {
@@ -66,6 +69,12 @@ constexpr BusquedaCriterio kBusquedas[kCriterios] = {
 };
 
 
+// The names of the four classification levels, as the session calls them.
+std::array<QString, 4> NombresDeNiveles()
+{
+    return {gNomLinea.trimmed(), gNomSLinea.trimmed(), gNomSSLinea.trimmed(), gNomSSSLinea.trimmed()};
+}
+
 }  // namespace
 
 FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
@@ -76,24 +85,42 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
     NewSkin1->setCaption(QStringLiteral("Catálogo de Productos"));
     setWindowTitle(QStringLiteral("Imprimir Catalogo Productos"));
     capa->addWidget(NewSkin1);
+    capa->addLayout(ConstruyeProductos());
+    capa->addWidget(ConstruyeSeleccion());
 
+    auto* opciones = new QHBoxLayout;
+    opciones->addWidget(ConstruyeOrden());
+    opciones->addWidget(ConstruyeDatos());
+    opciones->addWidget(ConstruyeAgrupar());
+    capa->addLayout(opciones);
+    capa->addLayout(FilaImprimirSalir(this, Imprimir, SALIR, QStringLiteral("SALIR")));
+    Conecta();
+    MuestraNivelesEnUso();
+    resize(720, 620);
+}
+
+// The product list with its search and the hint below it.
+QGridLayout* FrmCatProducto::ConstruyeProductos()
+{
     auto* productos = new QGridLayout;
-    auto* lblCLI = new sLabel(this, QStringLiteral("lblCLI"));
-    lblCLI->setCaption(QStringLiteral("Productos"));
-    sTxtCLI = new sText(this, QStringLiteral("sTxtCLI"));
+    auto* lblCLI = Etiqueta(this, QStringLiteral("lblCLI"), QStringLiteral("Productos"));
+    sTxtCLI = Campo(this, QStringLiteral("sTxtCLI"));
     sTxtCLI->setMaxLength(32767);
     btnBuscaCLI = new sButton(QStringLiteral("..."), this, QStringLiteral("btnBuscaCLI"));
     btnBuscaCLI->setMaximumWidth(40);
-    auto* ejemplo = new sLabel(this, QStringLiteral("lblEjemplo"));
-    ejemplo->setCaption(kEjemplo);
+    auto* ejemplo = Etiqueta(this, QStringLiteral("lblEjemplo"), kEjemplo);
     ejemplo->setWordWrap(true);
     productos->addWidget(lblCLI, 0, 0);
     productos->addWidget(sTxtCLI, 0, 1);
     productos->addWidget(btnBuscaCLI, 0, 2);
     productos->addWidget(ejemplo, 1, 1, 1, 2);
-    capa->addLayout(productos);
+    return productos;
+}
 
-    const QString nombres[4] = {gNomLinea.trimmed(), gNomSLinea.trimmed(), gNomSSLinea.trimmed(), gNomSSSLinea.trimmed()};
+// The eight criteria, a row each, and the note below them.
+sFrame* FrmCatProducto::ConstruyeSeleccion()
+{
+    const auto nombres = NombresDeNiveles();
     const QString etiquetas[kCriterios] = {QStringLiteral("Proveedor"),
                                            QStringLiteral("Ubicacion"),
                                            QStringLiteral("Agrup.de Produc."),
@@ -104,38 +131,44 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
                                            QStringLiteral("Tipo de Producto")};
     auto* seleccion = new sFrame(QStringLiteral(" Selección :"), this, QStringLiteral("Frame1"));
     auto* rejilla = new QGridLayout(seleccion);
-    for (int i = 0; i < kCriterios; ++i) {
-        const QString sufijo = QString::fromLatin1(kControles[i].sufijo);
-        chk[size_t(i)] = new sCheck(QString(), seleccion, QString::fromLatin1(kControles[i].chk));
-        lbl[size_t(i)] = new sLabel(seleccion, QStringLiteral("lbl") + sufijo);
-        lbl[size_t(i)]->setCaption(etiquetas[i]);
-        txt[size_t(i)] = new sText(seleccion, QString::fromLatin1(kControles[i].txt));
-        btnBusca[size_t(i)] = new sButton(QStringLiteral("..."), seleccion, QStringLiteral("btnBusca") + sufijo);
-        btnBusca[size_t(i)]->setMaximumWidth(40);
-        txt[size_t(i)]->setEnabled(false);
-        btnBusca[size_t(i)]->setEnabled(false);
-        rejilla->addWidget(chk[size_t(i)], i, 0);
-        rejilla->addWidget(lbl[size_t(i)], i, 1);
-        rejilla->addWidget(txt[size_t(i)], i, 2);
-        rejilla->addWidget(btnBusca[size_t(i)], i, 3);
-        connect(chk[size_t(i)], &QCheckBox::toggled, this, [this, i] { CasillaCambiada(i); });
-        connect(btnBusca[size_t(i)], &QPushButton::clicked, this, [this, i] { Busca(i, false); });
-        connect(txt[size_t(i)], &sText::KeyDown, this, [this, i](int* codigo, int) {
-            const bool busca = *codigo == controles::kTeclaF2 || *codigo == controles::kTeclaF3;
-            if (busca) Busca(i, *codigo == controles::kTeclaF3);
-            // Every key in a lower level's field first needs the levels above it.
-            if (i >= kCritNivel2 && i <= kCritNivel4 && !RevisaNivelesSuperiores(i)) *codigo = 0;
-            if (busca) *codigo = 0;
-        });
-    }
-    auto* nota = new sLabel(seleccion, QStringLiteral("lblNota"));
-    nota->setCaption(
-        QStringLiteral("Nota: El 0 (cero) indica selección de Productos que no tienen registrado el criterio seleccionado"));
+    for (int i = 0; i < kCriterios; ++i) ConstruyeCriterio(rejilla, i, etiquetas[i]);
+    auto* nota = Etiqueta(seleccion, QStringLiteral("lblNota"),
+                          QStringLiteral("Nota: El 0 (cero) indica selección de Productos que no tienen registrado el "
+                                         "criterio seleccionado"));
     nota->setWordWrap(true);
     rejilla->addWidget(nota, kCriterios, 0, 1, 4);
-    capa->addWidget(seleccion);
+    return seleccion;
+}
 
-    auto* opciones = new QHBoxLayout;
+// A criterion's row: the box that switches it on, its caption, its list field and its search.
+void FrmCatProducto::ConstruyeCriterio(QGridLayout* rejilla, int i, const QString& etiqueta)
+{
+    QWidget* seleccion = rejilla->parentWidget();
+    const QString sufijo = QString::fromLatin1(kControles[i].sufijo);
+    chk[size_t(i)] = new sCheck(QString(), seleccion, QString::fromLatin1(kControles[i].chk));
+    lbl[size_t(i)] = Etiqueta(seleccion, QStringLiteral("lbl") + sufijo, etiqueta);
+    txt[size_t(i)] = Campo(seleccion, QString::fromLatin1(kControles[i].txt));
+    btnBusca[size_t(i)] = new sButton(QStringLiteral("..."), seleccion, QStringLiteral("btnBusca") + sufijo);
+    btnBusca[size_t(i)]->setMaximumWidth(40);
+    txt[size_t(i)]->setEnabled(false);
+    btnBusca[size_t(i)]->setEnabled(false);
+    rejilla->addWidget(chk[size_t(i)], i, 0);
+    rejilla->addWidget(lbl[size_t(i)], i, 1);
+    rejilla->addWidget(txt[size_t(i)], i, 2);
+    rejilla->addWidget(btnBusca[size_t(i)], i, 3);
+    connect(chk[size_t(i)], &QCheckBox::toggled, this, [this, i] { CasillaCambiada(i); });
+    connect(btnBusca[size_t(i)], &QPushButton::clicked, this, [this, i] { Busca(i, false); });
+    connect(txt[size_t(i)], &sText::KeyDown, this, [this, i](int* codigo, int) {
+        const bool busca = *codigo == controles::kTeclaF2 || *codigo == controles::kTeclaF3;
+        if (busca) Busca(i, *codigo == controles::kTeclaF3);
+        // Every key in a lower level's field first needs the levels above it.
+        if (i >= kCritNivel2 && i <= kCritNivel4 && !RevisaNivelesSuperiores(i)) *codigo = 0;
+        if (busca) *codigo = 0;
+    });
+}
+
+sFrame* FrmCatProducto::ConstruyeOrden()
+{
     auto* orden = new sFrame(QStringLiteral(" Orden"), this, QStringLiteral("Frame2"));
     auto* capaOrden = new QVBoxLayout(orden);
     Option1_1 = Opcion(QStringLiteral("Numérico"), QStringLiteral("Option1(1)"), orden);
@@ -143,8 +176,11 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
     Option1_1->setChecked(true);
     capaOrden->addWidget(Option1_1);
     capaOrden->addWidget(Option1_2);
-    opciones->addWidget(orden);
+    return orden;
+}
 
+sFrame* FrmCatProducto::ConstruyeDatos()
+{
     auto* datos = new sFrame(QStringLiteral(" Incluir datos:"), this, QStringLiteral("Frame3"));
     auto* capaDatos = new QVBoxLayout(datos);
     optDatos_0 = Opcion(QStringLiteral("Básicos"), QStringLiteral("optDatos(0)"), datos);
@@ -152,8 +188,12 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
     optDatos_0->setChecked(true);
     capaDatos->addWidget(optDatos_0);
     capaDatos->addWidget(optDatos_1);
-    opciones->addWidget(datos);
+    return datos;
+}
 
+sFrame* FrmCatProducto::ConstruyeAgrupar()
+{
+    const auto nombres = NombresDeNiveles();
     auto* agrupar = new sFrame(QStringLiteral(" Agrupar por:"), this, QStringLiteral("Frame4"));
     auto* capaAgrupar = new QGridLayout(agrupar);
     const QString textosAgrupar[kCriterios + 1] = {QStringLiteral("Sin Agrupar"),
@@ -172,17 +212,11 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
         capaAgrupar->addWidget(opcAgrupar[size_t(i)], i % 5, i / 5);
     }
     opcAgrupar[0]->setChecked(true);
-    opciones->addWidget(agrupar);
-    capa->addLayout(opciones);
+    return agrupar;
+}
 
-    auto* botones = new QHBoxLayout;
-    Imprimir = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("Imprimir"));
-    SALIR = new sButton(QStringLiteral("Salir"), this, QStringLiteral("SALIR"));
-    botones->addStretch();
-    botones->addWidget(Imprimir);
-    botones->addWidget(SALIR);
-    capa->addLayout(botones);
-
+void FrmCatProducto::Conecta()
+{
     connect(Imprimir, &QPushButton::clicked, this, &FrmCatProducto::ImprimirClick);
     connect(SALIR, &QPushButton::clicked, this, &QWidget::close);
     connect(btnBuscaCLI, &QPushButton::clicked, this, [this] { Busca(-1, false); });
@@ -193,8 +227,11 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
     });
     connect(sTxtCLI, &sText::KeyPress, this, [this](int* tecla) { TeclaLista(sTxtCLI, tecla, true); });
     connect(txt[kCritTipo], &sText::KeyPress, this, [this](int* tecla) { TeclaLista(txt[kCritTipo], tecla, false); });
+}
 
-    // The levels in use: the first level that is off goes, with every level below it.
+// The levels in use: the first level that is off goes, with every level below it.
+void FrmCatProducto::MuestraNivelesEnUso()
+{
     const int niveles = NivelesEnUso();
     for (int n = 1; n <= 4; ++n) {
         const int i = kCritNivel1 + n - 1;
@@ -205,8 +242,6 @@ FrmCatProducto::FrmCatProducto(QWidget* padre) : QWidget(padre)
             if (!usado) w->setEnabled(false);
         }
     }
-
-    resize(720, 620);
 }
 
 ui::Localizar& FrmCatProducto::Buscador()

@@ -10,6 +10,7 @@
 
 #include "catalogs/impresion_productos.h"
 
+class QGridLayout;
 class QRadioButton;
 
 namespace provexa::controles {
@@ -62,6 +63,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's build, from the top: the product list, the criteria, the three option
+    // frames; then the connections and the levels in use.
+    QGridLayout* ConstruyeProductos();
+    controles::sFrame* ConstruyeSeleccion();
+    void ConstruyeCriterio(QGridLayout* rejilla, int i, const QString& etiqueta);
+    controles::sFrame* ConstruyeOrden();
+    controles::sFrame* ConstruyeDatos();
+    controles::sFrame* ConstruyeAgrupar();
+    void Conecta();
+    void MuestraNivelesEnUso();
+
     void CasillaCambiada(int criterio);
     // False (after the message, with the criterion switched off) when a level field is used
     // before the levels above it.

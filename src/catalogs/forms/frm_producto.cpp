@@ -38,7 +38,11 @@ using controles::sText;
 using ui::BotonBarra;
 namespace accion = catalogos::accion_producto;
 
+using ui::Campo;
+using ui::Etiqueta;
 using ui::Fondo;
+using ui::Opcion;
+using ui::Rotulo;
 using ui::Silencio;
 using ui::kGrisClaro;
 using ui::kVerde;
@@ -54,6 +58,15 @@ const char* const kCajasNivel[] = {"chkPRD_UsaLINEA", "chkPRD_UsaSLinea", "chkPR
 const char* const kDescripcionesNivel[] = {"lblLIN_Descripcion", "lblSLI_Descripcion", "lblSSL_Descripcion",
                                            "lblSSS_Descripcion"};
 const char* const kCosteos[] = {"Promedio  ", "Compra    ", "UEPS      ", "PEPS      ", "Estandar  ", "Sin costeo"};
+
+// The name a key stands for, shown beside its field: framed, and wide enough for the names.
+sLabel* Descripcion(QWidget* padre, const QString& nombre)
+{
+    auto* l = Etiqueta(padre, nombre);
+    l->setMinimumWidth(180);
+    l->setFrameShape(QFrame::StyledPanel);
+    return l;
+}
 
 }  // namespace
 
@@ -86,69 +99,41 @@ void FrmProducto::ConstruyeVentana()
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(textos_producto::kTituloVentana);
     raiz->addWidget(NewSkin1);
+    raiz->addLayout(ConstruyeCabeza());
+    raiz->addWidget(ConstruyeClasificacion());
+    raiz->addWidget(ConstruyeUnidades());
+    raiz->addWidget(ConstruyeDatosAdicionales());
 
-    auto campo = [this](QWidget* padre, const QString& nombre, int tipo, const QString& ayuda, int largo) {
-        auto* t = new sText(padre, nombre, tipo);
-        if (!ayuda.isEmpty()) t->setHelp(ayuda);
-        if (largo > 0) t->setMaxLength(largo);
-        t->installEventFilter(this);
-        return t;
-    };
-    auto etiqueta = [](QWidget* padre, const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(padre, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto descripcion = [&](QWidget* padre, const QString& nombre) {
-        auto* l = etiqueta(padre, nombre);
-        l->setMinimumWidth(180);
-        l->setFrameShape(QFrame::StyledPanel);
-        return l;
-    };
-    auto texto = [](QWidget* padre, const char* t) { return new QLabel(QString::fromUtf8(t), padre); };
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    raiz->addWidget(BtnBarra1);
+    ConectaBarra();
+    resize(860, 640);
+}
 
-    // Code, internal number, marker and count.
+// Code, internal number, marker and count; description, remarks, kind and date.
+QGridLayout* FrmProducto::ConstruyeCabeza()
+{
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    int f = 0;
-    g->addWidget(texto(this, "Código"), f, 0);
-    RtxtPRD_Codigo = campo(this, QStringLiteral("RtxtPRD_Codigo"), sText::Texto, QString(), 24);
-    g->addWidget(RtxtPRD_Codigo, f, 1);
-    sLabel2 = etiqueta(this, QStringLiteral("sLabel2"));
-    sLabel2->setVisible(false);
-    rtxtPRD_CodigoOLD = campo(this, QStringLiteral("rtxtPRD_CodigoOLD"), sText::Texto, QString(), 24);
-    rtxtPRD_CodigoOLD->setVisible(false);
-    g->addWidget(texto(this, "Clave interna"), f, 2);
-    RtxtPRD_Clave = campo(this, QStringLiteral("RtxtPRD_Clave"), sText::Texto, QString(), 6);
-    RtxtPRD_Clave->setSoloDigitos();
-    RtxtPRD_Clave->setMaximumWidth(70);
-    g->addWidget(RtxtPRD_Clave, f, 3);
-    MensajeALTA = etiqueta(this, QStringLiteral("MensajeALTA"), textos_producto::kMensajeAlta);
-    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-    MensajeALTA->setVisible(false);
-    g->addWidget(MensajeALTA, f, 4);
-    auto* cuenta = new QHBoxLayout;
-    cuenta->addWidget(texto(this, "Registros:"));
-    TotalREG = etiqueta(this, QStringLiteral("TotalREG"), QStringLiteral("0"));
-    cuenta->addWidget(TotalREG);
-    g->addLayout(cuenta, f++, 5);
-    g->addWidget(texto(this, "Descripción"), f, 0);
-    RtxtPRD_Descripcion = campo(this, QStringLiteral("RtxtPRD_Descripcion"), sText::Texto,
-                                QStringLiteral("Descripción del Producto, alfanumérico de 1 a 100 caracteres"), 100);
+    ConstruyeFilaCodigo(g);
+    int f = 1;
+    g->addWidget(Rotulo(this, QStringLiteral("Descripción")), f, 0);
+    RtxtPRD_Descripcion = Campo(this, QStringLiteral("RtxtPRD_Descripcion"), sText::Texto,
+                                QStringLiteral("Descripción del Producto, alfanumérico de 1 a 100 caracteres"), 100, this);
     g->addWidget(RtxtPRD_Descripcion, f++, 1, 1, 5);
-    g->addWidget(texto(this, "Observaciones"), f, 0);
-    TxtPRD_Observaciones = campo(this, QStringLiteral("TxtPRD_Observaciones"), sText::Texto,
+    g->addWidget(Rotulo(this, QStringLiteral("Observaciones")), f, 0);
+    TxtPRD_Observaciones = Campo(this, QStringLiteral("TxtPRD_Observaciones"), sText::Texto,
                                  QStringLiteral("Observaciones adicionales para el producto, hasta 250 caracteres."),
-                                 250);
+                                 250, this);
     g->addWidget(TxtPRD_Observaciones, f++, 1, 1, 5);
-    lblObservaciones = etiqueta(this, QStringLiteral("lblObservaciones"));
+    lblObservaciones = Etiqueta(this, QStringLiteral("lblObservaciones"));
     lblObservaciones->setWordWrap(true);
     g->addWidget(lblObservaciones, f++, 1, 1, 5);
-    OptEsProducto[0] = new QRadioButton(QStringLiteral("Producto"), this);
-    OptEsProducto[0]->setObjectName(QStringLiteral("OptEsProducto(0)"));
-    OptEsProducto[1] = new QRadioButton(QStringLiteral("Servicio"), this);
-    OptEsProducto[1]->setObjectName(QStringLiteral("OptEsProducto(1)"));
+    OptEsProducto[0] = Opcion(QStringLiteral("Producto"), QStringLiteral("OptEsProducto(0)"), this);
+    OptEsProducto[1] = Opcion(QStringLiteral("Servicio"), QStringLiteral("OptEsProducto(1)"), this);
     auto* grupoTipo = new QButtonGroup(this);
     auto* fila = new QHBoxLayout;
     for (QRadioButton* o : OptEsProducto) {
@@ -161,69 +146,100 @@ void FrmProducto::ConstruyeVentana()
     fila->addWidget(chkACTIVO);
     fila->addStretch();
     g->addLayout(fila, f, 1, 1, 3);
-    g->addWidget(texto(this, "Fecha de alta"), f, 4);
-    RtxtFechaAlta = campo(this, QStringLiteral("RtxtFechaAlta"), sText::Fecha,
-                          QStringLiteral("Fecha de registro del producto DD/MM/AAAA"), 0);
+    g->addWidget(Rotulo(this, QStringLiteral("Fecha de alta")), f, 4);
+    RtxtFechaAlta = Campo(this, QStringLiteral("RtxtFechaAlta"), sText::Fecha,
+                          QStringLiteral("Fecha de registro del producto DD/MM/AAAA"), 0, this);
     g->addWidget(RtxtFechaAlta, f++, 5);
-    raiz->addLayout(g);
+    return g;
+}
 
-    // Classification: genre and the four levels.
+// The header's first row: code, internal number, the new-product marker and the count.
+void FrmProducto::ConstruyeFilaCodigo(QGridLayout* g)
+{
+    const int f = 0;
+    g->addWidget(Rotulo(this, QStringLiteral("Código")), f, 0);
+    RtxtPRD_Codigo = Campo(this, QStringLiteral("RtxtPRD_Codigo"), sText::Texto, {}, 24, this);
+    g->addWidget(RtxtPRD_Codigo, f, 1);
+    sLabel2 = Etiqueta(this, QStringLiteral("sLabel2"));
+    sLabel2->setVisible(false);
+    rtxtPRD_CodigoOLD = Campo(this, QStringLiteral("rtxtPRD_CodigoOLD"), sText::Texto, {}, 24, this);
+    rtxtPRD_CodigoOLD->setVisible(false);
+    g->addWidget(Rotulo(this, QStringLiteral("Clave interna")), f, 2);
+    RtxtPRD_Clave = Campo(this, QStringLiteral("RtxtPRD_Clave"), sText::Texto, {}, 6, this);
+    RtxtPRD_Clave->setSoloDigitos();
+    RtxtPRD_Clave->setMaximumWidth(70);
+    g->addWidget(RtxtPRD_Clave, f, 3);
+    MensajeALTA = Etiqueta(this, QStringLiteral("MensajeALTA"), textos_producto::kMensajeAlta);
+    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    MensajeALTA->setVisible(false);
+    g->addWidget(MensajeALTA, f, 4);
+    auto* cuenta = new QHBoxLayout;
+    cuenta->addWidget(Rotulo(this, QStringLiteral("Registros:")));
+    TotalREG = Etiqueta(this, QStringLiteral("TotalREG"), QStringLiteral("0"));
+    cuenta->addWidget(TotalREG);
+    g->addLayout(cuenta, f, 5);
+}
+
+// Classification: genre and the four levels.
+controles::sFrame* FrmProducto::ConstruyeClasificacion()
+{
     auto* clasifica = new controles::sFrame(QStringLiteral("Clasificación"), this, QStringLiteral("FraClasificacion"));
     auto* gc = new QGridLayout(clasifica);
     gc->setVerticalSpacing(3);
     chkPRD_UsaTipo = new sCheck(QStringLiteral("Asignar Género de producto"), clasifica, QStringLiteral("chkPRD_UsaTipo"));
     gc->addWidget(chkPRD_UsaTipo, 0, 0);
-    RtxtTIP_Clave = campo(clasifica, QStringLiteral("RtxtTIP_Clave"), sText::Texto, QStringLiteral("Género de producto, 1 a 99."), 2);
+    RtxtTIP_Clave = Campo(clasifica, QStringLiteral("RtxtTIP_Clave"), sText::Texto, QStringLiteral("Género de producto, 1 a 99."),
+                          2, this);
     gc->addWidget(RtxtTIP_Clave, 0, 2);
-    lblTIP_Descripcion = descripcion(clasifica, QStringLiteral("lblTIP_Descripcion"));
+    lblTIP_Descripcion = Descripcion(clasifica, QStringLiteral("lblTIP_Descripcion"));
     gc->addWidget(lblTIP_Descripcion, 0, 3);
     for (int i = 0; i < 4; ++i) {
         chkNivel[i] = new sCheck(QString(), clasifica, QString::fromLatin1(kCajasNivel[i]));
         gc->addWidget(chkNivel[i], i + 1, 0);
-        lblTituloNivel[i] = etiqueta(clasifica, QStringLiteral("lblTituloNivel(%1)").arg(i));
+        lblTituloNivel[i] = Etiqueta(clasifica, QStringLiteral("lblTituloNivel(%1)").arg(i));
         gc->addWidget(lblTituloNivel[i], i + 1, 1);
-        RtxtNivel[i] = campo(clasifica, QString::fromLatin1(kNombresNivel[i]), sText::Texto, QString(), i == 1 ? 5 : 4);
+        RtxtNivel[i] = Campo(clasifica, QString::fromLatin1(kNombresNivel[i]), sText::Texto, {}, i == 1 ? 5 : 4, this);
         gc->addWidget(RtxtNivel[i], i + 1, 2);
-        lblNivel[i] = descripcion(clasifica, QString::fromLatin1(kDescripcionesNivel[i]));
+        lblNivel[i] = Descripcion(clasifica, QString::fromLatin1(kDescripcionesNivel[i]));
         gc->addWidget(lblNivel[i], i + 1, 3);
     }
     gc->setColumnStretch(3, 1);
-    raiz->addWidget(clasifica);
+    return clasifica;
+}
 
-    // Units, factor, costing.
+// Units, factor, costing.
+controles::sFrame* FrmProducto::ConstruyeUnidades()
+{
     auto* unidades = new controles::sFrame(QStringLiteral("Unidades"), this, QStringLiteral("FraUnidades"));
     auto* gu = new QGridLayout(unidades);
     gu->setVerticalSpacing(3);
-    gu->addWidget(texto(unidades, "Unidad de entradas"), 0, 0);
-    RtxtPRD_UnidadCompra = campo(unidades, QStringLiteral("RtxtPRD_UnidadCompra"), sText::Texto,
-                                 QStringLiteral("Unidad de Compra, 1 a 999."), 3);
+    gu->addWidget(Rotulo(unidades, QStringLiteral("Unidad de entradas")), 0, 0);
+    RtxtPRD_UnidadCompra = Campo(unidades, QStringLiteral("RtxtPRD_UnidadCompra"), sText::Texto,
+                                 QStringLiteral("Unidad de Compra, 1 a 999."), 3, this);
     gu->addWidget(RtxtPRD_UnidadCompra, 0, 1);
-    lblUNI_DescripcionCompra = descripcion(unidades, QStringLiteral("lblUNI_DescripcionCompra"));
+    lblUNI_DescripcionCompra = Descripcion(unidades, QStringLiteral("lblUNI_DescripcionCompra"));
     gu->addWidget(lblUNI_DescripcionCompra, 0, 2);
-    gu->addWidget(texto(unidades, "Unidad de salidas"), 1, 0);
-    RtxtPRD_UnidadVenta = campo(unidades, QStringLiteral("RtxtPRD_UnidadVenta"), sText::Texto,
-                                QStringLiteral("Unidad de Venta, 1 a 999."), 3);
+    gu->addWidget(Rotulo(unidades, QStringLiteral("Unidad de salidas")), 1, 0);
+    RtxtPRD_UnidadVenta = Campo(unidades, QStringLiteral("RtxtPRD_UnidadVenta"), sText::Texto,
+                                QStringLiteral("Unidad de Venta, 1 a 999."), 3, this);
     gu->addWidget(RtxtPRD_UnidadVenta, 1, 1);
-    lblUNI_DescripcionVenta = descripcion(unidades, QStringLiteral("lblUNI_DescripcionVenta"));
+    lblUNI_DescripcionVenta = Descripcion(unidades, QStringLiteral("lblUNI_DescripcionVenta"));
     gu->addWidget(lblUNI_DescripcionVenta, 1, 2);
-    gu->addWidget(texto(unidades, "Unidades por compra"), 0, 3);
-    RtxtPRD_UnidadEXC = campo(unidades, QStringLiteral("RtxtPRD_UnidadEXC"), sText::Numero,
+    gu->addWidget(Rotulo(unidades, QStringLiteral("Unidades por compra")), 0, 3);
+    RtxtPRD_UnidadEXC = Campo(unidades, QStringLiteral("RtxtPRD_UnidadEXC"), sText::Numero,
                               QStringLiteral("Ejemplo: Si se compra por cajas y se vende por piezas, se captura el número "
                                              "de piezas que contenga la caja."),
-                              12);
+                              12, this);
     gu->addWidget(RtxtPRD_UnidadEXC, 0, 4);
-    gu->addWidget(texto(unidades, "Factor"), 1, 3);
-    RtxtPRD_Factor = campo(unidades, QStringLiteral("RtxtPRD_Factor"), sText::Numero,
-                           QStringLiteral("Factor de conversión del producto"), 12);
+    gu->addWidget(Rotulo(unidades, QStringLiteral("Factor")), 1, 3);
+    RtxtPRD_Factor = Campo(unidades, QStringLiteral("RtxtPRD_Factor"), sText::Numero,
+                           QStringLiteral("Factor de conversión del producto"), 12, this);
     gu->addWidget(RtxtPRD_Factor, 1, 4);
-    lblFactor = etiqueta(unidades, QStringLiteral("lblFactor"), QStringLiteral("El factor por la CANTIDAD se..."));
+    lblFactor = Etiqueta(unidades, QStringLiteral("lblFactor"), QStringLiteral("El factor por la CANTIDAD se..."));
     gu->addWidget(lblFactor, 2, 0);
-    rdoDividir = new QRadioButton(QStringLiteral("Dividirá"), unidades);
-    rdoDividir->setObjectName(QStringLiteral("rdoDividir"));
-    rdoMultiplicar = new QRadioButton(QStringLiteral("Multiplicará"), unidades);
-    rdoMultiplicar->setObjectName(QStringLiteral("rdoMultiplicar"));
-    rdoNada = new QRadioButton(QStringLiteral("NADA"), unidades);
-    rdoNada->setObjectName(QStringLiteral("rdoNada"));
+    rdoDividir = Opcion(QStringLiteral("Dividirá"), QStringLiteral("rdoDividir"), unidades);
+    rdoMultiplicar = Opcion(QStringLiteral("Multiplicará"), QStringLiteral("rdoMultiplicar"), unidades);
+    rdoNada = Opcion(QStringLiteral("NADA"), QStringLiteral("rdoNada"), unidades);
     auto* operaciones = new QHBoxLayout;
     for (QRadioButton* o : {rdoDividir, rdoMultiplicar, rdoNada}) {
         Fondo(o, kGrisClaro);
@@ -231,91 +247,104 @@ void FrmProducto::ConstruyeVentana()
         operaciones->addWidget(o);
     }
     gu->addLayout(operaciones, 2, 1, 1, 2);
-    gu->addWidget(texto(unidades, "Costeo"), 2, 3);
-    RtxtPRD_TipoCosteo = campo(unidades, QStringLiteral("RtxtPRD_TipoCosteo"), sText::ListaFija,
+    gu->addWidget(Rotulo(unidades, QStringLiteral("Costeo")), 2, 3);
+    RtxtPRD_TipoCosteo = Campo(unidades, QStringLiteral("RtxtPRD_TipoCosteo"), sText::ListaFija,
                                QStringLiteral("Tipo de costeo aplicado al producto. 0 = Sin Costeo, 1 = Promedio, 2 = "
                                               "Compra, 3 = UEPS, 4 = PEPS, 5 = Estandar."),
-                               0);
+                               0, this);
     RtxtPRD_TipoCosteo->setEnabled(false);
     gu->addWidget(RtxtPRD_TipoCosteo, 2, 4);
     gu->setColumnStretch(2, 1);
-    raiz->addWidget(unidades);
+    return unidades;
+}
 
-    // Taxes, currency, grouper, supplier, codes, limits, account.
+// Taxes, currency, grouper, supplier, codes, limits, account.
+controles::sFrame* FrmProducto::ConstruyeDatosAdicionales()
+{
     auto* otros = new controles::sFrame(QStringLiteral("Datos adicionales"), this, QStringLiteral("FraOtros"));
     auto* go = new QGridLayout(otros);
     go->setVerticalSpacing(3);
+    ConstruyeClavesAdicionales(otros, go);
+    ConstruyeCodigosYLimites(otros, go);
+    go->addWidget(Rotulo(otros, QStringLiteral("Cuenta Contable Inventaros")), 5, 0);
+    cajasCuenta_ = new QWidget(otros);
+    cajasCuenta_->setObjectName(QStringLiteral("cajasCuenta"));
+    auto* primera = Campo(cajasCuenta_, QStringLiteral("txtCuentaContable(0)"), sText::Texto, {}, 30, this);
+    primera->setGeometry(0, 0, 220, primera->sizeHint().height());
+    cajasCuenta_->setFixedSize(220, primera->height());
+    txtCuentaContable = {primera};
+    go->addWidget(cajasCuenta_, 5, 1, 1, 2);
+    lblCuenta = Descripcion(otros, QStringLiteral("lblCuenta"));
+    go->addWidget(lblCuenta, 5, 3, 1, 2);
+    go->setColumnStretch(2, 1);
+    return otros;
+}
+
+// The keys with their descriptions beside them: taxes, currency, grouper and supplier.
+void FrmProducto::ConstruyeClavesAdicionales(QWidget* otros, QGridLayout* go)
+{
     for (int i = 0; i < 2; ++i) {
-        go->addWidget(new QLabel(QStringLiteral("Impuesto%1").arg(i + 1), otros), i, 0);
-        RtxtTII_Clave[i] = campo(otros, QStringLiteral("RtxtTII_Clave(%1)").arg(i), sText::Texto,
-                                 QStringLiteral("Tipo de Impuesto, 1 a 99."), 2);
+        go->addWidget(Rotulo(otros, QStringLiteral("Impuesto%1").arg(i + 1)), i, 0);
+        RtxtTII_Clave[i] = Campo(otros, QStringLiteral("RtxtTII_Clave(%1)").arg(i), sText::Texto,
+                                 QStringLiteral("Tipo de Impuesto, 1 a 99."), 2, this);
         go->addWidget(RtxtTII_Clave[i], i, 1);
-        lblTII_Descripcion[i] = descripcion(otros, QStringLiteral("lblTII_Descripcion(%1)").arg(i));
+        lblTII_Descripcion[i] = Descripcion(otros, QStringLiteral("lblTII_Descripcion(%1)").arg(i));
         go->addWidget(lblTII_Descripcion[i], i, 2);
     }
-    go->addWidget(texto(otros, "Moneda"), 2, 0);
-    rtxtTIM_Clave = campo(otros, QStringLiteral("rtxtTIM_Clave"), sText::Texto, QStringLiteral("Moneda, 1 a 99."), 2);
+    go->addWidget(Rotulo(otros, QStringLiteral("Moneda")), 2, 0);
+    rtxtTIM_Clave = Campo(otros, QStringLiteral("rtxtTIM_Clave"), sText::Texto, QStringLiteral("Moneda, 1 a 99."), 2, this);
     go->addWidget(rtxtTIM_Clave, 2, 1);
-    lblTIM_Descripcion = descripcion(otros, QStringLiteral("lblTIM_Descripcion"));
+    lblTIM_Descripcion = Descripcion(otros, QStringLiteral("lblTIM_Descripcion"));
     go->addWidget(lblTIM_Descripcion, 2, 2);
-    go->addWidget(texto(otros, "Agrupar producto en..."), 3, 0);
-    RtxtAGP_Clave = campo(otros, QStringLiteral("RtxtAGP_Clave"), sText::Texto,
-                          QStringLiteral("Agrupador de Productos de 1 a 9999, 0 o nada = No tiene Agrupador."), 4);
+    go->addWidget(Rotulo(otros, QStringLiteral("Agrupar producto en...")), 3, 0);
+    RtxtAGP_Clave = Campo(otros, QStringLiteral("RtxtAGP_Clave"), sText::Texto,
+                          QStringLiteral("Agrupador de Productos de 1 a 9999, 0 o nada = No tiene Agrupador."), 4, this);
     go->addWidget(RtxtAGP_Clave, 3, 1);
-    LblAGP_Descripcion = descripcion(otros, QStringLiteral("LblAGP_Descripcion"));
+    LblAGP_Descripcion = Descripcion(otros, QStringLiteral("LblAGP_Descripcion"));
     go->addWidget(LblAGP_Descripcion, 3, 2);
-    go->addWidget(texto(otros, "Proveedor"), 4, 0);
-    RtxtPRO_Clave = campo(otros, QStringLiteral("RtxtPRO_Clave"), sText::Texto,
-                          QStringLiteral("Codigo del Proveedor, hasta 99999."), 5);
+    go->addWidget(Rotulo(otros, QStringLiteral("Proveedor")), 4, 0);
+    RtxtPRO_Clave = Campo(otros, QStringLiteral("RtxtPRO_Clave"), sText::Texto,
+                          QStringLiteral("Codigo del Proveedor, hasta 99999."), 5, this);
     go->addWidget(RtxtPRO_Clave, 4, 1);
-    lblPRO_Nombre = descripcion(otros, QStringLiteral("lblPRO_Nombre"));
+    lblPRO_Nombre = Descripcion(otros, QStringLiteral("lblPRO_Nombre"));
     go->addWidget(lblPRO_Nombre, 4, 2);
-    go->addWidget(texto(otros, "Código del proveedor"), 0, 3);
-    RtxtPRD_CodigoProveedor = campo(otros, QStringLiteral("RtxtPRD_CodigoProveedor"), sText::Texto,
+}
+
+// The supplier's and the alternate code, the location and the stock limits.
+void FrmProducto::ConstruyeCodigosYLimites(QWidget* otros, QGridLayout* go)
+{
+    go->addWidget(Rotulo(otros, QStringLiteral("Código del proveedor")), 0, 3);
+    RtxtPRD_CodigoProveedor = Campo(otros, QStringLiteral("RtxtPRD_CodigoProveedor"), sText::Texto,
                                     QStringLiteral("Código del producto asignado por el proveedor, alfanumérico hasta 30 "
                                                    "caracteres"),
-                                    30);
+                                    30, this);
     go->addWidget(RtxtPRD_CodigoProveedor, 0, 4);
-    go->addWidget(texto(otros, "Código alterno"), 1, 3);
-    RtxtPRD_CodigoAlterno = campo(otros, QStringLiteral("RtxtPRD_CodigoAlterno"), sText::Texto,
-                                  QStringLiteral("Código Alterno alfanumérico hasta 30 caracteres"), 50);
+    go->addWidget(Rotulo(otros, QStringLiteral("Código alterno")), 1, 3);
+    RtxtPRD_CodigoAlterno = Campo(otros, QStringLiteral("RtxtPRD_CodigoAlterno"), sText::Texto,
+                                  QStringLiteral("Código Alterno alfanumérico hasta 30 caracteres"), 50, this);
     go->addWidget(RtxtPRD_CodigoAlterno, 1, 4);
-    go->addWidget(texto(otros, "Ubicación"), 2, 3);
-    RtxtPRD_Ubicacion = campo(otros, QStringLiteral("RtxtPRD_Ubicacion"), sText::Texto,
+    go->addWidget(Rotulo(otros, QStringLiteral("Ubicación")), 2, 3);
+    RtxtPRD_Ubicacion = Campo(otros, QStringLiteral("RtxtPRD_Ubicacion"), sText::Texto,
                               QStringLiteral("Ubicación del producto en el almacén, estantería, sala de exhibición, etc. "
                                              "alfanumérico hasta 10 caracteres."),
-                              10);
+                              10, this);
     go->addWidget(RtxtPRD_Ubicacion, 2, 4);
-    const char* const limites[] = {"Máximo", "Punto de reorden", "Mínimo"};
+    const QString limites[] = {QStringLiteral("Máximo"), QStringLiteral("Punto de reorden"), QStringLiteral("Mínimo")};
     const QString ayudas[] = {QString(),
                               QStringLiteral("PUNTO DE REORDEN: Cuando la existencia llegue a este punto comprar más "
                                              "productos."),
                               QStringLiteral("Existencia mínima que debe tener de este producto.")};
     auto* filaLimites = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        filaLimites->addWidget(texto(otros, limites[i]));
-        MaxReoMin[i] = campo(otros, QStringLiteral("MaxReoMin(%1)").arg(i), sText::Numero, ayudas[i], 12);
+        filaLimites->addWidget(Rotulo(otros, limites[i]));
+        MaxReoMin[i] = Campo(otros, QStringLiteral("MaxReoMin(%1)").arg(i), sText::Numero, ayudas[i], 12, this);
         filaLimites->addWidget(MaxReoMin[i]);
     }
     go->addLayout(filaLimites, 3, 3, 1, 2);
-    go->addWidget(texto(otros, "Cuenta Contable Inventaros"), 5, 0);
-    cajasCuenta_ = new QWidget(otros);
-    cajasCuenta_->setObjectName(QStringLiteral("cajasCuenta"));
-    auto* primera = campo(cajasCuenta_, QStringLiteral("txtCuentaContable(0)"), sText::Texto, QString(), 30);
-    primera->setGeometry(0, 0, 220, primera->sizeHint().height());
-    cajasCuenta_->setFixedSize(220, primera->height());
-    txtCuentaContable = {primera};
-    go->addWidget(cajasCuenta_, 5, 1, 1, 2);
-    lblCuenta = descripcion(otros, QStringLiteral("lblCuenta"));
-    go->addWidget(lblCuenta, 5, 3, 1, 2);
-    go->setColumnStretch(2, 1);
-    raiz->addWidget(otros);
+}
 
-    BtnBarra1 = new ui::BtnBarra(this);
-    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
-    BtnBarra1->setMinimumHeight(44);
-    raiz->addWidget(BtnBarra1);
-
+void FrmProducto::ConectaBarra()
+{
     auto paso = [this](auto metodo) { return [this, metodo] { Paso([this, metodo] { (registro_.*metodo)(); }); }; };
     connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, paso(&RegistroProducto::Alta));
     connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, paso(&RegistroProducto::Cambio));
@@ -339,7 +368,6 @@ void FrmProducto::ConstruyeVentana()
     connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [this](int& tecla, int) {
         if (tecla == controles::kTeclaEsc) PonFoco(RtxtPRD_Descripcion);
     });
-    resize(860, 640);
 }
 
 void FrmProducto::PreparaBusquedas()

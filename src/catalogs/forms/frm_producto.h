@@ -10,6 +10,7 @@
 #include "catalogs/productos.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 namespace provexa {
@@ -17,6 +18,7 @@ namespace provexa {
 namespace controles {
 class NewSkin;
 class sCheck;
+class sFrame;
 class sLabel;
 class sText;
 }  // namespace controles
@@ -72,7 +74,17 @@ private:
     void EscribeBtnDEFAULT(int boton) override;
     void Enfoca(FocoProducto foco, int indice) override;
 
+    // The window's build, a step for each part from the top: the header rows, the
+    // classification, the units, the additional data, and the toolbar's connections.
     void ConstruyeVentana();
+    QGridLayout* ConstruyeCabeza();
+    void ConstruyeFilaCodigo(QGridLayout* g);
+    controles::sFrame* ConstruyeClasificacion();
+    controles::sFrame* ConstruyeUnidades();
+    controles::sFrame* ConstruyeDatosAdicionales();
+    void ConstruyeClavesAdicionales(QWidget* otros, QGridLayout* go);
+    void ConstruyeCodigosYLimites(QWidget* otros, QGridLayout* go);
+    void ConectaBarra();
     void PreparaBusquedas();
     void ConectaCampos();
     void Carga();

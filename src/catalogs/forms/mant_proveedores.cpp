@@ -38,11 +38,17 @@
 
 namespace provexa {
 
+using controles::sFrame;
 using controles::sLabel;
 using controles::sText;
 using ui::BotonBarra;
 
+using ui::Campo;
+using ui::Etiqueta;
 using ui::Fondo;
+using ui::Opcion;
+using ui::Par;
+using ui::Rotulo;
 using ui::Silencio;
 using ui::kGrisClaro;
 using ui::kVerde;
@@ -102,29 +108,39 @@ bool MantProveedores::VerificaRFC(QString& texto) { return provexa::VerificaRFC(
 
 void MantProveedores::ConstruyeVentana()
 {
-    using controles::sFrame;
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(textos_proveedor::kTituloVentana);
     raiz->addWidget(NewSkin1);
+    raiz->addLayout(ConstruyeCabeza());
+    raiz->addLayout(ConstruyePestanas());
 
-    auto campo = [this](QWidget* padre, const char* nombre, int tipo, const char* ayuda, int largo) {
-        auto* t = new sText(padre, QString::fromLatin1(nombre), tipo);
-        if (ayuda) t->setHelp(QString::fromUtf8(ayuda));
-        if (largo > 0) t->setMaxLength(largo);
-        t->installEventFilter(this);
-        return t;
-    };
-    auto etiqueta = [](QWidget* padre, const char* texto) {
-        return new QLabel(QString::fromUtf8(texto), padre);
-    };
+    paginas = new QStackedWidget(this);
+    raiz->addWidget(paginas, 1);
+    paginas->addWidget(ConstruyePaginaGeneral());
+    paginas->addWidget(ConstruyePaginaPagos());
+    paginas->addWidget(new QWidget(paginas));  // product families: no page of its own
 
-    // Key, kind and count.
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    BtnBarra1->installEventFilter(this);
+    raiz->addWidget(BtnBarra1);
+    ConectaBarra();
+
+    MuestraPagina(1);
+    resize(820, 600);
+}
+
+// Key, kind and count.
+QHBoxLayout* MantProveedores::ConstruyeCabeza()
+{
     auto* cabeza = new QHBoxLayout;
-    cabeza->addWidget(etiqueta(this, "Clave"));
-    txtClave = campo(this, "txtClave", sText::Catalogo, "Indique la clave del Proveedor 1-99999.", 5);
+    cabeza->addWidget(Rotulo(this, QStringLiteral("Clave")));
+    txtClave = Campo(this, QStringLiteral("txtClave"), sText::Catalogo, QStringLiteral("Indique la clave del Proveedor 1-99999."),
+                     5, this);
     txtClave->setCatalogo(QStringLiteral("GEN_Proveedor"));
     txtClave->setAdoCampo(QStringLiteral("PRO_Clave"));
     txtClave->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
@@ -137,12 +153,9 @@ void MantProveedores::ConstruyeVentana()
     btnPROVEEDOR->setFixedSize(28, 24);
     cabeza->addWidget(btnPROVEEDOR);
     cabeza->addSpacing(12);
-    optLocal = new QRadioButton(QStringLiteral("Local"), this);
-    optLocal->setObjectName(QStringLiteral("optLocal"));
-    optNacional = new QRadioButton(QStringLiteral("Nacional"), this);
-    optNacional->setObjectName(QStringLiteral("optNacional"));
-    optExtranjero = new QRadioButton(QStringLiteral("Extranjero"), this);
-    optExtranjero->setObjectName(QStringLiteral("optExtranjero"));
+    optLocal = Opcion(QStringLiteral("Local"), QStringLiteral("optLocal"), this);
+    optNacional = Opcion(QStringLiteral("Nacional"), QStringLiteral("optNacional"), this);
+    optExtranjero = Opcion(QStringLiteral("Extranjero"), QStringLiteral("optExtranjero"), this);
     grupoTipo = new QButtonGroup(this);
     grupoTipo->addButton(optLocal, kLocal);
     grupoTipo->addButton(optNacional, kNacional);
@@ -153,18 +166,19 @@ void MantProveedores::ConstruyeVentana()
         cabeza->addWidget(o);
     }
     cabeza->addStretch();
-    MensajeALTA = new sLabel(this, QStringLiteral("MensajeALTA"));
-    MensajeALTA->setCaption(textos_proveedor::kMensajeAlta);
+    MensajeALTA = Etiqueta(this, QStringLiteral("MensajeALTA"), textos_proveedor::kMensajeAlta);
     MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     MensajeALTA->setVisible(false);
     cabeza->addWidget(MensajeALTA);
-    cabeza->addWidget(etiqueta(this, "Registros:"));
-    TOTALREG = new sLabel(this, QStringLiteral("TOTALREG"));
-    TOTALREG->setCaption(QStringLiteral("0"));
+    cabeza->addWidget(Rotulo(this, QStringLiteral("Registros:")));
+    TOTALREG = Etiqueta(this, QStringLiteral("TOTALREG"), QStringLiteral("0"));
     cabeza->addWidget(TOTALREG);
-    raiz->addLayout(cabeza);
+    return cabeza;
+}
 
-    // The three tab frames.
+// The three tab frames.
+QHBoxLayout* MantProveedores::ConstruyePestanas()
+{
     auto* pestanas = new QHBoxLayout;
     const char* const titulos[] = {"Datos Generales", "Políticas de pagos/descuentos", "Familias de Productos"};
     for (int i = 0; i < 3; ++i) {
@@ -179,160 +193,213 @@ void MantProveedores::ConstruyeVentana()
         connect(BTNX[i], &ui::RmFrame::Click, this, [this, i] { MuestraPagina(i + 1); });
         pestanas->addWidget(BTNX[i]);
     }
-    raiz->addLayout(pestanas);
+    return pestanas;
+}
 
-    paginas = new QStackedWidget(this);
-    raiz->addWidget(paginas, 1);
-
-    // General page.
+QWidget* MantProveedores::ConstruyePaginaGeneral()
+{
     auto* general = new QWidget(paginas);
     general->setObjectName(QStringLiteral("FraGeneral"));
     auto* colGeneral = new QVBoxLayout(general);
     colGeneral->setContentsMargins(0, 0, 0, 0);
     auto* proveedor = new sFrame(QStringLiteral("DATOS DEL PROVEEDOR"), general, QStringLiteral("FraProveedor"));
-    auto* g = new QGridLayout(proveedor);
+    auto* g = RejillaDeDatos(proveedor);
+    int fila = ConstruyeDomicilio(proveedor, g);
+    fila = ConstruyeDatosFiscales(proveedor, g, fila);
+    ConstruyeCajasCuenta(proveedor, g, fila);
+    colGeneral->addWidget(proveedor);
+    colGeneral->addWidget(ConstruyeContacto(general));
+    colGeneral->addStretch();
+    return general;
+}
+
+// The grid of a frame of fields on the general page.
+QGridLayout* MantProveedores::RejillaDeDatos(QWidget* marco)
+{
+    auto* g = new QGridLayout(marco);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
+    return g;
+}
+
+// The supplier's name and address, from the grid's first row; returns the next row.
+int MantProveedores::ConstruyeDomicilio(QWidget* marco, QGridLayout* g)
+{
     int fila = 0;
-    auto pon = [&](QGridLayout* rej, int f, int c, const char* texto, QWidget* w, int ancho = 1) {
-        rej->addWidget(etiqueta(w->parentWidget(), texto), f, c);
-        rej->addWidget(w, f, c + 1, 1, ancho);
-    };
-    txtNombre = campo(proveedor, "txtNombre", sText::Texto, "Indique el nombre del proveedor, hasta 100 caracteres.", 100);
-    pon(g, fila++, 0, "Nombre", txtNombre, 5);
-    txtCalle = campo(proveedor, "txtCalle", sText::Texto,
-                     "Indique el nombre de la calle donde tiene su domicilio el proveedor", 100);
-    pon(g, fila, 0, "Calle", txtCalle);
-    txtNumExterior = campo(proveedor, "txtNumExterior", sText::Texto, "Indique el número exterior del domicilio", 20);
-    pon(g, fila, 2, "No.Exterior", txtNumExterior);
-    txtNumInterior = campo(proveedor, "txtNumInterior", sText::Texto, "Indique el número interior del domicilio", 20);
-    pon(g, fila++, 4, "No.Interior", txtNumInterior);
-    txtColonia = campo(proveedor, "txtColonia", sText::Texto, "Indique el nombre de la colonia.", 60);
-    pon(g, fila, 0, "Colonia", txtColonia);
-    txtCiudad = campo(proveedor, "txtCiudad", sText::Texto,
-                      "Indique el nombre de la ciudad donde tiene el domicilio el proveedor", 60);
-    pon(g, fila, 2, "Ciudad", txtCiudad);
-    txtMunicipio = campo(proveedor, "txtMunicipio", sText::Texto, "Indique el nombre del municipio", 60);
-    pon(g, fila++, 4, "Municipio", txtMunicipio);
-    txtEstado = campo(proveedor, "txtEstado", sText::ListaFija, nullptr, 0);
-    pon(g, fila, 0, "Estado", txtEstado);
-    txtPais = campo(proveedor, "txtPais", sText::Texto, "Indique el país donde radica el proveedor", 50);
-    pon(g, fila, 2, "País", txtPais);
-    txtCodigoPostal = campo(proveedor, "txtCodigoPostal", sText::Numero, "Indique el código postal.", 10);
+    txtNombre = Campo(marco, QStringLiteral("txtNombre"), sText::Texto,
+                      QStringLiteral("Indique el nombre del proveedor, hasta 100 caracteres."), 100, this);
+    Par(g, fila++, 0, QStringLiteral("Nombre"), txtNombre, 5);
+    txtCalle = Campo(marco, QStringLiteral("txtCalle"), sText::Texto,
+                     QStringLiteral("Indique el nombre de la calle donde tiene su domicilio el proveedor"), 100, this);
+    Par(g, fila, 0, QStringLiteral("Calle"), txtCalle);
+    txtNumExterior = Campo(marco, QStringLiteral("txtNumExterior"), sText::Texto,
+                           QStringLiteral("Indique el número exterior del domicilio"), 20, this);
+    Par(g, fila, 2, QStringLiteral("No.Exterior"), txtNumExterior);
+    txtNumInterior = Campo(marco, QStringLiteral("txtNumInterior"), sText::Texto,
+                           QStringLiteral("Indique el número interior del domicilio"), 20, this);
+    Par(g, fila++, 4, QStringLiteral("No.Interior"), txtNumInterior);
+    txtColonia = Campo(marco, QStringLiteral("txtColonia"), sText::Texto, QStringLiteral("Indique el nombre de la colonia."),
+                       60, this);
+    Par(g, fila, 0, QStringLiteral("Colonia"), txtColonia);
+    txtCiudad = Campo(marco, QStringLiteral("txtCiudad"), sText::Texto,
+                      QStringLiteral("Indique el nombre de la ciudad donde tiene el domicilio el proveedor"), 60, this);
+    Par(g, fila, 2, QStringLiteral("Ciudad"), txtCiudad);
+    txtMunicipio = Campo(marco, QStringLiteral("txtMunicipio"), sText::Texto,
+                         QStringLiteral("Indique el nombre del municipio"), 60, this);
+    Par(g, fila++, 4, QStringLiteral("Municipio"), txtMunicipio);
+    txtEstado = Campo(marco, QStringLiteral("txtEstado"), sText::ListaFija, {}, 0, this);
+    Par(g, fila, 0, QStringLiteral("Estado"), txtEstado);
+    txtPais = Campo(marco, QStringLiteral("txtPais"), sText::Texto, QStringLiteral("Indique el país donde radica el proveedor"),
+                    50, this);
+    Par(g, fila, 2, QStringLiteral("País"), txtPais);
+    txtCodigoPostal = Campo(marco, QStringLiteral("txtCodigoPostal"), sText::Numero,
+                            QStringLiteral("Indique el código postal."), 10, this);
     txtCodigoPostal->setAlineacion(0);
-    pon(g, fila++, 4, "C.P.", txtCodigoPostal);
-    txtTelefono = campo(proveedor, "txtTelefono", sText::Texto, "Indique el número(s) teleofónico del proveedor", 50);
-    pon(g, fila, 0, "Teléfono", txtTelefono);
-    txtFax = campo(proveedor, "txtFax", sText::Texto, "Indique el número de fax del proveedor", 30);
-    pon(g, fila, 2, "Fax", txtFax);
-    txtCorreo = campo(proveedor, "txtCorreo", sText::Texto, "Indique el nombre del correo electrónico del proveedor", 100);
-    pon(g, fila++, 4, "Correo", txtCorreo);
-    txtWeb = campo(proveedor, "txtWeb", sText::Texto,
-                   "Indique el nombre de la página de internet que tiene el proveedor", 100);
-    pon(g, fila, 0, "Pág. Web", txtWeb);
-    txtRFC = campo(proveedor, "txtRFC", sText::RFC, "Indique el R.F.C. Ejemplo: GODE561231GR8", 0);
+    Par(g, fila++, 4, QStringLiteral("C.P."), txtCodigoPostal);
+    return fila;
+}
+
+// Phones, taxpayer data, kind, currency and bank, from the given row; returns the next row.
+int MantProveedores::ConstruyeDatosFiscales(QWidget* marco, QGridLayout* g, int fila)
+{
+    txtTelefono = Campo(marco, QStringLiteral("txtTelefono"), sText::Texto,
+                        QStringLiteral("Indique el número(s) teleofónico del proveedor"), 50, this);
+    Par(g, fila, 0, QStringLiteral("Teléfono"), txtTelefono);
+    txtFax = Campo(marco, QStringLiteral("txtFax"), sText::Texto, QStringLiteral("Indique el número de fax del proveedor"),
+                   30, this);
+    Par(g, fila, 2, QStringLiteral("Fax"), txtFax);
+    txtCorreo = Campo(marco, QStringLiteral("txtCorreo"), sText::Texto,
+                      QStringLiteral("Indique el nombre del correo electrónico del proveedor"), 100, this);
+    Par(g, fila++, 4, QStringLiteral("Correo"), txtCorreo);
+    txtWeb = Campo(marco, QStringLiteral("txtWeb"), sText::Texto,
+                   QStringLiteral("Indique el nombre de la página de internet que tiene el proveedor"), 100, this);
+    Par(g, fila, 0, QStringLiteral("Pág. Web"), txtWeb);
+    txtRFC = Campo(marco, QStringLiteral("txtRFC"), sText::RFC, QStringLiteral("Indique el R.F.C. Ejemplo: GODE561231GR8"), 0,
+                   this);
     txtRFC->setMaxLength(20);  // room for the dashes the check removes
-    pon(g, fila, 2, "R.F.C.", txtRFC);
-    txtCURP = campo(proveedor, "txtCURP", sText::CURP, "Indique la C.U.R.P.", 0);
-    pon(g, fila++, 4, "C.U.R.P.", txtCURP);
-    txtTipo = campo(proveedor, "txtTipo", sText::ListaFija, nullptr, 0);
-    pon(g, fila, 0, "Tipo", txtTipo);
-    txtGrupo = campo(proveedor, "txtGrupo", sText::ListaFija, nullptr, 0);
-    pon(g, fila, 2, "Grupo", txtGrupo);
-    txtFechaAlta = campo(proveedor, "txtFechaAlta", sText::Fecha, "Indique la fecha de ALTA del proveedor", 0);
-    pon(g, fila++, 4, "Fecha Alta", txtFechaAlta);
-    txtMoneda = campo(proveedor, "txtMoneda", sText::Catalogo, "Indique el tipo de moneda que utiliza el proveedor", 3);
+    Par(g, fila, 2, QStringLiteral("R.F.C."), txtRFC);
+    txtCURP = Campo(marco, QStringLiteral("txtCURP"), sText::CURP, QStringLiteral("Indique la C.U.R.P."), 0, this);
+    Par(g, fila++, 4, QStringLiteral("C.U.R.P."), txtCURP);
+    txtTipo = Campo(marco, QStringLiteral("txtTipo"), sText::ListaFija, {}, 0, this);
+    Par(g, fila, 0, QStringLiteral("Tipo"), txtTipo);
+    txtGrupo = Campo(marco, QStringLiteral("txtGrupo"), sText::ListaFija, {}, 0, this);
+    Par(g, fila, 2, QStringLiteral("Grupo"), txtGrupo);
+    txtFechaAlta = Campo(marco, QStringLiteral("txtFechaAlta"), sText::Fecha,
+                         QStringLiteral("Indique la fecha de ALTA del proveedor"), 0, this);
+    Par(g, fila++, 4, QStringLiteral("Fecha Alta"), txtFechaAlta);
+    txtMoneda = Campo(marco, QStringLiteral("txtMoneda"), sText::Catalogo,
+                      QStringLiteral("Indique el tipo de moneda que utiliza el proveedor"), 3, this);
     txtMoneda->setCatalogo(QStringLiteral("GEN_TipoMoneda"));
     txtMoneda->setAdoCampo(QStringLiteral("TIM_Clave"));
     txtMoneda->setCatRestriccionFija(QStringLiteral("TIM_Clave <> 0"));
-    pon(g, fila, 0, "Moneda", txtMoneda);
-    Label2 = new sLabel(proveedor, QStringLiteral("Label2"));
+    Par(g, fila, 0, QStringLiteral("Moneda"), txtMoneda);
+    Label2 = Etiqueta(marco, QStringLiteral("Label2"));
     g->addWidget(Label2, fila, 2, 1, 2);
-    Label3 = new sLabel(proveedor, QStringLiteral("Label3"));
+    Label3 = Etiqueta(marco, QStringLiteral("Label3"));
     Label3->setVisible(false);
-    txtClabeBancaria = campo(proveedor, "txtClabeBancaria", sText::Texto,
-                             "Número de Identificación de la cuenta bancaria del proveedor, comunmente otorgada por el "
-                             "banco.",
-                             30);
-    pon(g, fila++, 4, "Clabe Bancaria", txtClabeBancaria);
-    txtBanco = campo(proveedor, "txtBanco", sText::Texto,
-                     "Nombre de la Institutción bancaria donde tiene su cuenta el Proveedor.", 60);
-    pon(g, fila, 0, "Banco", txtBanco);
-    txtSucursal = campo(proveedor, "txtSucursal", sText::Texto,
-                        "Sucursal Bancaria donde radica la cuenta bancaria del proveedor.", 50);
-    pon(g, fila++, 2, "Sucursal", txtSucursal);
-    // The account boxes: one free-text box, or one box per account level with the accounting
-    // link (placed side by side from the first).
-    cajasCuenta_ = new QWidget(proveedor);
+    txtClabeBancaria = Campo(marco, QStringLiteral("txtClabeBancaria"), sText::Texto,
+                             QStringLiteral("Número de Identificación de la cuenta bancaria del proveedor, comunmente "
+                                            "otorgada por el banco."),
+                             30, this);
+    Par(g, fila++, 4, QStringLiteral("Clabe Bancaria"), txtClabeBancaria);
+    txtBanco = Campo(marco, QStringLiteral("txtBanco"), sText::Texto,
+                     QStringLiteral("Nombre de la Institutción bancaria donde tiene su cuenta el Proveedor."), 60, this);
+    Par(g, fila, 0, QStringLiteral("Banco"), txtBanco);
+    txtSucursal = Campo(marco, QStringLiteral("txtSucursal"), sText::Texto,
+                        QStringLiteral("Sucursal Bancaria donde radica la cuenta bancaria del proveedor."), 50, this);
+    Par(g, fila++, 2, QStringLiteral("Sucursal"), txtSucursal);
+    return fila;
+}
+
+// The account boxes: one free-text box, or one box per account level with the accounting link
+// (placed side by side from the first).
+void MantProveedores::ConstruyeCajasCuenta(QWidget* marco, QGridLayout* g, int fila)
+{
+    cajasCuenta_ = new QWidget(marco);
     cajasCuenta_->setObjectName(QStringLiteral("cajasCuenta"));
-    txtCuentaContable = campo(cajasCuenta_, "txtCuentaContable(0)", sText::Texto, nullptr, 50);
+    txtCuentaContable = Campo(cajasCuenta_, QStringLiteral("txtCuentaContable(0)"), sText::Texto, {}, 50, this);
     txtCuentaContable->setGeometry(0, 0, 220, txtCuentaContable->sizeHint().height());
     cajasCuenta_->setFixedSize(220, txtCuentaContable->height());
     cajas_ = {txtCuentaContable};
-    pon(g, fila, 0, "Cuenta Contable", cajasCuenta_);
-    lblCuenta = new sLabel(proveedor, QStringLiteral("lblCuenta"));
-    g->addWidget(lblCuenta, fila++, 2, 1, 4);
-    colGeneral->addWidget(proveedor);
+    Par(g, fila, 0, QStringLiteral("Cuenta Contable"), cajasCuenta_);
+    lblCuenta = Etiqueta(marco, QStringLiteral("lblCuenta"));
+    g->addWidget(lblCuenta, fila, 2, 1, 4);
+}
 
+sFrame* MantProveedores::ConstruyeContacto(QWidget* general)
+{
     auto* contacto = new sFrame(QStringLiteral("DATOS DEL CONTACTO"), general, QStringLiteral("FraContacto"));
-    auto* gc = new QGridLayout(contacto);
-    gc->setHorizontalSpacing(6);
-    gc->setVerticalSpacing(3);
-    fila = 0;
-    txtContactoNombre = campo(contacto, "txtContactoNombre", sText::Texto,
-                              "Indique el nombre de la persona que se tiene como contacto con el proveedor. Ejemplo: el "
-                              "Gerente de Ventas, etc..",
-                              100);
-    pon(gc, fila, 0, "Nombre", txtContactoNombre, 3);
-    auto* leyenda = new QLabel(QStringLiteral("Información NO Requerida"), contacto);
+    auto* gc = RejillaDeDatos(contacto);
+    int fila = 0;
+    txtContactoNombre = Campo(contacto, QStringLiteral("txtContactoNombre"), sText::Texto,
+                              QStringLiteral("Indique el nombre de la persona que se tiene como contacto con el proveedor. "
+                                             "Ejemplo: el Gerente de Ventas, etc.."),
+                              100, this);
+    Par(gc, fila, 0, QStringLiteral("Nombre"), txtContactoNombre, 3);
+    auto* leyenda = Rotulo(contacto, QStringLiteral("Información NO Requerida"));
     leyenda->setStyleSheet(QStringLiteral("color: #000080; font-style: italic;"));
     gc->addWidget(leyenda, fila++, 4, 1, 2);
-    txtContactoDomicilio = campo(contacto, "txtContactoDomicilio", sText::Texto, "Indique el domicilio del contacto", 100);
-    pon(gc, fila, 0, "Domicilio", txtContactoDomicilio);
-    txtContactoColonia = campo(contacto, "txtContactoColonia", sText::Texto, "Indique el nombre de la colonia", 60);
-    pon(gc, fila, 2, "Colonia", txtContactoColonia);
-    txtContactoCiudad = campo(contacto, "txtContactoCiudad", sText::Texto, "Indique la ciudad donde radica el contacto", 60);
-    pon(gc, fila++, 4, "Ciudad", txtContactoCiudad);
-    txtContactoMunicipio = campo(contacto, "txtContactoMunicipio", sText::Texto, "Indique el nombre del municipio", 60);
-    pon(gc, fila, 0, "Municipio", txtContactoMunicipio);
-    txtContactoEstado = campo(contacto, "txtContactoEstado", sText::Texto, "Indique el nombre del Estado.", 50);
-    pon(gc, fila, 2, "Estado", txtContactoEstado);
-    txtContactoPais = campo(contacto, "txtContactoPais", sText::Texto, "Indique el nombre del país", 50);
-    pon(gc, fila++, 4, "País", txtContactoPais);
-    txtContactoTel = campo(contacto, "txtContactoTel", sText::Texto, "Indique el teléfono del contacto", 50);
-    pon(gc, fila, 0, "Teléfono", txtContactoTel);
-    txtContactoRFC = campo(contacto, "txtContactoRFC", sText::RFC, nullptr, 0);
+    txtContactoDomicilio = Campo(contacto, QStringLiteral("txtContactoDomicilio"), sText::Texto,
+                                 QStringLiteral("Indique el domicilio del contacto"), 100, this);
+    Par(gc, fila, 0, QStringLiteral("Domicilio"), txtContactoDomicilio);
+    txtContactoColonia = Campo(contacto, QStringLiteral("txtContactoColonia"), sText::Texto,
+                               QStringLiteral("Indique el nombre de la colonia"), 60, this);
+    Par(gc, fila, 2, QStringLiteral("Colonia"), txtContactoColonia);
+    txtContactoCiudad = Campo(contacto, QStringLiteral("txtContactoCiudad"), sText::Texto,
+                              QStringLiteral("Indique la ciudad donde radica el contacto"), 60, this);
+    Par(gc, fila++, 4, QStringLiteral("Ciudad"), txtContactoCiudad);
+    txtContactoMunicipio = Campo(contacto, QStringLiteral("txtContactoMunicipio"), sText::Texto,
+                                 QStringLiteral("Indique el nombre del municipio"), 60, this);
+    Par(gc, fila, 0, QStringLiteral("Municipio"), txtContactoMunicipio);
+    txtContactoEstado = Campo(contacto, QStringLiteral("txtContactoEstado"), sText::Texto,
+                              QStringLiteral("Indique el nombre del Estado."), 50, this);
+    Par(gc, fila, 2, QStringLiteral("Estado"), txtContactoEstado);
+    txtContactoPais = Campo(contacto, QStringLiteral("txtContactoPais"), sText::Texto,
+                            QStringLiteral("Indique el nombre del país"), 50, this);
+    Par(gc, fila++, 4, QStringLiteral("País"), txtContactoPais);
+    txtContactoTel = Campo(contacto, QStringLiteral("txtContactoTel"), sText::Texto,
+                           QStringLiteral("Indique el teléfono del contacto"), 50, this);
+    Par(gc, fila, 0, QStringLiteral("Teléfono"), txtContactoTel);
+    txtContactoRFC = Campo(contacto, QStringLiteral("txtContactoRFC"), sText::RFC, {}, 0, this);
     txtContactoRFC->setMaxLength(20);
-    pon(gc, fila, 2, "R.F.C.", txtContactoRFC);
-    txtContactoFax = campo(contacto, "txtContactoFax", sText::Texto, "Indique el número de FAX del contacto", 30);
-    pon(gc, fila++, 4, "Fax", txtContactoFax);
-    txtContactoCodigoP = campo(contacto, "txtContactoCodigoP", sText::Numero, "Indique el Código Postal", 10);
+    Par(gc, fila, 2, QStringLiteral("R.F.C."), txtContactoRFC);
+    txtContactoFax = Campo(contacto, QStringLiteral("txtContactoFax"), sText::Texto,
+                           QStringLiteral("Indique el número de FAX del contacto"), 30, this);
+    Par(gc, fila++, 4, QStringLiteral("Fax"), txtContactoFax);
+    txtContactoCodigoP = Campo(contacto, QStringLiteral("txtContactoCodigoP"), sText::Numero,
+                               QStringLiteral("Indique el Código Postal"), 10, this);
     txtContactoCodigoP->setAlineacion(0);
-    pon(gc, fila, 0, "C.P.", txtContactoCodigoP);
-    txtContactoCorreo = campo(contacto, "txtContactoCorreo", sText::Texto,
-                              "Indique el nombre del correo electrónico del contacto", 100);
-    pon(gc, fila++, 2, "Correo", txtContactoCorreo, 3);
-    colGeneral->addWidget(contacto);
-    colGeneral->addStretch();
-    paginas->addWidget(general);
+    Par(gc, fila, 0, QStringLiteral("C.P."), txtContactoCodigoP);
+    txtContactoCorreo = Campo(contacto, QStringLiteral("txtContactoCorreo"), sText::Texto,
+                              QStringLiteral("Indique el nombre del correo electrónico del contacto"), 100, this);
+    Par(gc, fila++, 2, QStringLiteral("Correo"), txtContactoCorreo, 3);
+    return contacto;
+}
 
-    // Payments page.
+QWidget* MantProveedores::ConstruyePaginaPagos()
+{
     auto* pagos = new QWidget(paginas);
     pagos->setObjectName(QStringLiteral("FraPagos"));
     auto* colPagos = new QVBoxLayout(pagos);
     auto* encabezado = new QHBoxLayout;
-    encabezado->addWidget(etiqueta(pagos, "Proveedor"));
-    lblClaveProveedor = new sLabel(pagos, QStringLiteral("lblClaveProveedor"));
-    lblNombreProveeor = new sLabel(pagos, QStringLiteral("lblNombreProveeor"));
+    encabezado->addWidget(Rotulo(pagos, QStringLiteral("Proveedor")));
+    lblClaveProveedor = Etiqueta(pagos, QStringLiteral("lblClaveProveedor"));
+    lblNombreProveeor = Etiqueta(pagos, QStringLiteral("lblNombreProveeor"));
     encabezado->addWidget(lblClaveProveedor);
     encabezado->addWidget(lblNombreProveeor, 1);
     colPagos->addLayout(encabezado);
+    colPagos->addWidget(ConstruyeFormaPago(pagos));
+    colPagos->addWidget(ConstruyeDescuentos(pagos));
+    colPagos->addStretch();
+    return pagos;
+}
+
+sFrame* MantProveedores::ConstruyeFormaPago(QWidget* pagos)
+{
     auto* forma = new sFrame(QStringLiteral("Forma de pago/Otros"), pagos, QStringLiteral("FraFormaPago"));
     auto* gf = new QGridLayout(forma);
-    optContado = new QRadioButton(QStringLiteral("Contado"), forma);
-    optContado->setObjectName(QStringLiteral("optContado"));
-    optCredito = new QRadioButton(QStringLiteral("Crédito"), forma);
-    optCredito->setObjectName(QStringLiteral("optCredito"));
+    optContado = Opcion(QStringLiteral("Contado"), QStringLiteral("optContado"), forma);
+    optCredito = Opcion(QStringLiteral("Crédito"), QStringLiteral("optCredito"), forma);
     grupoPago = new QButtonGroup(this);
     grupoPago->addButton(optContado, kContado);
     grupoPago->addButton(optCredito, kCredito);
@@ -342,31 +409,29 @@ void MantProveedores::ConstruyeVentana()
     }
     gf->addWidget(optContado, 0, 0);
     gf->addWidget(optCredito, 0, 1);
-    txtDiasCredito = campo(forma, "txtDiasCredito", sText::Numero,
-                           "Plazo en días que da el proveedor para pagar las facturas de crédito.", 5);
-    pon(gf, 1, 0, "Días de crédito", txtDiasCredito);
-    txtTiempoEntrega = campo(forma, "txtTiempoEntrega", sText::Numero, "Dias promedio que tarda en entregar la mercancia.", 5);
-    pon(gf, 2, 0, "Tiempo de entrega", txtTiempoEntrega);
-    colPagos->addWidget(forma);
+    txtDiasCredito = Campo(forma, QStringLiteral("txtDiasCredito"), sText::Numero,
+                           QStringLiteral("Plazo en días que da el proveedor para pagar las facturas de crédito."), 5, this);
+    Par(gf, 1, 0, QStringLiteral("Días de crédito"), txtDiasCredito);
+    txtTiempoEntrega = Campo(forma, QStringLiteral("txtTiempoEntrega"), sText::Numero,
+                             QStringLiteral("Dias promedio que tarda en entregar la mercancia."), 5, this);
+    Par(gf, 2, 0, QStringLiteral("Tiempo de entrega"), txtTiempoEntrega);
+    return forma;
+}
+
+sFrame* MantProveedores::ConstruyeDescuentos(QWidget* pagos)
+{
     auto* descuentos = new sFrame(QStringLiteral("Descuentos"), pagos, QStringLiteral("FraDescuentos"));
     auto* gd = new QGridLayout(descuentos);
     for (int i = 0; i < 6; ++i) {
-        txtDescuento[i] = campo(descuentos, "txtDescuento", sText::Numero, nullptr, 8);
-        txtDescuento[i]->setObjectName(QStringLiteral("txtDescuento(%1)").arg(i + 1));
-        gd->addWidget(new QLabel(QStringLiteral("% Descuento %1").arg(i + 1), descuentos), i % 3, (i / 3) * 2);
+        txtDescuento[i] = Campo(descuentos, QStringLiteral("txtDescuento(%1)").arg(i + 1), sText::Numero, {}, 8, this);
+        gd->addWidget(Rotulo(descuentos, QStringLiteral("% Descuento %1").arg(i + 1)), i % 3, (i / 3) * 2);
         gd->addWidget(txtDescuento[i], i % 3, (i / 3) * 2 + 1);
     }
-    colPagos->addWidget(descuentos);
-    colPagos->addStretch();
-    paginas->addWidget(pagos);
-    paginas->addWidget(new QWidget(paginas));  // product families: no page of its own
+    return descuentos;
+}
 
-    BtnBarra1 = new ui::BtnBarra(this);
-    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
-    BtnBarra1->setMinimumHeight(44);
-    BtnBarra1->installEventFilter(this);
-    raiz->addWidget(BtnBarra1);
-
+void MantProveedores::ConectaBarra()
+{
     connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, &MantProveedores::Alta);
     connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, &MantProveedores::Inicio);
     connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, &MantProveedores::Fin);
@@ -394,9 +459,6 @@ void MantProveedores::ConstruyeVentana()
         PonFoco(txtCiudad);
     });
     connect(btnPROVEEDOR, &ui::BotonMultiEstilo::Click, this, &MantProveedores::BuscaProveedor);
-
-    MuestraPagina(1);
-    resize(820, 600);
 }
 
 void MantProveedores::ConectaCampos()

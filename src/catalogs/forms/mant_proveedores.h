@@ -13,6 +13,8 @@
 #include "catalogs/proveedores.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QStackedWidget;
@@ -75,7 +77,21 @@ private:
     void EscribeBtnDEFAULT(int boton) override;
     void Enfoca(FocoProveedor foco) override;
 
+    // The window's build, in the order its controls are made: the header, the tabs, the two
+    // pages with their frames, and the toolbar's connections.
     void ConstruyeVentana();
+    QHBoxLayout* ConstruyeCabeza();
+    QHBoxLayout* ConstruyePestanas();
+    QWidget* ConstruyePaginaGeneral();
+    QGridLayout* RejillaDeDatos(QWidget* marco);
+    int ConstruyeDomicilio(QWidget* marco, QGridLayout* g);
+    int ConstruyeDatosFiscales(QWidget* marco, QGridLayout* g, int fila);
+    void ConstruyeCajasCuenta(QWidget* marco, QGridLayout* g, int fila);
+    controles::sFrame* ConstruyeContacto(QWidget* general);
+    QWidget* ConstruyePaginaPagos();
+    controles::sFrame* ConstruyeFormaPago(QWidget* pagos);
+    controles::sFrame* ConstruyeDescuentos(QWidget* pagos);
+    void ConectaBarra();
     void Carga();
     void Activacion();
 
