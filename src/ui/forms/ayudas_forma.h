@@ -143,4 +143,13 @@ Control* Par(QGridLayout* rejilla, int fila, int columna, const QString& texto, 
     return control;
 }
 
+// A typed field no wider than `ancho` (0: as wide as its row gives it). The request and order
+// windows size their key fields to the keys they hold, and several of them make many such.
+inline controles::sText* CampoDeAncho(QWidget* padre, const QString& nombre, int tipo, int ancho)
+{
+    auto* t = Campo(padre, nombre, tipo);
+    if (ancho > 0) t->setMaximumWidth(ancho);
+    return t;
+}
+
 }  // namespace provexa::ui
