@@ -170,7 +170,7 @@ namespace {
 
 // A frame of options "<prefijo>(1)" .. "(n)" named from `nombres`, kept in `arreglo` by number.
 template <size_t N>
-controles::sFrame* GrupoOpciones(QWidget* padre, const QString& titulo, const QString& prefijo,
+controles::sFrame* GrupoOpcionesSolicitud(QWidget* padre, const QString& titulo, const QString& prefijo,
                                  std::array<QRadioButton*, N>& arreglo, int n, const std::array<QString, 6>& nombres)
 {
     auto* marco = new controles::sFrame(titulo, padre);
@@ -214,8 +214,8 @@ void Solmaterial::ConstruyeFolio(QVBoxLayout* raiz)
     std::array<QString, 6> clases{};
     for (int i = 1; i <= 3; ++i) clases[size_t(i)] = kNombresClase[size_t(i)];
     auto* opciones = new QHBoxLayout;
-    opciones->addWidget(GrupoOpciones(this, QString(), QStringLiteral("Option1"), Option1, 5, kNombresTipo));
-    opciones->addWidget(GrupoOpciones(this, QString(), QStringLiteral("Option2"), Option2, 3, clases));
+    opciones->addWidget(GrupoOpcionesSolicitud(this, QString(), QStringLiteral("Option1"), Option1, 5, kNombresTipo));
+    opciones->addWidget(GrupoOpcionesSolicitud(this, QString(), QStringLiteral("Option2"), Option2, 3, clases));
     raiz->addLayout(g);
     raiz->addLayout(opciones);
 }
@@ -310,7 +310,7 @@ void Solmaterial::ConstruyePie(QVBoxLayout* raiz)
 {
     auto* pie = new QHBoxLayout;
     std::array<QString, 6> situaciones = kNombresSituacion;
-    pie->addWidget(GrupoOpciones(this, QStringLiteral("Situación"), QStringLiteral("Option3"), Option3, 5, situaciones));
+    pie->addWidget(GrupoOpcionesSolicitud(this, QStringLiteral("Situación"), QStringLiteral("Option3"), Option3, 5, situaciones));
     auto* datos = new QGridLayout;
     datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")), 0, 0);
     lblFechaSituacion = ui::Etiqueta(this, QStringLiteral("lblFechaSituacion"));
