@@ -14,6 +14,7 @@
 #include "platform/printing/plantilla.h"
 #include "purchasing/orden_compra.h"
 #include "requests/impuestos_solicitud.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::compras::cabeza_orden {
 
@@ -22,8 +23,7 @@ using controles::sText;
 
 sLabel* Etiqueta(QWidget* padre, const QString& texto, const QString& nombre, bool marco)
 {
-    auto* l = new sLabel(padre, nombre);
-    l->setCaption(texto);
+    auto* l = ui::Etiqueta(padre, nombre, texto);
     if (marco) l->setFrameShape(QFrame::Panel);
     return l;
 }

@@ -27,6 +27,7 @@
 #include "requests/forms/catalogos_encabezado.h"
 #include "requests/forms/rejilla_renglones.h"
 #include "ui/forms/activacion_ventana.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/frm_formato_impresion.h"
 #include "ui/forms/localizar.h"
 
@@ -86,29 +87,19 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(3);
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto campo = [this](const QString& nombre, int tipo, int ancho = 0) {
-        auto* t = new sText(this, nombre, tipo);
-        if (ancho > 0) t->setMaximumWidth(ancho);
-        return t;
-    };
 
     auto* g = new QGridLayout;
-    g->addWidget(etiqueta(QString(), QStringLiteral("Folio")), 0, 0);
-    txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, 90);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Folio")), 0, 0);
+    txtFolio = ui::CampoDeAncho(this, QStringLiteral("txtFolio"), sText::Numero, 90);
     txtFolio->setHelp(QStringLiteral("Folio de la Orden de Energéticos"));
     g->addWidget(txtFolio, 0, 1);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha")), 0, 2);
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, 100);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")), 0, 2);
+    txtFecha = ui::CampoDeAncho(this, QStringLiteral("txtFecha"), sText::Fecha, 100);
     g->addWidget(txtFecha, 0, 3);
-    MensajeALTA = etiqueta(QStringLiteral("MensajeALTA"), QStringLiteral("ALTA DE DOCUMENTO"));
+    MensajeALTA = ui::Etiqueta(this, QStringLiteral("MensajeALTA"), QStringLiteral("ALTA DE DOCUMENTO"));
     MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     g->addWidget(MensajeALTA, 0, 4);
-    MensajeCANCELA = etiqueta(QStringLiteral("MensajeCANCELA"), QStringLiteral("DOCUMENTO CANCELADO"));
+    MensajeCANCELA = ui::Etiqueta(this, QStringLiteral("MensajeCANCELA"), QStringLiteral("DOCUMENTO CANCELADO"));
     MensajeCANCELA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     g->addWidget(MensajeCANCELA, 0, 5);
     g->setColumnStretch(6, 1);
@@ -122,40 +113,40 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
         if (nombre) u->addWidget(nombre, r, 2, 1, 2);
         ++r;
     };
-    lblDireccion = etiqueta(QStringLiteral("lblDireccion"), QStringLiteral("Dirección"));
-    txtClaveDire = campo(QStringLiteral("txtClaveDire"), sText::Numero, 70);
+    lblDireccion = ui::Etiqueta(this, QStringLiteral("lblDireccion"), QStringLiteral("Dirección"));
+    txtClaveDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveDire"), sText::Numero, 70);
     txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
+    lblNomTitDire = ui::Etiqueta(this, QStringLiteral("lblNomTitDire"));
     fila(lblDireccion, txtClaveDire, lblNomTitDire);
-    lblSubDireccion = etiqueta(QStringLiteral("lblSubDireccion"), QStringLiteral("SubDirección"));
-    txtClaveSubDire = campo(QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
+    lblSubDireccion = ui::Etiqueta(this, QStringLiteral("lblSubDireccion"), QStringLiteral("SubDirección"));
+    txtClaveSubDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
     fila(lblSubDireccion, txtClaveSubDire, nullptr);
-    lblDepartamento = etiqueta(QStringLiteral("lblDepartamento"), QStringLiteral("Departamento"));
-    txtClaveDepa = campo(QStringLiteral("txtClaveDepa"), sText::Numero, 70);
+    lblDepartamento = ui::Etiqueta(this, QStringLiteral("lblDepartamento"), QStringLiteral("Departamento"));
+    txtClaveDepa = ui::CampoDeAncho(this, QStringLiteral("txtClaveDepa"), sText::Numero, 70);
     txtClaveDepa->setHelp(QStringLiteral("Clave del centro de costo, de 1 a 9999."));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
+    lblNomTitDepa = ui::Etiqueta(this, QStringLiteral("lblNomTitDepa"));
     fila(lblDepartamento, txtClaveDepa, lblNomTitDepa);
-    txtClavePROVEEDOR = campo(QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
+    txtClavePROVEEDOR = ui::CampoDeAncho(this, QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
     txtClavePROVEEDOR->setHelp(QStringLiteral("Indique la clave del Proveedor 1-99999."));
-    lblNombrePROVEEDOR = etiqueta(QStringLiteral("lblNombrePROVEEDOR"));
-    fila(etiqueta(QString(), QStringLiteral("Proveedor")), txtClavePROVEEDOR, lblNombrePROVEEDOR);
+    lblNombrePROVEEDOR = ui::Etiqueta(this, QStringLiteral("lblNombrePROVEEDOR"));
+    fila(ui::Etiqueta(this, QString(), QStringLiteral("Proveedor")), txtClavePROVEEDOR, lblNombrePROVEEDOR);
     chkParticular = new sCheck(QStringLiteral("Particular"), this, QStringLiteral("chkParticular"));
     u->addWidget(chkParticular, r++, 1);
-    txtVehiculo = campo(QStringLiteral("txtVehiculo"), sText::Numero, 70);
+    txtVehiculo = ui::CampoDeAncho(this, QStringLiteral("txtVehiculo"), sText::Numero, 70);
     txtVehiculo->setHelp(QStringLiteral("Clave del Vehiculo, de 1 a 9999."));
-    lblNombreVehiculo = etiqueta(QStringLiteral("lblNombreVehiculo"));
-    txtVehiculoDesc = campo(QStringLiteral("txtVehiculoDesc"), sText::Texto);
+    lblNombreVehiculo = ui::Etiqueta(this, QStringLiteral("lblNombreVehiculo"));
+    txtVehiculoDesc = ui::Campo(this, QStringLiteral("txtVehiculoDesc"), sText::Texto);
     txtVehiculoDesc->setMaxLength(100);
-    u->addWidget(etiqueta(QString(), QStringLiteral("Vehículo")), r, 0);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Vehículo")), r, 0);
     u->addWidget(txtVehiculo, r, 1);
     u->addWidget(lblNombreVehiculo, r, 2);
     u->addWidget(txtVehiculoDesc, r++, 3);
-    txtConductor = campo(QStringLiteral("txtConductor"), sText::Numero, 70);
+    txtConductor = ui::CampoDeAncho(this, QStringLiteral("txtConductor"), sText::Numero, 70);
     txtConductor->setHelp(QStringLiteral("Clave del conductor, de 1 a 9999."));
-    lblNombreConductor = etiqueta(QStringLiteral("lblNombreConductor"));
-    txtConductorNom = campo(QStringLiteral("txtConductorNom"), sText::Texto);
+    lblNombreConductor = ui::Etiqueta(this, QStringLiteral("lblNombreConductor"));
+    txtConductorNom = ui::Campo(this, QStringLiteral("txtConductorNom"), sText::Texto);
     txtConductorNom->setMaxLength(100);
-    u->addWidget(etiqueta(QString(), QStringLiteral("Conductor")), r, 0);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Conductor")), r, 0);
     u->addWidget(txtConductor, r, 1);
     u->addWidget(lblNombreConductor, r, 2);
     u->addWidget(txtConductorNom, r++, 3);
@@ -169,16 +160,17 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
     txtCuenta->addItem(QString(), 0);
     for (const auto& [clave, texto] : {std::pair{1, "ESTADO"}, {2, "FEDERACION"}, {4, "RECURSOS PROPIOS"}})
         txtCuenta->addItem(QString::fromLatin1(texto), clave);
-    u->addWidget(etiqueta(QString(), QStringLiteral("Tipo")), r, 0);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Tipo")), r, 0);
     u->addWidget(txtTipo, r, 1);
-    u->addWidget(etiqueta(QString(), QStringLiteral("Cuenta")), r, 2);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Cuenta")), r, 2);
     u->addWidget(txtCuenta, r++, 3);
-    txtObservaciones = campo(QStringLiteral("txtObservaciones"), sText::Texto);
-    txtObservaciones2 = campo(QStringLiteral("txtObservaciones2"), sText::Texto);
-    txtObservaciones3 = campo(QStringLiteral("txtObservaciones3"), sText::Texto);
+    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto);
+    txtObservaciones2 = ui::Campo(this, QStringLiteral("txtObservaciones2"), sText::Texto);
+    txtObservaciones3 = ui::Campo(this, QStringLiteral("txtObservaciones3"), sText::Texto);
     for (sText* t : {txtObservaciones, txtObservaciones2, txtObservaciones3}) {
         t->setMaxLength(250);
-        u->addWidget(etiqueta(QString(), t == txtObservaciones ? QStringLiteral("Observaciones") : QString()), r, 0);
+        u->addWidget(ui::Etiqueta(this, QString(), t == txtObservaciones ? QStringLiteral("Observaciones") : QString()),
+                     r, 0);
         u->addWidget(t, r++, 1, 1, 3);
     }
     u->setColumnStretch(3, 1);
@@ -186,7 +178,7 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
 
     // The cost centre: one box per level of the accounting mask, side by side.
     auto* hcc = new QHBoxLayout;
-    hcc->addWidget(etiqueta(QString(), QStringLiteral("Centro de Costo")));
+    hcc->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Centro de Costo")));
     txtCentroCOSTO << new sText(this, QStringLiteral("txtCentroCOSTO(0)"), sText::Texto);
     hcc->addWidget(txtCentroCOSTO.first());
     if (config_.enlaceContable && !mascaraCCosto.isEmpty()) {
@@ -197,7 +189,7 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
         txtCentroCOSTO.first()->setHelp(QStringLiteral("Centro de costo,  6 dígitos, ejemplo : 050200"));
     }
     for (sText* caja : txtCentroCOSTO) caja->setMaximumWidth(70);
-    lblNOMCTAS = etiqueta(QStringLiteral("lblNOMCTAS"));
+    lblNOMCTAS = ui::Etiqueta(this, QStringLiteral("lblNOMCTAS"));
     hcc->addWidget(lblNOMCTAS, 1);
     raiz->addLayout(hcc);
 
@@ -218,8 +210,8 @@ void frmOrdenEnergeticos::Construye(const QString& mascaraCCosto)
     for (const auto& [nombre, texto, valor] :
          {std::tuple{"lblSUBTOTAL", "SubTotal :", &lblSUBTOTAL}, {"lblIMPUESTO", "Impuesto :", &lblIMPUESTO},
           {"lblTOTAL", "Total :", &lblTOTAL}}) {
-        pie->addWidget(etiqueta(QString(), QString::fromLatin1(texto)));
-        *valor = etiqueta(QString::fromLatin1(nombre));
+        pie->addWidget(ui::Etiqueta(this, QString(), QString::fromLatin1(texto)));
+        *valor = ui::Etiqueta(this, QString::fromLatin1(nombre));
         (*valor)->setMinimumWidth(90);
         (*valor)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pie->addWidget(*valor);

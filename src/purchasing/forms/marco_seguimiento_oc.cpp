@@ -89,10 +89,8 @@ void MarcoSeguimientoOC::Construye(const QString& titulo)
         return co::Etiqueta(this, texto, nombre, marco);
     };
     auto numero = [this](const QString& nombre) {
-        auto* t = new sText(this, nombre, sText::Numero);
-        t->setHelp(tsg::kAyudaFolio);
+        auto* t = ui::CampoDeAncho(this, nombre, sText::Numero, 80, tsg::kAyudaFolio);
         t->setAlineacion(1);
-        t->setMaximumWidth(80);
         return t;
     };
     auto* titular = etiqueta(titulo);

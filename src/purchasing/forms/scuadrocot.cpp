@@ -56,10 +56,10 @@ SCuadroCot::~SCuadroCot() { controles::MuestraAyuda(QString()); }
 void SCuadroCot::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}, bool marco = false) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        if (marco) l->setFrameShape(QFrame::Panel);
+    // A value the window fills, in the sunken panel of a value.
+    auto valor = [this](const QString& nombre) {
+        auto* l = ui::Etiqueta(this, nombre);
+        l->setFrameShape(QFrame::Panel);
         return l;
     };
     auto* cabeza = new QGridLayout;
@@ -68,9 +68,9 @@ void SCuadroCot::Construye()
     txtConsecutivo->setMaximumWidth(90);
     txtGRUPO = new sText(this, QStringLiteral("txtGRUPO"), sText::Numero);
     txtGRUPO->setMaximumWidth(60);
-    cabeza->addWidget(etiqueta(QStringLiteral("Consecutivo de Compras")), 0, 0);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Consecutivo de Compras")), 0, 0);
     cabeza->addWidget(txtConsecutivo, 0, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Grupo")), 0, 2);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Grupo")), 0, 2);
     cabeza->addWidget(txtGRUPO, 0, 3);
     auto* tipos = new QButtonGroup(this);
     for (int i : {1, 2}) {
@@ -83,23 +83,23 @@ void SCuadroCot::Construye()
         Option1[size_t(i)] = o;
         cabeza->addWidget(o, 0, 3 + i);
     }
-    cabeza->addWidget(etiqueta(QStringLiteral("Fecha de elaboración")), 0, 6);
-    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha de elaboración")), 0, 6);
+    lblFechaELAB = valor(QStringLiteral("lblFechaELAB"));
     cabeza->addWidget(lblFechaELAB, 0, 7);
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud")), 1, 0);
-    lblFolioSol = etiqueta(QString(), QStringLiteral("lblFolioSol"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitud")), 1, 0);
+    lblFolioSol = valor(QStringLiteral("lblFolioSol"));
     cabeza->addWidget(lblFolioSol, 1, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Fecha")), 1, 2);
-    lblFechaSol = etiqueta(QString(), QStringLiteral("lblFechaSol"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")), 1, 2);
+    lblFechaSol = valor(QStringLiteral("lblFechaSol"));
     cabeza->addWidget(lblFechaSol, 1, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Para uso en")), 1, 4);
-    lblUsoEn = etiqueta(QString(), QStringLiteral("lblUsoEn"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Para uso en")), 1, 4);
+    lblUsoEn = valor(QStringLiteral("lblUsoEn"));
     cabeza->addWidget(lblUsoEn, 1, 5);
-    cabeza->addWidget(etiqueta(QStringLiteral("Dirección")), 2, 0);
-    lblDireccion = etiqueta(QString(), QStringLiteral("lblDireccion"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Dirección")), 2, 0);
+    lblDireccion = valor(QStringLiteral("lblDireccion"));
     cabeza->addWidget(lblDireccion, 2, 1, 1, 7);
-    cabeza->addWidget(etiqueta(QStringLiteral("Departamento")), 3, 0);
-    lblDepartamento = etiqueta(QString(), QStringLiteral("lblDepartamento"), true);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Departamento")), 3, 0);
+    lblDepartamento = valor(QStringLiteral("lblDepartamento"));
     cabeza->addWidget(lblDepartamento, 3, 1, 1, 7);
     raiz->addLayout(cabeza);
 
@@ -119,14 +119,14 @@ void SCuadroCot::Construye()
     raiz->addWidget(FG, 1);
 
     auto* datos = new QGridLayout;
-    datos->addWidget(etiqueta(QStringLiteral("Elaboró :")), 0, 0);
-    lblElaboro = etiqueta(QString(), QStringLiteral("lblElaboro"), true);
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Elaboró :")), 0, 0);
+    lblElaboro = valor(QStringLiteral("lblElaboro"));
     datos->addWidget(lblElaboro, 0, 1);
-    datos->addWidget(etiqueta(QStringLiteral("Autorizó :")), 0, 2);
-    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"), true);
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Autorizó :")), 0, 2);
+    lblAutorizo = valor(QStringLiteral("lblAutorizo"));
     datos->addWidget(lblAutorizo, 0, 3);
-    datos->addWidget(etiqueta(QStringLiteral("Observaciones :")), 1, 0);
-    lblObsCuadro = etiqueta(QString(), QStringLiteral("lblObsCuadro"), true);
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Observaciones :")), 1, 0);
+    lblObsCuadro = valor(QStringLiteral("lblObsCuadro"));
     datos->addWidget(lblObsCuadro, 1, 1, 1, 3);
     datos->setColumnStretch(1, 1);
     datos->setColumnStretch(3, 1);

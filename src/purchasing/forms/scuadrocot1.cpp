@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/cuadro_cotizaciones.h"
 #include "requests/personal_compras.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::compras {
 
@@ -36,11 +37,6 @@ SCuadroCot1::~SCuadroCot1() { controles::MuestraAyuda(QString()); }
 void SCuadroCot1::Construye()
 {
     auto* g = new QGridLayout(this);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     auto clave = [this](const QString& nombre, const QString& restriccion) {
         auto* t = new sText(this, nombre, sText::Catalogo);
         t->setCatalogo(QStringLiteral("COM_PersonalCOMPRAS"));
@@ -51,34 +47,34 @@ void SCuadroCot1::Construye()
         return t;
     };
     txtClavePERSONA = clave(QStringLiteral("txtClavePERSONA"), QStringLiteral("PCO_Clave <> 0 AND PCO_Tipo = 1"));
-    lblPERSONA = etiqueta(QString(), QStringLiteral("lblPERSONA"));
+    lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
     lblPERSONA->setFrameShape(QFrame::Box);
     lblPERSONA->setMinimumWidth(320);
     txtClavePERSONA->setLabel(lblPERSONA);
-    g->addWidget(etiqueta(QStringLiteral("Persona :")), 0, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Persona :")), 0, 0);
     g->addWidget(txtClavePERSONA, 0, 1);
     g->addWidget(lblPERSONA, 0, 2);
     txtELABORO = new sText(this, QStringLiteral("txtELABORO"), sText::Texto);
     txtELABORO->setMaxLength(60);
-    g->addWidget(etiqueta(QStringLiteral("Elaboró cuadro :")), 1, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Elaboró cuadro :")), 1, 0);
     g->addWidget(txtELABORO, 1, 1, 1, 2);
     txtClaveAutorizo = clave(QStringLiteral("txtClaveAutorizo"), QStringLiteral("PCO_Clave <> 0 AND PCO_Tipo = 2"));
     txtClaveAutorizo->setEditCatalogoNuevos(true);
     // The name lies under its label: the label shows it, "Corregir" brings the field forward.
     pilaAutorizo_ = new QStackedWidget(this);
-    lblAutorizo = etiqueta(QString(), QStringLiteral("lblAutorizo"));
+    lblAutorizo = ui::Etiqueta(this, QStringLiteral("lblAutorizo"));
     lblAutorizo->setFrameShape(QFrame::Box);
     txtPersonaAutorizo = new sText(this, QStringLiteral("txtPersonaAutorizo"), sText::Texto);
     txtPersonaAutorizo->setMaxLength(60);
     pilaAutorizo_->addWidget(lblAutorizo);
     pilaAutorizo_->addWidget(txtPersonaAutorizo);
-    g->addWidget(etiqueta(QStringLiteral("Autorizó cuadro :")), 2, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Autorizó cuadro :")), 2, 0);
     g->addWidget(txtClaveAutorizo, 2, 1);
     g->addWidget(pilaAutorizo_, 2, 2);
     txtObservaciones = new sText(this, QStringLiteral("txtObservaciones"), sText::Texto);
     txtObservaciones->setMaxLength(250);
     txtObservaciones->setMinimumWidth(420);
-    g->addWidget(etiqueta(QStringLiteral("Observaciones :")), 3, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Observaciones :")), 3, 0);
     g->addWidget(txtObservaciones, 3, 1, 1, 2);
     auto* botones = new QHBoxLayout;
     botones->addStretch();

@@ -9,6 +9,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::compras {
 
@@ -26,26 +27,21 @@ SDefineOCPagada::SDefineOCPagada(QWidget* padre)
                          QStringLiteral("SDefineOCPagada"), padre)
 {
     chkOrdenPagada = new sCheck(QStringLiteral("PAGADA"), this, QStringLiteral("chkOrdenPagada"));
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     txtPoliza = new sText(this, QStringLiteral("txtPoliza"), sText::Numero);
     txtPoliza->setMaximumWidth(80);
     txtTipo = new sText(this, QStringLiteral("txtTipo"));
     txtTipo->setMaximumWidth(40);
-    lblTipo = etiqueta(QString(), QStringLiteral("lblTipo"));
+    lblTipo = ui::Etiqueta(this, QStringLiteral("lblTipo"));
     lblTipo->setMinimumWidth(100);
     txtFecha = new sText(this, QStringLiteral("txtFecha"), sText::Fecha);
     txtFecha->setMaximumWidth(110);
     ZonaPropia()->addWidget(chkOrdenPagada);
-    ZonaPropia()->addWidget(etiqueta(QStringLiteral("Poliza")));
+    ZonaPropia()->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Poliza")));
     ZonaPropia()->addWidget(txtPoliza);
-    ZonaPropia()->addWidget(etiqueta(QStringLiteral("Tipo")));
+    ZonaPropia()->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Tipo")));
     ZonaPropia()->addWidget(txtTipo);
     ZonaPropia()->addWidget(lblTipo);
-    ZonaPropia()->addWidget(etiqueta(QStringLiteral("Fecha")));
+    ZonaPropia()->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")));
     ZonaPropia()->addWidget(txtFecha);
     ZonaPropia()->addStretch();
     btnCancelar = new sButton(QStringLiteral("Cancelar"), this, QStringLiteral("btnCancelar"));

@@ -55,21 +55,16 @@ void SGenSolCOT::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
     auto* cabeza = new QGridLayout;
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    cabeza->addWidget(etiqueta(QStringLiteral("Solicitud No.")), 0, 0);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitud No.")), 0, 0);
     txtConsecutivo = new sText(this, QStringLiteral("txtConsecutivo"), sText::Numero);
     txtConsecutivo->setHelp(t::kAyudaConsecutivo);
     txtConsecutivo->setMaximumWidth(100);
     cabeza->addWidget(txtConsecutivo, 0, 1);
-    cabeza->addWidget(etiqueta(QStringLiteral("Consecutivo de Compras")), 0, 2);
-    lblConsecCOMPRAS = etiqueta(QString(), QStringLiteral("lblConsecCOMPRAS"));
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Consecutivo de Compras")), 0, 2);
+    lblConsecCOMPRAS = ui::Etiqueta(this, QStringLiteral("lblConsecCOMPRAS"));
     lblConsecCOMPRAS->setMinimumWidth(80);
     cabeza->addWidget(lblConsecCOMPRAS, 0, 3);
-    cabeza->addWidget(etiqueta(QStringLiteral("Grupo")), 0, 4);
+    cabeza->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Grupo")), 0, 4);
     txtGRUPO = new sText(this, QStringLiteral("txtGRUPO"), sText::Numero);
     txtGRUPO->setMaximumWidth(60);
     txtGRUPO->setEnabled(false);
@@ -95,13 +90,13 @@ void SGenSolCOT::Construye()
         campo->setEditCatalogoNuevos(true);
         campo->setHelp(t::kAyudaProveedor);
         campo->setMaximumWidth(90);
-        auto* nombre = etiqueta(QString(), QStringLiteral("lblNombreProveedor(%1)").arg(k));
+        auto* nombre = ui::Etiqueta(this, QStringLiteral("lblNombreProveedor(%1)").arg(k));
         nombre->setMinimumWidth(260);
         campo->setLabel(nombre);
         txtProveedor[size_t(k)] = campo;
         lblNombreProveedor[size_t(k)] = nombre;
         const int fila = (k - 1) % 3, columna = (k - 1) / 3 * 3;
-        g->addWidget(etiqueta(QString::number(k)), fila, columna);
+        g->addWidget(ui::Etiqueta(this, QString(), QString::number(k)), fila, columna);
         g->addWidget(campo, fila, columna + 1);
         g->addWidget(nombre, fila, columna + 2);
         connect(campo, &sText::Validar, this, [this, k](const QVariant&, bool* cancelar) { ValidaProveedor(k, cancelar); });

@@ -134,30 +134,39 @@ SolCotizacion::~SolCotizacion() { controles::MuestraAyuda(QString()); }
 void SolCotizacion::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
+    ConstruyeLlave(raiz);
+    ConstruyeProveedor(raiz);
+    ConstruyeDatos(raiz);
+    ConstruyeRejilla(raiz);
+    ConstruyePie(raiz);
+    ConstruyeTerminos();
+    raiz->addWidget(fraFormaPago);
+    ConstruyeBarra(raiz);
+    ConectaConsecutivo();
+    ConectaGrupoYNumero();
+}
+
+// The quotation's key (purchasing number, group, number), its request and its type.
+void SolCotizacion::ConstruyeLlave(QVBoxLayout* raiz)
+{
     auto* llave = new QHBoxLayout;
     auto numero = [&](const QString& nombre, const QString& titulo) {
-        llave->addWidget(etiqueta(titulo));
-        auto* t = new sText(this, nombre, sText::Numero);
-        t->setMaximumWidth(80);
+        llave->addWidget(ui::Etiqueta(this, QString(), titulo));
+        auto* t = ui::CampoDeAncho(this, nombre, sText::Numero, 80);
         llave->addWidget(t);
         return t;
     };
     txtConsecutivo = numero(QStringLiteral("txtConsecutivo"), QStringLiteral("Consecutivo de Compras"));
     txtGRUPO = numero(QStringLiteral("txtGRUPO"), QStringLiteral("Grupo"));
     txtNumero = numero(QStringLiteral("txtNumero"), QStringLiteral("Número"));
-    llave->addWidget(etiqueta(QStringLiteral("Solicitud")));
-    lblSolicitud = etiqueta(QString(), QStringLiteral("lblSolicitud"));
+    llave->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitud")));
+    lblSolicitud = ui::Etiqueta(this, QStringLiteral("lblSolicitud"));
     lblSolicitud->setMinimumWidth(60);
     llave->addWidget(lblSolicitud);
     auto* tipos = new QButtonGroup(this);
     for (int i : {1, 2}) {
-        Option1[size_t(i)] = new QRadioButton(i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"), this);
-        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        Option1[size_t(i)] = ui::Opcion(i == 1 ? QStringLiteral("Ordinaria") : QStringLiteral("Urgente"),
+                                        QStringLiteral("Option1(%1)").arg(i), this);
         Option1[size_t(i)]->setAutoFillBackground(true);
         Option1[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents);
         Option1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
@@ -166,28 +175,36 @@ void SolCotizacion::Construye()
     }
     llave->addStretch();
     raiz->addLayout(llave);
+}
 
+// The supplier and the date it was made.
+void SolCotizacion::ConstruyeProveedor(QVBoxLayout* raiz)
+{
     auto* proveedor = new QHBoxLayout;
-    proveedor->addWidget(etiqueta(QStringLiteral("Proveedor")));
-    lblClaveProveedor = etiqueta(QString(), QStringLiteral("lblClaveProveedor"));
+    proveedor->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Proveedor")));
+    lblClaveProveedor = ui::Etiqueta(this, QStringLiteral("lblClaveProveedor"));
     lblClaveProveedor->setMinimumWidth(50);
     proveedor->addWidget(lblClaveProveedor);
-    lblNombreProveedor = etiqueta(QString(), QStringLiteral("lblNombreProveedor"));
+    lblNombreProveedor = ui::Etiqueta(this, QStringLiteral("lblNombreProveedor"));
     lblNombreProveedor->setMinimumWidth(300);
     proveedor->addWidget(lblNombreProveedor, 1);
-    proveedor->addWidget(etiqueta(QStringLiteral("Elaborada")));
-    lblFechaELAB = etiqueta(QString(), QStringLiteral("lblFechaELAB"));
+    proveedor->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Elaborada")));
+    lblFechaELAB = ui::Etiqueta(this, QStringLiteral("lblFechaELAB"));
     proveedor->addWidget(lblFechaELAB);
     raiz->addLayout(proveedor);
+}
 
+// What the supplier quoted: who, currency, terms, remarks, date and time; each change counts.
+void SolCotizacion::ConstruyeDatos(QVBoxLayout* raiz)
+{
     auto* datos = new QGridLayout;
     const char* titulos[] = {"Cotizó", "Tipo de moneda", "Forma de pago", "Observaciones", "Cotización: Fecha", "Hora"};
     const int tipos_[] = {sText::Texto, sText::Catalogo, sText::Texto, sText::Texto, sText::Fecha, sText::Hora};
     for (int i = 0; i < 6; ++i) {
-        auto* t = new sText(this, QStringLiteral("txtDatos(%1)").arg(i), tipos_[i]);
+        auto* t = ui::Campo(this, QStringLiteral("txtDatos(%1)").arg(i), tipos_[i]);
         txtDatos[size_t(i)] = t;
         const int fila = i < 4 ? i : 4, columna = i == 5 ? 2 : 0;
-        datos->addWidget(etiqueta(QString::fromUtf8(titulos[i])), fila, columna);
+        datos->addWidget(ui::Etiqueta(this, QString(), QString::fromUtf8(titulos[i])), fila, columna);
         datos->addWidget(t, fila, columna + 1);
         connect(t, &sText::Validar, this, [this, i](const QVariant&, bool* cancelar) {
             if (cargando_) return;
@@ -210,7 +227,7 @@ void SolCotizacion::Construye()
     txtDatos[1]->setCatRestriccionFija(QStringLiteral("TIM_CLAVE <> 0"));
     txtDatos[1]->setHelp(txc::kAyudaMoneda);
     txtDatos[1]->setMaximumWidth(60);
-    lblNombreTipoMoneda = etiqueta(QString(), QStringLiteral("lblNombreTipoMoneda"));
+    lblNombreTipoMoneda = ui::Etiqueta(this, QStringLiteral("lblNombreTipoMoneda"));
     txtDatos[1]->setLabel(lblNombreTipoMoneda);
     datos->addWidget(lblNombreTipoMoneda, 1, 2);
     txtDatos[5]->setHelp(txc::kAyudaHora);
@@ -222,7 +239,11 @@ void SolCotizacion::Construye()
         HabilitaBarra(true);
     });
     raiz->addLayout(datos);
+}
 
+// The lines, typed cell by cell.
+void SolCotizacion::ConstruyeRejilla(QVBoxLayout* raiz)
+{
     modelo_ = new ModeloCapturaCotizacion(this);
     FG = new QTableView(this);
     FG->setObjectName(QStringLiteral("FG"));
@@ -256,18 +277,22 @@ void SolCotizacion::Construye()
             [](const QModelIndex& actual, const QModelIndex& anterior) {
                 if (actual.column() != anterior.column()) controles::MuestraAyuda(QString());
             });
+}
 
+// The payment terms' button, the printout and the totals.
+void SolCotizacion::ConstruyePie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     btnFormaPago = new sButton(QStringLiteral("Ver/Editar"), this, QStringLiteral("btnFormaPago"));
-    pie->addWidget(etiqueta(QStringLiteral("Forma de Pago")));
+    pie->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Forma de Pago")));
     pie->addWidget(btnFormaPago);
     btnIMPRIMIR = new sButton(QStringLiteral("Imprimir"), this, QStringLiteral("btnIMPRIMIR"));
     pie->addWidget(btnIMPRIMIR);
     connect(btnIMPRIMIR, &QPushButton::clicked, this, &SolCotizacion::Imprime);
     pie->addStretch();
     auto total = [&](const QString& titulo, const QString& nombre) {
-        pie->addWidget(etiqueta(titulo));
-        auto* l = etiqueta(QString(), nombre);
+        pie->addWidget(ui::Etiqueta(this, QString(), titulo));
+        auto* l = ui::Etiqueta(this, nombre);
         l->setMinimumWidth(100);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);
@@ -282,10 +307,11 @@ void SolCotizacion::Construye()
         fraFormaPago->setVisible(true);
         PonFoco(txtFormaPago[0]);
     });
+}
 
-    ConstruyeTerminos();
-    raiz->addWidget(fraFormaPago);
-
+// The toolbar: save, other, close and the moves between quotations.
+void SolCotizacion::ConstruyeBarra(QVBoxLayout* raiz)
+{
     BtnBarra1 = new ui::BtnBarra(this);
     BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
     raiz->addWidget(BtnBarra1);
@@ -315,8 +341,11 @@ void SolCotizacion::Construye()
     connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(Desplazamiento::Anterior); });
     connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(Desplazamiento::Siguiente); });
     connect(BtnBarra1, &ui::BtnBarra::btnFINClick, this, [this] { Navega(Desplazamiento::Fin); });
+}
 
-    // Key fields.
+// The purchasing number: entering it leaves the quotation shown, Esc closes the window.
+void SolCotizacion::ConectaConsecutivo()
+{
     connect(txtConsecutivo, &sText::GotFocus, this, [this] {
         controles::MuestraAyuda(txc::kAyudaConsecutivo);
         if (barraPresionada_) return;
@@ -345,6 +374,11 @@ void SolCotizacion::Construye()
         }
         *cancelar = true;
     });
+}
+
+// The group and the number, which load the quotation.
+void SolCotizacion::ConectaGrupoYNumero()
+{
     connect(txtGRUPO, &sText::Validar, this, [this](const QVariant& v, bool* cancelar) {
         const RevisionLlave r = RevisaGrupo(*gConexion, Entero(txtConsecutivo), int32_t(v.toDouble()));
         if (r.estado == RevisionLlave::Estado::Aceptada) {
@@ -382,25 +416,15 @@ void SolCotizacion::ConstruyeTerminos()
 {
     fraFormaPago = new sFrame(QStringLiteral("Forma de Pago"), this, QStringLiteral("fraFormaPago"));
     auto* g = new QGridLayout(fraFormaPago);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto campo = [this](const QString& nombre, int tipo) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setMaximumWidth(90);
-        return t;
-    };
     for (int i : {0, 1}) {
-        txtFormaPago[size_t(i)] = campo(QStringLiteral("txtFormaPago(%1)").arg(i), sText::Catalogo);
+        txtFormaPago[size_t(i)] = ui::CampoDeAncho(this, QStringLiteral("txtFormaPago(%1)").arg(i), sText::Catalogo, 90);
         txtFormaPago[size_t(i)]->setCatalogo(QStringLiteral("COM_FormaPago"));
         txtFormaPago[size_t(i)]->setAdoCampo(QStringLiteral("PAG_FormaPago"));
-        lblFormaPago[size_t(i)] = etiqueta(QString(), QStringLiteral("lblFormaPago%1").arg(i));
+        lblFormaPago[size_t(i)] = ui::Etiqueta(this, QStringLiteral("lblFormaPago%1").arg(i));
         lblFormaPago[size_t(i)]->setMinimumWidth(120);
         txtFormaPago[size_t(i)]->setLabel(lblFormaPago[size_t(i)]);
-        txtDias[size_t(i)] = campo(QStringLiteral("txtDias(%1)").arg(i), sText::Numero);
-        txtPeriodos[size_t(i)] = campo(QStringLiteral("txtPeriodos(%1)").arg(i), sText::Numero);
+        txtDias[size_t(i)] = ui::CampoDeAncho(this, QStringLiteral("txtDias(%1)").arg(i), sText::Numero, 90);
+        txtPeriodos[size_t(i)] = ui::CampoDeAncho(this, QStringLiteral("txtPeriodos(%1)").arg(i), sText::Numero, 90);
         connect(txtFormaPago[size_t(i)], &sText::Modificado, this, [this, i] { EligeFormaPago(i); });
         for (sText* t : {txtDias[size_t(i)], txtPeriodos[size_t(i)]})
             connect(t, &sText::Modificado, this, [this, i] {
@@ -408,39 +432,38 @@ void SolCotizacion::ConstruyeTerminos()
             });
     }
     txtFormaPago[0]->setCatRestriccionFija(QStringLiteral("PAG_FormaPago <> 0"));
-    txtPorc = campo(QStringLiteral("txtPorc"), sText::Numero);
-    txtImporte = campo(QStringLiteral("txtImporte"), sText::Texto);
+    txtPorc = ui::CampoDeAncho(this, QStringLiteral("txtPorc"), sText::Numero, 90);
+    txtImporte = ui::CampoDeAncho(this, QStringLiteral("txtImporte"), sText::Texto, 90);
     connect(txtPorc, &sText::Modificado, this, &SolCotizacion::CambiaPorcentaje);
     connect(txtImporte, &sText::Modificado, this, &SolCotizacion::CambiaImporte);
     g->addWidget(txtFormaPago[0], 0, 0);
     g->addWidget(lblFormaPago[0], 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Porcentaje")), 0, 2);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Porcentaje")), 0, 2);
     g->addWidget(txtPorc, 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("Importe")), 0, 4);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Importe")), 0, 4);
     g->addWidget(txtImporte, 0, 5);
-    g->addWidget(etiqueta(QStringLiteral("Días de Crédito")), 1, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Días de Crédito")), 1, 0);
     g->addWidget(txtDias[0], 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("Periodos")), 1, 2);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Periodos")), 1, 2);
     g->addWidget(txtPeriodos[0], 1, 3);
     fraSaldoRestante = new sFrame(QStringLiteral("Saldo Restante"), this, QStringLiteral("fraSaldoRestante"));
     auto* s = new QGridLayout(fraSaldoRestante);
     s->addWidget(txtFormaPago[1], 0, 0);
     s->addWidget(lblFormaPago[1], 0, 1);
-    s->addWidget(etiqueta(QStringLiteral("Días de Crédito")), 0, 2);
+    s->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Días de Crédito")), 0, 2);
     s->addWidget(txtDias[1], 0, 3);
-    s->addWidget(etiqueta(QStringLiteral("Periodos")), 0, 4);
+    s->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Periodos")), 0, 4);
     s->addWidget(txtPeriodos[1], 0, 5);
     g->addWidget(fraSaldoRestante, 2, 0, 1, 6);
-    txtDetalleFormaPago = new sText(this, QStringLiteral("txtDetalleFormaPago"), sText::Texto);
-    txtDetalleFormaPago->setMaxLength(250);
-    g->addWidget(etiqueta(QStringLiteral("Detalle")), 3, 0);
+    txtDetalleFormaPago = ui::Campo(this, QStringLiteral("txtDetalleFormaPago"), sText::Texto, {}, 250);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Detalle")), 3, 0);
     g->addWidget(txtDetalleFormaPago, 3, 1, 1, 5);
-    txtMonedaFormaPago = campo(QStringLiteral("txtMonedaFormaPago"), sText::Catalogo);
+    txtMonedaFormaPago = ui::CampoDeAncho(this, QStringLiteral("txtMonedaFormaPago"), sText::Catalogo, 90);
     txtMonedaFormaPago->setCatalogo(QStringLiteral("GEN_TipoMONEDA"));
     txtMonedaFormaPago->setAdoCampo(QStringLiteral("TIM_Clave"));
-    lblMonedaFormaPago = etiqueta(QString(), QStringLiteral("lblMonedaFormaPago"));
+    lblMonedaFormaPago = ui::Etiqueta(this, QStringLiteral("lblMonedaFormaPago"));
     txtMonedaFormaPago->setLabel(lblMonedaFormaPago);
-    g->addWidget(etiqueta(QStringLiteral("Moneda")), 4, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Moneda")), 4, 0);
     g->addWidget(txtMonedaFormaPago, 4, 1);
     g->addWidget(lblMonedaFormaPago, 4, 2, 1, 2);
     btnFormaPagoOK = new sButton(QStringLiteral("OK"), this, QStringLiteral("btnFormaPagoOK"));

@@ -17,6 +17,7 @@
 
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace provexa::ui {
 class BtnBarra;
@@ -100,8 +101,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's controls, top to bottom, each part with its handlers.
     void Construye();
+    void ConstruyeLlave(QVBoxLayout* raiz);
+    void ConstruyeProveedor(QVBoxLayout* raiz);
+    void ConstruyeDatos(QVBoxLayout* raiz);
+    void ConstruyeRejilla(QVBoxLayout* raiz);
+    void ConstruyePie(QVBoxLayout* raiz);
     void ConstruyeTerminos();
+    void ConstruyeBarra(QVBoxLayout* raiz);
+    void ConectaConsecutivo();
+    void ConectaGrupoYNumero();
     void NuevaCaptura();
     void DatosNuevos(long codigo);
     void MuestraCotizacion();

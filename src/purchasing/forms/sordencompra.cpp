@@ -65,10 +65,7 @@ void SOrdenCOMPRA::Construye()
     auto* raiz = new QVBoxLayout(this);
     auto* cabeza = new QGridLayout;
     auto numero = [this](const QString& nombre, const QString& ayuda) {
-        auto* t = new sText(this, nombre, sText::Numero);
-        t->setHelp(ayuda);
-        t->setMaximumWidth(80);
-        return t;
+        return ui::CampoDeAncho(this, nombre, sText::Numero, 80, ayuda);
     };
     txtConsecutivo = numero(QStringLiteral("txtConsecutivo"), QStringLiteral("Consecutivo asignado por compras"));
     txtGRUPO = numero(QStringLiteral("txtGRUPO"), QStringLiteral("Grupo de la solicitud de cotización"));

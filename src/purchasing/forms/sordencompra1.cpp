@@ -14,6 +14,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/datos_orden.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/localizar.h"
 
 namespace provexa::compras {
@@ -43,15 +44,12 @@ void SOrdenCOMPRA1::Construye()
 {
     auto* g = new QGridLayout(this);
     int fila = 0;
+    // A text field holds `largo` characters at most.
     auto campo = [this](const QString& nombre, int tipo = sText::Texto, int largo = 100) {
-        auto* t = new sText(this, nombre, tipo);
-        if (tipo == sText::Texto) t->setMaxLength(largo);
-        return t;
+        return ui::Campo(this, nombre, tipo, {}, tipo == sText::Texto ? largo : 0);
     };
     auto renglon = [&](const QString& etiqueta, QWidget* a, QWidget* b = nullptr) {
-        auto* l = new controles::sLabel(this);
-        l->setCaption(etiqueta);
-        g->addWidget(l, fila, 0);
+        g->addWidget(ui::Etiqueta(this, QString(), etiqueta), fila, 0);
         g->addWidget(a, fila, 1, 1, b ? 1 : 2);
         if (b) g->addWidget(b, fila, 2);
         ++fila;
@@ -96,8 +94,8 @@ void SOrdenCOMPRA1::Construye()
         h->setContentsMargins(0, 0, 0, 0);
         auto* grupo = new QButtonGroup(caja);
         for (int i : {0, 1}) {
-            o[size_t(i)] = new QRadioButton(i == 0 ? QStringLiteral("Si") : QStringLiteral("No"), caja);
-            o[size_t(i)]->setObjectName(QStringLiteral("%1(%2)").arg(nombre).arg(i));
+            o[size_t(i)] = ui::Opcion(i == 0 ? QStringLiteral("Si") : QStringLiteral("No"),
+                                      QStringLiteral("%1(%2)").arg(nombre).arg(i), caja);
             grupo->addButton(o[size_t(i)]);
             h->addWidget(o[size_t(i)]);
         }

@@ -29,6 +29,7 @@
 #include "requests/personal_compras.h"
 #include "requests/forms/dialogos_autorizacion.h"
 #include "requests/forms/solmaterial.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/frm_tip.h"
 
 namespace provexa::solicitudes {
@@ -103,11 +104,20 @@ void ColaAutorizacion::Construye()
     auto* opciones = new controles::sFrame(compras ? QStringLiteral("Seleccione Opciones") : QStringLiteral("Seleccione OPCIONES"), this);
     auto* go = new QGridLayout(opciones);
     go->setContentsMargins(6, 4, 6, 4);
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
+    ConstruyeArea(go);
+    ConstruyeTipos(go);
+    ConstruyeSituacion(go);
+    if (compras) ConstruyeAtencion(go);
+    raiz->addWidget(opciones);
+    ConstruyeRejilla(raiz);
+    ConstruyePie(raiz);
+    ConectaControles();
+}
+
+// The area filter: direction, sub-direction and department, as each queue asks them.
+void ColaAutorizacion::ConstruyeArea(QGridLayout* go)
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     OpcionesAreaSMS opcionesArea;
     if (compras) {
         opcionesArea.departamentoPideDireccion = false;
@@ -125,8 +135,12 @@ void ColaAutorizacion::Construye()
     }
     Area = new FiltroAreaSMS(this, go, 0, opcionesArea);
     CamposAreaSMS::operator=(*Area);
+}
 
-    // Types.
+// The request types, each a box.
+void ColaAutorizacion::ConstruyeTipos(QGridLayout* go)
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     auto* tipos = new controles::sFrame(compras ? QStringLiteral("Tipo de Solicitud ") : QStringLiteral("TIPO DE SOLICITUD"), this);
     auto* ht = new QVBoxLayout(tipos);
     ht->setContentsMargins(4, 2, 4, 2);
@@ -137,8 +151,12 @@ void ColaAutorizacion::Construye()
         ht->addWidget(Check1[size_t(i)]);
     }
     go->addWidget(tipos, 0, 4, 4, 1);
+}
 
-    // Statuses, dates and times.
+// Statuses, dates and times.
+void ColaAutorizacion::ConstruyeSituacion(QGridLayout* go)
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     auto* situacion = new controles::sFrame(compras ? QStringLiteral("Situación") : QStringLiteral("SITUACION"), this);
     auto* gs = new QGridLayout(situacion);
     gs->setContentsMargins(4, 2, 4, 2);
@@ -164,61 +182,64 @@ void ColaAutorizacion::Construye()
         Check2[5]->setValue(true);
         Check2[5]->setVisible(false);
     }
-    auto fecha = [this](const QString& nombre, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setMaximumWidth(100);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFechaINI = fecha(QStringLiteral("txtFechaINI"), sText::Fecha, QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = fecha(QStringLiteral("txtFechaFIN"), sText::Fecha, QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    txtHoraINI = fecha(QStringLiteral("txtHoraINI"), sText::Hora, QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
-    txtHoraFIN = fecha(QStringLiteral("txtHoraFIN"), sText::Hora, QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
+    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
+    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    txtHoraINI = ui::CampoDeAncho(this, QStringLiteral("txtHoraINI"), sText::Hora, 100,
+                                  QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
+    txtHoraFIN = ui::CampoDeAncho(this, QStringLiteral("txtHoraFIN"), sText::Hora, 100,
+                                  QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
     auto* fechas = new QGridLayout;
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("Fecha...")), 0, 0);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("del")), 0, 1);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha...")), 0, 0);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("del")), 0, 1);
     fechas->addWidget(txtFechaINI, 0, 2);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("al")), 0, 3);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("al")), 0, 3);
     fechas->addWidget(txtFechaFIN, 0, 4);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("Hora...")), 1, 0);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("de las")), 1, 1);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Hora...")), 1, 0);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("de las")), 1, 1);
     fechas->addWidget(txtHoraINI, 1, 2);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("a  las")), 1, 3);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("a  las")), 1, 3);
     fechas->addWidget(txtHoraFIN, 1, 4);
     gs->addLayout(fechas, 0, 2, 5, 1);
     go->addWidget(situacion, 0, 5, 4, 1);
+}
 
-    if (compras) {
-        Check3 = new sCheck(QStringLiteral("Sin Aceptar"), this, QStringLiteral("Check3"));
-        Check4 = new sCheck(QStringLiteral("Aceptadas"), this, QStringLiteral("Check4"));
-        Check3->setValue(true);
-        go->addWidget(Check3, 3, 0);
-        go->addWidget(Check4, 3, 1);
-        go->addWidget(etiqueta(QString(), QStringLiteral("Sólo las que está atendiendo..")), 4, 0);
-        txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
-                                           QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
-        txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
-        lblPERSONA = etiqueta(QStringLiteral("lblPERSONA"));
-        lblPERSONA->setFrameShape(QFrame::Box);
-        txtClavePERSONA->setLabel(lblPERSONA);
-        go->addWidget(txtClavePERSONA, 4, 1);
-        go->addWidget(lblPERSONA, 4, 2, 1, 2);
-        cmdSMS = new sButton(QStringLiteral("Habilitar/Deshabilitar SMS"), this, QStringLiteral("cmdSMS"));
-        go->addWidget(cmdSMS, 4, 4);
-        fraSMS = new controles::sFrame(QStringLiteral("Permitir elaboración de SMS"), this, QStringLiteral("fraSMS"));
-        auto* hs = new QHBoxLayout(fraSMS);
-        chkNoPermititSMS = new sCheck(QStringLiteral("No permitir"), fraSMS, QStringLiteral("chkNoPermititSMS"));
-        txtMensajeNoPermitirSMS = new sText(fraSMS, QStringLiteral("txtMensajeNoPermitirSMS"), sText::Texto);
-        txtMensajeNoPermitirSMS->setMaxLength(250);
-        cmdGrabarSMS = new sButton(QStringLiteral("Grabar"), fraSMS, QStringLiteral("cmdGrabarSMS"));
-        hs->addWidget(chkNoPermititSMS);
-        hs->addWidget(txtMensajeNoPermitirSMS, 1);
-        hs->addWidget(cmdGrabarSMS);
-        fraSMS->setVisible(false);
-        go->addWidget(fraSMS, 5, 0, 1, 6);
-    }
-    raiz->addWidget(opciones);
+// Purchasing's own: acceptance, the attendant, and whether requests may be captured.
+void ColaAutorizacion::ConstruyeAtencion(QGridLayout* go)
+{
+    Check3 = new sCheck(QStringLiteral("Sin Aceptar"), this, QStringLiteral("Check3"));
+    Check4 = new sCheck(QStringLiteral("Aceptadas"), this, QStringLiteral("Check4"));
+    Check3->setValue(true);
+    go->addWidget(Check3, 3, 0);
+    go->addWidget(Check4, 3, 1);
+    go->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Sólo las que está atendiendo..")), 4, 0);
+    txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
+                                       QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
+    txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
+    lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
+    lblPERSONA->setFrameShape(QFrame::Box);
+    txtClavePERSONA->setLabel(lblPERSONA);
+    go->addWidget(txtClavePERSONA, 4, 1);
+    go->addWidget(lblPERSONA, 4, 2, 1, 2);
+    cmdSMS = new sButton(QStringLiteral("Habilitar/Deshabilitar SMS"), this, QStringLiteral("cmdSMS"));
+    go->addWidget(cmdSMS, 4, 4);
+    fraSMS = new controles::sFrame(QStringLiteral("Permitir elaboración de SMS"), this, QStringLiteral("fraSMS"));
+    auto* hs = new QHBoxLayout(fraSMS);
+    chkNoPermititSMS = new sCheck(QStringLiteral("No permitir"), fraSMS, QStringLiteral("chkNoPermititSMS"));
+    txtMensajeNoPermitirSMS = ui::Campo(fraSMS, QStringLiteral("txtMensajeNoPermitirSMS"), sText::Texto, {}, 250);
+    cmdGrabarSMS = new sButton(QStringLiteral("Grabar"), fraSMS, QStringLiteral("cmdGrabarSMS"));
+    hs->addWidget(chkNoPermititSMS);
+    hs->addWidget(txtMensajeNoPermitirSMS, 1);
+    hs->addWidget(cmdGrabarSMS);
+    fraSMS->setVisible(false);
+    go->addWidget(fraSMS, 5, 0, 1, 6);
+}
 
+// The list of requests.
+void ColaAutorizacion::ConstruyeRejilla(QVBoxLayout* raiz)
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     FG = new QTableWidget(this);
     FG->setObjectName(QStringLiteral("FG"));
     const int columnas = cola_ == ColaSolicitud::Direccion ? 11 : 10;
@@ -249,10 +270,15 @@ void ColaAutorizacion::Construye()
     FG->installEventFilter(this);
     FG->viewport()->installEventFilter(this);
     raiz->addWidget(FG, 1);
+}
 
+// The count and the buttons.
+void ColaAutorizacion::ConstruyePie(QVBoxLayout* raiz)
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     auto* pie = new QHBoxLayout;
-    pie->addWidget(etiqueta(QString(), QStringLiteral("Solicitudes.")));
-    lblSolicitudes = etiqueta(QStringLiteral("lblSolicitudes"));
+    pie->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitudes.")));
+    lblSolicitudes = ui::Etiqueta(this, QStringLiteral("lblSolicitudes"));
     pie->addWidget(lblSolicitudes);
     pie->addStretch();
     btnPROCESAR = new sButton(QStringLiteral("Procesar"), this, QStringLiteral("btnPROCESAR"));
@@ -268,8 +294,12 @@ void ColaAutorizacion::Construye()
     pie->addWidget(btnPROCESAR);
     pie->addWidget(btnSALIR);
     raiz->addLayout(pie);
+}
 
-    // Handlers.
+// The buttons, the list and the boxes; Esc steps back from the buttons.
+void ColaAutorizacion::ConectaControles()
+{
+    const bool compras = cola_ == ColaSolicitud::Compras;
     connect(btnPROCESAR, &QPushButton::clicked, this, &ColaAutorizacion::Procesar);
     connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
     connect(btnGESTIONES, &QPushButton::clicked, this, &ColaAutorizacion::VerGestiones);

@@ -18,7 +18,9 @@
 #include "requests/forms/filtro_area_sms.h"
 #include "ui/forms/activacion_ventana.h"
 
+class QGridLayout;
 class QTableWidget;
+class QVBoxLayout;
 class QRadioButton;
 
 namespace provexa::controles {
@@ -97,7 +99,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The options (area, types, statuses and, for purchasing, attention), the list, the foot
+    // and the handlers.
     void Construye();
+    void ConstruyeArea(QGridLayout* go);
+    void ConstruyeTipos(QGridLayout* go);
+    void ConstruyeSituacion(QGridLayout* go);
+    void ConstruyeAtencion(QGridLayout* go);
+    void ConstruyeRejilla(QVBoxLayout* raiz);
+    void ConstruyePie(QVBoxLayout* raiz);
+    void ConectaControles();
     void AplicaCaptions();
     // The direction's sub-directions show the status box of their authorisations.
     void CajaSubdirecciones(int direccion, bool conSubdirecciones);

@@ -13,6 +13,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "requests/colas_solicitudes.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes {
 
@@ -48,24 +49,17 @@ sText* ClaveCatalogoSMS(QWidget* ventana, const QString& nombre, const QString& 
 FiltroAreaSMS::FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila, OpcionesAreaSMS opciones)
     : QObject(ventana), ventana_(ventana), opciones_(std::move(opciones))
 {
-    const auto clave = [ventana](const QString& nombre, const QString& catalogo, const QString& columna, const QString& ayuda) {
-        return ClaveCatalogoSMS(ventana, nombre, catalogo, columna, ayuda);
-    };
-    txtClaveDire = clave(QStringLiteral("txtClaveDire"), QStringLiteral("GEN_DirecDepa"), QStringLiteral("DYD_ClaveDire"),
-                         opciones_.ayudaDireccion);
+    txtClaveDire = ClaveCatalogoSMS(ventana, QStringLiteral("txtClaveDire"), QStringLiteral("GEN_DirecDepa"),
+                                    QStringLiteral("DYD_ClaveDire"), opciones_.ayudaDireccion);
     txtClaveDire->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
-    txtClaveSubDire = clave(QStringLiteral("txtClaveSubDire"), QStringLiteral("GEN_SubDirecDepa"), QStringLiteral("SDD_ClaveSubDire"),
-                            opciones_.ayudaSubdireccion);
-    txtClaveDepa = clave(QStringLiteral("txtClaveDepa"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("DYD_ClaveDepa"),
-                         QStringLiteral("Clave del departamento, de 1 a 9999,  0/Nada y Enter = Todos los departamentos."));
-    const auto etiqueta = [ventana](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(ventana, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
+    txtClaveSubDire = ClaveCatalogoSMS(ventana, QStringLiteral("txtClaveSubDire"), QStringLiteral("GEN_SubDirecDepa"),
+                                       QStringLiteral("SDD_ClaveSubDire"), opciones_.ayudaSubdireccion);
+    txtClaveDepa = ClaveCatalogoSMS(ventana, QStringLiteral("txtClaveDepa"), QStringLiteral("DEPARTAMENTO"),
+                                    QStringLiteral("DYD_ClaveDepa"),
+                                    QStringLiteral("Clave del departamento, de 1 a 9999,  0/Nada y Enter = Todos los departamentos."));
+    lblNomTitDire = ui::Etiqueta(ventana, QStringLiteral("lblNomTitDire"));
+    lblNomTitSubDire = ui::Etiqueta(ventana, QStringLiteral("lblNomTitSubDire"));
+    lblNomTitDepa = ui::Etiqueta(ventana, QStringLiteral("lblNomTitDepa"));
     txtClaveDire->setLabel(lblNomTitDire);
     txtClaveSubDire->setLabel(lblNomTitSubDire);
     txtClaveDepa->setLabel(lblNomTitDepa);
@@ -85,7 +79,7 @@ FiltroAreaSMS::FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila, O
         {"lblDepartamento", CaptionAreaSMS(deParametros, p.EMP_NombreDepartamento, "Departamento"), txtClaveDepa, lblNomTitDepa},
     };
     for (const auto& f : filas) {
-        rejilla->addWidget(etiqueta(QString::fromLatin1(f.nombre), f.texto), fila, 0);
+        rejilla->addWidget(ui::Etiqueta(ventana, QString::fromLatin1(f.nombre), f.texto), fila, 0);
         rejilla->addWidget(f.campo, fila, 1);
         f.nombreCampo->setMinimumWidth(240);
         rejilla->addWidget(f.nombreCampo, fila, 2, 1, 2);

@@ -29,6 +29,7 @@
 #include "requests/folio_solicitud.h"
 #include "requests/forms/frm_listado.h"
 #include "requests/listado_solicitudes.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes {
 
@@ -89,7 +90,6 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     setObjectName(QStringLiteral("frmGenerarConcentradoSol"));
     setWindowTitle(tc::kTituloGenerar);
     setAttribute(Qt::WA_DeleteOnClose);
-    const CParametros& p = Parametros();
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(3);
@@ -98,12 +98,24 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     auto* go = new QGridLayout(opciones);
     go->setContentsMargins(6, 4, 6, 4);
     Area = new FiltroAreaSMS(this, go, 0);
-    const auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
+    ConstruyeTipos(go);
+    ConstruyeFechas(go);
+    ConstruyeAtencion(go);
+    raiz->addWidget(opciones);
+    ConstruyeRejillas(raiz);
+    ConstruyePie(raiz);
+    ConectaControles();
 
+    txtFechaINI->setText(QDate::currentDate());
+    txtFechaFIN->setText(QDate::currentDate());
+    txtHoraINI->setText(QStringLiteral("7"));
+    txtHoraFIN->setText(QStringLiteral("23:59"));
+}
+
+// The request types, captioned as the company names them.
+void frmGenerarConcentradoSol::ConstruyeTipos(QGridLayout* go)
+{
+    const CParametros& p = Parametros();
     auto* tipos = new controles::sFrame(QStringLiteral("Tipo de Solicitud "), this);
     auto* ht = new QVBoxLayout(tipos);
     ht->setContentsMargins(4, 2, 4, 2);
@@ -117,28 +129,35 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
         ht->addWidget(Check1[size_t(i)]);
     }
     go->addWidget(tipos, 0, 4, 5, 1);
+}
 
-    const auto campo = [this](const QString& nombre, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setMaximumWidth(100);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFechaINI = campo(QStringLiteral("txtFechaINI"), sText::Fecha, QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = campo(QStringLiteral("txtFechaFIN"), sText::Fecha, QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    txtHoraINI = campo(QStringLiteral("txtHoraINI"), sText::Hora, QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
-    txtHoraFIN = campo(QStringLiteral("txtHoraFIN"), sText::Hora, QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
+// The range of dates and times.
+void frmGenerarConcentradoSol::ConstruyeFechas(QGridLayout* go)
+{
+    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
+    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    txtHoraINI = ui::CampoDeAncho(this, QStringLiteral("txtHoraINI"), sText::Hora, 100,
+                                  QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
+    txtHoraFIN = ui::CampoDeAncho(this, QStringLiteral("txtHoraFIN"), sText::Hora, 100,
+                                  QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
     auto* fechas = new QGridLayout;
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("Fecha...  del")), 0, 0);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha...  del")), 0, 0);
     fechas->addWidget(txtFechaINI, 0, 1);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("al")), 0, 2);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("al")), 0, 2);
     fechas->addWidget(txtFechaFIN, 0, 3);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("Hora...  de las")), 1, 0);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Hora...  de las")), 1, 0);
     fechas->addWidget(txtHoraINI, 1, 1);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("a  las")), 1, 2);
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("a  las")), 1, 2);
     fechas->addWidget(txtHoraFIN, 1, 3);
     go->addLayout(fechas, 0, 5, 2, 1);
+}
 
+// The attendant and the grouper.
+void frmGenerarConcentradoSol::ConstruyeAtencion(QGridLayout* go)
+{
+    const CParametros& p = Parametros();
     txtClavePERSONA = new sText(this, QStringLiteral("txtClavePERSONA"), sText::Catalogo);
     txtClavePERSONA->setCatalogo(QStringLiteral("COM_PersonalCOMPRAS"));
     txtClavePERSONA->setAdoCampo(QStringLiteral("PCO_Clave"));
@@ -146,11 +165,11 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     txtClavePERSONA->setMaxLength(4);
     txtClavePERSONA->setMaximumWidth(70);
     txtClavePERSONA->setHelp(QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
-    lblPERSONA = etiqueta(QStringLiteral("lblPERSONA"));
+    lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
     lblPERSONA->setFrameShape(QFrame::Box);
     lblPERSONA->setMinimumWidth(220);
     txtClavePERSONA->setLabel(lblPERSONA);
-    go->addWidget(etiqueta(QString(), QStringLiteral("Sólo las que está atendiendo..")), 3, 0);
+    go->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Sólo las que está atendiendo..")), 3, 0);
     go->addWidget(txtClavePERSONA, 3, 1);
     go->addWidget(lblPERSONA, 3, 2, 1, 2);
 
@@ -160,17 +179,19 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     txtAgrupador->setCatRestriccionFija(QStringLiteral("AGP_Clave <> 0"));
     txtAgrupador->setMaxLength(4);
     txtAgrupador->setMaximumWidth(70);
-    lblNomAgrupador = etiqueta(QStringLiteral("lblNomAgrupador"));
+    lblNomAgrupador = ui::Etiqueta(this, QStringLiteral("lblNomAgrupador"));
     txtAgrupador->setLabel(lblNomAgrupador);
-    auto* lblAgrupador = etiqueta(QStringLiteral("lblAgrupador"), QStringLiteral("Sólo las de este Agrupador.."));
+    auto* lblAgrupador = ui::Etiqueta(this, QStringLiteral("lblAgrupador"), QStringLiteral("Sólo las de este Agrupador.."));
     go->addWidget(lblAgrupador, 4, 0);
     go->addWidget(txtAgrupador, 4, 1);
     go->addWidget(lblNomAgrupador, 4, 2, 1, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{lblAgrupador, txtAgrupador, lblNomAgrupador})
         w->setVisible(p.PAR_AgrupadorEnSMS);
-    raiz->addWidget(opciones);
+}
 
-    // The candidates, and in front of them once processed, the product summary.
+// The candidates, and in front of them once processed, the product summary.
+void frmGenerarConcentradoSol::ConstruyeRejillas(QVBoxLayout* raiz)
+{
     pila_ = new QStackedWidget(this);
     FG = new QTableWidget(pila_);
     FG->setObjectName(QStringLiteral("FG"));
@@ -206,8 +227,7 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     txtConsecutivo = new sText(fraSeleccion, QStringLiteral("txtConsecutivo"), sText::Numero);
     txtConsecutivo->setMaximumWidth(100);
     txtConsecutivo->setReadOnly(true);
-    hs->addWidget(new sLabel(fraSeleccion));
-    static_cast<sLabel*>(hs->itemAt(0)->widget())->setCaption(QStringLiteral("Consecutivo SMS"));
+    hs->addWidget(ui::Etiqueta(fraSeleccion, QString(), QStringLiteral("Consecutivo SMS")));
     hs->addWidget(txtConsecutivo);
     hs->addStretch();
     hs->addWidget(btnImprimir);
@@ -216,10 +236,14 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     vs->addLayout(hs);
     pila_->addWidget(fraSeleccion);
     raiz->addWidget(pila_, 1);
+}
 
+// The count and the buttons.
+void frmGenerarConcentradoSol::ConstruyePie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
-    pie->addWidget(etiqueta(QString(), QStringLiteral("Solicitudes.")));
-    lblSolicitudes = etiqueta(QStringLiteral("lblSolicitudes"), QStringLiteral("0"));
+    pie->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitudes.")));
+    lblSolicitudes = ui::Etiqueta(this, QStringLiteral("lblSolicitudes"), QStringLiteral("0"));
     pie->addWidget(lblSolicitudes);
     pie->addStretch();
     btnListar = new sButton(QStringLiteral("Ver Solicitudes"), this, QStringLiteral("btnListar"));
@@ -229,7 +253,11 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     pie->addWidget(btnPROCESAR);
     pie->addWidget(btnSALIR);
     raiz->addLayout(pie);
+}
 
+// The buttons, the candidates' double click, the boxes; Esc steps back from the buttons.
+void frmGenerarConcentradoSol::ConectaControles()
+{
     connect(btnListar, &QPushButton::clicked, this, &frmGenerarConcentradoSol::Listar);
     connect(btnPROCESAR, &QPushButton::clicked, this, &frmGenerarConcentradoSol::Procesar);
     connect(btnSALIR, &QPushButton::clicked, this, &QWidget::close);
@@ -244,11 +272,6 @@ frmGenerarConcentradoSol::frmGenerarConcentradoSol(QWidget* padre) : QWidget(pad
     EscMueveFoco(btnSALIR, btnPROCESAR);
     RangoFechasSMS(txtFechaINI, txtFechaFIN);
     RangoHorasSMS(txtHoraINI, txtHoraFIN);
-
-    txtFechaINI->setText(QDate::currentDate());
-    txtFechaFIN->setText(QDate::currentDate());
-    txtHoraINI->setText(QStringLiteral("7"));
-    txtHoraFIN->setText(QStringLiteral("23:59"));
 }
 
 frmGenerarConcentradoSol::~frmGenerarConcentradoSol() { controles::MuestraAyuda(QString()); }
@@ -486,27 +509,22 @@ VentanaFolioConcentrado::VentanaFolioConcentrado(bool cancelacion, QWidget* padr
     setWindowTitle(cancelacion ? tc::kTituloCancelar : tc::kTituloImprimir);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* g = new QGridLayout(this);
-    const auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     txtConsecutivo = new sText(this, QStringLiteral("txtConsecutivo"), sText::Numero);
     txtConsecutivo->setAlineacion(1);
     txtConsecutivo->setMaximumWidth(110);
     txtConsecutivo->setHelp(QStringLiteral("Número del consecutivo de la SOLICITUD de MATERIALES y SERVICIOS"));
-    lblFechaCaptura = etiqueta(QStringLiteral("lblFechaCaptura"));
+    lblFechaCaptura = ui::Etiqueta(this, QStringLiteral("lblFechaCaptura"));
     lblFechaCaptura->setFrameShape(QFrame::Box);
-    lblObservaciones = etiqueta(QStringLiteral("lblObservaciones"));
+    lblObservaciones = ui::Etiqueta(this, QStringLiteral("lblObservaciones"));
     lblObservaciones->setWordWrap(true);
     lblObservaciones->setFrameShape(QFrame::Box);
     lblObservaciones->setMinimumSize(420, 60);
     lblObservaciones->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Consecutivo SMS")), 0, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Consecutivo SMS")), 0, 0);
     g->addWidget(txtConsecutivo, 0, 1);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha captura")), 1, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha captura")), 1, 0);
     g->addWidget(lblFechaCaptura, 1, 1, 1, 2);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Observaciones")), 2, 0, Qt::AlignTop);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Observaciones")), 2, 0, Qt::AlignTop);
     g->addWidget(lblObservaciones, 2, 1, 1, 3);
     auto* botones = new QHBoxLayout;
     botones->addStretch();

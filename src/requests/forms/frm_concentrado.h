@@ -14,8 +14,10 @@
 #include "requests/colas_solicitudes.h"
 #include "requests/concentrado_solicitudes.h"
 
+class QGridLayout;
 class QStackedWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class sButton;
@@ -76,6 +78,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The options (types, dates, attendant), the grids, the foot and the handlers.
+    void ConstruyeTipos(QGridLayout* go);
+    void ConstruyeFechas(QGridLayout* go);
+    void ConstruyeAtencion(QGridLayout* go);
+    void ConstruyeRejillas(QVBoxLayout* raiz);
+    void ConstruyePie(QVBoxLayout* raiz);
+    void ConectaControles();
     void LimpiaProductos();
     std::vector<ProductoConcentrado> ProductosDeRejilla() const;
 

@@ -22,6 +22,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/colas_solicitudes.h"
 #include "requests/listado_solicitudes.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/frm_tip.h"
 
 namespace provexa::solicitudes {
@@ -68,14 +69,10 @@ frmListadoSMS::frmListadoSMS(QWidget* padre) : QWidget(padre)
     auto* opciones = new controles::sFrame(QStringLiteral("Seleccione Opciones"), this);
     auto* go = new QGridLayout(opciones);
     Area = new FiltroAreaSMS(this, go, 0);
-    const auto fecha = [this](const QString& nombre, const QString& ayuda) {
-        auto* t = new sText(this, nombre, sText::Fecha);
-        t->setMaximumWidth(100);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFechaINI = fecha(QStringLiteral("txtFechaINI"), QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = fecha(QStringLiteral("txtFechaFIN"), QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
+    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
+                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new sLabel(this));
     static_cast<sLabel*>(fechas->itemAt(0)->widget())->setCaption(QStringLiteral("Fecha...  del"));

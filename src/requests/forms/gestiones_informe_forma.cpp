@@ -19,6 +19,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/colas_solicitudes.h"
 #include "requests/tiempos_gestiones.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes {
 
@@ -72,11 +73,6 @@ void FormaGestionesInforme::Construye()
     auto* marco = new controles::sFrame(QString(), this, QStringLiteral("Frame1"));
     auto* g = new QGridLayout(marco);
     g->setContentsMargins(6, 4, 6, 4);
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     txtSOLICITUD = new sText(this, QStringLiteral("txtSOLICITUD"), sText::Numero);
     txtSOLICITUD->setAlineacion(1);
     txtSOLICITUD->setMaxLength(7);
@@ -84,7 +80,7 @@ void FormaGestionesInforme::Construye()
     txtSOLICITUD->setHelp(QStringLiteral(
         "No. de Solicitud de Materiales y Servicios a Imprimir, de 0 a 999999  o  Nada/0 y Enter = Todas."));
     int r = 0;
-    g->addWidget(etiqueta(QString(), QStringLiteral("Solicitud No.")), r, 0);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Solicitud No.")), r, 0);
     g->addWidget(txtSOLICITUD, r++, 1);
     OpcionesAreaSMS opcionesArea;
     // The sub-direction field shows the direction field's help line.
@@ -103,11 +99,11 @@ void FormaGestionesInforme::Construye()
     r += 3;
     CamposAreaSMS::operator=(*Area);
     if (!gestiones) {
-        g->addWidget(etiqueta(QString(), QStringLiteral("Responsable")), r, 0);
+        g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Responsable")), r, 0);
         txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
                                            QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
         txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
-        lblPERSONA = etiqueta(QStringLiteral("lblPERSONA"));
+        lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
         lblPERSONA->setFrameShape(QFrame::Box);
         txtClavePERSONA->setLabel(lblPERSONA);
         g->addWidget(txtClavePERSONA, r, 1);
@@ -129,7 +125,7 @@ void FormaGestionesInforme::Construye()
     auto* situacion = new controles::sFrame(QStringLiteral("SITUACION"), this, QStringLiteral("fraSituacion"));
     auto* vs = new QVBoxLayout(situacion);
     vs->setContentsMargins(4, 2, 4, 2);
-    if (!gestiones) vs->addWidget(etiqueta(QString(), QStringLiteral("Seleccionar las de...")));
+    if (!gestiones) vs->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Seleccionar las de...")));
     const char* kSituaciones[] = {"", "En Valoración", "Autorizadas x Dirección de Area", "Rechazadas", "Canceladas",
                                   "Autorizadas x SubDirección"};
     for (int i = 1; i <= (gestiones ? 5 : 4); ++i) {
@@ -148,10 +144,10 @@ void FormaGestionesInforme::Construye()
     txtFechaFIN->setHelp(QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
     txtFechaINI->setMaximumWidth(100);
     txtFechaFIN->setMaximumWidth(100);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("Fecha...")));
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("del")));
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha...")));
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("del")));
     fechas->addWidget(txtFechaINI);
-    fechas->addWidget(etiqueta(QString(), QStringLiteral("al")));
+    fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("al")));
     fechas->addWidget(txtFechaFIN);
     fechas->addStretch();
     g->addLayout(fechas, r++, 0, 1, 4);

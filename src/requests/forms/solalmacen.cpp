@@ -148,60 +148,72 @@ void SolAlmacen::Construye(const QString& mascaraCCosto)
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(almacen::textos::kTituloAlmacen);
     raiz->addWidget(NewSkin1);
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto campo = [this](const QString& nombre, int tipo, int ancho = 0) {
-        auto* t = new sText(this, nombre, tipo);
-        if (ancho > 0) t->setMaximumWidth(ancho);
-        return t;
-    };
+    ConstruyeFolio(raiz);
+    ConstruyeUnidades(raiz);
+    ConstruyeCentroCosto(raiz, mascaraCCosto);
+    FG = new RejillaSMS(*lineas_, this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setMinimumHeight(9 * 20 + 26);
+    raiz->addWidget(FG, 1);
+    ConstruyePie(raiz);
+    BtnBarra1 = new ui::BtnBarra(this);
+    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
+    BtnBarra1->setMinimumHeight(44);
+    raiz->addWidget(BtnBarra1);
+    resize(900, 660);
+}
+
+// The folio, the mark of a new request and the capture date.
+void SolAlmacen::ConstruyeFolio(QVBoxLayout* raiz)
+{
+    auto* g = new QGridLayout;
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Folio")), 0, 0);
+    txtConsecutivo = ui::CampoDeAncho(this, QStringLiteral("txtConsecutivo"), sText::Numero, 90);
+    txtConsecutivo->setAlineacion(1);
+    txtConsecutivo->setHelp(QStringLiteral("Número del consecutivo de la SOLICITUD de MATERIALES y SERVICIOS"));
+    g->addWidget(txtConsecutivo, 0, 1);
+    MensajeALTA = ui::Etiqueta(this, QStringLiteral("MensajeALTA"), QStringLiteral("ALTA DE SOLICITUD"));
+    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    g->addWidget(MensajeALTA, 0, 2);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha captura")), 0, 3);
+    lblFechaCaptura = ui::Etiqueta(this, QStringLiteral("lblFechaCaptura"));
+    g->addWidget(lblFechaCaptura, 0, 4);
+    g->setColumnStretch(5, 1);
+    raiz->addLayout(g);
+}
+
+// The requesting area, the warehouse, the destination and who receives, captioned as the
+// company names them.
+void SolAlmacen::ConstruyeUnidades(QVBoxLayout* raiz)
+{
     const CParametros& p = Parametros();
     auto caption = [](const QString& parametro, const QString& omision) {
         return parametro.trimmed().isEmpty() ? omision : parametro;
     };
-
-    auto* g = new QGridLayout;
-    g->addWidget(etiqueta(QString(), QStringLiteral("Folio")), 0, 0);
-    txtConsecutivo = campo(QStringLiteral("txtConsecutivo"), sText::Numero, 90);
-    txtConsecutivo->setAlineacion(1);
-    txtConsecutivo->setHelp(QStringLiteral("Número del consecutivo de la SOLICITUD de MATERIALES y SERVICIOS"));
-    g->addWidget(txtConsecutivo, 0, 1);
-    MensajeALTA = etiqueta(QStringLiteral("MensajeALTA"), QStringLiteral("ALTA DE SOLICITUD"));
-    MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-    g->addWidget(MensajeALTA, 0, 2);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha captura")), 0, 3);
-    lblFechaCaptura = etiqueta(QStringLiteral("lblFechaCaptura"));
-    g->addWidget(lblFechaCaptura, 0, 4);
-    g->setColumnStretch(5, 1);
-    raiz->addLayout(g);
-
     auto* u = new QGridLayout;
     int r = 0;
     auto fila = [&](const QString& nombreCaption, const QString& texto, QWidget* clave, QWidget* nombre) {
-        u->addWidget(etiqueta(nombreCaption, texto), r, 0);
+        u->addWidget(ui::Etiqueta(this, nombreCaption, texto), r, 0);
         u->addWidget(clave, r, 1);
         if (nombre) u->addWidget(nombre, r, 2);
         ++r;
     };
-    txtClaveDire = campo(QStringLiteral("txtClaveDire"), sText::Numero, 70);
+    txtClaveDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveDire"), sText::Numero, 70);
     txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    txtClaveSubDire = campo(QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
+    lblNomTitDire = ui::Etiqueta(this, QStringLiteral("lblNomTitDire"));
+    txtClaveSubDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
     txtClaveSubDire->setHelp(txtClaveDire->Help());
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    txtClaveDepa = campo(QStringLiteral("txtClaveDepa"), sText::Numero, 70);
+    lblNomTitSubDire = ui::Etiqueta(this, QStringLiteral("lblNomTitSubDire"));
+    txtClaveDepa = ui::CampoDeAncho(this, QStringLiteral("txtClaveDepa"), sText::Numero, 70);
     txtClaveDepa->setHelp(QStringLiteral("Clave del centro de costo, de 1 a 9999."));
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
-    TxtSolicitud[1] = campo(QStringLiteral("TxtSolicitud(1)"), sText::Numero, 70);
+    lblNomTitDepa = ui::Etiqueta(this, QStringLiteral("lblNomTitDepa"));
+    TxtSolicitud[1] = ui::CampoDeAncho(this, QStringLiteral("TxtSolicitud(1)"), sText::Numero, 70);
     TxtSolicitud[1]->setHelp(QStringLiteral("Especifique en donde se utilizará lo solicitado, hasta 250 caracteres."));
-    lblUsoEn = etiqueta(QStringLiteral("lblUsoEn"));
-    stxtCES = campo(QStringLiteral("stxtCES(1)"), sText::Numero, 70);
+    lblUsoEn = ui::Etiqueta(this, QStringLiteral("lblUsoEn"));
+    stxtCES = ui::CampoDeAncho(this, QStringLiteral("stxtCES(1)"), sText::Numero, 70);
     stxtCES->setHelp(QStringLiteral("Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."));
-    slblCES = etiqueta(QStringLiteral("slblCES(1)"));
-    TxtSolicitud[2] = campo(QStringLiteral("TxtSolicitud(2)"), sText::Texto);
+    slblCES = ui::Etiqueta(this, QStringLiteral("slblCES(1)"));
+    TxtSolicitud[2] = ui::Campo(this, QStringLiteral("TxtSolicitud(2)"), sText::Texto);
     TxtSolicitud[2]->setMaxLength(1000);
     TxtSolicitud[2]->setHelp(QStringLiteral("Observaciones que desee añadir a la solicitud, hasta 1000 caracteres."));
     fila(QStringLiteral("lblCaption0"), caption(p.EMP_NombreDireccion, QStringLiteral("Dirección")), txtClaveDire,
@@ -216,19 +228,21 @@ void SolAlmacen::Construye(const QString& mascaraCCosto)
     for (int i = 0; i < 5; ++i)
         captions_[size_t(i)] =
             findChild<sLabel*>(i < 4 ? QStringLiteral("lblCaption%1").arg(i) : QStringLiteral("sLabel1"));
-    u->addWidget(etiqueta(QString(), QStringLiteral("Quien recibe")), r, 0);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Quien recibe")), r, 0);
     u->addWidget(TxtSolicitud[2], r++, 1, 1, 2);
     u->setColumnStretch(2, 1);
     raiz->addLayout(u);
+}
 
-    // The cost centre, one box per level of the accounting mask, side by side.
+// The cost centre, one box per level of the accounting mask, side by side.
+void SolAlmacen::ConstruyeCentroCosto(QVBoxLayout* raiz, const QString& mascaraCCosto)
+{
     fraCentroCosto = new controles::sFrame(QStringLiteral("Aplicación Contable"), this, QStringLiteral("fraCentroCosto"));
     auto* hcc = new QHBoxLayout(fraCentroCosto);
     hcc->setContentsMargins(4, 2, 4, 2);
-    lblCentroCosto = new sLabel(fraCentroCosto, QStringLiteral("lblCentroCosto"));
-    lblCentroCosto->setCaption(QStringLiteral("Centro de Costo"));
+    lblCentroCosto = ui::Etiqueta(fraCentroCosto, QStringLiteral("lblCentroCosto"), QStringLiteral("Centro de Costo"));
     hcc->addWidget(lblCentroCosto);
-    txtCentroCOSTO << new sText(fraCentroCosto, QStringLiteral("txtCentroCOSTO(0)"), sText::Texto);
+    txtCentroCOSTO << ui::Campo(fraCentroCosto, QStringLiteral("txtCentroCOSTO(0)"), sText::Texto);
     hcc->addWidget(txtCentroCOSTO.first());
     if (config_.enlaceContable && !mascaraCCosto.isEmpty()) {
         int primero = 0, siguiente = 0;
@@ -249,29 +263,27 @@ void SolAlmacen::Construye(const QString& mascaraCCosto)
         for (sText* caja : txtCentroCOSTO) caja->setEnabled(false);
     }
     raiz->addWidget(fraCentroCosto);
+}
 
-    FG = new RejillaSMS(*lineas_, this);
-    FG->setObjectName(QStringLiteral("FG"));
-    FG->setMinimumHeight(9 * 20 + 26);
-    raiz->addWidget(FG, 1);
-
+// The situation, its date and time, the buttons and the director's remarks.
+void SolAlmacen::ConstruyePie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     auto* marco = new controles::sFrame(QStringLiteral("Situación"), this);
     auto* h = new QHBoxLayout(marco);
     h->setContentsMargins(4, 2, 4, 2);
     for (int i = 1; i <= 5; ++i) {
-        auto* o = new QRadioButton(kNombresSituacion[size_t(i)], marco);
-        o->setObjectName(QStringLiteral("Option3(%1)").arg(i));
+        auto* o = ui::Opcion(kNombresSituacion[size_t(i)], QStringLiteral("Option3(%1)").arg(i), marco);
         o->setEnabled(false);
         Option3[size_t(i)] = o;
         h->addWidget(o);
     }
     pie->addWidget(marco);
-    pie->addWidget(etiqueta(QString(), QStringLiteral("Fecha")));
-    lblFechaSituacion = etiqueta(QStringLiteral("lblFechaSituacion"));
+    pie->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")));
+    lblFechaSituacion = ui::Etiqueta(this, QStringLiteral("lblFechaSituacion"));
     pie->addWidget(lblFechaSituacion);
-    pie->addWidget(etiqueta(QString(), QStringLiteral("Hora")));
-    lblHoraSituacion = etiqueta(QStringLiteral("lblHoraSituacion"));
+    pie->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Hora")));
+    lblHoraSituacion = ui::Etiqueta(this, QStringLiteral("lblHoraSituacion"));
     pie->addWidget(lblHoraSituacion);
     pie->addStretch(1);
     BtnObservacionesDirector = new sButton(QStringLiteral("Observaciones"), this, QStringLiteral("BtnObservacionesDirector"));
@@ -284,17 +296,11 @@ void SolAlmacen::Construye(const QString& mascaraCCosto)
 
     FraObervaciones = new controles::sFrame(QString(), this, QStringLiteral("FraObervaciones"));
     auto* ho = new QHBoxLayout(FraObervaciones);
-    txtObservaciones = campo(QStringLiteral("txtObservaciones"), sText::Texto);
+    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto);
     txtObservaciones->setReadOnly(true);
     ho->addWidget(txtObservaciones);
     FraObervaciones->setVisible(false);
     raiz->addWidget(FraObervaciones);
-
-    BtnBarra1 = new ui::BtnBarra(this);
-    BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
-    BtnBarra1->setMinimumHeight(44);
-    raiz->addWidget(BtnBarra1);
-    resize(900, 660);
 }
 
 void SolAlmacen::OrdenTabulacion()

@@ -25,6 +25,7 @@
 #include "ui/forms/activacion_ventana.h"
 
 class QRadioButton;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -92,7 +93,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's controls, top to bottom.
     void Construye(const QString& mascaraCCosto);
+    void ConstruyeFolio(QVBoxLayout* raiz);
+    void ConstruyeUnidades(QVBoxLayout* raiz);
+    void ConstruyeCentroCosto(QVBoxLayout* raiz, const QString& mascaraCCosto);
+    void ConstruyePie(QVBoxLayout* raiz);
     void Conecta();
     void ConectaEncabezado();
     void ConectaBusquedas();

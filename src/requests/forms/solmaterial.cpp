@@ -156,128 +156,143 @@ void Solmaterial::Construye()
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(textos::kTituloSolicitud);
     raiz->addWidget(NewSkin1);
+    ConstruyeFolio(raiz);
+    ConstruyeUnidades(raiz);
+    ConstruyeCuentas(raiz);
+    ConstruyeLineas(raiz);
+    ConstruyePie(raiz);
+    ConstruyeBotones(raiz);
+    ConectaControles();
+    resize(900, 680);
+}
 
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto campo = [this](const QString& nombre, int tipo, int ancho = 0) {
-        auto* t = new sText(this, nombre, tipo);
-        if (ancho > 0) t->setMaximumWidth(ancho);
-        return t;
-    };
+namespace {
 
-    // Folio, dates and the options.
+// A frame of options "<prefijo>(1)" .. "(n)" named from `nombres`, kept in `arreglo` by number.
+template <size_t N>
+controles::sFrame* GrupoOpcionesSolicitud(QWidget* padre, const QString& titulo, const QString& prefijo,
+                                 std::array<QRadioButton*, N>& arreglo, int n, const std::array<QString, 6>& nombres)
+{
+    auto* marco = new controles::sFrame(titulo, padre);
+    auto* h = new QHBoxLayout(marco);
+    h->setContentsMargins(4, 2, 4, 2);
+    for (int i = 1; i <= n; ++i) {
+        auto* o = ui::Opcion(nombres[size_t(i)], QStringLiteral("%1(%2)").arg(prefijo).arg(i), marco);
+        o->setAutoFillBackground(true);
+        arreglo[size_t(i)] = o;
+        h->addWidget(o);
+    }
+    return marco;
+}
+
+}  // namespace
+
+// Folio, dates and the options.
+void Solmaterial::ConstruyeFolio(QVBoxLayout* raiz)
+{
     auto* g = new QGridLayout;
-    g->addWidget(etiqueta(QString(), QStringLiteral("Consecutivo SMS")), 0, 0);
-    txtConsecutivo = campo(QStringLiteral("txtConsecutivo"), sText::Numero, 90);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Consecutivo SMS")), 0, 0);
+    txtConsecutivo = ui::CampoDeAncho(this, QStringLiteral("txtConsecutivo"), sText::Numero, 90);
     txtConsecutivo->setAlineacion(1);
     txtConsecutivo->setHelp(QStringLiteral("Número del consecutivo de la SOLICITUD de MATERIALES y SERVICIOS"));
     g->addWidget(txtConsecutivo, 0, 1);
-    MensajeALTA = etiqueta(QStringLiteral("MensajeALTA"), textos::kMensajeALTA);
+    MensajeALTA = ui::Etiqueta(this, QStringLiteral("MensajeALTA"), textos::kMensajeALTA);
     MensajeALTA->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     MensajeALTA->setVisible(false);
     g->addWidget(MensajeALTA, 0, 2);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha captura")), 0, 3);
-    lblFechaCaptura = etiqueta(QStringLiteral("lblFechaCaptura"));
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha captura")), 0, 3);
+    lblFechaCaptura = ui::Etiqueta(this, QStringLiteral("lblFechaCaptura"));
     g->addWidget(lblFechaCaptura, 0, 4);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Fecha elaboración")), 0, 5);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha elaboración")), 0, 5);
     for (int i = 0; i <= 5; ++i) {
         const int tipo = i == 0 || i == 3 ? sText::Fecha : i == 4 ? sText::Hora : i == 1 ? sText::Numero : sText::Texto;
-        TxtSolicitud[size_t(i)] = campo(QStringLiteral("TxtSolicitud(%1)").arg(i), tipo);
+        TxtSolicitud[size_t(i)] = ui::Campo(this, QStringLiteral("TxtSolicitud(%1)").arg(i), tipo);
     }
     TxtSolicitud[2]->setMaxLength(1000);
     g->addWidget(TxtSolicitud[0], 0, 6);
 
-    auto grupoOpciones = [this](const QString& titulo, const QString& prefijo, auto& arreglo, int n,
-                                const std::array<QString, 6>& nombres) {
-        auto* marco = new controles::sFrame(titulo, this);
-        auto* h = new QHBoxLayout(marco);
-        h->setContentsMargins(4, 2, 4, 2);
-        for (int i = 1; i <= n; ++i) {
-            auto* o = new QRadioButton(nombres[size_t(i)], marco);
-            o->setObjectName(QStringLiteral("%1(%2)").arg(prefijo).arg(i));
-            o->setAutoFillBackground(true);
-            arreglo[size_t(i)] = o;
-            h->addWidget(o);
-        }
-        return marco;
-    };
     std::array<QString, 6> clases{};
     for (int i = 1; i <= 3; ++i) clases[size_t(i)] = kNombresClase[size_t(i)];
     auto* opciones = new QHBoxLayout;
-    opciones->addWidget(grupoOpciones(QString(), QStringLiteral("Option1"), Option1, 5, kNombresTipo));
-    opciones->addWidget(grupoOpciones(QString(), QStringLiteral("Option2"), Option2, 3, clases));
+    opciones->addWidget(GrupoOpcionesSolicitud(this, QString(), QStringLiteral("Option1"), Option1, 5, kNombresTipo));
+    opciones->addWidget(GrupoOpcionesSolicitud(this, QString(), QStringLiteral("Option2"), Option2, 3, clases));
     raiz->addLayout(g);
     raiz->addLayout(opciones);
+}
 
-    // Organisational units, delivery and destination.
+// Organisational units, delivery and destination.
+void Solmaterial::ConstruyeUnidades(QVBoxLayout* raiz)
+{
     auto* u = new QGridLayout;
     auto fila = [&](int r, const QString& caption, sText* clave, sLabel* nombre) {
-        auto* c = etiqueta(QStringLiteral("lblCaption%1").arg(r), caption);
-        u->addWidget(c, r, 0);
+        u->addWidget(ui::Etiqueta(this, QStringLiteral("lblCaption%1").arg(r), caption), r, 0);
         u->addWidget(clave, r, 1);
         u->addWidget(nombre, r, 2);
     };
-    txtClaveDire = campo(QStringLiteral("txtClaveDire"), sText::Numero, 70);
-    lblNomTitDire = etiqueta(QStringLiteral("lblNomTitDire"));
-    txtClaveSubDire = campo(QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
-    lblNomTitSubDire = etiqueta(QStringLiteral("lblNomTitSubDire"));
-    txtClaveDepa = campo(QStringLiteral("txtClaveDepa"), sText::Numero, 70);
-    lblNomTitDepa = etiqueta(QStringLiteral("lblNomTitDepa"));
-    lblUsoEn = etiqueta(QStringLiteral("lblUsoEn"));
-    stxtCES = campo(QStringLiteral("stxtCES(1)"), sText::Numero, 70);
-    slblCES = etiqueta(QStringLiteral("slblCES(1)"));
+    txtClaveDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveDire"), sText::Numero, 70);
+    lblNomTitDire = ui::Etiqueta(this, QStringLiteral("lblNomTitDire"));
+    txtClaveSubDire = ui::CampoDeAncho(this, QStringLiteral("txtClaveSubDire"), sText::Numero, 70);
+    lblNomTitSubDire = ui::Etiqueta(this, QStringLiteral("lblNomTitSubDire"));
+    txtClaveDepa = ui::CampoDeAncho(this, QStringLiteral("txtClaveDepa"), sText::Numero, 70);
+    lblNomTitDepa = ui::Etiqueta(this, QStringLiteral("lblNomTitDepa"));
+    lblUsoEn = ui::Etiqueta(this, QStringLiteral("lblUsoEn"));
+    stxtCES = ui::CampoDeAncho(this, QStringLiteral("stxtCES(1)"), sText::Numero, 70);
+    slblCES = ui::Etiqueta(this, QStringLiteral("slblCES(1)"));
     fila(0, QStringLiteral("Dirección"), txtClaveDire, lblNomTitDire);
     fila(1, QStringLiteral("SubDirección"), txtClaveSubDire, lblNomTitSubDire);
     fila(2, QStringLiteral("Departamento"), txtClaveDepa, lblNomTitDepa);
     TxtSolicitud[1]->setMaximumWidth(70);
     fila(3, QStringLiteral("Entregar en"), TxtSolicitud[1], lblUsoEn);
     fila(4, QStringLiteral("Para usar en"), stxtCES, slblCES);
-    u->addWidget(etiqueta(QString(), QStringLiteral("Observaciones")), 5, 0);
+    u->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Observaciones")), 5, 0);
     u->addWidget(TxtSolicitud[2], 5, 1, 1, 2);
     u->setColumnStretch(2, 1);
     raiz->addLayout(u);
+}
 
-    // Accounting, supplier, grouper, stock.
+// Accounting, supplier, grouper, stock.
+void Solmaterial::ConstruyeCuentas(QVBoxLayout* raiz)
+{
     auto* cuentas = new QHBoxLayout;
-    cuentas->addWidget(etiqueta(QString(), QStringLiteral("Cuenta de Mayor")));
-    txtCuentaMAYOR = campo(QStringLiteral("txtCuentaMAYOR"), sText::Numero, 70);
+    cuentas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Cuenta de Mayor")));
+    txtCuentaMAYOR = ui::CampoDeAncho(this, QStringLiteral("txtCuentaMAYOR"), sText::Numero, 70);
     cuentas->addWidget(txtCuentaMAYOR);
-    lblNOMCTAS = etiqueta(QStringLiteral("lblNOMCTAS"));
+    lblNOMCTAS = ui::Etiqueta(this, QStringLiteral("lblNOMCTAS"));
     lblNOMCTAS->setMinimumWidth(220);  // the account's name, read whole
     cuentas->addWidget(lblNOMCTAS);
     auto* marcoCC = new QWidget(this);
     auto* hcc = new QHBoxLayout(marcoCC);
     hcc->setContentsMargins(0, 0, 0, 0);
-    lblCCosto = etiqueta(QStringLiteral("lblCCosto"), QStringLiteral("Centro de Costo"));
+    lblCCosto = ui::Etiqueta(this, QStringLiteral("lblCCosto"), QStringLiteral("Centro de Costo"));
     hcc->addWidget(lblCCosto);
-    txtCentroCOSTO << campo(QStringLiteral("txtCentroCOSTO(0)"), sText::Texto, 60);
+    txtCentroCOSTO << ui::CampoDeAncho(this, QStringLiteral("txtCentroCOSTO(0)"), sText::Texto, 60);
     hcc->addWidget(txtCentroCOSTO.first());
-    lblNomCCosto = etiqueta(QStringLiteral("lblNomCCosto"));
+    lblNomCCosto = ui::Etiqueta(this, QStringLiteral("lblNomCCosto"));
     hcc->addWidget(lblNomCCosto);
     cuentas->addWidget(marcoCC);
-    cuentas->addWidget(etiqueta(QString(), QStringLiteral("Proveedor")));
-    txtClavePROVEEDOR = campo(QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
+    cuentas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Proveedor")));
+    txtClavePROVEEDOR = ui::CampoDeAncho(this, QStringLiteral("txtClavePROVEEDOR"), sText::Numero, 70);
     txtClavePROVEEDOR->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
     cuentas->addWidget(txtClavePROVEEDOR);
-    lblNombrePROVEEDOR = etiqueta(QStringLiteral("lblNombrePROVEEDOR"));
+    lblNombrePROVEEDOR = ui::Etiqueta(this, QStringLiteral("lblNombrePROVEEDOR"));
     cuentas->addWidget(lblNombrePROVEEDOR, 1);
-    txtAgrupador = campo(QStringLiteral("txtAgrupador"), sText::Numero, 60);
-    lblNomAgrupador = etiqueta(QStringLiteral("lblNomAgrupador"));
+    txtAgrupador = ui::CampoDeAncho(this, QStringLiteral("txtAgrupador"), sText::Numero, 60);
+    lblNomAgrupador = ui::Etiqueta(this, QStringLiteral("lblNomAgrupador"));
     cuentas->addWidget(txtAgrupador);
     cuentas->addWidget(lblNomAgrupador);
     chkValidaPresupuesto = new controles::sCheck(QString(), this, QStringLiteral("chkValidaPresupuesto"));
-    sLabel2 = etiqueta(QStringLiteral("sLabel2"), QStringLiteral("Se comprará para Stock"));
+    sLabel2 = ui::Etiqueta(this, QStringLiteral("sLabel2"), QStringLiteral("Se comprará para Stock"));
     cuentas->addWidget(chkValidaPresupuesto);
     cuentas->addWidget(sLabel2);
     raiz->addLayout(cuentas);
+}
 
-    // The lines.
+// A long description above the grid, and the grid of the lines.
+void Solmaterial::ConstruyeLineas(QVBoxLayout* raiz)
+{
     FrameDESCRIPCION = new controles::sFrame(QString(), this, QStringLiteral("FrameDESCRIPCION"));
     auto* hd = new QHBoxLayout(FrameDESCRIPCION);
-    lblDESCRIPCION = etiqueta(QStringLiteral("lblDESCRIPCION"));
+    lblDESCRIPCION = ui::Etiqueta(this, QStringLiteral("lblDESCRIPCION"));
     lblDESCRIPCION->setWordWrap(true);
     hd->addWidget(lblDESCRIPCION);
     FrameDESCRIPCION->setVisible(false);
@@ -288,31 +303,33 @@ void Solmaterial::Construye()
     // window gives the grid the rest.
     FG->setMinimumHeight(6 * 20 + 26);
     raiz->addWidget(FG, 1);
+}
 
-    // Status, purchasing data and totals.
+// Status, situation date and totals; then purchasing's own data and the director's remarks.
+void Solmaterial::ConstruyePie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     std::array<QString, 6> situaciones = kNombresSituacion;
-    auto* marcoSituacion = grupoOpciones(QStringLiteral("Situación"), QStringLiteral("Option3"), Option3, 5, situaciones);
-    pie->addWidget(marcoSituacion);
+    pie->addWidget(GrupoOpcionesSolicitud(this, QStringLiteral("Situación"), QStringLiteral("Option3"), Option3, 5, situaciones));
     auto* datos = new QGridLayout;
-    datos->addWidget(etiqueta(QString(), QStringLiteral("Fecha")), 0, 0);
-    lblFechaSituacion = etiqueta(QStringLiteral("lblFechaSituacion"));
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha")), 0, 0);
+    lblFechaSituacion = ui::Etiqueta(this, QStringLiteral("lblFechaSituacion"));
     datos->addWidget(lblFechaSituacion, 0, 1);
-    datos->addWidget(etiqueta(QString(), QStringLiteral("Hora")), 0, 2);
-    lblHoraSituacion = etiqueta(QStringLiteral("lblHoraSituacion"));
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Hora")), 0, 2);
+    lblHoraSituacion = ui::Etiqueta(this, QStringLiteral("lblHoraSituacion"));
     datos->addWidget(lblHoraSituacion, 0, 3);
-    datos->addWidget(etiqueta(QString(), QStringLiteral("No.Consecutivo")), 1, 0);
-    lblConsecutivoCompras = etiqueta(QStringLiteral("lblConsecutivoCompras"));
+    datos->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("No.Consecutivo")), 1, 0);
+    lblConsecutivoCompras = ui::Etiqueta(this, QStringLiteral("lblConsecutivoCompras"));
     datos->addWidget(lblConsecutivoCompras, 1, 1);
     pie->addLayout(datos);
     auto* totales = new QGridLayout;
-    lblSUBTOTAL = etiqueta(QStringLiteral("lblSUBTOTAL"));
-    lblIMPUESTO = etiqueta(QStringLiteral("lblIMPUESTO"));
-    lblTOTAL = etiqueta(QStringLiteral("lblTOTAL"));
+    lblSUBTOTAL = ui::Etiqueta(this, QStringLiteral("lblSUBTOTAL"));
+    lblIMPUESTO = ui::Etiqueta(this, QStringLiteral("lblIMPUESTO"));
+    lblTOTAL = ui::Etiqueta(this, QStringLiteral("lblTOTAL"));
     int r = 0;
     for (auto [texto, l] : {std::pair{"SubTotal :", lblSUBTOTAL}, std::pair{"Impuesto :", lblIMPUESTO},
                             std::pair{"Total :", lblTOTAL}}) {
-        totales->addWidget(etiqueta(QString(), QString::fromLatin1(texto)), r, 0);
+        totales->addWidget(ui::Etiqueta(this, QString(), QString::fromLatin1(texto)), r, 0);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Room for the widest total a column holds: a figure is never shown cut.
         l->setMinimumWidth(std::max(110, l->fontMetrics().horizontalAdvance(QStringLiteral("-99,999,999,999,999.99")) + 6));
@@ -323,22 +340,26 @@ void Solmaterial::Construye()
 
     auto* compras = new controles::sFrame(QStringLiteral("Datos a llenar Exclusivo de COMPRAS"), this);
     auto* hc = new QHBoxLayout(compras);
-    hc->addWidget(etiqueta(QString(), QStringLiteral("Fecha de Recepción")));
+    hc->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha de Recepción")));
     hc->addWidget(TxtSolicitud[3]);
-    hc->addWidget(etiqueta(QString(), QStringLiteral("Hora")));
+    hc->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Hora")));
     hc->addWidget(TxtSolicitud[4]);
-    hc->addWidget(etiqueta(QString(), QStringLiteral("Recibió")));
+    hc->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Recibió")));
     hc->addWidget(TxtSolicitud[5], 1);
     raiz->addWidget(compras);
 
     FraObervaciones = new controles::sFrame(QString(), this, QStringLiteral("FraObervaciones"));
     auto* ho = new QHBoxLayout(FraObervaciones);
-    txtObservaciones = campo(QStringLiteral("txtObservaciones"), sText::Texto);
+    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto);
     txtObservaciones->setMaxLength(1000);
     ho->addWidget(txtObservaciones);
     FraObervaciones->setVisible(false);
     raiz->addWidget(FraObervaciones);
+}
 
+// The row of buttons and the toolbar.
+void Solmaterial::ConstruyeBotones(QVBoxLayout* raiz)
+{
     // Each button has its access key (Alt and the underlined letter), none of the toolbar's.
     auto* botones = new QHBoxLayout;
     auto boton = [&](const QString& nombre, const QString& texto) {
@@ -354,7 +375,7 @@ void Solmaterial::Construye()
     btnCONCLUIDA = boton(QStringLiteral("btnCONCLUIDA"), QStringLiteral("Marcar co&mo CONCLUIDA"));
     btnCUADRO = boton(QStringLiteral("btnCUADRO"), QStringLiteral("C&uadro de Asignación"));
     BtnEnviarACompras = boton(QStringLiteral("BtnEnviarACompras"), QStringLiteral("&Enviar a Compras"));
-    lblPASSWORD = etiqueta(QStringLiteral("lblPASSWORD"));
+    lblPASSWORD = ui::Etiqueta(this, QStringLiteral("lblPASSWORD"));
     lblPASSWORD->setVisible(false);
     raiz->addLayout(botones);
 
@@ -362,15 +383,11 @@ void Solmaterial::Construye()
     BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
     BtnBarra1->setMinimumHeight(44);
     raiz->addWidget(BtnBarra1);
+}
 
-    // Handlers: each one is the form's own, so the activations its dialogs cause are not taken
-    // for the user coming back from another window.
-    auto propio = [this](auto f) {
-        return [this, f](auto&&...) {
-            EnManejadorPropio g(guardia_);
-            f();
-        };
-    };
+// The folio field's, the toolbar's, the grid's and the buttons' handlers.
+void Solmaterial::ConectaControles()
+{
     // Leaving the folio field loads its request or starts a new one, typed or not.
     connect(txtConsecutivo, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         EnManejadorPropio g(guardia_);
@@ -383,17 +400,17 @@ void Solmaterial::Construye()
         }
         *cancelar = !ctl_->ValidaFolio(txtConsecutivo->TextoSinFormato());
     });
-    connect(txtConsecutivo, &sText::Modificado, this, propio([this] { FolioAceptado(); }));
-    connect(txtConsecutivo, &sText::LostFocus, this, propio([this] { FolioAceptado(); }));
-    connect(txtConsecutivo, &sText::GotFocus, this, propio([this] { EntraFolio(); }));
+    connect(txtConsecutivo, &sText::Modificado, this, Propio([this] { FolioAceptado(); }));
+    connect(txtConsecutivo, &sText::LostFocus, this, Propio([this] { FolioAceptado(); }));
+    connect(txtConsecutivo, &sText::GotFocus, this, Propio([this] { EntraFolio(); }));
     connect(txtConsecutivo, &sText::KeyDown, this, [this](int* tecla, int) {
         if (*tecla == tecla::kEsc && !ctl_->apertura.consulta) {
             *tecla = 0;
             close();
         }
     });
-    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, propio([this] { ctl_->Alta(); }));
-    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, propio([this] { ctl_->Otro(); }));
+    connect(BtnBarra1, &ui::BtnBarra::btnALTAClick, this, Propio([this] { ctl_->Alta(); }));
+    connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, Propio([this] { ctl_->Otro(); }));
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
     connect(BtnBarra1, &ui::BtnBarra::btnCambioClick, this, [this] {
         if (!FG->isEnabled()) return;
@@ -406,18 +423,18 @@ void Solmaterial::Construye()
     });
     connect(FG, &RejillaSMS::EncabezadoIncompleto, this,
             [this](int f) { FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado(f)); });
-    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, propio([this] {
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, Propio([this] {
                 guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
                 guardado_->Guardar();
             }));
-    connect(BtnEnviarACompras, &sButton::clicked, this, propio([this] {
+    connect(BtnEnviarACompras, &sButton::clicked, this, Propio([this] {
                 guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
                 guardado_->EnviarACompras();
             }));
-    connect(btnCUADRO, &sButton::clicked, this, propio([this] { AbreCuadro(); }));
-    connect(btnCONCLUIDA, &sButton::clicked, this, propio([this] { ctl_->MarcaConcluida(); }));
-    connect(btnOrdenCOMPRA, &sButton::clicked, this, propio([this] { OrdenCompra(); }));
-    connect(btnIMPRIMIR, &sButton::clicked, this, propio([this] {
+    connect(btnCUADRO, &sButton::clicked, this, Propio([this] { AbreCuadro(); }));
+    connect(btnCONCLUIDA, &sButton::clicked, this, Propio([this] { ctl_->MarcaConcluida(); }));
+    connect(btnOrdenCOMPRA, &sButton::clicked, this, Propio([this] { OrdenCompra(); }));
+    connect(btnIMPRIMIR, &sButton::clicked, this, Propio([this] {
                 if (ctl_->Imprime) ctl_->Imprime();
             }));
     connect(BtnObservacionesDirector, &sButton::clicked, this,
@@ -426,7 +443,6 @@ void Solmaterial::Construye()
         ctl_->encabezado.obsDirector = txtObservaciones->Text().toString();
         ctl_->HayCambiosSMS = true;
     });
-    resize(900, 680);
 }
 
 void Solmaterial::ConstruyeRejilla()

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "core/forms/registro_formas.h"
 #include "requests/activacion_solicitud.h"
@@ -20,6 +21,7 @@
 #include "ui/forms/activacion_ventana.h"
 
 class QRadioButton;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -123,7 +125,27 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's controls, top to bottom, and the handlers of the folio, toolbar, grid and
+    // buttons.
     void Construye();
+    void ConstruyeFolio(QVBoxLayout* raiz);
+    void ConstruyeUnidades(QVBoxLayout* raiz);
+    void ConstruyeCuentas(QVBoxLayout* raiz);
+    void ConstruyeLineas(QVBoxLayout* raiz);
+    void ConstruyePie(QVBoxLayout* raiz);
+    void ConstruyeBotones(QVBoxLayout* raiz);
+    void ConectaControles();
+    // A handler as the form's own: the activations its message boxes cause are not taken for
+    // the user coming back from another window. It takes the signal's arguments when it can.
+    template <typename F>
+    auto Propio(F f)
+    {
+        return [this, f](auto&&... a) {
+            EnManejadorPropio g(guardia_);
+            if constexpr (std::is_invocable_v<decltype(f), decltype(a)...>) f(a...);
+            else f();
+        };
+    }
     void ConfiguraConsulta();
     void ConstruyeRejilla();
     void OrdenTabulacion();
@@ -145,6 +167,17 @@ private:
     void AlActivarse(bool activa);
     // The header fields' handlers (solmaterial_encabezado.cpp).
     void ConectaEncabezado();
+    void AyudasEncabezado();
+    void ConectaAreas();
+    void ConectaTextos();
+    void ConectaClaves();
+    void ConectaCuentas();
+    void ConectaStock();
+    void ConectaOpciones();
+    void ValidaEfecto(const EfectoEncabezado& ef, bool* cancel);
+    void AplicaCambio(const EfectoEncabezado& ef);
+    // Whether the field was left with Esc: its change is not taken.
+    static bool SaleConEsc(const controles::sText* t);
     // `cajas` false while a field's check runs: the cost-centre boxes keep what is being typed.
     void MuestraEncabezado(bool cajas = true);
     void AplicaEfecto(const EfectoEncabezado& efecto);

@@ -11,6 +11,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/impresion_solicitud.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes {
 
@@ -53,43 +54,32 @@ SolMaterial1::SolMaterial1(QWidget* padre) : QDialog(padre)
 void SolMaterial1::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
-    auto etiqueta = [this](const QString& nombre, const QString& texto = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
-    auto campo = [this](const QString& nombre, int tipo, int ancho = 0) {
-        auto* t = new sText(this, nombre, tipo);
-        if (ancho > 0) t->setMaximumWidth(ancho);
-        return t;
-    };
-
     auto* g = new QGridLayout;
     int fila = 0;
-    g->addWidget(etiqueta(QString(), QStringLiteral("Proveedor    ")), fila, 0);
-    txtClavePROVEEDOR = campo(QStringLiteral("txtClavePROVEEDOR"), sText::Catalogo, 80);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Proveedor    ")), fila, 0);
+    txtClavePROVEEDOR = ui::CampoDeAncho(this, QStringLiteral("txtClavePROVEEDOR"), sText::Catalogo, 80);
     txtClavePROVEEDOR->setCatalogo(QStringLiteral("GEN_Proveedor"));
     txtClavePROVEEDOR->setAdoCampo(QStringLiteral("PRO_Clave"));
     txtClavePROVEEDOR->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
-    lblNombrePROVEEDOR = etiqueta(QStringLiteral("lblNombrePROVEEDOR"));
+    lblNombrePROVEEDOR = ui::Etiqueta(this, QStringLiteral("lblNombrePROVEEDOR"));
     txtClavePROVEEDOR->setLabel(lblNombrePROVEEDOR);
     g->addWidget(txtClavePROVEEDOR, fila, 1);
     g->addWidget(lblNombrePROVEEDOR, fila++, 2, 1, 3);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Teléfono(s)")), fila, 0);
-    lblTelPROVEEDOR = etiqueta(QStringLiteral("lblTelPROVEEDOR"));
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Teléfono(s)")), fila, 0);
+    lblTelPROVEEDOR = ui::Etiqueta(this, QStringLiteral("lblTelPROVEEDOR"));
     g->addWidget(lblTelPROVEEDOR, fila++, 1, 1, 4);
-    g->addWidget(etiqueta(QString(), QStringLiteral("MOTIVO de la ASIGNACIÓN")), fila, 0);
-    txtMotivoASIGNACION = campo(QStringLiteral("txtMotivoASIGNACION"), sText::Texto);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("MOTIVO de la ASIGNACIÓN")), fila, 0);
+    txtMotivoASIGNACION = ui::Campo(this, QStringLiteral("txtMotivoASIGNACION"), sText::Texto);
     txtMotivoASIGNACION->setMaxLength(250);
     g->addWidget(txtMotivoASIGNACION, fila++, 1, 1, 4);
-    g->addWidget(etiqueta(QString(), QStringLiteral("Monto Total (Sin impuestos)")), fila, 0);
-    txtMONTO = campo(QStringLiteral("txtMONTO"), sText::Numero, 130);
+    g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Monto Total (Sin impuestos)")), fila, 0);
+    txtMONTO = ui::CampoDeAncho(this, QStringLiteral("txtMONTO"), sText::Numero, 130);
     txtMONTO->setAlineacion(1);
     txtMONTO->setEnabled(false);
     g->addWidget(txtMONTO, fila, 1);
     auto* marcoAut = new controles::sFrame(QStringLiteral("AUTORIZACION SEGUN MONTO"), this);
     auto* ha = new QHBoxLayout(marcoAut);
-    lblAUTORIZACION = etiqueta(QStringLiteral("lblAUTORIZACION"));
+    lblAUTORIZACION = ui::Etiqueta(this, QStringLiteral("lblAUTORIZACION"));
     lblAUTORIZACION->setStyleSheet(QStringLiteral("font-weight: bold;"));
     ha->addWidget(lblAUTORIZACION);
     g->addWidget(marcoAut, fila++, 2, 1, 3);
@@ -98,49 +88,50 @@ void SolMaterial1::Construye()
     auto* pago = new controles::sFrame(QStringLiteral("Forma de Pago"), this, QStringLiteral("fraFormaPago"));
     auto* p = new QGridLayout(pago);
     for (int i = 0; i < 2; ++i) {
-        txtFormaPago[size_t(i)] = campo(QStringLiteral("txtFormaPago(%1)").arg(i), sText::Catalogo, 60);
+        txtFormaPago[size_t(i)] =
+            ui::CampoDeAncho(this, QStringLiteral("txtFormaPago(%1)").arg(i), sText::Catalogo, 60);
         txtFormaPago[size_t(i)]->setCatalogo(QStringLiteral("COM_FormaPago"));
         txtFormaPago[size_t(i)]->setAdoCampo(QStringLiteral("PAG_FormaPago"));
         txtFormaPago[size_t(i)]->setEditPermiteCero(false);
-        txtDias[size_t(i)] = campo(QStringLiteral("txtDias(%1)").arg(i), sText::Numero, 60);
-        txtPeriodos[size_t(i)] = campo(QStringLiteral("txtPeriodos(%1)").arg(i), sText::Numero, 60);
+        txtDias[size_t(i)] = ui::CampoDeAncho(this, QStringLiteral("txtDias(%1)").arg(i), sText::Numero, 60);
+        txtPeriodos[size_t(i)] = ui::CampoDeAncho(this, QStringLiteral("txtPeriodos(%1)").arg(i), sText::Numero, 60);
     }
-    lblFormaPago0 = etiqueta(QStringLiteral("lblFormaPago0"));
-    lblFormaPago1 = etiqueta(QStringLiteral("lblFormaPago1"));
+    lblFormaPago0 = ui::Etiqueta(this, QStringLiteral("lblFormaPago0"));
+    lblFormaPago1 = ui::Etiqueta(this, QStringLiteral("lblFormaPago1"));
     txtFormaPago[0]->setLabel(lblFormaPago0);
     txtFormaPago[1]->setLabel(lblFormaPago1);
-    txtPorc = campo(QStringLiteral("txtPorc"), sText::Numero, 70);
-    txtImporte = campo(QStringLiteral("txtImporte"), sText::Numero, 110);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Forma de Pago")), 0, 0);
+    txtPorc = ui::CampoDeAncho(this, QStringLiteral("txtPorc"), sText::Numero, 70);
+    txtImporte = ui::CampoDeAncho(this, QStringLiteral("txtImporte"), sText::Numero, 110);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Forma de Pago")), 0, 0);
     p->addWidget(txtFormaPago[0], 0, 1);
     p->addWidget(lblFormaPago0, 0, 2, 1, 3);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Porcentaje")), 1, 0);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Porcentaje")), 1, 0);
     p->addWidget(txtPorc, 1, 1);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Importe")), 1, 2);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Importe")), 1, 2);
     p->addWidget(txtImporte, 1, 3);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Días de Crédito")), 2, 0);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Días de Crédito")), 2, 0);
     p->addWidget(txtDias[0], 2, 1);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Periodos")), 2, 2);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Periodos")), 2, 2);
     p->addWidget(txtPeriodos[0], 2, 3);
     fraSaldoRestante = new controles::sFrame(QStringLiteral("Saldo Restante"), pago, QStringLiteral("fraSaldoRestante"));
     auto* s = new QGridLayout(fraSaldoRestante);
-    s->addWidget(etiqueta(QString(), QStringLiteral("Forma de Pago")), 0, 0);
+    s->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Forma de Pago")), 0, 0);
     s->addWidget(txtFormaPago[1], 0, 1);
     s->addWidget(lblFormaPago1, 0, 2, 1, 3);
-    s->addWidget(etiqueta(QString(), QStringLiteral("Días de Crédito")), 1, 0);
+    s->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Días de Crédito")), 1, 0);
     s->addWidget(txtDias[1], 1, 1);
-    s->addWidget(etiqueta(QString(), QStringLiteral("Periodos")), 1, 2);
+    s->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Periodos")), 1, 2);
     s->addWidget(txtPeriodos[1], 1, 3);
     p->addWidget(fraSaldoRestante, 3, 0, 1, 5);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Detalle")), 4, 0);
-    txtDetalleFormaPago = campo(QStringLiteral("txtDetalleFormaPago"), sText::Texto);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Detalle")), 4, 0);
+    txtDetalleFormaPago = ui::Campo(this, QStringLiteral("txtDetalleFormaPago"), sText::Texto);
     txtDetalleFormaPago->setMaxLength(250);
     p->addWidget(txtDetalleFormaPago, 4, 1, 1, 4);
-    p->addWidget(etiqueta(QString(), QStringLiteral("Moneda")), 5, 0);
-    txtMonedaFormaPago = campo(QStringLiteral("txtMonedaFormaPago"), sText::Catalogo, 60);
+    p->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Moneda")), 5, 0);
+    txtMonedaFormaPago = ui::CampoDeAncho(this, QStringLiteral("txtMonedaFormaPago"), sText::Catalogo, 60);
     txtMonedaFormaPago->setCatalogo(QStringLiteral("GEN_TipoMoneda"));
     txtMonedaFormaPago->setAdoCampo(QStringLiteral("TIM_Clave"));
-    lblMonedaFormaPago = etiqueta(QStringLiteral("lblMonedaFormaPago"));
+    lblMonedaFormaPago = ui::Etiqueta(this, QStringLiteral("lblMonedaFormaPago"));
     txtMonedaFormaPago->setLabel(lblMonedaFormaPago);
     p->addWidget(txtMonedaFormaPago, 5, 1);
     p->addWidget(lblMonedaFormaPago, 5, 2, 1, 3);

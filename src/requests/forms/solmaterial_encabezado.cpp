@@ -115,27 +115,35 @@ void Solmaterial::MuestraEncabezado(bool cajas)
 
 void Solmaterial::ConectaEncabezado()
 {
-    // Each handler is the form's own: activations its message boxes cause are not taken for the
-    // user coming back from another window.
-    auto propio = [this](auto f) {
-        return [this, f](auto&&... a) {
-            EnManejadorPropio g(guardia_);
-            if constexpr (std::is_invocable_v<decltype(f), decltype(a)...>) f(a...);
-            else f();
-        };
-    };
-    auto esc = [](const sText* t) { return t->UltimaTecla() == tecla::kEsc; };
-    // A check: the value refused keeps the focus; labels follow at once, the fields after it.
-    auto valida = [this](const EfectoEncabezado& ef, bool* cancel) {
-        *cancel = ef.rechaza;
-        AplicaEfecto(ef);
-        MuestraEncabezado(false);
-    };
-    auto aplica = [this](const EfectoEncabezado& ef) {
-        Muestra();
-        AplicaEfecto(ef);
-    };
+    AyudasEncabezado();
+    ConectaAreas();
+    ConectaTextos();
+    ConectaClaves();
+    ConectaCuentas();
+    ConectaStock();
+    ConectaOpciones();
+}
 
+// A check: the value refused keeps the focus; labels follow at once, the fields after it.
+void Solmaterial::ValidaEfecto(const EfectoEncabezado& ef, bool* cancel)
+{
+    *cancel = ef.rechaza;
+    AplicaEfecto(ef);
+    MuestraEncabezado(false);
+}
+
+// A change: the whole window follows, then the change's own effect.
+void Solmaterial::AplicaCambio(const EfectoEncabezado& ef)
+{
+    Muestra();
+    AplicaEfecto(ef);
+}
+
+bool Solmaterial::SaleConEsc(const sText* t) { return t->UltimaTecla() == tecla::kEsc; }
+
+// The header fields' help.
+void Solmaterial::AyudasEncabezado()
+{
     txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
     txtClaveSubDire->setHelp(txtClaveDire->Help());
     txtClaveDepa->setHelp(QStringLiteral("Clave del centro de costo, de 1 a 9999."));
@@ -148,27 +156,29 @@ void Solmaterial::ConectaEncabezado()
     txtCuentaMAYOR->setHelp(QStringLiteral("Cuenta de mayor del catálogo de contabilidad, 4 posiciones."));
     txtCuentaMAYOR->setAlineacion(1);
     for (sText* caja : txtCentroCOSTO) caja->setHelp(QStringLiteral("Centro de costo,  6 dígitos, ejemplo : 050200"));
+}
 
+// Direction, sub-direction, department.
+void Solmaterial::ConectaAreas()
+{
     ReglasEncabezado& r = *cabecera_;
-
-    // Direction, sub-direction, department.
     connect(txtClaveDire, &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDireccion(Entero(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaDireccion(Entero(v)), c); }));
     connect(txtClaveDire, &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaDireccion(Entero(txtClaveDire->Text()))); }));
-    connect(txtClaveDire, &sText::LostFocus, this, propio([this, &r, aplica, esc] {
-                if (!esc(txtClaveDire)) aplica(r.SaleDireccion());
+            Propio([this, &r] { AplicaCambio(r.CambiaDireccion(Entero(txtClaveDire->Text()))); }));
+    connect(txtClaveDire, &sText::LostFocus, this, Propio([this, &r] {
+                if (!SaleConEsc(txtClaveDire)) AplicaCambio(r.SaleDireccion());
             }));
-    connect(txtClaveSubDire, &sText::Modificado, this, propio([this, &r, aplica, esc] {
-                if (!esc(txtClaveSubDire)) aplica(r.CambiaSubdireccion(Entero(txtClaveSubDire->Text())));
+    connect(txtClaveSubDire, &sText::Modificado, this, Propio([this, &r] {
+                if (!SaleConEsc(txtClaveSubDire)) AplicaCambio(r.CambiaSubdireccion(Entero(txtClaveSubDire->Text())));
             }));
-    connect(txtClaveSubDire, &sText::LostFocus, this, propio([&r, aplica] { aplica(r.SaleSubdireccion()); }));
+    connect(txtClaveSubDire, &sText::LostFocus, this, Propio([this, &r] { AplicaCambio(r.SaleSubdireccion()); }));
     connect(txtClaveDepa, &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDepartamento(Entero(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaDepartamento(Entero(v)), c); }));
     connect(txtClaveDepa, &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaDepartamento(Entero(txtClaveDepa->Text()))); }));
-    connect(txtClaveDepa, &sText::LostFocus, this, propio([this, &r, aplica, esc] {
-                if (!esc(txtClaveDepa)) aplica(r.SaleDepartamento());
+            Propio([this, &r] { AplicaCambio(r.CambiaDepartamento(Entero(txtClaveDepa->Text()))); }));
+    connect(txtClaveDepa, &sText::LostFocus, this, Propio([this, &r] {
+                if (!SaleConEsc(txtClaveDepa)) AplicaCambio(r.SaleDepartamento());
             }));
 
     // Esc leaves an area field for the one before it without its checks, dropping what was typed:
@@ -183,75 +193,91 @@ void Solmaterial::ConectaEncabezado()
             campo->setText(clave > 0 ? QVariant(clave) : QVariant(QString()));
             EnfocaCampo(previo);
         });
+}
 
-    // The texts.
+// The texts.
+void Solmaterial::ConectaTextos()
+{
+    ReglasEncabezado& r = *cabecera_;
     for (int i = 0; i <= 5; ++i) {
         sText* t = TxtSolicitud[size_t(i)];
-        connect(t, &sText::GotFocus, this, propio([this, &r, i] { AplicaEfecto(r.EntraTexto(i)); }));
+        connect(t, &sText::GotFocus, this, Propio([this, &r, i] { AplicaEfecto(r.EntraTexto(i)); }));
         if (i >= 3)
-            connect(t, &sText::MouseDown, this, propio([this, &r](int, int, int, int) { AplicaEfecto(r.PulsaDatosCompras()); }));
+            connect(t, &sText::MouseDown, this, Propio([this, &r](int, int, int, int) { AplicaEfecto(r.PulsaDatosCompras()); }));
     }
     connect(TxtSolicitud[0], &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaFechaElab(Fecha(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaFechaElab(Fecha(v)), c); }));
     connect(TxtSolicitud[0], &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaFechaElab(Fecha(TxtSolicitud[0]->Text()))); }));
+            Propio([this, &r] { AplicaCambio(r.CambiaFechaElab(Fecha(TxtSolicitud[0]->Text()))); }));
     connect(TxtSolicitud[1], &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaEntregarEn(Entero(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaEntregarEn(Entero(v)), c); }));
     connect(TxtSolicitud[1], &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaEntregarEn(Entero(TxtSolicitud[1]->Text()))); }));
+            Propio([this, &r] { AplicaCambio(r.CambiaEntregarEn(Entero(TxtSolicitud[1]->Text()))); }));
     for (int i = 2; i <= 5; ++i)
-        connect(TxtSolicitud[size_t(i)], &sText::Modificado, this, propio([this, &r, aplica, i] {
+        connect(TxtSolicitud[size_t(i)], &sText::Modificado, this, Propio([this, &r, i] {
                     const QVariant v = TxtSolicitud[size_t(i)]->Text();
-                    aplica(r.CambiaTexto(i, i == 3 ? QVariant(Fecha(v)) : v));
+                    AplicaCambio(r.CambiaTexto(i, i == 3 ? QVariant(Fecha(v)) : v));
                 }));
+}
 
-    // Destination, supplier, grouper.
+// Destination, supplier, grouper.
+void Solmaterial::ConectaClaves()
+{
+    ReglasEncabezado& r = *cabecera_;
     connect(stxtCES, &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDestino(Entero(v)), c); }));
-    connect(stxtCES, &sText::Modificado, this, propio([this, &r, aplica] { aplica(r.CambiaDestino(Entero(stxtCES->Text()))); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaDestino(Entero(v)), c); }));
+    connect(stxtCES, &sText::Modificado, this, Propio([this, &r] { AplicaCambio(r.CambiaDestino(Entero(stxtCES->Text()))); }));
     connect(txtClavePROVEEDOR, &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaProveedor(Entero(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaProveedor(Entero(v)), c); }));
     connect(txtClavePROVEEDOR, &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaProveedor(Entero(txtClavePROVEEDOR->Text()))); }));
-    connect(txtClavePROVEEDOR, &sText::LostFocus, this, propio([this, &r, esc] {
-                if (!esc(txtClavePROVEEDOR)) AplicaEfecto(r.SaleProveedor());
+            Propio([this, &r] { AplicaCambio(r.CambiaProveedor(Entero(txtClavePROVEEDOR->Text()))); }));
+    connect(txtClavePROVEEDOR, &sText::LostFocus, this, Propio([this, &r] {
+                if (!SaleConEsc(txtClavePROVEEDOR)) AplicaEfecto(r.SaleProveedor());
             }));
     connect(txtAgrupador, &sText::Validar, this,
-            propio([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaAgrupador(Entero(v)), c); }));
+            Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaAgrupador(Entero(v)), c); }));
     connect(txtAgrupador, &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaAgrupador(Entero(txtAgrupador->Text()))); }));
+            Propio([this, &r] { AplicaCambio(r.CambiaAgrupador(Entero(txtAgrupador->Text()))); }));
+}
 
-    // The ledger account and the cost-centre boxes.
-    connect(txtCuentaMAYOR, &sText::GotFocus, this, propio([this, &r] { AplicaEfecto(r.EntraCuentaMayor()); }));
-    connect(txtCuentaMAYOR, &sText::Validar, this, propio([this, &r, valida](const QVariant&, bool* c) {
+// The ledger account and the cost-centre boxes.
+void Solmaterial::ConectaCuentas()
+{
+    ReglasEncabezado& r = *cabecera_;
+    connect(txtCuentaMAYOR, &sText::GotFocus, this, Propio([this, &r] { AplicaEfecto(r.EntraCuentaMayor()); }));
+    connect(txtCuentaMAYOR, &sText::Validar, this, Propio([this, &r](const QVariant&, bool* c) {
                 const EfectoEncabezado ef = r.ValidaCuentaMayor(txtCuentaMAYOR->TextoSinFormato());
                 if (ef.restaura) txtCuentaMAYOR->setText(QString());
-                valida(ef, c);
+                ValidaEfecto(ef, c);
             }));
     connect(txtCuentaMAYOR, &sText::Modificado, this,
-            propio([this, &r, aplica] { aplica(r.CambiaCuentaMayor(Entero(txtCuentaMAYOR->Text()))); }));
+            Propio([this, &r] { AplicaCambio(r.CambiaCuentaMayor(Entero(txtCuentaMAYOR->Text()))); }));
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) {
         sText* caja = txtCentroCOSTO[i];
-        connect(caja, &sText::Validar, this, propio([this, &r, valida, esc, caja, i](const QVariant&, bool* c) {
-                    if (esc(caja)) {
+        connect(caja, &sText::Validar, this, Propio([this, &r, caja, i](const QVariant&, bool* c) {
+                    if (SaleConEsc(caja)) {
                         *c = true;
                         return;
                     }
                     const bool hayRenglones = !SinProductosSMS(ctl_->lineas);
                     const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
                     if (ef.restaura) caja->setText(caja->Text());
-                    valida(ef, c);
+                    ValidaEfecto(ef, c);
                 }));
-        connect(caja, &sText::Modificado, this, propio([this, &r, aplica, caja, i] {
-                    aplica(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()));
+        connect(caja, &sText::Modificado, this, Propio([this, &r, caja, i] {
+                    AplicaCambio(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()));
                 }));
-        connect(caja, &sText::LostFocus, this, propio([this, &r, aplica, i] { aplica(r.SaleCajaCCosto(i, CajasCCosto())); }));
+        connect(caja, &sText::LostFocus, this, Propio([this, &r, i] { AplicaCambio(r.SaleCajaCCosto(i, CajasCCosto())); }));
     }
+}
 
-    // "Se comprará para Stock".
-    connect(chkValidaPresupuesto, &controles::sCheck::Click, this, propio([this, &r, aplica] {
+// "Se comprará para Stock".
+void Solmaterial::ConectaStock()
+{
+    ReglasEncabezado& r = *cabecera_;
+    connect(chkValidaPresupuesto, &controles::sCheck::Click, this, Propio([this, &r] {
                 const bool antes = ctl_->encabezado.paraStock;
-                aplica(r.MarcaParaStock(chkValidaPresupuesto->Value()));
+                AplicaCambio(r.MarcaParaStock(chkValidaPresupuesto->Value()));
                 if (!antes && ctl_->encabezado.paraStock) guardado_->StockAutorizado();
             }));
     chkValidaPresupuesto->installEventFilter(new FiltroEventos(chkValidaPresupuesto, [this](QEvent* e) {
@@ -262,15 +288,19 @@ void Solmaterial::ConectaEncabezado()
         }
         return false;
     }));
+}
 
-    // Options: the choice, and Enter and Esc moving on as Tab and Shift+Tab.
+// Options: the choice, and Enter and Esc moving on as Tab and Shift+Tab.
+void Solmaterial::ConectaOpciones()
+{
+    ReglasEncabezado& r = *cabecera_;
     for (int i = 1; i <= 5; ++i) {
-        connect(Option1[size_t(i)], &QRadioButton::clicked, this, propio([&r, aplica, i] { aplica(r.EligeTipo(i)); }));
+        connect(Option1[size_t(i)], &QRadioButton::clicked, this, Propio([this, &r, i] { AplicaCambio(r.EligeTipo(i)); }));
         connect(Option3[size_t(i)], &QRadioButton::clicked, this,
-                propio([&r, aplica, i] { aplica(r.EligeSituacion(i)); }));
+                Propio([this, &r, i] { AplicaCambio(r.EligeSituacion(i)); }));
     }
     for (int i = 1; i <= 3; ++i)
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, propio([&r, aplica, i] { aplica(r.EligeClase(i)); }));
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, Propio([this, &r, i] { AplicaCambio(r.EligeClase(i)); }));
     auto navega = [](QWidget* opcion) {
         return new FiltroEventos(opcion, [opcion](QEvent* e) {
             if (e->type() != QEvent::KeyPress) return false;

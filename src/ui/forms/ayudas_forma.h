@@ -143,4 +143,16 @@ Control* Par(QGridLayout* rejilla, int fila, int columna, const QString& texto, 
     return control;
 }
 
+// A typed field no wider than `ancho` (0: as wide as its row gives it), with its help. The
+// request and order windows size their key and date fields to what they hold, and several of
+// them make many such.
+inline controles::sText* CampoDeAncho(QWidget* padre, const QString& nombre, int tipo, int ancho,
+                                      const QString& ayuda = {})
+{
+    auto* t = Campo(padre, nombre, tipo);
+    if (ancho > 0) t->setMaximumWidth(ancho);
+    if (!ayuda.isEmpty()) t->setHelp(ayuda);
+    return t;
+}
+
 }  // namespace provexa::ui
