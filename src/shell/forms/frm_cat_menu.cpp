@@ -182,9 +182,31 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     setObjectName(QStringLiteral("frmCatMenu"));
     setWindowTitle(QStringLiteral("Editor de menús"));
     pestanas_ = new QTabWidget(this);
+    CreaPestanaMenu();
+    CreaPestanaApariencia();
+    CreaPie();
+    ConectaBotones();
+    ConectaArbolYNiveles();
+    ConectaApariencia();
+    AyudaAlRecibirFoco(this);
+    resize(760, 580);
+}
 
-    // Tree tab.
+FrmCatMenu::~FrmCatMenu() = default;
+
+// ---- building the window ----
+
+void FrmCatMenu::CreaPestanaMenu()
+{
     auto* arbol = new QWidget(pestanas_);
+    CreaArbolYBotones(arbol);
+    CreaDetallesYNiveles(arbol);
+    ColocaPestanaMenu(arbol);
+    pestanas_->addTab(arbol, QStringLiteral("Menú"));
+}
+
+void FrmCatMenu::CreaArbolYBotones(QWidget* arbol)
+{
     Tree_MenuArbol_ = new QTreeWidget(arbol);
     Tree_MenuArbol_->setObjectName(QStringLiteral("Tree_MenuArbol"));
     Tree_MenuArbol_->setHeaderHidden(true);
@@ -210,6 +232,10 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     OpcBarraInicio_->setObjectName(QStringLiteral("OpcBarraInicio"));
     OpcBarraInicio_->setStatusTip(QStringLiteral("Indica que la barra que se va a crear es de inicio rápido"));
     OpcBarraMenu_->setChecked(true);
+}
+
+void FrmCatMenu::CreaDetallesYNiveles(QWidget* arbol)
+{
     txtDescripcion_ = new QLineEdit(arbol);
     txtDescripcion_->setObjectName(QStringLiteral("txtDescripcion"));
     txtDescripcion_->setStatusTip(QStringLiteral("Texto de ayuda que se muestra en la barra de estado(Es decir ésta barra)"));
@@ -230,22 +256,13 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     btnNivelSiguiente_ = ui::BotonConAyuda(arbol, "btnNivelSiguiente", QStringLiteral(">"));
     lblNivel_ = new QLabel(arbol);
     lblNivel_->setObjectName(QStringLiteral("lblNivel"));
+}
 
-    auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_}) botones->addWidget(b);
-    auto* imagen = new QGroupBox(QStringLiteral("Imagen"), arbol);
-    auto* li = new QVBoxLayout(imagen);
-    li->addWidget(Pb_Imagen_);
-    li->addWidget(btnAgregarImagen_);
-    li->addWidget(btnQuitarImagen_);
-    botones->addWidget(imagen);
-    auto* barra = new QGroupBox(QStringLiteral("Barra"), arbol);
-    auto* lbar = new QVBoxLayout(barra);
-    lbar->addWidget(OpcBarraMenu_);
-    lbar->addWidget(OpcBarraInicio_);
-    lbar->addWidget(Btn_CrearBarra_);
-    botones->addWidget(barra);
-    botones->addStretch();
+// The tree with its level slider, the option buttons beside it and the chosen option's details
+// below.
+void FrmCatMenu::ColocaPestanaMenu(QWidget* arbol)
+{
+    QVBoxLayout* botones = ColumnaBotones(arbol);
     auto* niveles = new QHBoxLayout;
     niveles->addWidget(btnNivelAnterior_);
     niveles->addWidget(slNivel_);
@@ -265,10 +282,55 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     la->addWidget(lblImagen_);
     la->addWidget(new QLabel(QStringLiteral("Descripción:"), arbol));
     la->addWidget(txtDescripcion_);
-    pestanas_->addTab(arbol, QStringLiteral("Menú"));
+}
 
-    // Look tab.
+// The option buttons, then the icon's frame and the new bar's frame.
+QVBoxLayout* FrmCatMenu::ColumnaBotones(QWidget* arbol)
+{
+    auto* botones = new QVBoxLayout;
+    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_}) botones->addWidget(b);
+    auto* imagen = new QGroupBox(QStringLiteral("Imagen"), arbol);
+    auto* li = new QVBoxLayout(imagen);
+    li->addWidget(Pb_Imagen_);
+    li->addWidget(btnAgregarImagen_);
+    li->addWidget(btnQuitarImagen_);
+    botones->addWidget(imagen);
+    auto* barra = new QGroupBox(QStringLiteral("Barra"), arbol);
+    auto* lbar = new QVBoxLayout(barra);
+    lbar->addWidget(OpcBarraMenu_);
+    lbar->addWidget(OpcBarraInicio_);
+    lbar->addWidget(Btn_CrearBarra_);
+    botones->addWidget(barra);
+    botones->addStretch();
+    return botones;
+}
+
+void FrmCatMenu::CreaPestanaApariencia()
+{
     auto* aspecto = new QWidget(pestanas_);
+    QGridLayout* ga = CreaFuentesYColores(aspecto);
+    abVistaPrevia_ = new QToolBar(aspecto);
+    abVistaPrevia_->setObjectName(QStringLiteral("abVistaPrevia"));
+    for (const char* t : {"Archivo", "Catálogos", "Compras", "Almacén"}) abVistaPrevia_->addAction(QString::fromUtf8(t));
+    auto* vista = new QGroupBox(QStringLiteral("Vista previa"), aspecto);
+    (new QVBoxLayout(vista))->addWidget(abVistaPrevia_);
+    auto* filaTamanos = new QHBoxLayout;
+    CreaTamanosBarras(aspecto, filaTamanos);
+    QGroupBox* restaura = CreaRestauracion(aspecto);
+    auto* lasp = new QVBoxLayout(aspecto);
+    lasp->addLayout(ga);
+    lasp->addWidget(vista);
+    lasp->addLayout(filaTamanos);
+    lasp->addWidget(chXMLAutomatico_);
+    lasp->addWidget(restaura);
+    lasp->addWidget(btnExportarXML_);
+    lasp->addStretch();
+    pestanas_->addTab(aspecto, QStringLiteral("Apariencia"));
+}
+
+// The font lists and the four colours, each with the button that picks it.
+QGridLayout* FrmCatMenu::CreaFuentesYColores(QWidget* aspecto)
+{
     cmbFuentesEstilo_ = Lista(aspecto, "cmbFuentesEstilo", {QStringLiteral("Sistema"), QStringLiteral("Personalizado")});
     CmbTipoLetra_ = Lista(aspecto, "CmbTipoLetra", QFontDatabase::families());
     QStringList combinaciones;
@@ -308,11 +370,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         ga->addLayout(fila, 3 + i, 1);
         connect(b, &QPushButton::clicked, this, [this, i] { CambiaColor(i); });
     }
-    abVistaPrevia_ = new QToolBar(aspecto);
-    abVistaPrevia_->setObjectName(QStringLiteral("abVistaPrevia"));
-    for (const char* t : {"Archivo", "Catálogos", "Compras", "Almacén"}) abVistaPrevia_->addAction(QString::fromUtf8(t));
-    auto* vista = new QGroupBox(QStringLiteral("Vista previa"), aspecto);
-    (new QVBoxLayout(vista))->addWidget(abVistaPrevia_);
+    return ga;
+}
+
+// The quick-start buttons' default size and the adjust of the bars to it, side by side in fila.
+void FrmCatMenu::CreaTamanosBarras(QWidget* aspecto, QHBoxLayout* fila)
+{
     txtAncho_ = new QLineEdit(aspecto);
     txtAncho_->setObjectName(QStringLiteral("txtAncho"));
     txtAlto_ = new QLineEdit(aspecto);
@@ -345,6 +408,13 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     lt->addWidget(txtAncho_, 0, 1);
     lt->addWidget(new QLabel(QStringLiteral("Alto :"), tamanos), 1, 0);
     lt->addWidget(txtAlto_, 1, 1);
+    fila->addWidget(tamanos);
+    fila->addWidget(ajuste);
+}
+
+// The menu file's automatic export, what a restore puts back, and the export by hand.
+QGroupBox* FrmCatMenu::CreaRestauracion(QWidget* aspecto)
+{
     chXMLAutomatico_ = new QCheckBox(QStringLiteral("Generar archivo de menú automáticamente al grabar"), aspecto);
     chXMLAutomatico_->setObjectName(QStringLiteral("chXMLAutomatico"));
     chXMLAutomatico_->setStatusTip(
@@ -356,29 +426,21 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     opcAgregarOpciones_->setObjectName(QStringLiteral("opcAgregarOpciones"));
     opcMenuPredeterminado_ = new QRadioButton(QStringLiteral("Menú predeterminado"), aspecto);
     opcMenuPredeterminado_->setObjectName(QStringLiteral("opcMenuPredeterminado"));
-    auto* reestablecer = ui::BotonConAyuda(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
+    btnReestablecer_ = ui::BotonConAyuda(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
                                QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
-    auto* exportar = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
+    btnExportarXML_ = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
                            QStringLiteral("Generar archivo de configuración del menú"));
     auto* restaura = new QGroupBox(QStringLiteral("Reestablecer configuración"), aspecto);
     auto* lr = new QVBoxLayout(restaura);
     lr->addWidget(opcColoresyTiposLetra_);
     lr->addWidget(opcAgregarOpciones_);
     lr->addWidget(opcMenuPredeterminado_);
-    lr->addWidget(reestablecer);
-    auto* lasp = new QVBoxLayout(aspecto);
-    lasp->addLayout(ga);
-    lasp->addWidget(vista);
-    auto* filaTamanos = new QHBoxLayout;
-    filaTamanos->addWidget(tamanos);
-    filaTamanos->addWidget(ajuste);
-    lasp->addLayout(filaTamanos);
-    lasp->addWidget(chXMLAutomatico_);
-    lasp->addWidget(restaura);
-    lasp->addWidget(exportar);
-    lasp->addStretch();
-    pestanas_->addTab(aspecto, QStringLiteral("Apariencia"));
+    lr->addWidget(btnReestablecer_);
+    return restaura;
+}
 
+void FrmCatMenu::CreaPie()
+{
     Btn_Grabar_ = ui::BotonConAyuda(this, "Btn_Grabar", QStringLiteral("&Grabar"));
     Btn_Salir_ = ui::BotonConAyuda(this, "Btn_Salir", QStringLiteral("&Salir"));
     auto* pie = new QHBoxLayout;
@@ -388,7 +450,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(pestanas_, 1);
     raiz->addLayout(pie);
+}
 
+// ---- what the controls do ----
+
+void FrmCatMenu::ConectaBotones()
+{
     connect(btnAgregar_, &QPushButton::clicked, this, &FrmCatMenu::AgregarSubmenu);
     connect(btnInsertar_, &QPushButton::clicked, this, &FrmCatMenu::InsertarOpcion);
     connect(btnEliminar_, &QPushButton::clicked, this, &FrmCatMenu::Eliminar);
@@ -400,26 +467,34 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     connect(Btn_CrearBarra_, &QPushButton::clicked, this, &FrmCatMenu::CrearBarra);
     connect(Btn_Grabar_, &QPushButton::clicked, this, &FrmCatMenu::Grabar);
     connect(Btn_Salir_, &QPushButton::clicked, this, &QWidget::close);
-    connect(reestablecer, &QPushButton::clicked, this, &FrmCatMenu::Reestablecer);
-    connect(exportar, &QPushButton::clicked, this, [this] {
-        const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
-                                                          RutaCompletaArchivo(textos::kMenusXML, QString()),
-                                                          QStringLiteral("Archivo XML (*.xml)"));
-        if (ruta.isEmpty()) return;
-        switch (ExportaMenusXML(ruta)) {
-        case ExportacionMenus::Generado:
-            Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion, windowTitle());
-            break;
-        case ExportacionMenus::SinOpciones:
-            Mensaje(QStringLiteral("No hay opciones de menú registradas"), Icono::Critico, windowTitle());
-            break;
-        case ExportacionMenus::NoSeEscribe:
-            Mensaje(textos::kRutaXMLIncorrecta, Icono::Informacion, windowTitle());
-            break;
-        case ExportacionMenus::FallaBD:
-            break;
-        }
-    });
+    connect(btnReestablecer_, &QPushButton::clicked, this, &FrmCatMenu::Reestablecer);
+    connect(btnExportarXML_, &QPushButton::clicked, this, &FrmCatMenu::ExportaArchivoMenu);
+}
+
+// "&Exportar archivo de menú": the menu file where the user says.
+void FrmCatMenu::ExportaArchivoMenu()
+{
+    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
+                                                      RutaCompletaArchivo(textos::kMenusXML, QString()),
+                                                      QStringLiteral("Archivo XML (*.xml)"));
+    if (ruta.isEmpty()) return;
+    switch (ExportaMenusXML(ruta)) {
+    case ExportacionMenus::Generado:
+        Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion, windowTitle());
+        break;
+    case ExportacionMenus::SinOpciones:
+        Mensaje(QStringLiteral("No hay opciones de menú registradas"), Icono::Critico, windowTitle());
+        break;
+    case ExportacionMenus::NoSeEscribe:
+        Mensaje(textos::kRutaXMLIncorrecta, Icono::Informacion, windowTitle());
+        break;
+    case ExportacionMenus::FallaBD:
+        break;
+    }
+}
+
+void FrmCatMenu::ConectaArbolYNiveles()
+{
     connect(Tree_MenuArbol_, &QTreeWidget::currentItemChanged, this, [this] {
         MuestraDetalles();
         ActualizaControles();
@@ -457,6 +532,10 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         editor_->MarcaCambio();
         ActualizaControles();
     });
+}
+
+void FrmCatMenu::ConectaApariencia()
+{
     const auto cambioAspecto = [this] {
         if (cargando_) return;
         LeeApariencia();
@@ -481,26 +560,26 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     };
     connect(txtAncho_, &QLineEdit::textEdited, this, cambioTamano);
     connect(txtAlto_, &QLineEdit::textEdited, this, cambioTamano);
-    connect(cmbCombinacionesPredeterminadas_, &QComboBox::activated, this, [this](int i) {
-        if (cargando_ || i < 0 || size_t(i) >= CombinacionesColores().size()) return;
-        const CombinacionColores& c = CombinacionesColores()[size_t(i)];
-        AparienciaEditor& a = editor_->apariencia;
-        a.fondo = c.fondo;
-        a.letras = c.letras;
-        a.resalte = c.resalte;
-        a.sombra = c.sombra;
-        a.estiloFuente = c.fuente == QLatin1String("Arial") ? 0 : 1;
-        a.fuente = c.fuente;
-        CargaApariencia();
-        cmbCombinacionesPredeterminadas_->setCurrentIndex(i);
-        editor_->MarcaCambio();
-        ActualizaControles();
-    });
-    AyudaAlRecibirFoco(this);
-    resize(760, 580);
+    connect(cmbCombinacionesPredeterminadas_, &QComboBox::activated, this, [this](int i) { EligeCombinacion(i); });
 }
 
-FrmCatMenu::~FrmCatMenu() = default;
+// A predefined colour scheme chosen from the list.
+void FrmCatMenu::EligeCombinacion(int i)
+{
+    if (cargando_ || i < 0 || size_t(i) >= CombinacionesColores().size()) return;
+    const CombinacionColores& c = CombinacionesColores()[size_t(i)];
+    AparienciaEditor& a = editor_->apariencia;
+    a.fondo = c.fondo;
+    a.letras = c.letras;
+    a.resalte = c.resalte;
+    a.sombra = c.sombra;
+    a.estiloFuente = c.fuente == QLatin1String("Arial") ? 0 : 1;
+    a.fuente = c.fuente;
+    CargaApariencia();
+    cmbCombinacionesPredeterminadas_->setCurrentIndex(i);
+    editor_->MarcaCambio();
+    ActualizaControles();
+}
 
 void FrmCatMenu::showEvent(QShowEvent* e)
 {
