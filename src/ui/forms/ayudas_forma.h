@@ -143,4 +143,15 @@ Control* Par(QGridLayout* rejilla, int fila, int columna, const QString& texto, 
     return control;
 }
 
+// ---- Fields of the user and password windows ----
+// The user, password and supervisor windows show a field's help on the status line as well as
+// on focus, and hide what is typed in a password; they all make their fields so.
+inline controles::sText* CampoConLinea(QWidget* padre, const QString& nombre, const QString& ayuda = {}, bool clave = false)
+{
+    auto* t = Campo(padre, nombre, controles::sText::Texto, ayuda);
+    t->setStatusTip(ayuda);
+    if (clave) t->setEchoMode(QLineEdit::Password);
+    return t;
+}
+
 }  // namespace provexa::ui
