@@ -120,6 +120,14 @@ frmActivo::frmActivo(QWidget* padre)
     TabStrip1->AgregaTab(QStringLiteral("Imagen"), fraImagen);
     ConstruyeDatos(fraActivo);
 
+    raiz->addLayout(CreaBotones());
+    ConectaBotones();
+    resize(1000, 660);
+}
+
+// The printer's list (shown while printing a label) and the window's buttons.
+QHBoxLayout* frmActivo::CreaBotones()
+{
     auto* botones = new QHBoxLayout;
     lblImpresora = new QLabel(QStringLiteral("Impresora"), this);
     cboImpresoras = new QComboBox(this);
@@ -139,8 +147,11 @@ frmActivo::frmActivo(QWidget* padre)
                               QStringLiteral("Imprimir etiqueta para el activo"));
     btnSalir = BotonActivo(botones, this, QStringLiteral("&Salir"), QStringLiteral("btnSalir"),
                            QStringLiteral("Salir de Captura / Corrección"));
-    raiz->addLayout(botones);
+    return botones;
+}
 
+void frmActivo::ConectaBotones()
+{
     connect(TabStrip1, &controles::sTabStrip::Click, this, [this] {
         fraActivo->setVisible(TabStrip1->TabActual() == 1);
         fraImagen->setVisible(TabStrip1->TabActual() == 2);
@@ -154,7 +165,6 @@ frmActivo::frmActivo(QWidget* padre)
         gActivoBuscado = 0;
         close();
     });
-    resize(1000, 660);
 }
 
 frmActivo::~frmActivo() = default;

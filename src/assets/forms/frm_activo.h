@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
@@ -96,6 +97,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QHBoxLayout* CreaBotones();
+    void ConectaBotones();
     // Builds the data tab: its rows, the custody frame and what the fields do.
     void ConstruyeDatos(QWidget* marco);
     void FilasClave(QGridLayout* g, QWidget* marco);
