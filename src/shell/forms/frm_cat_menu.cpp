@@ -68,6 +68,25 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCatMenu_Configura"));
     setWindowTitle(QStringLiteral("Configurar opción de menú"));
     setModal(true);
+    CreaTextos();
+    CreaTamanoYGrupo();
+    auto* aplicar = ui::BotonConAyuda(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
+    auto* salir = ui::BotonConAyuda(this, "Btn_Cancelar", QStringLiteral("Salir"));
+    ColocaCampos(aplicar, salir);
+    connect(aplicar, &QPushButton::clicked, this, [this] {
+        ChAplicar->setChecked(true);
+        accept();
+    });
+    connect(salir, &QPushButton::clicked, this, [this] {
+        ChAplicar->setChecked(false);
+        reject();
+    });
+    AyudaAlRecibirFoco(this);
+}
+
+// The title, the key, the names and the four lists of the option.
+void FrmCatMenuConfigura::CreaTextos()
+{
     lblTitulo_ = new QLabel(this);
     lblTitulo_->setObjectName(QStringLiteral("lblTitulo"));
     txtMenuID_ = new QLineEdit(this);
@@ -91,6 +110,11 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
                           {QStringLiteral("Superior izquierdo"), QStringLiteral("Superior central"), QStringLiteral("Superior derecho"),
                            QStringLiteral("Izquierda central"), QStringLiteral("Centro central"), QStringLiteral("Derecha central"),
                            QStringLiteral("Inferior izquierdo"), QStringLiteral("Inferior central"), QStringLiteral("Inferior derecho")});
+}
+
+// The size, the group mark and the hidden mark of the choice.
+void FrmCatMenuConfigura::CreaTamanoYGrupo()
+{
     txtWidth = new QLineEdit(this);
     txtWidth->setObjectName(QStringLiteral("txtWidth"));
     txtHeight = new QLineEdit(this);
@@ -107,8 +131,10 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     ChAplicar = new QCheckBox(QStringLiteral("Aplicar"), this);
     ChAplicar->setObjectName(QStringLiteral("ChAplicar"));
     ChAplicar->hide();
-    auto* aplicar = ui::BotonConAyuda(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
-    auto* salir = ui::BotonConAyuda(this, "Btn_Cancelar", QStringLiteral("Salir"));
+}
+
+void FrmCatMenuConfigura::ColocaCampos(QPushButton* aplicar, QPushButton* salir)
+{
     auto* g = new QGridLayout;
     const std::pair<QString, QWidget*> filas[] = {
         {QStringLiteral("Clave del menú"), txtMenuID_},     {QStringLiteral("Nombre del menú"), txtMenuNombre},
@@ -119,7 +145,7 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     };
     int f = 0;
     for (const auto& [texto, w] : filas) {
-        g->addWidget(new QLabel(texto, this), f, 0);
+        g->addWidget(ui::Rotulo(this, texto), f, 0);
         g->addWidget(w, f++, 1);
     }
     g->addWidget(ChBeginGroup, f, 1);
@@ -131,15 +157,6 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     l->addWidget(lblTitulo_);
     l->addLayout(g);
     l->addLayout(botones);
-    connect(aplicar, &QPushButton::clicked, this, [this] {
-        ChAplicar->setChecked(true);
-        accept();
-    });
-    connect(salir, &QPushButton::clicked, this, [this] {
-        ChAplicar->setChecked(false);
-        reject();
-    });
-    AyudaAlRecibirFoco(this);
 }
 
 void FrmCatMenuConfigura::Muestra(const NodoMenu& n, bool nombreEditable)

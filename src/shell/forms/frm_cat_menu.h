@@ -52,6 +52,10 @@ public:
     QCheckBox* ChAplicar;
 
 private:
+    void CreaTextos();
+    void CreaTamanoYGrupo();
+    void ColocaCampos(QPushButton* aplicar, QPushButton* salir);
+
     QLabel* lblTitulo_;
     QLineEdit* txtMenuID_;
 };
