@@ -419,7 +419,7 @@ void FrmCatMenu::CreaTamanosBarras(QWidget* aspecto, QHBoxLayout* fila)
     laj->addWidget(OpcAltoBarra_);
     laj->addWidget(OpcAnchoyAltoBarra_);
     laj->addWidget(btnActualizarBarrasInicio_);
-    auto* tamanos = new QGroupBox(QStringLiteral("ui::BotonConAyuda(es) de la(s) barra(s) de inicio"), aspecto);
+    auto* tamanos = new QGroupBox(QStringLiteral("Boton(es) de la(s) barra(s) de inicio"), aspecto);
     auto* lt = new QGridLayout(tamanos);
     lt->addWidget(new QLabel(QStringLiteral("Ancho:"), tamanos), 0, 0);
     lt->addWidget(txtAncho_, 0, 1);
