@@ -104,7 +104,8 @@ void SQLServer::CreaPestanaBaseDatos()
     CreaArchivosBase(porBD, rejilla);
     sfrPorBD = new sFrame(QString(), porBD, QStringLiteral("sfrPorBD"));
     auto* marco = new QVBoxLayout(sfrPorBD);
-    lblLeyendoDB = ui::Etiqueta(sfrPorBD, QStringLiteral("lblLeyendoDB"), QStringLiteral("Leyendo bases de datos. Favor de esperar..."));
+    lblLeyendoDB = ui::Etiqueta(sfrPorBD, QStringLiteral("lblLeyendoDB"),
+                                QStringLiteral("Leyendo bases de datos. Favor de esperar..."));
     lblPrecaucion = ui::Etiqueta(sfrPorBD, QStringLiteral("lblPrecaucion"), tr_::kPrecaucion);
     lblPrecaucion->setWordWrap(true);
     marco->addWidget(lblLeyendoDB);
@@ -167,8 +168,8 @@ void SQLServer::CreaArchivosBase(QWidget* porBD, QGridLayout* rejilla)
     cbExaminarDatos = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarDatos"));
     cbExaminarDatos->setHelp(QStringLiteral("Examinar archivos de datos"));
     auto* lblLog = ui::Etiqueta(porBD, QStringLiteral("lblTransacciones"), QStringLiteral("Tra&nsacciones"));
-    stTransacciones =
-        ui::Campo(porBD, QStringLiteral("stTransacciones"), sText::Texto, QStringLiteral("Nombre del archivo de transacciones"));
+    stTransacciones = ui::Campo(porBD, QStringLiteral("stTransacciones"), sText::Texto,
+                                QStringLiteral("Nombre del archivo de transacciones"));
     lblLog->setBuddy(stTransacciones);
     cbExaminarLog = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarLog"));
     cbExaminarLog->setHelp(QStringLiteral("Examinar archivos de transacciones"));

@@ -138,11 +138,14 @@ QHBoxLayout* frmActivo::CreaBotones()
     botones->addWidget(lblImpresora);
     botones->addWidget(cboImpresoras);
     botones->addStretch(1);
-    btnNuevo = BotonActivo(botones, this, QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"), QStringLiteral("Capturar Activo Nuevo"));
-    btnGrabar = BotonActivo(botones, this, QStringLiteral("&Grabar"), QStringLiteral("btnGrabar"), QStringLiteral("Guarda el Nuevo registro"));
-    btnModificar =
-        BotonActivo(botones, this, QStringLiteral("&Modificar"), QStringLiteral("btnModificar"), QStringLiteral("Guarda los cambios "));
-    btnBorrar = BotonActivo(botones, this, QStringLiteral("&Borrar"), QStringLiteral("btnBorrar"), QStringLiteral("Elimina el Activo"));
+    btnNuevo = BotonActivo(botones, this, QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"),
+                           QStringLiteral("Capturar Activo Nuevo"));
+    btnGrabar = BotonActivo(botones, this, QStringLiteral("&Grabar"), QStringLiteral("btnGrabar"),
+                            QStringLiteral("Guarda el Nuevo registro"));
+    btnModificar = BotonActivo(botones, this, QStringLiteral("&Modificar"), QStringLiteral("btnModificar"),
+                               QStringLiteral("Guarda los cambios "));
+    btnBorrar = BotonActivo(botones, this, QStringLiteral("&Borrar"), QStringLiteral("btnBorrar"),
+                            QStringLiteral("Elimina el Activo"));
     btnImprimir = BotonActivo(botones, this, QStringLiteral("&Imprimir etiqueta"), QStringLiteral("btnImprimir"),
                               QStringLiteral("Imprimir etiqueta para el activo"));
     btnSalir = BotonActivo(botones, this, QStringLiteral("&Salir"), QStringLiteral("btnSalir"),
@@ -211,7 +214,8 @@ void frmActivo::FilasClave(QGridLayout* g, QWidget* marco)
     filaClave->addStretch(1);
     g->addLayout(filaClave, 0, 1);
     RotuloActivo(g, marco, QStringLiteral("Fecha *"), 0, 2);
-    txtFecha = CampoActivo(marco, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de alta del Activo"), false);
+    txtFecha =
+        CampoActivo(marco, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de alta del Activo"), false);
     txtFecha->setFixedWidth(100);
     auto* filaFecha = new QHBoxLayout;
     filaFecha->addWidget(txtFecha);
@@ -268,13 +272,14 @@ void frmActivo::FilasDescripcion(QGridLayout* g, QWidget* marco)
 void frmActivo::FilasClasificacion(QGridLayout* g, QWidget* marco)
 {
     const QString ayudaGrupo = QStringLiteral("Clasificación de Primer nivel; Grupo, Ej. 1 = EQUIPO DE COMPUTO  ");
-    txtGpo = CatalogoActivo(g, marco, QStringLiteral("txtGpo"), QStringLiteral("GEN_Grupo"), QStringLiteral("lblgrupo"), ayudaGrupo,
-                            5, 0, QStringLiteral("Grupo *"));
-    txtSGpo = CatalogoActivo(g, marco, QStringLiteral("txtSGpo"), QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblsubgrupo"),
-                             QStringLiteral("Clasificación de Segundo nivel; Subgrupo, Ej. 1 = CPU"), 5, 2,
-                             QStringLiteral("Subgrupo *"));
-    txtClasificacion = CatalogoActivo(g, marco, QStringLiteral("txtClasificacion"), QStringLiteral("INV_Clasificacion"),
-                                      QStringLiteral("lblClasificacion"), ayudaGrupo, 6, 0, QStringLiteral("Clasificación"));
+    txtGpo = CatalogoActivo(g, marco, QStringLiteral("txtGpo"), QStringLiteral("GEN_Grupo"), QStringLiteral("lblgrupo"),
+                            ayudaGrupo, 5, 0, QStringLiteral("Grupo *"));
+    txtSGpo = CatalogoActivo(
+        g, marco, QStringLiteral("txtSGpo"), QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblsubgrupo"),
+        QStringLiteral("Clasificación de Segundo nivel; Subgrupo, Ej. 1 = CPU"), 5, 2, QStringLiteral("Subgrupo *"));
+    txtClasificacion =
+        CatalogoActivo(g, marco, QStringLiteral("txtClasificacion"), QStringLiteral("INV_Clasificacion"),
+                       QStringLiteral("lblClasificacion"), ayudaGrupo, 6, 0, QStringLiteral("Clasificación"));
     txtUbicacion = CatalogoActivo(g, marco, QStringLiteral("txtUbicacion"), QStringLiteral("INV_Ubicaciones"),
                                   QStringLiteral("lblUbicacion"), QStringLiteral("Clave del Proveedor"), 6, 2,
                                   QStringLiteral("Ubicación"));
@@ -302,7 +307,8 @@ void frmActivo::FilasComplementos(QGridLayout* g, QWidget* marco)
     txtFactura = CampoActivo(marco, QStringLiteral("txtFactura"), sText::Texto, QStringLiteral("Marca, Ej. TORVEX"), true);
     g->addWidget(txtFactura, 9, 1);
     RotuloActivo(g, marco, QStringLiteral("Orden de Compra"), 9, 2);
-    txtOrdenCompra = CampoActivo(marco, QStringLiteral("txtOrdenCompra"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
+    txtOrdenCompra =
+        CampoActivo(marco, QStringLiteral("txtOrdenCompra"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
     g->addWidget(txtOrdenCompra, 9, 3);
 
     sCheck1 = new controles::sCheck(QStringLiteral("Conjunto"), marco, QStringLiteral("sCheck1"));

@@ -63,7 +63,8 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
     txtUsuario = campo(QStringLiteral("txtUsuario"), sText::Catalogo, QStringLiteral("Usuario"),
                        QStringLiteral("Clave del personal asignado al activo"), 2, 0);
     txtUsuario->setCatalogo(QStringLiteral("GEN_Personal"));
-    txtNombre = ui::Campo(this, QStringLiteral("txtNombre"), sText::Texto, QStringLiteral("Nombre del personal asignado al activo"));
+    txtNombre = ui::Campo(this, QStringLiteral("txtNombre"), sText::Texto,
+                          QStringLiteral("Nombre del personal asignado al activo"));
     capa->addWidget(txtNombre, 2, 2);
     txtActivo = campo(QStringLiteral("txtActivo"), sText::Numero, QStringLiteral("Clave"),
                       QStringLiteral("Clave del Activo /  F3 Buscar"), 3, 0);

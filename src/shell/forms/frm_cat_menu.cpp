@@ -305,7 +305,8 @@ void FrmCatMenu::ColocaPestanaMenu(QWidget* arbol)
 QVBoxLayout* FrmCatMenu::ColumnaBotones(QWidget* arbol)
 {
     auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_}) botones->addWidget(b);
+    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_})
+        botones->addWidget(b);
     auto* imagen = new QGroupBox(QStringLiteral("Imagen"), arbol);
     auto* li = new QVBoxLayout(imagen);
     li->addWidget(Pb_Imagen_);
@@ -443,10 +444,11 @@ QGroupBox* FrmCatMenu::CreaRestauracion(QWidget* aspecto)
     opcAgregarOpciones_->setObjectName(QStringLiteral("opcAgregarOpciones"));
     opcMenuPredeterminado_ = new QRadioButton(QStringLiteral("Menú predeterminado"), aspecto);
     opcMenuPredeterminado_->setObjectName(QStringLiteral("opcMenuPredeterminado"));
-    btnReestablecer_ = ui::BotonConAyuda(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
-                               QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
+    btnReestablecer_ = ui::BotonConAyuda(
+        aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
+        QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
     btnExportarXML_ = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
-                           QStringLiteral("Generar archivo de configuración del menú"));
+                                        QStringLiteral("Generar archivo de configuración del menú"));
     auto* restaura = new QGroupBox(QStringLiteral("Reestablecer configuración"), aspecto);
     auto* lr = new QVBoxLayout(restaura);
     lr->addWidget(opcColoresyTiposLetra_);
@@ -491,13 +493,14 @@ void FrmCatMenu::ConectaBotones()
 // "&Exportar archivo de menú": the menu file where the user says.
 void FrmCatMenu::ExportaArchivoMenu()
 {
-    const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
-                                                      RutaCompletaArchivo(textos::kMenusXML, QString()),
-                                                      QStringLiteral("Archivo XML (*.xml)"));
+    const QString ruta = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
+        RutaCompletaArchivo(textos::kMenusXML, QString()), QStringLiteral("Archivo XML (*.xml)"));
     if (ruta.isEmpty()) return;
     switch (ExportaMenusXML(ruta)) {
     case ExportacionMenus::Generado:
-        Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion, windowTitle());
+        Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion,
+                windowTitle());
         break;
     case ExportacionMenus::SinOpciones:
         Mensaje(QStringLiteral("No hay opciones de menú registradas"), Icono::Critico, windowTitle());

@@ -93,8 +93,10 @@ void FrmPermisosMenu::CreaSeleccion()
     opcUsuarios_->setObjectName(QStringLiteral("opcUsuarios"));
     opcGrupos_ = new QRadioButton(QStringLiteral("Otorgar permisos por grupo"), this);
     opcGrupos_->setObjectName(QStringLiteral("opcGrupos"));
-    Txt_Usuario_ = ui::Campo(this, QStringLiteral("Txt_Usuario"), sText::Numero, QStringLiteral("Número del usuario, <F3> para buscar"), 5);
-    txtGrupos_ = ui::Campo(this, QStringLiteral("txtGrupos"), sText::Numero, QStringLiteral("Número del grupo, <F3> para buscar"), 5);
+    Txt_Usuario_ = ui::Campo(this, QStringLiteral("Txt_Usuario"), sText::Numero,
+                             QStringLiteral("Número del usuario, <F3> para buscar"), 5);
+    txtGrupos_ = ui::Campo(this, QStringLiteral("txtGrupos"), sText::Numero,
+                           QStringLiteral("Número del grupo, <F3> para buscar"), 5);
     btnUsuario_ = BotonPermisos(this, "btnUsuario", QStringLiteral("..."), QStringLiteral("Seleccionar usuario"));
     btnGrupo_ = BotonPermisos(this, "btnGrupo", QStringLiteral("..."), QStringLiteral("Seleccionar grupo"));
     lblUsuarioDescripcion_ = Descripcion(this, "lblUsuarioDescripcion");

@@ -35,7 +35,8 @@ FrmCambiarPass::FrmCambiarPass(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmCambiarPass"));
     setWindowTitle(QStringLiteral("Cambio de contraseña"));
     txtAnterior_ = ui::CampoConLinea(this, QStringLiteral("txtAnterior"), QString(), true);
-    txtUsuarioPassword_ = ui::CampoConLinea(this, QStringLiteral("txtUsuarioPassword"), QStringLiteral("Contraseña del usuario"), true);
+    txtUsuarioPassword_ =
+        ui::CampoConLinea(this, QStringLiteral("txtUsuarioPassword"), QStringLiteral("Contraseña del usuario"), true);
     txtUsuarioConfirmarPassword_ = ui::CampoConLinea(this, QStringLiteral("txtUsuarioConfirmarPassword"),
                                                      QStringLiteral("Confirmar contraseña del usuario"), true);
     auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
