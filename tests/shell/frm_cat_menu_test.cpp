@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -367,6 +368,19 @@ TEST_P(VentanaEditorMenu, AyudaAlRecibirElFoco)
         QApplication::sendEvent(w, &foco);
         EXPECT_EQ(ayuda, QString::fromUtf8(c.texto)) << c.control;
     }
+}
+
+// The frames carry their own titles, never a name from the code.
+TEST_P(VentanaEditorMenu, TitulosDeLosMarcos)
+{
+    FrmCatMenu f;
+    QStringList titulos;
+    for (const QGroupBox* g : f.findChildren<QGroupBox*>()) titulos << g->title();
+    QStringList esperados{"Imagen", "Barra", "Vista previa", "Ajustar tamaño de la(s) barra(s)",
+                          "Boton(es) de la(s) barra(s) de inicio", "Reestablecer configuración"};
+    titulos.sort();
+    esperados.sort();
+    EXPECT_EQ(titulos.join(QLatin1Char('|')).toStdString(), esperados.join(QLatin1Char('|')).toStdString());
 }
 
 TEST_P(VentanaEditorMenu, AjustarLosBotonesDeInicio)

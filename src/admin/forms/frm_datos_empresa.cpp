@@ -623,9 +623,9 @@ QWidget* frmDatosEMPRESA::CreaPersonalizables()
                            const QString& caption, int fila) {
         campo = CampoParametro(concentrado, nombre, columna, 4);
         campo->setEdit(sText::Catalogo);
-        etiqueta = new sLabel(concentrado, QString::fromLatin1(nombreEtiqueta));
+        etiqueta = ui::Etiqueta(concentrado, QString::fromLatin1(nombreEtiqueta));
         campo->setLabel(etiqueta);
-        g->addWidget(new QLabel(caption, concentrado), fila, 0);
+        g->addWidget(ui::Rotulo(concentrado, caption), fila, 0);
         g->addWidget(campo, fila, 1);
         g->addWidget(etiqueta, fila, 2);
     };

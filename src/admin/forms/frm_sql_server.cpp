@@ -25,6 +25,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -59,20 +60,65 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* raiz = new QVBoxLayout(this);
+    CreaCabeza(raiz);
+    CreaPestanaBaseDatos();
+    CreaPestanaTabla();
+    CreaPie(raiz);
+    ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
+                           bool abrir) -> std::optional<QString> {
+        QFileDialog dlg(this, titulo, QFileInfo(inicial).absolutePath(), filtro);
+        dlg.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("BAK"));
+        if (!inicial.isEmpty()) dlg.selectFile(inicial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    };
+    ConectaControles();
+    PreparaApertura();
+    resize(720, 460);
+    CentraForma(this);
+}
+
+SQLServer::~SQLServer() { controles::MuestraAyuda(QString()); }
+
+// The tabs with the help mark beside them.
+void SQLServer::CreaCabeza(QVBoxLayout* raiz)
+{
     auto* cabeza = new QHBoxLayout;
     tabAcciones = new QTabWidget(this);
     tabAcciones->setObjectName(QStringLiteral("tabAcciones"));
-    imgHelp = new sLabel(this, QStringLiteral("imgHelp"));
-    imgHelp->setText(QStringLiteral("<b>?</b>"));
+    imgHelp = ui::Etiqueta(this, QStringLiteral("imgHelp"), QStringLiteral("<b>?</b>"));
     imgHelp->setToolTip(QStringLiteral("Ayuda"));
     imgHelp->setCursor(Qt::PointingHandCursor);
     cabeza->addWidget(tabAcciones, 1);
     cabeza->addWidget(imgHelp, 0, Qt::AlignTop);
     raiz->addLayout(cabeza, 1);
+}
 
-    // First tab: whole databases.
+// First tab: whole databases.
+void SQLServer::CreaPestanaBaseDatos()
+{
     auto* porBD = new QWidget(tabAcciones);
     auto* rejilla = new QGridLayout(porBD);
+    CreaAccionYBase(porBD, rejilla);
+    CreaArchivosBase(porBD, rejilla);
+    sfrPorBD = new sFrame(QString(), porBD, QStringLiteral("sfrPorBD"));
+    auto* marco = new QVBoxLayout(sfrPorBD);
+    lblLeyendoDB = ui::Etiqueta(sfrPorBD, QStringLiteral("lblLeyendoDB"),
+                                QStringLiteral("Leyendo bases de datos. Favor de esperar..."));
+    lblPrecaucion = ui::Etiqueta(sfrPorBD, QStringLiteral("lblPrecaucion"), tr_::kPrecaucion);
+    lblPrecaucion->setWordWrap(true);
+    marco->addWidget(lblLeyendoDB);
+    marco->addWidget(lblPrecaucion);
+    rejilla->addWidget(sfrPorBD, 8, 0, 1, 3);
+    rejilla->setRowStretch(9, 1);
+    rejilla->setColumnStretch(1, 1);
+    tabAcciones->addTab(porBD, QStringLiteral("&  Por base de datos"));
+}
+
+// The action's options, the database (a list, or a new name when restoring) and the backup file.
+void SQLServer::CreaAccionYBase(QWidget* porBD, QGridLayout* rejilla)
+{
     auto* opciones = new QHBoxLayout;
     optRespaldar = new QRadioButton(QStringLiteral("Respaldar"), porBD);
     optRespaldar->setObjectName(QStringLiteral("optRespaldar"));
@@ -86,46 +132,44 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     opciones->addStretch();
     rejilla->addLayout(opciones, 0, 0, 1, 3);
 
-    auto* lblBase = new sLabel(porBD, QStringLiteral("lblBaseDeDatos"));
-    lblBase->setText(QStringLiteral("&Base de datos"));
+    auto* lblBase = ui::Etiqueta(porBD, QStringLiteral("lblBaseDeDatos"), QStringLiteral("&Base de datos"));
     stBaseDeDatos = new QComboBox(porBD);
     stBaseDeDatos->setObjectName(QStringLiteral("stBaseDeDatos"));
     stBaseDeDatos->setEditable(true);
     stBaseDeDatos->setInsertPolicy(QComboBox::NoInsert);
     lblBase->setBuddy(stBaseDeDatos);
-    stBaseDeDatosNueva = new sText(porBD, QStringLiteral("stBaseDeDatosNueva"));
-    stBaseDeDatosNueva->setHelp(QStringLiteral("Nombre de la base de datos a restaurar"));
     // Room for a file name: a server's own limit is checked, with its message, as the restore
     // starts, never by cutting what was pasted.
-    stBaseDeDatosNueva->setMaxLength(255);
-    stBaseDeDatosNueva->installEventFilter(this);
+    stBaseDeDatosNueva = ui::Campo(porBD, QStringLiteral("stBaseDeDatosNueva"), sText::Texto,
+                                   QStringLiteral("Nombre de la base de datos a restaurar"), 255, this);
     rejilla->addWidget(lblBase, 1, 0);
     rejilla->addWidget(stBaseDeDatos, 1, 1, 1, 2);
     // The new name takes the list's place: restoring hides the list.
     rejilla->addWidget(stBaseDeDatosNueva, 1, 1, 1, 2);
 
-    slblAccion = new sLabel(porBD, QStringLiteral("slblAccion"));
-    stDestino = new sText(porBD, QStringLiteral("stDestino"));
+    slblAccion = ui::Etiqueta(porBD, QStringLiteral("slblAccion"));
+    stDestino = ui::Campo(porBD, QStringLiteral("stDestino"));
     slblAccion->setBuddy(stDestino);
     cbExaminar = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminar"));
     cbExaminar->setHelp(QStringLiteral("Examinar archivos de respaldos"));
     rejilla->addWidget(slblAccion, 3, 0);
     rejilla->addWidget(stDestino, 3, 1);
     rejilla->addWidget(cbExaminar, 3, 2);
-    slblRespaldo = new sLabel(porBD, QStringLiteral("slblRespaldo"));
+    slblRespaldo = ui::Etiqueta(porBD, QStringLiteral("slblRespaldo"));
     rejilla->addWidget(slblRespaldo, 4, 1, 1, 2);
+}
 
-    auto* lblDatos = new sLabel(porBD, QStringLiteral("lblDatos"));
-    lblDatos->setText(QStringLiteral("D&atos"));
-    stDatos = new sText(porBD, QStringLiteral("stDatos"));
-    stDatos->setHelp(QStringLiteral("Nombre del archivo de datos"));
+// Where a restore puts the data and transaction files, and whether it replaces the database.
+void SQLServer::CreaArchivosBase(QWidget* porBD, QGridLayout* rejilla)
+{
+    auto* lblDatos = ui::Etiqueta(porBD, QStringLiteral("lblDatos"), QStringLiteral("D&atos"));
+    stDatos = ui::Campo(porBD, QStringLiteral("stDatos"), sText::Texto, QStringLiteral("Nombre del archivo de datos"));
     lblDatos->setBuddy(stDatos);
     cbExaminarDatos = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarDatos"));
     cbExaminarDatos->setHelp(QStringLiteral("Examinar archivos de datos"));
-    auto* lblLog = new sLabel(porBD, QStringLiteral("lblTransacciones"));
-    lblLog->setText(QStringLiteral("Tra&nsacciones"));
-    stTransacciones = new sText(porBD, QStringLiteral("stTransacciones"));
-    stTransacciones->setHelp(QStringLiteral("Nombre del archivo de transacciones"));
+    auto* lblLog = ui::Etiqueta(porBD, QStringLiteral("lblTransacciones"), QStringLiteral("Tra&nsacciones"));
+    stTransacciones = ui::Campo(porBD, QStringLiteral("stTransacciones"), sText::Texto,
+                                QStringLiteral("Nombre del archivo de transacciones"));
     lblLog->setBuddy(stTransacciones);
     cbExaminarLog = new sButton(QStringLiteral("E&xaminar"), porBD, QStringLiteral("cbExaminarLog"));
     cbExaminarLog->setHelp(QStringLiteral("Examinar archivos de transacciones"));
@@ -138,22 +182,11 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     chkReemplazar = new sCheck(QStringLiteral("Reemplazar base de datos existente"), porBD, QStringLiteral("chkReemplazar"));
     chkReemplazar->setHelp(QStringLiteral("Seleccione esta opción si desea reemplazar la base de datos existente"));
     rejilla->addWidget(chkReemplazar, 7, 1, 1, 2);
+}
 
-    sfrPorBD = new sFrame(QString(), porBD, QStringLiteral("sfrPorBD"));
-    auto* marco = new QVBoxLayout(sfrPorBD);
-    lblLeyendoDB = new sLabel(sfrPorBD, QStringLiteral("lblLeyendoDB"));
-    lblLeyendoDB->setText(QStringLiteral("Leyendo bases de datos. Favor de esperar..."));
-    lblPrecaucion = new sLabel(sfrPorBD, QStringLiteral("lblPrecaucion"));
-    lblPrecaucion->setText(tr_::kPrecaucion);
-    lblPrecaucion->setWordWrap(true);
-    marco->addWidget(lblLeyendoDB);
-    marco->addWidget(lblPrecaucion);
-    rejilla->addWidget(sfrPorBD, 8, 0, 1, 3);
-    rejilla->setRowStretch(9, 1);
-    rejilla->setColumnStretch(1, 1);
-    tabAcciones->addTab(porBD, QStringLiteral("&  Por base de datos"));
-
-    // Second tab: by table (listed only).
+// Second tab: by table (listed only).
+void SQLServer::CreaPestanaTabla()
+{
     auto* porTabla = new QWidget(tabAcciones);
     auto* v = new QVBoxLayout(porTabla);
     sfrPorTabla = new sFrame(QString(), porTabla, QStringLiteral("sfrPorTabla"));
@@ -173,7 +206,11 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     vt->addLayout(botonesTabla);
     v->addWidget(sfrPorTabla);
     tabAcciones->addTab(porTabla, QStringLiteral("  Por tabla"));
+}
 
+// The progress bar and the action buttons.
+void SQLServer::CreaPie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     pgbProgreso = new QProgressBar(this);
     pgbProgreso->setObjectName(QStringLiteral("pgbProgreso"));
@@ -194,17 +231,10 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     sbSalir->setHelp(QStringLiteral("Cerrar esta ventana"));
     pie->addWidget(sbSalir);
     raiz->addLayout(pie);
+}
 
-    ElegirArchivo = [this](const QString& titulo, const QString& filtro, const QString& inicial,
-                           bool abrir) -> std::optional<QString> {
-        QFileDialog dlg(this, titulo, QFileInfo(inicial).absolutePath(), filtro);
-        dlg.setAcceptMode(abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("BAK"));
-        if (!inicial.isEmpty()) dlg.selectFile(inicial);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-        return dlg.selectedFiles().first();
-    };
-
+void SQLServer::ConectaControles()
+{
     connect(optRespaldar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionRespaldar); });
     connect(optRestaurar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionRestaurar); });
     connect(optEliminar, &QRadioButton::clicked, this, [this] { EligeAccion(admin::kAccionEliminar); });
@@ -220,8 +250,11 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
     connect(sbClearAll, &QPushButton::clicked, this, [this] { MarcaTablas(false); });
     stBaseDeDatos->installEventFilter(this);
+}
 
-    // The first activation's work, once per opening.
+// The first activation's work, once per opening.
+void SQLServer::PreparaApertura()
+{
     RelojMantenimiento reloj;
     stBaseDeDatos->clear();
     tabAcciones->setCurrentIndex(0);
@@ -233,11 +266,7 @@ SQLServer::SQLServer(QWidget* padre) : QWidget(padre, Qt::Window)
     EligeBaseDatos();
     lblLeyendoDB->setVisible(false);
     sfrPorBD->setVisible(bytAccion == admin::kAccionEliminar);
-    resize(720, 460);
-    CentraForma(this);
 }
-
-SQLServer::~SQLServer() { controles::MuestraAyuda(QString()); }
 
 bool SQLServer::PorTabla() const { return tabAcciones->currentIndex() == 1; }
 

@@ -10,11 +10,13 @@
 #include "admin/respaldo_bd.h"
 
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QProgressBar;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace provexa {
 
@@ -87,6 +89,16 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    // The window's building steps, in the order the constructor runs them.
+    void CreaCabeza(QVBoxLayout* raiz);
+    void CreaPestanaBaseDatos();
+    void CreaAccionYBase(QWidget* porBD, QGridLayout* rejilla);
+    void CreaArchivosBase(QWidget* porBD, QGridLayout* rejilla);
+    void CreaPestanaTabla();
+    void CreaPie(QVBoxLayout* raiz);
+    void ConectaControles();
+    void PreparaApertura();
+
     void CambioDestino();
     void CambioPestana(int indice);
     void MarcaTablas(bool incluir);

@@ -35,6 +35,7 @@
 #include "platform/controls/teclas.h"
 #include "platform/printing/forms/impresion_pantalla.h"
 #include "platform/programa/carpeta.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -51,6 +52,44 @@ void MayusculasActivo(sText* t)
     QObject::connect(t, &sText::KeyPress, t, [](int* ascii) {
         if (*ascii > 0) *ascii = QChar(char16_t(*ascii)).toUpper().unicode();
     });
+}
+
+// A field of the asset's data with its help; typed characters upper-cased where asked.
+sText* CampoActivo(QWidget* marco, const QString& nombre, int tipo, const QString& ayuda, bool mayusculas)
+{
+    sText* t = ui::Campo(marco, nombre, tipo, ayuda);
+    if (mayusculas) MayusculasActivo(t);
+    return t;
+}
+
+// A caption in the data grid.
+void RotuloActivo(QGridLayout* g, QWidget* marco, const QString& texto, int fila, int columna)
+{
+    g->addWidget(ui::Rotulo(marco, texto), fila, columna);
+}
+
+// A catalogue key of fixed width with its name beside it, after its caption in the data grid.
+sText* CatalogoActivo(QGridLayout* g, QWidget* marco, const QString& nombre, const QString& catalogo,
+                      const QString& nombreEtiqueta, const QString& ayuda, int fila, int columna, const QString& texto)
+{
+    sText* t = ui::CampoCatalogo(marco, nombre, catalogo, nombreEtiqueta, ayuda);
+    t->setFixedWidth(70);
+    t->Label()->setMinimumWidth(150);
+    RotuloActivo(g, marco, texto, fila, columna);
+    auto* h = new QHBoxLayout;
+    h->addWidget(t);
+    h->addWidget(t->Label(), 1);
+    g->addLayout(h, fila, columna + 1);
+    return t;
+}
+
+// A button of the window's bottom row, with its help.
+sButton* BotonActivo(QHBoxLayout* fila, QWidget* padre, const QString& caption, const QString& nombre, const QString& ayuda)
+{
+    auto* b = new sButton(caption, padre, nombre);
+    b->setHelp(ayuda);
+    fila->addWidget(b);
+    return b;
 }
 
 }  // namespace
@@ -81,6 +120,14 @@ frmActivo::frmActivo(QWidget* padre)
     TabStrip1->AgregaTab(QStringLiteral("Imagen"), fraImagen);
     ConstruyeDatos(fraActivo);
 
+    raiz->addLayout(CreaBotones());
+    ConectaBotones();
+    resize(1000, 660);
+}
+
+// The printer's list (shown while printing a label) and the window's buttons.
+QHBoxLayout* frmActivo::CreaBotones()
+{
     auto* botones = new QHBoxLayout;
     lblImpresora = new QLabel(QStringLiteral("Impresora"), this);
     cboImpresoras = new QComboBox(this);
@@ -91,21 +138,23 @@ frmActivo::frmActivo(QWidget* padre)
     botones->addWidget(lblImpresora);
     botones->addWidget(cboImpresoras);
     botones->addStretch(1);
-    auto boton = [&](const QString& caption, const QString& nombre, const QString& ayuda) {
-        auto* b = new sButton(caption, this, nombre);
-        b->setHelp(ayuda);
-        botones->addWidget(b);
-        return b;
-    };
-    btnNuevo = boton(QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"), QStringLiteral("Capturar Activo Nuevo"));
-    btnGrabar = boton(QStringLiteral("&Grabar"), QStringLiteral("btnGrabar"), QStringLiteral("Guarda el Nuevo registro"));
-    btnModificar = boton(QStringLiteral("&Modificar"), QStringLiteral("btnModificar"), QStringLiteral("Guarda los cambios "));
-    btnBorrar = boton(QStringLiteral("&Borrar"), QStringLiteral("btnBorrar"), QStringLiteral("Elimina el Activo"));
-    btnImprimir = boton(QStringLiteral("&Imprimir etiqueta"), QStringLiteral("btnImprimir"),
-                        QStringLiteral("Imprimir etiqueta para el activo"));
-    btnSalir = boton(QStringLiteral("&Salir"), QStringLiteral("btnSalir"), QStringLiteral("Salir de Captura / Corrección"));
-    raiz->addLayout(botones);
+    btnNuevo = BotonActivo(botones, this, QStringLiteral("Nuevo"), QStringLiteral("btnNuevo"),
+                           QStringLiteral("Capturar Activo Nuevo"));
+    btnGrabar = BotonActivo(botones, this, QStringLiteral("&Grabar"), QStringLiteral("btnGrabar"),
+                            QStringLiteral("Guarda el Nuevo registro"));
+    btnModificar = BotonActivo(botones, this, QStringLiteral("&Modificar"), QStringLiteral("btnModificar"),
+                               QStringLiteral("Guarda los cambios "));
+    btnBorrar = BotonActivo(botones, this, QStringLiteral("&Borrar"), QStringLiteral("btnBorrar"),
+                            QStringLiteral("Elimina el Activo"));
+    btnImprimir = BotonActivo(botones, this, QStringLiteral("&Imprimir etiqueta"), QStringLiteral("btnImprimir"),
+                              QStringLiteral("Imprimir etiqueta para el activo"));
+    btnSalir = BotonActivo(botones, this, QStringLiteral("&Salir"), QStringLiteral("btnSalir"),
+                           QStringLiteral("Salir de Captura / Corrección"));
+    return botones;
+}
 
+void frmActivo::ConectaBotones()
+{
     connect(TabStrip1, &controles::sTabStrip::Click, this, [this] {
         fraActivo->setVisible(TabStrip1->TabActual() == 1);
         fraImagen->setVisible(TabStrip1->TabActual() == 2);
@@ -119,7 +168,6 @@ frmActivo::frmActivo(QWidget* padre)
         gActivoBuscado = 0;
         close();
     });
-    resize(1000, 660);
 }
 
 frmActivo::~frmActivo() = default;
@@ -132,32 +180,24 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
     capa->addLayout(g);
-    auto campo = [&](const QString& nombre, int tipo, const QString& ayuda, bool mayusculas) {
-        auto* t = new sText(marco, nombre, tipo);
-        t->setHelp(ayuda);
-        if (mayusculas) MayusculasActivo(t);
-        return t;
-    };
-    auto etiqueta = [&](const QString& texto, int fila, int columna) { g->addWidget(new QLabel(texto, marco), fila, columna); };
-    auto catalogo = [&](const QString& nombre, const QString& cat, const QString& lbl, const QString& ayuda, int fila,
-                        int columna, const QString& texto) {
-        sText* t = campo(nombre, sText::Catalogo, ayuda, false);
-        t->setCatalogo(cat);
-        t->setFixedWidth(70);
-        auto* l = new controles::sLabel(marco, lbl);
-        l->setMinimumWidth(150);
-        t->setLabel(l);
-        etiqueta(texto, fila, columna);
-        auto* h = new QHBoxLayout;
-        h->addWidget(t);
-        h->addWidget(l, 1);
-        g->addLayout(h, fila, columna + 1);
-        return t;
-    };
+    FilasClave(g, marco);
+    FilasDescripcion(g, marco);
+    FilasClasificacion(g, marco);
+    FilasComplementos(g, marco);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    capa->addWidget(CreaResponsables(marco), 1);
+    ConectaClaves();
+    ConectaBusquedas();
+    // Remarks: upper case, and "'" becomes "´" when the box is left.
+    txtObs->installEventFilter(this);
+}
 
-    // Key, date and the marks of the mode.
-    etiqueta(QStringLiteral("Clave *"), 0, 0);
-    txtClave = campo(QStringLiteral("txtClave"), sText::Numero, QString(), false);
+// Key, date and the marks of the mode; the inventory number and the type.
+void frmActivo::FilasClave(QGridLayout* g, QWidget* marco)
+{
+    RotuloActivo(g, marco, QStringLiteral("Clave *"), 0, 0);
+    txtClave = CampoActivo(marco, QStringLiteral("txtClave"), sText::Numero, QString(), false);
     txtClave->setCatalogo(QStringLiteral("INV_Activo"));
     txtClave->setCatRestriccionFija(QStringLiteral("ACT_Eliminado = 0"));
     txtClave->setFixedWidth(90);
@@ -173,8 +213,9 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     filaClave->addWidget(lblNuevo);
     filaClave->addStretch(1);
     g->addLayout(filaClave, 0, 1);
-    etiqueta(QStringLiteral("Fecha *"), 0, 2);
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de alta del Activo"), false);
+    RotuloActivo(g, marco, QStringLiteral("Fecha *"), 0, 2);
+    txtFecha =
+        CampoActivo(marco, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de alta del Activo"), false);
     txtFecha->setFixedWidth(100);
     auto* filaFecha = new QHBoxLayout;
     filaFecha->addWidget(txtFecha);
@@ -183,9 +224,9 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     filaFecha->addWidget(lblRequeridos);
     g->addLayout(filaFecha, 0, 3);
 
-    etiqueta(QStringLiteral("No. Inventario"), 1, 0);
-    txtInven = campo(QStringLiteral("txtInven"), sText::Texto,
-                     QStringLiteral("Número de inventario asignado al activo / F3 Buscar / Alfanumerico"), true);
+    RotuloActivo(g, marco, QStringLiteral("No. Inventario"), 1, 0);
+    txtInven = CampoActivo(marco, QStringLiteral("txtInven"), sText::Texto,
+                           QStringLiteral("Número de inventario asignado al activo / F3 Buscar / Alfanumerico"), true);
     txtInven->setMaxLength(15);
     txtInven->setFixedWidth(150);
     btnBuscaINV = new sButton(QStringLiteral("..."), marco, QStringLiteral("btnBuscaINV"));
@@ -200,101 +241,116 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     filaInv->addWidget(lblF3);
     filaInv->addStretch(1);
     g->addLayout(filaInv, 1, 1);
-    etiqueta(QStringLiteral("Tipo"), 1, 2);
-    txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo, Ej. PICK UP"), true);
+    RotuloActivo(g, marco, QStringLiteral("Tipo"), 1, 2);
+    txtTipo = CampoActivo(marco, QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo, Ej. PICK UP"), true);
     g->addWidget(txtTipo, 1, 3);
+}
 
-    etiqueta(QStringLiteral("Descripción *"), 2, 0);
-    txtDesc = campo(QStringLiteral("txtDesc"), sText::Texto, QStringLiteral("Descripción del Activo"), true);
+// Description, brand, model, serial number and colour.
+void frmActivo::FilasDescripcion(QGridLayout* g, QWidget* marco)
+{
+    RotuloActivo(g, marco, QStringLiteral("Descripción *"), 2, 0);
+    txtDesc = CampoActivo(marco, QStringLiteral("txtDesc"), sText::Texto, QStringLiteral("Descripción del Activo"), true);
     txtDesc->setMaxLength(100);
     g->addWidget(txtDesc, 2, 1, 1, 3);
 
-    etiqueta(QStringLiteral("Marca"), 3, 0);
-    txtMarca = campo(QStringLiteral("txtMarca"), sText::Texto, QStringLiteral("Marca, Ej. TORVEX"), true);
+    RotuloActivo(g, marco, QStringLiteral("Marca"), 3, 0);
+    txtMarca = CampoActivo(marco, QStringLiteral("txtMarca"), sText::Texto, QStringLiteral("Marca, Ej. TORVEX"), true);
     g->addWidget(txtMarca, 3, 1);
-    etiqueta(QStringLiteral("Modelo"), 3, 2);
-    txtModelo = campo(QStringLiteral("txtModelo"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
+    RotuloActivo(g, marco, QStringLiteral("Modelo"), 3, 2);
+    txtModelo = CampoActivo(marco, QStringLiteral("txtModelo"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
     g->addWidget(txtModelo, 3, 3);
-    etiqueta(QStringLiteral("No. Serie"), 4, 0);
-    txtSerie = campo(QStringLiteral("txtSerie"), sText::Texto, QStringLiteral("No. de Serie"), true);
+    RotuloActivo(g, marco, QStringLiteral("No. Serie"), 4, 0);
+    txtSerie = CampoActivo(marco, QStringLiteral("txtSerie"), sText::Texto, QStringLiteral("No. de Serie"), true);
     g->addWidget(txtSerie, 4, 1);
-    etiqueta(QStringLiteral("Color"), 4, 2);
-    txtColor = campo(QStringLiteral("txtColor"), sText::Texto, QStringLiteral("No. de Serie"), true);
+    RotuloActivo(g, marco, QStringLiteral("Color"), 4, 2);
+    txtColor = CampoActivo(marco, QStringLiteral("txtColor"), sText::Texto, QStringLiteral("No. de Serie"), true);
     g->addWidget(txtColor, 4, 3);
+}
 
+// Group, subgroup, classification, location, supplier, amount and the account.
+void frmActivo::FilasClasificacion(QGridLayout* g, QWidget* marco)
+{
     const QString ayudaGrupo = QStringLiteral("Clasificación de Primer nivel; Grupo, Ej. 1 = EQUIPO DE COMPUTO  ");
-    txtGpo = catalogo(QStringLiteral("txtGpo"), QStringLiteral("GEN_Grupo"), QStringLiteral("lblgrupo"), ayudaGrupo, 5, 0,
-                      QStringLiteral("Grupo *"));
-    txtSGpo = catalogo(QStringLiteral("txtSGpo"), QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblsubgrupo"),
-                       QStringLiteral("Clasificación de Segundo nivel; Subgrupo, Ej. 1 = CPU"), 5, 2,
-                       QStringLiteral("Subgrupo *"));
-    txtClasificacion = catalogo(QStringLiteral("txtClasificacion"), QStringLiteral("INV_Clasificacion"),
-                                QStringLiteral("lblClasificacion"), ayudaGrupo, 6, 0, QStringLiteral("Clasificación"));
-    txtUbicacion = catalogo(QStringLiteral("txtUbicacion"), QStringLiteral("INV_Ubicaciones"),
-                            QStringLiteral("lblUbicacion"), QStringLiteral("Clave del Proveedor"), 6, 2,
-                            QStringLiteral("Ubicación"));
-    txtProveedor = catalogo(QStringLiteral("txtProveedor"), QStringLiteral("GEN_Proveedor"),
-                            QStringLiteral("lblProveedor"), QStringLiteral("Clave del Proveedor"), 7, 0,
-                            QStringLiteral("Proveedor"));
-    etiqueta(QStringLiteral("Importe"), 7, 2);
-    txtImporte = campo(QStringLiteral("txtImporte"), sText::Numero, kAyudaResguardoActivo, false);
+    txtGpo = CatalogoActivo(g, marco, QStringLiteral("txtGpo"), QStringLiteral("GEN_Grupo"), QStringLiteral("lblgrupo"),
+                            ayudaGrupo, 5, 0, QStringLiteral("Grupo *"));
+    txtSGpo = CatalogoActivo(
+        g, marco, QStringLiteral("txtSGpo"), QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblsubgrupo"),
+        QStringLiteral("Clasificación de Segundo nivel; Subgrupo, Ej. 1 = CPU"), 5, 2, QStringLiteral("Subgrupo *"));
+    txtClasificacion =
+        CatalogoActivo(g, marco, QStringLiteral("txtClasificacion"), QStringLiteral("INV_Clasificacion"),
+                       QStringLiteral("lblClasificacion"), ayudaGrupo, 6, 0, QStringLiteral("Clasificación"));
+    txtUbicacion = CatalogoActivo(g, marco, QStringLiteral("txtUbicacion"), QStringLiteral("INV_Ubicaciones"),
+                                  QStringLiteral("lblUbicacion"), QStringLiteral("Clave del Proveedor"), 6, 2,
+                                  QStringLiteral("Ubicación"));
+    txtProveedor = CatalogoActivo(g, marco, QStringLiteral("txtProveedor"), QStringLiteral("GEN_Proveedor"),
+                                  QStringLiteral("lblProveedor"), QStringLiteral("Clave del Proveedor"), 7, 0,
+                                  QStringLiteral("Proveedor"));
+    RotuloActivo(g, marco, QStringLiteral("Importe"), 7, 2);
+    txtImporte = CampoActivo(marco, QStringLiteral("txtImporte"), sText::Numero, kAyudaResguardoActivo, false);
     txtImporte->setFixedWidth(150);
     g->addWidget(txtImporte, 7, 3, Qt::AlignLeft);
 
-    etiqueta(QStringLiteral("Cuenta"), 8, 0);
+    RotuloActivo(g, marco, QStringLiteral("Cuenta"), 8, 0);
     auto* filaCuenta = new QHBoxLayout;
     areaCuenta_ = AreaCajasNiveles(marco, txtCuenta, QStringLiteral("txtCuenta"));
     filaCuenta->addWidget(areaCuenta_);
-    lblCuenta = new controles::sLabel(marco, QStringLiteral("lblCuenta"));
+    lblCuenta = ui::Etiqueta(marco, QStringLiteral("lblCuenta"));
     filaCuenta->addWidget(lblCuenta, 1);
     g->addLayout(filaCuenta, 8, 1, 1, 3);
+}
 
-    etiqueta(QStringLiteral("Factura"), 9, 0);
-    txtFactura = campo(QStringLiteral("txtFactura"), sText::Texto, QStringLiteral("Marca, Ej. TORVEX"), true);
+// Invoice, purchase order, set and pieces, plates, telephone, insurance and remarks.
+void frmActivo::FilasComplementos(QGridLayout* g, QWidget* marco)
+{
+    RotuloActivo(g, marco, QStringLiteral("Factura"), 9, 0);
+    txtFactura = CampoActivo(marco, QStringLiteral("txtFactura"), sText::Texto, QStringLiteral("Marca, Ej. TORVEX"), true);
     g->addWidget(txtFactura, 9, 1);
-    etiqueta(QStringLiteral("Orden de Compra"), 9, 2);
-    txtOrdenCompra = campo(QStringLiteral("txtOrdenCompra"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
+    RotuloActivo(g, marco, QStringLiteral("Orden de Compra"), 9, 2);
+    txtOrdenCompra =
+        CampoActivo(marco, QStringLiteral("txtOrdenCompra"), sText::Texto, QStringLiteral("Modelo, Ej. MV-157"), true);
     g->addWidget(txtOrdenCompra, 9, 3);
 
     sCheck1 = new controles::sCheck(QStringLiteral("Conjunto"), marco, QStringLiteral("sCheck1"));
     g->addWidget(sCheck1, 10, 0);
     auto* filaPzas = new QHBoxLayout;
-    filaPzas->addWidget(new QLabel(QStringLiteral("Piezas"), marco));
-    txtPzas = campo(QStringLiteral("txtPzas"), sText::Numero, QString(), false);
+    filaPzas->addWidget(ui::Rotulo(marco, QStringLiteral("Piezas")));
+    txtPzas = ui::Campo(marco, QStringLiteral("txtPzas"), sText::Numero);
     txtPzas->setFixedWidth(60);
     filaPzas->addWidget(txtPzas);
-    filaPzas->addWidget(new QLabel(QStringLiteral("Placas"), marco));
-    txtPlacas = campo(QStringLiteral("txtPlacas"), sText::Texto, QString(), false);
+    filaPzas->addWidget(ui::Rotulo(marco, QStringLiteral("Placas")));
+    txtPlacas = ui::Campo(marco, QStringLiteral("txtPlacas"));
     filaPzas->addWidget(txtPlacas, 1);
     g->addLayout(filaPzas, 10, 1);
-    etiqueta(QStringLiteral("Tel. Asignado"), 10, 2);
-    txtTelAsignado = campo(QStringLiteral("txtTelAsignado"), sText::Texto, QString(), false);
+    RotuloActivo(g, marco, QStringLiteral("Tel. Asignado"), 10, 2);
+    txtTelAsignado = ui::Campo(marco, QStringLiteral("txtTelAsignado"));
     g->addWidget(txtTelAsignado, 10, 3);
-    etiqueta(QStringLiteral("Aseguradora"), 11, 0);
-    txtAseguradora = campo(QStringLiteral("txtAseguradora"), sText::Texto, QString(), false);
+    RotuloActivo(g, marco, QStringLiteral("Aseguradora"), 11, 0);
+    txtAseguradora = ui::Campo(marco, QStringLiteral("txtAseguradora"));
     g->addWidget(txtAseguradora, 11, 1);
     auto* filaPoliza = new QHBoxLayout;
-    txtPoliza = campo(QStringLiteral("txtPoliza"), sText::Texto, QString(), false);
-    txtCobertura = campo(QStringLiteral("txtCobertura"), sText::Texto, QString(), false);
+    txtPoliza = ui::Campo(marco, QStringLiteral("txtPoliza"));
+    txtCobertura = ui::Campo(marco, QStringLiteral("txtCobertura"));
     filaPoliza->addWidget(txtPoliza);
-    filaPoliza->addWidget(new QLabel(QStringLiteral("Cobertura"), marco));
+    filaPoliza->addWidget(ui::Rotulo(marco, QStringLiteral("Cobertura")));
     filaPoliza->addWidget(txtCobertura, 1);
-    etiqueta(QStringLiteral("Póliza"), 11, 2);
+    RotuloActivo(g, marco, QStringLiteral("Póliza"), 11, 2);
     g->addLayout(filaPoliza, 11, 3);
-    etiqueta(QStringLiteral("Observaciones"), 12, 0);
+    RotuloActivo(g, marco, QStringLiteral("Observaciones"), 12, 0);
     txtObs = new QPlainTextEdit(marco);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     txtObs->setFixedHeight(46);
     g->addWidget(txtObs, 12, 1, 1, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+}
 
+// The frame of the custody receipt: its number and the people it names.
+QWidget* frmActivo::CreaResponsables(QWidget* marco)
+{
     auto* marcoResp = new controles::sFrame(QStringLiteral("Responsables"), marco, QStringLiteral("fraResponsables"));
     auto* capaResp = new QVBoxLayout(marcoResp);
     auto* filaResg = new QHBoxLayout;
-    filaResg->addWidget(new QLabel(QStringLiteral("No. Resguardo"), marcoResp));
-    txtResg = new sText(marcoResp, QStringLiteral("txtResg"), sText::Numero);
-    txtResg->setHelp(kAyudaResguardoActivo);
+    filaResg->addWidget(ui::Rotulo(marcoResp, QStringLiteral("No. Resguardo")));
+    txtResg = ui::Campo(marcoResp, QStringLiteral("txtResg"), sText::Numero, kAyudaResguardoActivo);
     txtResg->setFixedWidth(90);
     txtResg->setEnabled(false);
     filaResg->addWidget(txtResg);
@@ -311,9 +367,12 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     FGResponsables->horizontalHeader()->setStretchLastSection(true);
     FGResponsables->setMinimumHeight(90);
     capaResp->addWidget(FGResponsables);
-    capa->addWidget(marcoResp, 1);
+    return marcoResp;
+}
 
-    // Handlers.
+// What the key, inventory and receipt fields do when changed, and the subgroup's look-up.
+void frmActivo::ConectaClaves()
+{
     connect(txtClave, &sText::Modificado, this, [this] {
         control_->CambiaClave(TextoALargo(txtClave->text()));
         Muestra();
@@ -339,6 +398,11 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     };
     connect(txtSGpo, &sText::GotFocus, this, [this, restriccionSubgrupo] { txtSGpo->setCatRestriccion(restriccionSubgrupo()); });
     connect(txtGpo, &sText::Modificado, this, [this] { CambiaGrupo(); });
+}
+
+// The F3 searches, the search buttons, the pieces of a set and the amount's check.
+void frmActivo::ConectaBusquedas()
+{
     for (sText* t : {txtDesc, txtInven, txtResg}) {
         connect(t, &sText::KeyPress, this, [this](int*) {
             txtSGpo->setCatRestriccion(
@@ -370,8 +434,6 @@ void frmActivo::ConstruyeDatos(QWidget* marco)
     connect(txtImporte, &sText::Validar, this, [this](const QVariant&, bool* cancelar) {
         if (!ImporteValido()) *cancelar = true;
     });
-    // Remarks: upper case, and "'" becomes "´" when the box is left.
-    txtObs->installEventFilter(this);
 }
 
 bool frmActivo::eventFilter(QObject* o, QEvent* e)

@@ -10,6 +10,8 @@
 #include "assets/forms/ventana_activos.h"
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
@@ -95,7 +97,17 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QHBoxLayout* CreaBotones();
+    void ConectaBotones();
+    // Builds the data tab: its rows, the custody frame and what the fields do.
     void ConstruyeDatos(QWidget* marco);
+    void FilasClave(QGridLayout* g, QWidget* marco);
+    void FilasDescripcion(QGridLayout* g, QWidget* marco);
+    void FilasClasificacion(QGridLayout* g, QWidget* marco);
+    void FilasComplementos(QGridLayout* g, QWidget* marco);
+    QWidget* CreaResponsables(QWidget* marco);
+    void ConectaClaves();
+    void ConectaBusquedas();
     // The widgets of a new asset (the state is the control's).
     void VistaNueva();
     void PreparaCuentas(AperturaActivo apertura);

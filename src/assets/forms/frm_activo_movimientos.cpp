@@ -17,6 +17,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -35,7 +36,7 @@ const QString kFiltroMovibles = QStringLiteral(
 
 sLabel* EtiquetaMovimientos(QWidget* padre, const char* nombre)
 {
-    auto* l = new sLabel(padre, QString::fromLatin1(nombre));
+    sLabel* l = ui::Etiqueta(padre, QString::fromLatin1(nombre));
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumWidth(120);
     return l;

@@ -18,6 +18,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -30,18 +31,15 @@ frmActivo_PersonalImp::frmActivo_PersonalImp(QWidget* padre) : QWidget(padre)
     auto* raiz = new QVBoxLayout(this);
     auto* marco = new QGroupBox(QStringLiteral("Datos Personal"), this);
     auto* capa = new QGridLayout(marco);
+    // A catalogue key with its name beside it, in one row of the frame.
     auto campo = [&](const QString& nombre, const QString& catalogo, const QString& etiqueta, const QString& ayuda,
                      int fila) {
-        auto* t = new controles::sText(this, nombre, controles::sText::Catalogo);
-        t->setCatalogo(catalogo);
-        t->setHelp(ayuda);
+        auto* t = ui::CampoCatalogo(this, nombre, catalogo, QStringLiteral("lbl") + nombre.mid(3), ayuda);
         t->setMinimumWidth(80);
-        auto* l = new controles::sLabel(this, QStringLiteral("lbl") + nombre.mid(3));
-        l->setMinimumWidth(260);
-        t->setLabel(l);
-        capa->addWidget(new QLabel(etiqueta, marco), fila, 0);
+        t->Label()->setMinimumWidth(260);
+        capa->addWidget(ui::Rotulo(marco, etiqueta), fila, 0);
         capa->addWidget(t, fila, 1);
-        capa->addWidget(l, fila, 2);
+        capa->addWidget(t->Label(), fila, 2);
         return t;
     };
     txtDireccion = campo(QStringLiteral("txtDireccion"), QStringLiteral("GEN_DirecDepa"), QStringLiteral("Dirección"),

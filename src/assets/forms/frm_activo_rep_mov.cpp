@@ -17,6 +17,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -40,9 +41,9 @@ frmActivo_Rep_Mov::frmActivo_Rep_Mov(QWidget* padre)
         return new QGridLayout(g);
     };
     auto campo = [this](QGridLayout* capa, const QString& nombre, int tipo, const QString& etiqueta, int fila) {
-        auto* t = new sText(this, nombre, tipo);
+        auto* t = ui::Campo(this, nombre, tipo);
         t->setMinimumWidth(90);
-        capa->addWidget(new QLabel(etiqueta, this), fila, 0);
+        capa->addWidget(ui::Rotulo(this, etiqueta), fila, 0);
         capa->addWidget(t, fila, 1);
         return t;
     };
@@ -77,7 +78,7 @@ frmActivo_Rep_Mov::frmActivo_Rep_Mov(QWidget* padre)
         direccion->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
         departamento->setCatalogo(QStringLiteral("DEPARTAMENTO"));
         for (auto [t, fila] : {std::pair{direccion, 0}, std::pair{departamento, 1}}) {
-            auto* l = new controles::sLabel(this, QStringLiteral("lbl") + t->objectName().mid(3));
+            auto* l = ui::Etiqueta(this, QStringLiteral("lbl") + t->objectName().mid(3));
             l->setMinimumWidth(150);
             t->setLabel(l);
             capa->addWidget(l, fila, 2);

@@ -18,6 +18,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -39,16 +40,15 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
     auto* capa = new QGridLayout(marco);
     auto campo = [&](const QString& nombre, sText::Tipo tipo, const QString& etiqueta, const QString& ayuda, int fila,
                      int columna) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setHelp(ayuda);
+        auto* t = ui::Campo(this, nombre, tipo, ayuda);
         t->setMinimumWidth(80);
-        capa->addWidget(new QLabel(etiqueta, marco), fila, columna);
+        capa->addWidget(ui::Rotulo(marco, etiqueta), fila, columna);
         capa->addWidget(t, fila, columna + 1);
         return t;
     };
     auto conNombre = [&](sText* t, const QString& catalogo, int fila, int columna) {
         t->setCatalogo(catalogo);
-        auto* l = new controles::sLabel(this, QStringLiteral("lbl") + t->objectName().mid(3));
+        auto* l = ui::Etiqueta(this, QStringLiteral("lbl") + t->objectName().mid(3));
         l->setMinimumWidth(260);
         t->setLabel(l);
         capa->addWidget(l, fila, columna);
@@ -63,12 +63,12 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
     txtUsuario = campo(QStringLiteral("txtUsuario"), sText::Catalogo, QStringLiteral("Usuario"),
                        QStringLiteral("Clave del personal asignado al activo"), 2, 0);
     txtUsuario->setCatalogo(QStringLiteral("GEN_Personal"));
-    txtNombre = new sText(this, QStringLiteral("txtNombre"), sText::Texto);
-    txtNombre->setHelp(QStringLiteral("Nombre del personal asignado al activo"));
+    txtNombre = ui::Campo(this, QStringLiteral("txtNombre"), sText::Texto,
+                          QStringLiteral("Nombre del personal asignado al activo"));
     capa->addWidget(txtNombre, 2, 2);
     txtActivo = campo(QStringLiteral("txtActivo"), sText::Numero, QStringLiteral("Clave"),
                       QStringLiteral("Clave del Activo /  F3 Buscar"), 3, 0);
-    lblDescripcion = new controles::sLabel(this, QStringLiteral("lblDescripcion"));
+    lblDescripcion = ui::Etiqueta(this, QStringLiteral("lblDescripcion"));
     capa->addWidget(lblDescripcion, 3, 2);
     chkMovimientos = new controles::sCheck(QStringLiteral("Activos con Movimientos"), marco,
                                            QStringLiteral("chkMovimientos"));
@@ -85,12 +85,10 @@ frmActivo_Rep_Ubc::frmActivo_Rep_Ubc(QWidget* padre)
     raiz->addWidget(FG, 1);
 
     auto* botones = new QHBoxLayout;
+    // The buttons' help shows as their tool tips only.
     auto boton = [&](const QString& texto, const QString& nombre, const QString& ayuda) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nombre);
+        QPushButton* b = ui::BotonDeFila(botones, this, texto, nombre);
         b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        botones->addWidget(b);
         return b;
     };
     cmdConsultar = boton(QStringLiteral("Consultar"), QStringLiteral("cmdConsultar"), QStringLiteral("Consultar Reporte"));

@@ -18,6 +18,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -71,11 +72,11 @@ frmActivo_ResguardoImp::frmActivo_ResguardoImp(QWidget* padre)
     auto* area = new QGridLayout;
     auto clave = [&](const QString& etiqueta, const QString& nombre, const QString& nombreLabel, int fila,
                      controles::sLabel*& lbl) {
-        auto* t = new controles::sText(this, nombre, controles::sText::Numero);
+        auto* t = ui::Campo(this, nombre, controles::sText::Numero);
         t->setEnabled(false);
         t->setFixedWidth(70);
-        lbl = new controles::sLabel(this, nombreLabel);
-        area->addWidget(new QLabel(etiqueta, this), fila, 0);
+        lbl = ui::Etiqueta(this, nombreLabel);
+        area->addWidget(ui::Rotulo(this, etiqueta), fila, 0);
         area->addWidget(t, fila, 1);
         area->addWidget(lbl, fila, 2);
         return t;

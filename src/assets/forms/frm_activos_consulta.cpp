@@ -30,6 +30,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -51,6 +52,36 @@ const char* const kNombresCasillasConsultaActivos[kCasillasConsultaActivos] = {
     "chkGrupo",    "chkSubgrupo",      "chkDescripcion", "chkCuenta", "chkFecha",      "chkFechaCaptura",
     "chkUsuario",  "chkDireccion",     "chkDepartamento", "chkUbicacion", "chkClasificacion", "chkSerie",
     "chkMarca",    "chkModelo",        "chkSinAsignar",  "chkAsignados", "chkEliminados"};
+
+// A filter's field, at least as wide as its values need.
+sText* CampoConsulta(QWidget* padre, const QString& nombre, int tipo, int ancho)
+{
+    sText* t = ui::Campo(padre, nombre, tipo);
+    t->setMinimumWidth(ancho);
+    return t;
+}
+
+// A label of a name beside its key.
+controles::sLabel* EtiquetaConsulta(QWidget* padre, const QString& nombre)
+{
+    controles::sLabel* l = ui::Etiqueta(padre, nombre);
+    l->setMinimumWidth(160);
+    return l;
+}
+
+// Makes a key field a catalogue's, with its name label.
+void NombreDeCatalogo(sText* t, const QString& catalogo, const QString& nombreEtiqueta)
+{
+    t->setCatalogo(catalogo);
+    t->setLabel(EtiquetaConsulta(t->parentWidget(), nombreEtiqueta));
+}
+
+// Places the widgets in one row of the filters' grid, from column c0 on.
+void FilaConsulta(QGridLayout* filtros, int r, int c0, std::initializer_list<QWidget*> ws)
+{
+    int c = c0;
+    for (QWidget* w : ws) filtros->addWidget(w, r, c++);
+}
 
 std::optional<int32_t> ClaveCampoConsultaActivos(const sText* t)
 {
@@ -140,70 +171,72 @@ void frmActivos_Consulta::CreaControles()
     auto* raiz = new QVBoxLayout(this);
     auto* filtros = new QGridLayout;
     raiz->addLayout(filtros);
+    CreaCasillas();
+    CreaCampos();
+    ColocaFiltrosArriba(filtros);
+    ColocaFiltrosAbajo(filtros);
+    filtros->setColumnStretch(2, 1);
+    filtros->setColumnStretch(5, 1);
+    CreaLista(raiz);
+    CreaPie(raiz);
+    ConectaBotones();
+    ConectaCampos();
+}
+
+void frmActivos_Consulta::CreaCasillas()
+{
     for (int i = 0; i < kCasillasConsultaActivos; ++i) {
         auto* c = new controles::sCheck(QString::fromUtf8(kCaptionsConsultaActivos[i]), this,
                                         QString::fromLatin1(kNombresCasillasConsultaActivos[i]));
         chk[size_t(i)] = c;
         connect(c, &QCheckBox::clicked, this, [this, i](bool m) { CambiaCasilla(C(i), m); });
     }
-    auto campo = [this](const QString& nombre, int tipo, int ancho) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setMinimumWidth(ancho);
-        return t;
-    };
-    auto etiqueta = [this](const QString& nombre) {
-        auto* l = new controles::sLabel(this, nombre);
-        l->setMinimumWidth(160);
-        return l;
-    };
-    auto catalogo = [&](sText* t, const QString& cat, const QString& lbl) {
-        t->setCatalogo(cat);
-        auto* l = etiqueta(lbl);
-        t->setLabel(l);
-        return l;
-    };
+}
+
+// The filters' fields; a catalogue key's name label is made after all the fields.
+void frmActivos_Consulta::CreaCampos()
+{
     for (int i = 0; i < 10; ++i) {
         const int tipo = (i == 0 || i == 1 || i == 7) ? sText::Catalogo
                          : (i >= 3 && i <= 6)         ? sText::Fecha
                          : i == 8                     ? sText::Catalogo
                                                       : sText::Texto;
-        txtDato[size_t(i)] = campo(QStringLiteral("txtDato(%1)").arg(i), tipo, i == 2 || i == 9 ? 220 : 80);
+        txtDato[size_t(i)] = CampoConsulta(this, QStringLiteral("txtDato(%1)").arg(i), tipo, i == 2 || i == 9 ? 220 : 80);
         connect(txtDato[size_t(i)], &QLineEdit::textEdited, this, [this] { DesactivaSalidas(); });
     }
     // Description and serial / brand / model are typed in upper case.
     for (sText* t : {txtDato[2], txtDato[9]})
         connect(t, &sText::KeyPress, this, [](int* c) { *c = QChar(char16_t(*c)).toUpper().unicode(); });
-    auto* lblGrupo = catalogo(txtDato[0], QStringLiteral("GEN_Grupo"), QStringLiteral("lblGrupo"));
-    auto* lblSubgrupo = catalogo(txtDato[1], QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblSubgrupo"));
-    auto* lblUsuario = catalogo(txtDato[7], QStringLiteral("GEN_Personal"), QStringLiteral("lblUsuario"));
-    auto* lblUbicacion = catalogo(txtDato[8], QStringLiteral("INV_Ubicaciones"), QStringLiteral("lblUbicacion"));
-    txtDireccion = campo(QStringLiteral("txtDireccion"), sText::Catalogo, 80);
-    auto* lblDireccion = catalogo(txtDireccion, QStringLiteral("GEN_DirecDepa"), QStringLiteral("lblDireccion"));
+    NombreDeCatalogo(txtDato[0], QStringLiteral("GEN_Grupo"), QStringLiteral("lblGrupo"));
+    NombreDeCatalogo(txtDato[1], QStringLiteral("GEN_SubGrupo"), QStringLiteral("lblSubgrupo"));
+    NombreDeCatalogo(txtDato[7], QStringLiteral("GEN_Personal"), QStringLiteral("lblUsuario"));
+    NombreDeCatalogo(txtDato[8], QStringLiteral("INV_Ubicaciones"), QStringLiteral("lblUbicacion"));
+    txtDireccion = CampoConsulta(this, QStringLiteral("txtDireccion"), sText::Catalogo, 80);
+    NombreDeCatalogo(txtDireccion, QStringLiteral("GEN_DirecDepa"), QStringLiteral("lblDireccion"));
     txtDireccion->setCatRestriccionFija(QStringLiteral("DYD_ClaveDepa = 0"));
-    txtDepartamento = campo(QStringLiteral("txtDepartamento"), sText::Catalogo, 80);
-    auto* lblDepartamento = catalogo(txtDepartamento, QStringLiteral("DEPARTAMENTO"), QStringLiteral("lblDepartamento"));
-    txtClasificacion = campo(QStringLiteral("txtClasificacion"), sText::Catalogo, 80);
-    auto* lblClasificacion =
-        catalogo(txtClasificacion, QStringLiteral("INV_Clasificacion"), QStringLiteral("lblClasificacion"));
-    txtEliminados = campo(QStringLiteral("txtEliminados"), sText::Fecha, 90);
-    txtCuenta = campo(QStringLiteral("txtCuenta"), sText::Texto, 160);
-    lblNombreCuenta = etiqueta(QStringLiteral("lblNombreCuenta"));
+    txtDepartamento = CampoConsulta(this, QStringLiteral("txtDepartamento"), sText::Catalogo, 80);
+    NombreDeCatalogo(txtDepartamento, QStringLiteral("DEPARTAMENTO"), QStringLiteral("lblDepartamento"));
+    txtClasificacion = CampoConsulta(this, QStringLiteral("txtClasificacion"), sText::Catalogo, 80);
+    NombreDeCatalogo(txtClasificacion, QStringLiteral("INV_Clasificacion"), QStringLiteral("lblClasificacion"));
+    txtEliminados = CampoConsulta(this, QStringLiteral("txtEliminados"), sText::Fecha, 90);
+    txtCuenta = CampoConsulta(this, QStringLiteral("txtCuenta"), sText::Texto, 160);
+    lblNombreCuenta = EtiquetaConsulta(this, QStringLiteral("lblNombreCuenta"));
     lblF3 = new QLabel(QStringLiteral("< F3 Buscar >"), this);
     lblF3->setObjectName(QStringLiteral("lblF3"));
     lblF3->hide();
     for (sText* t : {txtDireccion, txtDepartamento, txtClasificacion, txtEliminados, txtCuenta})
         connect(t, &QLineEdit::textEdited, this, [this] { DesactivaSalidas(); });
+}
 
-    auto fila = [&](int r, int c0, std::initializer_list<QWidget*> ws) {
-        int c = c0;
-        for (QWidget* w : ws) filtros->addWidget(w, r, c++);
-    };
-    fila(0, 0, {chk[0], txtDato[0], lblGrupo});
-    fila(0, 3, {chk[1], txtDato[1], lblSubgrupo});
-    fila(1, 0, {chk[size_t(C::Descripcion)]});
+// Group and subgroup, description, account and the two date ranges.
+void frmActivos_Consulta::ColocaFiltrosArriba(QGridLayout* filtros)
+{
+    FilaConsulta(filtros, 0, 0, {chk[0], txtDato[0], txtDato[0]->Label()});
+    FilaConsulta(filtros, 0, 3, {chk[1], txtDato[1], txtDato[1]->Label()});
+    FilaConsulta(filtros, 1, 0, {chk[size_t(C::Descripcion)]});
     filtros->addWidget(txtDato[2], 1, 1, 1, 2);
     filtros->addWidget(lblF3, 1, 3);
-    fila(2, 0, {chk[size_t(C::Cuenta)]});
+    FilaConsulta(filtros, 2, 0, {chk[size_t(C::Cuenta)]});
     auto* cajaCuenta = new QHBoxLayout;
     cajaCuenta->addWidget(txtCuenta);
     nivelesCuenta_ = AreaCajasNiveles(this, txtNivel, QStringLiteral("txtNivel"));
@@ -213,24 +246,30 @@ void frmActivos_Consulta::CreaControles()
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(txtDato[3]);
     fechas->addWidget(txtDato[4]);
-    fila(3, 0, {chk[size_t(C::Fecha)]});
+    FilaConsulta(filtros, 3, 0, {chk[size_t(C::Fecha)]});
     filtros->addLayout(fechas, 3, 1, 1, 2);
     auto* captura = new QHBoxLayout;
     captura->addWidget(txtDato[5]);
     captura->addWidget(txtDato[6]);
-    fila(3, 3, {chk[size_t(C::FechaCaptura)]});
+    FilaConsulta(filtros, 3, 3, {chk[size_t(C::FechaCaptura)]});
     filtros->addLayout(captura, 3, 4, 1, 2);
-    fila(4, 0, {chk[size_t(C::Usuario)], txtDato[7], lblUsuario});
-    fila(4, 3, {chk[size_t(C::Ubicacion)], txtDato[8], lblUbicacion});
-    fila(5, 0, {chk[size_t(C::Direccion)], txtDireccion, lblDireccion});
-    fila(5, 3, {chk[size_t(C::Departamento)], txtDepartamento, lblDepartamento});
+}
+
+// User and location, direction and department, classification, serial / brand / model, the
+// assignment and the deleted ones.
+void frmActivos_Consulta::ColocaFiltrosAbajo(QGridLayout* filtros)
+{
+    FilaConsulta(filtros, 4, 0, {chk[size_t(C::Usuario)], txtDato[7], txtDato[7]->Label()});
+    FilaConsulta(filtros, 4, 3, {chk[size_t(C::Ubicacion)], txtDato[8], txtDato[8]->Label()});
+    FilaConsulta(filtros, 5, 0, {chk[size_t(C::Direccion)], txtDireccion, txtDireccion->Label()});
+    FilaConsulta(filtros, 5, 3, {chk[size_t(C::Departamento)], txtDepartamento, txtDepartamento->Label()});
     auto* marcoClasificacion = new QGroupBox(this);
     marcoClasificacion->setObjectName(QStringLiteral("fraClasificacion"));
     auto* capaClasificacion = new QHBoxLayout(marcoClasificacion);
     capaClasificacion->setContentsMargins(4, 2, 4, 2);
     capaClasificacion->addWidget(chk[size_t(C::Clasificacion)]);
     capaClasificacion->addWidget(txtClasificacion);
-    capaClasificacion->addWidget(lblClasificacion, 1);
+    capaClasificacion->addWidget(txtClasificacion->Label(), 1);
     filtros->addWidget(marcoClasificacion, 6, 0, 1, 3);
     auto* serie = new QHBoxLayout;
     for (C c : {C::Serie, C::Marca, C::Modelo}) serie->addWidget(chk[size_t(c)]);
@@ -241,10 +280,11 @@ void frmActivos_Consulta::CreaControles()
     asignacion->addWidget(chk[size_t(C::Asignados)]);
     asignacion->addStretch(1);
     filtros->addLayout(asignacion, 7, 0, 1, 3);
-    fila(7, 3, {chk[size_t(C::Eliminados)], txtEliminados});
-    filtros->setColumnStretch(2, 1);
-    filtros->setColumnStretch(5, 1);
+    FilaConsulta(filtros, 7, 3, {chk[size_t(C::Eliminados)], txtEliminados});
+}
 
+void frmActivos_Consulta::CreaLista(QVBoxLayout* raiz)
+{
     FG = new QTableView(this);
     FG->setObjectName(QStringLiteral("FG"));
     FG->setModel(&modelo_);
@@ -257,15 +297,18 @@ void frmActivos_Consulta::CreaControles()
         FG->setColumnWidth(c, std::max(kAnchosConsultaActivos[c] / 15, FG->horizontalHeader()->sectionSizeHint(c) + 8));
     FG->setColumnHidden(3, true);
     raiz->addWidget(FG, 1);
+}
 
+// The export's progress and the total, then the buttons.
+void frmActivos_Consulta::CreaPie(QVBoxLayout* raiz)
+{
     auto* pie = new QHBoxLayout;
     pbExportar = new QProgressBar(this);
     pbExportar->setObjectName(QStringLiteral("pbExportar"));
     pbExportar->hide();
     pie->addWidget(pbExportar, 1);
     pie->addStretch(1);
-    auto* total = new QLabel(QStringLiteral("Total"), this);
-    pie->addWidget(total);
+    pie->addWidget(ui::Rotulo(this, QStringLiteral("Total")));
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setMinimumWidth(140);
@@ -275,19 +318,16 @@ void frmActivos_Consulta::CreaControles()
     raiz->addLayout(pie);
 
     auto* botones = new QHBoxLayout;
-    auto boton = [&](const QString& texto, const QString& nombre) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nombre);
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
-    };
-    cmdGenerar = boton(QStringLiteral("Crear Consulta"), QStringLiteral("cmdGenerar"));
-    cmdImprimir = boton(QStringLiteral("Imprimir Consulta"), QStringLiteral("cmdImprimir"));
-    cmdExportar = boton(QStringLiteral("Exporta Consulta a Excel"), QStringLiteral("cmdExportar"));
+    cmdGenerar = ui::BotonDeFila(botones, this, QStringLiteral("Crear Consulta"), QStringLiteral("cmdGenerar"));
+    cmdImprimir = ui::BotonDeFila(botones, this, QStringLiteral("Imprimir Consulta"), QStringLiteral("cmdImprimir"));
+    cmdExportar = ui::BotonDeFila(botones, this, QStringLiteral("Exporta Consulta a Excel"), QStringLiteral("cmdExportar"));
     botones->addStretch(1);
-    cmdSalir = boton(QStringLiteral("Salir"), QStringLiteral("cmdSalir"));
+    cmdSalir = ui::BotonDeFila(botones, this, QStringLiteral("Salir"), QStringLiteral("cmdSalir"));
     raiz->addLayout(botones);
+}
+
+void frmActivos_Consulta::ConectaBotones()
+{
     connect(cmdGenerar, &QPushButton::clicked, this, [this] { Genera(); });
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(cmdExportar, &QPushButton::clicked, this, [this] {
@@ -296,8 +336,11 @@ void frmActivos_Consulta::CreaControles()
         QApplication::restoreOverrideCursor();
     });
     connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+}
 
-    // Field helpers.
+// The look-ups that follow other fields, the F3 search of a description and the F3 mark.
+void frmActivos_Consulta::ConectaCampos()
+{
     for (sText* t : txtDato)
         connect(t, &sText::KeyPress, this, [this](int*) {
             txtDato[1]->setCatRestriccion(QStringLiteral("SLI_Clave <> 0 AND LIN_Clave = %1")

@@ -13,10 +13,12 @@
 #include "assets/consulta_activos.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class sLabel;
@@ -91,7 +93,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Builds the window: the filters, the grid, the total and the buttons, and what they do.
     void CreaControles();
+    void CreaCasillas();
+    void CreaCampos();
+    void ColocaFiltrosArriba(QGridLayout* filtros);
+    void ColocaFiltrosAbajo(QGridLayout* filtros);
+    void CreaLista(QVBoxLayout* raiz);
+    void CreaPie(QVBoxLayout* raiz);
+    void ConectaBotones();
+    void ConectaCampos();
     void PreparaCuentas();
     void CambiaCasilla(C c, bool marcada);
     void Refleja();

@@ -16,6 +16,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::activos {
 
@@ -31,9 +32,8 @@ frmActivos_Historial::frmActivos_Historial(QWidget* padre)
     auto* capaActivo = new QHBoxLayout(marcoActivo);
     auto busqueda = [&](const QString& etiqueta, const QString& nombre, int tipo, const QString& ayuda,
                         controles::sButton*& boton, const QString& nombreBoton) {
-        capaActivo->addWidget(new QLabel(etiqueta, marcoActivo));
-        auto* t = new controles::sText(marcoActivo, nombre, tipo);
-        t->setHelp(ayuda);
+        capaActivo->addWidget(ui::Rotulo(marcoActivo, etiqueta));
+        auto* t = ui::Campo(marcoActivo, nombre, tipo, ayuda);
         t->setFixedWidth(130);
         capaActivo->addWidget(t);
         boton = new controles::sButton(QStringLiteral("..."), marcoActivo, nombreBoton);
@@ -59,22 +59,19 @@ frmActivos_Historial::frmActivos_Historial(QWidget* padre)
     auto* marcoDatos = new controles::sFrame(QStringLiteral("Datos Generales"), this, QStringLiteral("fraDatos"));
     auto* datos = new QGridLayout(marcoDatos);
     auto catalogo = [&](const QString& etiqueta, const QString& nombre, const QString& cat, int fila) {
-        auto* t = new controles::sText(marcoDatos, nombre, controles::sText::Catalogo);
-        t->setCatalogo(cat);
+        auto* t = ui::CampoCatalogo(marcoDatos, nombre, cat, QStringLiteral("lbl") + nombre.mid(3));
         t->setEnabled(false);
         t->setFixedWidth(70);
-        auto* l = new controles::sLabel(marcoDatos, QStringLiteral("lbl") + nombre.mid(3));
-        t->setLabel(l);
-        datos->addWidget(new QLabel(etiqueta, marcoDatos), fila, 0);
+        datos->addWidget(ui::Rotulo(marcoDatos, etiqueta), fila, 0);
         datos->addWidget(t, fila, 1);
-        datos->addWidget(l, fila, 2, 1, 3);
+        datos->addWidget(t->Label(), fila, 2, 1, 3);
         return t;
     };
     txtGrupo = catalogo(QStringLiteral("Grupo"), QStringLiteral("txtGrupo"), QStringLiteral("GEN_Grupo"), 0);
     txtSubGrupo = catalogo(QStringLiteral("Subgrupo"), QStringLiteral("txtSubGrupo"), QStringLiteral("GEN_SubGrupo"), 1);
     auto etiqueta = [&](const QString& texto, const QString& nombre, int fila, int columna) {
-        datos->addWidget(new QLabel(texto, marcoDatos), fila, columna);
-        auto* l = new controles::sLabel(marcoDatos, nombre);
+        datos->addWidget(ui::Rotulo(marcoDatos, texto), fila, columna);
+        auto* l = ui::Etiqueta(marcoDatos, nombre);
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(columna == 0 ? 300 : 160);
         datos->addWidget(l, fila, columna + 1, 1, columna == 0 ? 2 : 1);

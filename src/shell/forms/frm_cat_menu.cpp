@@ -68,6 +68,25 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCatMenu_Configura"));
     setWindowTitle(QStringLiteral("Configurar opción de menú"));
     setModal(true);
+    CreaTextos();
+    CreaTamanoYGrupo();
+    auto* aplicar = ui::BotonConAyuda(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
+    auto* salir = ui::BotonConAyuda(this, "Btn_Cancelar", QStringLiteral("Salir"));
+    ColocaCampos(aplicar, salir);
+    connect(aplicar, &QPushButton::clicked, this, [this] {
+        ChAplicar->setChecked(true);
+        accept();
+    });
+    connect(salir, &QPushButton::clicked, this, [this] {
+        ChAplicar->setChecked(false);
+        reject();
+    });
+    AyudaAlRecibirFoco(this);
+}
+
+// The title, the key, the names and the four lists of the option.
+void FrmCatMenuConfigura::CreaTextos()
+{
     lblTitulo_ = new QLabel(this);
     lblTitulo_->setObjectName(QStringLiteral("lblTitulo"));
     txtMenuID_ = new QLineEdit(this);
@@ -91,6 +110,11 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
                           {QStringLiteral("Superior izquierdo"), QStringLiteral("Superior central"), QStringLiteral("Superior derecho"),
                            QStringLiteral("Izquierda central"), QStringLiteral("Centro central"), QStringLiteral("Derecha central"),
                            QStringLiteral("Inferior izquierdo"), QStringLiteral("Inferior central"), QStringLiteral("Inferior derecho")});
+}
+
+// The size, the group mark and the hidden mark of the choice.
+void FrmCatMenuConfigura::CreaTamanoYGrupo()
+{
     txtWidth = new QLineEdit(this);
     txtWidth->setObjectName(QStringLiteral("txtWidth"));
     txtHeight = new QLineEdit(this);
@@ -107,8 +131,10 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     ChAplicar = new QCheckBox(QStringLiteral("Aplicar"), this);
     ChAplicar->setObjectName(QStringLiteral("ChAplicar"));
     ChAplicar->hide();
-    auto* aplicar = ui::BotonConAyuda(this, "Btn_Aplicar", QStringLiteral("Aplicar"));
-    auto* salir = ui::BotonConAyuda(this, "Btn_Cancelar", QStringLiteral("Salir"));
+}
+
+void FrmCatMenuConfigura::ColocaCampos(QPushButton* aplicar, QPushButton* salir)
+{
     auto* g = new QGridLayout;
     const std::pair<QString, QWidget*> filas[] = {
         {QStringLiteral("Clave del menú"), txtMenuID_},     {QStringLiteral("Nombre del menú"), txtMenuNombre},
@@ -119,7 +145,7 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     };
     int f = 0;
     for (const auto& [texto, w] : filas) {
-        g->addWidget(new QLabel(texto, this), f, 0);
+        g->addWidget(ui::Rotulo(this, texto), f, 0);
         g->addWidget(w, f++, 1);
     }
     g->addWidget(ChBeginGroup, f, 1);
@@ -131,15 +157,6 @@ FrmCatMenuConfigura::FrmCatMenuConfigura(QWidget* parent) : QDialog(parent)
     l->addWidget(lblTitulo_);
     l->addLayout(g);
     l->addLayout(botones);
-    connect(aplicar, &QPushButton::clicked, this, [this] {
-        ChAplicar->setChecked(true);
-        accept();
-    });
-    connect(salir, &QPushButton::clicked, this, [this] {
-        ChAplicar->setChecked(false);
-        reject();
-    });
-    AyudaAlRecibirFoco(this);
 }
 
 void FrmCatMenuConfigura::Muestra(const NodoMenu& n, bool nombreEditable)
@@ -182,9 +199,31 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     setObjectName(QStringLiteral("frmCatMenu"));
     setWindowTitle(QStringLiteral("Editor de menús"));
     pestanas_ = new QTabWidget(this);
+    CreaPestanaMenu();
+    CreaPestanaApariencia();
+    CreaPie();
+    ConectaBotones();
+    ConectaArbolYNiveles();
+    ConectaApariencia();
+    AyudaAlRecibirFoco(this);
+    resize(760, 580);
+}
 
-    // Tree tab.
+FrmCatMenu::~FrmCatMenu() = default;
+
+// ---- building the window ----
+
+void FrmCatMenu::CreaPestanaMenu()
+{
     auto* arbol = new QWidget(pestanas_);
+    CreaArbolYBotones(arbol);
+    CreaDetallesYNiveles(arbol);
+    ColocaPestanaMenu(arbol);
+    pestanas_->addTab(arbol, QStringLiteral("Menú"));
+}
+
+void FrmCatMenu::CreaArbolYBotones(QWidget* arbol)
+{
     Tree_MenuArbol_ = new QTreeWidget(arbol);
     Tree_MenuArbol_->setObjectName(QStringLiteral("Tree_MenuArbol"));
     Tree_MenuArbol_->setHeaderHidden(true);
@@ -210,6 +249,10 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     OpcBarraInicio_->setObjectName(QStringLiteral("OpcBarraInicio"));
     OpcBarraInicio_->setStatusTip(QStringLiteral("Indica que la barra que se va a crear es de inicio rápido"));
     OpcBarraMenu_->setChecked(true);
+}
+
+void FrmCatMenu::CreaDetallesYNiveles(QWidget* arbol)
+{
     txtDescripcion_ = new QLineEdit(arbol);
     txtDescripcion_->setObjectName(QStringLiteral("txtDescripcion"));
     txtDescripcion_->setStatusTip(QStringLiteral("Texto de ayuda que se muestra en la barra de estado(Es decir ésta barra)"));
@@ -230,22 +273,13 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     btnNivelSiguiente_ = ui::BotonConAyuda(arbol, "btnNivelSiguiente", QStringLiteral(">"));
     lblNivel_ = new QLabel(arbol);
     lblNivel_->setObjectName(QStringLiteral("lblNivel"));
+}
 
-    auto* botones = new QVBoxLayout;
-    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_}) botones->addWidget(b);
-    auto* imagen = new QGroupBox(QStringLiteral("Imagen"), arbol);
-    auto* li = new QVBoxLayout(imagen);
-    li->addWidget(Pb_Imagen_);
-    li->addWidget(btnAgregarImagen_);
-    li->addWidget(btnQuitarImagen_);
-    botones->addWidget(imagen);
-    auto* barra = new QGroupBox(QStringLiteral("Barra"), arbol);
-    auto* lbar = new QVBoxLayout(barra);
-    lbar->addWidget(OpcBarraMenu_);
-    lbar->addWidget(OpcBarraInicio_);
-    lbar->addWidget(Btn_CrearBarra_);
-    botones->addWidget(barra);
-    botones->addStretch();
+// The tree with its level slider, the option buttons beside it and the chosen option's details
+// below.
+void FrmCatMenu::ColocaPestanaMenu(QWidget* arbol)
+{
+    QVBoxLayout* botones = ColumnaBotones(arbol);
     auto* niveles = new QHBoxLayout;
     niveles->addWidget(btnNivelAnterior_);
     niveles->addWidget(slNivel_);
@@ -265,10 +299,56 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     la->addWidget(lblImagen_);
     la->addWidget(new QLabel(QStringLiteral("Descripción:"), arbol));
     la->addWidget(txtDescripcion_);
-    pestanas_->addTab(arbol, QStringLiteral("Menú"));
+}
 
-    // Look tab.
+// The option buttons, then the icon's frame and the new bar's frame.
+QVBoxLayout* FrmCatMenu::ColumnaBotones(QWidget* arbol)
+{
+    auto* botones = new QVBoxLayout;
+    for (QPushButton* b : {btnAgregar_, btnInsertar_, btnEliminar_, btnConfigurar_, BtnMoverArriba_, BtnMoverAbajo_})
+        botones->addWidget(b);
+    auto* imagen = new QGroupBox(QStringLiteral("Imagen"), arbol);
+    auto* li = new QVBoxLayout(imagen);
+    li->addWidget(Pb_Imagen_);
+    li->addWidget(btnAgregarImagen_);
+    li->addWidget(btnQuitarImagen_);
+    botones->addWidget(imagen);
+    auto* barra = new QGroupBox(QStringLiteral("Barra"), arbol);
+    auto* lbar = new QVBoxLayout(barra);
+    lbar->addWidget(OpcBarraMenu_);
+    lbar->addWidget(OpcBarraInicio_);
+    lbar->addWidget(Btn_CrearBarra_);
+    botones->addWidget(barra);
+    botones->addStretch();
+    return botones;
+}
+
+void FrmCatMenu::CreaPestanaApariencia()
+{
     auto* aspecto = new QWidget(pestanas_);
+    QGridLayout* ga = CreaFuentesYColores(aspecto);
+    abVistaPrevia_ = new QToolBar(aspecto);
+    abVistaPrevia_->setObjectName(QStringLiteral("abVistaPrevia"));
+    for (const char* t : {"Archivo", "Catálogos", "Compras", "Almacén"}) abVistaPrevia_->addAction(QString::fromUtf8(t));
+    auto* vista = new QGroupBox(QStringLiteral("Vista previa"), aspecto);
+    (new QVBoxLayout(vista))->addWidget(abVistaPrevia_);
+    auto* filaTamanos = new QHBoxLayout;
+    CreaTamanosBarras(aspecto, filaTamanos);
+    QGroupBox* restaura = CreaRestauracion(aspecto);
+    auto* lasp = new QVBoxLayout(aspecto);
+    lasp->addLayout(ga);
+    lasp->addWidget(vista);
+    lasp->addLayout(filaTamanos);
+    lasp->addWidget(chXMLAutomatico_);
+    lasp->addWidget(restaura);
+    lasp->addWidget(btnExportarXML_);
+    lasp->addStretch();
+    pestanas_->addTab(aspecto, QStringLiteral("Apariencia"));
+}
+
+// The font lists and the four colours, each with the button that picks it.
+QGridLayout* FrmCatMenu::CreaFuentesYColores(QWidget* aspecto)
+{
     cmbFuentesEstilo_ = Lista(aspecto, "cmbFuentesEstilo", {QStringLiteral("Sistema"), QStringLiteral("Personalizado")});
     CmbTipoLetra_ = Lista(aspecto, "CmbTipoLetra", QFontDatabase::families());
     QStringList combinaciones;
@@ -308,11 +388,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         ga->addLayout(fila, 3 + i, 1);
         connect(b, &QPushButton::clicked, this, [this, i] { CambiaColor(i); });
     }
-    abVistaPrevia_ = new QToolBar(aspecto);
-    abVistaPrevia_->setObjectName(QStringLiteral("abVistaPrevia"));
-    for (const char* t : {"Archivo", "Catálogos", "Compras", "Almacén"}) abVistaPrevia_->addAction(QString::fromUtf8(t));
-    auto* vista = new QGroupBox(QStringLiteral("Vista previa"), aspecto);
-    (new QVBoxLayout(vista))->addWidget(abVistaPrevia_);
+    return ga;
+}
+
+// The quick-start buttons' default size and the adjust of the bars to it, side by side in fila.
+void FrmCatMenu::CreaTamanosBarras(QWidget* aspecto, QHBoxLayout* fila)
+{
     txtAncho_ = new QLineEdit(aspecto);
     txtAncho_->setObjectName(QStringLiteral("txtAncho"));
     txtAlto_ = new QLineEdit(aspecto);
@@ -339,12 +420,19 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     laj->addWidget(OpcAltoBarra_);
     laj->addWidget(OpcAnchoyAltoBarra_);
     laj->addWidget(btnActualizarBarrasInicio_);
-    auto* tamanos = new QGroupBox(QStringLiteral("ui::BotonConAyuda(es) de la(s) barra(s) de inicio"), aspecto);
+    auto* tamanos = new QGroupBox(QStringLiteral("Boton(es) de la(s) barra(s) de inicio"), aspecto);
     auto* lt = new QGridLayout(tamanos);
     lt->addWidget(new QLabel(QStringLiteral("Ancho:"), tamanos), 0, 0);
     lt->addWidget(txtAncho_, 0, 1);
     lt->addWidget(new QLabel(QStringLiteral("Alto :"), tamanos), 1, 0);
     lt->addWidget(txtAlto_, 1, 1);
+    fila->addWidget(tamanos);
+    fila->addWidget(ajuste);
+}
+
+// The menu file's automatic export, what a restore puts back, and the export by hand.
+QGroupBox* FrmCatMenu::CreaRestauracion(QWidget* aspecto)
+{
     chXMLAutomatico_ = new QCheckBox(QStringLiteral("Generar archivo de menú automáticamente al grabar"), aspecto);
     chXMLAutomatico_->setObjectName(QStringLiteral("chXMLAutomatico"));
     chXMLAutomatico_->setStatusTip(
@@ -356,29 +444,22 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     opcAgregarOpciones_->setObjectName(QStringLiteral("opcAgregarOpciones"));
     opcMenuPredeterminado_ = new QRadioButton(QStringLiteral("Menú predeterminado"), aspecto);
     opcMenuPredeterminado_->setObjectName(QStringLiteral("opcMenuPredeterminado"));
-    auto* reestablecer = ui::BotonConAyuda(aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
-                               QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
-    auto* exportar = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
-                           QStringLiteral("Generar archivo de configuración del menú"));
+    btnReestablecer_ = ui::BotonConAyuda(
+        aspecto, "btnReestablecer", QStringLiteral("&Reestablecer"),
+        QStringLiteral("Reestablecer configuración predeterminada(combinación de colores y tipos de letra)"));
+    btnExportarXML_ = ui::BotonConAyuda(aspecto, "Btn_ExportarXML", QStringLiteral("&Exportar archivo de menú"),
+                                        QStringLiteral("Generar archivo de configuración del menú"));
     auto* restaura = new QGroupBox(QStringLiteral("Reestablecer configuración"), aspecto);
     auto* lr = new QVBoxLayout(restaura);
     lr->addWidget(opcColoresyTiposLetra_);
     lr->addWidget(opcAgregarOpciones_);
     lr->addWidget(opcMenuPredeterminado_);
-    lr->addWidget(reestablecer);
-    auto* lasp = new QVBoxLayout(aspecto);
-    lasp->addLayout(ga);
-    lasp->addWidget(vista);
-    auto* filaTamanos = new QHBoxLayout;
-    filaTamanos->addWidget(tamanos);
-    filaTamanos->addWidget(ajuste);
-    lasp->addLayout(filaTamanos);
-    lasp->addWidget(chXMLAutomatico_);
-    lasp->addWidget(restaura);
-    lasp->addWidget(exportar);
-    lasp->addStretch();
-    pestanas_->addTab(aspecto, QStringLiteral("Apariencia"));
+    lr->addWidget(btnReestablecer_);
+    return restaura;
+}
 
+void FrmCatMenu::CreaPie()
+{
     Btn_Grabar_ = ui::BotonConAyuda(this, "Btn_Grabar", QStringLiteral("&Grabar"));
     Btn_Salir_ = ui::BotonConAyuda(this, "Btn_Salir", QStringLiteral("&Salir"));
     auto* pie = new QHBoxLayout;
@@ -388,7 +469,12 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(pestanas_, 1);
     raiz->addLayout(pie);
+}
 
+// ---- what the controls do ----
+
+void FrmCatMenu::ConectaBotones()
+{
     connect(btnAgregar_, &QPushButton::clicked, this, &FrmCatMenu::AgregarSubmenu);
     connect(btnInsertar_, &QPushButton::clicked, this, &FrmCatMenu::InsertarOpcion);
     connect(btnEliminar_, &QPushButton::clicked, this, &FrmCatMenu::Eliminar);
@@ -400,26 +486,35 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     connect(Btn_CrearBarra_, &QPushButton::clicked, this, &FrmCatMenu::CrearBarra);
     connect(Btn_Grabar_, &QPushButton::clicked, this, &FrmCatMenu::Grabar);
     connect(Btn_Salir_, &QPushButton::clicked, this, &QWidget::close);
-    connect(reestablecer, &QPushButton::clicked, this, &FrmCatMenu::Reestablecer);
-    connect(exportar, &QPushButton::clicked, this, [this] {
-        const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
-                                                          RutaCompletaArchivo(textos::kMenusXML, QString()),
-                                                          QStringLiteral("Archivo XML (*.xml)"));
-        if (ruta.isEmpty()) return;
-        switch (ExportaMenusXML(ruta)) {
-        case ExportacionMenus::Generado:
-            Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion, windowTitle());
-            break;
-        case ExportacionMenus::SinOpciones:
-            Mensaje(QStringLiteral("No hay opciones de menú registradas"), Icono::Critico, windowTitle());
-            break;
-        case ExportacionMenus::NoSeEscribe:
-            Mensaje(textos::kRutaXMLIncorrecta, Icono::Informacion, windowTitle());
-            break;
-        case ExportacionMenus::FallaBD:
-            break;
-        }
-    });
+    connect(btnReestablecer_, &QPushButton::clicked, this, &FrmCatMenu::Reestablecer);
+    connect(btnExportarXML_, &QPushButton::clicked, this, &FrmCatMenu::ExportaArchivoMenu);
+}
+
+// "&Exportar archivo de menú": the menu file where the user says.
+void FrmCatMenu::ExportaArchivoMenu()
+{
+    const QString ruta = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Seleccionar ubicación para grabar el archivo XML"),
+        RutaCompletaArchivo(textos::kMenusXML, QString()), QStringLiteral("Archivo XML (*.xml)"));
+    if (ruta.isEmpty()) return;
+    switch (ExportaMenusXML(ruta)) {
+    case ExportacionMenus::Generado:
+        Mensaje(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ha sido generado"), Icono::Informacion,
+                windowTitle());
+        break;
+    case ExportacionMenus::SinOpciones:
+        Mensaje(QStringLiteral("No hay opciones de menú registradas"), Icono::Critico, windowTitle());
+        break;
+    case ExportacionMenus::NoSeEscribe:
+        Mensaje(textos::kRutaXMLIncorrecta, Icono::Informacion, windowTitle());
+        break;
+    case ExportacionMenus::FallaBD:
+        break;
+    }
+}
+
+void FrmCatMenu::ConectaArbolYNiveles()
+{
     connect(Tree_MenuArbol_, &QTreeWidget::currentItemChanged, this, [this] {
         MuestraDetalles();
         ActualizaControles();
@@ -457,6 +552,10 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
         editor_->MarcaCambio();
         ActualizaControles();
     });
+}
+
+void FrmCatMenu::ConectaApariencia()
+{
     const auto cambioAspecto = [this] {
         if (cargando_) return;
         LeeApariencia();
@@ -481,26 +580,26 @@ FrmCatMenu::FrmCatMenu(QWidget* parent) : QWidget(parent), editor_(std::make_uni
     };
     connect(txtAncho_, &QLineEdit::textEdited, this, cambioTamano);
     connect(txtAlto_, &QLineEdit::textEdited, this, cambioTamano);
-    connect(cmbCombinacionesPredeterminadas_, &QComboBox::activated, this, [this](int i) {
-        if (cargando_ || i < 0 || size_t(i) >= CombinacionesColores().size()) return;
-        const CombinacionColores& c = CombinacionesColores()[size_t(i)];
-        AparienciaEditor& a = editor_->apariencia;
-        a.fondo = c.fondo;
-        a.letras = c.letras;
-        a.resalte = c.resalte;
-        a.sombra = c.sombra;
-        a.estiloFuente = c.fuente == QLatin1String("Arial") ? 0 : 1;
-        a.fuente = c.fuente;
-        CargaApariencia();
-        cmbCombinacionesPredeterminadas_->setCurrentIndex(i);
-        editor_->MarcaCambio();
-        ActualizaControles();
-    });
-    AyudaAlRecibirFoco(this);
-    resize(760, 580);
+    connect(cmbCombinacionesPredeterminadas_, &QComboBox::activated, this, [this](int i) { EligeCombinacion(i); });
 }
 
-FrmCatMenu::~FrmCatMenu() = default;
+// A predefined colour scheme chosen from the list.
+void FrmCatMenu::EligeCombinacion(int i)
+{
+    if (cargando_ || i < 0 || size_t(i) >= CombinacionesColores().size()) return;
+    const CombinacionColores& c = CombinacionesColores()[size_t(i)];
+    AparienciaEditor& a = editor_->apariencia;
+    a.fondo = c.fondo;
+    a.letras = c.letras;
+    a.resalte = c.resalte;
+    a.sombra = c.sombra;
+    a.estiloFuente = c.fuente == QLatin1String("Arial") ? 0 : 1;
+    a.fuente = c.fuente;
+    CargaApariencia();
+    cmbCombinacionesPredeterminadas_->setCurrentIndex(i);
+    editor_->MarcaCambio();
+    ActualizaControles();
+}
 
 void FrmCatMenu::showEvent(QShowEvent* e)
 {

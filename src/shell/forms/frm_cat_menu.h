@@ -8,6 +8,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -17,6 +20,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolBar;
+class QVBoxLayout;
 
 namespace provexa {
 
@@ -48,6 +52,10 @@ public:
     QCheckBox* ChAplicar;
 
 private:
+    void CreaTextos();
+    void CreaTamanoYGrupo();
+    void ColocaCampos(QPushButton* aplicar, QPushButton* salir);
+
     QLabel* lblTitulo_;
     QLineEdit* txtMenuID_;
 };
@@ -89,6 +97,23 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's building steps, in the order the constructor runs them.
+    void CreaPestanaMenu();
+    void CreaArbolYBotones(QWidget* arbol);
+    void CreaDetallesYNiveles(QWidget* arbol);
+    void ColocaPestanaMenu(QWidget* arbol);
+    QVBoxLayout* ColumnaBotones(QWidget* arbol);
+    void CreaPestanaApariencia();
+    QGridLayout* CreaFuentesYColores(QWidget* aspecto);
+    void CreaTamanosBarras(QWidget* aspecto, QHBoxLayout* fila);
+    QGroupBox* CreaRestauracion(QWidget* aspecto);
+    void CreaPie();
+    void ConectaBotones();
+    void ConectaArbolYNiveles();
+    void ConectaApariencia();
+    void ExportaArchivoMenu();
+    void EligeCombinacion(int i);
+
     void ConstruyeArbol();
     QTreeWidgetItem* CreaItem(int x, QTreeWidgetItem* padre, int posicion = -1);
     void PintaItem(QTreeWidgetItem* item);
@@ -141,6 +166,8 @@ private:
     QRadioButton* opcColoresyTiposLetra_;
     QRadioButton* opcAgregarOpciones_;
     QRadioButton* opcMenuPredeterminado_;
+    QPushButton* btnReestablecer_;
+    QPushButton* btnExportarXML_;
     bool cargando_ = false;
     bool abierta_ = false;
     // The default-size fields carry a changed mark (set by typing in them and by every

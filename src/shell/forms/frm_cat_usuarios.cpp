@@ -26,6 +26,7 @@
 #include "shell/forms/ayuda_foco.h"
 #include "shell/usuarios.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -34,15 +35,6 @@ using controles::sText;
 namespace {
 
 const QString kTituloUsuarios = QStringLiteral("Catálogo de usuarios");
-
-sText* Campo(QWidget* padre, const char* nombre, const QString& ayuda, bool clave = false)
-{
-    auto* t = new sText(padre, QString::fromLatin1(nombre));
-    t->setHelp(ayuda);
-    t->setStatusTip(ayuda);
-    if (clave) t->setEchoMode(QLineEdit::Password);
-    return t;
-}
 
 }  // namespace
 
@@ -62,14 +54,14 @@ FrmCatUsuarios::FrmCatUsuarios(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, [this, t] { Herramienta(QString::fromLatin1(t)); });
     }
 
-    txtUsuarioID_ = Campo(this, "txtUsuarioID", QStringLiteral("Número del usuario, <F3> para buscar"));
+    txtUsuarioID_ = ui::CampoConLinea(this, "txtUsuarioID", QStringLiteral("Número del usuario, <F3> para buscar"));
     txtUsuarioID_->setEdit(sText::Numero);
     txtUsuarioID_->setMaxLength(5);
-    txtUsuarioNombre_ = Campo(this, "txtUsuarioNombre", QStringLiteral("Nombre del usuario"));
+    txtUsuarioNombre_ = ui::CampoConLinea(this, "txtUsuarioNombre", QStringLiteral("Nombre del usuario"));
     txtUsuarioNombre_->setMaxLength(50);
-    txtUsuarioPassword_ = Campo(this, "txtUsuarioPassword", QStringLiteral("Contraseña del usuario"), true);
+    txtUsuarioPassword_ = ui::CampoConLinea(this, "txtUsuarioPassword", QStringLiteral("Contraseña del usuario"), true);
     txtUsuarioConfirmarPassword_ =
-        Campo(this, "txtUsuarioConfirmarPassword", QStringLiteral("Confirmar contraseña del usuario"), true);
+        ui::CampoConLinea(this, "txtUsuarioConfirmarPassword", QStringLiteral("Confirmar contraseña del usuario"), true);
     chSinPassword_ = new QCheckBox(QStringLiteral("Sin contraseña"), this);
     chSinPassword_->setObjectName(QStringLiteral("chSinPassword"));
     chSinPassword_->setStatusTip(QStringLiteral("Usuario sin contraseña"));
@@ -89,7 +81,7 @@ FrmCatUsuarios::FrmCatUsuarios(QWidget* parent) : QWidget(parent)
     cmdSeleccionaTodos_->setObjectName(QStringLiteral("cmdSeleccionaTodos"));
     chkRememberLastCaptured_ = new QCheckBox(QStringLiteral("Recordar última consulta"), this);
     chkRememberLastCaptured_->setObjectName(QStringLiteral("chkRememberLastCaptured"));
-    txtNoUsuarioConta_ = Campo(this, "txtNoUsuarioConta", QStringLiteral("Número de usuario en Vantrel"));
+    txtNoUsuarioConta_ = ui::CampoConLinea(this, "txtNoUsuarioConta", QStringLiteral("Número de usuario en Vantrel"));
     txtNoUsuarioConta_->setEdit(sText::Numero);
     txtNoUsuarioConta_->setMaxLength(5);
     btnUsuario_ = new QPushButton(QStringLiteral("..."), this);

@@ -14,19 +14,13 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "shell/clave_supervisor.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
 using controles::sText;
 
 namespace {
-
-sText* CampoClave(QWidget* padre, const QString& nombre)
-{
-    auto* t = new sText(padre, nombre);
-    t->setEchoMode(QLineEdit::Password);
-    return t;
-}
 
 QPushButton* BotonAceptar(QWidget* padre)
 {
@@ -61,7 +55,7 @@ FrmConfirmarClaveSupervisor::FrmConfirmarClaveSupervisor(QWidget* parent) : QDia
     setObjectName(QStringLiteral("frmConfirmarClaveSupervisor"));
     setWindowTitle(textos::kTituloClaveSupervisor);
     setModal(true);
-    txtPass_ = CampoClave(this, QStringLiteral("txtPass"));
+    txtPass_ = ui::CampoConLinea(this, QStringLiteral("txtPass"), QString(), true);
     btnAceptar_ = BotonAceptar(this);
     btnAceptar_->setEnabled(false);
     QGridLayout* campos = Disposicion(this, textos::kTituloClaveSupervisor, btnAceptar_);
@@ -102,7 +96,7 @@ FrmPasswordSupervisor::FrmPasswordSupervisor(QWidget* parent) : QDialog(parent)
     QGridLayout* campos = Disposicion(this, textos::kTituloClaveSupervisor, btnAceptar_);
     const QString etiquetas[3] = {QStringLiteral("Actual"), QStringLiteral("Nueva"), QStringLiteral("Confirmar Nueva")};
     for (int i = 0; i < 3; ++i) {
-        txtPass_[i] = CampoClave(this, QStringLiteral("txtPass(%1)").arg(i));
+        txtPass_[i] = ui::CampoConLinea(this, QStringLiteral("txtPass(%1)").arg(i), QString(), true);
         campos->addWidget(new QLabel(etiquetas[i], this), i, 0);
         campos->addWidget(txtPass_[i], i, 1);
         connect(txtPass_[i], &sText::Cambio, this, &FrmPasswordSupervisor::ActualizaAceptar);
@@ -185,7 +179,7 @@ FrmCambiaFechaProceso::FrmCambiaFechaProceso(QWidget* parent) : QDialog(parent)
     txtFecha_ = new sText(this, QStringLiteral("txtFecha"), sText::Fecha);
     txtMotivo_ = new sText(this, QStringLiteral("txtMotivo"));
     txtMotivo_->setMaxLength(255);
-    txtPass_ = CampoClave(this, QStringLiteral("txtPass"));
+    txtPass_ = ui::CampoConLinea(this, QStringLiteral("txtPass"), QString(), true);
     campos->addWidget(new QLabel(QStringLiteral("Fecha de proceso"), this), 0, 0);
     campos->addWidget(txtFecha_, 0, 1);
     campos->addWidget(new QLabel(QStringLiteral("Motivo"), this), 1, 0);

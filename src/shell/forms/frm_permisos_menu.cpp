@@ -27,6 +27,7 @@
 #include "shell/forms/barras_menu.h"
 #include "shell/permisos_menu.h"
 #include "shell/usuarios.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/deslizador_nivel.h"
 #include "ui/forms/localizar.h"
 
@@ -73,19 +74,29 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
 {
     setObjectName(QStringLiteral("frmPermisosMenu"));
     setWindowTitle(kTitulo);
-    auto* skin = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
-    skin->setCaption(kTitulo);
+    skin_ = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    skin_->setCaption(kTitulo);
+    CreaSeleccion();
+    CreaNivelesYArbol();
+    ColocaControles();
+    ConectaSeleccion();
+    ConectaArbolYBotones();
+    resize(760, 560);
+}
 
+FrmPermisosMenu::~FrmPermisosMenu() = default;
+
+// Whose rights the window shows: a user or a group, each by its number.
+void FrmPermisosMenu::CreaSeleccion()
+{
     opcUsuarios_ = new QRadioButton(QStringLiteral("Otorgar permisos por usuario"), this);
     opcUsuarios_->setObjectName(QStringLiteral("opcUsuarios"));
     opcGrupos_ = new QRadioButton(QStringLiteral("Otorgar permisos por grupo"), this);
     opcGrupos_->setObjectName(QStringLiteral("opcGrupos"));
-    Txt_Usuario_ = new sText(this, QStringLiteral("Txt_Usuario"), sText::Numero);
-    Txt_Usuario_->setHelp(QStringLiteral("Número del usuario, <F3> para buscar"));
-    Txt_Usuario_->setMaxLength(5);
-    txtGrupos_ = new sText(this, QStringLiteral("txtGrupos"), sText::Numero);
-    txtGrupos_->setHelp(QStringLiteral("Número del grupo, <F3> para buscar"));
-    txtGrupos_->setMaxLength(5);
+    Txt_Usuario_ = ui::Campo(this, QStringLiteral("Txt_Usuario"), sText::Numero,
+                             QStringLiteral("Número del usuario, <F3> para buscar"), 5);
+    txtGrupos_ = ui::Campo(this, QStringLiteral("txtGrupos"), sText::Numero,
+                           QStringLiteral("Número del grupo, <F3> para buscar"), 5);
     btnUsuario_ = BotonPermisos(this, "btnUsuario", QStringLiteral("..."), QStringLiteral("Seleccionar usuario"));
     btnGrupo_ = BotonPermisos(this, "btnGrupo", QStringLiteral("..."), QStringLiteral("Seleccionar grupo"));
     lblUsuarioDescripcion_ = Descripcion(this, "lblUsuarioDescripcion");
@@ -95,6 +106,11 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     Ch_SeleccionSubMenus_ =
         new QCheckBox(QStringLiteral("Selecciona todos los submenus al seleccionar una opcion de menú"), this);
     Ch_SeleccionSubMenus_->setObjectName(QStringLiteral("Ch_SeleccionSubMenus"));
+}
+
+// The level slider, the quick-start bar's buttons, the progress, the save and the tree.
+void FrmPermisosMenu::CreaNivelesYArbol()
+{
     slNivel_ = new ui::DeslizadorNivel(this);
     slNivel_->setObjectName(QStringLiteral("slNivel"));
     slNivel_->setToolTip(QStringLiteral("Seleccionar el número de niveles a mostrar"));
@@ -118,7 +134,10 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     Tree_MenuArbol_->setHeaderHidden(true);
     Tree_MenuArbol_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree_MenuArbol_->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+void FrmPermisosMenu::ColocaControles()
+{
     auto* quien = new QGridLayout;
     quien->addWidget(opcUsuarios_, 0, 0, 1, 4);
     quien->addWidget(new QLabel(QStringLiteral("Usuario:"), this), 1, 0);
@@ -148,14 +167,17 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     pie->addWidget(Btn_Grabar_);
     pie->addWidget(Btn_Salir_);
     auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(skin);
+    raiz->addWidget(skin_);
     raiz->addLayout(quien);
     raiz->addWidget(lblSu_);
     raiz->addWidget(Ch_SeleccionSubMenus_);
     raiz->addLayout(niveles);
     raiz->addWidget(Tree_MenuArbol_, 1);
     raiz->addLayout(pie);
+}
 
+void FrmPermisosMenu::ConectaSeleccion()
+{
     connect(opcUsuarios_, &QRadioButton::clicked, this, [this] {
         CambiaModoPermisos(false);
         cambiado_ = false;
@@ -188,6 +210,10 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     }
     connect(btnUsuario_, &QPushButton::clicked, this, &FrmPermisosMenu::Busca);
     connect(btnGrupo_, &QPushButton::clicked, this, &FrmPermisosMenu::Busca);
+}
+
+void FrmPermisosMenu::ConectaArbolYBotones()
+{
     connect(Tree_MenuArbol_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (cargando_) return;
         const int x = item->data(0, kRolIndice).toInt();
@@ -196,20 +222,7 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
         Cambia();
     });
     connect(Tree_MenuArbol_, &QTreeWidget::currentItemChanged, this, &FrmPermisosMenu::ActualizaOpcionesBarra);
-    connect(Tree_MenuArbol_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (!Tree_MenuArbol_->currentItem()) return;
-        ActualizaOpcionesBarra();
-        QMenu m(this);
-        QAction* ocultar = m.addAction(QStringLiteral("Ocultar barra de inicio rápido"));
-        ocultar->setObjectName(QStringLiteral("OcultarBarraInicioRapido"));
-        ocultar->setEnabled(btnOcultar_->isEnabled());
-        QAction* mostrar = m.addAction(QStringLiteral("&Mostrar barra de inicio rápido"));
-        mostrar->setObjectName(QStringLiteral("MostrarBarraInicioRapido"));
-        mostrar->setEnabled(btnMostrar_->isEnabled());
-        QAction* elegida = m.exec(Tree_MenuArbol_->viewport()->mapToGlobal(p));
-        if (elegida == ocultar) OcultaBarra(true);
-        else if (elegida == mostrar) OcultaBarra(false);
-    });
+    connect(Tree_MenuArbol_, &QWidget::customContextMenuRequested, this, &FrmPermisosMenu::MenuEmergente);
     connect(btnOcultar_, &QPushButton::clicked, this, [this] { OcultaBarra(true); });
     connect(btnMostrar_, &QPushButton::clicked, this, [this] { OcultaBarra(false); });
     connect(slNivel_, &ui::DeslizadorNivel::ValueChanged, this, [this] { CambiaNivel(slNivel_->value()); });
@@ -223,10 +236,24 @@ FrmPermisosMenu::FrmPermisosMenu(QWidget* parent) : QWidget(parent), arbol_(std:
     });
     connect(Btn_Grabar_, &QPushButton::clicked, this, &FrmPermisosMenu::Grabar);
     connect(Btn_Salir_, &QPushButton::clicked, this, &QWidget::close);
-    resize(760, 560);
 }
 
-FrmPermisosMenu::~FrmPermisosMenu() = default;
+// The tree's pop-up menu: hide or show the chosen option's quick-start bar.
+void FrmPermisosMenu::MenuEmergente(const QPoint& p)
+{
+    if (!Tree_MenuArbol_->currentItem()) return;
+    ActualizaOpcionesBarra();
+    QMenu m(this);
+    QAction* ocultar = m.addAction(QStringLiteral("Ocultar barra de inicio rápido"));
+    ocultar->setObjectName(QStringLiteral("OcultarBarraInicioRapido"));
+    ocultar->setEnabled(btnOcultar_->isEnabled());
+    QAction* mostrar = m.addAction(QStringLiteral("&Mostrar barra de inicio rápido"));
+    mostrar->setObjectName(QStringLiteral("MostrarBarraInicioRapido"));
+    mostrar->setEnabled(btnMostrar_->isEnabled());
+    QAction* elegida = m.exec(Tree_MenuArbol_->viewport()->mapToGlobal(p));
+    if (elegida == ocultar) OcultaBarra(true);
+    else if (elegida == mostrar) OcultaBarra(false);
+}
 
 void FrmPermisosMenu::showEvent(QShowEvent* e)
 {

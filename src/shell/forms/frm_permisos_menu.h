@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -16,6 +17,7 @@ class QTreeWidgetItem;
 namespace provexa {
 
 namespace controles {
+class NewSkin;
 class sText;
 }
 namespace ui {
@@ -46,6 +48,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's building steps, in the order the constructor runs them.
+    void CreaSeleccion();
+    void CreaNivelesYArbol();
+    void ColocaControles();
+    void ConectaSeleccion();
+    void ConectaArbolYBotones();
+    void MenuEmergente(const QPoint& p);
+
     void ReiniciaPantallaPermisos();
     void ConfiguraNiveles(int maximo);
     void MuestraArbol();
@@ -55,6 +65,7 @@ private:
     void Busca();
     void Cambia();
 
+    controles::NewSkin* skin_;
     QRadioButton* opcUsuarios_;
     QRadioButton* opcGrupos_;
     controles::sText* Txt_Usuario_;

@@ -22,6 +22,7 @@
 #include "shell/forms/barras_menu.h"
 #include "shell/forms/ejecuta_menu.h"
 #include "shell/usuarios_conectados.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -33,16 +34,11 @@ FrmCambiarPass::FrmCambiarPass(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCambiarPass"));
     setWindowTitle(QStringLiteral("Cambio de contraseña"));
-    auto campo = [this](const char* nombre, const QString& ayuda) {
-        auto* t = new sText(this, QString::fromLatin1(nombre));
-        t->setEchoMode(QLineEdit::Password);
-        t->setHelp(ayuda);
-        t->setStatusTip(ayuda);
-        return t;
-    };
-    txtAnterior_ = campo("txtAnterior", QString());
-    txtUsuarioPassword_ = campo("txtUsuarioPassword", QStringLiteral("Contraseña del usuario"));
-    txtUsuarioConfirmarPassword_ = campo("txtUsuarioConfirmarPassword", QStringLiteral("Confirmar contraseña del usuario"));
+    txtAnterior_ = ui::CampoConLinea(this, QStringLiteral("txtAnterior"), QString(), true);
+    txtUsuarioPassword_ =
+        ui::CampoConLinea(this, QStringLiteral("txtUsuarioPassword"), QStringLiteral("Contraseña del usuario"), true);
+    txtUsuarioConfirmarPassword_ = ui::CampoConLinea(this, QStringLiteral("txtUsuarioConfirmarPassword"),
+                                                     QStringLiteral("Confirmar contraseña del usuario"), true);
     auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("cmdAceptar"));
     aceptar->setAutoDefault(false);

@@ -155,4 +155,15 @@ inline controles::sText* CampoDeAncho(QWidget* padre, const QString& nombre, int
     return t;
 }
 
+// ---- Fields of the user and password windows ----
+// The user, password and supervisor windows show a field's help on the status line as well as
+// on focus, and hide what is typed in a password; they all make their fields so.
+inline controles::sText* CampoConLinea(QWidget* padre, const QString& nombre, const QString& ayuda = {}, bool clave = false)
+{
+    auto* t = Campo(padre, nombre, controles::sText::Texto, ayuda);
+    t->setStatusTip(ayuda);
+    if (clave) t->setEchoMode(QLineEdit::Password);
+    return t;
+}
+
 }  // namespace provexa::ui
