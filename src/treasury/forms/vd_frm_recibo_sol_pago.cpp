@@ -517,17 +517,9 @@ EncabezadoLineasAnterior VDfrmReciboSolPago::EncabezadoLineas() const
     return {Niveles(), CuentaAcoplada, fecha.isValid() ? fecha.month() : 0};
 }
 
-bool VDfrmReciboSolPago::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
-
 void VDfrmReciboSolPago::MuestraNombreLinea(const QString& nombre) { lblCCosto->setCaption(nombre); }
 
 void VDfrmReciboSolPago::MuestraTotalLineas(const QString& total) { lblTOTAL->setCaption(total); }
-
-void VDfrmReciboSolPago::FocoGuardar()
-{
-    BARRA->setUpGUARDAR(true);
-    BARRA->setFocus();
-}
 
 void VDfrmReciboSolPago::FocoLineas() { FG->setFocus(); }
 

@@ -962,8 +962,6 @@ int VDfrmReciboSolPagoAlt::MesRecibo() const
     return d.isValid() ? d.month() : 0;
 }
 
-bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
-
 QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
 
 QString VDfrmReciboSolPagoAlt::TextoImporteIva() const { return txtImporteIVA->text(); }
@@ -996,12 +994,6 @@ std::optional<QString> VDfrmReciboSolPagoAlt::BuscaCuentaLinea()
 void VDfrmReciboSolPagoAlt::BuscaCuenta()
 {
     if (eventosLineas_) eventosLineas_->BuscaCuenta();
-}
-
-void VDfrmReciboSolPagoAlt::FocoGuardar()
-{
-    BARRA->setUpGUARDAR(true);
-    BARRA->setFocus();
 }
 
 void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }

@@ -375,4 +375,10 @@ void VentanaRecibo::ReportaFalla(bool modificado)
         ManejaErrorBD(con_);
 }
 
+void VentanaRecibo::FocoGuardar()
+{
+    BARRA->setUpGUARDAR(true);
+    BARRA->setFocus();
+}
+
 }  // namespace provexa::recibos
