@@ -26,6 +26,8 @@
 #include "treasury/recibos/rejilla_retenciones_recibo.h"
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -141,7 +143,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The window built in steps, top to bottom.
     void Construye();
+    QGridLayout* ConstruyeEncabezado();
+    QGridLayout* ConstruyeEjercido();
+    controles::sFrame* ConstruyeLineas();
+    controles::sFrame* ConstruyeRetenciones();
+    void ConstruyeFacturas();
+    QHBoxLayout* ConstruyePie();
+    // Once the masks are read: the account boxes and the grids' layout.
     void ConstruyeCuentas(const QString& mascara);
     void ConstruyeRejillas(const QString& mascaraCuenta, const QString& mascaraCCosto);
     void Conecta();
