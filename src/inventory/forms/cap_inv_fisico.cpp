@@ -83,8 +83,8 @@ void CapInvFisico::Construye()
     g->addLayout(banners, 0, 2);
     g->addWidget(ui::Etiqueta(marco, QStringLiteral("Label1(1)"), QStringLiteral("Fecha")), 1, 0);
     g->addWidget(rtxtbox1[1], 1, 1);
-    stock::FilaClaveStock(g, 2, ui::Etiqueta(marco, QStringLiteral("Label1(2)"), QStringLiteral("Almacén")), rtxtbox1[2],
-                          slblALM_Descripcion);
+    stock::FilaClaveStock(g, 2, ui::Etiqueta(marco, QStringLiteral("Label1(2)"), QStringLiteral("Almacén")),
+                          rtxtbox1[2], slblALM_Descripcion);
     g->addWidget(ui::Etiqueta(marco, QStringLiteral("Label1(3)"), QStringLiteral("Observaciones")), 3, 0);
     g->addWidget(rtxtbox1[3], 3, 1, 1, 2);
     g->setColumnStretch(2, 1);

@@ -114,7 +114,8 @@ void ConsultaINV::ConstruyeProducto(QVBoxLayout* capa)
     arriba->addWidget(sLabel1[5]);
     const char* const limites[4] = {"Existencia", "Máximo", "Mínimo", "Punto Reorden"};
     for (int i = 1; i <= 4; ++i) {
-        abajo->addWidget(ui::Etiqueta(datos, QStringLiteral("lblLimite(%1)").arg(i), QString::fromUtf8(limites[i - 1])));
+        abajo->addWidget(ui::Etiqueta(datos, QStringLiteral("lblLimite(%1)").arg(i),
+                                      QString::fromUtf8(limites[i - 1])));
         abajo->addWidget(sLabel1[size_t(i)]);
     }
     abajo->addStretch();

@@ -135,7 +135,8 @@ void FrmRequisiciones::ConstruyeMiembros()
     } miembros[] = {
         {0, sText::Numero, "", 0},
         {1, sText::Numero, "Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.", 0},
-        {2, sText::Numero, "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.", 0},
+        {2, sText::Numero,
+         "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.", 0},
         {3, sText::Texto, "Observaciones: Hasta 100 caracteres.", 100},
         {6, sText::Numero, "Indique el folio de la REQUISICION", 0},
         {7, sText::Fecha, "Indique la fecha de la REQUISICION", 0},
@@ -184,7 +185,8 @@ QGridLayout* FrmRequisiciones::ConstruyeArea()
     txtClaveDire = ui::Campo(this, QStringLiteral("txtClaveDire"), sText::Numero,
                              QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
     lblNomTitDire = ui::Etiqueta(this, QStringLiteral("lblNomTitDire"));
-    txtClaveDepa = ui::Campo(this, QStringLiteral("txtClaveDepa"), sText::Numero, QStringLiteral("Clave del  Departamento"));
+    txtClaveDepa = ui::Campo(this, QStringLiteral("txtClaveDepa"), sText::Numero,
+                             QStringLiteral("Clave del  Departamento"));
     txtClaveDepa->setEnabled(false);
     lblNomTitDepa = ui::Etiqueta(this, QStringLiteral("lblNomTitDepa"));
     txtCuentaMAYOR = ui::Campo(this, QStringLiteral("txtCuentaMAYOR"), sText::Numero,
@@ -205,8 +207,10 @@ QGridLayout* FrmRequisiciones::ConstruyeArea()
     cajas->addStretch(1);
     txtReferencia = ui::Campo(this, QStringLiteral("txtReferencia"), sText::Numero);
     txtOrdenCompra = ui::Campo(this, QStringLiteral("txtOrdenCompra"), sText::Numero);
-    stock::FilaClaveStock(centro, 0, ui::Etiqueta(this, {}, QStringLiteral("Area/Dirección")), txtClaveDire, lblNomTitDire);
-    stock::FilaClaveStock(centro, 1, ui::Etiqueta(this, {}, QStringLiteral("Departamento")), txtClaveDepa, lblNomTitDepa);
+    stock::FilaClaveStock(centro, 0, ui::Etiqueta(this, {}, QStringLiteral("Area/Dirección")), txtClaveDire,
+                          lblNomTitDire);
+    stock::FilaClaveStock(centro, 1, ui::Etiqueta(this, {}, QStringLiteral("Departamento")), txtClaveDepa,
+                          lblNomTitDepa);
     stock::FilaClaveStock(centro, 2, lblCuentaMayor, txtCuentaMAYOR, lblNomctas);
     centro->addWidget(lblCentroCosto, 3, 0);
     centro->addLayout(cajas, 3, 1, 1, 2);

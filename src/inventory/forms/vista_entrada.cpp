@@ -109,7 +109,8 @@ PanelFacturasEntrada ConstruyePanelFacturas(QWidget* padre, catalogos::RejillaDa
     p.fgFacturas->AplicaColumnas();
     v->addWidget(p.fgFacturas, 1);
     auto* abajo = new QHBoxLayout;
-    p.lblNombreDirectorio = ui::Etiqueta(p.fraFacturas, QStringLiteral("lblNombreDirectorio"), QStringLiteral("Nombre de Cuenta o Centro de Costo"));
+    p.lblNombreDirectorio = ui::Etiqueta(p.fraFacturas, QStringLiteral("lblNombreDirectorio"),
+                                         QStringLiteral("Nombre de Cuenta o Centro de Costo"));
     p.lblTotalFac = ui::Etiqueta(p.fraFacturas, QStringLiteral("lblTotalFac"), QStringLiteral("0.00"));
     p.cmdAceptarFac = new controles::sButton(QStringLiteral("Aceptar"), p.fraFacturas, QStringLiteral("cmdAceptarFac"));
     abajo->addWidget(p.lblNombreDirectorio, 1);

@@ -60,20 +60,24 @@ frmBitacoraFacturas::frmBitacoraFacturas(QWidget* padre) : QWidget(padre)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* raiz = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    txtFecha = ui::Campo(this, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de recepción de las facturas"));
-    txtProveedor = ui::Campo(this, QStringLiteral("txtProveedor"), sText::Catalogo, QStringLiteral("Código del Proveedor"));
+    txtFecha = ui::Campo(this, QStringLiteral("txtFecha"), sText::Fecha,
+                         QStringLiteral("Fecha de recepción de las facturas"));
+    txtProveedor = ui::Campo(this, QStringLiteral("txtProveedor"), sText::Catalogo,
+                             QStringLiteral("Código del Proveedor"));
     txtProveedor->setCatalogo(QStringLiteral("GEN_Proveedor"));
     txtProveedor->setAdoCampo(QStringLiteral("PRO_Clave"));
     txtProveedor->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
     txtProveedor->setSoloDigitos();
     lblProveedor = ui::Etiqueta(this, QStringLiteral("lblProveedor"));
     lblProveedor->setMinimumWidth(300);
-    txtFactura = ui::Campo(this, QStringLiteral("txtFactura"), sText::Texto, QStringLiteral("Serie y Folio de la Factura"));
+    txtFactura = ui::Campo(this, QStringLiteral("txtFactura"), sText::Texto,
+                           QStringLiteral("Serie y Folio de la Factura"));
     txtFactura->setMaxLength(30);
     txtFechaFac = ui::Campo(this, QStringLiteral("txtFechaFac"), sText::Fecha, QStringLiteral("Fecha de la Factura"));
     txtTotalFac = ui::Campo(this, QStringLiteral("txtTotalFac"), sText::Numero, QStringLiteral("Total de la Factura"));
     txtTotalFac->setAlineacion(1);
-    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto, QStringLiteral("Observaciones de la Factura"));
+    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto,
+                                 QStringLiteral("Observaciones de la Factura"));
     txtObservaciones->setMaxLength(255);
     txtEstado = ui::Campo(this, QStringLiteral("txtEstado"), sText::ListaFija, QStringLiteral("Estado de la Factura"));
     LlenaEstadosBitacora(txtEstado, false);

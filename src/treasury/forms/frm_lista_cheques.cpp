@@ -26,8 +26,10 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
     setWindowTitle(titulo);
     txtFecha = ui::Campo(this, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
     if (conFolio)
-        txtFolio = ui::Campo(this, QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del cheque generado"));
-    txtCheque = ui::Campo(this, QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
+        txtFolio = ui::Campo(this, QStringLiteral("txtFolio"), sText::Numero,
+                             QStringLiteral("Folio del cheque generado"));
+    txtCheque = ui::Campo(this, QStringLiteral("txtCheque"), sText::Numero,
+                          QStringLiteral("Número de cheque o transferencia"));
     txtTipo = ui::Campo(this, QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
     txtTipo->setMaxLength(1);
     lblTipo = ui::Etiqueta(this, QStringLiteral("lblTipo"), QStringLiteral("EGRESOS"));
@@ -63,7 +65,8 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
         lblCancelado = ui::Etiqueta(this, QStringLiteral("lblCancelado"), QStringLiteral("* * CANCELADO * *"));
         lblCancelado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
         lblCancelado->setVisible(false);
-        g->addLayout(renglon({txtFecha, ui::Etiqueta(this, {}, QStringLiteral("Folio")), txtFolio, lblCancelado}), 0, 1);
+        g->addLayout(renglon({txtFecha, ui::Etiqueta(this, {}, QStringLiteral("Folio")), txtFolio, lblCancelado}),
+                     0, 1);
     } else {
         g->addLayout(renglon({txtFecha}), 0, 1);
     }

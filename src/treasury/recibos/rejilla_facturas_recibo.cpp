@@ -172,9 +172,9 @@ bool RejillaFacturasRecibo::TeclaEditor(int tecla)
         return true;
     }
     if (tecla == catalogos::tecla::kSuprimir && fila >= 0 && fila < d_.Renglones()) {
-        if (Pregunta(entradas::textos::kEliminarFactura, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta, 1) !=
-            Respuesta::Si)
-            return true;
+        const Respuesta r =
+            Pregunta(entradas::textos::kEliminarFactura, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta, 1);
+        if (r != Respuesta::Si) return true;
         facturaLista = true;
         d_.QuitaRenglon(fila);
         if (d_.Renglones() == 0) d_.AgregaRenglon();
