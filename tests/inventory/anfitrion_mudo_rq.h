@@ -13,11 +13,13 @@ class AnfitrionMudoRq : public requisiciones::AnfitrionLineasRq {
 public:
     bool NoProcesadas() const override { return false; }
     void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
+    void MarcaCambio() override {}
     void Refresca() override {}
     std::optional<QString> BuscaProducto(bool, const QString&) override { return std::nullopt; }
     void LineaAyuda(const QString&) override {}
     void TooltipRejilla(const QString&) override {}
     void FocoABarra() override {}
+    void FocoATipo() override {}
 };
 
 }  // namespace provexa::pruebas

@@ -317,6 +317,7 @@ class AnfitrionBusquedaRq : public AnfitrionLineasRq {
 public:
     bool NoProcesadas() const override { return false; }
     void MuestraAlmacenes(const std::optional<std::vector<QStringList>>&) override {}
+    void MarcaCambio() override {}
     void Refresca() override {}
     std::optional<QString> BuscaProducto(bool n, const QString& t) override
     {
@@ -327,6 +328,7 @@ public:
     void LineaAyuda(const QString&) override {}
     void TooltipRejilla(const QString&) override {}
     void FocoABarra() override {}
+    void FocoATipo() override {}
     std::optional<bool> numerico;
     QString tecleado;
 };

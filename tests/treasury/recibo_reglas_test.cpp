@@ -198,7 +198,7 @@ public:
     void MuestraTotalFacturas(const QString& t) override { total = t; }
     void MuestraNombreDirectorio(const QString&) override {}
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
-    QString TituloFacturas() const override { return QStringLiteral("Facturas"); }
+    QString TituloRecibo() const override { return QStringLiteral("Facturas"); }
     void MuestraAyudaFactura(const QString&) override {}
 };
 

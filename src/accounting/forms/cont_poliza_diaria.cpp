@@ -19,6 +19,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "purchasing/seguimiento_orden.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa {
 
@@ -84,51 +85,43 @@ ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(
     // The banner may differ from the window's caption (the exercised kind's does).
     setWindowTitle(clase_.caption);
 
-    const auto campo = [this](const char* nombre, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, QString::fromLatin1(nombre), tipo);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtTipo = campo("txtTipo", sText::Texto, QStringLiteral("Tipo de póliza (1 caracter) <F3> Buscar"));
+    txtTipo = ui::Campo(this, QStringLiteral("txtTipo"), sText::Texto,
+                        QStringLiteral("Tipo de póliza (1 caracter) <F3> Buscar"));
     txtTipo->setMaxLength(1);
     txtTipo->setText(QStringLiteral("D"));
-    lblTipo = new sLabel(this, QStringLiteral("lblTipo"));
-    lblTipo->setCaption(QStringLiteral("DIARIO"));
-    txtNumero = campo("txtNumero", sText::Numero, QStringLiteral("Numero de póliza (Numérico)"));
-    txtConcepto = campo("txtConcepto", sText::Texto, QStringLiteral("Concepto general de la póliza (200 Caracteres)"));
+    lblTipo = ui::Etiqueta(this, QStringLiteral("lblTipo"), QStringLiteral("DIARIO"));
+    txtNumero = ui::Campo(this, QStringLiteral("txtNumero"), sText::Numero,
+                          QStringLiteral("Numero de póliza (Numérico)"));
+    txtConcepto = ui::Campo(this, QStringLiteral("txtConcepto"), sText::Texto,
+                            QStringLiteral("Concepto general de la póliza (200 Caracteres)"));
     txtConcepto->setMaxLength(200);
-    txtUsuario = campo("txtUsuario", sText::Numero, QStringLiteral("No. de usuario en Vantrel "));
-    txtFechaIni = campo("txtFechaIni", sText::Fecha, QStringLiteral("Fecha de inicio de los movimientos (DD/MM/AAAA)"));
-    txtFechaFin = campo("txtFechaFin", sText::Fecha, QStringLiteral("Fecha de final de los movimientos (DD/MM/AAAA)"));
+    txtUsuario = ui::Campo(this, QStringLiteral("txtUsuario"), sText::Numero,
+                           QStringLiteral("No. de usuario en Vantrel "));
+    txtFechaIni = ui::Campo(this, QStringLiteral("txtFechaIni"), sText::Fecha,
+                            QStringLiteral("Fecha de inicio de los movimientos (DD/MM/AAAA)"));
+    txtFechaFin = ui::Campo(this, QStringLiteral("txtFechaFin"), sText::Fecha,
+                            QStringLiteral("Fecha de final de los movimientos (DD/MM/AAAA)"));
     // Whole numbers that fit the journal's columns.
     for (sText* t : {txtNumero, txtUsuario}) CampoEntero(t);
     for (sText* t : {txtTipo, txtConcepto}) connect(t, &sText::KeyPress, this, &MayusculasPolizaDiaria);
     connect(txtTipo, &sText::Modificado, this, &ContPolizaDiaria::BuscaTipo);
-    lblMensajeDes = new sLabel(this, QStringLiteral("lblMensajeDes"));
+    lblMensajeDes = ui::Etiqueta(this, QStringLiteral("lblMensajeDes"));
     lblMensajeDes->setVisible(false);
 
     auto* g = rejilla_ = new QGridLayout;
-    const auto etiqueta = [this, g](const QString& texto, QWidget* campo, int fila, int columna) {
-        auto* l = new QLabel(texto, this);
-        l->setBuddy(campo);
-        g->addWidget(l, fila, columna);
-    };
-    etiqueta(QStringLiteral("Tipo póliza"), txtTipo, 0, 0);
+    auto* rotuloTipo = ui::Rotulo(this, QStringLiteral("Tipo póliza"));
+    rotuloTipo->setBuddy(txtTipo);
+    g->addWidget(rotuloTipo, 0, 0);
     auto* tipo = new QHBoxLayout;
     txtTipo->setFixedWidth(36);
     tipo->addWidget(txtTipo);
     tipo->addWidget(lblTipo, 1);
     g->addLayout(tipo, 0, 1);
-    etiqueta(QStringLiteral("No. póliza"), txtNumero, 0, 2);
-    g->addWidget(txtNumero, 0, 3);
-    etiqueta(QStringLiteral("Concepto"), txtConcepto, 1, 0);
-    g->addWidget(txtConcepto, 1, 1, 1, 3);
-    etiqueta(QStringLiteral("Usuario"), txtUsuario, 2, 0);
-    g->addWidget(txtUsuario, 2, 1);
-    etiqueta(QStringLiteral("&Fecha inicio"), txtFechaIni, 3, 0);
-    g->addWidget(txtFechaIni, 3, 1);
-    etiqueta(QStringLiteral("F&echa final"), txtFechaFin, 3, 2);
-    g->addWidget(txtFechaFin, 3, 3);
+    ui::Par(g, 0, 2, QStringLiteral("No. póliza"), txtNumero);
+    ui::Par(g, 1, 0, QStringLiteral("Concepto"), txtConcepto, 3);
+    ui::Par(g, 2, 0, QStringLiteral("Usuario"), txtUsuario);
+    ui::Par(g, 3, 0, QStringLiteral("&Fecha inicio"), txtFechaIni);
+    ui::Par(g, 3, 2, QStringLiteral("F&echa final"), txtFechaFin);
     g->addWidget(lblMensajeDes, 4, 0, 1, 4);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);

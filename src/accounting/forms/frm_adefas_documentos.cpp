@@ -49,16 +49,15 @@ frmADEFAS_Documentos::frmADEFAS_Documentos(QWidget* padre) : QWidget(padre)
     raiz->addLayout(totales);
 
     auto* botones = new QHBoxLayout;
-    const auto boton = [this](const QString& texto, const char* nombre) {
-        return new controles::sButton(texto, this, QString::fromLatin1(nombre));
-    };
-    btnSeleccionar = boton(QStringLiteral("Seleccionar todos"), "btnSeleccionar");
-    btnQuitarSeleccion = boton(QStringLiteral("Quitar selección a todos"), "btnQuitarSeleccion");
-    btnBUSCAR = boton(QStringLiteral("&Buscar"), "btnBUSCAR");
-    btnImprimir = boton(QStringLiteral("&Imprimir"), "btnImprimir");
-    btnGUARDAR = boton(QStringLiteral("&Guardar"), "btnGUARDAR");
-    btnCancelar = boton(QStringLiteral("C&ancelar"), "btnCancelar");
-    btnCERRAR = boton(QStringLiteral("&Cerrar"), "btnCERRAR");
+    btnSeleccionar = new controles::sButton(QStringLiteral("Seleccionar todos"), this,
+                                            QStringLiteral("btnSeleccionar"));
+    btnQuitarSeleccion = new controles::sButton(QStringLiteral("Quitar selección a todos"), this,
+                                                QStringLiteral("btnQuitarSeleccion"));
+    btnBUSCAR = new controles::sButton(QStringLiteral("&Buscar"), this, QStringLiteral("btnBUSCAR"));
+    btnImprimir = new controles::sButton(QStringLiteral("&Imprimir"), this, QStringLiteral("btnImprimir"));
+    btnGUARDAR = new controles::sButton(QStringLiteral("&Guardar"), this, QStringLiteral("btnGUARDAR"));
+    btnCancelar = new controles::sButton(QStringLiteral("C&ancelar"), this, QStringLiteral("btnCancelar"));
+    btnCERRAR = new controles::sButton(QStringLiteral("&Cerrar"), this, QStringLiteral("btnCERRAR"));
     botones->addWidget(btnSeleccionar);
     botones->addWidget(btnQuitarSeleccion);
     botones->addStretch();

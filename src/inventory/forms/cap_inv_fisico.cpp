@@ -17,6 +17,7 @@
 #include "platform/controls/stext.h"
 #include "platform/controls/teclas.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::conteo {
 
@@ -60,38 +61,31 @@ void CapInvFisico::Construye()
 
     auto* marco = new controles::sFrame(QStringLiteral("Datos del Inventario Físico"), this, QStringLiteral("Frame1"));
     auto* g = new QGridLayout(marco);
-    auto etiqueta = [marco](const QString& nombre, const QString& texto) {
-        auto* l = new sLabel(marco, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     const int tipos[] = {sText::Numero, sText::Fecha, sText::Numero, sText::Texto};
     const QString ayudas[] = {textos::kAyudaFolio, textos::kAyudaFecha, textos::kAyudaAlmacen, textos::kAyudaObservaciones};
-    for (int i = 0; i < 4; ++i) {
-        rtxtbox1[size_t(i)] = new sText(marco, QStringLiteral("rtxtbox1(%1)").arg(i), tipos[i]);
-        rtxtbox1[size_t(i)]->setHelp(ayudas[i]);
-    }
+    for (int i = 0; i < 4; ++i)
+        rtxtbox1[size_t(i)] = ui::Campo(marco, QStringLiteral("rtxtbox1(%1)").arg(i), tipos[i], ayudas[i]);
     rtxtbox1[0]->setMaximumWidth(90);
     rtxtbox1[1]->setMaximumWidth(110);
     rtxtbox1[2]->setMaximumWidth(60);
     rtxtbox1[3]->setMaxLength(100);
-    slblALM_Descripcion = etiqueta(QStringLiteral("slblALM_Descripcion"), QString());
+    slblALM_Descripcion = ui::Etiqueta(marco, QStringLiteral("slblALM_Descripcion"));
     const QString rojo = QStringLiteral("color: #C00000; font-weight: bold;");
-    MensajeALTA = etiqueta(QStringLiteral("MensajeALTA"), textos::kBannerAlta);
-    MensajeBaja = etiqueta(QStringLiteral("MensajeBaja"), textos::kBannerBaja);
-    MensajeACTUALIZADA = etiqueta(QStringLiteral("MensajeACTUALIZADA"), textos::kBannerActualizada);
+    MensajeALTA = ui::Etiqueta(marco, QStringLiteral("MensajeALTA"), textos::kBannerAlta);
+    MensajeBaja = ui::Etiqueta(marco, QStringLiteral("MensajeBaja"), textos::kBannerBaja);
+    MensajeACTUALIZADA = ui::Etiqueta(marco, QStringLiteral("MensajeACTUALIZADA"), textos::kBannerActualizada);
     for (sLabel* l : {MensajeALTA, MensajeBaja, MensajeACTUALIZADA}) l->setStyleSheet(rojo);
-    g->addWidget(etiqueta(QStringLiteral("Label1(0)"), QStringLiteral("Folio")), 0, 0);
+    g->addWidget(ui::Etiqueta(marco, QStringLiteral("Label1(0)"), QStringLiteral("Folio")), 0, 0);
     g->addWidget(rtxtbox1[0], 0, 1);
     auto* banners = new QHBoxLayout;
     for (sLabel* l : {MensajeALTA, MensajeBaja, MensajeACTUALIZADA}) banners->addWidget(l);
     banners->addStretch();
     g->addLayout(banners, 0, 2);
-    g->addWidget(etiqueta(QStringLiteral("Label1(1)"), QStringLiteral("Fecha")), 1, 0);
+    g->addWidget(ui::Etiqueta(marco, QStringLiteral("Label1(1)"), QStringLiteral("Fecha")), 1, 0);
     g->addWidget(rtxtbox1[1], 1, 1);
-    stock::FilaClaveStock(g, 2, etiqueta(QStringLiteral("Label1(2)"), QStringLiteral("Almacén")), rtxtbox1[2],
-                          slblALM_Descripcion);
-    g->addWidget(etiqueta(QStringLiteral("Label1(3)"), QStringLiteral("Observaciones")), 3, 0);
+    stock::FilaClaveStock(g, 2, ui::Etiqueta(marco, QStringLiteral("Label1(2)"), QStringLiteral("Almacén")),
+                          rtxtbox1[2], slblALM_Descripcion);
+    g->addWidget(ui::Etiqueta(marco, QStringLiteral("Label1(3)"), QStringLiteral("Observaciones")), 3, 0);
     g->addWidget(rtxtbox1[3], 3, 1, 1, 2);
     g->setColumnStretch(2, 1);
     raiz->addWidget(marco);

@@ -20,6 +20,7 @@
 #include "platform/controls/stabstrip.h"
 #include "platform/controls/stext.h"
 #include "platform/programa/carpeta.h"
+#include "ui/forms/ayudas_forma.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
 
@@ -81,55 +82,66 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(QStringLiteral("Consulta de Existencias y Movimientos"));
     capa->addWidget(NewSkin1);
+    ConstruyeProducto(capa);
+    ConstruyeCostos(capa);
+    ConstruyeBarra(capa);
+    ConstruyePaneles(capa);
+    PintaRejillas();
+    Conecta();
+    PonFoco(rtxtbox1);
+}
 
+// The code field, the product's name and count, and its stock limits.
+void ConsultaINV::ConstruyeProducto(QVBoxLayout* capa)
+{
     auto* datos = new controles::sFrame(QStringLiteral("Datos del Producto"), this, QStringLiteral("Frame1"));
     auto* rd = new QVBoxLayout(datos);
     auto* arriba = new QHBoxLayout;
     auto* abajo = new QHBoxLayout;
     rd->addLayout(arriba);
     rd->addLayout(abajo);
-    auto* etiquetaCodigo = new sLabel(datos, QStringLiteral("lblCodigo"));
-    etiquetaCodigo->setCaption(QStringLiteral("Código"));
-    rtxtbox1 = new sText(datos, QStringLiteral("rtxtbox1"));
-    rtxtbox1->setHelp(kAyudaCodigo);
+    auto* etiquetaCodigo = ui::Etiqueta(datos, QStringLiteral("lblCodigo"), QStringLiteral("Código"));
+    rtxtbox1 = ui::Campo(datos, QStringLiteral("rtxtbox1"), sText::Texto, kAyudaCodigo, 0, this);
     rtxtbox1->setMaximumWidth(180);
-    rtxtbox1->installEventFilter(this);
     for (int i = 0; i < 6; ++i) {
-        sLabel1[size_t(i)] = new sLabel(datos, QStringLiteral("sLabel1(%1)").arg(i));
+        sLabel1[size_t(i)] = ui::Etiqueta(datos, QStringLiteral("sLabel1(%1)").arg(i));
         sLabel1[size_t(i)]->setMinimumWidth(70);
     }
     arriba->addWidget(etiquetaCodigo);
     arriba->addWidget(rtxtbox1);
     arriba->addWidget(sLabel1[0], 1);
-    auto* productos = new sLabel(datos, QStringLiteral("lblProductos"));
-    productos->setCaption(QStringLiteral("Productos :"));
-    arriba->addWidget(productos);
+    arriba->addWidget(ui::Etiqueta(datos, QStringLiteral("lblProductos"), QStringLiteral("Productos :")));
     arriba->addWidget(sLabel1[5]);
     const char* const limites[4] = {"Existencia", "Máximo", "Mínimo", "Punto Reorden"};
     for (int i = 1; i <= 4; ++i) {
-        auto* l = new sLabel(datos, QStringLiteral("lblLimite(%1)").arg(i));
-        l->setCaption(QString::fromUtf8(limites[i - 1]));
-        abajo->addWidget(l);
+        abajo->addWidget(ui::Etiqueta(datos, QStringLiteral("lblLimite(%1)").arg(i),
+                                      QString::fromUtf8(limites[i - 1])));
         abajo->addWidget(sLabel1[size_t(i)]);
     }
     abajo->addStretch();
     capa->addWidget(datos);
+}
 
+void ConsultaINV::ConstruyeCostos(QVBoxLayout* capa)
+{
     auto* costos = new controles::sFrame(QStringLiteral("C O S T O S"), this, QStringLiteral("Frame2"));
     auto* rc = new QGridLayout(costos);
     const std::pair<int, const char*> cajas[] = {{0, "Promedio"}, {1, "Ult. Compra"}, {2, "Reposición"},
                                                  {3, "Estandar"}, {4, "Nuestro Costo"}, {7, "Precio"}};
     int k = 0;
     for (const auto& [i, texto] : cajas) {
-        auto* l = new sLabel(costos, QStringLiteral("lblCosto(%1)").arg(i));
-        l->setCaption(QString::fromUtf8(texto));
-        sText3[size_t(i)] = new sText(costos, QStringLiteral("sText3(%1)").arg(i));
+        auto* l = ui::Etiqueta(costos, QStringLiteral("lblCosto(%1)").arg(i), QString::fromUtf8(texto));
+        sText3[size_t(i)] = ui::Campo(costos, QStringLiteral("sText3(%1)").arg(i));
         sText3[size_t(i)]->setReadOnly(true);
         rc->addWidget(l, 0, k);
         rc->addWidget(sText3[size_t(i)], 1, k++);
     }
     capa->addWidget(costos);
+}
 
+// The record toolbar, for moving through the products, and "VER KARDEX".
+void ConsultaINV::ConstruyeBarra(QVBoxLayout* capa)
+{
     auto* fila = new QHBoxLayout;
     BtnBarra1 = new ui::BtnBarra(this);
     BtnBarra1->setObjectName(QStringLiteral("BtnBarra1"));
@@ -141,18 +153,32 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     SBOTON1 = new controles::sButton(QStringLiteral("VER &KARDEX"), this, QStringLiteral("SBOTON1"));
     fila->addWidget(SBOTON1);
     capa->addLayout(fila);
+}
 
-    // The three panels.
+// The three panels under their tabs.
+void ConsultaINV::ConstruyePaneles(QVBoxLayout* capa)
+{
     sTab1 = new controles::sTabStrip(this, QStringLiteral("sTab1"));
     capa->addWidget(sTab1);
-    QStringList meses{QStringLiteral("ENE"), QStringLiteral("FEB"), QStringLiteral("MZO"), QStringLiteral("ABR"),
-                      QStringLiteral("MYO"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
-                      QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DIC")};
+    const QStringList meses{QStringLiteral("ENE"), QStringLiteral("FEB"), QStringLiteral("MZO"), QStringLiteral("ABR"),
+                            QStringLiteral("MYO"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AGO"),
+                            QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DIC")};
+    QWidget* compras = PanelCompras(meses);
+    QWidget* proveedores = PanelProveedores();
+    QWidget* inventario = PanelInventario(meses);
+    auto* paneles = new QVBoxLayout;
+    for (QWidget* w : {compras, proveedores, inventario}) paneles->addWidget(w);
+    capa->addLayout(paneles, 1);
+    sTab1->AgregaTab(QStringLiteral("Compras Generales"), compras);
+    sTab1->AgregaTab(QStringLiteral("Compras por Proveedor"), proveedores);
+    sTab1->AgregaTab(QStringLiteral("Inventario"), inventario);
+}
 
+QWidget* ConsultaINV::PanelCompras(const QStringList& meses)
+{
     auto* compras = new QWidget(this);
     auto* cc = new QGridLayout(compras);
-    auto* anio2 = new sLabel(compras, QStringLiteral("lblAnio2"));
-    anio2->setCaption(QStringLiteral("Año de Proceso"));
+    auto* anio2 = ui::Etiqueta(compras, QStringLiteral("lblAnio2"), QStringLiteral("Año de Proceso"));
     Combo2 = Anios(compras, QStringLiteral("Combo2"));
     FG0 = Rejilla(compras, QStringLiteral("FG0"), QStringList{QString(), QStringLiteral("Ult.Compra"), QStringLiteral("Acum.Anual")} + meses,
                   {QString(), QStringLiteral("Cantidad"), QStringLiteral("Precio Unitario"), QStringLiteral("Importe"),
@@ -161,18 +187,21 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
                    QStringLiteral("TOTAL")});
     FG0->setColumnHidden(0, true);
     FG0->setRowHidden(0, true);
-    auto* ultima = new sLabel(compras, QStringLiteral("lblUltima"));
-    ultima->setCaption(QStringLiteral("Fecha Ultima Compra"));
-    sText3[5] = new sText(compras, QStringLiteral("sText3(5)"));
+    auto* ultima = ui::Etiqueta(compras, QStringLiteral("lblUltima"), QStringLiteral("Fecha Ultima Compra"));
+    sText3[5] = ui::Campo(compras, QStringLiteral("sText3(5)"));
     sText3[5]->setReadOnly(true);
     cc->addWidget(anio2, 0, 0);
     cc->addWidget(Combo2, 0, 1);
     cc->addWidget(ultima, 0, 2);
     cc->addWidget(sText3[5], 0, 3);
     cc->addWidget(FG0, 1, 0, 1, 4);
-    sText3[6] = new sText(compras, QStringLiteral("sText3(6)"));
+    sText3[6] = ui::Campo(compras, QStringLiteral("sText3(6)"));
     sText3[6]->hide();
+    return compras;
+}
 
+QWidget* ConsultaINV::PanelProveedores()
+{
     auto* proveedores = new QWidget(this);
     auto* cp = new QVBoxLayout(proveedores);
     Fg2 = new QTreeWidget(proveedores);
@@ -183,11 +212,14 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     Fg2->setHeaderLabels(encabezados);
     Fg2->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     cp->addWidget(Fg2);
+    return proveedores;
+}
 
+QWidget* ConsultaINV::PanelInventario(const QStringList& meses)
+{
     auto* inventario = new QWidget(this);
     auto* ci = new QGridLayout(inventario);
-    auto* anio1 = new sLabel(inventario, QStringLiteral("lblAnio1"));
-    anio1->setCaption(QStringLiteral("Año de Proceso"));
+    auto* anio1 = ui::Etiqueta(inventario, QStringLiteral("lblAnio1"), QStringLiteral("Año de Proceso"));
     Combo1 = Anios(inventario, QStringLiteral("Combo1"));
     Fg = Rejilla(inventario, QStringLiteral("Fg"), QStringList{QString()} + meses,
                  {QString(), QStringLiteral("Inventario Inicial"), QStringLiteral("Compras"), QStringLiteral("Otras Entradas"),
@@ -198,15 +230,12 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
     ci->addWidget(anio1, 0, 0);
     ci->addWidget(Combo1, 0, 1);
     ci->addWidget(Fg, 1, 0, 1, 3);
+    return inventario;
+}
 
-    auto* paneles = new QVBoxLayout;
-    for (QWidget* w : {compras, proveedores, inventario}) paneles->addWidget(w);
-    capa->addLayout(paneles, 1);
-    sTab1->AgregaTab(QStringLiteral("Compras Generales"), compras);
-    sTab1->AgregaTab(QStringLiteral("Compras por Proveedor"), proveedores);
-    sTab1->AgregaTab(QStringLiteral("Inventario"), inventario);
-
-    // Returned amounts in red; the total's heading dark blue and bold; returns in the inventory red.
+// Returned amounts in red; the total's heading dark blue and bold; returns in the inventory red.
+void ConsultaINV::PintaRejillas()
+{
     for (int r : {8, 9})
         for (int c = 1; c < kColumnasCompras; ++c) {
             Celda(FG0, r, c, QString());
@@ -221,7 +250,10 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
         Fg->item(5, c)->setForeground(Qt::red);
     }
     Fg->verticalHeaderItem(5)->setBackground(QColor(255, 224, 192));
+}
 
+void ConsultaINV::Conecta()
+{
     connect(BtnBarra1, &ui::BtnBarra::btnINICIOClick, this, [this] { Navega(Navegacion::Primero); });
     connect(BtnBarra1, &ui::BtnBarra::btnANTERIORClick, this, [this] { Navega(Navegacion::Anterior); });
     connect(BtnBarra1, &ui::BtnBarra::btnSIGUIENTEClick, this, [this] { Navega(Navegacion::Siguiente); });
@@ -240,7 +272,6 @@ ConsultaINV::ConsultaINV(QWidget* padre) : QWidget(padre)
         if (i >= 0 && i < 3) PonFoco(rejillas[i]);
     });
     connect(rtxtbox1, &QLineEdit::returnPressed, this, &ConsultaINV::CargaTecleado);
-    PonFoco(rtxtbox1);
 }
 
 bool ConsultaINV::eventFilter(QObject* o, QEvent* e)

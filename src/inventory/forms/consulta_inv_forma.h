@@ -5,6 +5,7 @@
 // KARDEX". The window only shows what the enquiry rules give; a product is loaded by an
 // explicit action (Enter in the code field, a search, a toolbar move).
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -13,6 +14,7 @@
 class QComboBox;
 class QTableWidget;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -59,6 +61,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window built in steps, top to bottom.
+    void ConstruyeProducto(QVBoxLayout* capa);
+    void ConstruyeCostos(QVBoxLayout* capa);
+    void ConstruyeBarra(QVBoxLayout* capa);
+    void ConstruyePaneles(QVBoxLayout* capa);
+    QWidget* PanelCompras(const QStringList& meses);
+    QWidget* PanelProveedores();
+    QWidget* PanelInventario(const QStringList& meses);
+    void PintaRejillas();
+    void Conecta();
     void LimpiaConsulta();
     void Muestra(const QString& codigo);
     void LlenaArbol(const std::vector<FilaArbol>& filas);

@@ -33,6 +33,7 @@
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::entradas {
 
@@ -98,11 +99,6 @@ void EntradaXCompra::Construye()
     NewSkin1->setCaption(kSkin);
     raiz->addWidget(NewSkin1);
 
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     CreaCamposEntrada(this, rtxtbox1);
     const char* ayudas[4] = {"Indique el folio de la Entrada por Compra", "Indique la fecha de la Entrada por compra",
                              "Indique el número de Orden de Compra que le corresponde a la entrada.",
@@ -130,11 +126,11 @@ void EntradaXCompra::Construye()
     auto* banners = new QVBoxLayout;
     MensajeALTA = new sFrame(QString(), this, QStringLiteral("MensajeALTA"));
     auto* alta = new QVBoxLayout(MensajeALTA);
-    alta->addWidget(etiqueta(QStringLiteral("**ALTA**  Entrada Nueva")));
+    alta->addWidget(ui::Etiqueta(this, {}, QStringLiteral("**ALTA**  Entrada Nueva")));
     Frame5 = new sFrame(QString(), this, QStringLiteral("Frame5"));
     auto* actualizada = new QVBoxLayout(Frame5);
-    actualizada->addWidget(etiqueta(QStringLiteral("**A C T U A L I Z A D A**")));
-    MensajeBAJA = etiqueta(QStringLiteral("**DADO DE BAJA**"), QStringLiteral("MensajeBAJA"));
+    actualizada->addWidget(ui::Etiqueta(this, {}, QStringLiteral("**A C T U A L I Z A D A**")));
+    MensajeBAJA = ui::Etiqueta(this, QStringLiteral("MensajeBAJA"), QStringLiteral("**DADO DE BAJA**"));
     for (QWidget* w : std::initializer_list<QWidget*>{MensajeALTA, Frame5, MensajeBAJA})
         w->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     banners->addWidget(MensajeALTA);
@@ -171,12 +167,12 @@ void EntradaXCompra::Construye()
     ColocaDescuentosEntrada(this, gd, rtxtbox1);
     derecha->addWidget(descuentos);
     auto* gr = new QGridLayout;
-    lblReferencia = etiqueta(QStringLiteral("Referencia"), QStringLiteral("lblReferencia"));
+    lblReferencia = ui::Etiqueta(this, QStringLiteral("lblReferencia"), QStringLiteral("Referencia"));
     gr->addWidget(lblReferencia, 0, 0);
     gr->addWidget(rtxtbox1[campo::kReferencia], 0, 1);
-    gr->addWidget(etiqueta(QStringLiteral("% P/pre. Venta")), 1, 0);
+    gr->addWidget(ui::Etiqueta(this, {}, QStringLiteral("% P/pre. Venta")), 1, 0);
     gr->addWidget(rtxtbox1[campo::kPorcentajeVenta], 1, 1);
-    gr->addWidget(etiqueta(QStringLiteral("Observaciones:")), 2, 0);
+    gr->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Observaciones:")), 2, 0);
     gr->addWidget(rtxtbox1[campo::kObservaciones], 2, 1);
     cmdFacturas = new controles::sButton(QStringLiteral("Relación de Fac&turas"), this, QStringLiteral("cmdFacturas"));
     gr->addWidget(cmdFacturas, 3, 1);

@@ -101,10 +101,8 @@ FiltroStockWidget::FiltroStockWidget(FormaStock forma, QWidget* padre) : QWidget
     auto* rejilla = new QGridLayout(opciones);
     int fila = 0;
     const auto campo = [&](int i, const QString& etiqueta, const QString& ayuda) {
-        sLabel1[size_t(i)] = new sLabel(opciones, QStringLiteral("sLabel1(%1)").arg(i));
-        sLabel1[size_t(i)]->setCaption(etiqueta);
-        sText1[size_t(i)] = new sText(opciones, QStringLiteral("sText1(%1)").arg(i));
-        sText1[size_t(i)]->setHelp(ayuda);
+        sLabel1[size_t(i)] = ui::Etiqueta(opciones, QStringLiteral("sLabel1(%1)").arg(i), etiqueta);
+        sText1[size_t(i)] = ui::Campo(opciones, QStringLiteral("sText1(%1)").arg(i), sText::Texto, ayuda);
         rejilla->addWidget(sLabel1[size_t(i)], fila, 0);
         rejilla->addWidget(sText1[size_t(i)], fila, 1);
     };

@@ -8,6 +8,7 @@
 #include "inventory/reports/resumen_inventario.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::inventario {
 
@@ -21,9 +22,8 @@ FormaRangoStock::FormaRangoStock(FormaStock forma, const QString& nombre, const 
     auto* rejilla = new QGridLayout(marco);
     const QDate hoy = QDate::currentDate();
     const auto fecha = [&](int i, const QString& etiqueta, const QDate& valor) {
-        auto* l = new controles::sLabel(marco, QStringLiteral("sLabelFecha(%1)").arg(i));
-        l->setCaption(etiqueta);
-        auto* t = new controles::sText(marco, QStringLiteral("sText1(%1)").arg(i), controles::sText::Fecha);
+        auto* l = ui::Etiqueta(marco, QStringLiteral("sLabelFecha(%1)").arg(i), etiqueta);
+        auto* t = ui::Campo(marco, QStringLiteral("sText1(%1)").arg(i), controles::sText::Fecha);
         t->setText(valor);
         rejilla->addWidget(l, 0, i * 2);
         rejilla->addWidget(t, 0, i * 2 + 1);

@@ -23,6 +23,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::entradas {
 
@@ -64,9 +65,6 @@ void frmEntSolicPago::Construye()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        return EtiquetaEntrada(this, texto, nombre);
-    };
     CreaCamposEntrada(this, rtxtbox1);
     // Only the folio is typed; field 20 follows the mark.
     for (int i = 1; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->setEnabled(false);
@@ -83,9 +81,9 @@ void frmEntSolicPago::Construye()
     txtFecha = new sText(solicitud, QStringLiteral("txtFecha"), sText::Fecha);
     txtFecha->setMaximumWidth(110);
     gs->addWidget(chkOrdenPagada, 0, 0);
-    gs->addWidget(etiqueta(QStringLiteral("Fecha solicitud")), 0, 1);
+    gs->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Fecha solicitud")), 0, 1);
     gs->addWidget(txtFecha, 0, 2);
-    lblReferencia = etiqueta(QStringLiteral("Referencia"), QStringLiteral("lblReferencia"));
+    lblReferencia = ui::Etiqueta(this, QStringLiteral("lblReferencia"), QStringLiteral("Referencia"));
     gs->addWidget(lblReferencia, 1, 1);
     gs->addWidget(rtxtbox1[campo::kReferencia], 1, 2);
     cmdFacturas = new sButton(QStringLiteral("Relación de Facturas"), solicitud, QStringLiteral("cmdFacturas"));
@@ -108,9 +106,9 @@ void frmEntSolicPago::Construye()
     auto* descuentos = new sFrame(QStringLiteral("Descuentos del proveedor"), this, QStringLiteral("Frame3"));
     auto* gd = new QGridLayout(descuentos);
     ColocaDescuentosEntrada(this, gd, rtxtbox1);
-    gd->addWidget(etiqueta(QStringLiteral("% P/pre. Venta")), 4, 0);
+    gd->addWidget(ui::Etiqueta(this, {}, QStringLiteral("% P/pre. Venta")), 4, 0);
     gd->addWidget(rtxtbox1[campo::kPorcentajeVenta], 4, 1);
-    gd->addWidget(etiqueta(QStringLiteral("Observaciones:")), 5, 0);
+    gd->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Observaciones:")), 5, 0);
     gd->addWidget(rtxtbox1[campo::kObservaciones], 5, 1, 1, 2);
     medio->addWidget(descuentos, 2);
     raiz->addLayout(medio);

@@ -102,59 +102,70 @@ FrmRequisiciones::~FrmRequisiciones()
 
 void FrmRequisiciones::Construye()
 {
-    const bool ext = ctl_->config.Extendida();
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(3);
     NewSkin1 = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
     NewSkin1->setCaption(textos::kTituloRequisicion);
     raiz->addWidget(NewSkin1);
-    auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
+    ConstruyeMiembros();
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addLayout(ConstruyeTipoYClaves(), 3);
+    cabecera->addLayout(ConstruyeArea(), 4);
+    cabecera->addLayout(ConstruyeFolio(), 2);
+    raiz->addLayout(cabecera);
+    raiz->addLayout(ConstruyeLineas(), 1);
+    ConstruyePie(raiz);
+    AjustaEnlaceContable();
+    // Tab goes from "Recibe" through the requesting area in the order its fields depend on one
+    // another, then to the lines.
+    QList<QWidget*> orden = {stxtCES[3], txtClaveDire, txtClaveDepa, txtCuentaMAYOR};
+    for (sText* t : txtCentrodeCostos) orden << t;
+    orden << txtReferencia << txtOrdenCompra << Lineas;
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+}
 
+void FrmRequisiciones::ConstruyeMiembros()
+{
     const struct {
         int i;
         sText::Tipo tipo;
         const char* ayuda;
+        int largo;
     } miembros[] = {
-        {0, sText::Numero, ""},
-        {1, sText::Numero, "Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."},
-        {2, sText::Numero, "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico."},
-        {3, sText::Texto, "Observaciones: Hasta 100 caracteres."},
-        {6, sText::Numero, "Indique el folio de la REQUISICION"},
-        {7, sText::Fecha, "Indique la fecha de la REQUISICION"},
+        {0, sText::Numero, "", 0},
+        {1, sText::Numero, "Clave del Tipo de Destino:  de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.", 0},
+        {2, sText::Numero,
+         "Clave del Almacén a Afectar: Numérico de 1 a 999. Catálogo <F2> Alfabético  <F3> Numérico.", 0},
+        {3, sText::Texto, "Observaciones: Hasta 100 caracteres.", 100},
+        {6, sText::Numero, "Indique el folio de la REQUISICION", 0},
+        {7, sText::Fecha, "Indique la fecha de la REQUISICION", 0},
     };
-    for (const auto& m : miembros) {
-        auto* t = new sText(this, QStringLiteral("stxtCES(%1)").arg(m.i), m.tipo);
-        t->setHelp(QString::fromUtf8(m.ayuda));
-        t->installEventFilter(this);
-        stxtCES[size_t(m.i)] = t;
-    }
-    stxtCES[3]->setMaxLength(100);
-    for (int i = 0; i < 3; ++i) slblCES[size_t(i)] = etiqueta(QString(), QStringLiteral("slblCES(%1)").arg(i));
+    for (const auto& m : miembros)
+        stxtCES[size_t(m.i)] = ui::Campo(this, QStringLiteral("stxtCES(%1)").arg(m.i), m.tipo,
+                                         QString::fromUtf8(m.ayuda), m.largo, this);
+    for (int i = 0; i < 3; ++i) slblCES[size_t(i)] = ui::Etiqueta(this, QStringLiteral("slblCES(%1)").arg(i));
+}
 
-    auto* cabecera = new QHBoxLayout;
+QGridLayout* FrmRequisiciones::ConstruyeTipoYClaves()
+{
     auto* izquierda = new QGridLayout;
     auto* marco = new controles::sFrame(QString(), this, QStringLiteral("sFrame1"));
     auto* opciones = new QHBoxLayout(marco);
-    opcSALIDA = new QRadioButton(QStringLiteral("Salidas"), marco);
-    opcSALIDA->setObjectName(QStringLiteral("opcSALIDA"));
-    opcENTRADA = new QRadioButton(QStringLiteral("Entradas"), marco);
-    opcENTRADA->setObjectName(QStringLiteral("opcENTRADA"));
+    opcSALIDA = ui::Opcion(QStringLiteral("Salidas"), QStringLiteral("opcSALIDA"), marco);
+    opcENTRADA = ui::Opcion(QStringLiteral("Entradas"), QStringLiteral("opcENTRADA"), marco);
     opciones->addWidget(opcSALIDA);
     opciones->addWidget(opcENTRADA);
     opcSALIDA->setChecked(true);
     izquierda->addWidget(marco, 0, 0, 1, 3);
-    slabel1 = etiqueta(QStringLiteral("Tipo de Salida:"), QStringLiteral("slabel1"));
+    slabel1 = ui::Etiqueta(this, QStringLiteral("slabel1"), QStringLiteral("Tipo de Salida:"));
     const struct {
         sLabel* titulo;
         int miembro;
         int etiqueta;
-    } filas[] = {{slabel1, 0, 0}, {etiqueta(QStringLiteral("Clave DESTINO")), 1, 1},
-                 {etiqueta(QStringLiteral("Almacén")), 2, 2}, {etiqueta(QStringLiteral("Recibe:")), 3, -1}};
+    } filas[] = {{slabel1, 0, 0}, {ui::Etiqueta(this, {}, QStringLiteral("Clave DESTINO")), 1, 1},
+                 {ui::Etiqueta(this, {}, QStringLiteral("Almacén")), 2, 2},
+                 {ui::Etiqueta(this, {}, QStringLiteral("Recibe:")), 3, -1}};
     int fila = 1;
     for (const auto& f : filas) {
         izquierda->addWidget(f.titulo, fila, 0);
@@ -164,51 +175,61 @@ void FrmRequisiciones::Construye()
         ++fila;
     }
     izquierda->setColumnStretch(2, 1);
-    cabecera->addLayout(izquierda, 3);
+    return izquierda;
+}
 
+// The requesting area, its major account and cost centre, the requisition and order numbers.
+QGridLayout* FrmRequisiciones::ConstruyeArea()
+{
     auto* centro = new QGridLayout;
-    txtClaveDire = new sText(this, QStringLiteral("txtClaveDire"), sText::Numero);
-    txtClaveDire->setHelp(QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
-    lblNomTitDire = etiqueta(QString(), QStringLiteral("lblNomTitDire"));
-    txtClaveDepa = new sText(this, QStringLiteral("txtClaveDepa"), sText::Numero);
-    txtClaveDepa->setHelp(QStringLiteral("Clave del  Departamento"));
+    txtClaveDire = ui::Campo(this, QStringLiteral("txtClaveDire"), sText::Numero,
+                             QStringLiteral("Clave de la dirección de área, de 1 a 9999."));
+    lblNomTitDire = ui::Etiqueta(this, QStringLiteral("lblNomTitDire"));
+    txtClaveDepa = ui::Campo(this, QStringLiteral("txtClaveDepa"), sText::Numero,
+                             QStringLiteral("Clave del  Departamento"));
     txtClaveDepa->setEnabled(false);
-    lblNomTitDepa = etiqueta(QString(), QStringLiteral("lblNomTitDepa"));
-    txtCuentaMAYOR = new sText(this, QStringLiteral("txtCuentaMAYOR"), sText::Numero);
-    txtCuentaMAYOR->setHelp(QStringLiteral("Cuenta de mayor del catálogo de contabilidad, 4 posiciones."));
-    lblNomctas = etiqueta(QString(), QStringLiteral("lblNomctas"));
-    lblCuentaMayor = etiqueta(QStringLiteral("Cuenta de Mayor"));
-    lblCentroCosto = etiqueta(QStringLiteral("Centro de Costo"));
+    lblNomTitDepa = ui::Etiqueta(this, QStringLiteral("lblNomTitDepa"));
+    txtCuentaMAYOR = ui::Campo(this, QStringLiteral("txtCuentaMAYOR"), sText::Numero,
+                               QStringLiteral("Cuenta de mayor del catálogo de contabilidad, 4 posiciones."));
+    lblNomctas = ui::Etiqueta(this, QStringLiteral("lblNomctas"));
+    lblCuentaMayor = ui::Etiqueta(this, {}, QStringLiteral("Cuenta de Mayor"));
+    lblCentroCosto = ui::Etiqueta(this, {}, QStringLiteral("Centro de Costo"));
     auto* cajas = new QHBoxLayout;
     const int niveles = std::max<int>(1, int(ctl_->anchosCCosto.size()));
     for (int i = 0; i < niveles; ++i) {
-        auto* t = new sText(this, QStringLiteral("txtCentrodeCostos(%1)").arg(i), sText::Numero);
-        t->setHelp(QStringLiteral("Centro de Costos para aplicacion contable"));
-        if (i < int(ctl_->anchosCCosto.size())) t->setMaxLength(ctl_->anchosCCosto[size_t(i)]);
+        const int largo = i < int(ctl_->anchosCCosto.size()) ? ctl_->anchosCCosto[size_t(i)] : 0;
+        sText* t = ui::Campo(this, QStringLiteral("txtCentrodeCostos(%1)").arg(i), sText::Numero,
+                             QStringLiteral("Centro de Costos para aplicacion contable"), largo);
         t->setMaximumWidth(50);
         txtCentrodeCostos << t;
         cajas->addWidget(t);
     }
     cajas->addStretch(1);
-    txtReferencia = new sText(this, QStringLiteral("txtReferencia"), sText::Numero);
-    txtOrdenCompra = new sText(this, QStringLiteral("txtOrdenCompra"), sText::Numero);
-    stock::FilaClaveStock(centro, 0, etiqueta(QStringLiteral("Area/Dirección")), txtClaveDire, lblNomTitDire);
-    stock::FilaClaveStock(centro, 1, etiqueta(QStringLiteral("Departamento")), txtClaveDepa, lblNomTitDepa);
+    txtReferencia = ui::Campo(this, QStringLiteral("txtReferencia"), sText::Numero);
+    txtOrdenCompra = ui::Campo(this, QStringLiteral("txtOrdenCompra"), sText::Numero);
+    stock::FilaClaveStock(centro, 0, ui::Etiqueta(this, {}, QStringLiteral("Area/Dirección")), txtClaveDire,
+                          lblNomTitDire);
+    stock::FilaClaveStock(centro, 1, ui::Etiqueta(this, {}, QStringLiteral("Departamento")), txtClaveDepa,
+                          lblNomTitDepa);
     stock::FilaClaveStock(centro, 2, lblCuentaMayor, txtCuentaMAYOR, lblNomctas);
     centro->addWidget(lblCentroCosto, 3, 0);
     centro->addLayout(cajas, 3, 1, 1, 2);
-    centro->addWidget(etiqueta(QStringLiteral("No. Requisición")), 4, 0);
+    centro->addWidget(ui::Etiqueta(this, {}, QStringLiteral("No. Requisición")), 4, 0);
     centro->addWidget(txtReferencia, 4, 1);
-    centro->addWidget(etiqueta(QStringLiteral("No. Orden de Compra")), 5, 0);
+    centro->addWidget(ui::Etiqueta(this, {}, QStringLiteral("No. Orden de Compra")), 5, 0);
     centro->addWidget(txtOrdenCompra, 5, 1);
     for (sText* t : {txtClaveDire, txtClaveDepa, txtCuentaMAYOR, txtReferencia, txtOrdenCompra}) t->setMaximumWidth(80);
     centro->setColumnStretch(2, 1);
-    cabecera->addLayout(centro, 4);
+    return centro;
+}
 
+// Folio and date, the state banners and the unprocessed requisitions' box.
+QGridLayout* FrmRequisiciones::ConstruyeFolio()
+{
     auto* derecha = new QGridLayout;
-    derecha->addWidget(etiqueta(QStringLiteral("Folio:")), 0, 0);
+    derecha->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Folio:")), 0, 0);
     derecha->addWidget(stxtCES[6], 0, 1);
-    derecha->addWidget(etiqueta(QStringLiteral("Fecha:")), 1, 0);
+    derecha->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Fecha:")), 1, 0);
     derecha->addWidget(stxtCES[7], 1, 1);
     const stock::BannersVentanaStock banners = stock::CreaBannersVentanaStock(this);
     MensajeALTA = banners.alta;
@@ -220,9 +241,13 @@ void FrmRequisiciones::Construye()
     ChReqNoProcesadas = new controles::sCheck(QStringLiteral("Tomar en cuenta requisiciones no procesadas"), this,
                                               QStringLiteral("ChReqNoProcesadas"));
     derecha->addWidget(ChReqNoProcesadas, 5, 0, 1, 2);
-    cabecera->addLayout(derecha, 2);
-    raiz->addLayout(cabecera);
+    return derecha;
+}
 
+// The lines grid; the extended variant shows the stock per warehouse beside it.
+QHBoxLayout* FrmRequisiciones::ConstruyeLineas()
+{
+    const bool ext = ctl_->config.Extendida();
     auto* lineas = new QHBoxLayout;
     Lineas = new catalogos::VistaRejilla(ctl_->Rejilla(), this);
     Lineas->setObjectName(ext ? QStringLiteral("FG") : QStringLiteral("dtb"));
@@ -242,8 +267,11 @@ void FrmRequisiciones::Construye()
         FgALMACEN->setMaximumWidth(230);
         lineas->addWidget(FgALMACEN);
     }
-    raiz->addLayout(lineas, 1);
+    return lineas;
+}
 
+void FrmRequisiciones::ConstruyePie(QVBoxLayout* raiz)
+{
     const stock::PieVentanaStock pie = stock::CreaPieVentanaStock(this, raiz, QStringLiteral("Imprimir"), 110);
     lblRenglones = pie.renglones;
     lblTCant[0] = pie.cantidad;
@@ -252,7 +280,10 @@ void FrmRequisiciones::Construye()
     btnIMPRIMIR->setEnabled(false);
     btnPROCESAR = pie.procesar;
     BtnBarra1 = pie.barra;
+}
 
+void FrmRequisiciones::AjustaEnlaceContable()
+{
     // Without the accounting link there is no major account and no cost centre; with it the
     // boxes show when budgets are checked by account and cost centre.
     const bool enlace = ctl_->config.enlaceContable && !ctl_->anchosCCosto.empty();
@@ -266,12 +297,6 @@ void FrmRequisiciones::Construye()
         t->setVisible(cajasVisibles);
         t->setEnabled(cajasVisibles);
     }
-    // Tab goes from "Recibe" through the requesting area in the order its fields depend on one
-    // another, then to the lines.
-    QList<QWidget*> orden = {stxtCES[3], txtClaveDire, txtClaveDepa, txtCuentaMAYOR};
-    for (sText* t : txtCentrodeCostos) orden << t;
-    orden << txtReferencia << txtOrdenCompra << Lineas;
-    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 void FrmRequisiciones::Conecta()
@@ -645,9 +670,14 @@ void FrmRequisiciones::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+void FrmRequisiciones::MarcaCambio() { ctl_->MarcaEdicion(); }
+
 std::optional<QString> FrmRequisiciones::BuscaProducto(bool numerico, const QString& texto)
 {
+    // The search's dialog takes the focus: the option buttons it leaves do not change the type.
+    ctl_->IgnorarEvento = true;
     std::optional<QString> codigo = oes::BuscaProductoMovimiento(this, numerico, texto);
+    ctl_->IgnorarEvento = false;
     Lineas->setFocus();
     return codigo;
 }
@@ -661,6 +691,8 @@ void FrmRequisiciones::FocoABarra()
     BtnBarra1->setBtnDEFAULT(int(BotonBarra::Guardar));
     Enfoca(FocoRequisicion::Barra);
 }
+
+void FrmRequisiciones::FocoATipo() { emit ctl_->PideFoco(FocoRequisicion::TipoMovimiento); }
 
 bool FrmRequisiciones::NoProcesadas() const { return ChReqNoProcesadas && ChReqNoProcesadas->Value(); }
 

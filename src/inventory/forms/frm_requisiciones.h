@@ -15,8 +15,11 @@
 #include "inventory/requisitions/eventos_lineas_requisicion.h"
 #include "inventory/requisitions/rutinas_proceso_requisicion.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace provexa::controles {
 class NewSkin;
@@ -99,7 +102,16 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The window built in steps, top to bottom.
     void Construye();
+    void ConstruyeMiembros();
+    QGridLayout* ConstruyeTipoYClaves();
+    QGridLayout* ConstruyeArea();
+    QGridLayout* ConstruyeFolio();
+    QHBoxLayout* ConstruyeLineas();
+    void ConstruyePie(QVBoxLayout* raiz);
+    // The major account and cost-centre boxes as the accounting link asks.
+    void AjustaEnlaceContable();
     void Conecta();
     void ConectaArea();
     void Muestra();
@@ -107,13 +119,16 @@ private:
     void BuscaClave(int miembro, bool porClave);
     void ValidaClave(int miembro, const QVariant& valor, bool* cancelar);
 
-    bool NoProcesadas() const override;
-    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) override;
+    // What the lines grid asks of the window.
+    void MarcaCambio() override;
     void Refresca() override { Muestra(); }
     std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
-    void LineaAyuda(const QString& texto) override;
-    void TooltipRejilla(const QString& texto) override;
     void FocoABarra() override;
+    void FocoATipo() override;
+    void LineaAyuda(const QString& texto) override;
+    bool NoProcesadas() const override;
+    void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) override;
+    void TooltipRejilla(const QString& texto) override;
 
     std::unique_ptr<ControladorRequisicion> ctl_;
     std::unique_ptr<EventosLineasRq> eventos_;

@@ -129,8 +129,8 @@ FrmImprimeListadoStock::FrmImprimeListadoStock(VarianteListado variante, QWidget
         for (int i = 0; i < 6; ++i) {
             QString texto = QString::fromUtf8(textos[i]);
             if (dev && i == destino) texto = QStringLiteral("Clave de Destino");
-            botones[size_t(i)] = new QRadioButton(texto, marco);
-            botones[size_t(i)]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i));
+            botones[size_t(i)] = ui::Opcion(texto, QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i),
+                                            marco);
             botones[size_t(i)]->installEventFilter(this);
             v->addWidget(botones[size_t(i)]);
             connect(botones[size_t(i)], &QRadioButton::clicked, this, [this, &botones] { PintaOpciones(botones); });

@@ -98,8 +98,8 @@ FrmImprimeRequisiciones::FrmImprimeRequisiciones(QWidget* padre) : VentanaFiltro
         auto* marco = new controles::sFrame(QString::fromUtf8(titulo), this);
         auto* v = new QVBoxLayout(marco);
         for (int i = 0; i < 6; ++i) {
-            botones[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[size_t(i)]), marco);
-            botones[size_t(i)]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i));
+            botones[size_t(i)] = ui::Opcion(QString::fromUtf8(captions[size_t(i)]),
+                                            QStringLiteral("%1(%2)").arg(QString::fromLatin1(nombre)).arg(i), marco);
             v->addWidget(botones[size_t(i)]);
         }
         opciones->addWidget(marco);

@@ -11,18 +11,12 @@
 
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::entradas {
 
 using controles::sLabel;
 using controles::sText;
-
-sLabel* EtiquetaEntrada(QWidget* padre, const QString& texto, const QString& nombre)
-{
-    auto* l = new sLabel(padre, nombre);
-    l->setCaption(texto);
-    return l;
-}
 
 void CreaCamposEntrada(QWidget* padre, CamposEntrada& rtxtbox1)
 {
@@ -41,11 +35,11 @@ sLabel* ColocaGeneralesEntrada(QWidget* padre, QGridLayout* g, const CamposEntra
 {
     const char* const nombres[4] = {"Folio", "Fecha", "Orden Compra", "Proveedor"};
     for (int i = 0; i < 4; ++i) {
-        g->addWidget(EtiquetaEntrada(padre, QString::fromUtf8(nombres[i])), i, 0);
+        g->addWidget(ui::Etiqueta(padre, {}, QString::fromUtf8(nombres[i])), i, 0);
         rtxtbox1[size_t(i)]->setMaximumWidth(110);
         g->addWidget(rtxtbox1[size_t(i)], i, 1);
     }
-    auto* proveedor = EtiquetaEntrada(padre, QString(), QStringLiteral("lblProveedor"));
+    auto* proveedor = ui::Etiqueta(padre, QStringLiteral("lblProveedor"));
     g->addWidget(proveedor, 3, 2);
     g->setColumnStretch(2, 1);
     return proveedor;
@@ -53,14 +47,14 @@ sLabel* ColocaGeneralesEntrada(QWidget* padre, QGridLayout* g, const CamposEntra
 
 void ColocaGastosEntrada(QWidget* padre, QGridLayout* g, const CamposEntrada& rtxtbox1, Label3Entrada& Label3)
 {
-    g->addWidget(EtiquetaEntrada(padre, QStringLiteral("Subtotal")), 0, 1);
-    g->addWidget(EtiquetaEntrada(padre, QStringLiteral("Impuesto")), 0, 2);
-    g->addWidget(EtiquetaEntrada(padre, QStringLiteral("Total")), 0, 3);
+    g->addWidget(ui::Etiqueta(padre, {}, QStringLiteral("Subtotal")), 0, 1);
+    g->addWidget(ui::Etiqueta(padre, {}, QStringLiteral("Impuesto")), 0, 2);
+    g->addWidget(ui::Etiqueta(padre, {}, QStringLiteral("Total")), 0, 3);
     for (int k = 0; k < 5; ++k) {
-        g->addWidget(EtiquetaEntrada(padre, NombreGastoEntrada(k)), k + 1, 0);
+        g->addWidget(ui::Etiqueta(padre, {}, NombreGastoEntrada(k)), k + 1, 0);
         g->addWidget(rtxtbox1[size_t(campo::kFlete + 2 * k)], k + 1, 1);
         g->addWidget(rtxtbox1[size_t(campo::kIvaFlete + 2 * k)], k + 1, 2);
-        Label3[size_t(k)] = EtiquetaEntrada(padre, QString(), QStringLiteral("Label3(%1)").arg(k));
+        Label3[size_t(k)] = ui::Etiqueta(padre, QStringLiteral("Label3(%1)").arg(k));
         Label3[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(Label3[size_t(k)], k + 1, 3);
     }
@@ -69,7 +63,7 @@ void ColocaGastosEntrada(QWidget* padre, QGridLayout* g, const CamposEntrada& rt
 void ColocaDescuentosEntrada(QWidget* padre, QGridLayout* g, const CamposEntrada& rtxtbox1)
 {
     for (int k = 0; k < 6; ++k) {
-        g->addWidget(EtiquetaEntrada(padre, QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
+        g->addWidget(ui::Etiqueta(padre, {}, QStringLiteral("% Descuento%1").arg(k + 1)), k / 3 * 2, k % 3);
         g->addWidget(rtxtbox1[size_t(campo::kPrimerDescuento + k)], k / 3 * 2 + 1, k % 3);
     }
 }
@@ -78,8 +72,8 @@ FigurasEntrada ColocaFigurasEntrada(QWidget* padre, QGridLayout* g, Label3Entrad
 {
     g->setHorizontalSpacing(18);
     const auto total = [&](const QString& texto, const QString& nombre, int fila, int columna) {
-        g->addWidget(EtiquetaEntrada(padre, texto), fila, columna);
-        auto* l = EtiquetaEntrada(padre, QString(), nombre);
+        g->addWidget(ui::Etiqueta(padre, {}, texto), fila, columna);
+        auto* l = ui::Etiqueta(padre, nombre);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(100);
         g->addWidget(l, fila, columna + 1);
@@ -88,9 +82,9 @@ FigurasEntrada ColocaFigurasEntrada(QWidget* padre, QGridLayout* g, Label3Entrad
     FigurasEntrada f;
     f.lblTCant[0] = total(QStringLiteral("Recibido"), QStringLiteral("lblTCant(0)"), 0, 0);
     f.lblTCant[1] = total(QStringLiteral("Por Recibir"), QStringLiteral("lblTCant(1)"), 1, 0);
-    f.lblDescuento = EtiquetaEntrada(padre, QStringLiteral("Descuento"), QStringLiteral("Label1(20)"));
+    f.lblDescuento = ui::Etiqueta(padre, QStringLiteral("Label1(20)"), QStringLiteral("Descuento"));
     g->addWidget(f.lblDescuento, 0, 2);
-    Label3[6] = EtiquetaEntrada(padre, QString(), QStringLiteral("Label3(6)"));
+    Label3[6] = ui::Etiqueta(padre, QStringLiteral("Label3(6)"));
     Label3[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(Label3[6], 0, 3);
     Label3[5] = total(QStringLiteral("TOTAL ENTRADA $"), QStringLiteral("Label3(5)"), 1, 2);
@@ -115,9 +109,9 @@ PanelFacturasEntrada ConstruyePanelFacturas(QWidget* padre, catalogos::RejillaDa
     p.fgFacturas->AplicaColumnas();
     v->addWidget(p.fgFacturas, 1);
     auto* abajo = new QHBoxLayout;
-    p.lblNombreDirectorio = EtiquetaEntrada(p.fraFacturas, QStringLiteral("Nombre de Cuenta o Centro de Costo"),
-                                            QStringLiteral("lblNombreDirectorio"));
-    p.lblTotalFac = EtiquetaEntrada(p.fraFacturas, QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
+    p.lblNombreDirectorio = ui::Etiqueta(p.fraFacturas, QStringLiteral("lblNombreDirectorio"),
+                                         QStringLiteral("Nombre de Cuenta o Centro de Costo"));
+    p.lblTotalFac = ui::Etiqueta(p.fraFacturas, QStringLiteral("lblTotalFac"), QStringLiteral("0.00"));
     p.cmdAceptarFac = new controles::sButton(QStringLiteral("Aceptar"), p.fraFacturas, QStringLiteral("cmdAceptarFac"));
     abajo->addWidget(p.lblNombreDirectorio, 1);
     abajo->addWidget(p.lblTotalFac);

@@ -28,9 +28,6 @@ namespace provexa::entradas {
 using CamposEntrada = std::array<controles::sText*, kCamposEntrada>;
 using Label3Entrada = std::array<controles::sLabel*, 7>;
 
-// A label with its caption.
-controles::sLabel* EtiquetaEntrada(QWidget* padre, const QString& texto, const QString& nombre = {});
-
 // The 23 header fields ("rtxtbox1(i)"): the date a date field, the keys and amounts numbers.
 void CreaCamposEntrada(QWidget* padre, CamposEntrada& rtxtbox1);
 

@@ -28,21 +28,16 @@ stock::ColumnasLineasStock ColumnasLineasRq(const DisenoRejilla& d)
     return c;
 }
 
+// The shared lines read no movement-type flags here: the requisition locks its own columns.
+const stock::ContextoLineasStock kContextoLineasRq;
+
 }  // namespace
 
-std::optional<QString> PuenteLineasRq::BuscaProducto(bool numerico, const QString& texto)
-{
-    // The search's dialog takes the focus: the option buttons it leaves do not change the type.
-    ctl_.IgnorarEvento = true;
-    const std::optional<QString> elegido = anfitrionRq_.BuscaProducto(numerico, texto);
-    ctl_.IgnorarEvento = false;
-    return elegido;
-}
-
 EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion, ConexionRef con)
-    : PuenteLineasRq(ctl, anfitrion),
-      LineasStock(ctl.Rejilla(), *this, contextoPuente_, std::move(con), ColumnasLineasRq(ctl.diseno)),
-      captura(ctl.Documento, ctl.Rejilla(), ctl.diseno)
+    : LineasStock(ctl.Rejilla(), anfitrion, kContextoLineasRq, std::move(con), ColumnasLineasRq(ctl.diseno)),
+      captura(ctl.Documento, ctl.Rejilla(), ctl.diseno),
+      ctl_(ctl),
+      anfitrionRq_(anfitrion)
 {
 }
 

@@ -23,45 +23,20 @@
 
 namespace provexa::requisiciones {
 
-class AnfitrionLineasRq {
+// What the lines ask of the requisition window: what every stock grid asks of its window (the
+// document marked changed, the totals shown again, the product search, the focus to the toolbar
+// with GUARDAR as its default button or to the movement type, the help line), and what only the
+// requisition's grid asks.
+class AnfitrionLineasRq : public stock::AnfitrionLineasStock {
 public:
-    virtual ~AnfitrionLineasRq() = default;
     // ChReqNoProcesadas is ticked.
     virtual bool NoProcesadas() const = 0;
     // The stock panel with these rows; nothing: hidden.
     virtual void MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas) = 0;
-    virtual void Refresca() = 0;
-    // The product search (numeric: by code; `texto` what was typed); the code chosen, if any.
-    // The grid has the focus again afterwards.
-    virtual std::optional<QString> BuscaProducto(bool numerico, const QString& texto) = 0;
-    virtual void LineaAyuda(const QString& texto) = 0;
     virtual void TooltipRejilla(const QString& texto) = 0;
-    // Enter past the lines: the toolbar takes the focus with GUARDAR as its default button.
-    virtual void FocoABarra() = 0;
 };
 
-// What the shared stock lines ask of their window, answered by the requisition window and its
-// controller: a product search never reaches the header's change handlers.
-class PuenteLineasRq : public stock::AnfitrionLineasStock {
-public:
-    PuenteLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion) : ctl_(ctl), anfitrionRq_(anfitrion)
-    {
-    }
-    void MarcaCambio() override { ctl_.MarcaEdicion(); }
-    void Refresca() override { anfitrionRq_.Refresca(); }
-    std::optional<QString> BuscaProducto(bool numerico, const QString& texto) override;
-    void FocoABarra() override { anfitrionRq_.FocoABarra(); }
-    void FocoATipo() override { emit ctl_.PideFoco(FocoRequisicion::TipoMovimiento); }
-    void LineaAyuda(const QString& texto) override { anfitrionRq_.LineaAyuda(texto); }
-
-protected:
-    ControladorRequisicion& ctl_;
-    AnfitrionLineasRq& anfitrionRq_;
-    // The shared lines read no movement-type flags here: the requisition locks its own columns.
-    stock::ContextoLineasStock contextoPuente_;
-};
-
-class EventosLineasRq final : private PuenteLineasRq, public stock::LineasStock {
+class EventosLineasRq final : public stock::LineasStock {
 public:
     EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq& anfitrion, ConexionRef con);
 
@@ -151,6 +126,9 @@ private:
     // the row's column (-1 left where it is), saving disabled when asked, the grid focused.
     void RehusaNivel(const QString& mensaje, const QString& titulo, int fila, int columnaVacia, int colCursor,
                      bool sinGuardar);
+
+    ControladorRequisicion& ctl_;
+    AnfitrionLineasRq& anfitrionRq_;
 
     // The cell whose edit was accepted last, until the cursor's next move.
     int filaEditada_ = -1, colEditada_ = -1;

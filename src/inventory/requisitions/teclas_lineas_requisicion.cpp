@@ -52,7 +52,7 @@ bool EventosLineasRq::TeclaBusqueda(int t)
     // The extended grid searches by code only, and types the code chosen into the cell for the
     // user to confirm.
     if (t != controles::kTeclaF3) return false;
-    const std::optional<QString> elegido = BuscaProducto(true, QString());
+    const std::optional<QString> elegido = anfitrionRq_.BuscaProducto(true, QString());
     if (!elegido || elegido->trimmed().isEmpty()) return true;
     r.RecolocaCursor();
     r.PonTextoEditor(elegido->trimmed());

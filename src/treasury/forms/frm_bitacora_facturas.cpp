@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -48,13 +49,6 @@ void EligeEstadoBitacora(sText* campo, const QString& codigo)
         if (campo->ClaveElemento(i).toString() == codigo) return campo->setSeleccion(i);
 }
 
-sLabel* EtiquetaBitacora(QWidget* padre, const QString& texto, const QString& nombre = {})
-{
-    auto* l = new sLabel(padre, nombre);
-    l->setCaption(texto);
-    return l;
-}
-
 }  // namespace
 
 // --- Capture ---
@@ -66,32 +60,31 @@ frmBitacoraFacturas::frmBitacoraFacturas(QWidget* padre) : QWidget(padre)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* raiz = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    const auto campo = [this](const QString& nombre, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, nombre, tipo);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha de recepción de las facturas"));
-    txtProveedor = campo(QStringLiteral("txtProveedor"), sText::Catalogo, QStringLiteral("Código del Proveedor"));
+    txtFecha = ui::Campo(this, QStringLiteral("txtFecha"), sText::Fecha,
+                         QStringLiteral("Fecha de recepción de las facturas"));
+    txtProveedor = ui::Campo(this, QStringLiteral("txtProveedor"), sText::Catalogo,
+                             QStringLiteral("Código del Proveedor"));
     txtProveedor->setCatalogo(QStringLiteral("GEN_Proveedor"));
     txtProveedor->setAdoCampo(QStringLiteral("PRO_Clave"));
     txtProveedor->setCatRestriccionFija(QStringLiteral("PRO_CLAVE <> 0"));
     txtProveedor->setSoloDigitos();
-    lblProveedor = EtiquetaBitacora(this, QString(), QStringLiteral("lblProveedor"));
+    lblProveedor = ui::Etiqueta(this, QStringLiteral("lblProveedor"));
     lblProveedor->setMinimumWidth(300);
-    txtFactura = campo(QStringLiteral("txtFactura"), sText::Texto, QStringLiteral("Serie y Folio de la Factura"));
+    txtFactura = ui::Campo(this, QStringLiteral("txtFactura"), sText::Texto,
+                           QStringLiteral("Serie y Folio de la Factura"));
     txtFactura->setMaxLength(30);
-    txtFechaFac = campo(QStringLiteral("txtFechaFac"), sText::Fecha, QStringLiteral("Fecha de la Factura"));
-    txtTotalFac = campo(QStringLiteral("txtTotalFac"), sText::Numero, QStringLiteral("Total de la Factura"));
+    txtFechaFac = ui::Campo(this, QStringLiteral("txtFechaFac"), sText::Fecha, QStringLiteral("Fecha de la Factura"));
+    txtTotalFac = ui::Campo(this, QStringLiteral("txtTotalFac"), sText::Numero, QStringLiteral("Total de la Factura"));
     txtTotalFac->setAlineacion(1);
-    txtObservaciones = campo(QStringLiteral("txtObservaciones"), sText::Texto, QStringLiteral("Observaciones de la Factura"));
+    txtObservaciones = ui::Campo(this, QStringLiteral("txtObservaciones"), sText::Texto,
+                                 QStringLiteral("Observaciones de la Factura"));
     txtObservaciones->setMaxLength(255);
-    txtEstado = campo(QStringLiteral("txtEstado"), sText::ListaFija, QStringLiteral("Estado de la Factura"));
+    txtEstado = ui::Campo(this, QStringLiteral("txtEstado"), sText::ListaFija, QStringLiteral("Estado de la Factura"));
     LlenaEstadosBitacora(txtEstado, false);
-    txtOC = campo(QStringLiteral("txtOC"), sText::Numero, QString());
+    txtOC = ui::Campo(this, QStringLiteral("txtOC"), sText::Numero, QString());
     txtOC->setMaxLength(10);
-    lblFechaSolPago = EtiquetaBitacora(this, QString(), QStringLiteral("lblFechaSolPago"));
-    lblNuevo = EtiquetaBitacora(this, textos::kNuevoBitacora, QStringLiteral("lblNuevo"));
+    lblFechaSolPago = ui::Etiqueta(this, QStringLiteral("lblFechaSolPago"));
+    lblNuevo = ui::Etiqueta(this, QStringLiteral("lblNuevo"), textos::kNuevoBitacora);
     lblNuevo->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     for (sText* t : {txtFecha, txtFechaFac, txtOC}) t->setMaximumWidth(110);
     txtProveedor->setMaximumWidth(90);
@@ -100,7 +93,7 @@ frmBitacoraFacturas::frmBitacoraFacturas(QWidget* padre) : QWidget(padre)
     int r = 0;
     g->addWidget(lblNuevo, r++, 1, 1, 2);
     const auto fila = [&](const QString& etiqueta, QWidget* w, QWidget* extra = nullptr) {
-        g->addWidget(EtiquetaBitacora(this, etiqueta), r, 0);
+        g->addWidget(ui::Etiqueta(this, {}, etiqueta), r, 0);
         g->addWidget(w, r, 1);
         if (extra) g->addWidget(extra, r, 2);
         ++r;
@@ -110,7 +103,7 @@ frmBitacoraFacturas::frmBitacoraFacturas(QWidget* padre) : QWidget(padre)
     fila(QStringLiteral("Factura"), txtFactura);
     fila(QStringLiteral("Fecha Fac"), txtFechaFac);
     fila(QStringLiteral("Total Fac"), txtTotalFac);
-    g->addWidget(EtiquetaBitacora(this, QStringLiteral("Observaciones")), r, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Observaciones")), r, 0);
     g->addWidget(txtObservaciones, r++, 1, 1, 2);
     fila(QStringLiteral("Estado"), txtEstado);
     fila(QStringLiteral("Orden compra"), txtOC, lblFechaSolPago);
@@ -289,8 +282,7 @@ frmBitacoraFacturasReporte::frmBitacoraFacturasReporte(QWidget* padre)
 {
     auto* g = new QGridLayout;
     const auto fecha = [this](const QString& nombre, const QString& ayuda) {
-        auto* t = new sText(this, nombre, sText::Fecha);
-        t->setHelp(ayuda);
+        auto* t = ui::Campo(this, nombre, sText::Fecha, ayuda);
         t->setMaximumWidth(110);
         return t;
     };

@@ -12,6 +12,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/forms/campos_poliza_pago.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::caja {
 
@@ -27,11 +28,6 @@ frmCajaPagadoraPagar::frmCajaPagadoraPagar(QWidget* padre)
 {
     setObjectName(QStringLiteral("frmCajaPagadoraPagar"));
     setWindowTitle(kTituloDiaPago);
-    const auto etiqueta = [this](const QString& texto, const QString& n = {}) {
-        auto* l = new sLabel(this, n);
-        l->setCaption(texto);
-        return l;
-    };
     txtFecha = new sText(this, QStringLiteral("txtFecha"), sText::Fecha);
     txtFecha->setHelp(QStringLiteral("Fecha del cheque"));
     txtFecha->setMaximumWidth(110);
@@ -50,14 +46,14 @@ frmCajaPagadoraPagar::frmCajaPagadoraPagar(QWidget* padre)
     btnBuscar->setAutoDefault(false);
 
     auto* g = new QGridLayout;
-    g->addWidget(etiqueta(QStringLiteral("Fecha")), 0, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Fecha")), 0, 0);
     auto* renglon = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtFecha, etiqueta(QStringLiteral("Tipo")), txtTipo,
-                                                      etiqueta(QStringLiteral("Folio")), txtNumero})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFecha, ui::Etiqueta(this, {}, QStringLiteral("Tipo")), txtTipo,
+                                                      ui::Etiqueta(this, {}, QStringLiteral("Folio")), txtNumero})
         renglon->addWidget(w);
     renglon->addStretch(1);
     g->addLayout(renglon, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Nombre")), 1, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Nombre")), 1, 0);
     g->addWidget(txtBeneficiario, 1, 1);
     g->addWidget(btnBuscar, 1, 2);
     g->setColumnStretch(1, 1);
@@ -65,13 +61,13 @@ frmCajaPagadoraPagar::frmCajaPagadoraPagar(QWidget* padre)
     fg = new pagos::RejillaLista(*busqueda_, QStringLiteral("fg"), this);
     fgPagados = new pagos::RejillaLista(*pagados_, QStringLiteral("fgPagados"), this);
     pagos::EnlazaRejillasLista(fg, fgPagados);
-    lblTotal = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotal"));
+    lblTotal = ui::Etiqueta(this, QStringLiteral("lblTotal"), QStringLiteral("0.00"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setMinimumWidth(140);
     pagados_->alCambiarTotal = [this](const QString& t) { lblTotal->setCaption(t); };
     auto* total = new QHBoxLayout;
     total->addStretch(1);
-    total->addWidget(etiqueta(QStringLiteral("Total")));
+    total->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Total")));
     total->addWidget(lblTotal);
 
     btnNuevo = new sButton(QStringLiteral("Nuevo"), this, QStringLiteral("btnNuevo"));
@@ -88,9 +84,9 @@ frmCajaPagadoraPagar::frmCajaPagadoraPagar(QWidget* padre)
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addWidget(etiqueta(QStringLiteral("Documentos caja:")));
+    v->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Documentos caja:")));
     v->addWidget(fg, 1);
-    v->addWidget(etiqueta(QStringLiteral("Documentos pagados:")));
+    v->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Documentos pagados:")));
     v->addWidget(fgPagados, 1);
     v->addLayout(total);
     v->addLayout(botones);

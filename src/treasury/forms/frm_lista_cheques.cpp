@@ -8,6 +8,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::pagos {
 
@@ -23,27 +24,19 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    const auto etiqueta = [this](const QString& texto, const QString& n = {}) {
-        auto* l = new sLabel(this, n);
-        l->setCaption(texto);
-        return l;
-    };
-    const auto campo = [this](const QString& n, int tipo, const QString& ayuda) {
-        auto* t = new sText(this, n, tipo);
-        t->setHelp(ayuda);
-        return t;
-    };
-    txtFecha = campo(QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
+    txtFecha = ui::Campo(this, QStringLiteral("txtFecha"), sText::Fecha, QStringLiteral("Fecha del cheque"));
     if (conFolio)
-        txtFolio = campo(QStringLiteral("txtFolio"), sText::Numero, QStringLiteral("Folio del cheque generado"));
-    txtCheque = campo(QStringLiteral("txtCheque"), sText::Numero, QStringLiteral("Número de cheque o transferencia"));
-    txtTipo = campo(QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
+        txtFolio = ui::Campo(this, QStringLiteral("txtFolio"), sText::Numero,
+                             QStringLiteral("Folio del cheque generado"));
+    txtCheque = ui::Campo(this, QStringLiteral("txtCheque"), sText::Numero,
+                          QStringLiteral("Número de cheque o transferencia"));
+    txtTipo = ui::Campo(this, QStringLiteral("txtTipo"), sText::Texto, QStringLiteral("Tipo de poliza"));
     txtTipo->setMaxLength(1);
-    lblTipo = etiqueta(QStringLiteral("EGRESOS"), QStringLiteral("lblTipo"));
-    txtNumero = campo(QStringLiteral("txtNumero"), sText::Numero, QStringLiteral("Número de póliza"));
-    txtConcepto = campo(QStringLiteral("txtConcepto"), sText::Texto, QString());
+    lblTipo = ui::Etiqueta(this, QStringLiteral("lblTipo"), QStringLiteral("EGRESOS"));
+    txtNumero = ui::Campo(this, QStringLiteral("txtNumero"), sText::Numero, QStringLiteral("Número de póliza"));
+    txtConcepto = ui::Campo(this, QStringLiteral("txtConcepto"), sText::Texto, QString());
     txtConcepto->setMaxLength(300);
-    txtBeneficiario = campo(QStringLiteral("txtBeneficiario"), sText::Texto, QString());
+    txtBeneficiario = ui::Campo(this, QStringLiteral("txtBeneficiario"), sText::Texto, QString());
     txtBeneficiario->setMaxLength(255);
     for (sText* t : {txtFecha, txtFolio, txtCheque, txtNumero})
         if (t) t->setMaximumWidth(110);
@@ -67,22 +60,23 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
         return h;
     };
     auto* g = new QGridLayout;
-    g->addWidget(etiqueta(QStringLiteral("Fecha")), 0, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Fecha")), 0, 0);
     if (conFolio) {
-        lblCancelado = etiqueta(QStringLiteral("* * CANCELADO * *"), QStringLiteral("lblCancelado"));
+        lblCancelado = ui::Etiqueta(this, QStringLiteral("lblCancelado"), QStringLiteral("* * CANCELADO * *"));
         lblCancelado->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
         lblCancelado->setVisible(false);
-        g->addLayout(renglon({txtFecha, etiqueta(QStringLiteral("Folio")), txtFolio, lblCancelado}), 0, 1);
+        g->addLayout(renglon({txtFecha, ui::Etiqueta(this, {}, QStringLiteral("Folio")), txtFolio, lblCancelado}),
+                     0, 1);
     } else {
         g->addLayout(renglon({txtFecha}), 0, 1);
     }
-    g->addWidget(etiqueta(QStringLiteral("Cheque")), 1, 0);
-    g->addLayout(renglon({txtCheque, etiqueta(QStringLiteral("Tipo")), txtTipo, lblTipo,
-                          etiqueta(QStringLiteral("No. póliza")), txtNumero}),
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Cheque")), 1, 0);
+    g->addLayout(renglon({txtCheque, ui::Etiqueta(this, {}, QStringLiteral("Tipo")), txtTipo, lblTipo,
+                          ui::Etiqueta(this, {}, QStringLiteral("No. póliza")), txtNumero}),
                  1, 1);
-    g->addWidget(etiqueta(QStringLiteral("Concepto")), 2, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Concepto")), 2, 0);
     g->addWidget(txtConcepto, 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("Beneficiario")), 3, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Beneficiario")), 3, 0);
     g->addWidget(txtBeneficiario, 3, 1);
     g->addWidget(btnBuscar, 3, 2);
     g->setColumnStretch(1, 1);
@@ -90,13 +84,13 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
     fg = new RejillaLista(*busqueda_, QStringLiteral("fg"), this);
     fgEntregados = new RejillaLista(*entregados_, QStringLiteral("fgEntregados"), this);
     EnlazaRejillasLista(fg, fgEntregados);
-    lblTotal = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotal"));
+    lblTotal = ui::Etiqueta(this, QStringLiteral("lblTotal"), QStringLiteral("0.00"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotal->setMinimumWidth(140);
     entregados_->alCambiarTotal = [this](const QString& t) { lblTotal->setCaption(t); };
     auto* total = new QHBoxLayout;
     total->addStretch(1);
-    total->addWidget(etiqueta(QStringLiteral("Total")));
+    total->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Total")));
     total->addWidget(lblTotal);
 
     btnNuevo = new sButton(QStringLiteral("Nuevo"), this, QStringLiteral("btnNuevo"));
@@ -116,9 +110,9 @@ frmListaCheques::frmListaCheques(const QString& nombre, const QString& titulo, c
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addWidget(etiqueta(etiquetaBusqueda));
+    v->addWidget(ui::Etiqueta(this, {}, etiquetaBusqueda));
     v->addWidget(fg, 1);
-    v->addWidget(etiqueta(QStringLiteral("Cheques entregados:")));
+    v->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Cheques entregados:")));
     v->addWidget(fgEntregados, 1);
     v->addLayout(total);
     v->addLayout(botones);

@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "requests/reglas_renglones.h"
 #include "ui/forms/localizar.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -32,21 +33,16 @@ frmOCSolicPago::frmOCSolicPago(QWidget* padre)
     // The line's tax and total are worked with, not shown.
     FG->setColumnHidden(9, true);
     FG->setColumnHidden(10, true);
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) {
-        auto* l = new sLabel(this, nombre);
-        l->setCaption(texto);
-        return l;
-    };
     chkOrdenPagada = new QCheckBox(this);
     chkOrdenPagada->setObjectName(QStringLiteral("chkOrdenPagada"));
-    lblFactura = etiqueta(QStringLiteral("Factura"), QStringLiteral("lblFactura"));
+    lblFactura = ui::Etiqueta(this, QStringLiteral("lblFactura"), QStringLiteral("Factura"));
     txtFactura = new sText(this, QStringLiteral("txtFactura"), sText::Numero);
     txtFactura->setMaxLength(30);
     txtFactura->setMaximumWidth(140);
-    lblFecha = etiqueta(QStringLiteral("Fecha solicitud"), QStringLiteral("lblFecha"));
+    lblFecha = ui::Etiqueta(this, QStringLiteral("lblFecha"), QStringLiteral("Fecha solicitud"));
     txtFecha = new sText(this, QStringLiteral("txtFecha"), sText::Fecha);
     txtFecha->setMaximumWidth(110);
-    lblFechaSolPago = etiqueta(QString(), QStringLiteral("lblFechaSolPago"));
+    lblFechaSolPago = ui::Etiqueta(this, QStringLiteral("lblFechaSolPago"));
     lblFechaSolPago->setMinimumWidth(90);
     cmdFacturas = new sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
     for (QWidget* w : std::initializer_list<QWidget*>{chkOrdenPagada, lblFactura, txtFactura, lblFecha, txtFecha,

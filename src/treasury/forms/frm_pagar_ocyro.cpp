@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/marcas/pagar_ocyro.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::marcas {
 
@@ -61,16 +62,11 @@ frmPagarOCyRO::frmPagarOCyRO(QWidget* padre) : QWidget(padre)
     connect(txtTipoPoliza, &sText::KeyPress, this, &MayusculasPagarOCyRO);
     connect(txtTipoPoliza, &sText::LostFocus, this, &frmPagarOCyRO::SaleTipo);
     lblTipo = new sLabel(filtros, QStringLiteral("lblTipo"));
-    const auto etiqueta = [filtros, g](const QString& texto, QWidget* campo, int fila) {
-        auto* l = new QLabel(texto, filtros);
-        l->setBuddy(campo);
-        g->addWidget(l, fila, 0);
-    };
-    etiqueta(QStringLiteral("Fecha inicial"), txtFechaIni, 0);
-    g->addWidget(txtFechaIni, 0, 1);
-    etiqueta(QStringLiteral("Fecha final"), txtFechaFin, 1);
-    g->addWidget(txtFechaFin, 1, 1);
-    etiqueta(QStringLiteral("Tipo de póliza"), txtTipoPoliza, 2);
+    ui::Par(g, 0, 0, QStringLiteral("Fecha inicial"), txtFechaIni);
+    ui::Par(g, 1, 0, QStringLiteral("Fecha final"), txtFechaFin);
+    auto* rotuloTipo = ui::Rotulo(filtros, QStringLiteral("Tipo de póliza"));
+    rotuloTipo->setBuddy(txtTipoPoliza);
+    g->addWidget(rotuloTipo, 2, 0);
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(txtTipoPoliza);
     tipo->addWidget(lblTipo, 1);
@@ -87,8 +83,7 @@ frmPagarOCyRO::frmPagarOCyRO(QWidget* padre) : QWidget(padre)
     auto* proceso = new controles::sFrame(QStringLiteral("Proceso:"), this, QStringLiteral("Frame2"));
     auto* p = new QVBoxLayout(proceso);
     const auto progreso = [proceso, p](const char* nombre, const char* texto) {
-        auto* l = new sLabel(proceso, QString::fromLatin1(nombre));
-        l->setCaption(QString::fromUtf8(texto));
+        auto* l = ui::Etiqueta(proceso, QString::fromLatin1(nombre), QString::fromUtf8(texto));
         QFont f = l->font();
         f.setFamily(QStringLiteral("Liberation Mono"));
         l->setFont(f);
@@ -98,8 +93,7 @@ frmPagarOCyRO::frmPagarOCyRO(QWidget* padre) : QWidget(padre)
     lblTipoPoliza = progreso("lblTipoPoliza", "Tipo:");
     lblNoPoliza = progreso("lblNoPoliza", "Póliza:");
     lblFechaPoliza = progreso("lblFechaPoliza", "Fecha:");
-    auto* pagando = new sLabel(proceso, QStringLiteral("Label5"));
-    pagando->setCaption(QStringLiteral("Pagando..."));
+    auto* pagando = ui::Etiqueta(proceso, QStringLiteral("Label5"), QStringLiteral("Pagando..."));
     p->addWidget(pagando);
     lblTipoDoc = progreso("lblTipoDoc", "Tipo:");
     lblNoDoc = progreso("lblNoDoc", "Número:");

@@ -8,6 +8,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::recibos {
 
@@ -15,8 +16,7 @@ MarcasRecibo ConstruyeMarcasRecibo(QWidget* padre, QBoxLayout* fila, bool conNoV
 {
     MarcasRecibo m;
     const auto marca = [&](const QString& texto, const QString& nombre) {
-        auto* l = new controles::sLabel(padre, nombre);
-        l->setCaption(texto);
+        auto* l = ui::Etiqueta(padre, nombre, texto);
         l->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
         l->setVisible(false);
         fila->addWidget(l);

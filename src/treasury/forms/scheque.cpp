@@ -18,6 +18,7 @@
 #include "purchasing/forms/sordencomprad.h"
 #include "treasury/forms/scheque_localizar.h"
 #include "treasury/solicitudes_pago/solicitud_cheque.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -45,22 +46,17 @@ SCheque::SCheque(bool directa, QWidget* padre) : QWidget(padre), directa_(direct
     setObjectName(directa ? QStringLiteral("SChequeD") : QStringLiteral("SCheque"));
     setWindowTitle(QStringLiteral("Solicitud de Cheque"));
     auto* g = new QGridLayout(this);
-    auto etiqueta = [this](const QString& t) {
-        auto* l = new sLabel(this);
-        l->setCaption(t);
-        return l;
-    };
-    auto* titulo = etiqueta(QStringLiteral("SOLICITUD DE CHEQUE"));
+    auto* titulo = ui::Etiqueta(this, {}, QStringLiteral("SOLICITUD DE CHEQUE"));
     titulo->setAlignment(Qt::AlignCenter);
     g->addWidget(titulo, 0, 0, 1, 4);
     Text1_2 = new sText(this, QStringLiteral("Text1(2)"), sText::Numero);
-    g->addWidget(etiqueta(QStringLiteral("Folio:")), 1, 2);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Folio:")), 1, 2);
     g->addWidget(Text1_2, 1, 3);
     sText1[0] = new sText(this, QStringLiteral("sText1(0)"));
-    g->addWidget(etiqueta(QStringLiteral("Expedir cheque en favor de:")), 2, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Expedir cheque en favor de:")), 2, 0);
     g->addWidget(sText1[0], 2, 1, 1, 3);
     sText1[1] = new sText(this, QStringLiteral("sText1(1)"));
-    g->addWidget(etiqueta(QStringLiteral("Por la cantidad de: $")), 3, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Por la cantidad de: $")), 3, 0);
     g->addWidget(sText1[1], 3, 1);
     Text1_0 = new QPlainTextEdit(this);
     Text1_0->setObjectName(QStringLiteral("Text1(0)"));
@@ -73,19 +69,19 @@ SCheque::SCheque(bool directa, QWidget* padre) : QWidget(padre), directa_(direct
                             int(2 * Text1_0->document()->documentMargin()));
     g->addWidget(Text1_0, 4, 0, 1, 4);
     Text1_1 = new sText(this, QStringLiteral("Text1(1)"));
-    g->addWidget(etiqueta(QStringLiteral("Concepto:")), 5, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Concepto:")), 5, 0);
     g->addWidget(Text1_1, 5, 1, 1, 3);
     sText1[2] = new sText(this, QStringLiteral("sText1(2)"));
-    g->addWidget(etiqueta(QStringLiteral("No Orden:")), 6, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("No Orden:")), 6, 0);
     g->addWidget(sText1[2], 6, 1);
     sText2[0] = new sText(this, QStringLiteral("sText2(0)"));
-    g->addWidget(etiqueta(QStringLiteral("SMS:")), 6, 2);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("SMS:")), 6, 2);
     g->addWidget(sText2[0], 6, 3);
     sText2[1] = new sText(this, QStringLiteral("sText2(1)"));
-    g->addWidget(etiqueta(QStringLiteral("Cons. Comp:")), 7, 0);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Cons. Comp:")), 7, 0);
     g->addWidget(sText2[1], 7, 1);
     sText2[2] = new sText(this, QStringLiteral("sText2(2)"), sText::Fecha);
-    g->addWidget(etiqueta(QStringLiteral("Fecha")), 7, 2);
+    g->addWidget(ui::Etiqueta(this, {}, QStringLiteral("Fecha")), 7, 2);
     g->addWidget(sText2[2], 7, 3);
     Label11 = new sLabel(this, QStringLiteral("Label11"));
     g->addWidget(Label11, 8, 0, 1, 4);

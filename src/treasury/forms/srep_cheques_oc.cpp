@@ -15,6 +15,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/forms/filtro_area_sms.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::solicitudes_pago {
 
@@ -60,21 +61,20 @@ VentanaReporteChequesOC::VentanaReporteChequesOC(const QString& nombre, const QS
     for (sText* t : {txtFechaINI, txtFechaFIN, txtProv, txtOC, txtNFact}) t->setMaximumWidth(110);
 
     campos_ = new QGridLayout;
-    const auto etiqueta = [this](const QString& t) { return new QLabel(t, this); };
     auto* fechas = new QHBoxLayout;
-    fechas->addWidget(etiqueta(rotulos.inicial));
+    fechas->addWidget(ui::Rotulo(this, rotulos.inicial));
     fechas->addWidget(txtFechaINI);
-    fechas->addWidget(etiqueta(rotulos.final_));
+    fechas->addWidget(ui::Rotulo(this, rotulos.final_));
     fechas->addWidget(txtFechaFIN);
     fechas->addStretch(1);
-    campos_->addWidget(etiqueta(rotulos.fechas), 0, 0);
+    campos_->addWidget(ui::Rotulo(this, rotulos.fechas), 0, 0);
     campos_->addLayout(fechas, 0, 1, 1, 3);
-    campos_->addWidget(etiqueta(QStringLiteral("Proveedor")), 1, 0);
+    campos_->addWidget(ui::Rotulo(this, QStringLiteral("Proveedor")), 1, 0);
     campos_->addWidget(txtProv, 1, 1);
     campos_->addWidget(lblNomProv, 1, 2, 1, 2);
-    campos_->addWidget(etiqueta(QStringLiteral("Orden de C")), 2, 0);
+    campos_->addWidget(ui::Rotulo(this, QStringLiteral("Orden de C")), 2, 0);
     campos_->addWidget(txtOC, 2, 1);
-    campos_->addWidget(etiqueta(rotulos.factura), 3, 0);
+    campos_->addWidget(ui::Rotulo(this, rotulos.factura), 3, 0);
     campos_->addWidget(txtNFact, 3, 1);
     campos_->setColumnStretch(3, 1);
 

@@ -64,7 +64,6 @@ VDfrmReciboSolPago::~VDfrmReciboSolPago()
 void VDfrmReciboSolPago::Construye()
 {
     QVBoxLayout* raiz = CreaRaiz();
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) { return Etiqueta(texto, nombre); };
 
     CreaCampos();
     for (int i : {datoant::kNivel1, datoant::kNivel2, datoant::kNivel3}) {
@@ -89,16 +88,16 @@ void VDfrmReciboSolPago::Construye()
     ge->setContentsMargins(4, 2, 4, 2);
     ge->setVerticalSpacing(2);
     ge->addWidget(chkEjercer, 0, 0, 1, 2);
-    ge->addWidget(etiqueta(QStringLiteral("Poliza:")), 1, 0);
+    ge->addWidget(Etiqueta(QStringLiteral("Poliza:")), 1, 0);
     ge->addWidget(txtDato[dato::kPoliza], 1, 1);
-    ge->addWidget(etiqueta(QStringLiteral("Tipo:")), 1, 2);
+    ge->addWidget(Etiqueta(QStringLiteral("Tipo:")), 1, 2);
     ge->addWidget(txtDato[dato::kTipoPoliza], 1, 3);
     txtDato[dato::kTipoPoliza]->setMaximumWidth(40);
     txtDato[dato::kPoliza]->setMaximumWidth(100);
     txtDato[dato::kFechaEjercido]->setMaximumWidth(100);
-    ge->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 2, 0);
+    ge->addWidget(Etiqueta(QStringLiteral("Fecha ejercido:")), 2, 0);
     ge->addWidget(txtDato[dato::kFechaEjercido], 2, 1);
-    lblTipo = etiqueta(QString(), QStringLiteral("lblTipo"));
+    lblTipo = Etiqueta(QString(), QStringLiteral("lblTipo"));
     ge->addWidget(lblTipo, 2, 2, 1, 3);
     ge->setColumnStretch(4, 1);
     derecha->addWidget(ejercido);
@@ -112,9 +111,9 @@ void VDfrmReciboSolPago::Construye()
     auto* vc = new QVBoxLayout(control);
     vc->setContentsMargins(4, 2, 4, 2);
     auto* cuenta = new QHBoxLayout;
-    cuenta->addWidget(etiqueta(QStringLiteral("Cuenta:")));
+    cuenta->addWidget(Etiqueta(QStringLiteral("Cuenta:")));
     for (int i : {datoant::kNivel1, datoant::kNivel2, datoant::kNivel3}) cuenta->addWidget(txtDato[size_t(i)]);
-    lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
+    lblCuenta = Etiqueta(QString(), QStringLiteral("lblCuenta"));
     cuenta->addWidget(lblCuenta, 1);
     vc->addLayout(cuenta);
     std::vector<ColumnaRejilla> columnas;
@@ -142,9 +141,9 @@ void VDfrmReciboSolPago::Construye()
     FG->AplicaColumnas();
     vc->addWidget(FG, 1);
     auto* pie = new QHBoxLayout;
-    lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
+    lblCCosto = Etiqueta(QString(), QStringLiteral("lblCCosto"));
     pie->addWidget(lblCCosto, 1);
-    pie->addWidget(etiqueta(QStringLiteral("Total")));
+    pie->addWidget(Etiqueta(QStringLiteral("Total")));
     lblTOTAL = EtiquetaTotal();
     pie->addWidget(lblTOTAL);
     vc->addLayout(pie);
@@ -517,17 +516,9 @@ EncabezadoLineasAnterior VDfrmReciboSolPago::EncabezadoLineas() const
     return {Niveles(), CuentaAcoplada, fecha.isValid() ? fecha.month() : 0};
 }
 
-bool VDfrmReciboSolPago::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
-
 void VDfrmReciboSolPago::MuestraNombreLinea(const QString& nombre) { lblCCosto->setCaption(nombre); }
 
 void VDfrmReciboSolPago::MuestraTotalLineas(const QString& total) { lblTOTAL->setCaption(total); }
-
-void VDfrmReciboSolPago::FocoGuardar()
-{
-    BARRA->setUpGUARDAR(true);
-    BARRA->setFocus();
-}
 
 void VDfrmReciboSolPago::FocoLineas() { FG->setFocus(); }
 

@@ -97,20 +97,14 @@ private:
 
     // What the grid asks of the window.
     EncabezadoLineasAnterior EncabezadoLineas() const override;
-    const EstadoModos& ModosLineas() const override { return modos_; }
-    bool CancelandoLineas() const override { return Cancelando; }
-    bool LineasEditables() const override { return capturaHabilitada_; }
-    bool PermiteAgregarLinea() const override;
-    QString TituloLineas() const override { return windowTitle(); }
+    const EstadoModos& ModosRecibo() const override { return modos_; }
     void MuestraNombreLinea(const QString& nombre) override;
     void MuestraTotalLineas(const QString& total) override;
-    void FocoGuardar() override;
     void FocoLineas() override;
 
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
     std::unique_ptr<RejillaLineasReciboAnterior> eventos_;
     ConfiguracionAnterior cfg_;
-    bool capturaHabilitada_ = true;
     bool liberado_ = false;
     bool cargando_ = false;             // the loader fills the fields: their handlers wait
 };

@@ -182,8 +182,6 @@ VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
 void VDfrmReciboSolPagoAlt::Construye()
 {
     QVBoxLayout* raiz = CreaRaiz();
-    const auto etiqueta = [this](const QString& texto, const QString& nombre = {}) { return Etiqueta(texto, nombre); };
-
     CreaCampos();
     for (int i : {6, 7, 8}) {
         txtDato[size_t(i)]->setEnabled(false);
@@ -205,33 +203,54 @@ void VDfrmReciboSolPagoAlt::Construye()
 
     // Header data on the left, status, modes and exercised data on the right.
     auto* arriba = new QHBoxLayout;
+    arriba->addLayout(ConstruyeEncabezado(), 3);
+    arriba->addLayout(ConstruyeEjercido(), 1);
+    principal->addLayout(arriba);
+
+    // The budget lines, and beside them the retentions and invoices when opened.
+    auto* medio = new QHBoxLayout;
+    medio->addWidget(ConstruyeLineas(), 1);
+    medio->addWidget(ConstruyeRetenciones());
+    ConstruyeFacturas();
+    principal->addLayout(medio, 1);
+    principal->addLayout(ConstruyePie());
+    CreaBarra(raiz);
+}
+
+// The shared header rows, the type and the header's accounts with the VAT amount.
+QGridLayout* VDfrmReciboSolPagoAlt::ConstruyeEncabezado()
+{
     QGridLayout* g = RejillaEncabezado(3);
-    g->addWidget(etiqueta(QStringLiteral("Tipo")), 0, 6);
+    g->addWidget(Etiqueta(QStringLiteral("Tipo")), 0, 6);
     g->addWidget(cboTipo, 0, 7);
 
-    g->addWidget(etiqueta(QStringLiteral("Cuenta Prov.:")), 3, 0);
+    g->addWidget(Etiqueta(QStringLiteral("Cuenta Prov.:")), 3, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaProveedor, QStringLiteral("txtCtaProveedor")), 3, 1, 1, 3);
-    lblCuentaProveedor = etiqueta(QString(), QStringLiteral("lblCuentaProveedor"));
+    lblCuentaProveedor = Etiqueta(QString(), QStringLiteral("lblCuentaProveedor"));
     g->addWidget(lblCuentaProveedor, 3, 4, 1, 4);
-    lblTituloGastosXComprobar = etiqueta(QStringLiteral("Por comprobar"));
+    lblTituloGastosXComprobar = Etiqueta(QStringLiteral("Por comprobar"));
     g->addWidget(lblTituloGastosXComprobar, 4, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaGastosXComprobar, QStringLiteral("txtCtaGastosXComprobar")), 4, 1, 1, 3);
-    lblGastosXComprobar = etiqueta(QString(), QStringLiteral("lblGastosXComprobar"));
+    lblGastosXComprobar = Etiqueta(QString(), QStringLiteral("lblGastosXComprobar"));
     g->addWidget(lblGastosXComprobar, 4, 4, 1, 4);
-    lblTituloCuentaIVA = etiqueta(QStringLiteral("Cuenta I.V.A.:"));
+    lblTituloCuentaIVA = Etiqueta(QStringLiteral("Cuenta I.V.A.:"));
     g->addWidget(lblTituloCuentaIVA, 5, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaIVA, QStringLiteral("txtCtaIVA")), 5, 1, 1, 3);
-    lblCuentaIVA = etiqueta(QString(), QStringLiteral("lblCuentaIVA"));
+    lblCuentaIVA = Etiqueta(QString(), QStringLiteral("lblCuentaIVA"));
     g->addWidget(lblCuentaIVA, 5, 4, 1, 2);
-    lblTituloImporteIVA = etiqueta(QStringLiteral("Importe"));
+    lblTituloImporteIVA = Etiqueta(QStringLiteral("Importe"));
     g->addWidget(lblTituloImporteIVA, 5, 6);
     txtImporteIVA = new sText(this, QStringLiteral("txtImporteIVA"), sText::Numero);
     txtImporteIVA->setAlineacion(1);
     g->addWidget(txtImporteIVA, 5, 7);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
-    arriba->addLayout(g, 3);
+    return g;
+}
 
+// The status and mode labels, "Saldo Ejercido" with the policy fields, the password box.
+QGridLayout* VDfrmReciboSolPagoAlt::ConstruyeEjercido()
+{
     auto* derecha = new QGridLayout;
     derecha->setVerticalSpacing(2);
     auto* estados = new QHBoxLayout;
@@ -239,23 +258,25 @@ void VDfrmReciboSolPagoAlt::Construye()
     derecha->addLayout(estados, 0, 0, 1, 4);
     derecha->addWidget(chkEjercer, 1, 0, 1, 2);
     for (int i : {dato::kPoliza, dato::kFechaEjercido}) txtDato[size_t(i)]->setMaximumWidth(100);
-    derecha->addWidget(etiqueta(QStringLiteral("Poliza:")), 2, 0);
+    derecha->addWidget(Etiqueta(QStringLiteral("Poliza:")), 2, 0);
     derecha->addWidget(txtDato[dato::kPoliza], 2, 1);
-    derecha->addWidget(etiqueta(QStringLiteral("Tipo:")), 2, 2);
+    derecha->addWidget(Etiqueta(QStringLiteral("Tipo:")), 2, 2);
     derecha->addWidget(txtDato[dato::kTipoPoliza], 2, 3);
     txtDato[dato::kTipoPoliza]->setMaximumWidth(40);
-    lblTipo = etiqueta(QString(), QStringLiteral("lblTipo"));
+    lblTipo = Etiqueta(QString(), QStringLiteral("lblTipo"));
     derecha->addWidget(lblTipo, 3, 2, 1, 2);
-    derecha->addWidget(etiqueta(QStringLiteral("Fecha ejercido:")), 3, 0);
+    derecha->addWidget(Etiqueta(QStringLiteral("Fecha ejercido:")), 3, 0);
     derecha->addWidget(txtDato[dato::kFechaEjercido], 3, 1);
     derecha->addWidget(fraContrasena, 4, 0, 1, 4);
     derecha->setRowStretch(5, 1);
     derecha->setColumnStretch(4, 1);
-    arriba->addLayout(derecha, 1);
-    principal->addLayout(arriba);
+    return derecha;
+}
 
-    // The budget lines, and beside them the retentions and invoices when opened.
-    auto* medio = new QHBoxLayout;
+// "Control Presupuestal": the budget lines' grid (laid out once the masks are read) and the
+// names of the cell's keys.
+sFrame* VDfrmReciboSolPagoAlt::ConstruyeLineas()
+{
     auto* control = new sFrame(QStringLiteral("Control Presupuestal"), this, QStringLiteral("fraControl"));
     marcoLineas_ = control;
     auto* vc = new QVBoxLayout(control);
@@ -265,19 +286,23 @@ void VDfrmReciboSolPagoAlt::Construye()
     FG->setObjectName(QStringLiteral("FG"));
     vc->addWidget(FG, 1);
     auto* nombres = new QHBoxLayout;
-    lblCuenta = etiqueta(QString(), QStringLiteral("lblCuenta"));
-    lblCCosto = etiqueta(QString(), QStringLiteral("lblCCosto"));
-    lblMeta = etiqueta(QString(), QStringLiteral("lblMeta"));
-    lblActividad = etiqueta(QString(), QStringLiteral("lblActividad"));
+    lblCuenta = Etiqueta(QString(), QStringLiteral("lblCuenta"));
+    lblCCosto = Etiqueta(QString(), QStringLiteral("lblCCosto"));
+    lblMeta = Etiqueta(QString(), QStringLiteral("lblMeta"));
+    lblActividad = Etiqueta(QString(), QStringLiteral("lblActividad"));
     nombres->addWidget(lblCuenta, 1);
     nombres->addWidget(lblCCosto, 1);
     nombres->addWidget(lblMeta, 1);
     nombres->addWidget(lblActividad, 1);
     vc->addLayout(nombres);
-    lblCuentaCentroCosto = etiqueta(QString(), QStringLiteral("lblCuentaCentroCosto"));
+    lblCuentaCentroCosto = Etiqueta(QString(), QStringLiteral("lblCuentaCentroCosto"));
     vc->addWidget(lblCuentaCentroCosto);
-    medio->addWidget(control, 1);
+    return control;
+}
 
+// The retentions' frame, hidden until "Retenciones" opens it.
+sFrame* VDfrmReciboSolPagoAlt::ConstruyeRetenciones()
+{
     fraRetenciones = new sFrame(QStringLiteral("Retenciones o Deducciones:"), this, QStringLiteral("fraRetenciones"));
     auto* vr = new QVBoxLayout(fraRetenciones);
     vr->setContentsMargins(4, 2, 4, 2);
@@ -285,19 +310,22 @@ void VDfrmReciboSolPagoAlt::Construye()
     fgRetenciones = new catalogos::VistaRejilla(*retenciones_, fraRetenciones);
     fgRetenciones->setObjectName(QStringLiteral("fgRetenciones"));
     vr->addWidget(fgRetenciones, 1);
-    lblCuentaRet = etiqueta(QString(), QStringLiteral("lblCuentaRet"));
+    lblCuentaRet = Etiqueta(QString(), QStringLiteral("lblCuentaRet"));
     vr->addWidget(lblCuentaRet);
     auto* totalRet = new QHBoxLayout;
     totalRet->addStretch();
-    totalRet->addWidget(etiqueta(QStringLiteral("Total:")));
-    lblTotalRet = etiqueta(QString(), QStringLiteral("lblTotalRet"));
+    totalRet->addWidget(Etiqueta(QStringLiteral("Total:")));
+    lblTotalRet = Etiqueta(QString(), QStringLiteral("lblTotalRet"));
     totalRet->addWidget(lblTotalRet);
     vr->addLayout(totalRet);
     fraRetenciones->setVisible(false);
     fraRetenciones->setMinimumWidth(380);
-    medio->addWidget(fraRetenciones);
+    return fraRetenciones;
+}
 
-    // The invoices open over the budget lines, outside the main frame they disable.
+// The invoices open over the budget lines, outside the main frame they disable.
+void VDfrmReciboSolPagoAlt::ConstruyeFacturas()
+{
     fraFacturas = new sFrame(QStringLiteral("Facturas:"), this, QStringLiteral("fraFacturas"));
     fraFacturas->setAutoFillBackground(true);
     auto* vf = new QVBoxLayout(fraFacturas);
@@ -314,19 +342,21 @@ void VDfrmReciboSolPagoAlt::Construye()
     fgFacturas->installEventFilter(this);
     vf->addWidget(fgFacturas, 1);
     auto* pieFac = new QHBoxLayout;
-    lblNombreDirectorio = etiqueta(QString(), QStringLiteral("lblNombreDirectorio"));
+    lblNombreDirectorio = Etiqueta(QString(), QStringLiteral("lblNombreDirectorio"));
     pieFac->addWidget(lblNombreDirectorio, 1);
-    pieFac->addWidget(etiqueta(QStringLiteral("Total:")));
-    lblTotalFac = etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
+    pieFac->addWidget(Etiqueta(QStringLiteral("Total:")));
+    lblTotalFac = Etiqueta(QStringLiteral("0.00"), QStringLiteral("lblTotalFac"));
     pieFac->addWidget(lblTotalFac);
     cmdAceptarFac = new sButton(QStringLiteral("Aceptar"), fraFacturas, QStringLiteral("cmdAceptarFac"));
     cmdAceptarFac->setAutoDefault(false);
     pieFac->addWidget(cmdAceptarFac);
     vf->addLayout(pieFac);
     fraFacturas->setVisible(false);
-    principal->addLayout(medio, 1);
+}
 
-    // Totals and buttons.
+// Totals and buttons.
+QHBoxLayout* VDfrmReciboSolPagoAlt::ConstruyePie()
+{
     auto* abajo = new QHBoxLayout;
     cmdFacturas = new sButton(QStringLiteral("Relación de Facturas"), this, QStringLiteral("cmdFacturas"));
     cmdRetenciones = new sButton(QStringLiteral("Retenciones"), this, QStringLiteral("cmdRetenciones"));
@@ -343,11 +373,10 @@ void VDfrmReciboSolPagoAlt::Construye()
         txtDato[size_t(i)]->setMaximumWidth(110);
         abajo->addWidget(txtDato[size_t(i)]);
     }
-    abajo->addWidget(etiqueta(QStringLiteral("TOTAL:")));
+    abajo->addWidget(Etiqueta(QStringLiteral("TOTAL:")));
     lblTOTAL = EtiquetaTotal();
     abajo->addWidget(lblTOTAL);
-    principal->addLayout(abajo);
-    CreaBarra(raiz);
+    return abajo;
 }
 
 void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
@@ -962,8 +991,6 @@ int VDfrmReciboSolPagoAlt::MesRecibo() const
     return d.isValid() ? d.month() : 0;
 }
 
-bool VDfrmReciboSolPagoAlt::PermiteAgregarLinea() const { return !EstatusMostrado() || CambioEjercido; }
-
 QString VDfrmReciboSolPagoAlt::TextoRetenciones() const { return lblTotalRet->text(); }
 
 QString VDfrmReciboSolPagoAlt::TextoImporteIva() const { return txtImporteIVA->text(); }
@@ -996,12 +1023,6 @@ std::optional<QString> VDfrmReciboSolPagoAlt::BuscaCuentaLinea()
 void VDfrmReciboSolPagoAlt::BuscaCuenta()
 {
     if (eventosLineas_) eventosLineas_->BuscaCuenta();
-}
-
-void VDfrmReciboSolPagoAlt::FocoGuardar()
-{
-    BARRA->setUpGUARDAR(true);
-    BARRA->setFocus();
 }
 
 void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }

@@ -26,6 +26,8 @@
 #include "treasury/recibos/rejilla_retenciones_recibo.h"
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -141,7 +143,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The window built in steps, top to bottom.
     void Construye();
+    QGridLayout* ConstruyeEncabezado();
+    QGridLayout* ConstruyeEjercido();
+    controles::sFrame* ConstruyeLineas();
+    controles::sFrame* ConstruyeRetenciones();
+    void ConstruyeFacturas();
+    QHBoxLayout* ConstruyePie();
+    // Once the masks are read: the account boxes and the grids' layout.
     void ConstruyeCuentas(const QString& mascara);
     void ConstruyeRejillas(const QString& mascaraCuenta, const QString& mascaraCCosto);
     void Conecta();
@@ -160,16 +170,11 @@ private:
     int TipoDelRecibo() const override { return TipoSeleccionado(); }
     int MesRecibo() const override;
     const EstadoModos& ModosRecibo() const override { return modos_; }
-    bool CancelandoRecibo() const override { return Cancelando; }
-    bool LineasEditables() const override { return capturaHabilitada_; }
-    bool PermiteAgregarLinea() const override;
     QString TextoRetenciones() const override;
     QString TextoImporteIva() const override;
-    QString TituloRecibo() const override { return windowTitle(); }
     void MuestraNombresLinea(const DecisionMovimiento& d) override;
     void MuestraTotalRecibo(const QString& total) override;
     std::optional<QString> BuscaCuentaLinea() override;
-    void FocoGuardar() override;
     void FocoLineas() override;
 
     // What the invoices grid asks of the window.
@@ -177,16 +182,10 @@ private:
     void MuestraNombreDirectorio(const QString& nombre) override;
     void MuestraAyudaFactura(const QString& ayuda) override;
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
-    QString TituloFacturas() const override { return windowTitle(); }
 
     // What the retentions grid asks of the window.
-    bool RetencionesEditables() const override { return capturaHabilitada_; }
-    bool PermiteAgregarRetencion() const override { return PermiteAgregarLinea(); }
-    bool CancelandoRetenciones() const override { return Cancelando; }
-    QString TituloRetenciones() const override { return windowTitle(); }
     void MuestraCuentaRetencion(const QString& nombre) override;
     void MuestraTotalRetenciones(const QString& total) override;
-    void FocoGuardarRetenciones() override { FocoGuardar(); }
     void FocoRetenciones() override;
 
     std::unique_ptr<catalogos::RejillaDatos> lineas_;
@@ -196,7 +195,6 @@ private:
     std::unique_ptr<RejillaFacturasRecibo> eventosFacturas_;
     std::unique_ptr<RejillaRetencionesRecibo> eventosRetenciones_;
     QStringList gruposLineas_;
-    bool capturaHabilitada_ = true;
     std::optional<int64_t> versionCargada_;  // the row version of the receipt loaded
     bool preparada_ = false;
     ConfiguracionLineas lineasCfg_;

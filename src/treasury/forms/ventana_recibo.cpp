@@ -18,6 +18,7 @@
 #include "treasury/recibos/guarda_recibo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/reloj_arena.h"
+#include "ui/forms/ayudas_forma.h"
 
 namespace provexa::recibos {
 
@@ -41,9 +42,7 @@ QVBoxLayout* VentanaRecibo::CreaRaiz()
 
 controles::sLabel* VentanaRecibo::Etiqueta(const QString& texto, const QString& nombre)
 {
-    auto* l = new controles::sLabel(this, nombre);
-    l->setCaption(texto);
-    return l;
+    return ui::Etiqueta(this, nombre, texto);
 }
 
 void VentanaRecibo::CreaCampos()
@@ -373,6 +372,12 @@ void VentanaRecibo::ReportaFalla(bool modificado)
         AvisaDocumentoModificado();
     else
         ManejaErrorBD(con_);
+}
+
+void VentanaRecibo::FocoGuardar()
+{
+    BARRA->setUpGUARDAR(true);
+    BARRA->setFocus();
 }
 
 }  // namespace provexa::recibos

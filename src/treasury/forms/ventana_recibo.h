@@ -12,6 +12,7 @@
 
 #include "core/sesion.h"
 #include "treasury/forms/marco_recibo.h"
+#include "treasury/recibos/anfitrion_rejilla_recibo.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/modos_captura.h"
 #include "treasury/recibos/recibo.h"
@@ -41,7 +42,8 @@ constexpr int kReferencia = 0, kUnidadResp = 1, kConcepto = 2, kNombre = 3, kFec
 constexpr int kCampos = 12;
 }  // namespace dato
 
-class VentanaRecibo : public QWidget {
+// Both windows answer what their grids ask alike here, once for all their grids.
+class VentanaRecibo : public QWidget, protected virtual AnfitrionCapturaRecibo {
     Q_OBJECT
 public:
     controles::NewSkin* NewSkin1 = nullptr;
@@ -149,11 +151,20 @@ protected:
     // A save, cancel or removal that failed: changed at another workstation, or the database.
     void ReportaFalla(bool modificado);
 
+    // What every grid of the window asks alike.
+    QString TituloRecibo() const override { return windowTitle(); }
+    bool ReciboEditable() const override { return capturaHabilitada_; }
+    // A new receipt, or CAMBIO.
+    bool PermiteAgregarRenglon() const override { return !EstatusMostrado() || CambioEjercido; }
+    bool CancelandoRecibo() const override { return Cancelando; }
+    void FocoGuardar() override;
+
     ConexionRef con_;
     RepositorioRecibos repo_;
     EstadoModos modos_;
     MarcasRecibo marcas_;
     std::optional<Recibo> reciboCargado_;  // the stored receipt on screen
+    bool capturaHabilitada_ = true;
 };
 
 namespace textos {

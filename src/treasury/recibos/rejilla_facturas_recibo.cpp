@@ -97,7 +97,7 @@ void RejillaFacturasRecibo::SumaFacturas()
     anfitrion_.MuestraTotalFacturas(entradas::TextoTotalFacturas(total));
     // Told once each time the total stops fitting, not on every recount while it does not.
     if (!total && !totalExcedido_)
-        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, anfitrion_.TituloFacturas());
+        Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, anfitrion_.TituloRecibo());
     totalExcedido_ = !total;
 }
 
@@ -109,7 +109,7 @@ catalogos::Validacion RejillaFacturasRecibo::ValidaCelda(int fila, int columna, 
     const int colEntrada = ColumnaEntradaFactura(columna);
     if (colEntrada < 0) {
         if (texto.trimmed().isEmpty()) {
-            Mensaje(textos::kFaltaRetencionIsr, Icono::Critico, anfitrion_.TituloFacturas());
+            Mensaje(textos::kFaltaRetencionIsr, Icono::Critico, anfitrion_.TituloRecibo());
             SumaFacturas();
             return catalogos::Validacion::Rechaza;
         }
@@ -134,7 +134,7 @@ catalogos::Validacion RejillaFacturasRecibo::ValidaCelda(int fila, int columna, 
     if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty())
         anfitrion_.MuestraNombreDirectorio(entradas::BuscaNomDirectorio(e, fila + 1));
     if (r.mensaje) {
-        Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, anfitrion_.TituloFacturas());
+        Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, anfitrion_.TituloRecibo());
         SumaFacturas();
         if (!r.repetida) return catalogos::Validacion::Rechaza;
         d_.PonCursor(fila, 0);
@@ -172,9 +172,9 @@ bool RejillaFacturasRecibo::TeclaEditor(int tecla)
         return true;
     }
     if (tecla == catalogos::tecla::kSuprimir && fila >= 0 && fila < d_.Renglones()) {
-        if (Pregunta(entradas::textos::kEliminarFactura, anfitrion_.TituloFacturas(), Botones::SiNo, Icono::Pregunta, 1) !=
-            Respuesta::Si)
-            return true;
+        const Respuesta r =
+            Pregunta(entradas::textos::kEliminarFactura, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta, 1);
+        if (r != Respuesta::Si) return true;
         facturaLista = true;
         d_.QuitaRenglon(fila);
         if (d_.Renglones() == 0) d_.AgregaRenglon();

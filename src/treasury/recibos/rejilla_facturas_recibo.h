@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/anfitrion_rejilla_recibo.h"
 #include "treasury/recibos/recibo.h"
 
 namespace provexa::recibos {
 
-class AnfitrionFacturasRecibo {
+class AnfitrionFacturasRecibo : public virtual AnfitrionRejillaRecibo {
 public:
-    virtual ~AnfitrionFacturasRecibo() = default;
     virtual void MuestraTotalFacturas(const QString& total) = 0;
     virtual void MuestraNombreDirectorio(const QString& nombre) = 0;
     // The directory search: the key and name chosen, or nothing.
     virtual std::optional<std::pair<QString, QString>> BuscarDirectorio() = 0;
-    virtual QString TituloFacturas() const = 0;
     // The status bar's help line.
     virtual void MuestraAyudaFactura(const QString& ayuda) = 0;
 };

@@ -76,7 +76,7 @@ void RejillaLineasRecibo::SumaTotal()
 
 bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
 {
-    if (decidiendo_ || !anfitrion_.LineasEditables()) return false;
+    if (decidiendo_ || !anfitrion_.ReciboEditable()) return false;
     decidiendo_ = true;
     const DecisionMovimiento d = DecideMovimiento(cfg_, b_, Renglones(), {fila, columna, filaDestino, colDestino},
                                                   anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
@@ -159,7 +159,7 @@ void RejillaLineasRecibo::DespuesEditarImporte(int fila)
 bool RejillaLineasRecibo::AntesBorrarRenglon()
 {
     const int fila = d_.Fila();
-    if (!anfitrion_.LineasEditables() || fila < 0 || fila >= d_.Renglones()) return true;
+    if (!anfitrion_.ReciboEditable() || fila < 0 || fila >= d_.Renglones()) return true;
     if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
         return true;
     d_.QuitaRenglon(fila);
@@ -227,7 +227,7 @@ bool RejillaLineasRecibo::TeclaEditor(int tecla)
 
 bool RejillaLineasRecibo::TeclaEditor2(int tecla)
 {
-    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarLinea());
+    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarRenglon());
 }
 
 void RejillaLineasRecibo::BuscaCuenta()

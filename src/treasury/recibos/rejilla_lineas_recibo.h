@@ -10,30 +10,22 @@
 #include <optional>
 
 #include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/anfitrion_rejilla_recibo.h"
 #include "treasury/recibos/lineas_recibo.h"
 
 namespace provexa::recibos {
 
-class AnfitrionLineasRecibo {
+class AnfitrionLineasRecibo : public virtual AnfitrionCapturaRecibo {
 public:
-    virtual ~AnfitrionLineasRecibo() = default;
     virtual int TipoDelRecibo() const = 0;
     virtual int MesRecibo() const = 0;
     virtual const EstadoModos& ModosRecibo() const = 0;
-    virtual bool CancelandoRecibo() const = 0;
-    // The receipt may be changed (a new receipt, or one being changed).
-    virtual bool LineasEditables() const = 0;
-    // Down on the last row may add one.
-    virtual bool PermiteAgregarLinea() const = 0;
     virtual QString TextoRetenciones() const = 0;
     virtual QString TextoImporteIva() const = 0;
-    virtual QString TituloRecibo() const = 0;
     virtual void MuestraNombresLinea(const DecisionMovimiento& d) = 0;
     virtual void MuestraTotalRecibo(const QString& total) = 0;
     // The account chosen in the accounts search, or nothing.
     virtual std::optional<QString> BuscaCuentaLinea() = 0;
-    // Enter on an empty first cell: the record toolbar with Save.
-    virtual void FocoGuardar() = 0;
     virtual void FocoLineas() = 0;
 };
 

@@ -53,13 +53,13 @@ void RejillaLineasReciboAnterior::SumaTotal()
     anfitrion_.MuestraTotalLineas(total ? TextoCeldaNumero(*total) : QString());
     // Told once each time the total stops fitting, not on every recount while it does not.
     if (!total && !totalExcedido_)
-        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloLineas());
+        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloRecibo());
     totalExcedido_ = !total;
 }
 
 bool RejillaLineasReciboAnterior::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
 {
-    if (decidiendo_ || !anfitrion_.LineasEditables() || fila < 0) return false;
+    if (decidiendo_ || !anfitrion_.ReciboEditable() || fila < 0) return false;
     decidiendo_ = true;
     const DecisionMovimiento d = Decide({fila, columna, filaDestino, colDestino});
     bool rechaza = d.rechaza;
@@ -88,11 +88,11 @@ void RejillaLineasReciboAnterior::CursorMovido(int filaAntes, int colAntes)
 
 catalogos::Validacion RejillaLineasReciboAnterior::ValidaCelda(int fila, int columna, const QString& texto)
 {
-    if (anfitrion_.CancelandoLineas()) return catalogos::Validacion::Acepta;
+    if (anfitrion_.CancelandoRecibo()) return catalogos::Validacion::Acepta;
     if (columna < colant::kAsignado) return catalogos::Validacion::Acepta;
     const QString t = texto.trimmed();
     if (!t.isEmpty() && ImporteReciboExcede(t)) {
-        Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloLineas());
+        Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloRecibo());
         return catalogos::Validacion::Rechaza;
     }
     d_.PonCelda(fila, columna,
@@ -111,19 +111,19 @@ catalogos::Validacion RejillaLineasReciboAnterior::ValidaCelda(int fila, int col
     const CifrasLinea cifras{d_.Celda(fila, colant::kAsignado), d_.Celda(fila, colant::kEjercido),
                              d_.Celda(fila, colant::kComprometido), d_.Celda(fila, colant::kImporte),
                              d_.Celda(fila, colant::kSaldo)};
-    const ChequeoImporteLinea r = ChequeoImporteAnterior(cifras, anfitrion_.ModosLineas());
+    const ChequeoImporteLinea r = ChequeoImporteAnterior(cifras, anfitrion_.ModosRecibo());
     if (r.vaciaImporte) {
-        if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, anfitrion_.TituloLineas());
+        if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, anfitrion_.TituloRecibo());
         d_.PonCelda(fila, colant::kImporte, QString());
         RecalculaLinea(fila);
         d_.PonCursor(fila, colCursor);
         anfitrion_.FocoLineas();
         return catalogos::Validacion::Escrita;
     }
-    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, anfitrion_.TituloLineas());
+    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, anfitrion_.TituloRecibo());
     if (r.saldo) d_.PonCelda(fila, colant::kSaldo, *r.saldo);
     SumaTotal();
-    const bool modo = anfitrion_.ModosLineas().modoAnterior || anfitrion_.ModosLineas().modoSaldosIniciales;
+    const bool modo = anfitrion_.ModosRecibo().modoAnterior || anfitrion_.ModosRecibo().modoSaldosIniciales;
     d_.PonCursor(std::min(fila + 1, d_.Renglones() - 1), modo ? 0 : cfg_.ColumnaClave());
     return catalogos::Validacion::Escrita;
 }
@@ -131,8 +131,8 @@ catalogos::Validacion RejillaLineasReciboAnterior::ValidaCelda(int fila, int col
 bool RejillaLineasReciboAnterior::AntesBorrarRenglon()
 {
     const int fila = d_.Fila();
-    if (!anfitrion_.LineasEditables() || fila < 0 || fila >= d_.Renglones()) return true;
-    if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloLineas(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+    if (!anfitrion_.ReciboEditable() || fila < 0 || fila >= d_.Renglones()) return true;
+    if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
         return true;
     // The line count stays; the total waits for the next accepted amount.
     d_.QuitaRenglon(fila);
@@ -163,7 +163,7 @@ bool RejillaLineasReciboAnterior::TeclaEditor(int tecla)
 
 bool RejillaLineasReciboAnterior::TeclaEditor2(int tecla)
 {
-    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarLinea());
+    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarRenglon());
 }
 
 }  // namespace provexa::recibos

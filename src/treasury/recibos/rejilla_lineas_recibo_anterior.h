@@ -7,26 +7,19 @@
 #include <QString>
 
 #include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/anfitrion_rejilla_recibo.h"
 #include "treasury/recibos/recibo_anterior.h"
 
 namespace provexa::recibos {
 
-class AnfitrionLineasAnterior {
+// Enter on an empty "Partida" below the first line (by account only) offers the record
+// toolbar's Save (FocoGuardar).
+class AnfitrionLineasAnterior : public virtual AnfitrionCapturaRecibo {
 public:
-    virtual ~AnfitrionLineasAnterior() = default;
     virtual EncabezadoLineasAnterior EncabezadoLineas() const = 0;
-    virtual const EstadoModos& ModosLineas() const = 0;
-    virtual bool CancelandoLineas() const = 0;
-    // A new receipt: the grid may be changed.
-    virtual bool LineasEditables() const = 0;
-    // Down on the last row may add one (a new receipt, or CAMBIO).
-    virtual bool PermiteAgregarLinea() const = 0;
-    virtual QString TituloLineas() const = 0;
+    virtual const EstadoModos& ModosRecibo() const = 0;
     virtual void MuestraNombreLinea(const QString& nombre) = 0;
     virtual void MuestraTotalLineas(const QString& total) = 0;
-    // Enter on an empty "Partida" below the first line (by account only): the record toolbar
-    // with Save.
-    virtual void FocoGuardar() = 0;
     virtual void FocoLineas() = 0;
 };
 

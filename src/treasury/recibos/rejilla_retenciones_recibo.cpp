@@ -30,13 +30,13 @@ void RejillaRetencionesRecibo::SumaRetenciones()
         total.Valor() ? ImagenMoneda(*total.Valor(), QStringLiteral("#,###,###,##0.00")) : QString());
     // Told once each time the total stops fitting, not on every recount while it does not.
     if (!total.Valor() && !totalExcedido_)
-        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloRetenciones());
+        Mensaje(reportes_tesoreria::kTotalesExcedidos, Icono::Informacion, anfitrion_.TituloRecibo());
     totalExcedido_ = !total.Valor();
 }
 
 bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
 {
-    if (decidiendo_ || !anfitrion_.RetencionesEditables() || Importe() == 0) return false;
+    if (decidiendo_ || !anfitrion_.ReciboEditable() || Importe() == 0) return false;
     // A level left is padded, or emptied when it holds no key.
     if (colDestino != columna && columna < Importe()) {
         bool ok = false;
@@ -87,10 +87,10 @@ void RejillaRetencionesRecibo::CursorMovido(int filaAntes, int colAntes)
 
 catalogos::Validacion RejillaRetencionesRecibo::ValidaCelda(int fila, int columna, const QString& texto)
 {
-    if (anfitrion_.CancelandoRetenciones() || columna != Importe()) return catalogos::Validacion::Acepta;
+    if (anfitrion_.CancelandoRecibo() || columna != Importe()) return catalogos::Validacion::Acepta;
     const QString t = texto.trimmed();
     if (!t.isEmpty() && ImporteReciboExcede(t)) {
-        Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloRetenciones());
+        Mensaje(textos::kImporteExcede, Icono::Informacion, anfitrion_.TituloRecibo());
         return catalogos::Validacion::Rechaza;
     }
     d_.PonCelda(fila, columna,
@@ -112,8 +112,8 @@ catalogos::Validacion RejillaRetencionesRecibo::ValidaCelda(int fila, int column
 bool RejillaRetencionesRecibo::AntesBorrarRenglon()
 {
     const int fila = d_.Fila();
-    if (!anfitrion_.RetencionesEditables() || fila < 0 || fila >= d_.Renglones()) return true;
-    if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloRetenciones(), Botones::SiNo, Icono::Pregunta) !=
+    if (!anfitrion_.ReciboEditable() || fila < 0 || fila >= d_.Renglones()) return true;
+    if (Pregunta(textos::kEliminarRenglon, anfitrion_.TituloRecibo(), Botones::SiNo, Icono::Pregunta) !=
         Respuesta::Si)
         return true;
     d_.QuitaRenglon(fila);
@@ -129,12 +129,12 @@ void RejillaRetencionesRecibo::KeyPress(int& caracter) { FiltraTeclaRejillaRecib
 bool RejillaRetencionesRecibo::TeclaEditor(int tecla)
 {
     return tecla == catalogos::tecla::kEnter &&
-           EnterRejillaRecibo(d_, Importe(), [this] { anfitrion_.FocoGuardarRetenciones(); });
+           EnterRejillaRecibo(d_, Importe(), [this] { anfitrion_.FocoGuardar(); });
 }
 
 bool RejillaRetencionesRecibo::TeclaEditor2(int tecla)
 {
-    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarRetencion());
+    return EscAbajoRejillaRecibo(d_, tecla, anfitrion_.PermiteAgregarRenglon());
 }
 
 }  // namespace provexa::recibos

@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "catalogs/rejilla_datos.h"
+#include "treasury/recibos/anfitrion_rejilla_recibo.h"
 #include "treasury/recibos/lineas_recibo.h"
 
 namespace provexa::recibos {
 
-class AnfitrionRetencionesRecibo {
+class AnfitrionRetencionesRecibo : public virtual AnfitrionCapturaRecibo {
 public:
-    virtual ~AnfitrionRetencionesRecibo() = default;
-    virtual bool RetencionesEditables() const = 0;
-    virtual bool PermiteAgregarRetencion() const = 0;
-    virtual bool CancelandoRetenciones() const = 0;
-    virtual QString TituloRetenciones() const = 0;
     virtual void MuestraCuentaRetencion(const QString& nombre) = 0;
     virtual void MuestraTotalRetenciones(const QString& total) = 0;
-    virtual void FocoGuardarRetenciones() = 0;
     virtual void FocoRetenciones() = 0;
 };
 
