@@ -30,7 +30,10 @@ ChequesConEstadisticas& LaBaseCheques()
     return b;
 }
 
-void BM_EscrituraDesnudaCheque(benchmark::State& estado)
+// Each iteration frees the documents and makes the next cheque untimed, then times `corre` on it
+// (false: it failed, `error` tells the run).
+template <typename Corre>
+void MideCheques(benchmark::State& estado, const char* error, Corre corre)
 {
     auto& b = LaBaseCheques();
     b.Historia(int(estado.range(0)));
@@ -39,27 +42,24 @@ void BM_EscrituraDesnudaCheque(benchmark::State& estado)
         b.Libera();
         pagos::DatosCheque d = b.Cheque();
         estado.ResumeTiming();
-        if (!b.EscrituraDesnuda(d)) {
-            estado.SkipWithError("la escritura falló");
+        if (!corre(b, d)) {
+            estado.SkipWithError(error);
             return;
         }
     }
 }
 
+void BM_EscrituraDesnudaCheque(benchmark::State& estado)
+{
+    MideCheques(estado, "la escritura falló",
+                [](ChequesConEstadisticas& b, const pagos::DatosCheque& d) { return b.EscrituraDesnuda(d); });
+}
+
 void BM_GuardaCheque200Documentos(benchmark::State& estado)
 {
+    MideCheques(estado, "el cheque no se guardó", [](ChequesConEstadisticas& b, pagos::DatosCheque& d) { return b.Guarda(d); });
+    if (estado.error_occurred()) return;
     auto& b = LaBaseCheques();
-    b.Historia(int(estado.range(0)));
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        b.Libera();
-        pagos::DatosCheque d = b.Cheque();
-        estado.ResumeTiming();
-        if (!b.Guarda(d)) {
-            estado.SkipWithError("el cheque no se guardó");
-            return;
-        }
-    }
     const int marcadas = b.con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_FolioCheque = ?"),
                                         {b.folio})
                              ->Campo(0)

@@ -11,13 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <vector>
 
 #include "cheques_bench.h"
+#include "sin_estadisticas_bench.h"
 #include "treasury/pagos/documentos_pago.h"
 
 using namespace provexa;
@@ -28,11 +25,11 @@ constexpr int kCorridas = 7;
 const std::vector<int64_t> kHistorias{100, 1000, 10000};
 
 enum Lado { kDesnuda, kRevision, kGuardado };
-const char* const kNombres[] = {"escritura desnuda", "revision de pagos vigentes", "guardado del cheque"};
+const std::vector<const char*> kNombres{"escritura desnuda", "revision de pagos vigentes", "guardado del cheque"};
 
 // The history's statistics are never taken.
 struct ChequesSinEstadisticas : bench::BaseCheques {
-    std::map<std::pair<int, int>, std::vector<double>> tiempos;  // (side, history) -> seconds
+    bench::TiemposPorHistoria tiempos;
 
     ChequesSinEstadisticas() : bench::BaseCheques(QStringLiteral("cs.db")) {}
 
@@ -86,13 +83,6 @@ void BM_ChequeSinEstadisticas(benchmark::State& estado)
     }
 }
 
-double Mediana(std::vector<double> t)
-{
-    if (t.empty()) return NAN;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 BENCHMARK(BM_ChequeSinEstadisticas)
@@ -108,22 +98,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& b = LaBase();
-    std::printf("%s, estadisticas nunca tomadas, medianas de %d corridas:\n", b.pg ? "PostgreSQL" : "SQLite", kCorridas);
-    for (const Lado lado : {kDesnuda, kRevision, kGuardado}) {
-        std::printf("  %s:", kNombres[lado]);
-        double anterior = NAN;
-        int64_t historiaAnterior = 0;
-        for (const int64_t h : kHistorias) {
-            const double m = Mediana(b.tiempos[{lado, int(h)}]);
-            const double desnuda = Mediana(b.tiempos[{kDesnuda, int(h)}]);
-            std::printf("  %lld cheques %.1f ms (%.2f veces la escritura)", (long long)h, m * 1e3, m / desnuda);
-            if (!std::isnan(anterior))
-                std::printf(" exponente %.2f", std::log(m / anterior) / std::log(double(h) / historiaAnterior));
-            anterior = m;
-            historiaAnterior = h;
-        }
-        std::printf("\n");
-    }
+    const auto& b = LaBase();
+    bench::ImprimeSinEstadisticas(b.pg, kCorridas, kNombres, kHistorias, "cheques", b.tiempos);
     return 0;
 }

@@ -13,15 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "assets/reemplazo_resguardo.h"
 #include "resguardos_bench.h"
+#include "sin_estadisticas_bench.h"
 
 using namespace provexa;
 
@@ -36,7 +33,7 @@ constexpr int kPrimerActivoHistoria = 10001;
 constexpr int kPrimerActivoDesnudo = 1000001;
 
 enum Lado { kDesnuda, kRevision, kGuardado };
-const char* const kNombres[] = {"escritura desnuda", "revision del nuevo responsable", "guardado del reemplazo"};
+const std::vector<const char*> kNombres{"escritura desnuda", "revision del nuevo responsable", "guardado del reemplazo"};
 
 struct ResguardosSinEstadisticas : bench::BaseResguardos {
     int otros = 0;  // other assets held by both employees
@@ -44,7 +41,7 @@ struct ResguardosSinEstadisticas : bench::BaseResguardos {
     int32_t responsable = 1;
     // The replacement ready to be saved, its new holder checked (by the check's side).
     std::optional<activos::ReemplazoResguardo> listo;
-    std::map<std::pair<int, int>, std::vector<double>> tiempos;  // (side, holder's assets) -> seconds
+    bench::TiemposPorHistoria tiempos;
 
     // The bare writes' receipt numbered below every receipt's, so the replacement's next number
     // stays its own.
@@ -154,13 +151,6 @@ void BM_ResguardoSinEstadisticas(benchmark::State& estado)
     }
 }
 
-double Mediana(std::vector<double> t)
-{
-    if (t.empty()) return NAN;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 // The sides side by side on each history, the shorter first.
@@ -176,22 +166,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& b = LaBase();
-    std::printf("%s, estadisticas nunca tomadas, medianas de %d corridas:\n", b.pg ? "PostgreSQL" : "SQLite", kCorridas);
-    for (const Lado lado : {kDesnuda, kRevision, kGuardado}) {
-        std::printf("  %s:", kNombres[lado]);
-        double anterior = NAN;
-        int64_t historiaAnterior = 0;
-        for (const int64_t h : kActivosResponsable) {
-            const double m = Mediana(b.tiempos[{lado, int(h)}]);
-            const double desnuda = Mediana(b.tiempos[{kDesnuda, int(h)}]);
-            std::printf("  %lld activos %.1f ms (%.2f veces la escritura)", (long long)h, m * 1e3, m / desnuda);
-            if (!std::isnan(anterior))
-                std::printf(" exponente %.2f", std::log(m / anterior) / std::log(double(h) / historiaAnterior));
-            anterior = m;
-            historiaAnterior = h;
-        }
-        std::printf("\n");
-    }
+    const auto& b = LaBase();
+    bench::ImprimeSinEstadisticas(b.pg, kCorridas, kNombres, kActivosResponsable, "activos", b.tiempos);
     return 0;
 }
