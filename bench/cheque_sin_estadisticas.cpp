@@ -11,144 +11,28 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <vector>
 
-#include "base_bench.h"
-#include "core/esquema.h"
-#include "core/sesion.h"
-#include "treasury/pagos/cheque.h"
+#include "cheques_bench.h"
+#include "sin_estadisticas_bench.h"
 #include "treasury/pagos/documentos_pago.h"
 
 using namespace provexa;
 
 namespace {
 
-constexpr int kDocumentosCheque = 200;
-constexpr int kPrimerFolioCheque = 1000000;
 constexpr int kCorridas = 7;
 const std::vector<int64_t> kHistorias{100, 1000, 10000};
 
 enum Lado { kDesnuda, kRevision, kGuardado };
-const char* const kNombres[] = {"escritura desnuda", "revision de pagos vigentes", "guardado del cheque"};
+const std::vector<const char*> kNombres{"escritura desnuda", "revision de pagos vigentes", "guardado del cheque"};
 
-struct BaseCheques : bench::BaseBench {
-    int folio = kPrimerFolioCheque;
-    int historia = 0;
-    std::map<std::pair<int, int>, std::vector<double>> tiempos;  // (side, history) -> seconds
+// The history's statistics are never taken.
+struct ChequesSinEstadisticas : bench::BaseCheques {
+    bench::TiemposPorHistoria tiempos;
 
-    BaseCheques() : BaseBench(QStringLiteral("cs.db"))
-    {
-        InstalaEsquema(*con);
-        RegistraProcedimientosNucleo();
-        gConexion = con;
-        gEmpClave = 1;
-        gUsuarioID = 1;
-        con->Ejecuta(pg ? QStringLiteral("SET session_replication_role = replica") : QStringLiteral("PRAGMA foreign_keys = OFF"));
-        con->Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
-                                    "(1, 'PAPELERA DEL NORTE', '2101 01')"));
-        const int n = kDocumentosCheque;
-        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, PRO_Clave, ORDC_EstatusC) "
-                                               "SELECT 1000 + i, 1, 'T' FROM s"));
-        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC) SELECT 1000 + i FROM s"));
-        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
-                                               "COC_Folio, PRO_Clave, CEC_Estatus) SELECT 1, 1, 5000 + i, 1000 + i, 1, 'A' "
-                                               "FROM s"));
-        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, "
-                                               "CXP_Estatus) SELECT 3, 1000 + i, 'S', '' FROM s"));
-        for (const char* factura : {"A", "B"})
-            con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, "
-                                                   "CXP_Estatus) SELECT 1, 5000 + i, '%1', '' FROM s")
-                                        .arg(QLatin1String(factura)));
-    }
+    ChequesSinEstadisticas() : bench::BaseCheques(QStringLiteral("cs.db")) {}
 
-    pagos::DatosCheque Cheque()
-    {
-        pagos::DatosCheque d;
-        d.folio = ++folio;
-        d.fecha = QDate(2026, 4, 2);
-        d.tipoPoliza = QStringLiteral("E");
-        d.numeroPoliza = folio;
-        d.ctaBanco = QStringLiteral("1102 01 001");
-        d.numeroCheque = 150 + folio;
-        d.ctaProveedor = QStringLiteral("2101 01");
-        d.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-        d.concepto = QStringLiteral("PAGO DE FACTURAS");
-        for (int i = 0; i < kDocumentosCheque; ++i) {
-            const Moneda importe = Moneda::DeDiezmilesimos(10007500);
-            d.documentos.push_back({1, 0, QString::number(1000 + i), 1000 + i, QStringLiteral("PAPELERA DEL NORTE"),
-                                    importe, {}});
-            d.total = *Moneda::Suma(d.total, importe);
-        }
-        d.textoTotal = d.total.Texto();
-        return d;
-    }
-    // Earlier live cheques up to `cheques`, each paying 200 documents of its own; their
-    // statistics are left as the load leaves them: never taken.
-    void Historia(int cheques)
-    {
-        if (cheques <= historia) return;
-        const int n = cheques - historia;
-        con->Ejecuta(Serie(n) + QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, "
-                                               "CHE_NoPoliza, CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, CHE_Total, "
-                                               "CHE_Estatus, CHE_Transferencia, CHE_ParaAbono) SELECT %1 + i, %2, 'E', "
-                                               "%1 + i, '1102 01 001', %1 + i, '2101 01', 20000, 'G', 0, 1 FROM s")
-                                    .arg(historia + 1)
-                                    .arg(Fecha(QStringLiteral("i % 700"))));
-        con->Ejecuta(Serie(n * kDocumentosCheque) +
-                     QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia, "
-                                    "CHD_FolioDoc, CHD_Nombre, CHD_Importe) SELECT %1 + i / %2, 1, 0, "
-                                    "CAST(%3 + i AS VARCHAR(20)), %3 + i, 'OTRO PROVEEDOR', 100 FROM s")
-                         .arg(historia + 1)
-                         .arg(kDocumentosCheque)
-                         .arg(100000 + historia * kDocumentosCheque));
-        historia = cheques;
-    }
-    void Libera()
-    {
-        con->Ejecuta(QStringLiteral("DELETE FROM CXP_ChequesDet WHERE CHD_Folio > ?"), {kPrimerFolioCheque});
-        con->Ejecuta(QStringLiteral("DELETE FROM CXP_Cheques WHERE CHE_Folio > ?"), {kPrimerFolioCheque});
-    }
-
-    // The same rows as the save, as bare statements in one transaction.
-    bool EscrituraDesnuda(const pagos::DatosCheque& d)
-    {
-        con->BeginTrans();
-        con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Fecha, CHE_TipoPoliza, CHE_NoPoliza, "
-                                    "CHE_CtaBanco, CHE_NoCheque, CHE_CtaProveedor, CHE_Concepto, CHE_Beneficiario, "
-                                    "CHE_Total, CHE_Estatus, CHE_Transferencia, CHE_ParaAbono) VALUES "
-                                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'G', 0, 1)"),
-                     {d.folio, d.fecha, d.tipoPoliza, d.numeroPoliza, d.ctaBanco, d.numeroCheque, d.ctaProveedor,
-                      d.concepto, d.beneficiario, d.total.Texto()});
-        QStringList ordenes, entradas;
-        for (size_t i = 0; i < d.documentos.size(); i += 100) {
-            QStringList filas;
-            QVariantList v;
-            for (size_t j = i; j < std::min(d.documentos.size(), i + 100); ++j) {
-                const auto& r = d.documentos[j];
-                filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
-                v << d.folio << r.tipo << r.folioDoc << r.nombre << r.importe.Texto() << r.clave << r.anio;
-            }
-            con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_FolioDoc, CHD_Nombre, "
-                                        "CHD_Importe, CHD_Referencia, CHD_Anio) VALUES ") +
-                             filas.join(QStringLiteral(", ")),
-                         v);
-        }
-        for (const auto& r : d.documentos) {
-            ordenes << QString::number(r.folioDoc);
-            entradas << QString::number(r.folioDoc + 4000);
-        }
-        const QString marca = QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_NoPoliza = ?, "
-                                             "CXP_TipoPoliza = ?, CXP_FechaPoliza = ?, CXP_FolioCheque = ?, "
-                                             "CXP_Estatus = 'P' WHERE CXP_Tipo = %1 AND CXP_Folio IN (%2)");
-        const QVariantList v{d.numeroPoliza, d.tipoPoliza, d.fecha, d.folio};
-        con->Ejecuta(marca.arg(3).arg(ordenes.join(QLatin1Char(','))), v);
-        con->Ejecuta(marca.arg(1).arg(entradas.join(QLatin1Char(','))), v);
-        return con->CommitTrans();
-    }
     bool Revision(const pagos::DatosCheque& d)
     {
         std::vector<pagos::DocumentoAPagar> documentos;
@@ -157,26 +41,21 @@ struct BaseCheques : bench::BaseBench {
         const auto vigente = pagos::PrimerPagoVigente(con, documentos, pagos::PoliticaCheque().ordenVigentes, ok);
         return ok && !vigente;
     }
-    bool Guardado(pagos::DatosCheque& d)
-    {
-        const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
-        return pagos::GuardaCheque(con, d, {}, sinContable).estado == pagos::ResultadoGuardaCheque::Estado::Guardado;
-    }
     bool Corre(Lado lado)
     {
         pagos::DatosCheque d = Cheque();
         switch (lado) {
         case kDesnuda: return EscrituraDesnuda(d);
         case kRevision: return Revision(d);
-        case kGuardado: return Guardado(d);
+        case kGuardado: return Guarda(d);
         }
         return false;
     }
 };
 
-BaseCheques& LaBase()
+ChequesSinEstadisticas& LaBase()
 {
-    static BaseCheques b;
+    static ChequesSinEstadisticas b;
     return b;
 }
 
@@ -204,13 +83,6 @@ void BM_ChequeSinEstadisticas(benchmark::State& estado)
     }
 }
 
-double Mediana(std::vector<double> t)
-{
-    if (t.empty()) return NAN;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 BENCHMARK(BM_ChequeSinEstadisticas)
@@ -222,25 +94,11 @@ BENCHMARK(BM_ChequeSinEstadisticas)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::AvisaReferenciasApagadas();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& b = LaBase();
-    std::printf("%s, estadisticas nunca tomadas, medianas de %d corridas:\n", b.pg ? "PostgreSQL" : "SQLite", kCorridas);
-    for (const Lado lado : {kDesnuda, kRevision, kGuardado}) {
-        std::printf("  %s:", kNombres[lado]);
-        double anterior = NAN;
-        int64_t historiaAnterior = 0;
-        for (const int64_t h : kHistorias) {
-            const double m = Mediana(b.tiempos[{lado, int(h)}]);
-            const double desnuda = Mediana(b.tiempos[{kDesnuda, int(h)}]);
-            std::printf("  %lld cheques %.1f ms (%.2f veces la escritura)", (long long)h, m * 1e3, m / desnuda);
-            if (!std::isnan(anterior))
-                std::printf(" exponente %.2f", std::log(m / anterior) / std::log(double(h) / historiaAnterior));
-            anterior = m;
-            historiaAnterior = h;
-        }
-        std::printf("\n");
-    }
+    const auto& b = LaBase();
+    bench::ImprimeSinEstadisticas(b.pg, kCorridas, kNombres, kHistorias, "cheques", b.tiempos);
     return 0;
 }

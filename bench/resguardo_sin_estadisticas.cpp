@@ -12,27 +12,19 @@
 // named by PROVEXA_PG (a schema of its own, dropped at the end) when set.
 #include <benchmark/benchmark.h>
 
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <optional>
 #include <vector>
 
-#include "assets/procedimientos_activos.h"
 #include "assets/reemplazo_resguardo.h"
-#include "assets/siembra_assets.h"
-#include "base_bench.h"
-#include "core/esquema.h"
-#include "platform/sql/lote_filas.h"
+#include "resguardos_bench.h"
+#include "sin_estadisticas_bench.h"
 
 using namespace provexa;
 
 namespace {
 
-constexpr int kActivosResguardo = 1000;
+using bench::kActivosResguardo;
 constexpr int kCorridas = 7;
 // The assets each of the two holders answers for, the receipt's included.
 const std::vector<int64_t> kActivosResponsable{1100, 11000, 110000};
@@ -41,62 +33,23 @@ constexpr int kPrimerActivoHistoria = 10001;
 constexpr int kPrimerActivoDesnudo = 1000001;
 
 enum Lado { kDesnuda, kRevision, kGuardado };
-const char* const kNombres[] = {"escritura desnuda", "revision del nuevo responsable", "guardado del reemplazo"};
+const std::vector<const char*> kNombres{"escritura desnuda", "revision del nuevo responsable", "guardado del reemplazo"};
 
-struct BaseResguardos : bench::BaseBench {
+struct ResguardosSinEstadisticas : bench::BaseResguardos {
     int otros = 0;  // other assets held by both employees
     int32_t resguardo = 1;
     int32_t responsable = 1;
-    // Numbers below every receipt's, so the replacement's next number stays its own.
-    int32_t resguardoDesnudo = -2000000;
-    int32_t responsableDesnudo = 1;
     // The replacement ready to be saved, its new holder checked (by the check's side).
     std::optional<activos::ReemplazoResguardo> listo;
-    std::map<std::pair<int, int>, std::vector<double>> tiempos;  // (side, holder's assets) -> seconds
+    bench::TiemposPorHistoria tiempos;
 
-    BaseResguardos() : BaseBench(QStringLiteral("rs.db"))
+    // The bare writes' receipt numbered below every receipt's, so the replacement's next number
+    // stays its own.
+    ResguardosSinEstadisticas() : bench::BaseResguardos(QStringLiteral("rs.db"), kPrimerActivoDesnudo, -2000000)
     {
-        InstalaEsquema(*con);
-        RegistraProcedimientosActivos();
-        SiembraDatosActivos(*con);
-        gConexion = con;
-        gEmpClave = 1;
         con->BeginTrans();
-        con->Ejecuta(QStringLiteral("INSERT INTO GEN_Grupo (LIN_Clave, LIN_Descripcion) VALUES (1, 'MOBILIARIO')"));
-        con->Ejecuta(QStringLiteral("INSERT INTO GEN_SubGrupo (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 1, "
-                                    "'SILLAS')"));
-        con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
-                                    "(3, 0, 'OBRAS')"));
-        con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
-                                    "(3, 7, 'ALUMBRADO')"));
-        for (int k : {1, 2}) {
-            con->Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (?, 'EMPLEADO')"), {k});
-            con->Ejecuta(QStringLiteral("INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES "
-                                        "(?, 3, '000007')"),
-                         {k});
-        }
-        // Receipt 1: 1,000 assets held by employee 1.
-        con->Ejecuta(Serie(kActivosResguardo) +
-                     QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
-                                    "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + 1, "
-                                    "'INV-' || i, 'ACTIVO ' || i, 1, 1, 1, 1, 'PERSONAL', 0 FROM s"));
-        con->Ejecuta(Serie(kActivosResguardo) + QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT i + 1, "
-                                                               "1 FROM s"));
-        con->Ejecuta(Serie(kActivosResguardo) + QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, "
-                                                               "INV_Usuario) SELECT 1, i + 1, 1 FROM s"));
-        // The bare writes' assets, on a receipt of their own.
-        con->Ejecuta(Serie(kActivosResguardo) +
-                     QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
-                                    "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + %1, "
-                                    "'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, %2, 'PERSONAL', 0 FROM s")
-                         .arg(kPrimerActivoDesnudo)
-                         .arg(resguardoDesnudo));
-        con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 1 FROM INV_Activo "
-                                    "WHERE ACT_Clave >= ?"),
-                     {kPrimerActivoDesnudo});
-        con->Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT ?, ACT_Clave, "
-                                    "1 FROM INV_Activo WHERE ACT_Clave >= ?"),
-                     {resguardoDesnudo, kPrimerActivoDesnudo});
+        Empresa();
+        ActivosDesnudos();
         con->CommitTrans();
     }
 
@@ -136,58 +89,17 @@ struct BaseResguardos : bench::BaseBench {
         if (r.Carga(resguardo) != activos::CargaReemplazo::Cargado || !r.QuitaResponsable(0)) r.resguardo = 0;
         return r;
     }
-
-    bool EscrituraDesnuda()
-    {
-        sql::Conexion& c = *con;
-        const QString reloj = pg ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
-        const int32_t anterior = resguardoDesnudo, nuevo = anterior + 1;
-        const int32_t quien = 3 - responsableDesnudo;
-        bool ok = c.BeginTrans();
-        {
-            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES "),
-                           {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero}, {}, 500);
-            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({nuevo, kPrimerActivoDesnudo + a, quien});
-            ok = ok && lote.Termina();
-        }
-        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE INV_Resguardo = ? "
-                                                  "AND INV_FechaCambio IS NULL")
-                                       .arg(reloj),
-                                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                    anterior}) == kActivosResguardo;
-        ok = ok && c.EjecutaCambio(QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave BETWEEN ? AND ?"),
-                                   {kPrimerActivoDesnudo, kPrimerActivoDesnudo + kActivosResguardo - 1}) ==
-                       kActivosResguardo;
-        {
-            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES "),
-                           {TipoValor::Entero, TipoValor::Entero}, {}, 500);
-            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({kPrimerActivoDesnudo + a, quien});
-            ok = ok && lote.Termina();
-        }
-        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, VersionFila = VersionFila + 1 "
-                                                  "WHERE ACT_Clave BETWEEN ? AND ?"),
-                                   {nuevo, kPrimerActivoDesnudo, kPrimerActivoDesnudo + kActivosResguardo - 1}) ==
-                       kActivosResguardo;
-        ok = ok && c.CommitTrans();
-        if (!ok) {
-            if (c.EnTransaccion()) c.RollbackTrans();
-            return false;
-        }
-        resguardoDesnudo = nuevo;
-        responsableDesnudo = quien;
-        return true;
-    }
 };
 
-BaseResguardos& LaBase()
+ResguardosSinEstadisticas& LaBase()
 {
-    static BaseResguardos b;
+    static ResguardosSinEstadisticas b;
     return b;
 }
 
 // One run of a side; `mide` times what it runs, the rest (loading the receipt) untimed.
 template <typename Mide>
-bool Corre(BaseResguardos& b, Lado lado, Mide mide)
+bool Corre(ResguardosSinEstadisticas& b, Lado lado, Mide mide)
 {
     switch (lado) {
     case kDesnuda: return mide([&] { return b.EscrituraDesnuda(); });
@@ -239,13 +151,6 @@ void BM_ResguardoSinEstadisticas(benchmark::State& estado)
     }
 }
 
-double Mediana(std::vector<double> t)
-{
-    if (t.empty()) return NAN;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 }  // namespace
 
 // The sides side by side on each history, the shorter first.
@@ -261,22 +166,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& b = LaBase();
-    std::printf("%s, estadisticas nunca tomadas, medianas de %d corridas:\n", b.pg ? "PostgreSQL" : "SQLite", kCorridas);
-    for (const Lado lado : {kDesnuda, kRevision, kGuardado}) {
-        std::printf("  %s:", kNombres[lado]);
-        double anterior = NAN;
-        int64_t historiaAnterior = 0;
-        for (const int64_t h : kActivosResponsable) {
-            const double m = Mediana(b.tiempos[{lado, int(h)}]);
-            const double desnuda = Mediana(b.tiempos[{kDesnuda, int(h)}]);
-            std::printf("  %lld activos %.1f ms (%.2f veces la escritura)", (long long)h, m * 1e3, m / desnuda);
-            if (!std::isnan(anterior))
-                std::printf(" exponente %.2f", std::log(m / anterior) / std::log(double(h) / historiaAnterior));
-            anterior = m;
-            historiaAnterior = h;
-        }
-        std::printf("\n");
-    }
+    const auto& b = LaBase();
+    bench::ImprimeSinEstadisticas(b.pg, kCorridas, kNombres, kActivosResponsable, "activos", b.tiempos);
     return 0;
 }

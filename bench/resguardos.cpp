@@ -11,26 +11,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "assets/procedimientos_activos.h"
 #include "assets/reemplazo_resguardo.h"
-#include "assets/siembra_assets.h"
-#include "base_bench.h"
 #include "platform/sql/estadisticas.h"
-#include "core/esquema.h"
-#include "platform/sql/lote_filas.h"
+#include "resguardos_bench.h"
 
 using namespace provexa;
 
 namespace {
 
-constexpr int kActivosResguardo = 1000;
+using bench::kActivosResguardo;
 // The history: other assets, ten to a receipt, each receipt replaced this many times before.
 constexpr int kActivosHistoria = 20000;
 constexpr int kReemplazosHistoria = 5;
@@ -38,46 +33,17 @@ constexpr int kReemplazosHistoria = 5;
 constexpr int kPrimerActivoDesnudo = 100001;
 
 struct BaseResguardos {
-    bench::BaseBench empresa{QStringLiteral("r.db")};
+    bench::BaseResguardos empresa{QStringLiteral("r.db"), kPrimerActivoDesnudo, 2000000};
     std::vector<double> reemplazo, desnuda, escrituras;  // seconds of each run
     int32_t resguardo = 1;
     int32_t responsable = 1;
     int32_t desnudo = 1000000;
-    // The receipt and the holder of the bare writes' assets.
-    int32_t resguardoDesnudo = 2000000;
-    int32_t responsableDesnudo = 1;
 
     BaseResguardos()
     {
-        bench::BaseBench& e = empresa;
-        InstalaEsquema(*e.con);
-        RegistraProcedimientosActivos();
-        SiembraDatosActivos(*e.con);
-        gConexion = e.con;
-        gEmpClave = 1;
+        bench::BaseResguardos& e = empresa;
         e.con->BeginTrans();
-        e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Grupo (LIN_Clave, LIN_Descripcion) VALUES (1, 'MOBILIARIO')"));
-        e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_SubGrupo (LIN_Clave, SLI_Clave, SLI_Descripcion) VALUES (1, 1, "
-                                      "'SILLAS')"));
-        e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
-                                      "(3, 0, 'OBRAS')"));
-        e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD) VALUES "
-                                      "(3, 7, 'ALUMBRADO')"));
-        for (int k : {1, 2}) {
-            e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Personal (CAT_Clave, CAT_Nombre) VALUES (?, 'EMPLEADO')"), {k});
-            e.con->Ejecuta(QStringLiteral("INSERT INTO GEN_PersonalDpto (CAT_Clave, DYD_ClaveDire, DYD_ClaveDepa) VALUES "
-                                          "(?, 3, '000007')"),
-                           {k});
-        }
-        e.con->Ejecuta(e.Serie(kActivosResguardo) +
-                       QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
-                                      "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + 1, "
-                                      "'INV-' || i, 'ACTIVO ' || i, 1, 1, 1, 1, 'PERSONAL', 0 FROM s"));
-        e.con->Ejecuta(e.Serie(kActivosResguardo) +
-                       QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT i + 1, 1 FROM s"));
-        e.con->Ejecuta(e.Serie(kActivosResguardo) +
-                       QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT 1, i + "
-                                      "1, 1 FROM s"));
+        e.Empresa();
         // The history: receipts 2 .. 2001 of ten assets each, held by employee 1, each the last
         // of a chain of replaced receipts whose lines stay stamped.
         e.con->Ejecuta(e.Serie(kActivosHistoria) +
@@ -96,19 +62,7 @@ struct BaseResguardos {
                        QStringLiteral("INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) "
                                       "SELECT R.N, 500000 + R.N * 10 + s.i + 1, s.i + 1 FROM (SELECT DISTINCT "
                                       "ACT_NResguardo AS N FROM INV_Activo WHERE ACT_Clave > 10000) R CROSS JOIN s"));
-        // The bare writes' assets, on a receipt of their own.
-        e.con->Ejecuta(e.Serie(kActivosResguardo) +
-                       QStringLiteral("INSERT INTO INV_Activo (ACT_Clave, ACT_Inventario, ACT_Descripcion, LIN_Clave, "
-                                      "SLI_Clave, CLS_Clave, ACT_NResguardo, ACT_Uso, ACT_Eliminado) SELECT i + %1, "
-                                      "'INV-' || (i + %1), 'ACTIVO ' || i, 1, 1, 1, %2, 'PERSONAL', 0 FROM s")
-                           .arg(kPrimerActivoDesnudo)
-                           .arg(resguardoDesnudo));
-        e.con->Ejecuta(QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) SELECT ACT_Clave, 1 FROM INV_Activo "
-                                      "WHERE ACT_Clave >= ?"),
-                       {kPrimerActivoDesnudo});
-        e.con->Ejecuta(QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) SELECT ?, ACT_Clave, "
-                                      "1 FROM INV_Activo WHERE ACT_Clave >= ?"),
-                       {resguardoDesnudo, kPrimerActivoDesnudo});
+        e.ActivosDesnudos();
         e.con->CommitTrans();
         // The server counts the loaded rows, as a site's has them; SQLite is left without counts,
         // as the program leaves it.
@@ -152,50 +106,19 @@ void BM_InsercionDesnudaResguardo(benchmark::State& estado)
 }
 
 // Every row a replacement of holder writes, as plain statements on the bare side's own 1,000
-// assets: the new receipt's lines, the old receipt's lines stamped, the holders deleted and
-// inserted again, the assets' receipt number and version; one transaction.
+// assets.
 void BM_EscrituraDesnudaReemplazo(benchmark::State& estado)
 {
     BaseResguardos& b = BaseR();
-    sql::Conexion& c = *b.empresa.con;
-    const QString reloj = b.empresa.pg ? QStringLiteral("CAST(? AS TIMESTAMP)") : QStringLiteral("?");
     for (auto _ : estado) {
-        const int32_t anterior = b.resguardoDesnudo, nuevo = anterior + 1;
-        const int32_t quien = 3 - b.responsableDesnudo;
         QElapsedTimer t;
         t.start();
-        bool ok = c.BeginTrans();
-        {
-            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Resguardo (INV_Resguardo, INV_Clave, INV_Usuario) VALUES "),
-                           {TipoValor::Entero, TipoValor::Entero, TipoValor::Entero}, {}, 500);
-            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({nuevo, kPrimerActivoDesnudo + a, quien});
-            ok = ok && lote.Termina();
-        }
-        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Resguardo SET INV_FechaCambio = %1 WHERE INV_Resguardo = ? "
-                                                  "AND INV_FechaCambio IS NULL")
-                                       .arg(reloj),
-                                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                    anterior}) == kActivosResguardo;
-        ok = ok && c.EjecutaCambio(QStringLiteral("DELETE FROM INV_Asigna WHERE INV_Clave >= ?"), {kPrimerActivoDesnudo}) ==
-                       kActivosResguardo;
-        {
-            LoteFilas lote(c, QStringLiteral("INSERT INTO INV_Asigna (INV_Clave, INV_Usuario) VALUES "),
-                           {TipoValor::Entero, TipoValor::Entero}, {}, 500);
-            for (int a = 0; ok && a < kActivosResguardo; ++a) ok = lote.Agrega({kPrimerActivoDesnudo + a, quien});
-            ok = ok && lote.Termina();
-        }
-        ok = ok && c.EjecutaCambio(QStringLiteral("UPDATE INV_Activo SET ACT_NResguardo = ?, VersionFila = VersionFila + 1 "
-                                                  "WHERE ACT_Clave >= ?"),
-                                   {nuevo, kPrimerActivoDesnudo}) == kActivosResguardo;
-        ok = ok && c.CommitTrans();
+        const bool ok = b.empresa.EscrituraDesnuda();
         b.escrituras.push_back(t.nsecsElapsed() / 1e9);
         if (!ok) {
-            if (c.EnTransaccion()) c.RollbackTrans();
             estado.SkipWithError("las escrituras fallaron");
             break;
         }
-        b.resguardoDesnudo = nuevo;
-        b.responsableDesnudo = quien;
     }
 }
 

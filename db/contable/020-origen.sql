@@ -18,3 +18,10 @@ CREATE TABLE IF NOT EXISTS ORIGENPOL (
     PRIMARY KEY (OCLASE, OORIGEN)
 );
 GO
+
+-- The entries a kind wrote for a day (a daily run's check of days already posted, a cancel's
+-- list of the day's entries) are read by kind and date: without this index each of those reads
+-- would go through the kind's whole history. A database whose table came before the index gets
+-- it with the table's check.
+CREATE INDEX IF NOT EXISTS IX_ORIGENPOL_Dia ON ORIGENPOL (OCLASE, PFEC);
+GO

@@ -1,5 +1,7 @@
 #include "accountinglink/poliza_de_documento.h"
 
+#include <functional>
+
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -12,32 +14,47 @@ QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
     return dia.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + documento;
 }
 
-PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
+namespace {
+
+struct LecturaOrigenes {
+    bool leida = false;       // as PolizaBuscada::leida
+    bool consultada = false;  // as PolizaBuscada::consultada
+};
+
+// Runs `lee` (false: the read failed, the errors on the connection) on the session's accounting
+// connection, opened for it and closed after it when it was closed. A database made before the
+// source table gets it and is read again (empty there: nothing booked). A failure is reported.
+LecturaOrigenes LeeOrigenes(const std::function<bool(sql::Conexion&)>& lee)
 {
-    PolizaBuscada r;
     const bool abierta = ConexionContableAbierta();
     if (!abierta) {
         AbreConexionContable();
-        if (!ConexionContableAbierta()) {
-            // No accounting database: nothing this system wrote can book the source.
-            r.leida = gContabilidadDisponible;
-            return r;
-        }
+        // No accounting database: nothing this system wrote can book anything.
+        if (!ConexionContableAbierta()) return {gContabilidadDisponible, false};
     }
-    bool ok = false;
-    r.poliza = BuscaOrigenPoliza(*gConexionContable, clase, origen, ok);
-    // A database made before the source table gets it (empty: no source booked).
-    if (!ok && AseguraOrigenPolizas(*gConexionContable)) {
-        gConexionContable->LimpiaErrores();
-        r.poliza = BuscaOrigenPoliza(*gConexionContable, clase, origen, ok);
+    sql::Conexion& c = *gConexionContable;
+    bool ok = lee(c);
+    if (!ok && AseguraOrigenPolizas(c)) {
+        c.LimpiaErrores();
+        ok = lee(c);
     }
-    if (!ok) {
-        ManejaErrorBD(gConexionContable);
-        r.poliza.reset();
-    }
-    r.leida = ok;
-    r.consultada = ok;
+    if (!ok) ManejaErrorBD(gConexionContable);
     if (!abierta) CierraConexionContable();
+    return {ok, ok};
+}
+
+}  // namespace
+
+PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
+{
+    PolizaBuscada r;
+    const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
+        bool ok = false;
+        r.poliza = BuscaOrigenPoliza(c, clase, origen, ok);
+        return ok;
+    });
+    r.leida = l.leida;
+    r.consultada = l.consultada;
     return r;
 }
 
@@ -47,36 +64,20 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
 {
     PolizasDelDiaBuscadas r;
     if (clases.isEmpty()) return r;
-    const bool abierta = ConexionContableAbierta();
-    if (!abierta) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
-            r.leida = gContabilidadDisponible;
-            return r;
-        }
-    }
-    sql::Conexion& c = *gConexionContable;
     QVariantList valores;
     for (const QString& k : clases) valores << sql::ClaveBD(k);
     valores << dia.startOfDay() << dia.addDays(1).startOfDay();
     const QString sql = QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE IN (") +
                         QStringList(clases.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                         QStringLiteral(") AND PFEC >= ? AND PFEC < ? ORDER BY PNPOL, PTPOL");
-    RecordsetRef rs = c.Ejecuta(sql, valores);
-    // A database made before the source table gets it (empty: nothing booked).
-    if (!rs && AseguraOrigenPolizas(c)) {
-        c.LimpiaErrores();
-        rs = c.Ejecuta(sql, valores);
-    }
-    if (!rs) {
-        ManejaErrorBD(gConexionContable);
-        r.leida = false;
-    } else {
+    r.leida = LeeOrigenes([&](sql::Conexion& c) {
+        const RecordsetRef rs = c.Ejecuta(sql, valores);
+        if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext())
             r.polizas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
                                  int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3))});
-    }
-    if (!abierta) CierraConexionContable();
+        return true;
+    }).leida;
     return r;
 }
 

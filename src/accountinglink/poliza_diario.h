@@ -123,8 +123,8 @@ struct PolizaAsentada {
     QDate fecha;
 };
 
-// Creates ORIGENPOL on an accounting database made before it existed; outside any transaction
-// (the errors are on `con`).
+// Creates ORIGENPOL, or the index of its reads by kind and day, on an accounting database made
+// before either existed; outside any transaction (the errors are on `con`).
 bool AseguraOrigenPolizas(sql::Conexion& con);
 
 // The entry that booked the source; nothing when none did. `ok` false: the read failed (the
