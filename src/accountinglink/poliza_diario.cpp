@@ -10,6 +10,7 @@
 #include "core/folios.h"
 #include "core/moneda_bd.h"
 #include "core/redondeo.h"
+#include "platform/sql/catalogo.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/guion.h"
@@ -161,12 +162,8 @@ bool AseguraOrigenPolizas(sql::Conexion& con)
     // With the index of the daily reads there, the table is too and nothing runs: creating even
     // an index that exists takes a share lock on the table on PostgreSQL (waiting for every
     // workstation's open write into it), and lets every prepared statement go on SQLite.
-    const RecordsetRef indice =
-        con.Ejecuta(con.motor() == sql::Motor::SQLite
-                        ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'IX_ORIGENPOL_Dia'")
-                        : QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = "
-                                         "'ix_origenpol_dia'"));
-    if (indice && !indice->EOF_()) return true;
+    bool hay = false;
+    if (sql::ExisteIndice(con, QStringLiteral("IX_ORIGENPOL_Dia"), hay) && hay) return true;
     if (sql::EjecutaArchivoGuion(con, kGuionOrigenPolizas).ok) return true;
     // Another workstation may have created it at the same moment.
     return con.Ejecuta(QStringLiteral("SELECT 1 FROM ORIGENPOL WHERE 1 = 0")) != nullptr;

@@ -114,6 +114,19 @@ bool TablasDeBase(Conexion& con, QStringList& tablas, bool vistas)
     return true;
 }
 
+bool ExisteIndice(Conexion& con, const QString& indice, bool& existe)
+{
+    existe = false;
+    const auto rs = con.Ejecuta(con.motor() == Motor::SQLite
+                                    ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND LOWER(name) = ?")
+                                    : QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
+                                                     "AND indexname = ?"),
+                                {indice.toLower()});
+    if (!rs) return false;
+    existe = !rs->EOF_();
+    return true;
+}
+
 bool ColumnasQueGuardan(Conexion& con, const QString& tabla, const QString& columna,
                         std::vector<std::pair<QString, QString>>& columnas)
 {

@@ -16,6 +16,10 @@ namespace provexa::sql {
 // aside. False after a failed read (the error on the connection).
 bool TablasDeBase(Conexion& con, QStringList& tablas, bool vistas);
 
+// Whether the database holds an index of that name (case aside; PostgreSQL keeps an unquoted name
+// in lower case). False after a failed read (the error on the connection).
+bool ExisteIndice(Conexion& con, const QString& indice, bool& existe);
+
 // The (table, column) pairs, in that order, of the other tables' columns that hold a value of
 // column `columna` of table `tabla` (both in lower case): those whose single-column foreign key
 // names it, and those of the same name. Names as the catalogue gives them. False after a failed
