@@ -337,6 +337,7 @@ void Conexion::CierraSesion()
 {
     cache_->Limpia();
     nivelTransaccion_ = 0;
+    deshecha_ = false;
     if (QSqlDatabase::contains(nombre_)) {
         QSqlDatabase d = db();
         if (d.isOpen()) d.close();
@@ -386,9 +387,20 @@ bool Conexion::Falla(const QSqlError& e, bool alAbrir)
     return false;
 }
 
+bool Conexion::AdmiteSentencias()
+{
+    if (!TransaccionDeshecha()) return true;
+    errores_.clear();
+    RegistraError(kTransaccionCondenada,
+                  QStringLiteral("La transacción ya se deshizo: una parte de ella no se completó. "
+                                 "No se guardó nada de la operación."),
+                  hresult::kFallaNoEspecificada);
+    return false;
+}
+
 bool Conexion::Directo(const QString& sql)
 {
-    if (!VerificaAbierta()) return false;
+    if (!VerificaAbierta() || !AdmiteSentencias()) return false;
     QSqlQuery q(db());
     if (q.exec(sql)) return true;
     return Falla(q.lastError());
@@ -473,7 +485,7 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 {
     ObservaSentencia(*this, sql, valores);
     errores_.clear();
-    if (!VerificaAbierta()) return nullptr;
+    if (!VerificaAbierta() || !AdmiteSentencias()) return nullptr;
     // A NUL character cannot reach PostgreSQL (its client cuts the statement there) and SQLite
     // gives back less than it stored: refused alike, as a failed statement.
     for (const QVariant& v : valores)
@@ -575,6 +587,8 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 bool Conexion::BeginTrans()
 {
     if (nivelTransaccion_ > 0) {
+        // No level opens in a transaction already undone: its guard is not open, runs nothing.
+        if (!AdmiteSentencias()) return false;
         ++nivelTransaccion_;
         return true;
     }
@@ -592,6 +606,16 @@ bool Conexion::CommitTrans()
 {
     if (nivelTransaccion_ == 0) {
         nivelPerdido_ = 0;
+        return false;
+    }
+    if (deshecha_) {
+        // Undone by an inner level: nothing is left to commit. An inner level stays open for
+        // the RollbackTrans its guard runs next; the outermost ends here.
+        if (nivelTransaccion_ == 1) RollbackTrans();
+        errores_.clear();
+        RegistraError(kTransaccionCondenada,
+                      QStringLiteral("La transacción no se confirmó: una parte de ella no se completó y se deshizo todo."),
+                      hresult::kFallaNoEspecificada);
         return false;
     }
     if (nivelTransaccion_ > 1) {
@@ -624,8 +648,18 @@ bool Conexion::RollbackTrans()
         nivelPerdido_ = 0;
         return false;
     }
-    nivelTransaccion_ = 0;
-    fallaEnTransaccion_ = false;
+    const bool yaDeshecha = deshecha_;
+    if (nivelTransaccion_ > 1) {
+        // An inner level: the whole transaction goes now, and the outer levels stay open, undone,
+        // so that what the outer code runs next fails instead of saving itself on its own.
+        --nivelTransaccion_;
+        deshecha_ = true;
+    } else {
+        nivelTransaccion_ = 0;
+        deshecha_ = false;
+    }
+    fallaEnTransaccion_ = deshecha_;
+    if (yaDeshecha) return true;
     const auto errores = errores_;
     const bool ok = QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
     errores_ = errores;
