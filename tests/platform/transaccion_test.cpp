@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/recorre_filas.h"
 #include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/textos_postgres.h"
 #include "platform/sql/transaccion.h"
 #include "support/base_prueba.h"
 
@@ -139,6 +142,49 @@ TEST_P(GuardiaTransaccion, UnaInternaSinConfirmarDeshaceLaExterna)
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_TRUE(Inserta(6));
     EXPECT_EQ(ClavesPadre(), QList<int>({1, 6}));
+}
+
+// While the transaction is undone, no path reaches the engine, reads included: the engine is out
+// of any transaction then, and a write would save itself, a read would see what the undone
+// transaction no longer holds. Reopening the session keeps it undone.
+TEST_P(GuardiaTransaccion, MientrasEstaDeshechaNingunCaminoLlegaAlMotor)
+{
+    const QString lectura = QStringLiteral("SELECT PAD_Clave FROM GEN_Padre");
+    const auto nada = [](const QStringList&, const QVariantList&) {};
+    const std::vector<std::pair<const char*, std::function<bool()>>> caminos = {
+        {"lectura", [&] { return con->Ejecuta(lectura) != nullptr; }},
+        {"sentencia repetida",
+         [&] { return SentenciaRepetida(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, 'x')")).Ejecuta({5}) >= 0; }},
+        {"lote de filas",
+         [&] {
+             LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES "), {TipoValor::Entero, TipoValor::Texto});
+             return lote.Agrega({6, QStringLiteral("x")}) && lote.Termina();
+         }},
+        {"recorrido", [&] { return RecorreFilas(*con, lectura, {}, nada); }},
+        {"recorrido exacto", [&] { return RecorreFilasExactas(*con, lectura, {}, nada); }},
+        {"textos del servidor",
+         [&] {
+             if (con->motor() != Motor::PostgreSQL) return RecorreFilasImportes(*con, lectura, {}, nada);
+             return TextosPostgres(*con, lectura, {}).Estado() != TextosPostgres::Fin::Fallida;
+         }},
+        {"atomico", [&] { return con->Atomico([&] { return Inserta(7); }); }},
+        {"guardia anidada", [&] { return Transaccion(*con).Abierta(); }},
+        {"tras reabrir la sesion", [&] { return con->Reabre() && Inserta(8); }},
+    };
+    {
+        Transaccion fuera(*con);
+        ASSERT_TRUE(Inserta(2));
+        { Transaccion dentro(*con); }
+        for (const auto& [nombre, camino] : caminos) {
+            SCOPED_TRACE(nombre);
+            EXPECT_FALSE(camino());
+            EXPECT_EQ(con->Errors().isEmpty() ? 0L : con->Errors().constFirst().nativo, 3930L);
+            EXPECT_TRUE(con->TransaccionDeshecha());
+        }
+        EXPECT_FALSE(fuera.Confirma());
+    }
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(ClavesPadre(), QList<int>({1}));
 }
 
 TEST_P(GuardiaTransaccion, SinConexionNoSeAbreNiDeshaceNada)

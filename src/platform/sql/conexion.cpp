@@ -254,6 +254,7 @@ bool Conexion::Abre()
 {
     recienReabierta_ = false;
     nivelPerdido_ = 0;
+    deshecha_ = false;
     return AbreSesion();
 }
 
@@ -336,8 +337,9 @@ bool Conexion::VerificaAbierta()
 void Conexion::CierraSesion()
 {
     cache_->Limpia();
+    // deshecha_ stays: a transaction undone before its session was lost is still undone when
+    // Reabre restores its levels.
     nivelTransaccion_ = 0;
-    deshecha_ = false;
     if (QSqlDatabase::contains(nombre_)) {
         QSqlDatabase d = db();
         if (d.isOpen()) d.close();
@@ -349,7 +351,13 @@ bool Conexion::Reabre()
     if (recienReabierta_ && EstaAbierta()) return true;
     nivelPerdido_ = std::max(nivelPerdido_, nivelTransaccion_);
     if (!AbreSesion()) return false;
-    if (nivelPerdido_ > 0) {
+    if (nivelPerdido_ > 0 && deshecha_) {
+        // Nothing of it was left on the engine: its levels come back undone, with no BEGIN, so
+        // that what its guards run next keeps failing.
+        nivelTransaccion_ = nivelPerdido_;
+        nivelPerdido_ = 0;
+        fallaEnTransaccion_ = true;
+    } else if (nivelPerdido_ > 0) {
         if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
             CierraSesion();
             return false;
@@ -593,6 +601,7 @@ bool Conexion::BeginTrans()
         return true;
     }
     nivelPerdido_ = 0;
+    deshecha_ = false;
     errores_.clear();
     erroresTransaccion_.clear();
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
@@ -606,6 +615,7 @@ bool Conexion::CommitTrans()
 {
     if (nivelTransaccion_ == 0) {
         nivelPerdido_ = 0;
+        deshecha_ = false;
         return false;
     }
     if (deshecha_) {
@@ -646,6 +656,7 @@ bool Conexion::RollbackTrans()
 {
     if (nivelTransaccion_ == 0) {
         nivelPerdido_ = 0;
+        deshecha_ = false;
         return false;
     }
     const bool yaDeshecha = deshecha_;
@@ -689,8 +700,11 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
         return true;
     const auto errores = errores_;
     const ErrorEjecucion err = Err();
-    QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
-    QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    if (!TransaccionDeshecha()) {
+        // An inner guard of the body that rolled back took the savepoint with the transaction.
+        QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
+        QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    }
     // What failed inside the savepoint is undone: the transaction may still commit.
     fallaEnTransaccion_ = fallaPrevia;
     errores_ = errores;

@@ -122,10 +122,10 @@ public:
     // CommitTrans rolls back and reports failure: nothing half-done is ever committed.
     // A BeginTrans inside an open transaction opens a level of it. Rolling back an inner level
     // rolls the whole transaction back at once (its locks go with it) and leaves the outer
-    // levels open but undone: every statement (and a further BeginTrans) fails until they end
-    // (3930), an inner CommitTrans
-    // fails and leaves its level for RollbackTrans to close, and the outermost CommitTrans
-    // reports failure. So nothing the outer code runs after an inner failure is saved on its own.
+    // levels open but undone: every statement, read or write, by any path (and a further
+    // BeginTrans) fails with 3930 until they end, an inner CommitTrans fails and leaves its level
+    // for RollbackTrans to close, and the outermost CommitTrans reports failure. So nothing the
+    // outer code runs after an inner failure is saved on its own.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -135,8 +135,8 @@ public:
     bool TransaccionPendiente() const { return nivelTransaccion_ > 0 || nivelPerdido_ > 0; }
     // True while the open transaction is undone by an inner level's rollback (above).
     bool TransaccionDeshecha() const { return deshecha_ && nivelTransaccion_ > 0; }
-    // For the paths that run statements on the engine's own handle: false, with the error
-    // recorded as Ejecuta records it, while the transaction is undone; true otherwise.
+    // For the paths that run statements on the engine's own client library: false, with the
+    // error recorded as Ejecuta records it, while the transaction is undone; true otherwise.
     bool AdmiteSentencias();
 
     // Runs `cuerpo` atomically: inside a savepoint when a transaction is open, else in a
