@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "platform/sql/lote_filas.h"
+#include "platform/sql/recorre_filas.h"
+#include "platform/sql/sentencia_repetida.h"
+#include "platform/sql/textos_postgres.h"
 #include "platform/sql/transaccion.h"
 #include "support/base_prueba.h"
 
@@ -78,8 +82,7 @@ TEST_P(GuardiaTransaccion, DiceQueSentenciaLaHizoFallar)
     EXPECT_EQ(ClavesPadre(), QList<int>({1}));
 }
 
-// A guard inside another transaction joins it: its Confirma closes its level only, and an
-// unconfirmed inner guard undoes the whole transaction, so the outer cannot commit half of it.
+// A guard inside another transaction joins it: its Confirma closes its level only.
 TEST_P(GuardiaTransaccion, DentroDeOtraSeUneAElla)
 {
     {
@@ -94,14 +97,94 @@ TEST_P(GuardiaTransaccion, DentroDeOtraSeUneAElla)
         EXPECT_TRUE(fuera.Confirma());
     }
     EXPECT_EQ(ClavesPadre(), QList<int>({1, 2, 3}));
+}
+
+// An inner guard that ends unconfirmed undoes the whole transaction, and the outer stays undone:
+// what it writes afterwards (by the connection or on the engine's handle) fails with its error
+// instead of saving itself on its own, no guard opens inside it, and its Confirma fails.
+TEST_P(GuardiaTransaccion, UnaInternaSinConfirmarDeshaceLaExterna)
+{
+    const std::vector<std::pair<const char*, std::function<void(Transaccion&)>>> finales = {
+        {"sale sin confirmar", [](Transaccion&) {}},
+        {"Deshace", [](Transaccion& t) { t.Deshace(); }},
+    };
+    for (const auto& [nombre, termina] : finales) {
+        SCOPED_TRACE(nombre);
+        {
+            Transaccion fuera(*con);
+            ASSERT_TRUE(Inserta(2));
+            {
+                Transaccion dentro(*con);
+                ASSERT_TRUE(Inserta(3));
+                termina(dentro);
+            }
+            EXPECT_TRUE(con->EnTransaccion());
+            EXPECT_FALSE(Inserta(4));
+            ASSERT_FALSE(con->Errors().isEmpty());
+            EXPECT_EQ(con->Errors().constFirst().nativo, 3930);
+            EXPECT_EQ(SentenciaRepetida(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, 'x')")).Ejecuta({5}), -1);
+            EXPECT_FALSE(Transaccion(*con).Abierta());
+            EXPECT_FALSE(fuera.Confirma());
+            EXPECT_FALSE(fuera.Motivo().isEmpty());
+        }
+        EXPECT_FALSE(con->EnTransaccion());
+        EXPECT_EQ(ClavesPadre(), QList<int>({1}));
+    }
+    // Three levels: the middle guard's Confirma fails too, and the connection ends clean.
     {
         Transaccion fuera(*con);
-        Inserta(4);
-        { Transaccion dentro(*con); Inserta(5); }
-        EXPECT_FALSE(con->EnTransaccion());
+        Transaccion medio(*con);
+        { Transaccion dentro(*con); }
+        EXPECT_FALSE(medio.Confirma());
+        EXPECT_TRUE(con->EnTransaccion());
         EXPECT_FALSE(fuera.Confirma());
     }
-    EXPECT_EQ(ClavesPadre(), QList<int>({1, 2, 3}));
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_TRUE(Inserta(6));
+    EXPECT_EQ(ClavesPadre(), QList<int>({1, 6}));
+}
+
+// While the transaction is undone, no path reaches the engine, reads included: the engine is out
+// of any transaction then, and a write would save itself, a read would see what the undone
+// transaction no longer holds. Reopening the session keeps it undone.
+TEST_P(GuardiaTransaccion, MientrasEstaDeshechaNingunCaminoLlegaAlMotor)
+{
+    const QString lectura = QStringLiteral("SELECT PAD_Clave FROM GEN_Padre");
+    const auto nada = [](const QStringList&, const QVariantList&) {};
+    const std::vector<std::pair<const char*, std::function<bool()>>> caminos = {
+        {"lectura", [&] { return con->Ejecuta(lectura) != nullptr; }},
+        {"sentencia repetida",
+         [&] { return SentenciaRepetida(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, 'x')")).Ejecuta({5}) >= 0; }},
+        {"lote de filas",
+         [&] {
+             LoteFilas lote(*con, QStringLiteral("INSERT INTO GEN_Padre VALUES "), {TipoValor::Entero, TipoValor::Texto});
+             return lote.Agrega({6, QStringLiteral("x")}) && lote.Termina();
+         }},
+        {"recorrido", [&] { return RecorreFilas(*con, lectura, {}, nada); }},
+        {"recorrido exacto", [&] { return RecorreFilasExactas(*con, lectura, {}, nada); }},
+        {"textos del servidor",
+         [&] {
+             if (con->motor() != Motor::PostgreSQL) return RecorreFilasImportes(*con, lectura, {}, nada);
+             return TextosPostgres(*con, lectura, {}).Estado() != TextosPostgres::Fin::Fallida;
+         }},
+        {"atomico", [&] { return con->Atomico([&] { return Inserta(7); }); }},
+        {"guardia anidada", [&] { return Transaccion(*con).Abierta(); }},
+        {"tras reabrir la sesion", [&] { return con->Reabre() && Inserta(8); }},
+    };
+    {
+        Transaccion fuera(*con);
+        ASSERT_TRUE(Inserta(2));
+        { Transaccion dentro(*con); }
+        for (const auto& [nombre, camino] : caminos) {
+            SCOPED_TRACE(nombre);
+            EXPECT_FALSE(camino());
+            EXPECT_EQ(con->Errors().isEmpty() ? 0L : con->Errors().constFirst().nativo, 3930L);
+            EXPECT_TRUE(con->TransaccionDeshecha());
+        }
+        EXPECT_FALSE(fuera.Confirma());
+    }
+    EXPECT_FALSE(con->EnTransaccion());
+    EXPECT_EQ(ClavesPadre(), QList<int>({1}));
 }
 
 TEST_P(GuardiaTransaccion, SinConexionNoSeAbreNiDeshaceNada)

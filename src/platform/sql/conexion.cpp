@@ -254,6 +254,7 @@ bool Conexion::Abre()
 {
     recienReabierta_ = false;
     nivelPerdido_ = 0;
+    deshecha_ = false;
     return AbreSesion();
 }
 
@@ -336,6 +337,8 @@ bool Conexion::VerificaAbierta()
 void Conexion::CierraSesion()
 {
     cache_->Limpia();
+    // deshecha_ stays: a transaction undone before its session was lost is still undone when
+    // Reabre restores its levels.
     nivelTransaccion_ = 0;
     if (QSqlDatabase::contains(nombre_)) {
         QSqlDatabase d = db();
@@ -348,7 +351,13 @@ bool Conexion::Reabre()
     if (recienReabierta_ && EstaAbierta()) return true;
     nivelPerdido_ = std::max(nivelPerdido_, nivelTransaccion_);
     if (!AbreSesion()) return false;
-    if (nivelPerdido_ > 0) {
+    if (nivelPerdido_ > 0 && deshecha_) {
+        // Nothing of it was left on the engine: its levels come back undone, with no BEGIN, so
+        // that what its guards run next keeps failing.
+        nivelTransaccion_ = nivelPerdido_;
+        nivelPerdido_ = 0;
+        fallaEnTransaccion_ = true;
+    } else if (nivelPerdido_ > 0) {
         if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
             CierraSesion();
             return false;
@@ -386,9 +395,20 @@ bool Conexion::Falla(const QSqlError& e, bool alAbrir)
     return false;
 }
 
+bool Conexion::AdmiteSentencias()
+{
+    if (!TransaccionDeshecha()) return true;
+    errores_.clear();
+    RegistraError(kTransaccionCondenada,
+                  QStringLiteral("La transacción ya se deshizo: una parte de ella no se completó. "
+                                 "No se guardó nada de la operación."),
+                  hresult::kFallaNoEspecificada);
+    return false;
+}
+
 bool Conexion::Directo(const QString& sql)
 {
-    if (!VerificaAbierta()) return false;
+    if (!VerificaAbierta() || !AdmiteSentencias()) return false;
     QSqlQuery q(db());
     if (q.exec(sql)) return true;
     return Falla(q.lastError());
@@ -473,7 +493,7 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 {
     ObservaSentencia(*this, sql, valores);
     errores_.clear();
-    if (!VerificaAbierta()) return nullptr;
+    if (!VerificaAbierta() || !AdmiteSentencias()) return nullptr;
     // A NUL character cannot reach PostgreSQL (its client cuts the statement there) and SQLite
     // gives back less than it stored: refused alike, as a failed statement.
     for (const QVariant& v : valores)
@@ -575,10 +595,13 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
 bool Conexion::BeginTrans()
 {
     if (nivelTransaccion_ > 0) {
+        // No level opens in a transaction already undone: its guard is not open, runs nothing.
+        if (!AdmiteSentencias()) return false;
         ++nivelTransaccion_;
         return true;
     }
     nivelPerdido_ = 0;
+    deshecha_ = false;
     errores_.clear();
     erroresTransaccion_.clear();
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
@@ -592,6 +615,17 @@ bool Conexion::CommitTrans()
 {
     if (nivelTransaccion_ == 0) {
         nivelPerdido_ = 0;
+        deshecha_ = false;
+        return false;
+    }
+    if (deshecha_) {
+        // Undone by an inner level: nothing is left to commit. An inner level stays open for
+        // the RollbackTrans its guard runs next; the outermost ends here.
+        if (nivelTransaccion_ == 1) RollbackTrans();
+        errores_.clear();
+        RegistraError(kTransaccionCondenada,
+                      QStringLiteral("La transacción no se confirmó: una parte de ella no se completó y se deshizo todo."),
+                      hresult::kFallaNoEspecificada);
         return false;
     }
     if (nivelTransaccion_ > 1) {
@@ -622,10 +656,21 @@ bool Conexion::RollbackTrans()
 {
     if (nivelTransaccion_ == 0) {
         nivelPerdido_ = 0;
+        deshecha_ = false;
         return false;
     }
-    nivelTransaccion_ = 0;
-    fallaEnTransaccion_ = false;
+    const bool yaDeshecha = deshecha_;
+    if (nivelTransaccion_ > 1) {
+        // An inner level: the whole transaction goes now, and the outer levels stay open, undone,
+        // so that what the outer code runs next fails instead of saving itself on its own.
+        --nivelTransaccion_;
+        deshecha_ = true;
+    } else {
+        nivelTransaccion_ = 0;
+        deshecha_ = false;
+    }
+    fallaEnTransaccion_ = deshecha_;
+    if (yaDeshecha) return true;
     const auto errores = errores_;
     const bool ok = QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
     errores_ = errores;
@@ -655,8 +700,11 @@ bool Conexion::Atomico(const std::function<bool()>& cuerpo)
         return true;
     const auto errores = errores_;
     const ErrorEjecucion err = Err();
-    QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
-    QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    if (!TransaccionDeshecha()) {
+        // An inner guard of the body that rolled back took the savepoint with the transaction.
+        QSqlQuery(db()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
+        QSqlQuery(db()).exec(QStringLiteral("RELEASE SAVEPOINT ") + punto);
+    }
     // What failed inside the savepoint is undone: the transaction may still commit.
     fallaEnTransaccion_ = fallaPrevia;
     errores_ = errores;

@@ -120,6 +120,12 @@ public:
     // write lock at once, so two workstations wait for each other instead of failing. Once a
     // statement has failed inside a transaction (and no savepoint of Atomico undid it),
     // CommitTrans rolls back and reports failure: nothing half-done is ever committed.
+    // A BeginTrans inside an open transaction opens a level of it. Rolling back an inner level
+    // rolls the whole transaction back at once (its locks go with it) and leaves the outer
+    // levels open but undone: every statement, read or write, by any path (and a further
+    // BeginTrans) fails with 3930 until they end, an inner CommitTrans fails and leaves its level
+    // for RollbackTrans to close, and the outermost CommitTrans reports failure. So nothing the
+    // outer code runs after an inner failure is saved on its own.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -127,6 +133,11 @@ public:
     // A transaction is open, or one was lost with its session and the caller has not ended it
     // yet: reopening the connection cannot bring its work back.
     bool TransaccionPendiente() const { return nivelTransaccion_ > 0 || nivelPerdido_ > 0; }
+    // True while the open transaction is undone by an inner level's rollback (above).
+    bool TransaccionDeshecha() const { return deshecha_ && nivelTransaccion_ > 0; }
+    // For the paths that run statements on the engine's own client library: false, with the
+    // error recorded as Ejecuta records it, while the transaction is undone; true otherwise.
+    bool AdmiteSentencias();
 
     // Runs `cuerpo` atomically: inside a savepoint when a transaction is open, else in a
     // transaction of its own. A false return or a failed statement undoes what it did.
@@ -164,6 +175,8 @@ private:
     // A statement failed inside the open transaction and no savepoint undid it: the transaction
     // may only be rolled back (PostgreSQL would turn the COMMIT into a silent rollback).
     bool fallaEnTransaccion_ = false;
+    // An inner level was rolled back: the engine's transaction is gone, the levels are not.
+    bool deshecha_ = false;
     // Depth of a transaction lost with its session while the connection could not be reopened
     // yet; the caller has not rolled it back.
     int nivelPerdido_ = 0;

@@ -298,6 +298,8 @@ bool LoteFilas::FinFila()
 
 bool LoteFilas::PasoSQLite()
 {
+    // The handle would write outside an undone transaction: the connection's path refuses it.
+    if (con_.TransaccionDeshecha()) return false;
     con_.LimpiaErrores();
     const size_t devueltas = devueltas_.size();
     int rc;

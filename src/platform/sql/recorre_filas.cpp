@@ -25,6 +25,7 @@ bool RecorreConControlador(Conexion& con, const QString& sql, const QVariantList
     // The connection's errors are those of the last statement that failed, as Conexion::Ejecuta
     // keeps them: a read that fails must not report an older failure first.
     con.LimpiaErrores();
+    if (!con.AdmiteSentencias()) return false;
     QSqlQuery q(con.db());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(exacta || con.motor() == Motor::PostgreSQL ? QSql::HighPrecision : QSql::LowPrecisionDouble);
@@ -65,6 +66,7 @@ FinRecorrido RecorreFilasPostgres(Conexion& con, const QString& sql, const QVari
     if (!pg || !PreparaPostgres(sql, valores, s)) return FinRecorrido::NoAplica;
     ObservaSentencia(con, sql, valores);
     con.LimpiaErrores();  // as every statement: a failure reports its own error first
+    if (!con.AdmiteSentencias()) return FinRecorrido::Fallido;
     const FinFilasPostgres fin = LeeFilasPostgres(
         pg, s, [&](const PGresult* res, int f, const ColumnasPostgres& columnas) { porFila(FilaPostgres(res, f, columnas)); });
     if (fin.error) {

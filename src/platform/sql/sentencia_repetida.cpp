@@ -149,6 +149,7 @@ int SentenciaRepetida::EjecutaVinculados()
     // A statement that succeeds leaves no error of its own, as Conexion::Ejecuta: the errors of
     // the transaction stay in ErroresTransaccion(), and a failed one has condemned it already.
     con_.LimpiaErrores();
+    if (!con_.AdmiteSentencias()) return -1;  // the handle would write outside the transaction
     int rc;
     while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
     }
@@ -159,7 +160,8 @@ int SentenciaRepetida::EjecutaVinculados()
 
 int SentenciaRepetida::Ejecuta(const QVariantList& valores)
 {
-    if (!st_ || valores.size() != sqlite3_bind_parameter_count(st_)) return EjecutaPorConexion(valores);
+    if (!st_ || con_.TransaccionDeshecha() || valores.size() != sqlite3_bind_parameter_count(st_))
+        return EjecutaPorConexion(valores);
     bool ok = true;
     for (int i = 0; ok && i < valores.size(); ++i) ok = VinculaSQLite(st_, i + 1, valores[i], &textos_[size_t(i)]);
     const int cambios = ok ? EjecutaVinculados() : -1;

@@ -6,7 +6,9 @@
 // transaction's statements failed is rolled back and told like any other failure. Why it failed
 // stays on the connection (Errors, ErroresTransaccion) for the caller to report. A guard opened
 // inside another transaction of the same connection joins it: its Confirma only closes its own
-// level, and its rollback undoes the whole transaction, as a nested failure always has.
+// level, and its rollback (Deshace, or leaving scope unconfirmed) undoes the whole transaction
+// at once. The outer guards stay open but undone: every statement they run fails, and their
+// Confirma reports failure, so nothing after an inner failure is saved on its own.
 
 #include <QList>
 #include <QString>

@@ -93,6 +93,10 @@ TextosPostgres::TextosPostgres(Conexion& con, const QString& sql, const QVariant
     if (!pg || !PreparaPostgres(sql, valores, s)) return;
     ObservaSentencia(con, sql, valores);
     con.LimpiaErrores();
+    if (!con.AdmiteSentencias()) {
+        fin_ = Fin::Fallida;
+        return;
+    }
     d_->res = PQexecParams(pg, s.texto.constData(), s.Cuantos(), s.tipos.data(), s.punteros.data(), s.largos.data(),
                            s.formatos.data(), 0);
     if (!d_->res || PQresultStatus(d_->res) != PGRES_TUPLES_OK) {

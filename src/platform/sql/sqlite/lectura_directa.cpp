@@ -73,6 +73,11 @@ bool LecturaDirecta::Ejecuta(const QVariantList& valores)
 bool LecturaDirecta::Siguiente()
 {
     if (!st_ || fallo_) return false;
+    // A run that starts while the transaction is undone would read outside it.
+    if (!sqlite3_stmt_busy(st_) && !con_.AdmiteSentencias()) {
+        fallo_ = true;
+        return false;
+    }
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(st_);  // the statement lets go of what it read
