@@ -1,6 +1,8 @@
 #include "works/cifras_obra.h"
 
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "platform/sql/errores.h"

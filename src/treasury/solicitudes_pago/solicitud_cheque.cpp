@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/importe_letra.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
@@ -36,7 +37,7 @@ std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t 
         return std::nullopt;
     }
     TotalExacto suma;
-    for (; suma.Valor() && !rs->EOF_(); rs->MoveNext()) suma.Agrega(ImporteLeido(rs->Campo(0)));
+    for (; suma.Valor() && !rs->EOF_(); rs->MoveNext()) suma.Agrega(LeeMoneda(rs->Campo(0)));
     return suma.Valor();
 }
 
@@ -92,8 +93,8 @@ std::optional<Moneda> ImporteSolicitudLeido(const ConexionRef& con, int32_t sms,
         case 2: return SumaLineasSolicitudCheque(con, folioOrden, falla);
         case 3: {
             std::optional<Moneda> importe = Moneda();
-            const Moneda porcentaje = ImporteLeido(a->Campo(1));
-            const Moneda fijo = ImporteLeido(a->Campo(2));
+            const Moneda porcentaje = LeeMoneda(a->Campo(1));
+            const Moneda fijo = LeeMoneda(a->Campo(2));
             if (porcentaje > Moneda()) importe = PorcentajeSolicitudCheque(totalMostrado, porcentaje);
             if (fijo > Moneda()) importe = fijo;
             return importe;
