@@ -8,6 +8,7 @@
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
+#include "core/porcentajes_moneda.h"
 #include "core/valores.h"
 #include "inventory/firmantes_almacen.h"
 #include "platform/dialogs/dialogos.h"
