@@ -54,6 +54,16 @@ Moneda MultiplicaMoneda(Moneda a, Moneda b)
 
 bool CabeEnColumna(const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); }
 
+std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
+}
+
+std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
+}
+
 Moneda Mas(Moneda a, Moneda b)
 {
     int64_t r = 0;

@@ -25,6 +25,12 @@ Moneda MultiplicaMoneda(Moneda a, Moneda b);
 // column: the check every figure worked out from others passes before it is written.
 bool CabeEnColumna(const std::optional<Moneda>& m);
 
+// Sum and difference of two figures of which either may be unknown (a sum that left the money
+// type, a value never read): none when either is unknown or the result leaves the type, so that
+// a total built from them prints blank rather than short or wrapped round.
+std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);
+std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);
+
 // Sum and difference of two figures, each within a NUMERIC(18,4) column, taken once (a budget
 // figure, an order line's quantities): their result is at most a few times the column's maximum,
 // far inside the money type, so there is no overflow to report. A total built by adding row

@@ -11,9 +11,6 @@ namespace {
 
 namespace txcu = textos::cuadro;
 
-// A stored amount read as its decimal digits (through a double a large one loses its cents).
-Moneda LeeMoneda(const QVariant& v) { return QuitaComasMoneda(v); }
-
 // A date-time up to 2000-01-01 is a table never printed.
 bool EsImpresionCuadro(const QDateTime& hora) { return hora.isValid() && hora.date() > QDate(2000, 1, 1); }
 

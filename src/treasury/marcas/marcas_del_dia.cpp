@@ -7,6 +7,7 @@
 #include "core/folios.h"
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/textos_moneda.h"
@@ -72,8 +73,7 @@ QString ImporteMarcas(Moneda m) { return ImagenMoneda(m, kImagenImporteMarcas); 
 std::optional<Moneda> ImporteSumadoMarcas(const QVariant& v)
 {
     const std::optional<Moneda> m = ImporteSumadoLeido(v);
-    if (!m || !Moneda::CabeColumna(*m)) return std::nullopt;
-    return m;
+    return CabeEnColumna(m) ? m : std::nullopt;
 }
 
 // Rows of the day in [dia, dia + 1).
