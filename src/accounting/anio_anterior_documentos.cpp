@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "accounting/anio_anterior_cuentas.h"
+#include "core/moneda_bd.h"
 #include "core/textos_moneda.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/transaccion.h"
@@ -11,8 +12,6 @@ namespace provexa {
 namespace {
 
 const QString kImagenDocumentosADEFAS = QStringLiteral("#,##0.00");
-
-Moneda LeeImporteADEFAS(const QVariant& v) { return QuitaComasMoneda(v); }
 
 // A total's label: its caption, then the amount, or nothing past the money type.
 QString TextoTotalADEFAS(const QString& rotulo, const TotalExacto& total)
@@ -89,7 +88,7 @@ bool LeeDocumentosImportadosADEFAS(sql::Conexion& con, std::vector<DocumentoADEF
         d.parcialidad = NuloALargo(ordenes->Campo(QStringLiteral("Parcialidad")));
         d.folioVisible = d.Referencia();
         d.nombre = NuloATexto(ordenes->Campo(QStringLiteral("Nombre"))).trimmed();
-        d.importe = LeeImporteADEFAS(ordenes->Campo(QStringLiteral("Total")));
+        d.importe = LeeMoneda(ordenes->Campo(QStringLiteral("Total")));
         docs.push_back(d);
     }
     const auto recibos = con.Ejecuta(
@@ -107,7 +106,7 @@ bool LeeDocumentosImportadosADEFAS(sql::Conexion& con, std::vector<DocumentoADEF
         d.folio = NuloALargo(recibos->Campo(QStringLiteral("Folio")));
         d.folioVisible = NuloATexto(recibos->Campo(QStringLiteral("Referencia"))).trimmed();
         d.nombre = NuloATexto(recibos->Campo(QStringLiteral("Nombre"))).trimmed();
-        d.importe = LeeImporteADEFAS(recibos->Campo(QStringLiteral("Total")));
+        d.importe = LeeMoneda(recibos->Campo(QStringLiteral("Total")));
         docs.push_back(d);
     }
     return true;

@@ -13,6 +13,7 @@
 #include "accounting/poliza_entradas.h"
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/sql/dialecto.h"
@@ -53,7 +54,7 @@ bool LeeEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacene
         e.clave.formato = NuloALargo(rs->Campo(0));
         e.clave.folio = NuloALargo(rs->Campo(1));
         e.folioOC = NuloALargo(rs->Campo(2));
-        e.total = ImporteLeido(rs->Campo(3));
+        e.total = LeeMoneda(rs->Campo(3));
         entradas.push_back(e);
     }
     return true;
@@ -198,7 +199,7 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
         l.ccosto = l.soloCCosto = NuloATexto(rs->Campo(1)).trimmed();
         l.partida = NuloATexto(rs->Campo(2)).trimmed();
         l.fecha = NuloAFecha(rs->Campo(3));
-        l.importe = ImporteLeido(rs->Campo(4));
+        l.importe = LeeMoneda(rs->Campo(4));
         porFecha[l.fecha].push_back({l.cuenta, l.ccosto, l.partida, l.importe, NuloALargo(rs->Campo(5)) != 0});
         cuentas << l.cuenta;
         libro.push_back(std::move(l));

@@ -9,6 +9,7 @@
 #include "platform/sql/errores.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "requests/reglas_renglones.h"
+#include "core/moneda_bd.h"
 
 namespace provexa {
 

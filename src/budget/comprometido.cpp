@@ -11,6 +11,8 @@
 
 #include "accountinglink/consulta_contable.h"
 #include "budget/libro_compromisos.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/sql/bloqueos.h"
@@ -70,12 +72,6 @@ std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioO
 }
 
 namespace {
-
-bool CabeComprometido(const std::optional<Moneda>& m)
-{
-    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
-    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
-}
 
 bool ComprometidoNoCabe(sql::Conexion& con, const QString& cuenta)
 {
@@ -200,7 +196,7 @@ bool LeeLineasOrden(sql::Conexion& con, qlonglong folio, std::vector<LineaOrden>
         l.cuenta = NuloATexto(rs->Campo(0)).trimmed();
         l.ccosto = NuloATexto(rs->Campo(1)).trimmed();
         l.partida = NuloATexto(rs->Campo(2)).trimmed();
-        l.importe = ImporteLeido(rs->Campo(3));
+        l.importe = LeeMoneda(rs->Campo(3));
         l.programa = NuloATexto(rs->Campo(4)).trimmed();
         l.subprograma = NuloATexto(rs->Campo(5)).trimmed();
         l.acoplada = NuloALargo(rs->Campo(6)) != 0;
@@ -611,7 +607,7 @@ bool LeeLineasRecibo(sql::Conexion& con, qlonglong folio, std::optional<QDate>& 
         l.cuenta = NuloATexto(rs->Campo(0)).trimmed();
         l.ccosto = Parametros().EMP_PttosValidarSoloCuenta ? QString() : NuloATexto(rs->Campo(1)).trimmed();
         l.partida = NuloATexto(rs->Campo(2)).trimmed();
-        l.importe = ImporteLeido(rs->Campo(3));
+        l.importe = LeeMoneda(rs->Campo(3));
         l.acoplada = NuloALargo(rs->Campo(4)) != 0;
         if (!l.cuenta.isEmpty()) lineas.push_back(std::move(l));
     }
@@ -699,7 +695,7 @@ QString ConsultaMeses(const sql::Conexion& con, const QStringList& parte, int aa
 void AgregaMes(const sql::Recordset& rs, int aaaamm, MesesComprometidos& m)
 {
     const ClaveComprometida k{NuloATexto(rs.Campo(1)), NuloATexto(rs.Campo(2))};
-    const Moneda importe = ImporteLeido(rs.Campo(4));
+    const Moneda importe = LeeMoneda(rs.Campo(4));
     switch (NuloALargo(rs.Campo(0))) {
     case 0: {
         m.desdeElMes.insert(k);
@@ -823,7 +819,7 @@ bool ComprometeDe(sql::Conexion& con, const std::vector<Linea>& lineas, const QD
     for (size_t i = 0; i < claves.size(); ++i) {
         if (unicas > 0 && claves[unicas - 1].first == claves[i].first) {
             const std::optional<Moneda> suma = Moneda::Suma(claves[unicas - 1].second, claves[i].second);
-            if (!CabeComprometido(suma)) return ComprometidoNoCabe(con, claves[i].first.first);
+            if (!CabeEnColumna(suma)) return ComprometidoNoCabe(con, claves[i].first.first);
             claves[unicas - 1].second = *suma;
         } else if (unicas++ != i)
             claves[unicas - 1] = std::move(claves[i]);
@@ -845,9 +841,9 @@ bool ComprometeDe(sql::Conexion& con, const std::vector<Linea>& lineas, const QD
     for (const auto& [k, m] : claves) {
         const auto e = meses.extremos.constFind(k);
         if ((e != meses.extremos.constEnd() &&
-             (!CabeComprometido(Moneda::Suma(e->first, m)) || !CabeComprometido(Moneda::Suma(e->second, m)))) ||
-            (!meses.delMes.contains(k) && !CabeComprometido(Moneda::Suma(meses.anterior.value(k), m))) ||
-            !CabeComprometido(Moneda::Suma(meses.actual.value(k), m)))
+             (!CabeEnColumna(Moneda::Suma(e->first, m)) || !CabeEnColumna(Moneda::Suma(e->second, m)))) ||
+            (!meses.delMes.contains(k) && !CabeEnColumna(Moneda::Suma(meses.anterior.value(k), m))) ||
+            !CabeEnColumna(Moneda::Suma(meses.actual.value(k), m)))
             return ComprometidoNoCabe(con, k.first);
     }
     if (sql::VariasEscriturasEnWith(con.motor())) return EscribeComprometidoEnUna(con, claves, aaaamm, meses);
@@ -968,7 +964,7 @@ bool LiquidadoDeEntradasOC(sql::Conexion& con, const QStringList& cuales, const 
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext())
         liquidado[{NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2))}] =
-            ImporteLeido(rs->Campo(3));
+            LeeMoneda(rs->Campo(3));
     return true;
 }
 

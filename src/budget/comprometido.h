@@ -42,6 +42,7 @@
 
 #include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/operaciones_moneda.h"
 #include "core/sesion.h"
 
 namespace provexa {

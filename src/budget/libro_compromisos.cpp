@@ -7,6 +7,8 @@
 
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/valores.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
@@ -73,8 +75,8 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     m.ccosto = Texto(p.Arg(4));
     m.partida = Texto(p.Arg(9));
     m.folio = p.Arg(7).toLongLong();
-    const Moneda comprometidoDado = ImporteLeido(p.Arg(11));
-    const Moneda liquidadoDado = ImporteLeido(p.Arg(12));
+    const Moneda comprometidoDado = LeeMoneda(p.Arg(11));
+    const Moneda liquidadoDado = LeeMoneda(p.Arg(12));
     const bool ejerce = Marca(p.Arg(15));
 
     m.comprometido = comprometidoDado;
@@ -118,20 +120,13 @@ bool Escribe(LlamadaProcedimiento& p, Escritor e)
     m.obra = e == Escritor::Obra ? Texto(p.Arg(0)) : QStringLiteral("");
     m.programa = Texto(p.Arg(0));
     m.subprograma = Texto(p.Arg(1));
-    m.asignado = ImporteLeido(p.Arg(14));
+    m.asignado = LeeMoneda(p.Arg(14));
     QStringList documento;
     if (!CuentasDelDocumento(p.con, e, m.folio, documento)) return false;
     return EscribeMovimientosLibro(p.con, {m}, documento);
 }
 
 constexpr int kClavesPorLectura = 500;
-
-// Whether a balance of the ledger is known and fits its NUMERIC(18,4) column.
-bool SaldoCabeColumna(const std::optional<Moneda>& m)
-{
-    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
-    return m && m->Diezmilesimos() >= -maximo && m->Diezmilesimos() <= maximo;
-}
 
 // The state of every group of the accounts given, read in a few statements.
 bool LeeGrupos(sql::Conexion& con, const QStringList& cuentas, GruposLibro& grupos)
@@ -207,7 +202,7 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
         const std::optional<Moneda> ejercido = Moneda::Suma(m.liquidado, m.apertura);
         const std::optional<Moneda> suma = ejercido ? Moneda::Suma(g.acumulado, *ejercido) : std::nullopt;
         const std::optional<Moneda> disponible = suma ? Moneda::Resta(m.asignado, *suma) : std::nullopt;
-        if (!SaldoCabeColumna(saldo) || !SaldoCabeColumna(suma) || !SaldoCabeColumna(disponible)) {
+        if (!CabeEnColumna(saldo) || !CabeEnColumna(suma) || !CabeEnColumna(disponible)) {
             con.RegistraError(sql::nativo::kErrorGeneral,
                               QStringLiteral("Un saldo de la cuenta %1 no cabe en su columna.").arg(m.cuenta),
                               sql::hresult::kErroresEnComando);
@@ -314,8 +309,8 @@ QString ConsultaGruposLibro(qsizetype cuantas)
 void AgregaGrupoLibro(const sql::Recordset& rs, int desde, GruposLibro& grupos)
 {
     grupos.insert({NuloATexto(rs.Campo(desde)), NuloATexto(rs.Campo(desde + 1)), NuloATexto(rs.Campo(desde + 4))},
-                  {int(NuloALargo(rs.Campo(desde + 2))), ImporteLeido(rs.Campo(desde + 3)),
-                   ImporteLeido(rs.Campo(desde + 5))});
+                  {int(NuloALargo(rs.Campo(desde + 2))), LeeMoneda(rs.Campo(desde + 3)),
+                   LeeMoneda(rs.Campo(desde + 5))});
 }
 
 bool EscribeMovimientosLibro(sql::Conexion& con, const std::vector<MovimientoLibro>& movimientos,

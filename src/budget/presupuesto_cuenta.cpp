@@ -14,6 +14,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
@@ -87,7 +88,7 @@ Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
 // everything added or compared afterwards is exact.
 Moneda PrimerImporte(const Resultado& r)
 {
-    return r.rs && !r.rs->EOF_() ? ImporteLeido(r.rs->Campo(0)) : Moneda();
+    return r.rs && !r.rs->EOF_() ? LeeMoneda(r.rs->Campo(0)) : Moneda();
 }
 
 enum class Tipo { P, R, Todos };
@@ -212,33 +213,6 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 }  // namespace
 
-Moneda ImporteLeido(const QVariant& v) { return LeeMoneda(v); }
-
-std::optional<Moneda> ImporteSumadoLeido(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double) return v.isNull() ? Moneda() : MonedaDeReal(v.toDouble());
-    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
-    return LeeMoneda(v);
-}
-
-Moneda Mas(Moneda a, Moneda b)
-{
-    int64_t r = 0;
-    const bool fuera = __builtin_add_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
-    Q_ASSERT_X(!fuera, "Mas", "una suma de cifras de presupuesto salió del tipo de importe");
-    (void)fuera;
-    return Moneda::DeDiezmilesimos(r);
-}
-
-Moneda Menos(Moneda a, Moneda b)
-{
-    int64_t r = 0;
-    const bool fuera = __builtin_sub_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
-    Q_ASSERT_X(!fuera, "Menos", "una resta de cifras de presupuesto salió del tipo de importe");
-    (void)fuera;
-    return Moneda::DeDiezmilesimos(r);
-}
-
 std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
 {
     CifrasContables c;
@@ -309,7 +283,7 @@ bool ComprometidosPresupuesto(sql::Conexion& con, const std::vector<ConsultaComp
         for (; !rs->EOF_(); rs->MoveNext()) {
             FilasCuenta& f = cuentas[NuloATexto(rs->Campo(0))];
             const QString ccosto = NuloATexto(rs->Campo(1));
-            const Moneda importe = ImporteLeido(rs->Campo(2));
+            const Moneda importe = LeeMoneda(rs->Campo(2));
             f.todas.Agrega(importe);
             if (ccosto.isEmpty()) f.sinCCosto.Agrega(importe);
             f.porCCosto[ccosto].Agrega(importe);
@@ -565,7 +539,7 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
         if (r.rs->EOF_()) continue;
         // One row of each type: two column amounts, far inside the money type.
         for (int m = 1; m <= 12; ++m)
-            asignado[m] = Mas(asignado[m], ImporteLeido(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m))));
+            asignado[m] = Mas(asignado[m], LeeMoneda(r.rs->Campo(QStringLiteral("PPVAL") + Mes2(m))));
     }
     bool existe = false;
     QString nat;
@@ -593,7 +567,7 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
                                            {Clave(cuenta)});
         }, r);
         if (completo && !r.rs->EOF_()) {
-            for (int m = 1; m <= 12; ++m) ejercido[m] = ImporteLeido(r.rs->Campo(QStringLiteral("EEMOV") + Mes2(m)));
+            for (int m = 1; m <= 12; ++m) ejercido[m] = LeeMoneda(r.rs->Campo(QStringLiteral("EEMOV") + Mes2(m)));
             s.Encontrado = true;
         }
     }
@@ -621,7 +595,7 @@ Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto)
 {
     const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
     if (!rs || rs->EOF_()) return {};
-    return ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+    return LeeMoneda(rs->Campo(QStringLiteral("Importe")));
 }
 
 QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
@@ -647,7 +621,7 @@ QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant
     contable::Apertura apertura;
     for (int i = 0; i < kMaxReintentos; ++i) {
         QString error;
-        const auto r = ValidaImporte(mes, cta, ImporteLeido(importe), cc, true, error);
+        const auto r = ValidaImporte(mes, cta, LeeMoneda(importe), cc, true, error);
         if (r) return *r;
         MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
     }

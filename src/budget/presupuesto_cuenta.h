@@ -93,20 +93,6 @@ QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant
 // no trailing zeros.
 QString NumeroRespuesta(Moneda valor);
 
-// An amount read from a budget or balance column (Null counts 0), exactly: LeeMoneda under the
-// budget's name. A figure beyond the money type (only a sum a statement made can be one) reads
-// 0: a total that may be one is read with a check of its own.
-Moneda ImporteLeido(const QVariant& v);
-// The same for a figure a statement summed: none when it lies beyond the money type, which
-// ImporteLeido would take as 0.
-std::optional<Moneda> ImporteSumadoLeido(const QVariant& v);
-// Sum and difference of two budget figures, each within a NUMERIC(18,4) column, taken once:
-// their result is at most twice the column's maximum, far inside the money type, so there is
-// no overflow to report. A total built by adding row after row is not such a figure: it is
-// summed with TotalExacto. A call outside this contract stops a debug build.
-Moneda Mas(Moneda a, Moneda b);
-Moneda Menos(Moneda a, Moneda b);
-
 // The accounting side of an amount check of one account (and cost centre) for a month:
 // assigned (type P + R) and exercised by the budget key rule. A check refuses at once, with the
 // notice of AvisaSinCifras, when there is no budget or the account's nature is unknown.

@@ -10,6 +10,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/textos_fecha.h"

@@ -7,6 +7,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/textos_fecha.h"

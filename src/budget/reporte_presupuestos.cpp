@@ -11,6 +11,7 @@
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
 #include "core/hoja_calculo.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
@@ -138,7 +139,7 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
                                            porCC ? QVariantList{cuenta, pcontad}
                                                  : QVariantList{cuenta, QString(), QStringLiteral("%")});
         if (!imp) return termina(FinReportePresupuestos::Falla);
-        const Moneda comprometido = imp->EOF_() ? Moneda() : ImporteLeido(imp->Campo(QStringLiteral("Importe")));
+        const Moneda comprometido = imp->EOF_() ? Moneda() : LeeMoneda(imp->Campo(QStringLiteral("Importe")));
         const SaldoMensualCuenta s = PresupuestoMensualCuenta(cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {

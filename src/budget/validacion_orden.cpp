@@ -7,6 +7,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -182,7 +183,7 @@ bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento,
         const QString cuenta = NuloATexto(l.Cuenta).trimmed();
         const QString ccosto = NuloATexto(l.CCosto).trimmed();
         const QString cc = PresupuestoPorCCosto(CuentaUsaCCosto(cuenta)) ? ccosto : QString();
-        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, ImporteLeido(l.Importe), cc);
+        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, LeeMoneda(l.Importe), cc);
         if (respuesta.isEmpty())
             return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + cuenta);
         QString faltante;

@@ -77,6 +77,13 @@ Moneda LeeMoneda(const QVariant& v)
     }
 }
 
+std::optional<Moneda> ImporteSumadoLeido(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double) return v.isNull() ? Moneda() : MonedaDeReal(v.toDouble());
+    if (!Moneda::DeDobleEnRango(NuloADoble(v))) return std::nullopt;
+    return LeeMoneda(v);
+}
+
 Moneda MonedaDeEntero(qint64 n)
 {
     // Exact in ten-thousandths while it fits; beyond that no amount (0), as any figure past

@@ -16,6 +16,9 @@ namespace provexa {
 // itself and a double as the amount it stands for (MonedaDeReal). A figure beyond the money type
 // (only a sum a statement made can be one) reads 0: read such a sum with MonedaDeReal.
 Moneda LeeMoneda(const QVariant& v);
+// The same for a figure a statement summed: none when it lies beyond the money type, which
+// LeeMoneda would take as 0.
+std::optional<Moneda> ImporteSumadoLeido(const QVariant& v);
 // The amount a double read from either engine stands for, to the ten-thousandth. Up to
 // 100,000,000,000 a double holds 15 significant digits, more than any stored amount has: its
 // reading to 15 digits is the stored amount, and also drops the binary noise of a product or

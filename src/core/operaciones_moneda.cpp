@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <QtGlobal>
+
 namespace provexa {
 namespace {
 
@@ -48,6 +50,36 @@ Moneda DivideMoneda(Moneda a, Moneda b, int decimales)
 Moneda MultiplicaMoneda(Moneda a, Moneda b)
 {
     return Moneda::Producto(a, b).value_or(MonedaExcedida(EsNegativaOperacion(a) != EsNegativaOperacion(b)));
+}
+
+bool CabeEnColumna(const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); }
+
+std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
+}
+
+std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
+{
+    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
+}
+
+Moneda Mas(Moneda a, Moneda b)
+{
+    int64_t r = 0;
+    const bool fuera = __builtin_add_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
+    Q_ASSERT_X(!fuera, "Mas", "una suma de cifras de columna salió del tipo de importe");
+    (void)fuera;
+    return Moneda::DeDiezmilesimos(r);
+}
+
+Moneda Menos(Moneda a, Moneda b)
+{
+    int64_t r = 0;
+    const bool fuera = __builtin_sub_overflow(a.Diezmilesimos(), b.Diezmilesimos(), &r);
+    Q_ASSERT_X(!fuera, "Menos", "una resta de cifras de columna salió del tipo de importe");
+    (void)fuera;
+    return Moneda::DeDiezmilesimos(r);
 }
 
 }  // namespace provexa

@@ -11,6 +11,8 @@
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/bitacora.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
@@ -39,7 +41,7 @@ bool LeeLineasLibroOC(sql::Conexion& con, int32_t folio, std::vector<LineaLibroO
         l.ccosto = NuloATexto(rs->Campo(QStringLiteral("CCosto"))).trimmed();
         l.soloCCosto = NuloATexto(rs->Campo(QStringLiteral("SoloCCosto"))).trimmed();
         l.partida = NuloATexto(rs->Campo(QStringLiteral("Partida"))).trimmed();
-        l.importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+        l.importe = LeeMoneda(rs->Campo(QStringLiteral("Importe")));
         l.fecha = NuloAFecha(rs->Campo(QStringLiteral("Fecha")));
         lineas.push_back(std::move(l));
     }

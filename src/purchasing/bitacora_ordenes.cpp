@@ -4,6 +4,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -113,7 +114,7 @@ FinBitacora ImprimeBitacoraOrdenes(const ConexionRef& con, const RangoFechasRepo
         folio = folioRenglon;
         fecha = NuloAFecha(rs->Campo(QStringLiteral("ORDC_FechaELAB")));
         proveedor = NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre")));
-        importe.Agrega(ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total"))));
+        importe.Agrega(LeeMoneda(rs->Campo(QStringLiteral("ORDC_Total"))));
     }
     imprimeOrden();
 

@@ -5,6 +5,8 @@
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/hash_clave.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/programa/carpeta.h"
@@ -41,7 +43,7 @@ QString ClaveConfiguracionCancelacion(DepartamentoCancelacion d)
     return {};
 }
 
-Moneda Leida(const RecordsetRef& rs, const char* columna) { return ImporteLeido(rs->Campo(QLatin1String(columna))); }
+Moneda Leida(const RecordsetRef& rs, const char* columna) { return LeeMoneda(rs->Campo(QLatin1String(columna))); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 
 namespace provexa::compras::seguimiento {
@@ -106,15 +107,15 @@ std::optional<OrdenSeguimiento> CargaOrdenCompra(const ConexionRef& con, int32_t
         RenglonOrden r;
         r.codigo = TextoSeguimiento(rs, "PRD_Codigo");
         r.descripcion = TextoSeguimiento(rs, "SMSD_Descripcion");
-        r.cantidad = ImporteLeido(rs->Campo(QStringLiteral("ORDC_Cantidad")));
+        r.cantidad = LeeMoneda(rs->Campo(QStringLiteral("ORDC_Cantidad")));
         r.cantidadCotizada = r.cantidad;
         r.unidad = TextoSeguimiento(rs, "ORDC_UnidadM");
         r.marca = TextoSeguimiento(rs, "ORDC_Marca");
         r.tiempoEntrega = NuloALargo(rs->Campo(QStringLiteral("ORDC_TiempoENT")));
-        r.precio = ImporteLeido(rs->Campo(QStringLiteral("ORDC_PrecioUNITARIO")));
-        r.importe = ImporteLeido(rs->Campo(QStringLiteral("ORDC_Importe")));
-        r.impuesto = ImporteLeido(rs->Campo(QStringLiteral("ORDC_Impuesto")));
-        r.total = ImporteLeido(rs->Campo(QStringLiteral("ORDC_Total")));
+        r.precio = LeeMoneda(rs->Campo(QStringLiteral("ORDC_PrecioUNITARIO")));
+        r.importe = LeeMoneda(rs->Campo(QStringLiteral("ORDC_Importe")));
+        r.impuesto = LeeMoneda(rs->Campo(QStringLiteral("ORDC_Impuesto")));
+        r.total = LeeMoneda(rs->Campo(QStringLiteral("ORDC_Total")));
         r.cuenta = TextoSeguimiento(rs, "SMSD_Cuenta");
         r.ccostos = TextoSeguimiento(rs, "SMSD_CCostos");
         r.partida = TextoSeguimiento(rs, "SMSD_Partida");

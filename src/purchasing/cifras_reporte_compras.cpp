@@ -15,18 +15,6 @@ bool DigitoImagenCompras(QChar c) { return c == QLatin1Char('#') || c == QLatin1
 
 }  // namespace
 
-std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    if (!a || !b) return std::nullopt;
-    return Moneda::Resta(*a, *b);
-}
-
-std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    if (!a || !b) return std::nullopt;
-    return Moneda::Suma(*a, *b);
-}
-
 void BlanqueaCamposCompras(QString& plantilla, QVariantList& valores, const std::vector<int>& blancos)
 {
     if (blancos.empty()) return;

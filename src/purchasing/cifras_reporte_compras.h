@@ -10,14 +10,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/operaciones_moneda.h"
 #include "core/valores.h"
 #include "platform/printing/impresora.h"
 
 namespace provexa::compras {
-
-// The difference of two figures of a report; none when either is unknown or it leaves the type.
-std::optional<Moneda> RestaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);
-std::optional<Moneda> SumaCifras(const std::optional<Moneda>& a, const std::optional<Moneda>& b);
 
 // Turns the fields of `plantilla` whose positions (counted from 0 over its text and numeric
 // fields, as the values are taken) are in `blancos` into blanks of their width: a numeric field

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/moneda_bd.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/transaccion.h"
@@ -12,9 +13,8 @@ namespace {
 
 const QDate kSinFecha(2000, 1, 1);
 
-// Amounts read and written as their decimal digits: through a double a figure of more than 15
-// digits came back, and was saved again, with other cents.
-Moneda Importe(const QVariant& v) { return QuitaComasMoneda(v); }
+// Amounts written as their decimal digits (and read with LeeMoneda): through a double a figure
+// of more than 15 digits came back, and was saved again, with other cents.
 QVariant Valor(Moneda m) { return m.Texto(); }
 
 // The tax rate of each line's product, by line, in one query; a product without a tax type or
@@ -28,7 +28,7 @@ bool LeeTasas(sql::Conexion& con, const LlaveCotizacion& llave, QHash<int32_t, M
                                                "AND T.TII_Porcentaje IS NOT NULL"),
                                 {llave.consecCOM, llave.grupo, llave.numero});
     if (!rs) return false;
-    for (; !rs->EOF_(); rs->MoveNext()) tasas.insert(NuloALargo(rs->Campo(0)), Importe(rs->Campo(1)));
+    for (; !rs->EOF_(); rs->MoveNext()) tasas.insert(NuloALargo(rs->Campo(0)), LeeMoneda(rs->Campo(1)));
     return true;
 }
 
@@ -85,7 +85,7 @@ bool LeeCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, CotizacionCapturada&
     for (const QString& clave : doc.ClavesDetalle()) {
         auto celda = [&](const char* nombre) { return doc.GetCampoDetalle(clave, QString::fromLatin1(nombre))->ValorActual; };
         LineaCapturada l;
-        l.cantidad = Importe(celda("SCOC_Cantidad"));
+        l.cantidad = LeeMoneda(celda("SCOC_Cantidad"));
         // A stored line without quantity is not captured; the save writes it back as it is.
         if (!(l.cantidad > Moneda())) continue;
         l.claveDetalle = clave;
@@ -95,10 +95,10 @@ bool LeeCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, CotizacionCapturada&
         l.unidad = NuloATexto(celda("SCOC_UnidadM")).trimmed();
         l.marca = NuloATexto(celda("SCOC_Marca")).trimmed();
         l.tiempoEntrega = NuloALargo(celda("SCOC_TiempoENT"));
-        l.precio = Importe(celda("SCOC_PrecioUNITARIO"));
-        l.importe = Importe(celda("SCOC_Importe"));
-        l.impuesto = Importe(celda("SCOC_Impuesto"));
-        l.total = Importe(celda("SCOC_Total"));
+        l.precio = LeeMoneda(celda("SCOC_PrecioUNITARIO"));
+        l.importe = LeeMoneda(celda("SCOC_Importe"));
+        l.impuesto = LeeMoneda(celda("SCOC_Impuesto"));
+        l.total = LeeMoneda(celda("SCOC_Total"));
         if (tasas.contains(l.renglon)) l.porcentajeImpuesto = tasas.value(l.renglon);
         c.lineas.push_back(std::move(l));
     }

@@ -1,6 +1,7 @@
 #include "purchasing/cuadro_cotizaciones.h"
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/textos_fecha.h"
 #include "core/version_documento.h"
 #include "platform/sql/transaccion.h"
@@ -9,9 +10,6 @@ namespace provexa::compras {
 namespace {
 
 namespace txcu = textos::cuadro;
-
-// A stored amount read as its decimal digits (through a double a large one loses its cents).
-Moneda ImporteLeido(const QVariant& v) { return QuitaComasMoneda(v); }
 
 // A date-time up to 2000-01-01 is a table never printed.
 bool EsImpresionCuadro(const QDateTime& hora) { return hora.isValid() && hora.date() > QDate(2000, 1, 1); }
@@ -149,7 +147,7 @@ CargaCuadro CargaGrupoCuadro(const sql::ConexionRef& con, int32_t consecCOM, int
         ProductoCuadro p;
         p.codigo = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo")));
         p.descripcion = NuloATexto(rs->Campo(QStringLiteral("SMSD_Descripcion")));
-        p.cantidad = ImporteLeido(rs->Campo(QStringLiteral("SCOC_Cantidad")));
+        p.cantidad = LeeMoneda(rs->Campo(QStringLiteral("SCOC_Cantidad")));
         p.unidad = NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion")));
         QString codigo = p.codigo;
         int16_t modo = 0;
@@ -199,12 +197,12 @@ bool LeeColumnasCuadro(const sql::ConexionRef& con, int32_t consecCOM, int32_t g
             CeldaCuadro c;
             c.marca = NuloATexto(rs->Campo(QStringLiteral("SCOC_Marca")));
             c.dias = NuloALargo(rs->Campo(QStringLiteral("SCOC_TiempoENT")));
-            c.precio = ImporteLeido(rs->Campo(QStringLiteral("SCOC_PrecioUNITARIO")));
-            c.importe = ImporteLeido(rs->Campo(QStringLiteral("SCOC_Importe")));
-            c.impuesto = ImporteLeido(rs->Campo(QStringLiteral("SCOC_Impuesto")));
+            c.precio = LeeMoneda(rs->Campo(QStringLiteral("SCOC_PrecioUNITARIO")));
+            c.importe = LeeMoneda(rs->Campo(QStringLiteral("SCOC_Importe")));
+            c.impuesto = LeeMoneda(rs->Campo(QStringLiteral("SCOC_Impuesto")));
             subtotal.Agrega(c.importe);
             impuesto.Agrega(c.impuesto);
-            total.Agrega(ImporteLeido(rs->Campo(QStringLiteral("SCOC_Total"))));
+            total.Agrega(LeeMoneda(rs->Campo(QStringLiteral("SCOC_Total"))));
             k.celdas.push_back(std::move(c));
         }
         k.subtotal = subtotal.Valor();

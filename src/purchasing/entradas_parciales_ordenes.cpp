@@ -3,6 +3,7 @@
 #include "budget/cabeza_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
@@ -63,7 +64,7 @@ FinReporteOrdenes ImprimeEntradasParciales(const ConexionRef& con, int folio)
             deLaOrden = TotalExacto();
             entregas = 0;
         }
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("OCP_Total")));
+        const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("OCP_Total")));
         gImpresora.ImprimeFormato(plantilla, folioOrden, NuloALargo(rs->Campo(QStringLiteral("OCP_Parcialidad"))),
                                   FechaReporteOrdenes(rs->Campo(QStringLiteral("FechaOrden"))),
                                   NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre"))),

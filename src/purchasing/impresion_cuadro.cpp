@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "platform/dialogs/dialogos.h"
@@ -24,12 +25,6 @@ constexpr int kAnchoTextoCuadro = 42;
 constexpr int kPiezaContinuacionCuadro = 43;
 constexpr int kPiezasContinuacionCuadro = 5;
 constexpr int kAnchoPieCuadro = 180;
-
-// A sum that stays none once an amount leaves the money type.
-std::optional<Moneda> SumaImpreso(const std::optional<Moneda>& a, Moneda b)
-{
-    return a ? Moneda::Suma(*a, b) : std::nullopt;
-}
 
 // An amount as its exact text, which a numeric field prints digit for digit.
 QVariant CifraCuadro(Moneda m) { return QVariant(m.Texto()); }
@@ -163,8 +158,8 @@ private:
             const bool negrita = e.resalta && *e.columna == k;
             if (negrita) {
                 imp_.ModoImpresion(11);
-                elegidos.subtotal = SumaImpreso(elegidos.subtotal, celda.importe);
-                elegidos.impuesto = SumaImpreso(elegidos.impuesto, celda.impuesto);
+                elegidos.subtotal = SumaCifras(elegidos.subtotal, celda.importe);
+                elegidos.impuesto = SumaCifras(elegidos.impuesto, celda.impuesto);
             }
             imp_.ImprimeCampo(CampoTexto(8), celda.marca);
             imp_.ImprimeCampo(QStringLiteral("#0 "), celda.dias);
@@ -188,7 +183,7 @@ private:
         imp_.ImprimeLinea(QStringLiteral(" "));
         const QString plantilla = CampoTexto(9) + QStringLiteral(" #,###,##0.00");
         const std::optional<Moneda> total =
-            elegidos.subtotal && elegidos.impuesto ? SumaImpreso(elegidos.subtotal, *elegidos.impuesto) : std::nullopt;
+            elegidos.subtotal && elegidos.impuesto ? SumaCifras(elegidos.subtotal, *elegidos.impuesto) : std::nullopt;
         for (const auto& [etiqueta, valor] : {std::pair{QStringLiteral("SubTotal:"), elegidos.subtotal},
                                               std::pair{QStringLiteral("I.V.A.  :"), elegidos.impuesto},
                                               std::pair{QStringLiteral("Total   :"), total}}) {

@@ -7,6 +7,7 @@
 #include "budget/presupuesto_disponible.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -144,8 +145,8 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
             gImpresora.ImprimeLinea(QStringLiteral("    CUENTA :") + cta);
             gImpresora.ModoImpresion(12);
         }
-        const RenglonCuentaCCosto renglon{ImporteLeido(rs->Campo(cCantidad)), ImporteLeido(rs->Campo(cImporte)),
-                                          ImporteLeido(rs->Campo(cImpuesto)), ImporteLeido(rs->Campo(cTotal))};
+        const RenglonCuentaCCosto renglon{LeeMoneda(rs->Campo(cCantidad)), LeeMoneda(rs->Campo(cImporte)),
+                                          LeeMoneda(rs->Campo(cImpuesto)), LeeMoneda(rs->Campo(cTotal))};
         gImpresora.ImprimeFormato(detalle, NuloALargo(rs->Campo(cFolio)),
                                   catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(cFecha))),
                                   NuloATexto(rs->Campo(cProveedor)), NuloATexto(rs->Campo(cDescripcion)),

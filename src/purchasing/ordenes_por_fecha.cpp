@@ -3,6 +3,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -98,7 +99,7 @@ FinReporteOrdenes ImprimeOrdenesPorFecha(const ConexionRef& con, const FiltroOrd
     // The total is exact: past the money type it prints blank and is told once.
     TotalExacto total;
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const Moneda pagado = ImporteLeido(rs->Campo(QStringLiteral("PAG_Total")));
+        const Moneda pagado = LeeMoneda(rs->Campo(QStringLiteral("PAG_Total")));
         const QVariant tipo = rs->Campo(QStringLiteral("PAG_Tipo"));
         gImpresora.ImprimeFormato(linea, NuloALargo(rs->Campo(QStringLiteral("SMSC_FolioORC"))),
                                   NuloATexto(rs->Campo(QStringLiteral("SMSC_CuentaMayor"))) + QLatin1Char('-') +

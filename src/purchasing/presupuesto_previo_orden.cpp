@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
@@ -55,7 +56,7 @@ bool LineasPresupuestoPrevio(sql::Conexion& con, const LlaveCotizacion& llave, c
         if (rs->EOF_()) continue;
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta"))).trimmed();
         const QVariant ccosto = rs->Campo(QStringLiteral("CCosto"));
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+        const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("Importe")));
         auto it = std::find_if(sumas.begin(), sumas.end(), [&](const Suma& s) {
             return s.cuenta == cuenta && NuloATexto(s.ccosto) == NuloATexto(ccosto);
         });

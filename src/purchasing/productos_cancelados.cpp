@@ -5,6 +5,7 @@
 #include "budget/cabeza_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -67,7 +68,7 @@ FinReporteOrdenes ImprimeProductosCancelados(const ConexionRef& con, const QDate
                                 .En(120, kTotalCancelado);
     const QString regla = LineaColumnas().En(120, QString(14, QLatin1Char('-')));
     const auto campo = [&](const char* c) { return rs->Campo(QLatin1String(c)); };
-    const auto monto = [&](const char* c) { return ImporteLeido(campo(c)); };
+    const auto monto = [&](const char* c) { return LeeMoneda(campo(c)); };
     // Exact totals: one past the money type prints blank and is told once.
     CifrasReporteCompras cifras;
     TotalExacto totalOrden, totalGeneral;
@@ -88,7 +89,7 @@ FinReporteOrdenes ImprimeProductosCancelados(const ConexionRef& con, const QDate
         gImpresora.ImprimeFormato(renglon, NuloATexto(campo("PRD_Codigo")), NuloATexto(campo("SMSD_Descripcion")),
                                   monto("DAT_Pendiente"), monto("DAT_PUnitario"), monto("DAT_Importe"),
                                   monto("DAT_Impuesto"), monto("DAT_Total"));
-        const Moneda total = ImporteLeido(campo("DAT_Total"));
+        const Moneda total = LeeMoneda(campo("DAT_Total"));
         totalOrden.Agrega(total);
         totalGeneral.Agrega(total);
         anterior = folio;

@@ -10,6 +10,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "catalogs/impresion_comun.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -189,8 +190,8 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
     QHash<QString, std::vector<Entrega>> entregas;
     for (; !re->EOF_(); re->MoveNext())
         entregas[LlaveEntrega(NuloATexto(re->Campo(0)), NuloATexto(re->Campo(1)), NuloATexto(re->Campo(2)))].push_back(
-            {NuloALargo(re->Campo(3)), NuloAFecha(re->Campo(4)), ImporteLeido(re->Campo(5)), ImporteLeido(re->Campo(6)),
-             ImporteLeido(re->Campo(7))});
+            {NuloALargo(re->Campo(3)), NuloAFecha(re->Campo(4)), LeeMoneda(re->Campo(5)), LeeMoneda(re->Campo(6)),
+             LeeMoneda(re->Campo(7))});
 
     const Formato f = FormatoDe(c);
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);

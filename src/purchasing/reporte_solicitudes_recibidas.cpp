@@ -7,6 +7,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "catalogs/impresion_comun.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/printing/plantilla.h"
@@ -146,9 +147,9 @@ FilaSolicitud LeeFila(const sql::Recordset& rs)
     f.ccosto = NuloATexto(v("SMSD_CCostos"));
     f.nombreDireccion = f.direccion > 0 ? NuloATexto(v("NombreDireccion")) : QString();
     f.nombreDepartamento = NuloATexto(v("NombreDepartamento"));
-    f.cantidad = ImporteLeido(v("SMSD_Cantidad"));
-    f.precio = ImporteLeido(v("SMSD_PrecioUNITARIO"));
-    f.importe = ImporteLeido(v("SMSD_Importe"));
+    f.cantidad = LeeMoneda(v("SMSD_Cantidad"));
+    f.precio = LeeMoneda(v("SMSD_PrecioUNITARIO"));
+    f.importe = LeeMoneda(v("SMSD_Importe"));
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "catalogs/impresion_comun.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/printing/plantilla.h"
 #include "platform/printing/sesion_impresion.h"
@@ -50,11 +51,11 @@ struct ColumnasLinea {
         l.codigo = NuloATexto(rs.Campo(codigo)).trimmed();
         l.descripcion = NuloATexto(rs.Campo(descripcion));
         l.ccosto = NuloATexto(rs.Campo(ccosto));
-        l.cantidad = ImporteLeido(rs.Campo(cantidad));
-        l.precio = ImporteLeido(rs.Campo(precio));
-        l.importe = ImporteLeido(rs.Campo(importe));
-        l.impuesto = ImporteLeido(rs.Campo(impuesto));
-        l.total = ImporteLeido(rs.Campo(total));
+        l.cantidad = LeeMoneda(rs.Campo(cantidad));
+        l.precio = LeeMoneda(rs.Campo(precio));
+        l.importe = LeeMoneda(rs.Campo(importe));
+        l.impuesto = LeeMoneda(rs.Campo(impuesto));
+        l.total = LeeMoneda(rs.Campo(total));
         return l;
     }
 };

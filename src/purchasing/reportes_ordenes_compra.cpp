@@ -5,6 +5,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/impresion_comun.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
@@ -156,7 +157,7 @@ FinReporteCompras ImprimeOrdenesRealizadas(const ConexionRef& con, const Criteri
     const ColumnasOrden k(rs);
     for (; !rs.EOF_(); rs.MoveNext()) {
         const OrdenReporte o = LeeOrden(rs, k);
-        corte.Renglon({qlonglong(o.folio)}, o, o.folio, ImporteLeido(rs.Campo(k.total)));
+        corte.Renglon({qlonglong(o.folio)}, o, o.folio, LeeMoneda(rs.Campo(k.total)));
     }
     corte.Termina();
 
@@ -255,7 +256,7 @@ void RecorreOrdenesConTotal(CifrasReporteCompras& cifras, sql::Recordset& rs, co
 {
     for (; !rs.EOF_(); rs.MoveNext()) {
         const OrdenReporte o = LeeOrden(rs, k);
-        corte.Renglon(claves(o), o, o.folio, ImporteLeido(rs.Campo(k.total)));
+        corte.Renglon(claves(o), o, o.folio, LeeMoneda(rs.Campo(k.total)));
     }
     corte.Termina();
     SubtotalConParte(cifras, regla, plantilla, QStringLiteral("TOTAL GENERAL:"), corte.Total(), totalGeneral);
@@ -543,16 +544,16 @@ FinReporteCompras ImprimeOrdenesPorDepartamento(const ConexionRef& con, const Cr
     for (; !rs.EOF_(); rs.MoveNext()) {
         const LineaDepartamento l{NuloALargo(rs.Campo(kDepa)), NuloATexto(rs.Campo(kNombre))};
         const long folio = NuloALargo(rs.Campo(kFolio));
-        const RenglonDepartamento s{detalle ? ImporteLeido(rs.Campo(kImporte)) : Moneda(),
-                                    detalle ? ImporteLeido(rs.Campo(kImpuesto)) : Moneda(),
-                                    detalle ? std::optional<Moneda>(ImporteLeido(rs.Campo(kTotal)))
+        const RenglonDepartamento s{detalle ? LeeMoneda(rs.Campo(kImporte)) : Moneda(),
+                                    detalle ? LeeMoneda(rs.Campo(kImpuesto)) : Moneda(),
+                                    detalle ? std::optional<Moneda>(LeeMoneda(rs.Campo(kTotal)))
                                             : ImporteSumadoLeido(rs.Campo(kTotal))};
         corte.Renglon({l.departamento}, l, folio, s.total);
         const QString fecha = catalogos::FechaDiaMesAnio(NuloAFecha(rs.Campo(kFecha)));
         const QString proveedor = NuloATexto(rs.Campo(kProveedor));
         if (detalle)
             corrida.Cifras().Imprime(linea, folio, fecha, proveedor, NuloATexto(rs.Campo(kDescripcion)),
-                                     ImporteLeido(rs.Campo(kCantidad)), s.importe, s.impuesto, s.total);
+                                     LeeMoneda(rs.Campo(kCantidad)), s.importe, s.impuesto, s.total);
         else
             corrida.Cifras().Imprime(linea, folio, fecha, proveedor, s.total);
         for (SumasDepartamento* t : {&depto, &general}) {

@@ -4,6 +4,8 @@
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/plantilla.h"
@@ -238,9 +240,9 @@ FinReporteCompras ImprimeSurtidoOrdenes(const ConexionRef& con, const FiltroSurt
               kEntrada = col("DOC_CantEntrada"), kSaldo = col("DOC_CantSaldo"), kPrecio = col("ORDC_PrecioUNITARIO"),
               kProveedor = col("PRO_Clave"), kNombre = col("PRO_Nombre"), kDescripcion = col("PRD_Descripcion");
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const CantidadesSurtido c{ImporteLeido(rs->Campo(kCantidad)),  ImporteLeido(rs->Campo(kEntrada)),
-                                  ImporteLeido(rs->Campo(kDevuelta)),  ImporteLeido(rs->Campo(kCancelada)),
-                                  ImporteLeido(rs->Campo(kSaldo)),     ImporteLeido(rs->Campo(kPrecio))};
+        const CantidadesSurtido c{LeeMoneda(rs->Campo(kCantidad)),  LeeMoneda(rs->Campo(kEntrada)),
+                                  LeeMoneda(rs->Campo(kDevuelta)),  LeeMoneda(rs->Campo(kCancelada)),
+                                  LeeMoneda(rs->Campo(kSaldo)),     LeeMoneda(rs->Campo(kPrecio))};
         const LineaSurtido l = CalculaSurtido(c);
         // The state option applies to the lines too, unless orders were named.
         if (lista.isEmpty() && !PasaEstadoSurtido(f.estado, c, l)) continue;
@@ -324,8 +326,8 @@ FinReporteCompras ImprimeOrdenesPorProveedor(const ConexionRef& con, const Rango
         const DocumentoOrden d{NuloALargo(rs->Campo(kFolio)), catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(kFecha))),
                                QString::number(NuloALargo(rs->Campo(kProveedor))) + QLatin1Char(' ') +
                                    NuloATexto(rs->Campo(kNombre))};
-        const Moneda cantidad = ImporteLeido(rs->Campo(kCantidad));
-        const Moneda precio = ImporteLeido(rs->Campo(kPrecio));
+        const Moneda cantidad = LeeMoneda(rs->Campo(kCantidad));
+        const Moneda precio = LeeMoneda(rs->Campo(kPrecio));
         const std::optional<Moneda> importe = ImporteRenglon(precio, cantidad);
         if (!importe) return ImporteExcedido(d.folio);
         corte.Renglon({qlonglong(d.folio)}, d, d.folio, *importe);

@@ -1,6 +1,7 @@
 #include "purchasing/terminos_pago.h"
 
 #include "core/moneda_bd.h"
+#include "core/porcentajes_moneda.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/captura_cotizacion.h"
@@ -60,11 +61,11 @@ std::optional<Moneda> TerminosPago::ImportePeriodo(int linea, Moneda total) cons
     return Moneda::Cociente(base, periodos);
 }
 
-std::optional<Moneda> ImporteDePorcentaje(Moneda total, Moneda porcentaje)
+std::optional<Moneda> AnticipoDePorcentaje(Moneda total, Moneda porcentaje)
 {
+    // No percentage typed (or one below 0) is no advance, where the shared rule would work one out.
     if (!(porcentaje > Moneda())) return Moneda();
-    // total x percentage / 100, both on four decimals.
-    return Moneda::Cociente(__int128(total.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
+    return ImporteDePorcentaje(total, porcentaje);
 }
 
 std::optional<QString> ImportesTerminosFallan(const TerminosPago& t, Moneda total)
@@ -81,11 +82,13 @@ std::optional<QString> ImportesTerminosFallan(const TerminosPago& t, Moneda tota
     return std::nullopt;
 }
 
-std::optional<Moneda> PorcentajeDeImporte(Moneda total, Moneda importe)
+std::optional<Moneda> PorcentajeDeAnticipo(Moneda total, Moneda importe)
 {
+    // A total of 0 derives no percentage; an advance of 0 (or below) is 0 % of any other total,
+    // where the shared rule would work one out.
     if (total == Moneda()) return std::nullopt;
     if (!(importe > Moneda())) return Moneda();
-    return Moneda::Cociente(__int128(importe.Diezmilesimos()) * 100 * 10000, total.Diezmilesimos());
+    return PorcentajeDeImporte(total, importe);
 }
 
 bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPago& t, bool& hay)

@@ -47,11 +47,12 @@ struct TerminosPago {
     bool operator==(const TerminosPago&) const = default;
 };
 
-// The advance of a percentage of the total, and the percentage an advance is of it (nothing
-// when the total is 0: no percentage is derived).
-// Nothing for an advance past the money type.
-std::optional<Moneda> ImporteDePorcentaje(Moneda total, Moneda porcentaje);
-std::optional<Moneda> PorcentajeDeImporte(Moneda total, Moneda importe);
+// The advance of a percentage of the total, and the percentage an advance is of it: core's
+// ImporteDePorcentaje and PorcentajeDeImporte, except that no percentage (or one below 0) is an
+// advance of 0 and an advance of 0 (or below) is 0 %. Nothing for a percentage of a total not
+// above 0 (none is derived), nor for an advance past the money type.
+std::optional<Moneda> AnticipoDePorcentaje(Moneda total, Moneda porcentaje);
+std::optional<Moneda> PorcentajeDeAnticipo(Moneda total, Moneda importe);
 
 // The stored terms of a quotation with the flags of their forms applied, as if chosen again;
 // `hay` false when none are stored. False after a failure (errors on the connection).

@@ -30,18 +30,6 @@ bool DatosCompletos(const CuadroAsignacion& c)
            ((a.dias != 0 && a.periodos != 0) || !a.diasHabilitado) && ((b.dias != 0 && b.periodos != 0) || !b.diasHabilitado);
 }
 
-std::optional<Moneda> ImporteDePorcentaje(Moneda base, Moneda porcentaje)
-{
-    // base × percentage / 100, both on four decimals.
-    return Moneda::Cociente(__int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos(), __int128(100) * 10000);
-}
-
-std::optional<Moneda> PorcentajeDeImporte(Moneda base, Moneda importe)
-{
-    if (!(base > Moneda())) return std::nullopt;
-    return Moneda::Cociente(__int128(importe.Diezmilesimos()) * 100 * 10000, base.Diezmilesimos());
-}
-
 std::optional<Moneda> ImportePeriodo(const CuadroAsignacion& c, int esquema, Moneda total)
 {
     const int32_t periodos = c.esquemas[size_t(esquema)].periodos;

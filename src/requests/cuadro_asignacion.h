@@ -59,13 +59,6 @@ std::optional<BanderasFormaPago> LeeFormaPago(sql::Conexion& con, int32_t forma,
 // and periods of each line whose days are asked for. False: "Los datos estan incompletos. Verifique".
 bool DatosCompletos(const CuadroAsignacion& c);
 
-// The advance and its percentage on one base, the subtotal without taxes: the amount of a
-// percentage, and the percentage of an amount, exactly to four decimals (halves away from zero):
-// nothing when the result lies past the money type, or for a percentage when the base is not
-// above 0.
-std::optional<Moneda> ImporteDePorcentaje(Moneda base, Moneda porcentaje);
-std::optional<Moneda> PorcentajeDeImporte(Moneda base, Moneda importe);
-
 // The amount of each period of scheme line 0 or 1: the total with taxes less the advance (when
 // one is given) over that line's own periods, to four decimals; nothing when the line has no
 // periods or the amount lies past the money type.

@@ -4,6 +4,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -216,14 +217,14 @@ FinReporteRecibos ImprimeRecibosOficiales(const ConexionRef& con, const Criterio
             lineasRecibo = 0;
         }
         if (!conLineas) continue;
-        const Moneda importe = ImporteLeido(campo("SPD_ImporteActual"));
+        const Moneda importe = LeeMoneda(campo("SPD_ImporteActual"));
         QVariantList renglon{NuloATexto(campo("SPD_Cuenta")), NuloATexto(campo("SPD_CCosto"))};
         if (soporte) {
             renglon << importe.Texto();
         } else {
-            renglon << ImporteLeido(campo("SPD_AsignadoAnual")).Texto() << ImporteLeido(campo("SPD_Ejercido")).Texto()
-                    << ImporteLeido(campo("SPD_Comprometido")).Texto() << importe.Texto()
-                    << ImporteLeido(campo("SPD_Saldo")).Texto();
+            renglon << LeeMoneda(campo("SPD_AsignadoAnual")).Texto() << LeeMoneda(campo("SPD_Ejercido")).Texto()
+                    << LeeMoneda(campo("SPD_Comprometido")).Texto() << importe.Texto()
+                    << LeeMoneda(campo("SPD_Saldo")).Texto();
         }
         gImpresora.ImprimeFormato(m3 + p.renglon, renglon);
         totalRecibo.Suma(importe);

@@ -1,6 +1,7 @@
 #include "works/cifras_obra.h"
 
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "platform/sql/errores.h"
@@ -154,7 +155,7 @@ std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QStr
 std::optional<Moneda> ImporteObra(const QString& texto)
 {
     const Moneda m = TextoAMoneda(texto);
-    if (m > Moneda::MaximoColumna() || Menos(Moneda(), m) > Moneda::MaximoColumna()) return std::nullopt;
+    if (!Moneda::CabeColumna(m)) return std::nullopt;
     // TextoAMoneda gives 0 for a number beyond the type's range.
     const double leido = Val(QString(texto).remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' ')));
     if (m == Moneda() && (leido >= 1e-4 || leido <= -1e-4)) return std::nullopt;

@@ -3,6 +3,8 @@
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/version_documento.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
@@ -48,7 +50,7 @@ std::optional<DatosContrato> LeeFilaContrato(sql::Conexion& con, const QString& 
     d.ccosto = t("OBR_CCosto");
     d.cuentaSupervision = t("OBR_CuentaSupervision");
     d.ccostoSupervision = t("OBR_CCostoSupervision");
-    d.importe = ImporteLeido(rs->Campo(QStringLiteral("OBR_Importe")));
+    d.importe = LeeMoneda(rs->Campo(QStringLiteral("OBR_Importe")));
     d.estatus = t("OBR_Estatus");
     d.version = rs->Campo(QStringLiteral("VersionFila")).toLongLong();
     return d;

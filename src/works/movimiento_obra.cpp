@@ -2,6 +2,8 @@
 
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/version_documento.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
@@ -92,7 +94,7 @@ std::optional<MovimientoLeido> LeeMovimientoObra(sql::Conexion& con, int32_t fol
     m.fecha = NuloAFecha(rs->Campo(7));
     m.inicio = NuloAFecha(rs->Campo(8));
     m.fin = NuloAFecha(rs->Campo(9));
-    m.importe = ImporteLeido(rs->Campo(10));
+    m.importe = LeeMoneda(rs->Campo(10));
     m.version = rs->Campo(11).toLongLong();
     return m;
 }
@@ -304,7 +306,7 @@ ResultadoMovimiento MovimientosObra::CancelaCambio(const DatosContrato& c, const
                                  {c.folio, m.interno, m.tipo});
     if (!rs) return falla();
     if (rs->EOF_()) return falla(RechazoMovimiento::Modificado);
-    const Moneda importe = ImporteLeido(rs->Campo(0));
+    const Moneda importe = LeeMoneda(rs->Campo(0));
     if (EsAmpliacionObra(m.tipo)) {
         const std::optional<Moneda> saldo = SaldoContrato(c.folio);
         if (!saldo) return falla();
@@ -352,7 +354,7 @@ std::optional<MovimientosObra::PagoGuardado> MovimientosObra::ReclamaPago(const 
         rechazo = RechazoMovimiento::Modificado;
         return std::nullopt;
     }
-    return PagoGuardado{ImporteLeido(rs->Campo(0)), NuloATexto(rs->Campo(1)).trimmed()};
+    return PagoGuardado{LeeMoneda(rs->Campo(0)), NuloATexto(rs->Campo(1)).trimmed()};
 }
 
 ResultadoMovimiento MovimientosObra::GrabaPago(const DatosContrato& c, const PagoObra& p)

@@ -12,6 +12,7 @@
 #include "budget/presupuesto_disponible.h"
 #include "core/basedatos.h"
 #include "core/hoja_calculo.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"

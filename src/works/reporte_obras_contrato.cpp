@@ -7,6 +7,8 @@
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/hoja_calculo.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "works/cifras_obra.h"
@@ -208,10 +210,10 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
         const auto celda = [&](int col, const QString& texto) {
             TextoLibroObras(libro, CeldaLibroObras(col, r), texto, 10, false);
         };
-        const Moneda importeMov = ImporteLeido(rs->Campo(QStringLiteral("OBR_ImporteMOV")));
+        const Moneda importeMov = LeeMoneda(rs->Campo(QStringLiteral("OBR_ImporteMOV")));
         const QString tipo = t("OBR_TipoObra");
         if (h.renglonesContrato == 0) {
-            const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("OBR_Importe")));
+            const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("OBR_Importe")));
             celda(kB, t("OBR_NumerodeObra").left(6));
             celda(kC, t("OBR_Contrato"));
             celda(kD, t("OBR_NombredeObra"));

@@ -248,40 +248,6 @@ TEST(NumeroRespuesta, SinCerosNiSeparadores)
     EXPECT_EQ(NumeroRespuesta(M(-12.125)), QStringLiteral("-12.125"));
 }
 
-// An amount read from a row is the same whether the engine gives it as a number, a whole
-// number, a typed Null or text, and the largest the columns hold keeps its last digit.
-TEST(ImporteLeido, NumerosYTextosDanElMismoImporte)
-{
-    const struct {
-        QVariant valor;
-        int64_t diezmilesimos;
-    } casos[] = {
-        {QVariant(12.25), 122500},
-        {QVariant(QStringLiteral("12.25")), 122500},
-        {QVariant(qlonglong(7)), 70000},
-        {QVariant(42), 420000},
-        {QVariant(QMetaType(QMetaType::Double)), 0},
-        {QVariant(), 0},
-        {QVariant(QStringLiteral("1234.5678")), 12345678},
-        {QVariant(99999999999.9999), 999999999999999},
-        // Wider than a double holds: a server hands the decimal text, read digit for digit.
-        {QVariant(QStringLiteral("12345678901234.5678")), 123456789012345678},
-        {QVariant(QStringLiteral("99999999999999.9999")), 999999999999999999},
-        {QVariant(QStringLiteral("-99999999999999.9999")), -999999999999999999},
-        {QVariant(QStringLiteral("0.0001")), 1},
-        // Fifteen significant digits as a number: its own digits, not the double's last places.
-        {QVariant(12345678901.2345), 123456789012345},
-        {QVariant(-1234567890.12345), -12345678901234},
-    };
-    for (const auto& c : casos) {
-        EXPECT_EQ(ImporteLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
-        EXPECT_EQ(ImporteSumadoLeido(c.valor), Moneda::DeDiezmilesimos(c.diezmilesimos)) << c.valor.toString().toStdString();
-    }
-    // A sum a statement made past the money type is no amount, never 0.
-    for (const QVariant& v : {QVariant(QStringLiteral("1000000000000000.0000")), QVariant(-1e16)})
-        EXPECT_FALSE(ImporteSumadoLeido(v)) << v.toString().toStdString();
-}
-
 TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
 {
     // Each figure (one row per cost centre) is as large as its column allows; their sums pass what an amount holds and

@@ -1,8 +1,10 @@
-// The amount helpers beside the money type: exact quotients and the texts of amounts.
+// The amount helpers beside the money type: exact quotients, sums of figures that may be unknown,
+// the column-fit check and the texts of amounts.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "core/operaciones_moneda.h"
 #include "core/textos_moneda.h"
@@ -22,6 +24,37 @@ TEST(CifrasMoneda, DivisionRedondeaLejosDeCero)
     EXPECT_EQ(DivideMoneda(M("-5.35"), M("2"), 2), M("-2.68"));
     EXPECT_EQ(DivideMoneda(M("1"), M("3"), 3), M("0.333"));
     EXPECT_EQ(DivideMoneda(M("1"), M("0"), 2), M("0"));
+}
+
+TEST(CifrasMoneda, SumasYRestasDeCifrasDesconocidas)
+{
+    const Moneda maximo = Moneda::DeDiezmilesimos(INT64_MAX);
+    EXPECT_EQ(SumaCifras(Moneda::DeDiezmilesimos(1), Moneda::DeDiezmilesimos(2)), Moneda::DeDiezmilesimos(3));
+    EXPECT_FALSE(SumaCifras(maximo, Moneda::DeDiezmilesimos(1)).has_value());
+    EXPECT_FALSE(SumaCifras(std::nullopt, Moneda()).has_value());
+    EXPECT_EQ(RestaCifras(Moneda::DeDiezmilesimos(5), Moneda::DeDiezmilesimos(7)), Moneda::DeDiezmilesimos(-2));
+    EXPECT_FALSE(RestaCifras(Moneda(), std::nullopt).has_value());
+    EXPECT_FALSE(RestaCifras(Moneda::DeDiezmilesimos(-2), maximo).has_value());
+}
+
+// A worked-out figure fits its NUMERIC(18,4) column up to the column's maximum of either sign;
+// one that left the money type (none) never does.
+TEST(CifrasMoneda, CabeEnColumnaHastaElMaximoDeCadaSigno)
+{
+    const int64_t maximo = Moneda::MaximoColumna().Diezmilesimos();
+    const struct {
+        std::optional<Moneda> cifra;
+        bool cabe;
+    } casos[] = {
+        {Moneda::DeDiezmilesimos(maximo), true},
+        {Moneda::DeDiezmilesimos(-maximo), true},
+        {Moneda::DeDiezmilesimos(maximo + 1), false},
+        {Moneda::DeDiezmilesimos(-maximo - 1), false},
+        {Moneda(), true},
+        {std::nullopt, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CabeEnColumna(c.cifra), c.cabe) << (c.cifra ? c.cifra->Texto().toStdString() : "none");
 }
 
 TEST(CifrasMoneda, TextoDeCelda)

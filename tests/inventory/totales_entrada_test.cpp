@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/porcentajes_moneda.h"
 #include "core/textos_moneda.h"
 #include "core/valores.h"
 #include "inventory/receipts/entrada_compra.h"

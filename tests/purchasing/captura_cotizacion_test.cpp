@@ -252,9 +252,13 @@ TEST(CapturaCotizacion, LasTeclasDeLaRejillaSiguenLaTabla)
 TEST(TerminosPago, ElAnticipoYLosPeriodosSobreElTotal)
 {
     const Moneda mil = M("1000");
-    EXPECT_EQ(ImporteDePorcentaje(mil, M("30")), M("300"));
-    EXPECT_EQ(PorcentajeDeImporte(mil, M("250")), M("25"));
-    EXPECT_EQ(PorcentajeDeImporte(Moneda(), M("250")), std::nullopt) << "a total of 0 derives no percentage";
+    EXPECT_EQ(AnticipoDePorcentaje(mil, M("30")), M("300"));
+    EXPECT_EQ(PorcentajeDeAnticipo(mil, M("250")), M("25"));
+    EXPECT_EQ(PorcentajeDeAnticipo(Moneda(), M("250")), std::nullopt) << "a total of 0 derives no percentage";
+    EXPECT_EQ(PorcentajeDeAnticipo(M("-1000"), M("250")), std::nullopt) << "nor one below 0";
+    // No percentage is no advance, and no advance 0 %, whatever the shared rule would work out.
+    EXPECT_EQ(AnticipoDePorcentaje(mil, M("-30")), Moneda());
+    EXPECT_EQ(PorcentajeDeAnticipo(mil, M("-250")), Moneda());
     solicitudes::BanderasFormaPago anticipo{QStringLiteral("ANTICIPO"), true, false, true, false};
     solicitudes::BanderasFormaPago credito{QStringLiteral("CREDITO"), false, true, false, false};
 
@@ -282,8 +286,8 @@ TEST(TerminosPago, ElAnticipoYLosPeriodosSobreElTotal)
 
     // An advance or a period amount past the money type is none, never a wrapped-round amount.
     const Moneda grande = M("90000000000000");
-    EXPECT_EQ(ImporteDePorcentaje(grande, M("2000")), std::nullopt);
-    EXPECT_EQ(PorcentajeDeImporte(M("0.0001"), grande), std::nullopt);
+    EXPECT_EQ(AnticipoDePorcentaje(grande, M("2000")), std::nullopt);
+    EXPECT_EQ(PorcentajeDeAnticipo(M("0.0001"), grande), std::nullopt);
     TerminosPago n = t;
     n.importe = M("-90000000000000");
     n.esquemas[1].periodos = 1;

@@ -41,15 +41,4 @@ TEST(CifrasReporteCompras, UnCampoEnBlancoConservaSuAnchoYLosDemasSusValores)
     }
 }
 
-TEST(CifrasReporteCompras, SumasYRestasDeCifrasDesconocidas)
-{
-    const Moneda maximo = Moneda::DeDiezmilesimos(INT64_MAX);
-    EXPECT_EQ(SumaCifras(Moneda::DeDiezmilesimos(1), Moneda::DeDiezmilesimos(2)), Moneda::DeDiezmilesimos(3));
-    EXPECT_FALSE(SumaCifras(maximo, Moneda::DeDiezmilesimos(1)).has_value());
-    EXPECT_FALSE(SumaCifras(std::nullopt, Moneda()).has_value());
-    EXPECT_EQ(RestaCifras(Moneda::DeDiezmilesimos(5), Moneda::DeDiezmilesimos(7)), Moneda::DeDiezmilesimos(-2));
-    EXPECT_FALSE(RestaCifras(Moneda(), std::nullopt).has_value());
-    EXPECT_FALSE(RestaCifras(Moneda::DeDiezmilesimos(-2), maximo).has_value());
-}
-
 }  // namespace

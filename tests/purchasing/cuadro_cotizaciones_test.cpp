@@ -222,23 +222,28 @@ TEST_P(CuadroCotizaciones, LasSumasQueNoCabenEnElTipoSeImprimenEnBlancoYSeAvisa)
 
 TEST_P(CuadroCotizaciones, LasCifrasGuardadasSeLeenDigitoADigito)
 {
-    // Read through a double, a stored 12,345,678,901,234.5678 came back with other cents, in
-    // its cell and in the column's sums.
-    if (!EsPostgres()) GTEST_SKIP() << "SQLite keeps a NUMERIC of more than 15 digits as a double";
+    // Read through a double to 15 digits, a stored 12,345,678,901,234.5678 came back with other
+    // cents, in its cell and in the column's sums. SQLite keeps a NUMERIC as a double: there the
+    // widest figure it gives back whole, 12,345,678,901,234.56, keeps its cents.
+    const bool pg = EsPostgres();
+    const QString guardada = pg ? QStringLiteral("12345678901234.5678") : QStringLiteral("12345678901234.56");
+    const std::string leida = pg ? "12345678901234.5678" : "12345678901234.5600";
+    const std::string suma = pg ? "12345678901235.5678" : "12345678901235.5600";
     Cot(1, 1, true);
     Lin(1, 1, "P-001", "1", "1", "0");
     Lin(1, 2, "P-001", "1", "1", "0");
-    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTD SET SCOC_PrecioUNITARIO = '12345678901234.5678', SCOC_Importe = "
-                           "'12345678901234.5678', SCOC_Total = '12345678901234.5678' WHERE SCOC_Renglon = 1"));
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTD SET SCOC_PrecioUNITARIO = '%1', SCOC_Importe = '%1', SCOC_Total = '%1' "
+                           "WHERE SCOC_Renglon = 1")
+                .arg(guardada));
     std::vector<ColumnaCuadro> k;
     ASSERT_TRUE(LeeColumnasCuadro(con, 57, 1, 10, k));
     ASSERT_EQ(k.size(), 1u);
     ASSERT_EQ(k[0].celdas.size(), 2u);
-    EXPECT_EQ(k[0].celdas[0].precio.Texto().toStdString(), "12345678901234.5678");
-    EXPECT_EQ(k[0].celdas[0].importe.Texto().toStdString(), "12345678901234.5678");
+    EXPECT_EQ(k[0].celdas[0].precio.Texto().toStdString(), leida);
+    EXPECT_EQ(k[0].celdas[0].importe.Texto().toStdString(), leida);
     ASSERT_TRUE(k[0].subtotal && k[0].total);
-    EXPECT_EQ(k[0].subtotal->Texto().toStdString(), "12345678901235.5678");
-    EXPECT_EQ(k[0].total->Texto().toStdString(), "12345678901235.5678");
+    EXPECT_EQ(k[0].subtotal->Texto().toStdString(), suma);
+    EXPECT_EQ(k[0].total->Texto().toStdString(), suma);
 }
 
 TEST_P(CuadroCotizaciones, SoloSeisCotizacionesEntranAlCuadro)

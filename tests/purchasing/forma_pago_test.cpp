@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "core/porcentajes_moneda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/datos/sado.h"
@@ -305,12 +306,12 @@ TEST(ReglasAsignacion, AceptacionDelCuadro)
     // One base for the advance both ways, exact to four decimals, guarded against an empty
     // subtotal and a result past the money type.
     const auto M = [](const char* t) { return *ImporteCapturado(QString::fromLatin1(t)); };
-    EXPECT_EQ(solicitudes::ImporteDePorcentaje(M("1000"), M("30")), M("300"));
-    EXPECT_EQ(*solicitudes::PorcentajeDeImporte(M("1000"), M("250")), M("25"));
-    EXPECT_FALSE(solicitudes::PorcentajeDeImporte(Moneda(), M("250")));
-    EXPECT_EQ(solicitudes::ImporteDePorcentaje(M("12345678901234.56"), M("16")), M("1975308624197.5296"));
-    EXPECT_EQ(solicitudes::PorcentajeDeImporte(M("99999999999999.99"), M("33333333333333.33")), M("33.3333"));
-    EXPECT_FALSE(solicitudes::ImporteDePorcentaje(M("99999999999999"), M("99999999999999")));
+    EXPECT_EQ(provexa::ImporteDePorcentaje(M("1000"), M("30")), M("300"));
+    EXPECT_EQ(*provexa::PorcentajeDeImporte(M("1000"), M("250")), M("25"));
+    EXPECT_FALSE(provexa::PorcentajeDeImporte(Moneda(), M("250")));
+    EXPECT_EQ(provexa::ImporteDePorcentaje(M("12345678901234.56"), M("16")), M("1975308624197.5296"));
+    EXPECT_EQ(provexa::PorcentajeDeImporte(M("99999999999999.99"), M("33333333333333.33")), M("33.3333"));
+    EXPECT_FALSE(provexa::ImporteDePorcentaje(M("99999999999999"), M("99999999999999")));
 }
 
 namespace {

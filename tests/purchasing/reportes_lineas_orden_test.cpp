@@ -6,6 +6,7 @@
 
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/operaciones_moneda.h"
 #include "core/sesion.h"
 #include "purchasing/reportes_lineas_orden.h"
 #include "requests/base_compras.h"

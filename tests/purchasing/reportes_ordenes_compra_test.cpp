@@ -10,6 +10,7 @@
 
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/operaciones_moneda.h"
 #include "core/sesion.h"
 #include "platform/printing/sesion_impresion.h"
 #include "purchasing/corte_control.h"

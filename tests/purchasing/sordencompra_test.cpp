@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "core/clave_supervisor.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
@@ -437,7 +438,7 @@ TEST_P(VentanaOrdenCompra, ElPresupuestoSeRevisaAntesDelDialogo)
         EXPECT_EQ(aplica, c.aplica);
         QStringList vistas;
         for (const LineaPresupuestoOrden& l : lineas)
-            vistas << NuloATexto(l.Cuenta) + QLatin1Char(' ') + ImporteLeido(l.Importe).Texto();
+            vistas << NuloATexto(l.Cuenta) + QLatin1Char(' ') + LeeMoneda(l.Importe).Texto();
         EXPECT_EQ(vistas, c.lineas) << c.enlace;
     }
 

@@ -19,6 +19,7 @@
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/folios.h"
 #include "core/forms/registro_formas.h"
+#include "core/moneda_bd.h"
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -166,7 +167,7 @@ protected:
             {numero});
         for (; rs && !rs->EOF_(); rs->MoveNext())
             l << rs->Campo(0).toString().trimmed() + QLatin1Char('|') + rs->Campo(1).toString().trimmed() +
-                     QLatin1Char('|') + ImporteLeido(rs->Campo(2)).Texto() + QLatin1Char('|') + rs->Campo(3).toString();
+                     QLatin1Char('|') + LeeMoneda(rs->Campo(2)).Texto() + QLatin1Char('|') + rs->Campo(3).toString();
         return l;
     }
     int Auditorias(int modulo, int accion)
@@ -346,7 +347,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     for (; !rs->EOF_(); rs->MoveNext())
         lineas << rs->Campo(QStringLiteral("Cuenta")).toString() + QLatin1Char('|') +
                       rs->Campo(QStringLiteral("tipo")).toString() + QLatin1Char('|') +
-                      ImporteLeido(rs->Campo(QStringLiteral("TOTAL"))).Texto();
+                      LeeMoneda(rs->Campo(QStringLiteral("TOTAL"))).Texto();
     EXPECT_EQ(lineas, (QStringList{QStringLiteral("2101 01|C|1000.7500"), QStringLiteral("2101 02|C|700.0000"),
                                    QStringLiteral("1102 01 001|A|1700.7500")}));
     // A folio without a payment books nothing.

@@ -15,6 +15,7 @@
 #include "budget/comprometido.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -342,7 +343,7 @@ TEST_P(PagoDesdePolizas, UnPagoTotalSobreUnoParcialLiberaYDeshaceSoloLoQueSigueC
                                                     "WHERE QPC_Tipo = 2 AND SPA_Folio = ?"),
                                      {folio});
         EXPECT_TRUE(rs && !rs->EOF_());
-        return rs && !rs->EOF_() ? ImporteLeido(rs->Campo(0)) : Moneda::DeDiezmilesimos(-1);
+        return rs && !rs->EOF_() ? LeeMoneda(rs->Campo(0)) : Moneda::DeDiezmilesimos(-1);
     };
 
     EXPECT_EQ(Corre().ordenes, 2 + 3);

@@ -12,6 +12,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "platform/printing/plantilla.h"
 #include "treasury/reportes/lineas_reportes.h"
@@ -196,7 +197,7 @@ protected:
         for (; rs && !rs->EOF_(); rs->MoveNext())
             r << (formato == rt::FormatoSaldos::Resumen
                       ? rs->Campo(QStringLiteral("CtaProveedor")).toString() + QLatin1Char('=') +
-                            ImporteLeido(rs->Campo(QStringLiteral("Total"))).Texto()
+                            LeeMoneda(rs->Campo(QStringLiteral("Total"))).Texto()
                       : rs->Campo(QStringLiteral("CtaProveedor")).toString() + QLatin1Char(' ') +
                             rs->Campo(QStringLiteral("Factura")).toString());
         return r;

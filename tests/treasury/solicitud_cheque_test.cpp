@@ -82,6 +82,11 @@ TEST_P(SolicitudChequeImporte, PorAsignacionYPorTerminos)
     // "ANT" and "CONT" together is an advance against delivery: the whole sum.
     EXPECT_EQ(ImportePorTerminos(QStringLiteral("ANT. CONTRA ENTREGA 30"), MonedaSolicitudCheque("10")),
               MonedaSolicitudCheque("10"));
+    // The percentage is taken of the exact product, rounded once: the whole of the largest sum,
+    // and a share below half a ten-thousandth that a rounded product would have made one.
+    EXPECT_EQ(ImportePorTerminos(QStringLiteral("ANT. 100 %"), MonedaSolicitudCheque("99999999999999.99")),
+              MonedaSolicitudCheque("99999999999999.99"));
+    EXPECT_EQ(ImportePorTerminos(QStringLiteral("ANT. 0.0005 %"), MonedaSolicitudCheque("9.9999")), Moneda());
     // An order that is not there: nothing to pay, and no failure.
     EXPECT_EQ(ImporteSolicitud(con, 99, 999, mostrado), Moneda());
 }

@@ -13,6 +13,7 @@
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/forms/registro_formas.h"
+#include "core/moneda_bd.h"
 #include "core/version_documento.h"
 #include "inventory/receipts/solicitud_pago_entrada.h"
 #include "platform/controls/controles_basicos.h"
@@ -126,7 +127,7 @@ protected:
         for (; rs && !rs->EOF_(); rs->MoveNext())
             l << QStringLiteral("%1:%2:%3")
                      .arg(rs->Campo(0).toString())
-                     .arg(ImporteLeido(rs->Campo(1)).Texto())
+                     .arg(LeeMoneda(rs->Campo(1)).Texto())
                      .arg(NuloABooleano(rs->Campo(2)) ? 1 : 0);
         return l;
     }
@@ -197,7 +198,7 @@ TEST_P(SolicitudPagoOC, ElTotalRecalculaElImpuestoYLasFacturasLoIgualan)
     EXPECT_EQ(o.totales.subtotal.Texto(), QStringLiteral("51.0200"));
     EXPECT_EQ(o.totales.impuesto.Texto(), QStringLiteral("8.1600"));
     EXPECT_EQ(o.totales.total.Texto(), QStringLiteral("59.1800"));
-    const Moneda guardado = ImporteLeido(
+    const Moneda guardado = LeeMoneda(
         Valor(QStringLiteral("SELECT SUM(ORDC_Total) FROM COM_OrdenCOMPRAD WHERE SMSC_FolioORC = ?"), {kOrdenDirecta}));
     EXPECT_LT(guardado, o.totales.total);
     EXPECT_FALSE(o.datos.marca);

@@ -18,6 +18,7 @@
 #include "accountinglink/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "budget/procedimientos_presupuesto.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -249,11 +250,11 @@ TEST_P(ReporteGastosPrueba, LosDatosDeCadaCuentaYCentroDeCosto)
     // Stored amounts are read back through a double (SQLite also keeps them as floating point):
     // the largest amount a column holds comes back as the nearest value a double holds, one
     // ten-thousandth away.
-    const int64_t leido = ImporteLeido(fila("01 02", "Ministrado")).Diezmilesimos();
+    const int64_t leido = LeeMoneda(fila("01 02", "Ministrado")).Diezmilesimos();
     EXPECT_LE(std::llabs(leido - mayor->Diezmilesimos()), 1);
     EXPECT_EQ(NuloAFecha(fila("01 02", "FechaFinRep")), QDate(2026, 12, 15));
     EXPECT_TRUE(fila("", "FechaIniRep").isNull());
-    EXPECT_EQ(ImporteLeido(fila("", "Ministrado")), TextoAMoneda(QStringLiteral("7.01")));
+    EXPECT_EQ(LeeMoneda(fila("", "Ministrado")), TextoAMoneda(QStringLiteral("7.01")));
 
     // A build stores its row; empty execution dates become the first of January 1900.
     Parametros().EMP_PttosValidarSoloCuenta = true;

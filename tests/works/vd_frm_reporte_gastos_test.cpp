@@ -19,6 +19,7 @@
 #include "celdas_obras.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/forms/registro_formas.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "platform/programa/carpeta.h"
 #include "platform/controls/controles_basicos.h"
@@ -150,7 +151,7 @@ TEST_P(VentanaReporteGastos, ImprimirGuardaLosDatosYElLibro)
     EXPECT_EQ(f->txtFechaIni->Text().toDate(), QDate(1900, 1, 1));
     EXPECT_EQ(Valor(QStringLiteral("SELECT Acuerdo FROM COM_VDDatosRepGastos WHERE Cuenta = '5101'")).toString(),
               QStringLiteral("ACUERDO 'A'"));
-    EXPECT_EQ(ImporteLeido(Valor(QStringLiteral("SELECT Ministrado FROM COM_VDDatosRepGastos"))),
+    EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT Ministrado FROM COM_VDDatosRepGastos"))),
               TextoAMoneda(QStringLiteral("2500.75")));
 }
 

@@ -20,16 +20,11 @@ constexpr int kRenglonesVisiblesStock = 12;  // empty lines the grid offers at l
 
 }  // namespace
 
-bool CabeColumnaStock(Moneda m)
-{
-    return Moneda::CabeColumna(m);
-}
-
 bool RenglonCabeStock(Moneda cantidad, Moneda costo)
 {
-    if (!CabeColumnaStock(cantidad) || !CabeColumnaStock(costo)) return false;
+    if (!Moneda::CabeColumna(cantidad) || !Moneda::CabeColumna(costo)) return false;
     const std::optional<Moneda> importe = Moneda::Producto(cantidad, costo);
-    return importe && CabeColumnaStock(Redondea2Moneda(*importe));
+    return importe && Moneda::CabeColumna(Redondea2Moneda(*importe));
 }
 
 Moneda ImporteRenglon(Moneda cantidad, Moneda costo)
@@ -159,7 +154,7 @@ bool LineasStock::ImportesCaben(int desde) const
 {
     for (int f = desde; f < d_.Renglones() && !Vacia(f, col_stock::kProducto); ++f) {
         if (RenglonCabeStock(Monto(f, columnas_.cantidad), Monto(f, columnas_.costo)) &&
-            CabeColumnaStock(Monto(f, columnas_.importe)))
+            Moneda::CabeColumna(Monto(f, columnas_.importe)))
             continue;
         Mensaje(kImporteRenglonExcedeStock.arg(f - desde + 1), Icono::Critico, QStringLiteral("ERROR"));
         return false;

@@ -56,8 +56,6 @@ inline const QString kImporteRenglonExcedeStock = QStringLiteral(
     "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
     "el COSTO...");
 
-// Whether a figure fits a NUMERIC(18,4) column, either sign.
-bool CabeColumnaStock(Moneda m);
 // Whether a line's quantity, cost and amount fit the NUMERIC(18,4) columns they are stored in.
 bool RenglonCabeStock(Moneda cantidad, Moneda costo);
 // The amount of a line: quantity times cost, at two decimals as its cell shows it. Only for a

@@ -17,6 +17,7 @@
 #include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/consultas_empresa.h"
+#include "core/porcentajes_moneda.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
 #include "inventory/receipts/guarda_entrada.h"

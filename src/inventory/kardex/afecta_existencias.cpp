@@ -11,6 +11,7 @@
 
 #include "core/bitacora.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/compras_existencias.h"
@@ -642,11 +643,6 @@ std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite)
     if (!sqlite) return Moneda::DeDiezmilesimos(v.toLongLong());
     if (std::fabs(v.toDouble()) > Moneda::MaximoColumna().ADoble()) return std::nullopt;
     return LeeMoneda(v);
-}
-
-bool CabeEnColumna(const std::optional<Moneda>& m)
-{
-    return m && Moneda::CabeColumna(*m);
 }
 
 bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje)

@@ -77,8 +77,6 @@ bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& documen
 // holds more than the column's type (SQLite stores any number), which no sum may write over.
 QString ColumnaTotalExacta(const char* columna, sql::Motor motor);
 std::optional<Moneda> LeeTotalGuardado(const QVariant& v, bool sqlite);
-// Whether an amount (none: a sum that left the amounts' range) fits a NUMERIC(18,4) column.
-bool CabeEnColumna(const std::optional<Moneda>& m);
 // Records `mensaje` (an amount that does not fit its column, named) as the failure of the
 // statement the posting was about to run, which the posting's rollback then reports; false.
 bool RechazaNoCabe(sql::Conexion& con, const QString& mensaje);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "inventory/kardex/afecta_existencias.h"
+#include "core/operaciones_moneda.h"
 
 namespace provexa {
 namespace {

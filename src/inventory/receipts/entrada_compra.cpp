@@ -5,6 +5,7 @@
 #include "core/basedatos.h"
 #include "core/folios.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"

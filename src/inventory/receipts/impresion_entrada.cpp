@@ -7,7 +7,9 @@
 #include "budget/cabeza_reportes.h"
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
+#include "core/porcentajes_moneda.h"
 #include "core/valores.h"
 #include "inventory/firmantes_almacen.h"
 #include "platform/dialogs/dialogos.h"
@@ -68,14 +70,6 @@ void ImprimeTotal(const QString& plantilla, QVariantList valores, const std::opt
 {
     if (total) valores << total->Texto();
     gImpresora.ImprimeFormato(plantilla, valores);
-}
-std::optional<Moneda> Suma(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
-}
-std::optional<Moneda> Resta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
 }
 
 QString Campo(const sql::Recordset& rs, const char* columna)
@@ -201,8 +195,8 @@ std::optional<Moneda> DescuentoRenglon(Moneda importe, const std::array<Moneda, 
     const auto aplica = [&](Moneda p) {
         if (p == Moneda()) return;
         const std::optional<Moneda> parte = a ? PorcentajeDe(*a, p) : std::nullopt;
-        descuento = Suma(descuento, parte);
-        a = Resta(a, parte);
+        descuento = SumaCifras(descuento, parte);
+        a = RestaCifras(a, parte);
     };
     for (const Moneda p : proveedor) aplica(p);
     aplica(propio);
@@ -330,14 +324,14 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     if (descuento != Moneda()) {
         ImprimeTotal(kPlantillaTotal, {QStringLiteral("- Descuento : ")}, descuento);
         gImpresora.ImprimeLinea(QString(104, QLatin1Char(' ')) + QString(21, QLatin1Char('=')));
-        ImprimeTotal(kPlantillaTotal, {QStringLiteral("   SubTOTAL : ")}, Resta(importe, descuento));
+        ImprimeTotal(kPlantillaTotal, {QStringLiteral("   SubTOTAL : ")}, RestaCifras(importe, descuento));
     }
     if (sumaGastos != Moneda()) ImprimeTotal(kPlantillaTotal, {QStringLiteral("+ Gastos    : ")}, sumaGastos);
-    const std::optional<Moneda> impuestos = Suma(impuestoTotal.Valor(), impuestosGastos);
+    const std::optional<Moneda> impuestos = SumaCifras(impuestoTotal.Valor(), impuestosGastos);
     // A tax total without an amount is printed, blank: it is not below the threshold.
     if (!impuestos || *impuestos > Moneda::DeDiezmilesimos(10))
         ImprimeTotal(kPlantillaTotal, {QStringLiteral("Impuestos")}, impuestos);
-    const std::optional<Moneda> total = Resta(Suma(Suma(sumaGastos, importe), impuestos), descuento);
+    const std::optional<Moneda> total = RestaCifras(SumaCifras(SumaCifras(sumaGastos, importe), impuestos), descuento);
     ImprimeTotal(kPlantillaTotal, {QStringLiteral("T O T A L")}, total);
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     excedidos = excedidos || !cantidad || !total;

@@ -3,6 +3,7 @@
 #include "core/basedatos.h"
 #include "core/clave_supervisor.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "inventory/kardex/afecta_existencias.h"
@@ -16,17 +17,13 @@ const Moneda kMilesima = Moneda::DeDiezmilesimos(10);
 
 Moneda Col(const sql::Recordset& rs, const char* columna) { return LeeMoneda(rs.Campo(QString::fromLatin1(columna))); }
 
-// Only for the pending quantity of one order line: five stored NUMERIC(18,4) quantities (each
-// within ±99,999,999,999,999.9999) added and subtracted once stay within the money type.
-Moneda Menos(Moneda a, Moneda b) { return Moneda::Resta(a, b).value_or(Moneda()); }
-Moneda Mas(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(Moneda()); }
-
 }  // namespace
 
 Moneda PendienteOrden(Moneda cantidad, Moneda saldo, Moneda entrada, Moneda devuelta, Moneda cancelada,
                       Moneda devueltaDef)
 {
     if (saldo >= kMilesima || entrada >= kMilesima) return saldo;
+    // Five stored NUMERIC(18,4) quantities added and subtracted once stay within the money type.
     return Menos(Menos(Mas(Menos(cantidad, entrada), devuelta), cancelada), devueltaDef);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "core/operaciones_moneda.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/compras_existencias.h"

@@ -6,6 +6,7 @@
 #include "core/codigo_segmentado.h"
 #include "core/limites_columna.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"

@@ -3,6 +3,7 @@
 #include "core/bitacora.h"
 #include "core/folios.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/valores.h"

@@ -1,5 +1,6 @@
 #include "inventory/receipts/totales_entrada.h"
 
+#include "core/porcentajes_moneda.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 
@@ -22,19 +23,6 @@ namespace {
 const Moneda kCien = Moneda::DeDiezmilesimos(1000000);
 
 }  // namespace
-
-std::optional<Moneda> PorcentajeDe(Moneda base, Moneda porcentaje)
-{
-    // ten-thousandths × ten-thousandths / 100 is 10^6 times too fine.
-    const __int128 p = __int128(base.Diezmilesimos()) * porcentaje.Diezmilesimos();
-    constexpr __int128 escala = 1000000;
-    __int128 q = p / escala;
-    const __int128 r = p % escala;
-    const __int128 ar = r < 0 ? -r : r;
-    if (2 * ar > escala || (2 * ar == escala && (q % 2) != 0)) q += p < 0 ? -1 : 1;
-    if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
-    return Moneda::DeDiezmilesimos(int64_t(q));
-}
 
 TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, const std::array<Moneda, 6>& descuentos,
                               const std::array<Moneda, 10>& gastos)

@@ -59,10 +59,6 @@ struct TotalesEntrada {
 TotalesEntrada CalculaTotales(const std::vector<RenglonTotales>& renglones, const std::array<Moneda, 6>& descuentos,
                               const std::array<Moneda, 10>& gastos);
 
-// `base` × `porcentaje` / 100 on the money type (four decimals, ties to even); no result when it
-// falls outside the type's range.
-std::optional<Moneda> PorcentajeDe(Moneda base, Moneda porcentaje);
-
 // a / b rounded half away from zero; b not 0.
 __int128 DivideRedondeando(__int128 a, __int128 b);
 

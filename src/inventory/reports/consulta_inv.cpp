@@ -31,21 +31,12 @@ const char* const kColumnasSaldo[] = {
     "EXI_CantidadTraspasoE", "EXI_CantidadCompra1",    "EXI_ImporteOriginal1",  "EXI_Descuentos1",
     "EXI_FletesyGastos1",    "EXI_CantidadDevuelta1",  "EXI_ImporteDevuelto1",  "EXI_ImporteNeto1"};
 
-// a + b and a - b; none when either is unknown or the result leaves the money type.
-std::optional<Moneda> MasConsulta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    return a && b ? Moneda::Suma(*a, *b) : std::nullopt;
-}
-std::optional<Moneda> MenosConsulta(const std::optional<Moneda>& a, const std::optional<Moneda>& b)
-{
-    return a && b ? Moneda::Resta(*a, *b) : std::nullopt;
-}
 
 void SumaSaldo(Saldo& s, const RecordsetRef& rs)
 {
     for (const char* c : kColumnasSaldo) {
         const QString n = QString::fromLatin1(c);
-        s[n] = MasConsulta(s.value(n, Moneda()), LeeMoneda(rs->Campo(n)));
+        s[n] = SumaCifras(s.value(n, Moneda()), LeeMoneda(rs->Campo(n)));
     }
 }
 
@@ -75,8 +66,8 @@ void ColumnaCompras(VistaConsulta& v, int col, const Saldo& s, bool ultima, bool
     const std::optional<Moneda> devuelta = ultima ? x("EXI_CantidadDevuelta1") : x("EXI_CantidadDevuelta");
     const std::optional<Moneda> devuelto = ultima ? x("EXI_ImporteDevuelto1") : x("EXI_ImporteDevuelto");
     const std::optional<Moneda> total =
-        ultima ? MenosConsulta(x("EXI_ImporteNeto1"), devuelto)
-               : MenosConsulta(MasConsulta(MenosConsulta(original, descuentos), gastos), devuelto);
+        ultima ? RestaCifras(x("EXI_ImporteNeto1"), devuelto)
+               : RestaCifras(SumaCifras(RestaCifras(original, descuentos), gastos), devuelto);
     auto& c = v.compras;
     c[1][col] = CantidadConsulta(cantidad, excedido);
     if (cantidad && original && *cantidad != Moneda()) c[2][col] = TextoImporte(DivideMoneda(*original, *cantidad, 4), kFmt);
@@ -85,7 +76,7 @@ void ColumnaCompras(VistaConsulta& v, int col, const Saldo& s, bool ultima, bool
     if (descuentos && original && *descuentos != Moneda() && *original != Moneda())
         if (const std::optional<Moneda> d = Moneda::Producto(*descuentos, kCien))
             c[5][col] = TextoImporte(DivideMoneda(*d, *original, 4), ultima ? QStringLiteral("##.00") : QStringLiteral("###.00"));
-    c[6][col] = ImporteConsulta(MenosConsulta(original, descuentos), kFmt, excedido);
+    c[6][col] = ImporteConsulta(RestaCifras(original, descuentos), kFmt, excedido);
     c[7][col] = ImporteConsulta(gastos, kFmt, excedido);
     c[8][col] = ImporteConsulta(devuelta, kFmt, excedido);
     c[9][col] = ImporteConsulta(devuelto, kFmt, excedido);
@@ -95,11 +86,11 @@ void ColumnaCompras(VistaConsulta& v, int col, const Saldo& s, bool ultima, bool
 void ColumnaInventario(VistaConsulta& v, int col, const Saldo& s, bool& excedido)
 {
     const auto x = [&](const char* n) { return s.value(QString::fromLatin1(n), Moneda()); };
-    const std::optional<Moneda> otrasEntradas = MasConsulta(x("EXI_CantidadEntrada"), x("EXI_CantidadTraspasoR"));
-    const std::optional<Moneda> otrasSalidas = MasConsulta(x("EXI_CantidadSalida"), x("EXI_CantidadTraspasoE"));
+    const std::optional<Moneda> otrasEntradas = SumaCifras(x("EXI_CantidadEntrada"), x("EXI_CantidadTraspasoR"));
+    const std::optional<Moneda> otrasSalidas = SumaCifras(x("EXI_CantidadSalida"), x("EXI_CantidadTraspasoE"));
     const std::optional<Moneda> final = x("EXI_ExistenciaActual");
-    const std::optional<Moneda> inicial = MasConsulta(
-        MasConsulta(MenosConsulta(MenosConsulta(final, x("EXI_CantidadRecibida")), otrasEntradas), x("EXI_CantidadVendidaAcum")),
+    const std::optional<Moneda> inicial = SumaCifras(
+        SumaCifras(RestaCifras(RestaCifras(final, x("EXI_CantidadRecibida")), otrasEntradas), x("EXI_CantidadVendidaAcum")),
         otrasSalidas);
     auto& c = v.inventario;
     c[1][col] = CantidadConsulta(inicial, excedido);

@@ -121,7 +121,7 @@ bool ControladorRequisicion::RevisaEscritura()
         const int f = conProducto[p];
         const auto monto = [&](int columna) { return QuitaComasMoneda(Rejilla().Celda(f, columna)); };
         if (stock::RenglonCabeStock(monto(diseno.colCantidad), monto(diseno.colCosto)) &&
-            stock::CabeColumnaStock(monto(diseno.colImporte)))
+            Moneda::CabeColumna(monto(diseno.colImporte)))
             continue;
         Mensaje(stock::kImporteRenglonExcedeStock.arg(int(p) + 1), Icono::Critico, QStringLiteral("ERROR"));
         return false;

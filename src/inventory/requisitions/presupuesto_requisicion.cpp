@@ -6,6 +6,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
@@ -155,7 +156,7 @@ std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& c
     for (; !rs->EOF_(); rs->MoveNext())
         grupos.push_back({NuloATexto(rs->Campo(QStringLiteral("DRQ_Cuenta"))).trimmed(),
                           NuloATexto(rs->Campo(QStringLiteral("DRQ_CCosto"))).trimmed(),
-                          ImporteLeido(rs->Campo(QStringLiteral("Total")))});
+                          LeeMoneda(rs->Campo(QStringLiteral("Total")))});
     return grupos;
 }
 

@@ -798,7 +798,7 @@ void SolCotizacion::CambiaPorcentaje()
     // blank totals are no amount to work an advance on.
     const TotalesCotizacion& totales = modelo_->Totales();
     if (!totales.cabe) return;
-    const std::optional<Moneda> importe = ImporteDePorcentaje(totales.total, Moneda::DeDoble(txtPorc->Text().toDouble()));
+    const std::optional<Moneda> importe = AnticipoDePorcentaje(totales.total, Moneda::DeDoble(txtPorc->Text().toDouble()));
     if (!importe) {
         Mensaje(textos::terminos::kAnticipoExcede, Icono::Critico, txc::kTituloError);
         return;
@@ -817,7 +817,7 @@ void SolCotizacion::CambiaImporte()
     if (texto.isEmpty()) return;
     const TotalesCotizacion& totales = modelo_->Totales();
     if (!totales.cabe) return;
-    const auto porcentaje = PorcentajeDeImporte(totales.total, TextoAMoneda(texto));
+    const auto porcentaje = PorcentajeDeAnticipo(totales.total, TextoAMoneda(texto));
     if (!porcentaje) return;  // a total of 0 derives no percentage
     if (Moneda::DeDoble(txtPorc->Text().toDouble()) == *porcentaje) return;
     escribiendoTerminos_ = true;

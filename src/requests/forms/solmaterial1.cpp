@@ -6,6 +6,7 @@
 
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
+#include "core/porcentajes_moneda.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"

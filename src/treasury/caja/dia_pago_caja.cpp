@@ -6,6 +6,7 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/condiciones.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/version_documento.h"
@@ -57,7 +58,7 @@ QStringList RenglonDiaPago(const sql::Recordset& rs)
             t && t->deAnioAnterior ? QString::number(anio) : QString(),
             NuloATexto(rs.Campo(2)).trimmed(),
             NuloATexto(rs.Campo(3)).trimmed(),
-            TextoImporteLista(ImporteLeido(rs.Campo(4))),
+            TextoImporteLista(LeeMoneda(rs.Campo(4))),
             NuloATexto(rs.Campo(5)).trimmed(),
             QString::number(NuloALargo(rs.Campo(6))),
             QString::number(NuloALargo(rs.Campo(7)))};

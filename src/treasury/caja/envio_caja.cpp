@@ -3,6 +3,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "treasury/pagos/folio_pago.h"
 
@@ -44,7 +45,7 @@ Moneda LimiteCajaPagadora()
                   QStringLiteral("SELECT PAR_LimiteCajaPagadora FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"),
                   {gEmpClave});
     if (!rs || rs->EOF_()) return {};
-    return ImporteLeido(rs->Campo(0));
+    return LeeMoneda(rs->Campo(0));
 }
 
 }  // namespace

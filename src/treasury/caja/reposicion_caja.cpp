@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/moneda_bd.h"
 #include "core/redondeo.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -49,7 +50,7 @@ bool PolizaReposicionCaja(sql::LlamadaProcedimiento& p)
 // rounded to cents once, as the entry writer rounds a line. Replenishing each day by that
 // amount charges the cash office back exactly what left it, where the days' exact sum rounded
 // once would leave up to half a cent a day behind.
-Moneda ImporteDiaRepuesto(const QVariant& totalDia) { return Redondea2Moneda(ImporteLeido(totalDia)); }
+Moneda ImporteDiaRepuesto(const QVariant& totalDia) { return Redondea2Moneda(LeeMoneda(totalDia)); }
 
 // The chosen days' amounts and the total read again from the stored days, under the payout
 // turn: what the replenishment stores and books never rests on what a window held. A day no
@@ -171,7 +172,7 @@ std::optional<ReposicionGuardada> LeeReposicion(const ConexionRef& con, int32_t 
     d.ctaCaja = NuloATexto(campo("CPR_CtaCajaPagadora")).trimmed();
     d.concepto = NuloATexto(campo("CPR_Concepto"));
     d.beneficiario = NuloATexto(campo("CPR_Beneficiario"));
-    d.total = ImporteLeido(campo("CPR_Total"));
+    d.total = LeeMoneda(campo("CPR_Total"));
     d.transferencia = NuloALargo(campo("CPR_Transferencia")) != 0;
     d.paraAbono = NuloALargo(campo("CPR_ParaAbono")) != 0;
     r.estatus = NuloATexto(campo("CPR_Estatus")).trimmed();
@@ -185,7 +186,7 @@ std::optional<ReposicionGuardada> LeeReposicion(const ConexionRef& con, int32_t 
         ok = false;
         return std::nullopt;
     }
-    for (; !det->EOF_(); det->MoveNext()) d.dias.push_back({NuloAFecha(det->Campo(0)), ImporteLeido(det->Campo(1)), 0});
+    for (; !det->EOF_(); det->MoveNext()) d.dias.push_back({NuloAFecha(det->Campo(0)), LeeMoneda(det->Campo(1)), 0});
     return r;
 }
 

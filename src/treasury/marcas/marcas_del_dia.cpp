@@ -6,6 +6,8 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/folios.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/textos_moneda.h"
@@ -70,9 +72,8 @@ QString ImporteMarcas(Moneda m) { return ImagenMoneda(m, kImagenImporteMarcas); 
 // the money type too, which the plain reading would take for 0).
 std::optional<Moneda> ImporteSumadoMarcas(const QVariant& v)
 {
-    const std::optional<Moneda> m = reportes_tesoreria::ImporteLeidoReporte(v);
-    if (!m || !Moneda::CabeColumna(*m)) return std::nullopt;
-    return m;
+    const std::optional<Moneda> m = ImporteSumadoLeido(v);
+    return CabeEnColumna(m) ? m : std::nullopt;
 }
 
 // Rows of the day in [dia, dia + 1).
@@ -129,7 +130,7 @@ std::optional<std::vector<RenglonMarca>> MarcasDelDia::CargaDia(const ConexionRe
         r.tipo = NuloALargo(rs->Campo(0));
         r.numero = NuloATexto(rs->Campo(1)).trimmed();
         r.nombre = NuloATexto(rs->Campo(2)).trimmed();
-        const Moneda importe = ImporteLeido(rs->Campo(3));
+        const Moneda importe = LeeMoneda(rs->Campo(3));
         r.importe = ImporteMarcas(importe);
         r.folio = NuloALargo(rs->Campo(4));
         r.cancelado = !cfg_.cancela && NuloALargo(rs->Campo(5)) != 0;
@@ -160,7 +161,7 @@ QStringList MarcasDelDia::HuellaGuardada(sql::Conexion& con, const QDate& dia, b
         huella << QStringLiteral("%1|%2|%3|%4|%5|%6")
                       .arg(NuloALargo(rs->Campo(0)))
                       .arg(NuloALargo(rs->Campo(1)))
-                      .arg(NuloATexto(rs->Campo(2)).trimmed(), ImporteLeido(rs->Campo(3)).Texto(),
+                      .arg(NuloATexto(rs->Campo(2)).trimmed(), LeeMoneda(rs->Campo(3)).Texto(),
                            NuloATexto(rs->Campo(4)).trimmed())
                       .arg(!cfg_.cancela && NuloALargo(rs->Campo(5)) != 0 ? 1 : 0);
     huella.sort();
@@ -226,7 +227,7 @@ RevisionNumero MarcasDelDia::RevisaNumero(const ConexionRef& con, int tipo, cons
         if (rs->EOF_()) return rechaza(textos::kFolioNoExiste, Icono::Informacion);
         lleno.folio = NuloALargo(rs->Campo(0));
         lleno.nombre = NuloATexto(rs->Campo(1)).trimmed();
-        lleno.importe = ImporteMarcas(ImporteLeido(rs->Campo(2)));
+        lleno.importe = ImporteMarcas(LeeMoneda(rs->Campo(2)));
     } else {
         const RecordsetRef rs =
             tipo == 1

@@ -8,6 +8,7 @@
 #include "accountinglink/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/marcas/pagar_ro.h"
@@ -45,7 +46,7 @@ std::optional<OrdenPorPagar> BuscaOrdenPorPagar(sql::Conexion& con, int32_t foli
         {folio});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
-    std::optional<Moneda> total = reportes_tesoreria::ImporteLeidoReporte(rs->Campo(2));
+    std::optional<Moneda> total = ImporteSumadoLeido(rs->Campo(2));
     if (total && !Moneda::CabeColumna(*total)) total.reset();
     return OrdenPorPagar{int32_t(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(), total};
 }

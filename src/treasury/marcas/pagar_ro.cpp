@@ -6,6 +6,7 @@
 #include "accountinglink/consulta_contable.h"
 #include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
 #include "platform/sql/transaccion.h"
@@ -60,7 +61,7 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
         l.linea.cuenta = NuloATexto(rs->Campo(QStringLiteral("SPD_Cuenta"))).trimmed();
         l.linea.ccosto = l.ccostoLeido;
         l.linea.partida = NuloATexto(rs->Campo(QStringLiteral("SPD_Partida"))).trimmed();
-        l.linea.importe = ImporteLeido(rs->Campo(QStringLiteral("SPD_ImporteActual")));
+        l.linea.importe = LeeMoneda(rs->Campo(QStringLiteral("SPD_ImporteActual")));
         lineas.push_back(std::move(l));
     }
 

@@ -9,6 +9,7 @@
 #include "core/bitacora.h"
 #include "core/folios.h"
 #include "core/limites_columna.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -92,7 +93,7 @@ std::optional<ChequeGuardado> LeeCheque(const ConexionRef& con, int32_t folio, b
     d.ctaProveedor = NuloATexto(rs->Campo(QStringLiteral("CHE_CtaProveedor")));
     d.concepto = NuloATexto(rs->Campo(QStringLiteral("CHE_Concepto")));
     d.beneficiario = NuloATexto(rs->Campo(QStringLiteral("CHE_Beneficiario")));
-    d.total = ImporteLeido(rs->Campo(QStringLiteral("CHE_Total")));
+    d.total = LeeMoneda(rs->Campo(QStringLiteral("CHE_Total")));
     d.transferencia = NuloALargo(rs->Campo(QStringLiteral("CHE_Transferencia"))) != 0;
     d.paraAbono = NuloALargo(rs->Campo(QStringLiteral("CHE_ParaAbono"))) != 0;
     c.estatus = NuloATexto(rs->Campo(QStringLiteral("CHE_Estatus"))).trimmed();
@@ -113,7 +114,7 @@ std::optional<ChequeGuardado> LeeCheque(const ConexionRef& con, int32_t folio, b
         r.clave = NuloATexto(det->Campo(2));
         r.folioDoc = NuloALargo(det->Campo(3));
         r.nombre = NuloATexto(det->Campo(4));
-        r.importe = ImporteLeido(det->Campo(5));
+        r.importe = LeeMoneda(det->Campo(5));
         d.documentos.push_back(std::move(r));
     }
     return c;

@@ -8,6 +8,7 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/version_documento.h"
@@ -164,7 +165,7 @@ std::optional<std::vector<QStringList>> RenglonesCheques(const ConexionRef& con,
         v.push_back({QString::number(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
                      QString::number(NuloALargo(rs->Campo(2))),
                      NuloAFecha(rs->Campo(3)).toString(QStringLiteral("dd/MM/yyyy")),
-                     NuloATexto(rs->Campo(4)).trimmed(), TextoImporteLista(ImporteLeido(rs->Campo(5)))});
+                     NuloATexto(rs->Campo(4)).trimmed(), TextoImporteLista(LeeMoneda(rs->Campo(5)))});
     return v;
 }
 
@@ -249,7 +250,7 @@ std::optional<ListaCaja> LeeListaCaja(const ConexionRef& con, int32_t folio, boo
         l.renglones.push_back({QString::number(NuloALargo(rs->Campo(0))), NuloATexto(rs->Campo(1)).trimmed(),
                                QString::number(NuloALargo(rs->Campo(2))),
                                NuloAFecha(rs->Campo(3)).toString(QStringLiteral("dd/MM/yyyy")),
-                               NuloATexto(rs->Campo(4)).trimmed(), TextoImporteLista(ImporteLeido(rs->Campo(5)))});
+                               NuloATexto(rs->Campo(4)).trimmed(), TextoImporteLista(LeeMoneda(rs->Campo(5)))});
     }
     return l;
 }

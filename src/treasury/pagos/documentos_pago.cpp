@@ -8,6 +8,8 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/textos_moneda.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/listas_claves.h"
@@ -64,12 +66,6 @@ bool OtroProveedorDocumento(const PoliticaGrid& politica, const QString& cuenta,
     return politica.comparaProveedor && sql::ClaveBD(cuenta) != sql::ClaveBD(cuentaProveedor);
 }
 
-// Whether a document's amount fits the column its payment line is stored in.
-bool ImporteDocumentoCabe(const std::optional<Moneda>& importe)
-{
-    return importe && Moneda::CabeColumna(*importe);
-}
-
 // A receipt found (current or prior year, its columns named alike): its supplier, then its
 // amount (its lines, less its retentions, plus its value-added tax when the grid takes it). The
 // sums the statement made are read with their check: one past the money type is no amount, never 0.
@@ -78,12 +74,12 @@ Busqueda ReciboEncontradoPago(const sql::Recordset& rs, const PoliticaGrid& poli
     DocumentoPago d;
     d.cuenta = NuloATexto(rs.Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kReciboOtroProveedor);
-    const std::optional<Moneda> lineas = reportes_tesoreria::ImporteLeidoReporte(rs.Campo(QStringLiteral("Lineas")));
+    const std::optional<Moneda> lineas = ImporteSumadoLeido(rs.Campo(QStringLiteral("Lineas")));
     const std::optional<Moneda> retenciones =
-        reportes_tesoreria::ImporteLeidoReporte(rs.Campo(QStringLiteral("Retenciones")));
+        ImporteSumadoLeido(rs.Campo(QStringLiteral("Retenciones")));
     std::optional<Moneda> importe = lineas && retenciones ? Moneda::Resta(*lineas, *retenciones) : std::nullopt;
-    if (importe && politica.conIva) importe = Moneda::Suma(*importe, ImporteLeido(rs.Campo(QStringLiteral("Iva"))));
-    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
+    if (importe && politica.conIva) importe = Moneda::Suma(*importe, LeeMoneda(rs.Campo(QStringLiteral("Iva"))));
+    if (!CabeEnColumna(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs.Campo(QStringLiteral("Nombre"))).trimmed();
     d.importe = *importe;
     d.folioDoc = NuloALargo(rs.Campo(QStringLiteral("Folio")));
@@ -126,9 +122,9 @@ Busqueda BuscaOrdenPago(const ConexionRef& con, const PoliticaGrid& politica, co
         return RechazoDocumento(kParcialidadInexistente);
     if (!c.parcialidad && conParcialidades) return RechazoDocumento(kTieneParcialidades);
     // The order's total is a sum the statement made: past the column it is refused, never read as 0.
-    const std::optional<Moneda> importe = reportes_tesoreria::ImporteLeidoReporte(
+    const std::optional<Moneda> importe = ImporteSumadoLeido(
         rs->Campo(c.parcialidad ? QStringLiteral("TotalParcialidad") : QStringLiteral("Total")));
-    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
+    if (!CabeEnColumna(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
     d.importe = *importe;
     d.folioDoc = c.folio;
@@ -173,7 +169,7 @@ Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& poli
         d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
         if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
         d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
-        d.importe = ImporteLeido(rs->Campo(QStringLiteral("Total")));
+        d.importe = LeeMoneda(rs->Campo(QStringLiteral("Total")));
         d.referencia = QStringLiteral("%1-%2").arg(c.folio).arg(*c.parcialidad);
         return EncontradoDocumento(d);
     }
@@ -193,8 +189,8 @@ Busqueda BuscaOrdenAnteriorPago(const ConexionRef& con, const PoliticaGrid& poli
     d.cuenta = NuloATexto(rs->Campo(QStringLiteral("Cuenta")));
     if (OtroProveedorDocumento(politica, d.cuenta, cuentaProveedor)) return RechazoDocumento(kOrdenOtroProveedor);
     // The order's total is a sum the statement made: past the column it is refused, never read as 0.
-    const std::optional<Moneda> importe = reportes_tesoreria::ImporteLeidoReporte(rs->Campo(QStringLiteral("Total")));
-    if (!ImporteDocumentoCabe(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
+    const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("Total")));
+    if (!CabeEnColumna(importe)) return RechazoDocumento(kImporteDocumentoExcedido);
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("Nombre"))).trimmed();
     d.importe = *importe;
     d.referencia = QString::number(c.folio);
@@ -708,7 +704,7 @@ std::optional<std::vector<Busqueda>> LeeDocumentosEnCadena(const ConexionRef& co
             }
             DocumentoPago d;
             d.nombre = NuloATexto(rs.Campo(4)).trimmed();
-            d.importe = ImporteLeido(rs.Campo(5));
+            d.importe = LeeMoneda(rs.Campo(5));
             d.folioDoc = NuloALargo(rs.Campo(6));
             d.referencia = QString::number(d.folioDoc);
             d.cuenta = NuloATexto(rs.Campo(7));

@@ -6,6 +6,7 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
@@ -95,7 +96,7 @@ std::vector<RenglonDocumento> RenglonesDocumentoPago(sql::Recordset& rs, bool co
         r.clave = NuloATexto(rs.Campo(2));
         r.folioDoc = NuloALargo(rs.Campo(3));
         r.nombre = NuloATexto(rs.Campo(4));
-        r.importe = ImporteLeido(rs.Campo(5));
+        r.importe = LeeMoneda(rs.Campo(5));
         if (conCuenta) r.cuenta = NuloATexto(rs.Campo(6));
         v.push_back(std::move(r));
     }

@@ -6,6 +6,7 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/moneda_bd.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
@@ -132,7 +133,7 @@ std::optional<PagoCadenaGuardado> LeePagoCadena(const ConexionRef& con, int32_t 
     d.numeroPoliza = NuloALargo(rs->Campo(QStringLiteral("CPP_NoPoliza")));
     d.ctaBanco = NuloATexto(rs->Campo(QStringLiteral("CPP_CtaBanco")));
     d.concepto = NuloATexto(rs->Campo(QStringLiteral("CPP_Concepto")));
-    d.total = ImporteLeido(rs->Campo(QStringLiteral("CPP_Total")));
+    d.total = LeeMoneda(rs->Campo(QStringLiteral("CPP_Total")));
     g.estatus = NuloATexto(rs->Campo(QStringLiteral("CPP_Estatus"))).trimmed();
     g.version = rs->Campo(QStringLiteral("VersionFila")).toLongLong();
     const RecordsetRef det = LeeConReintento(

@@ -7,6 +7,7 @@
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/espera_bloqueo.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -143,7 +144,7 @@ Recibo EncabezadoCargado(const sql::Recordset& e)
     r.tipo = int(NuloALargo(e.Campo(QStringLiteral("SPA_Tipo"))));
     r.cuentaXComprobar = TextoCargado(e.Campo(QStringLiteral("SPA_CuentaXComprobar")));
     r.cuentaIva = TextoCargado(e.Campo(QStringLiteral("SPA_CuentaIVA")));
-    r.importeIva = ImporteLeido(e.Campo(QStringLiteral("SPA_ImporteIVA")));
+    r.importeIva = LeeMoneda(e.Campo(QStringLiteral("SPA_ImporteIVA")));
     r.unidadResp = NuloATexto(e.Campo(QStringLiteral("SPA_UnidadResp")));
     r.concepto = NuloATexto(e.Campo(QStringLiteral("SPA_Concepto")));
     r.nombre = NuloATexto(e.Campo(QStringLiteral("SPA_Nombre")));
@@ -184,18 +185,18 @@ std::optional<Recibo> CargaReciboPor(sql::Conexion& con, const QString& procedim
         l.partida = TextoCargado(d->Campo(QStringLiteral("SPD_Partida")));
         l.meta = int32_t(NuloALargo(d->Campo(QStringLiteral("SPD_Meta"))));
         l.actividad = int32_t(NuloALargo(d->Campo(QStringLiteral("SPD_Actividad"))));
-        l.asignado = ImporteLeido(d->Campo(QStringLiteral("SPD_AsignadoAnual")));
-        l.ejercido = ImporteLeido(d->Campo(QStringLiteral("SPD_Ejercido")));
-        l.comprometido = ImporteLeido(d->Campo(QStringLiteral("SPD_Comprometido")));
-        l.importe = ImporteLeido(d->Campo(QStringLiteral("SPD_ImporteActual")));
-        l.saldo = ImporteLeido(d->Campo(QStringLiteral("SPD_Saldo")));
+        l.asignado = LeeMoneda(d->Campo(QStringLiteral("SPD_AsignadoAnual")));
+        l.ejercido = LeeMoneda(d->Campo(QStringLiteral("SPD_Ejercido")));
+        l.comprometido = LeeMoneda(d->Campo(QStringLiteral("SPD_Comprometido")));
+        l.importe = LeeMoneda(d->Campo(QStringLiteral("SPD_ImporteActual")));
+        l.saldo = LeeMoneda(d->Campo(QStringLiteral("SPD_Saldo")));
         r.lineas.push_back(std::move(l));
     }
     const RecordsetRef ret = con.Ejecuta(
         QStringLiteral("SELECT SPA_CuentaRet, SPA_Importe FROM COM_VDReciboSolicPagoRet WHERE SPA_Folio = ?"), {r.folio});
     if (!ret) return std::nullopt;
     for (; !ret->EOF_(); ret->MoveNext())
-        r.retenciones.push_back({TextoCargado(ret->Campo(0)), ImporteLeido(ret->Campo(1))});
+        r.retenciones.push_back({TextoCargado(ret->Campo(0)), LeeMoneda(ret->Campo(1))});
     const RecordsetRef fac = con.Ejecuta(
         QStringLiteral("SELECT CXP_Factura, CXP_FechaFac, CXP_FechaVen, CXP_PorcIVA, CXP_RetISR, CXP_Importe, "
                        "CXP_ClaveDirectorio, CXP_UUID FROM CXP_DetalleFacturas WHERE CXP_Tipo = 2 AND CXP_Folio = ? "
@@ -210,7 +211,7 @@ std::optional<Recibo> CargaReciboPor(sql::Conexion& con, const QString& procedim
         };
         r.facturas.filas.push_back({TextoCargado(fac->Campo(0)), fecha(1), fecha(2), TextoCargado(fac->Campo(3)),
                                     NuloALargo(fac->Campo(4)) != 0 ? QStringLiteral("Si") : QStringLiteral("No"),
-                                    ImagenMoneda(ImporteLeido(fac->Campo(5)), QStringLiteral("#,###,###,###.#0")),
+                                    ImagenMoneda(LeeMoneda(fac->Campo(5)), QStringLiteral("#,###,###,###.#0")),
                                     TextoCargado(fac->Campo(6)), TextoCargado(fac->Campo(7))});
     }
     ok = true;

@@ -467,7 +467,7 @@ bool CapturaReciboAlt(sql::LlamadaProcedimiento& p)
                                NuloATexto(p.Arg(14)).trimmed(),
                                NuloALargo(p.Arg(15)),
                                NuloATexto(p.Arg(16)).trimmed(),
-                               ImporteLeido(p.Arg(17)).Texto()};
+                               LeeMoneda(p.Arg(17)).Texto()};
     return GuardaEncabezadoRecibo(p, NuloALargo(p.Arg(0)), NuloALargo(p.Arg(12)) != 0, columnas, valores);
 }
 
@@ -483,8 +483,8 @@ bool CapturaReciboDet(sql::LlamadaProcedimiento& p)
                                     "SPD_Saldo, SPD_Meta, SPD_Actividad) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, "
                                     "?, ?, ?, ?, ?, ?, ?, ?, ? FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?"),
                      {folio, NuloATexto(p.Arg(4)).trimmed(), NuloATexto(p.Arg(5)).trimmed(),
-                      NuloATexto(p.Arg(6)).trimmed(), ImporteLeido(p.Arg(7)).Texto(), ImporteLeido(p.Arg(8)).Texto(),
-                      ImporteLeido(p.Arg(9)).Texto(), ImporteLeido(p.Arg(10)).Texto(), ImporteLeido(p.Arg(11)).Texto(),
+                      NuloATexto(p.Arg(6)).trimmed(), LeeMoneda(p.Arg(7)).Texto(), LeeMoneda(p.Arg(8)).Texto(),
+                      LeeMoneda(p.Arg(9)).Texto(), LeeMoneda(p.Arg(10)).Texto(), LeeMoneda(p.Arg(11)).Texto(),
                       NuloALargo(p.Arg(12)), NuloALargo(p.Arg(13)), folio}) != nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "budget/comprometido.h"
 #include "accountinglink/mascaras_contables.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "inventory/receipts/totales_entrada.h"
@@ -400,9 +401,9 @@ bool CapturaReciboDetAnterior(sql::LlamadaProcedimiento& p)
                                     "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
                                     "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
                                     "FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?"),
-                     {folio, k.cuenta, k.ccosto, renglon[colant::kPartida], ImporteLeido(p.Arg(5)).Texto(),
-                      ImporteLeido(p.Arg(6)).Texto(), ImporteLeido(p.Arg(7)).Texto(), ImporteLeido(p.Arg(8)).Texto(),
-                      ImporteLeido(p.Arg(9)).Texto(), folio}) != nullptr;
+                     {folio, k.cuenta, k.ccosto, renglon[colant::kPartida], LeeMoneda(p.Arg(5)).Texto(),
+                      LeeMoneda(p.Arg(6)).Texto(), LeeMoneda(p.Arg(7)).Texto(), LeeMoneda(p.Arg(8)).Texto(),
+                      LeeMoneda(p.Arg(9)).Texto(), folio}) != nullptr;
 }
 
 namespace {

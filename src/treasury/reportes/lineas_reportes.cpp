@@ -94,8 +94,6 @@ QString CampoImporteReporte(Moneda m)
     return impresion::CampoNumericoExacto(m.Diezmilesimos(), 4, kImagenImporteReporte);
 }
 
-std::optional<Moneda> ImporteLeidoReporte(const QVariant& v) { return ImporteSumadoLeido(v); }
-
 void TotalReporte::Suma(const std::optional<Moneda>& importe)
 {
     total_.Agrega(importe);

@@ -57,10 +57,6 @@ QVariant ImporteReporte(Moneda m);
 // An amount too large for the 14 characters is the whole figure, wider.
 QString CampoImporteReporte(Moneda m);
 
-// An amount read from a report's statement (Null counts 0); none when it lies beyond the money
-// type (a sum the statement made), which the plain reading would take as 0. The budget's
-// ImporteSumadoLeido under the reports' name.
-std::optional<Moneda> ImporteLeidoReporte(const QVariant& v);
 // A running total of a report: the exact sum of its amounts, or none once an amount is unknown
 // or the sum falls outside the money type, so that no total prints wrapped round or short.
 class TotalReporte {

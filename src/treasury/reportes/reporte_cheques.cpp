@@ -5,6 +5,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/printing/sesion_impresion.h"
@@ -64,7 +65,7 @@ bool ListaFoliosCheques(const QString& lista)
 QString ImporteCheques(const QVariant& v)
 {
     if (v.isNull()) return QString(14, QLatin1Char(' '));
-    return CampoImporteReporte(ImporteLeido(v));
+    return CampoImporteReporte(LeeMoneda(v));
 }
 
 // A whole number of a row in a picture of `ancho` "#", blank when it has none or it is 0.
@@ -249,7 +250,7 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
                                   EnteroCheques(campo("CHE_NoPoliza")), EnteroCheques(campo("CHE_NoCheque")),
                                   NuloATexto(campo("CHE_Concepto")), EstatusCheque(NuloATexto(campo("CHE_Estatus")))},
                                  {{kColumnaTotalCheque, ImporteCheques(campo("CHE_Total"))}});
-            const Moneda total = ImporteLeido(campo("CHE_Total"));
+            const Moneda total = LeeMoneda(campo("CHE_Total"));
             subtotal.Suma(total);
             totalGeneral.Suma(total);
             cheque = folio;

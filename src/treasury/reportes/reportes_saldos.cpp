@@ -4,6 +4,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
@@ -165,7 +166,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
         const QString proveedor = cuenta + QLatin1Char(' ') + nombres.Cuenta(cuenta);
         if (resumen) {
             // A supplier's sum is made by the statement and may lie beyond the money type.
-            const std::optional<Moneda> total = ImporteLeidoReporte(rs->Campo(QStringLiteral("Total")));
+            const std::optional<Moneda> total = ImporteSumadoLeido(rs->Campo(QStringLiteral("Total")));
             ImprimeLineaImportes(lineaResumen, {proveedor}, {{kColumnaTotalSaldos, CampoTotalReporte(total)}});
             totalGeneral.Suma(total);
             continue;
@@ -175,7 +176,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
             cierra();
             anterior = cuenta;
         }
-        const Moneda importe = ImporteLeido(rs->Campo(QStringLiteral("Importe")));
+        const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("Importe")));
         gImpresora.ImprimeFormato(lineaDetalle,
                                   {primera ? proveedor : QString(), NuloATexto(rs->Campo(QStringLiteral("Factura"))),
                                    FechaReporte(rs->Campo(QStringLiteral("FechaFac"))),
@@ -258,7 +259,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         const QDate fechaFac = NuloAFecha(rs->Campo(cFechaFac));
         const QDate fechaVen = NuloAFecha(rs->Campo(cFechaVen));
         const int columna = ColumnaAntiguedad(fechaVen, fechaFac, corte, v);
-        const Moneda importe = ImporteLeido(rs->Campo(cImporte));
+        const Moneda importe = LeeMoneda(rs->Campo(cImporte));
         const QString campo = CampoImporteReporte(importe);
         QString linea = blanco;
         ColocaCampo(linea, 4, 8, NuloATexto(rs->Campo(cFactura)));

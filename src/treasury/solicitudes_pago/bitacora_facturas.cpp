@@ -3,6 +3,7 @@
 #include "budget/cabeza_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
 #include "platform/dialogs/dialogos.h"
@@ -63,7 +64,7 @@ std::optional<std::optional<FacturaBitacora>> BuscaFacturaBitacora(const Conexio
     f.proveedor = NuloALargo(rs->Campo(QStringLiteral("BF_Proveedor")));
     f.folio = NuloATexto(rs->Campo(QStringLiteral("BF_FolioFac"))).trimmed();
     f.fechaFac = NuloAFecha(rs->Campo(QStringLiteral("BF_FechaFac")));
-    f.total = ImporteLeido(rs->Campo(QStringLiteral("BF_TotalFac")));
+    f.total = LeeMoneda(rs->Campo(QStringLiteral("BF_TotalFac")));
     f.observaciones = NuloATexto(rs->Campo(QStringLiteral("BF_Observaciones"))).trimmed();
     f.estatus = NuloATexto(rs->Campo(QStringLiteral("BF_Estatus"))).trimmed();
     if (!rs->Campo(QStringLiteral("BF_OrdenCompra")).isNull()) f.orden = NuloALargo(rs->Campo(QStringLiteral("BF_OrdenCompra")));
@@ -233,7 +234,7 @@ FinReporteBitacora ImprimeBitacora(const ConexionRef& con, const FiltroBitacora&
         }
         gImpresora.ImprimeFormato(plantilla, NuloATexto(rs->Campo(QStringLiteral("BF_FolioFac"))).trimmed(),
                                   FechaBitacora(NuloAFecha(rs->Campo(QStringLiteral("BF_FechaFac")))),
-                                  ImporteLeido(rs->Campo(QStringLiteral("BF_TotalFac"))),
+                                  LeeMoneda(rs->Campo(QStringLiteral("BF_TotalFac"))),
                                   NombreEstadoBitacora(NuloATexto(rs->Campo(QStringLiteral("BF_Estatus")))),
                                   FechaBitacora(NuloAFecha(rs->Campo(QStringLiteral("BF_Fecha")))),
                                   NuloATexto(rs->Campo(QStringLiteral("BF_Observaciones"))).trimmed());

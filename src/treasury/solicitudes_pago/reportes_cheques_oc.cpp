@@ -4,6 +4,7 @@
 
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/redondeo.h"
 #include "core/textos_fecha.h"
@@ -69,7 +70,7 @@ bool HayNumeroRastreo(const QVariant& v) { return NuloALargo(v, -1) != -1; }
 // A tracking amount as printed: none and -1 count 0; two decimals.
 Moneda ImporteRastreo(const QVariant& v)
 {
-    const Moneda m = ImporteLeido(v);
+    const Moneda m = LeeMoneda(v);
     return m == Moneda::DeDiezmilesimos(-10000) ? Moneda() : Redondea2Moneda(m);
 }
 

@@ -3,6 +3,7 @@
 #include "budget/cabeza_reportes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/textos_fecha.h"
 #include "platform/printing/sesion_impresion.h"
 #include "requests/condiciones_colas.h"

@@ -6,6 +6,8 @@
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/importe_letra.h"
+#include "core/moneda_bd.h"
+#include "core/porcentajes_moneda.h"
 #include "core/valores.h"
 #include "platform/printing/sesion_impresion.h"
 #include "platform/programa/carpeta.h"
@@ -15,16 +17,6 @@
 namespace provexa::solicitudes_pago {
 
 namespace {
-
-// A product by a percentage: `base` × `porcentaje` / 100, to four decimals.
-std::optional<Moneda> PorcentajeSolicitudCheque(Moneda base, Moneda porcentaje)
-{
-    const std::optional<Moneda> p = Moneda::Producto(base, porcentaje);
-    if (!p) return std::nullopt;
-    const int64_t d = p->Diezmilesimos();
-    const int64_t q = d / 100, r = d % 100;
-    return Moneda::DeDiezmilesimos(q + (r >= 50 ? 1 : r <= -50 ? -1 : 0));
-}
 
 // Σ ORDC_Total of the order's lines; nothing after a failure (`falla` set) or an overflow.
 std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t folioOrden, bool& falla)
@@ -36,7 +28,7 @@ std::optional<Moneda> SumaLineasSolicitudCheque(const ConexionRef& con, int32_t 
         return std::nullopt;
     }
     TotalExacto suma;
-    for (; suma.Valor() && !rs->EOF_(); rs->MoveNext()) suma.Agrega(ImporteLeido(rs->Campo(0)));
+    for (; suma.Valor() && !rs->EOF_(); rs->MoveNext()) suma.Agrega(LeeMoneda(rs->Campo(0)));
     return suma.Valor();
 }
 
@@ -69,7 +61,7 @@ std::optional<Moneda> ImportePorTerminos(const QString& terminos, Moneda suma)
     static const QRegularExpression numero(QStringLiteral("\\d+(\\.\\d+)?"));
     const QRegularExpressionMatch m = numero.match(t);
     if (!m.hasMatch()) return suma;
-    return PorcentajeSolicitudCheque(suma, TextoAMoneda(m.captured(0)));
+    return ImporteDePorcentaje(suma, TextoAMoneda(m.captured(0)));
 }
 
 namespace {
@@ -92,9 +84,9 @@ std::optional<Moneda> ImporteSolicitudLeido(const ConexionRef& con, int32_t sms,
         case 2: return SumaLineasSolicitudCheque(con, folioOrden, falla);
         case 3: {
             std::optional<Moneda> importe = Moneda();
-            const Moneda porcentaje = ImporteLeido(a->Campo(1));
-            const Moneda fijo = ImporteLeido(a->Campo(2));
-            if (porcentaje > Moneda()) importe = PorcentajeSolicitudCheque(totalMostrado, porcentaje);
+            const Moneda porcentaje = LeeMoneda(a->Campo(1));
+            const Moneda fijo = LeeMoneda(a->Campo(2));
+            if (porcentaje > Moneda()) importe = ImporteDePorcentaje(totalMostrado, porcentaje);
             if (fijo > Moneda()) importe = fijo;
             return importe;
         }
