@@ -182,14 +182,10 @@ void ColaAutorizacion::ConstruyeSituacion(QGridLayout* go)
         Check2[5]->setValue(true);
         Check2[5]->setVisible(false);
     }
-    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    txtHoraINI = ui::CampoDeAncho(this, QStringLiteral("txtHoraINI"), sText::Hora, 100,
-                                  QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
-    txtHoraFIN = ui::CampoDeAncho(this, QStringLiteral("txtHoraFIN"), sText::Hora, 100,
-                                  QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
+    txtFechaINI = CampoRangoSMS(this, sText::Fecha, true);
+    txtFechaFIN = CampoRangoSMS(this, sText::Fecha, false);
+    txtHoraINI = CampoRangoSMS(this, sText::Hora, true);
+    txtHoraFIN = CampoRangoSMS(this, sText::Hora, false);
     auto* fechas = new QGridLayout;
     fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha...")), 0, 0);
     fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("del")), 0, 1);
@@ -214,12 +210,7 @@ void ColaAutorizacion::ConstruyeAtencion(QGridLayout* go)
     go->addWidget(Check3, 3, 0);
     go->addWidget(Check4, 3, 1);
     go->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Sólo las que está atendiendo..")), 4, 0);
-    txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
-                                       QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
-    txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
-    lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
-    lblPERSONA->setFrameShape(QFrame::Box);
-    txtClavePERSONA->setLabel(lblPERSONA);
+    txtClavePERSONA = ClavePersonaSMS(this, lblPERSONA);
     go->addWidget(txtClavePERSONA, 4, 1);
     go->addWidget(lblPERSONA, 4, 2, 1, 2);
     cmdSMS = new sButton(QStringLiteral("Habilitar/Deshabilitar SMS"), this, QStringLiteral("cmdSMS"));

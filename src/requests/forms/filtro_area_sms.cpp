@@ -44,6 +44,29 @@ sText* ClaveCatalogoSMS(QWidget* ventana, const QString& nombre, const QString& 
     return t;
 }
 
+sText* CampoRangoSMS(QWidget* ventana, int tipo, bool inicial)
+{
+    const bool fecha = tipo == sText::Fecha;
+    const QString nombre = QStringLiteral("txt%1%2").arg(fecha ? QStringLiteral("Fecha") : QStringLiteral("Hora"),
+                                                        inicial ? QStringLiteral("INI") : QStringLiteral("FIN"));
+    const QString ayuda = inicial ? (fecha ? QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha.")
+                                           : QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."))
+                                  : (fecha ? QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha.")
+                                           : QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
+    return ui::CampoDeAncho(ventana, nombre, tipo, 100, ayuda);
+}
+
+sText* ClavePersonaSMS(QWidget* ventana, sLabel*& nombre)
+{
+    sText* t = ClaveCatalogoSMS(ventana, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
+                                QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
+    t->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
+    nombre = ui::Etiqueta(ventana, QStringLiteral("lblPERSONA"));
+    nombre->setFrameShape(QFrame::Box);
+    t->setLabel(nombre);
+    return t;
+}
+
 // --- The area fields ---
 
 FiltroAreaSMS::FiltroAreaSMS(QWidget* ventana, QGridLayout* rejilla, int fila, OpcionesAreaSMS opciones)

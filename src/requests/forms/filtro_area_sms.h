@@ -27,6 +27,13 @@ namespace provexa::solicitudes {
 controles::sText* ClaveCatalogoSMS(QWidget* ventana, const QString& nombre, const QString& catalogo, const QString& columna,
                                    const QString& ayuda);
 
+// A field of a filter's range of dates or of times (`tipo` Fecha or Hora), the first or the last;
+// an empty one takes the range from its start or to its end, as its help says.
+controles::sText* CampoRangoSMS(QWidget* ventana, int tipo, bool inicial);
+
+// The purchasing person's key of the filters, with the boxed label that shows the person's name.
+controles::sText* ClavePersonaSMS(QWidget* ventana, controles::sLabel*& nombre);
+
 // Where the windows' area fields behave differently. The defaults are those of the request list
 // and of the concentrate.
 struct OpcionesAreaSMS {

@@ -134,14 +134,10 @@ void frmGenerarConcentradoSol::ConstruyeTipos(QGridLayout* go)
 // The range of dates and times.
 void frmGenerarConcentradoSol::ConstruyeFechas(QGridLayout* go)
 {
-    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
-    txtHoraINI = ui::CampoDeAncho(this, QStringLiteral("txtHoraINI"), sText::Hora, 100,
-                                  QStringLiteral("Hora inicial, Nada y Enter = desde la primer hora."));
-    txtHoraFIN = ui::CampoDeAncho(this, QStringLiteral("txtHoraFIN"), sText::Hora, 100,
-                                  QStringLiteral("Hora final, Nada y Enter = hasta la última hora."));
+    txtFechaINI = CampoRangoSMS(this, sText::Fecha, true);
+    txtFechaFIN = CampoRangoSMS(this, sText::Fecha, false);
+    txtHoraINI = CampoRangoSMS(this, sText::Hora, true);
+    txtHoraFIN = CampoRangoSMS(this, sText::Hora, false);
     auto* fechas = new QGridLayout;
     fechas->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Fecha...  del")), 0, 0);
     fechas->addWidget(txtFechaINI, 0, 1);

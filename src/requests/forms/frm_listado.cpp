@@ -69,10 +69,8 @@ frmListadoSMS::frmListadoSMS(QWidget* padre) : QWidget(padre)
     auto* opciones = new controles::sFrame(QStringLiteral("Seleccione Opciones"), this);
     auto* go = new QGridLayout(opciones);
     Area = new FiltroAreaSMS(this, go, 0);
-    txtFechaINI = ui::CampoDeAncho(this, QStringLiteral("txtFechaINI"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha inicial, Nada y Enter = desde la primer fecha."));
-    txtFechaFIN = ui::CampoDeAncho(this, QStringLiteral("txtFechaFIN"), sText::Fecha, 100,
-                                   QStringLiteral("Fecha final, Nada y Enter = hasta la última fecha."));
+    txtFechaINI = CampoRangoSMS(this, sText::Fecha, true);
+    txtFechaFIN = CampoRangoSMS(this, sText::Fecha, false);
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new sLabel(this));
     static_cast<sLabel*>(fechas->itemAt(0)->widget())->setCaption(QStringLiteral("Fecha...  del"));

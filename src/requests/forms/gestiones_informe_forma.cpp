@@ -100,12 +100,7 @@ void FormaGestionesInforme::Construye()
     CamposAreaSMS::operator=(*Area);
     if (!gestiones) {
         g->addWidget(ui::Etiqueta(this, QString(), QStringLiteral("Responsable")), r, 0);
-        txtClavePERSONA = ClaveCatalogoSMS(this, QStringLiteral("txtClavePERSONA"), QStringLiteral("COM_PersonalCOMPRAS"),
-                                           QStringLiteral("PCO_Clave"), QStringLiteral("Clave de la persona de 1 a 999, Nada y enter = Todas"));
-        txtClavePERSONA->setCatRestriccionFija(QStringLiteral("PCO_Clave <> 0"));
-        lblPERSONA = ui::Etiqueta(this, QStringLiteral("lblPERSONA"));
-        lblPERSONA->setFrameShape(QFrame::Box);
-        txtClavePERSONA->setLabel(lblPERSONA);
+        txtClavePERSONA = ClavePersonaSMS(this, lblPERSONA);
         g->addWidget(txtClavePERSONA, r, 1);
         g->addWidget(lblPERSONA, r++, 2, 1, 2);
     }
