@@ -7,6 +7,7 @@
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/folios.h"
 #include "core/parametros.h"
 #include "core/valores.h"
@@ -268,8 +269,8 @@ ResultadoCarga CargarDatos(const ConexionRef& con, int32_t folio, const Configur
         l.codigo = NuloATexto(d("OED_Producto"));
         l.descripcion = NuloATexto(d("OED_Descripcion"));
         l.unidad = NuloATexto(d("OED_Unidad"));
-        l.cantidad = QuitaComasMoneda(d("OED_Cantidad"));
-        l.precio = QuitaComasMoneda(d("OED_PrecioUnitario"));
+        l.cantidad = LeeMoneda(d("OED_Cantidad"));
+        l.precio = LeeMoneda(d("OED_PrecioUnitario"));
         l.meta = NuloALargo(d("OED_Meta"));
         l.actividad = NuloALargo(d("OED_Actividad"));
         // Loaded rows are not known to be products (the flag is not stored): never merged.

@@ -111,7 +111,7 @@ bool CargaFormaPago(sql::Conexion& con, const LlaveCotizacion& llave, TerminosPa
     const Moneda importe = LeeMoneda(rs->Campo(QStringLiteral("PAG_ImporteAnticipo")));
     if (!porc.isNull() && importe > Moneda()) {
         t.porcentajeHabilitado = true;
-        t.porcentaje = QuitaComasMoneda(porc);
+        t.porcentaje = LeeMoneda(porc);
         t.importe = importe;
     }
     auto dias = [&](solicitudes::EsquemaPago& e) {

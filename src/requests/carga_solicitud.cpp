@@ -267,7 +267,7 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         auto campo = [&](const char* columna) {
             return doc.GetCampoDetalle(clave, QString::fromLatin1(columna))->ValorActual;
         };
-        const Moneda cantidad = QuitaComasMoneda(campo("SMSD_Cantidad"));
+        const Moneda cantidad = LeeMoneda(campo("SMSD_Cantidad"));
         if (!(cantidad > Moneda())) {
             lineas.Fila(n);  // the row stays empty between the lines around it
             continue;
@@ -286,9 +286,9 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
         }
         nivelesVacios(l);
         l.unidad = NuloATexto(campo("SMSD_UnidadM"));
-        l.precio = QuitaComasMoneda(campo("SMSD_PrecioUNITARIO"));
-        Moneda importe = CentavosParesCarga(QuitaComasMoneda(campo("SMSD_Importe")));
-        std::optional<Moneda> t = QuitaComasMoneda(campo("SMSD_Impuesto"));
+        l.precio = LeeMoneda(campo("SMSD_PrecioUNITARIO"));
+        Moneda importe = CentavosParesCarga(LeeMoneda(campo("SMSD_Importe")));
+        std::optional<Moneda> t = LeeMoneda(campo("SMSD_Impuesto"));
         if (*t == Moneda() && l.precio != Moneda() && l.cantidad != Moneda()) {
             const std::optional<Moneda> bruto = Moneda::Producto(l.precio, l.cantidad);
             t = bruto ? ImpuestoCargaSMS(*bruto, tasa) : std::nullopt;

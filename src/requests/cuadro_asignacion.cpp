@@ -1,5 +1,6 @@
 #include "requests/cuadro_asignacion.h"
 
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
@@ -155,9 +156,9 @@ bool LeeCuadroAsignacion(sql::Conexion& con, int32_t folio, CuadroAsignacion& c,
     if (!porc.isNull()) {
         c.porcentajeHabilitado = true;
         // Stored figures read as their decimal digits.
-        c.porcentaje = QuitaComasMoneda(porc);
+        c.porcentaje = LeeMoneda(porc);
         const QVariant imp = fp->Campo(QStringLiteral("PAG_ImporteAnticipo"));
-        if (!imp.isNull()) c.importe = QuitaComasMoneda(imp);
+        if (!imp.isNull()) c.importe = LeeMoneda(imp);
     }
     auto dias = [&](EsquemaPago& e) {
         const QVariant d = fp->Campo(QStringLiteral("PAG_DiasCredito"));

@@ -501,6 +501,56 @@ TEST_P(DocumentoOESPrueba, BanderasDelTipoDistintasDeCeroCuentanComoPuestas)
     }
 }
 
+TEST_P(DocumentoOESPrueba, ImportesDeMuchasCifrasSeCarganAlCentavo)
+{
+    // Amounts of 16 and 17 significant digits, which SQLite holds as a double: read through text
+    // they keep 15 digits and lose the cents. Each is written as the saves bind it, in every
+    // amount column of a line, and the loaded grid shows it to the cent.
+    struct Caso {
+        const char* producto;
+        const char* cantidad;
+        const char* costo;
+        const char* importe;
+        QString celdas;  // quantity | cost | amount as the grid shows them
+    };
+    const std::vector<Caso> casos{
+        {"A1", "1", "12345678901234.56", "12345678901234.56",
+         QStringLiteral("1|12345678901234.56|12,345,678,901,234.56")},
+        {"B2", "2345678901234.5625", "2", "45678901234567.89",
+         QStringLiteral("2345678901234.5625|2|45,678,901,234,567.89")},
+        {"C3", "123456789012.3456", "87654321098.7654", "1234567890123.456",
+         QStringLiteral("123456789012.3456|87654321098.7654|1,234,567,890,123.46")},
+    };
+    Documento(5, QDate(2026, 3, 2), "E", 1, 1,
+              {{QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+               {QStringLiteral("B2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+               {QStringLiteral("C3"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}});
+    const auto valor = [this](const char* texto) {
+        return ValorMoneda(*ImporteCapturado(QString::fromLatin1(texto)), con->motor());
+    };
+    for (const Caso& c : casos)
+        ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE INV_DetalleEntradaSalida SET DES_Cantidad = ?, DES_Costo = ?, "
+                                                    "DES_Importe = ? WHERE FOR_Clave = 19 AND CES_Folio = 5 AND "
+                                                    "PRD_Codigo = ?"),
+                                     {valor(c.cantidad), valor(c.costo), valor(c.importe), QString::fromLatin1(c.producto)}),
+                  1)
+            << c.producto;
+
+    auto d = AbreOES();
+    d->EligeTipo(true);
+    d->Modificado(oes::CampoOES::Folio, 5);
+    ASSERT_EQ(d->encabezado.folio, 5);
+    for (int fila = 0; fila < int(casos.size()); ++fila) {
+        const Caso& c = casos[size_t(fila)];
+        EXPECT_EQ(d->datos.Celda(fila, oes::col::kProducto).trimmed(), QString::fromLatin1(c.producto));
+        EXPECT_EQ(QStringList({d->datos.Celda(fila, oes::col::kCantidad), d->datos.Celda(fila, oes::col::kCosto),
+                               d->datos.Celda(fila, oes::col::kImporte)})
+                      .join(QLatin1Char('|')),
+                  c.celdas)
+            << c.producto;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentoOESPrueba);
 
 }  // namespace

@@ -186,8 +186,8 @@ void DocumentoDevRq::CargaDocumento()
         if (texto.isEmpty()) continue;
         const auto campo = [&](const char* c) { return Documento.GetCampoDetalle(k, QString::fromLatin1(c))->ValorActual; };
         renglones.push_back({texto, codigo->Descripcion.trimmed(), NuloATexto(campo("DRQ_Cuenta")),
-                             NuloATexto(campo("DRQ_CCosto")), QuitaComasMoneda(campo("DRQ_Cantidad")),
-                             QuitaComasMoneda(campo("DRQ_Costo")), QuitaComasMoneda(campo("DRQ_Importe"))});
+                             NuloATexto(campo("DRQ_CCosto")), LeeMoneda(campo("DRQ_Cantidad")),
+                             LeeMoneda(campo("DRQ_Costo")), LeeMoneda(campo("DRQ_Importe"))});
         if (i == 0) MuestraCCosto(renglones.back().ccosto);
     }
     lineas.Carga(renglones);

@@ -7,6 +7,7 @@
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "inventory/reports/impresion_stock.h"
 #include "platform/dialogs/dialogos.h"
@@ -83,9 +84,9 @@ FilaListado LeeFilaListado(const sql::Recordset& rs, const ColumnasListado& k)
     r.prdDescripcion = NuloATexto(v(C::PrdDescripcion)).trimmed();
     r.cuenta = NuloATexto(v(C::Cuenta)).trimmed();
     r.ccosto = NuloATexto(v(C::CCosto)).trimmed();
-    r.cantidad = QuitaComasMoneda(v(C::Cantidad));
-    r.costo = QuitaComasMoneda(v(C::Costo));
-    r.importe = QuitaComasMoneda(v(C::Importe));
+    r.cantidad = LeeMoneda(v(C::Cantidad));
+    r.costo = LeeMoneda(v(C::Costo));
+    r.importe = LeeMoneda(v(C::Importe));
     r.linea = opcional(C::Linea);
     r.agrupador = opcional(C::Agrupador);
     r.referencia = NuloALargo(v(C::Referencia));

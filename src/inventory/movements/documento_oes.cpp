@@ -143,7 +143,7 @@ void DocumentoOES::CargaDocumento()
         const QString texto = NuloATexto(codigo->ValorActual);
         if (texto.isEmpty() || EsTodoCeros(texto)) continue;
         const auto monto = [&](const char* columna) {
-            return QuitaComasMoneda(Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual);
+            return LeeMoneda(Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual);
         };
         QStringList r{texto,
                       codigo->Descripcion.trimmed(),

@@ -3,6 +3,7 @@
 #include "accountinglink/enlace_contable.h"
 #include "core/clave_supervisor.h"
 #include "core/bitacora.h"
+#include "core/moneda_bd.h"
 #include "core/textos_moneda.h"
 #include "inventory/requisitions/presupuesto_requisicion.h"
 #include "inventory/requisitions/guardado_requisicion.h"
@@ -289,9 +290,9 @@ void ControladorRequisicion::LineaEnRejilla(int p, int fila)
                         {codigo});
     if (!unidad) return;
     r.PonCelda(fila, col_rq::kUnidad, unidad->EOF_() ? QString() : NuloATexto(unidad->Campo(0)).trimmed());
-    const Moneda cantidad = QuitaComasMoneda(valor("DRQ_Cantidad"));
-    const Moneda costo = QuitaComasMoneda(valor("DRQ_Costo"));
-    const Moneda importe = QuitaComasMoneda(valor("DRQ_Importe"));
+    const Moneda cantidad = LeeMoneda(valor("DRQ_Cantidad"));
+    const Moneda costo = LeeMoneda(valor("DRQ_Costo"));
+    const Moneda importe = LeeMoneda(valor("DRQ_Importe"));
     if (config.Extendida()) {
         r.PonCelda(fila, diseno.colCantidad, ImagenMoneda(cantidad, QStringLiteral("#,##0.000")));
         r.PonCelda(fila, diseno.colCosto,

@@ -9,6 +9,7 @@
 #include "catalogs/impresion_comun.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "inventory/firmantes_almacen.h"
 #include "inventory/requisitions/controlador_requisicion.h"
@@ -130,9 +131,9 @@ RequisicionImpresa RequisicionMostrada(ControladorRequisicion& c)
         const auto campo = [&](const char* columna) { return documento.GetCampoDetalle(k, QString::fromLatin1(columna)); };
         r.renglones.push_back({NuloATexto(campo("PRD_Codigo")->ValorActual).trimmed(), campo("PRD_Codigo")->Descripcion,
                                NuloATexto(campo("DRQ_Cuenta")->ValorActual), NuloATexto(campo("DRQ_CCosto")->ValorActual),
-                               QuitaComasMoneda(campo("DRQ_Cantidad")->ValorActual),
-                               QuitaComasMoneda(campo("DRQ_Costo")->ValorActual),
-                               QuitaComasMoneda(campo("DRQ_Importe")->ValorActual)});
+                               LeeMoneda(campo("DRQ_Cantidad")->ValorActual),
+                               LeeMoneda(campo("DRQ_Costo")->ValorActual),
+                               LeeMoneda(campo("DRQ_Importe")->ValorActual)});
     }
     const EncabezadoRequisicion& e = c.enc;
     r.extendida = c.config.Extendida();
