@@ -43,7 +43,7 @@ QVariant TextoCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QS
 QVariant NumeroCopiadoADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QVariant() : QVariant(v.toLongLong()); }
 QVariant ImporteCopiadoADEFAS(const QVariant& v)
 {
-    return sql::EsValorNulo(v) ? QVariant() : QVariant(QuitaComasMoneda(v).Texto());
+    return sql::EsValorNulo(v) ? QVariant() : QVariant(LeeMoneda(v).Texto());
 }
 QVariant FechaCopiadaADEFAS(const QVariant& v) { return sql::EsValorNulo(v) ? QVariant() : v; }
 QVariant BanderaCopiadaADEFAS(const QVariant& v)
@@ -256,7 +256,7 @@ void TextoEnLoteADEFAS(LoteFilas& l, const QVariant& v)
 void ImporteEnLoteADEFAS(LoteFilas& l, const QVariant& v)
 {
     if (sql::EsValorNulo(v)) l.Valor(QVariant());
-    else l.Decimal(QuitaComasMoneda(v).Diezmilesimos());
+    else l.Decimal(LeeMoneda(v).Diezmilesimos());
 }
 
 // An invoice row: the document's folio, then the columns of kColumnasFacturaADEFAS.
