@@ -284,11 +284,14 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     // The assigned budget of an account and cost centre is read once in a run, on the
     // accounting connection the run keeps open.
     auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
-    const FuenteAsignado asignado = [leidos](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        const auto clave = std::pair(cuenta, ccosto);
-        auto it = leidos->find(clave);
-        if (it == leidos->end()) it = leidos->emplace(clave, AsignadoLeidoSinConectar(cuenta, ccosto, 0)).first;
-        return it->second;
+    const auto asignado = [leidos](const sql::ConexionRef& contable) -> FuenteAsignado {
+        return [leidos, contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+            const auto clave = std::pair(cuenta, ccosto);
+            auto it = leidos->find(clave);
+            if (it == leidos->end())
+                it = leidos->emplace(clave, AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0)).first;
+            return it->second;
+        };
     };
     c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
                           bool pendiente) {
@@ -304,7 +307,7 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
         return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, p,
                                                    p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance,
-                                                   asignado);
+                                                   asignado(cx.contable));
     };
     return c;
 }

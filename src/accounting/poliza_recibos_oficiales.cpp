@@ -167,15 +167,18 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         for (const int32_t f : *folios) claves << QString::number(f);
         return claves;
     };
-    // The accounting connection stays open for the whole run.
+    // The assigned budget of an account and cost centre is read once in a run, on the accounting
+    // connection the run holds open.
     auto asignados = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
-    const FuenteAsignado asignado = [asignados](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        const auto clave = std::pair(cuenta, ccosto);
-        const auto i = asignados->find(clave);
-        if (i != asignados->end()) return i->second;
-        const std::optional<Moneda> m = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
-        asignados->emplace(clave, m);
-        return m;
+    const auto asignado = [asignados](const sql::ConexionRef& contable) -> FuenteAsignado {
+        return [asignados, contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+            const auto clave = std::pair(cuenta, ccosto);
+            const auto i = asignados->find(clave);
+            if (i != asignados->end()) return i->second;
+            const std::optional<Moneda> m = AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0);
+            asignados->emplace(clave, m);
+            return m;
+        };
     };
     c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
                           bool pendiente) {
@@ -190,7 +193,8 @@ ClasePoliza ClasePolizaRO(int32_t folio)
     c.alcance = {{QStringLiteral("folio"), folio}};
     c.DespuesDePoliza = [folio, asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
         return cx.empresa &&
-               PagaRecibosOficialesDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(), asignado);
+               PagaRecibosOficialesDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(),
+                                          asignado(cx.contable));
     };
     return c;
 }

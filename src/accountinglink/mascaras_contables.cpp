@@ -269,12 +269,17 @@ bool EsUltimoNivel(const QString& clave, int tipo)
     return NuloABooleano(v);
 }
 
-bool CuentaUsaCCostoSinConectar(const QString& cuenta)
+bool CuentaUsaCCostoSinConectar(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = false;
     const QVariant v =
-        contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok);
+        contable::Valor(contable, QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok);
     return NuloATexto(v) == QLatin1String("S");
+}
+
+bool CuentaUsaCCostoSinConectar(const QString& cuenta)
+{
+    return CuentaUsaCCostoSinConectar(contable::ObjetoConexion(), cuenta);
 }
 
 bool CuentaUsaCCosto(const QString& cuenta)

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa {
 
 constexpr int kTipoCuenta = 1;
@@ -82,6 +84,8 @@ bool EsUltimoNivel(const QString& clave, int tipo);
 // CCCTO of the account is "S" (exact case); false when missing.
 bool CuentaUsaCCosto(const QString& cuenta);
 bool CuentaUsaCCostoSinConectar(const QString& cuenta);
+// The same on the accounting connection `contable` (the form above: the session's link).
+bool CuentaUsaCCostoSinConectar(const sql::ConexionRef& contable, const QString& cuenta);
 // CCCTO of the account when it is a posting level, "" otherwise. Opens.
 QString CuentaUsaCCostoNivel1(const QString& cuenta);
 // Account level configured for budget-item level 1 to 4 (line, subline, sub-subline,

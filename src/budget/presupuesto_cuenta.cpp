@@ -74,14 +74,20 @@ struct Resultado {
     bool ok() const { return rs != nullptr; }
 };
 
-Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
+Resultado EjecutaContable(const ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
-    const ConexionRef& con = contable::ObjetoConexion();
-    if (!con->EstaAbierta()) return {nullptr, QStringLiteral("La operación no está permitida si el objeto está cerrado.")};
+    if (!con || !con->EstaAbierta())
+        return {nullptr, QStringLiteral("La operación no está permitida si el objeto está cerrado.")};
     con->LimpiaErrores();
     RecordsetRef rs = con->Ejecuta(sql, valores);
     if (rs) return {rs, {}};
     return {nullptr, con->Errors().isEmpty() ? QStringLiteral("Error desconocido") : con->Errors().first().descripcion};
+}
+
+// The same on the session's accounting link.
+Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
+{
+    return EjecutaContable(contable::ObjetoConexion(), sql, valores);
 }
 
 // The first row's value as an amount: each figure is taken to four decimals as it is read, and
@@ -95,8 +101,8 @@ enum class Tipo { P, R, Todos };
 
 // The budget statement of one type: FROM Presupuestos by account, FROM [Presupuestos
 // Adicionales] by account and cost centre; `soloRegistrados` adds PPREG = 'S'.
-Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString& cuenta, const QString& ccosto,
-                         Tipo tipo, bool soloRegistrados, bool suma)
+Resultado LeePresupuesto(const ConexionRef& con, const QString& expresion, bool porCCosto, const QString& cuenta,
+                         const QString& ccosto, Tipo tipo, bool soloRegistrados, bool suma)
 {
     QString sql = QStringLiteral("SELECT ") +
                   (expresion == QLatin1String("*") ? expresion
@@ -115,19 +121,26 @@ Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString
         sql += QStringLiteral(" AND PPTIPO = ?");
         v << (tipo == Tipo::P ? QStringLiteral("P") : QStringLiteral("R"));
     }
-    return EjecutaContable(sql, v);
+    return EjecutaContable(con, sql, v);
 }
 
-// Assigned = type P + type R for the month, by the budget key rule. `ok` false after a failure,
-// whose description is left in `error`.
-Moneda AsignadoPR(const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados, bool suma, bool& ok,
-                  QString& error)
+Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString& cuenta, const QString& ccosto,
+                         Tipo tipo, bool soloRegistrados, bool suma)
 {
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    return LeePresupuesto(contable::ObjetoConexion(), expresion, porCCosto, cuenta, ccosto, tipo, soloRegistrados,
+                          suma);
+}
+
+// Assigned = type P + type R for the month, by the budget key rule, read on the accounting
+// connection `con`. `ok` false after a failure, whose description is left in `error`.
+Moneda AsignadoPR(const ConexionRef& con, const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados,
+                  bool suma, bool& ok, QString& error)
+{
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(con, cuenta));
     const QString expr = ExpresionPresupuesto(mes);
-    const Resultado p = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::P, soloRegistrados, suma);
+    const Resultado p = LeePresupuesto(con, expr, porCC, cuenta, ccosto, Tipo::P, soloRegistrados, suma);
     if (!p.ok()) { ok = false; error = p.error; return {}; }
-    const Resultado r = LeePresupuesto(expr, porCC, cuenta, ccosto, Tipo::R, soloRegistrados, suma);
+    const Resultado r = LeePresupuesto(con, expr, porCC, cuenta, ccosto, Tipo::R, soloRegistrados, suma);
     if (!r.ok()) { ok = false; error = r.error; return {}; }
     ok = true;
     // Two amounts each read from a NUMERIC(18,4) column (or its sum, which the engine already
@@ -175,8 +188,10 @@ void MensajeError(const QString& error, const QString& titulo)
     Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, titulo);
 }
 
-// Reports a failure through the handler on the accounting connection (the error recorded there).
-void ManejaContable() { ManejaErrorBD(contable::ObjetoConexion()); }
+// Reports a failure through the handler on the accounting connection (the error recorded there),
+// the session's link when none is given.
+void ManejaContable(const ConexionRef& con) { ManejaErrorBD(con ? con : contable::ObjetoConexion()); }
+void ManejaContable() { ManejaContable(contable::ObjetoConexion()); }
 
 int MesActual() { return QDate::currentDate().month(); }
 
@@ -218,7 +233,7 @@ std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta
     CifrasContables c;
     bool ok = true;
     c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
-    c.asignado = AsignadoPR(cuenta, ccosto, mes, false, false, ok, error);
+    c.asignado = AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes, false, false, ok, error);
     if (!ok) return std::nullopt;
     c.hayPresupuesto = c.asignado > Moneda();
     if (!c.hayPresupuesto) return c;
@@ -362,16 +377,22 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto)
     return p.EMP_PttosValidarCuentayCCosto || cuentaUsaCCosto;
 }
 
-std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
+std::optional<Moneda> AsignadoLeidoSinConectar(const ConexionRef& contable, const QString& cuenta,
+                                               const QString& ccosto, int mes)
 {
     bool ok = true;
     QString error;
-    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
+    const Moneda v = AsignadoPR(contable, cuenta, ccosto, mes <= 0 ? 12 : mes, false, false, ok, error);
     if (!ok) {
-        ManejaContable();
+        ManejaContable(contable);
         return std::nullopt;
     }
     return v;
+}
+
+std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
+{
+    return AsignadoLeidoSinConectar(contable::ObjetoConexion(), cuenta, ccosto, mes);
 }
 
 std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes)
@@ -397,7 +418,8 @@ Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, i
     contable::Apertura apertura;
     bool ok = true;
     QString error;
-    const Moneda v = AsignadoPR(cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
+    const Moneda v =
+        AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
     if (!ok) {
         sql::Err().Raise(sql::hresult::kErroresEnComando, error);
         apertura.Fallo();
@@ -478,7 +500,7 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
     if (mes == 0) mes = MesActual();
     bool ok = true;
     QString error;
-    const Moneda asignado = AsignadoPR(cuenta, ccosto, mes, true, false, ok, error);
+    const Moneda asignado = AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes, true, false, ok, error);
     Moneda ejercido;
     if (ok) ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
     if (!ok) {

@@ -173,6 +173,24 @@ TEST_P(PolizaRecibosOficiales, EjerceLosRecibosDeCadaDiaConSuPoliza)
     EXPECT_EQ(Recibos().filter(QStringLiteral("65|")), QStringList{"65|A|42|E|12/07/2026"});
 }
 
+TEST_P(PolizaRecibosOficiales, ElAsignadoSeLeeEnLaConexionContableDeLaCorrida)
+{
+    // The run is handed its own accounting connection; the session's link is never opened, so a
+    // budget read anywhere but on the connection given fails the day's marks.
+    EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL12 = 500 WHERE PCTAS = '5101 01 001'"));
+    Recibo(51, 0, {"100.10"});
+    dialogos.Limpia();
+    const auto r = CorrePolizasDiarias({con, contable, {}}, ClasePolizaRO(0), DatosRecibos(0, 0));
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(r.polizas, 1);
+    EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join('|').toStdString();
+    EXPECT_FALSE(gConexionContable && gConexionContable->EstaAbierta());
+    EXPECT_EQ(FilasComoTexto(*con, QStringLiteral("SELECT SPA_Folio, QPC_Liquidado, QPC_Asignado FROM "
+                                                  "COM_VDReporteSolicPago WHERE QPC_Liquidado <> 0"),
+                             {1, 2}),
+              QStringList{"51|100.10|500.00"});
+}
+
 TEST_P(PolizaRecibosOficiales, UnReciboElegidoYLaPreguntaDeUnCliente)
 {
     Recibo(51, 0, {"10"});
