@@ -281,18 +281,8 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         if (!cx.empresa) return std::nullopt;
         return SinCuentaEntradas(*cx.empresa, dia, r, documentos);
     };
-    // The assigned budget of an account and cost centre is read once in a run, on the
-    // accounting connection the run keeps open.
-    auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
-    const auto asignado = [leidos](const sql::ConexionRef& contable) -> FuenteAsignado {
-        return [leidos, contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-            const auto clave = std::pair(cuenta, ccosto);
-            auto it = leidos->find(clave);
-            if (it == leidos->end())
-                it = leidos->emplace(clave, AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0)).first;
-            return it->second;
-        };
-    };
+    // The assigned budget of an account and cost centre is read once in a run.
+    const auto asignado = AsignadoDeLaCorrida();
     c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
                           bool pendiente) {
         return cx.empresa && MarcaEntradasPendientes(*cx.empresa, documentos, pendiente);

@@ -167,19 +167,8 @@ ClasePoliza ClasePolizaRO(int32_t folio)
         for (const int32_t f : *folios) claves << QString::number(f);
         return claves;
     };
-    // The assigned budget of an account and cost centre is read once in a run, on the accounting
-    // connection the run holds open.
-    auto asignados = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
-    const auto asignado = [asignados](const sql::ConexionRef& contable) -> FuenteAsignado {
-        return [asignados, contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-            const auto clave = std::pair(cuenta, ccosto);
-            const auto i = asignados->find(clave);
-            if (i != asignados->end()) return i->second;
-            const std::optional<Moneda> m = AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0);
-            asignados->emplace(clave, m);
-            return m;
-        };
-    };
+    // The assigned budget of an account and cost centre is read once in a run.
+    const auto asignado = AsignadoDeLaCorrida();
     c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
                           bool pendiente) {
         return cx.empresa && MarcaRecibosPendientes(*cx.empresa, documentos, pendiente);

@@ -1145,6 +1145,20 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
     return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
 }
 
+std::function<FuenteAsignado(const ConexionRef& contable)> AsignadoDeLaCorrida()
+{
+    auto leidos = std::make_shared<std::map<std::pair<QString, QString>, std::optional<Moneda>>>();
+    return [leidos](const ConexionRef& contable) -> FuenteAsignado {
+        return [leidos, contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+            const auto clave = std::pair(cuenta, ccosto);
+            auto it = leidos->find(clave);
+            if (it == leidos->end())
+                it = leidos->emplace(clave, AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0)).first;
+            return it->second;
+        };
+    };
+}
+
 std::optional<QStringList> LeeMayoresAcoplados(sql::Conexion& con)
 {
     const auto rs = con.Ejecuta(QStringLiteral("SELECT EMP_Cuenta FROM GEN_Empresa_CuentasAcopladasConCCosto"));

@@ -159,6 +159,10 @@ struct LineaRechazada {
 using FuenteCifras = std::function<std::optional<CifrasContables>(int mes, const QString& cuenta, const QString& ccosto)>;
 // The assigned budget a ledger row carries (PresupuestoAutorizado for month 0).
 using FuenteAsignado = std::function<std::optional<Moneda>(const QString& cuenta, const QString& ccosto)>;
+// A daily run's reader of assigned budgets: given the accounting connection the run holds, the
+// reader reads each account and cost centre once on it and keeps the figure for the rest of the
+// run (every day of it, whichever connection a later day hands over).
+std::function<FuenteAsignado(const ConexionRef& contable)> AsignadoDeLaCorrida();
 
 struct ResultadoCompromiso {
     bool ok = false;                       // committed, with its ledger rows
