@@ -25,7 +25,7 @@ namespace provexa::pruebas::pantalla {
 
 class TecladoX {
 public:
-    // Tab, Enter, Esc, Down and Insert are written in the text as these characters; kAlt holds
+    // Tab, Enter, Esc, Down, Insert and F2 are written in the text as these characters; kAlt holds
     // Alt down over the key after it ("\x01s" is Alt+S).
     static constexpr char16_t kTab = u'\t';
     static constexpr char16_t kEnter = u'\r';
@@ -33,6 +33,7 @@ public:
     static constexpr char16_t kAbajo = u'\x02';
     static constexpr char16_t kInsertar = u'\x03';
     static constexpr char16_t kAlt = u'\x01';
+    static constexpr char16_t kF2 = u'\x04';
 
     static TecladoX& Uno()
     {
@@ -62,6 +63,7 @@ public:
             case kEsc: ks = 0xff1b; break;
             case kAbajo: ks = 0xff54; break;
             case kInsertar: ks = 0xff63; break;
+            case kF2: ks = 0xffbf; break;
             default: ks = KeySym(c.unicode());
             }
             const KeyCode kc = aCodigo_(pantalla_, ks);
