@@ -56,6 +56,9 @@ TEST_P(ChequeEnPantalla, TabSigueElEncabezadoYLlegaALaRejilla)
     Clic(forma->txtUsuario);
     TecleaAdelantado(QStringLiteral("\t"));
     EXPECT_EQ(Foco(), forma->txtCtaBanco.first());
+    EXPECT_EQ(forma->txtCtaBanco.first()->Help(), QStringLiteral("Cuenta contable del Banco"));
+    ASSERT_FALSE(forma->txtCtaProveedor.isEmpty());
+    EXPECT_EQ(forma->txtCtaProveedor.first()->Help(), QStringLiteral("Cuenta contable del proveedor"));
     Clic(forma->txtBeneficiario);
     TecleaAdelantado(QStringLiteral("PAPELERA\tPAGO DE FACTURAS\t"));
     EXPECT_EQ(forma->txtConcepto->text(), QStringLiteral("PAGO DE FACTURAS"));

@@ -67,6 +67,7 @@ bool VentanaChequePago::PreparaContabilidad()
     if (!mascara.isEmpty()) {
         int tab = siguiente;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaProveedor, nullptr, tab, siguiente);
+        for (sText* c : txtCtaProveedor) c->setHelp(QStringLiteral("Cuenta contable del proveedor"));
     }
     ConectaCajasCuentaPago(this, txtCtaProveedor, [this](int i) { ModificadoProveedor(i); });
     for (int i = 0; i < std::min<int>(5, txtCtaProveedor.size()); ++i)
