@@ -306,6 +306,27 @@ inline const QString kDocumentosIdos = QStringLiteral(
 // A day whose entry an earlier run committed without its marks: this run wrote them.
 inline const QString kCompletada = QStringLiteral(
     "La póliza %1 del día %2 ya estaba en contabilidad sin marcar sus documentos; se marcaron y no se generó otra.");
+// A claim held back because another entry holds its documents (after the writer's text): %1 the
+// day, %2 that entry ("D-12 15/03/2026").
+inline const QString kReclamoRetenido = QStringLiteral(
+    "Los documentos de esa póliza del día %1 quedan cerrados sin asentar hasta que la póliza %2 tenga en Vantrel los "
+    "renglones de ellos; entonces la siguiente generación del día la tomará. Los demás documentos del día se generan "
+    "aparte.");
+// A day refused because an older entry found for its documents holds other amounts than they add
+// up to today: the entry, the day, the documents, what the entry holds and what they add up to.
+inline QString ImportesDistintos(const QString& poliza, const QString& dia, const QStringList& documentos,
+                                 const QString& asentado, const QString& hoy)
+{
+    const bool uno = documentos.size() == 1;
+    return QStringLiteral("La póliza %1 del día %2 asentó %3 %4 por %5, pero hoy %6 %7. No se marcaron ni se generó la "
+                          "póliza del día: corrija en Vantrel la póliza %1, o los documentos, para que coincidan y "
+                          "genere de nuevo el día.")
+        .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
+             documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
+}
+// The closing line of a range run that refused days and wrote others: %1 the days refused.
+inline const QString kDiasRechazados =
+    QStringLiteral("No se generó la póliza de los días %1; los mensajes anteriores dicen por qué y qué la libera.");
 }  // namespace textos_polizas
 
 }  // namespace provexa
