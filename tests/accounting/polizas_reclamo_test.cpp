@@ -559,12 +559,7 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
         d.fin = fin;
         return CorrePolizasDiariasDeSesion(k.clase(), d);
     };
-    // The fixture's documents name catalogue rows that are not there (its reference checks are
-    // off); a server's restore checks the references again, so they go for good there.
-    if (EsPostgres())
-        Ejecuta(QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT conrelid::regclass AS t, conname FROM "
-                               "pg_constraint WHERE contype = 'f' AND connamespace = current_schema()::regnamespace LOOP "
-                               "EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', r.t, r.conname); END LOOP; END $$"));
+    QuitaReferenciasParaRespaldo();
     for (size_t i = 0; i < clases.size(); ++i) clases[i].documento(folio(i), dia(i, 1), "50");
     const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
     QString error;
