@@ -901,19 +901,22 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
             }
         }
     }
+    const QString noOtraVez =
+        omitidos.isEmpty() ? QString()
+                           : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
     // A range with refused days keeps its fields for the run that follows what frees them; what
     // it wrote is told all the same.
     if (r.fin == Fin::Terminada && !rechazados.isEmpty()) {
         r.fin = Fin::Fallida;
         if (r.polizas > 0)
             voz.Mensaje(CierreCorrida(clase, datos, escritas) + QLatin1Char('\n') +
-                            textos_polizas::kDiasRechazados.arg(rechazados.join(QStringLiteral(", "))),
+                            textos_polizas::kDiasRechazados.arg(rechazados.join(QStringLiteral(", "))) +
+                            (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
                         Icono::Informacion, clase.caption);
+        else if (!noOtraVez.isEmpty())
+            voz.Mensaje(noOtraVez, Icono::Informacion, clase.caption);
     }
     if (r.fin == Fin::Terminada) {
-        const QString noOtraVez =
-            omitidos.isEmpty() ? QString()
-                               : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
         if (r.polizas > 0)
             voz.Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
                         Icono::Informacion, clase.caption);

@@ -18,9 +18,12 @@
 //   (b) accounting transaction: the entry is written from the claim with its source keys in
 //       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key,
 //       which never repeats, not even after the company database is put back to an older copy),
-//       which refuse a second entry for the same source. A key met already stands for this
-//       claim's entry only when that entry has the claim's lines; one with other lines is refused,
-//       naming it, and the claim stays pending.
+//       which refuse a second entry for the same source, and the claim's own key beside them.
+//       The claim's key met already is this claim's entry, whatever an accountant corrected in it
+//       since; a document key met without it (an entry that recorded no claim key) stands for this
+//       claim's entry only when that entry has the claim's lines. One with other lines is refused,
+//       naming it: the claim stays pending, its documents closed, and the day's other documents
+//       are booked all the same.
 //   (c) company transaction, under the day's claim again: the pending marks become the booked
 //       marks with the entry's number (the kind's addition, under the scope the claim stored),
 //       and the claim becomes 'A' with it.
@@ -38,8 +41,13 @@
 // way the claim's marks are those of the run that made it (its warehouses, folio, release of
 // orders), whatever the scope of the run that completes it.
 // Entries of older runs that booked documents without their marks (a run that died between the
-// accounting commit and its only company commit) are found by their documents' source keys
-// while the day is listed, and marked with their own numbers.
+// accounting commit and its only company commit, or a company database put back to an older
+// copy) are found by their documents' source keys while the day is listed, and marked with their
+// own numbers only when the debits each holds now equal what its listed documents add up to
+// today: a folio handed out again after a restore, or a document corrected since, may carry
+// another amount. Otherwise the day is refused, naming the entry, the documents and both
+// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it.
+// A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
 // Kinds that mark nothing claim their day just the same before they read what was posted: a

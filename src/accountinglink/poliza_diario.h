@@ -12,8 +12,9 @@
 //
 // An entry that names its source (OrigenPoliza) records it in ORIGENPOL in the same
 // transaction, under a unique key: a source already there is never booked a second time, the
-// writer answers the entry that booked it (or, for an entry that must be that same entry, refuses
-// one whose lines differ, naming it). An entry whose debits and credits differ is refused.
+// writer answers the entry that booked it (a daily run's claim by the claim's own key; met only
+// under a document's key, an entry that must be that same entry is refused when its lines differ,
+// naming it). An entry whose debits and credits differ is refused.
 //
 // Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
 // procedure gives it (never a sum of amounts already taken to cents), rounded to cents once

@@ -539,6 +539,55 @@ TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRang
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
 }
 
+// The same, but the entry recorded no claim key (written before claims recorded theirs) and its
+// amounts were changed in Vantrel: the claim cannot be told from another entry's, so it is held
+// back, naming that entry and what frees it, while the day's new document and the next day are
+// booked.
+TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
+{
+    const ClaseReclamo k = Clases()[2];
+    ASSERT_STREQ(k.nombre, "RECIBOS");
+    const QDate dia = kDiaEntradas.addDays(50);
+    k.documento(850, dia, "100");
+    EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+        gEntreConfirmacionesPoliza = [&] {
+            avisa();
+            return true;
+        };
+        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        return 0;
+    });
+    ASSERT_TRUE(otra.Inicio());
+    ASSERT_TRUE(otra.MataAlAviso());
+    const QStringList muerta = PolizasDelDia(dia);
+    ASSERT_EQ(muerta.size(), 1);
+    EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OORIGEN LIKE 'reclamo %'"), {});
+    EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = 90 WHERE PNPOL = ? AND PDH IN ('D', 'H')"),
+                    {muerta.first().toInt()});
+    k.documento(851, dia, "40");
+    k.documento(852, dia.addDays(1), "25");
+
+    dialogos.Limpia();
+    DatosCorridaPolizas datos = DatosDelDia(dia);
+    datos.fin = dia.addDays(1);
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 2);
+    EXPECT_EQ(r.completadas, 0);
+    const QString d = dia.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString entrada = QStringLiteral("D-%1 %2").arg(muerta.first(), d);
+    EXPECT_EQ(dialogos.Cuenta(textos_poliza_diario::OtrosRenglones(QStringLiteral("RECIBOS ") + dia.toString(Qt::ISODate),
+                                                                   entrada) +
+                              QLatin1Char('\n') + textos_polizas::kReclamoRetenido.arg(d, entrada)),
+              1)
+        << dialogos.Textos().join('|').toStdString();
+    EXPECT_TRUE(dialogos.Textos().last().endsWith(textos_polizas::kDiasRechazados.arg(d)));
+    EXPECT_DOUBLE_EQ(CargosDelDia(dia), 130);
+    EXPECT_DOUBLE_EQ(CargosDelDia(dia.addDays(1)), 25);
+    EXPECT_EQ(Valor(QString::fromLatin1(k.marca), {850, dia.startOfDay()}).toInt(), kReciboPolizaPendiente);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus = 'P'")).toInt(), 1);
+}
+
 // The company database put back, with the program's own backup and restore, to a copy taken
 // after a document of day 1 was saved and before one of day 2 was: both were booked meanwhile.
 // Accounting then holds day 2's entry for a document the copy does not have, and that entry is
