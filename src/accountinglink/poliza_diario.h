@@ -112,7 +112,7 @@ struct OrigenPoliza {
     // own when the entry records `claves`, and looked up first. Met, it is this claim's entry,
     // written before a crash or by another workstation, whatever its lines are now (an
     // accountant may have corrected them); the document keys are not looked at.
-    QString reclamo;
+    QString reclamo{};
     // The entry of a claim that may be written again after a crash, met under a document key
     // but not under its claim's key (an entry written before claims recorded their key): it
     // answers that entry only when that entry's lines are the claim's (account, cost centre,
