@@ -89,6 +89,7 @@ TEST_P(CatalogoEnPantalla, RenglonNuevoSeAbandonaConEscOSalir)
     EXPECT_TRUE(barra->upALTA()) << "la barra sigue gris tras Esc";
     EXPECT_EQ(dtb->model()->rowCount(), filas);
     EXPECT_TRUE(dtb->isAncestorOf(Foco()) || Foco() == dtb);
+    CapturaPantalla(QStringLiteral("monedas_tras_esc"));
 
     TecleaAdelantado(QStringLiteral("\x01" "a8\tDOLAR"));
     Clic(barra->Boton(ui::BotonBarra::Cerrar));

@@ -65,6 +65,7 @@ TEST_P(ChequeEnPantalla, TabSigueElEncabezadoYLlegaALaRejilla)
     QWidget* rejilla = forma->findChild<catalogos::VistaRejilla*>(QStringLiteral("fg"));
     ASSERT_TRUE(rejilla);
     EXPECT_TRUE(Foco() == rejilla || rejilla->isAncestorOf(Foco())) << (Foco() ? Foco()->objectName().toStdString() : "-");
+    CapturaPantalla(QStringLiteral("cheque_en_rejilla"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ChequeEnPantalla);

@@ -69,6 +69,7 @@ TEST_P(CotizacionEnPantalla, TabDejaLosDiasYElPrecio)
     EXPECT_EQ(l.tiempoEntrega, 5);
     EXPECT_EQ(l.precio, M("52.00"));
     EXPECT_EQ(forma->FG->currentIndex().row(), 1);
+    CapturaPantalla(QStringLiteral("cotizacion_tras_tab"));
 
     // Three digits fill the days cell; Tab still leaves it.
     TecleaAdelantado(QStringLiteral("\t123\t7\t"));

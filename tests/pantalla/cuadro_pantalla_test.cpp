@@ -74,6 +74,7 @@ TEST_P(CuadroEnPantalla, EscEnLaBusquedaVaciaDevuelveElFoco)
     EXPECT_EQ(Foco(), persona);
     TecleaAdelantado(QStringLiteral("5"));
     EXPECT_EQ(persona->text().trimmed(), QStringLiteral("5"));
+    CapturaPantalla(QStringLiteral("cuadro_tras_busqueda_vacia"));
     dialogo.hide();
 }
 

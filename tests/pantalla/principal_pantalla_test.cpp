@@ -114,7 +114,7 @@ TEST_P(PrincipalEnPantalla, CambioDelProveedorConAltC)
     EXPECT_EQ(Foco(), nombre);
     EXPECT_EQ(clave->text(), claveAntes);
     EXPECT_NE(nombre->text(), antes);
-    Captura(ventana, QStringLiteral("proveedores_en_principal"));
+    CapturaPantalla(QStringLiteral("proveedores_tras_alt_c"));
 }
 
 // The toolbar says "PARA SALIR OPRIMA LA TECLA <ESC>.": Esc there goes back to the key, and
@@ -157,6 +157,7 @@ TEST_P(PrincipalEnPantalla, ConsultaDeExistenciasCargaElCodigoConTab)
     ASSERT_TRUE(descripcion);
     TecleaAdelantado(QStringLiteral("TONER\t"));
     EXPECT_EQ(descripcion->text().trimmed(), QStringLiteral("Tóner"));
+    CapturaPantalla(QStringLiteral("existencias_tras_tab"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(PrincipalEnPantalla);

@@ -59,6 +59,7 @@ TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
     EXPECT_EQ(forma->txtDato[d::kConcepto]->text(), QStringLiteral("VIATICOS"));
     EXPECT_EQ(forma->txtDato[d::kNombre]->text(), QStringLiteral("JUAN PEREZ"));
     EXPECT_EQ(forma->txtDato[d::kBeneficiario]->text(), QStringLiteral("PAPELERA"));
+    CapturaPantalla(QStringLiteral("recibo_encabezado"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReciboEnPantalla);
