@@ -1,2 +1,2 @@
-// The accounting fixture's definitions, once in this program.
+// The company and accounting databases of the windows that read the accounting database.
 #include "../budget/base_contable.cpp"

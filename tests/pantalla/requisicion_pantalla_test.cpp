@@ -10,6 +10,7 @@
 #include "platform/controls/stext.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::pruebas::pantalla {
 namespace {
