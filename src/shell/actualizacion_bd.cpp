@@ -27,6 +27,7 @@
 #include "platform/sql/sesiones_servidor.h"
 #include "platform/sql/transaccion.h"
 #include "shell/sesiones.h"
+#include "shell/restos_actualizacion.h"
 #include "shell/siembra_datos.h"
 
 namespace provexa {
@@ -54,13 +55,26 @@ public:
     void Agrega(const QString& lote, const Conexion& con)
     {
         if (con.Errors().isEmpty()) Agrega(lote, sql::Err().Number, sql::Err().Description);
-        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e.nativo, e.descripcion);
+        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e);
+    }
+    void Agrega(const QString& lote, const sql::ErrorBD& e)
+    {
+        Agrega(lote, e.nativo, e.descripcion);
+        discoLleno_ = discoLleno_ || sql::EsDiscoLleno(e);
+    }
+    // A run that failed for want of room says so in words, with the file (or server database)
+    // it could not write; the engine's own text only names a page or a statement.
+    void AnotaDiscoLleno(const QString& archivo)
+    {
+        if (discoLleno_) Agrega(archivo, 0, textos::kDiscoLleno.arg(archivo));
+        discoLleno_ = false;
     }
     const QString& Texto() const { return texto_; }
     bool Vacio() const { return texto_.isEmpty(); }
 
 private:
     QString texto_;
+    bool discoLleno_ = false;
 };
 
 QString EscribeBitacora(const QString& texto)
@@ -313,7 +327,9 @@ bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, Re
     Avanza(avance, 10, QStringLiteral("Base de datos..."));
     const sql::ResultadoGuion r = sql::EjecutaGuion(nueva, guion, true);
     if (!r.ok) {
-        errores.Agrega(r.sentenciaFallida, r.error.nativo, r.error.descripcion);
+        // No statement failed: its commit did, and the connection holds why.
+        if (r.sentenciaFallida.isEmpty()) errores.Agrega(QStringLiteral("COMMIT"), nueva);
+        else errores.Agrega(r.sentenciaFallida, r.error);
         return false;
     }
     Avanza(avance, 40, QStringLiteral("Actualizando..."));
@@ -377,12 +393,14 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     // copy itself holds the old file's write lock while it reads, so another program's save
     // waits (and is refused with its message); one saved at any other moment moves the file's
     // change counter, and the old file is then kept as it is.
+    const bool avisoDejado = QFile::exists(ArchivoAvisoActualizacion(archivo));
     const BloqueoArchivo aviso(ArchivoAvisoActualizacion(archivo));
     if (!aviso.Tomado()) {
         r.estado = EstadoActualizacion::UsuariosConectados;
         vieja->Cierra();
         return r;
     }
+    RetiraRestosSQLite(archivo, avisoDejado);
     bool ok = false;
     if (HayOtrosConectados(*vieja, ok) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
@@ -411,6 +429,7 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     auto nueva = std::make_shared<Conexion>(sql::DatosConexion::SQLite(copia));
     ok = nueva->Abre() && PreparaBaseNueva(*vieja, *nueva, guion, errores, avance);
     if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
+    errores.AnotaDiscoLleno(copia);
     nueva->Cierra();
     // Anything saved into the old file since the check would not be in the copy.
     if (ok && (version < 0 || VersionDatos(*vieja) != version)) {
@@ -567,6 +586,7 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         r.estado = EstadoActualizacion::UsuariosConectados;
         return r;
     }
+    RetiraRestosPG(servidor, nombre);
     ConexionRef vieja;
     if (!AbreConexionEmpresa(e, vieja)) {
         errores.Agrega(nombre, *vieja);
@@ -604,6 +624,7 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
         if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
         ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        errores.AnotaDiscoLleno(QStringLiteral("la base de datos %1 del servidor").arg(copia));
         lectura.Deshace();
         nueva.Cierra();
     }
@@ -733,6 +754,22 @@ bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
                                   "se abrió de nuevo.")
                        .arg(datos.base));
     return abierta;
+}
+
+QStringList RetiraRestosDeActualizacion(const CEmpresa& e)
+{
+    const sql::DatosConexion datos = DatosConexionEmpresa(e);
+    if (datos.motor == sql::Motor::SQLite) {
+        const QString aviso = ArchivoAvisoActualizacion(datos.archivo);
+        const bool avisoDejado = QFile::exists(aviso);
+        const BloqueoArchivo turno(aviso);
+        return turno.Tomado() ? RetiraRestosSQLite(datos.archivo, avisoDejado) : QStringList();
+    }
+    if (!NombreBaseValido(datos.base)) return {};
+    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
+    bool libre = false;
+    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return {};
+    return RetiraRestosPG(servidor, datos.base);
 }
 
 QString ArchivoAvisoActualizacion(const QString& archivoBase) { return archivoBase + QStringLiteral(".actualizando"); }

@@ -44,6 +44,11 @@ QString ArchivoAvisoActualizacion(const QString& archivoBase);
 // that shut it died during the run) is opened again, and the log says so. True when it was.
 bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
 
+// Removes what an update of the company's database that died half-way left behind, when no
+// update of it runs (see restos_actualizacion.h), and names it in the program log. What was
+// removed. The login runs it before it offers the update; the update runs it itself.
+QStringList RetiraRestosDeActualizacion(const CEmpresa& e);
+
 // A database name up to its first "#" (older copies carried a time stamp after it).
 QString NombreBaseSinFecha(const QString& nombre);
 // The longest database name PostgreSQL keeps.
@@ -106,6 +111,8 @@ inline const QString kSinBloqueoEntradas = QStringLiteral(
 inline const QString kBaseUsadaDuranteCopia = QStringLiteral(
     "Otro programa usó la base de datos mientras se copiaba; la base de datos quedó como estaba.");
 inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZACIÓN");
+inline const QString kDiscoLleno = QStringLiteral(
+    "El disco está lleno: no se pudo escribir %1. Libere espacio en el disco y vuelva a intentar la actualización.");
 inline const QString kActualizacionFallida = QStringLiteral(
     "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "
     "Los errores se registraron en ");

@@ -10,18 +10,39 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "base_login.h"
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
+#include "shell/restos_actualizacion.h"
 #include "shell/siembra_datos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
+
+QStringList gBitacoraActualizacion;
+void CapturaBitacoraActualizacion(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacoraActualizacion << m; }
+
+// The program log of a block, gathered while it runs.
+class BitacoraDeActualizacion {
+public:
+    BitacoraDeActualizacion() : anterior_(qInstallMessageHandler(CapturaBitacoraActualizacion)) { gBitacoraActualizacion.clear(); }
+    ~BitacoraDeActualizacion() { qInstallMessageHandler(anterior_); }
+    QString Texto() const { return gBitacoraActualizacion.join(QLatin1Char('\n')); }
+
+private:
+    QtMessageHandler anterior_;
+};
 
 QString Escribe(const QString& ruta, const QString& texto)
 {
@@ -114,6 +135,33 @@ TEST(MarcadorActualizacion, NombresDeMarcadorCopiaYRespaldo)
     for (const char* invalido : {"", "2026muni", "muni-2026", "muni\"; DROP DATABASE x; --", "mu ni", "año",
                                  "a234567890123456789012345678901234567890123456789012345678901234"})
         EXPECT_FALSE(NombreBaseValido(QString::fromUtf8(invalido))) << invalido;
+}
+
+// What the next login removes must be an update's copy of that very database, never another one.
+TEST(RestosActualizacion, SoloLasCopiasDeEsaBaseSonRestos)
+{
+    const QDateTime m(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString larga(60, QLatin1Char('b'));
+    const QString muni = QStringLiteral("muni");
+    struct Caso {
+        QString base, nombre;
+        RestoActualizacion clase;
+    };
+    const Caso casos[] = {
+        {muni, NombreCopiaBase(muni, m), RestoActualizacion::Copia},
+        {QStringLiteral("Muni"), QStringLiteral("muni_04032026_050607"), RestoActualizacion::Copia},
+        {muni, NombreCopiaBase(QStringLiteral("muni_ant"), m), RestoActualizacion::Apartada},
+        {larga, NombreCopiaBase(larga, m), RestoActualizacion::Copia},
+        {muni, muni, RestoActualizacion::Ninguno},
+        // Another company whose name starts the same, and its copies.
+        {muni, QStringLiteral("muni_2_04032026_050607"), RestoActualizacion::Ninguno},
+        {QStringLiteral("muni_2"), NombreCopiaBase(muni, m), RestoActualizacion::Ninguno},
+        {larga + QLatin1Char('x'), NombreCopiaBase(larga, m), RestoActualizacion::Ninguno},
+        // A stamp that is no moment.
+        {muni, QStringLiteral("muni_99992026_050607"), RestoActualizacion::Ninguno},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ClaseRestoActualizacion(c.base, c.nombre), c.clase) << c.base.toStdString() << " " << c.nombre.toStdString();
 }
 
 class ActualizacionBD : public PruebaLogin {
@@ -518,6 +566,94 @@ TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGr
         EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(textos::kBaseUsadaDuranteCopia));
         for (const QString& archivo : registros) QFile::remove(QDir(CarpetaPrograma()).filePath(archivo));
     }
+}
+
+// The update runs in a process of its own, killed with SIGKILL in the middle of the copy: no
+// destructor runs, the system lets its locks go and the server ends its sessions.
+TEST_P(ActualizacionBD, LoQueDejaUnaActualizacionMuertaAMediasLoRetiraElSiguienteLogin)
+{
+    CierraYEsperaSesion();
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        ReconstruyeBaseDatos(*empresa, GuionInstalacion(), [&](int, const QString& etiqueta) {
+            if (etiqueta.compare(QLatin1String("GEN_FechaProceso"), Qt::CaseInsensitive) != 0) return;
+            const char c = 'x';
+            if (::write(tubo[1], &c, 1) != 1) ::_exit(91);
+            for (;;) ::pause();
+        });
+        ::_exit(92);
+    }
+    ::close(tubo[1]);
+    pollfd espera{tubo[0], POLLIN, 0};
+    char c = 0;
+    const bool enLaCopia = ::poll(&espera, 1, 120000) == 1 && ::read(tubo[0], &c, 1) == 1;
+    ::kill(hijo, SIGKILL);
+    ::waitpid(hijo, nullptr, 0);
+    ::close(tubo[0]);
+    ASSERT_TRUE(enLaCopia);
+    if (EsPostgres()) {
+        // The server ends the dead program's sessions on its own, a moment later.
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        bool libres = false;
+        for (int intento = 0; intento < 200 && !libres; ++intento) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname LIKE ?"),
+                                           {baseEmpresa + QLatin1Char('%')});
+            libres = rs && !rs->EOF_() && rs->Campo(0).toLongLong() == 0;
+            if (!libres) QThread::msleep(50);
+        }
+        ASSERT_TRUE(libres);
+    }
+    const QStringList dejados = Sobrantes();
+    ASSERT_FALSE(dejados.isEmpty());
+    const QString aviso = ArchivoAvisoActualizacion(carpeta.filePath(QStringLiteral("muni.db")));
+    EXPECT_EQ(QFile::exists(aviso), !EsPostgres());
+
+    BitacoraDeActualizacion bitacora;
+    const auto r = IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos());
+
+    EXPECT_EQ(r.fin, FinPaso::Continua) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    for (const QString& dejado : dejados) EXPECT_TRUE(bitacora.Texto().contains(dejado)) << dejado.toStdString();
+    EXPECT_FALSE(QFile::exists(aviso));
+    EXPECT_TRUE(bitacora.Texto().contains(QStringLiteral("actualización de la base de datos que no terminó")))
+        << bitacora.Texto().toStdString();
+    Reabre();
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
+}
+
+TEST_P(ActualizacionBD, EnUnDiscoLlenoLaBitacoraDiceQueElDiscoEstaLlenoYQueArchivo)
+{
+    if (EsPostgres()) GTEST_SKIP() << "the server's disk is not the workstation's to fill";
+    CierraYEsperaSesion();
+    // The company's folder is on a disk with room for little more than its database (its
+    // backup goes to a folder elsewhere).
+    const QString base = carpeta.filePath(QStringLiteral("muni.db"));
+    CarpetaLlena disco(2 * QFileInfo(base).size() / 1024 + 512);
+    if (!disco.EsDiscoLleno()) GTEST_SKIP() << "a disk of its own needs the right to mount one";
+    ASSERT_TRUE(QFile::copy(base, disco.Ruta() + QStringLiteral("muni.db")));
+    empresa->DataSource = QStringLiteral("sqlite:") + disco.Ruta();
+    disco.Limita(8, 0);
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    disco.Libera();
+
+    EXPECT_EQ(r.estado, EstadoActualizacion::Fallida);
+    ASSERT_FALSE(r.bitacora.isEmpty());
+    QFile f(r.bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    QFile::remove(r.bitacora);
+    EXPECT_TRUE(texto.contains(QLatin1String("disco"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(disco.Ruta())) << texto.toStdString();
+    // Nothing of the run is left on the full disk.
+    QStringList quedan = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    quedan.removeAll(QStringLiteral("relleno"));
+    EXPECT_EQ(quedan, QStringList{QStringLiteral("muni.db")});
 }
 
 TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)
