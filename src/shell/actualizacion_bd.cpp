@@ -113,13 +113,12 @@ QString CarpetaRespaldo(Conexion& con)
 
 // Other workstations with a live session, or (on PostgreSQL) other client connections to the
 // database; the server's own workers (autovacuum) come and go on their own and are not users.
-// `ok` false when it could not be asked.
-bool HayOtrosConectados(Conexion& con, bool& ok)
+// `ok` false when it could not be asked. Who they are goes to `quienes` when given.
+bool HayOtrosConectados(Conexion& con, bool& ok, std::vector<OcupanteBase>* quienes = nullptr)
 {
-    const QStringList otras = OtrasEstacionesConectadas(con, &ok);
-    if (!ok) return false;
-    if (!otras.isEmpty()) return true;
-    return sql::OtrosClientesConectados(con, ok);
+    const std::vector<OcupanteBase> otros = OcupantesDeBase(con, &ok);
+    if (quienes) *quienes = otros;
+    return ok && !otros.empty();
 }
 
 // Whether a column holds exact decimals (amounts): read as text, never through a double.
@@ -402,7 +401,7 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     }
     RetiraRestosSQLite(archivo, avisoDejado);
     bool ok = false;
-    if (HayOtrosConectados(*vieja, ok) || !ok) {
+    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
         r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
         vieja->Cierra();
@@ -602,7 +601,7 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         return r;
     }
     bool ok = false;
-    if (HayOtrosConectados(*vieja, ok) || !ok) {
+    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
         r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
         vieja->Cierra();
@@ -793,6 +792,25 @@ ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, c
     return r;
 }
 
+namespace {
+
+// Asks each workstation to leave, on a connection of its own (the update closed the session's).
+void PideSalidaDeEstaciones(const CEmpresa& e, const QStringList& estaciones)
+{
+    ConexionRef con;
+    bool ok = AbreConexionEmpresa(e, con);
+    for (const QString& estacion : estaciones) ok = ok && PideSalidaEstacion(*con, estacion);
+    if (con) con->Cierra();
+    if (ok) {
+        EscribeLog(QStringLiteral("Se pidió a las estaciones %1 que salgan del sistema.").arg(estaciones.join(QStringLiteral(", "))));
+        Mensaje(textos::kSalidaPedidaEnviada, Icono::Informacion, textos::kTituloActualizacionAcento);
+    } else {
+        Mensaje(textos::kSalidaNoPedida, Icono::Exclamacion, textos::kTituloActualizacionAcento);
+    }
+}
+
+}  // namespace
+
 ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualizacion& avance,
                                          const std::function<void()>& alIniciar)
 {
@@ -808,9 +826,22 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
     if (alIniciar) alIniciar();
     const ResultadoRebuild r = ReconstruyeBaseDatos(e, guion, avance);
     switch (r.estado) {
-    case EstadoActualizacion::UsuariosConectados:
-        Mensaje(textos::kUsuariosConectados, Icono::Informacion, textos::kTituloActualizacionAcento);
+    case EstadoActualizacion::UsuariosConectados: {
+        const QString quienes = DescribeOcupantes(r.conectados);
+        const QString texto = quienes.isEmpty() ? textos::kUsuariosConectados
+                                                : textos::kUsuariosConectados + QStringLiteral("\r\n\r\n") + quienes;
+        QStringList estaciones;
+        for (const OcupanteBase& o : r.conectados)
+            if (o.sesion && !estaciones.contains(o.estacion, Qt::CaseInsensitive)) estaciones << o.estacion;
+        if (estaciones.isEmpty()) {
+            Mensaje(texto, Icono::Informacion, textos::kTituloActualizacionAcento);
+            return ResultadoActualizacion::Rechazada;
+        }
+        if (Mensaje(texto + QStringLiteral("\r\n\r\n") + textos::kPideSalida, Icono::Pregunta,
+                    textos::kTituloActualizacionAcento, Botones::SiNo) == Respuesta::Si)
+            PideSalidaDeEstaciones(e, estaciones);
         return ResultadoActualizacion::Rechazada;
+    }
     case EstadoActualizacion::Fallida:
         Mensaje(r.bitacora.isEmpty() ? textos::kActualizacionFallidaSinBitacora + r.textoErrores.left(2000)
                                      : textos::kActualizacionFallida + r.bitacora,

@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include "base_login.h"
+#include "estacion_prueba.h"
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/restos_actualizacion.h"
+#include "platform/sql/procedimientos.h"
 #include "shell/siembra_datos.h"
 
 using namespace provexa;
@@ -435,32 +437,99 @@ TEST_P(ActualizacionBD, UnaBitacoraQueNoCabeEnElDiscoNoSeDaPorEscrita)
     EXPECT_TRUE(QDir(disco.Ruta()).entryList({QStringLiteral("ActErrLog_*")}, QDir::Files).isEmpty());
 }
 
-TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacion)
+// Ana works at CAJA-2 (a connection of its own, its session started): the update names her,
+// asks CAJA-2 to leave, CAJA-2's next sign of life ends its session with a notice, and then the
+// update runs.
+TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLePideSalir)
 {
-    // Another workstation's session, refreshed a moment ago.
-    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
-                           "VALUES (2, 'CAJA-2', GETDATE())"));
     CierraYEsperaSesion();
-    dialogos->respuestas = {Respuesta::Si};
+    const sql::ConexionRef caja = ConexionDeEstacion(con->datos(), QStringLiteral("CAJA-2"));
+    ASSERT_TRUE(caja);
+    ASSERT_TRUE(sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_IniciaSesion"), {2, QStringLiteral("CAJA-2")}));
+    const auto rs = caja->Ejecuta(QStringLiteral("SELECT InicioSesion FROM AU_Usuario_Hostname WHERE HostName = 'CAJA-2'"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    const QDateTime inicio = rs->Campo(0).toDateTime();
+    ASSERT_TRUE(inicio.isValid());
+    dialogos->respuestas = {Respuesta::Si, Respuesta::Si};
 
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
 
-    ASSERT_EQ(dialogos->mostrados.size(), 2u);
-    EXPECT_EQ(dialogos->mostrados[1].texto, textos::kUsuariosConectados);
-    EXPECT_EQ(dialogos->mostrados[1].titulo, QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS"));
+    ASSERT_EQ(dialogos->mostrados.size(), 3u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    const MensajeCaja& rechazo = dialogos->mostrados[1];
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS"));
+    EXPECT_TRUE(rechazo.texto.startsWith(textos::kUsuariosConectados)) << rechazo.texto.toStdString();
+    const QString ana = QStringLiteral("Ana en la estación CAJA-2, desde el ") + inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    EXPECT_TRUE(rechazo.texto.contains(ana)) << rechazo.texto.toStdString();
+    // Only CAJA-2 is named: its connection is the session's, not another client's.
+    EXPECT_EQ(rechazo.texto.count(QStringLiteral("desde el")), 1) << rechazo.texto.toStdString();
+    EXPECT_EQ(rechazo.botones, Botones::SiNo);
+    EXPECT_EQ(dialogos->mostrados[2].texto, textos::kSalidaPedidaEnviada);
     EXPECT_TRUE(Sobrantes().isEmpty());
     EXPECT_TRUE(Respaldos().isEmpty());
     EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
-    Reabre();
-    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario_Hostname")), 1);
+
+    // CAJA-2's next beat: its main window closes (the session ends as a user's close ends it)
+    // and its user is told why.
+    {
+        const auto conexionPropia = gConexion;
+        const QString estacionPropia = gNombreComputadora;
+        const auto descargaPropia = gDescargaVentanaPrincipal;
+        gConexion = caja;
+        gNombreComputadora = QStringLiteral("CAJA-2");
+        gUsuarioID = 2;
+        int cierres = 0;
+        gDescargaVentanaPrincipal = [&] {
+            ++cierres;
+            sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_CierraSesion"), {2});
+        };
+        dialogos->Limpia();
+        LatidoSesion latido;
+        latido.Late();
+        gDescargaVentanaPrincipal = descargaPropia;
+        gConexion = conexionPropia;
+        gNombreComputadora = estacionPropia;
+        gUsuarioID = 0;
+        EXPECT_EQ(cierres, 1);
+        EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+    }
+    caja->Cierra();
+    // Another workstation's program quit; the server may take a moment to forget its session.
+    if (EsPostgres()) {
+        auto admin = ConexionAdministrativaPG();
+        for (int espera = 0; espera < 100; ++espera) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"), {baseEmpresa});
+            if (rs && !rs->EOF_() && rs->Campo(0).toLongLong() == 0) break;
+            QThread::msleep(50);
+        }
+    }
+    dialogos->Limpia();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
+// The workstation's program died a moment ago: its sign of life is fresh, but the server has
+// ended its connection, so it no longer holds the update back.
+TEST_P(ActualizacionBD, UnaEstacionSinConexionEnElServidorYaNoLaImpide)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database has only the sign of life to go by";
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES (2, 'CAJA-2', GETDATE())"));
+    CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
 {
     if (!EsPostgres()) GTEST_SKIP() << "an embedded database knows only the session rows";
-    // `con` stays open: another program on the database, without a session row.
+    // `con` stays open: another program on the database, without a session row. It is named by
+    // its database login, and there is no session to ask to leave.
     dialogos->respuestas = {Respuesta::Si};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+    ASSERT_EQ(dialogos->mostrados.size(), 2u);
+    EXPECT_TRUE(dialogos->mostrados[1].texto.contains(QStringLiteral("(usuario de la base de datos %1), desde el ")
+                                                          .arg(con->datos().usuario)))
+        << dialogos->mostrados[1].texto.toStdString();
+    EXPECT_EQ(dialogos->mostrados[1].botones, Botones::Aceptar);
     EXPECT_TRUE(Sobrantes().isEmpty());
     // The database was shut to new connections while the update looked: it is open again.
     ConexionRef otra;
