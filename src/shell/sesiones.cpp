@@ -150,9 +150,13 @@ bool SesionesServidorDeBase(sql::Conexion& con, std::vector<SesionServidor>& ses
 
 bool TieneSesionServidor(const std::vector<SesionServidor>& servidor, const QString& estacion)
 {
+    // The session rows keep 30 characters of the host name, the server the whole of it.
     const QString nombre = NombreEstacionEnServidor(estacion);
-    return std::any_of(servidor.begin(), servidor.end(),
-                       [&](const SesionServidor& s) { return s.programa.toLower() == nombre; });
+    const bool cortado = estacion.trimmed().size() >= 30;
+    return std::any_of(servidor.begin(), servidor.end(), [&](const SesionServidor& s) {
+        const QString programa = s.programa.toLower();
+        return programa == nombre || (cortado && programa.startsWith(nombre));
+    });
 }
 
 QString NombreDeUsuario(sql::Conexion& con, long usuario)
