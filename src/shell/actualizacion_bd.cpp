@@ -410,6 +410,8 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     const long long version = VersionDatos(*vieja);
     // The backup: a consistent copy of the old file, whatever its journal holds.
     QString carpeta = CarpetaRespaldo(*vieja);
+    RetiraRespaldosCortados(carpeta, base);
+    RetiraRespaldosCortados(CarpetaPrograma(), base);
     r.respaldo = ArchivoRespaldo(carpeta, base, momento);
     QString error;
     if (!QFileInfo(carpeta).isDir() || !sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
@@ -608,6 +610,8 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         return r;
     }
     const QString carpeta = CarpetaRespaldo(*vieja);
+    RetiraRespaldosCortados(carpeta, base);
+    RetiraRespaldosCortados(CarpetaPrograma(), base);
     Avanza(avance, 5, QStringLiteral("Base de datos..."));
     if (!SentenciaServidor(servidor, SentenciaCreaBasePG(copia), errores, false)) {
         vieja->Cierra();

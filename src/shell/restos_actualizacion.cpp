@@ -58,6 +58,22 @@ QStringList RetiraRestosSQLite(const QString& archivo, bool avisoDejado)
     return retirados;
 }
 
+QStringList RetiraRespaldosCortados(const QString& carpeta, const QString& base)
+{
+    QStringList retirados;
+    if (base.isEmpty()) return retirados;
+    // The name of ArchivoRespaldo behind a "." and before the writer's random ending.
+    const QRegularExpression cortado(QStringLiteral("^\\.%1_\\d{8}_\\d{6}\\.Bak\\.[0-9a-z]+$")
+                                         .arg(QRegularExpression::escape(base)));
+    const QDir dir(carpeta);
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!cortado.match(nombre).hasMatch() || !QFile::remove(dir.filePath(nombre))) continue;
+        retirados << dir.filePath(nombre);
+        AnotaRetirado(dir.filePath(nombre));
+    }
+    return retirados;
+}
+
 QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool* ok)
 {
     QStringList retirados;

@@ -26,6 +26,11 @@ RestoActualizacion ClaseRestoActualizacion(const QString& base, const QString& n
 // there before the caller took it (its holder removes it when it lets it go). The files removed.
 QStringList RetiraRestosSQLite(const QString& archivo, bool avisoDejado);
 
+// In backup folder `carpeta`: the temporary files of backups of `base` that an update's run was
+// writing when it died (a whole backup replaces its temporary file; one cut short leaves it,
+// hidden, as large as what it had copied). The files removed.
+QStringList RetiraRespaldosCortados(const QString& carpeta, const QString& base);
+
 // On the server of `servidor` (a connection to its "postgres" database): drops the copies of
 // database `nombre`; an old database set aside is named in the log and kept. The databases
 // dropped. False in `ok` when the server could not be asked or a drop failed (logged).

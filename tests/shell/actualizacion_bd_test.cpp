@@ -267,6 +267,12 @@ protected:
 
 TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
 {
+    // A backup an earlier run was writing when it died, and a file of the user's own beside it.
+    const QString base = NombreBaseSinFecha(empresa->NombreBD.trimmed());
+    const QString cortado = QDir(respaldos.path()).filePath(QStringLiteral(".%1_01022026_101010.Bak.k3x9").arg(base));
+    const QString ajeno = QDir(respaldos.path()).filePath(QStringLiteral(".%1_notas.Bak.k3x9").arg(base));
+    Escribe(cortado, QStringLiteral("a medias"));
+    Escribe(ajeno, QStringLiteral("notas"));
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
                            "VALUES (1, 'ESTA', '2020-01-01 00:00:00'), (2, 'VIEJA', '2020-01-01 00:00:00')"));
     CierraYEsperaSesion();  // nobody else uses the database
@@ -286,6 +292,8 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     EXPECT_EQ(ultimo, 100);
     EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
     EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFile::exists(cortado));
+    EXPECT_TRUE(QFile::remove(ajeno));
     const QStringList respaldo = Respaldos();
     ASSERT_EQ(respaldo.size(), 1);
     EXPECT_TRUE(respaldo[0].endsWith(QLatin1String(".Bak")));
