@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace provexa::sql {
@@ -475,7 +476,7 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
         return GrabaArchivoCompleto(
             archivo,
             [&datos](const QString& temporal, QString* motivo) { return EscribeRespaldoSQLite(datos.archivo, temporal, motivo); },
-            error);
+            error, LecturaArchivo::GrupoDeCarpeta);
     }
     if (!NombreBaseDatosValido(Motor::PostgreSQL, datos.base)) {
         if (error) *error = QStringLiteral("Nombre de base de datos no válido: ") + datos.base;
@@ -498,7 +499,7 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
                 temporal, Motor::PostgreSQL,
                 [&](const QString& contenido, QString* m) { return DumpPostgreSQL(datos, programa, contenido, m); }, motivo);
         },
-        error);
+        error, LecturaArchivo::GrupoDeCarpeta);
 }
 
 }  // namespace provexa::sql
@@ -956,6 +957,17 @@ ResultadoMantenimientoBD ExtraeRespaldo(const QString& archivo, const QString& d
         return FallaRestauracion(FallaMantenimiento::YaExiste, QStringLiteral("Ya existe el archivo %1.").arg(destino));
     const QString parcial = destino + QStringLiteral(".parcial");
     QFile::remove(parcial);
+    // It holds the whole company, as the backup does: readable as a backup written in the same
+    // folder would be, from its first byte.
+    struct stat carpeta {};
+    const bool deGrupo = ::stat(QFile::encodeName(QFileInfo(destino).absolutePath()).constData(), &carpeta) == 0 &&
+                         (carpeta.st_mode & S_ISGID);
+    const int fd = ::open(QFile::encodeName(parcial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, deGrupo ? 0640 : 0600);
+    if (fd < 0)
+        return FallaRestauracion(FallaMantenimiento::Otra,
+                                 QStringLiteral("No se pudo crear %1: %2").arg(parcial, QString::fromLocal8Bit(std::strerror(errno))));
+    ::fchmod(fd, deGrupo ? 0640 : 0600);
+    ::close(fd);
     QString motivo;
     const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, parcial, &motivo);
     if (falla != FallaMantenimiento::Ninguna) {
