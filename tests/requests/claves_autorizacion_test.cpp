@@ -335,6 +335,14 @@ TEST_P(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
     ASSERT_TRUE(d->lblPrimeraContrasena->isVisible());
     EXPECT_TRUE(d->lblPrimeraContrasena->text().contains(QStringLiteral("un administrador de la empresa fije la maestra")))
         << d->lblPrimeraContrasena->text().toStdString();
+    // The notice is read whole, inside the dialog.
+    QApplication::processEvents();
+    const QRect aviso(d->lblPrimeraContrasena->mapTo(d.data(), QPoint(0, 0)), d->lblPrimeraContrasena->size());
+    EXPECT_TRUE(d->rect().contains(aviso));
+    EXPECT_GE(aviso.height(), d->lblPrimeraContrasena->heightForWidth(aviso.width()));
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
+        EXPECT_TRUE(d->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SolicAut_sin_maestra.png")));
+    }
     teclea(d->txtCONTRASENA, QStringLiteral("qdirecc12"));
     EXPECT_FALSE(d->btnACEPTAR->isEnabled());
     d->close();
