@@ -39,7 +39,8 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
 {
     static const QRegularExpression nombreClave(QStringLiteral("^[A-Za-z0-9_.-]+$"));
     LecturaAjustes r;
-    QString seccion;  // with its "/", empty for General
+    QString seccion;               // with its "/", empty for General
+    bool seccionIlegible = false;  // the keys below a header that did not read belong nowhere
     QMap<QString, int> vistas;
     const QList<QByteArray> lineas = texto.split('\n');
     for (int i = 0; i < lineas.size(); ++i) {
@@ -58,10 +59,10 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
             const QString nombre = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2).trimmed() : QString();
             if (!nombreClave.match(nombre).hasMatch()) {
                 nombra(QStringLiteral("no es un nombre de sección \"[Seccion]\""));
-                // The keys below it belong to no known section until the next one.
-                seccion = QStringLiteral("\n/");
+                seccionIlegible = true;
                 continue;
             }
+            seccionIlegible = false;
             seccion = nombre.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QString() : nombre + QLatin1Char('/');
             continue;
         }
@@ -86,7 +87,7 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
             }
             valor = limpio;
         }
-        if (seccion == QLatin1String("\n/")) continue;  // under a section named above as unreadable
+        if (seccionIlegible) continue;
         const QString nombre = seccion + clave;
         if (const auto antes = vistas.constFind(nombre); antes != vistas.constEnd()) {
             nombra(QStringLiteral("repite la clave %1 de la línea %2, cuyo valor queda").arg(clave).arg(*antes));
