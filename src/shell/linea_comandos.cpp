@@ -36,7 +36,8 @@ struct Comando {
 };
 
 constexpr Comando kComandos[] = {
-    {"--clave", OrdenLinea::Tipo::Clave, 1, 0, "la clave (Seccion/Clave)"},
+    {"--clave", OrdenLinea::Tipo::Clave, 1, 1, "el nombre de la contraseña"},
+    {"--restablece-clave", OrdenLinea::Tipo::RestableceClave, 1, 1, "el nombre de la contraseña"},
     {"--importa-contable", OrdenLinea::Tipo::ImportaContable, 1, 1, "la carpeta de los archivos CSV"},
     {"--respaldos-programados", OrdenLinea::Tipo::RespaldosProgramados, 1, 0, "la empresa"},
     {"--extrae-respaldo", OrdenLinea::Tipo::ExtraeRespaldo, 2, 0, "el respaldo y el archivo destino"},
@@ -101,7 +102,10 @@ QString TextoUsoPrograma()
         "Uso: provexa [opción]\n"
         "Sin opciones inicia Provexa.\n"
         "\n"
-        "  --clave SECCION/CLAVE            cambia una contraseña maestra de Provexa.conf\n"
+        "  --clave NOMBRE [EMPRESA]         fija una contraseña de la empresa (la pide a un\n"
+        "                                   administrador) o la del selector de empresas\n"
+        "  --restablece-clave NOMBRE [EMPRESA]\n"
+        "                                   restablece una contraseña olvidada de la empresa\n"
         "  --importa-contable CARPETA [EMPRESA]\n"
         "                                   carga los datos contables de los archivos CSV de CARPETA\n"
         "  --respaldos-programados EMPRESA  hace el respaldo programado de la empresa cuando toca\n"

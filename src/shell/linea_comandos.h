@@ -10,7 +10,17 @@
 namespace provexa {
 
 struct OrdenLinea {
-    enum class Tipo { Programa, Ayuda, Version, Clave, ImportaContable, RespaldosProgramados, ExtraeRespaldo, Error };
+    enum class Tipo {
+        Programa,
+        Ayuda,
+        Version,
+        Clave,
+        RestableceClave,
+        ImportaContable,
+        RespaldosProgramados,
+        ExtraeRespaldo,
+        Error
+    };
     Tipo tipo = Tipo::Programa;
     QStringList valores;  // the command's own values, in order
     QString error;        // what is wrong (Error)

@@ -62,16 +62,19 @@ int main(int argc, char** argv)
     case provexa::OrdenLinea::Tipo::Error:
         QTextStream(stderr) << "provexa: " << orden.error << "\n\n" << provexa::TextoUsoPrograma();
         return 2;
-    case provexa::OrdenLinea::Tipo::Clave: {
-        // "provexa --clave Seccion/Clave": sets a master password of Provexa.conf and ends.
+    case provexa::OrdenLinea::Tipo::Clave:
+    case provexa::OrdenLinea::Tipo::RestableceClave: {
+        // "provexa --clave NOMBRE [EMPRESA]", "provexa --restablece-clave NOMBRE [EMPRESA]": sets a
+        // password of a company (an administrator of it is asked for) or the company chooser's, and ends.
+        const bool restablece = orden.tipo == provexa::OrdenLinea::Tipo::RestableceClave;
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
-        // Each change of a password is written down in Provexa.log (never the password).
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        provexa::RegistraProcedimientosDelSistema();
         QTextStream salida(stdout);
         QTextStream error(stderr);
         return provexa::ComandoClave(
-            orden.valores.value(0),
+            orden.valores.value(0), orden.valores.value(1), restablece,
             [&error](const QString& indicacion) { return provexa::LeeLineaSinEco(STDIN_FILENO, indicacion, error); },
             salida);
     }
