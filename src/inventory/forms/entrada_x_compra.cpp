@@ -288,6 +288,12 @@ bool EntradaXCompra::SaltaSalidaGasto()
     return true;
 }
 
+bool EntradaXCompra::SaltaSalidaCampo()
+{
+    if (cerrando_ || mostrando_) return true;
+    return SaltaSalidaGasto();
+}
+
 void EntradaXCompra::SaleGastoImporte(int k)
 {
     if (SaltaSalidaGasto()) return;
@@ -688,11 +694,7 @@ EntradaCompra EntradaXCompra::Lee() const
 
 void EntradaXCompra::SaleFecha()
 {
-    if (cerrando_ || mostrando_) return;
-    if (rejilla_->saltaUna) {
-        rejilla_->saltaUna = false;
-        return;
-    }
+    if (SaltaSalidaCampo()) return;
     const QDate fecha = NuloAFecha(rtxtbox1[campo::kFecha]->text().trimmed());
     if (!fecha.isValid()) return;
     const QDate hoy = QDate::currentDate();
@@ -702,11 +704,7 @@ void EntradaXCompra::SaleFecha()
 
 void EntradaXCompra::SaleOrden()
 {
-    if (cerrando_ || mostrando_) return;
-    if (rejilla_->saltaUna) {
-        rejilla_->saltaUna = false;
-        return;
-    }
+    if (SaltaSalidaCampo()) return;
     // Only an order the user typed is looked up. The order a loaded receipt holds was accepted
     // when it was copied, and is fully received once this receipt took all of it: checking it
     // again would refuse it on every leave and keep the user in the field.
@@ -757,11 +755,7 @@ void EntradaXCompra::SaleOrden()
 
 void EntradaXCompra::SaleProveedor()
 {
-    if (cerrando_ || mostrando_) return;
-    if (rejilla_->saltaUna) {
-        rejilla_->saltaUna = false;
-        return;
-    }
+    if (SaltaSalidaCampo()) return;
     // Told once: leaving again with the same key lets the user go (the save still refuses it).
     if (!proveedorCambiado_) return;
     proveedorCambiado_ = false;

@@ -130,6 +130,9 @@ private:
     bool PreguntaCambios(const QString& texto);
     // Leaving an expense field does nothing while closing or once after a skip-once mark.
     bool SaltaSalidaGasto();
+    // The same for the date, order and supplier fields, which also do nothing while the window
+    // fills its controls.
+    bool SaltaSalidaCampo();
     void SaleGastoImporte(int k);
     void SaleGastoImpuesto(int k);
     void EntraGastoImpuesto(int k);
