@@ -151,14 +151,18 @@ bool LineasStock::RevisaCifraTecleada(int numero, const QString& texto)
     return false;
 }
 
-bool LineasStock::RevisaCifraDeColumna(int numero, int columna, const QString& texto) const
+bool RevisaCifraRenglonStock(int numero, const QString& texto, bool esCantidad)
 {
-    const bool esCantidad = columna == columnas_.cantidad;
     const auto rechazo =
         RevisaCifraDeRenglon(texto, esCantidad ? QStringLiteral("La cantidad") : QStringLiteral("El costo"), esCantidad, numero);
     if (!rechazo) return true;
     Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
     return false;
+}
+
+bool LineasStock::RevisaCifraDeColumna(int numero, int columna, const QString& texto) const
+{
+    return RevisaCifraRenglonStock(numero, texto, columna == columnas_.cantidad);
 }
 
 bool LineasStock::ImportesCaben(int desde) const

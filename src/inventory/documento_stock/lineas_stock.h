@@ -56,6 +56,10 @@ inline const QString kImporteRenglonExcedeStock = QStringLiteral(
     "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
     "el COSTO...");
 
+// The text of a line's quantity (`esCantidad`) or cost is a plain figure not below zero, else told
+// naming the line (its number `numero`) and false.
+bool RevisaCifraRenglonStock(int numero, const QString& texto, bool esCantidad);
+
 // Whether a line's quantity, cost and amount fit the NUMERIC(18,4) columns they are stored in.
 bool RenglonCabeStock(Moneda cantidad, Moneda costo);
 // The amount of a line: quantity times cost, at two decimals as its cell shows it. Only for a
