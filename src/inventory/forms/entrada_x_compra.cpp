@@ -895,7 +895,13 @@ bool EntradaXCompra::Guardar()
             return false;
         }
     }
-    if (e.Folio() == 0) return false;
+    if (e.Folio() == 0) {
+        // Said, as every refusal of the save is: the folio's own help names what is missing.
+        Mensaje(QStringLiteral("Indique el folio de la Entrada por Compra"), Icono::Critico, QStringLiteral("ERROR"));
+        rejilla_->saltaUna = false;
+        EnfocaCampo(campo::kFolio);
+        return false;
+    }
     if (QuitaComasMoneda(lblTCant[0]->text()) == Moneda()) {
         if (Pregunta(textos::kSinUnidades, QStringLiteral("ERROR"), Botones::SiNo, Icono::Exclamacion, 1) !=
             Respuesta::Si) {
