@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/cuentas_faltantes.h"
+#include "accountinglink/mascaras_contables.h"
+#include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/poliza_diario.h"
 #include "core/basedatos.h"
 #include "core/folios.h"
@@ -40,7 +43,9 @@ QString ErrorCorrida(const ConexionRef& con)
     return QStringLiteral("0 - ");
 }
 
-enum class FinDia { SinLineas, Escrita, Completada, Omitida, Fallida, Muerta };
+// Rechazada: the day was refused and told, naming what frees it; nothing of it was written and
+// the run goes on with the next day.
+enum class FinDia { SinLineas, Escrita, Completada, Omitida, Rechazada, Fallida, Muerta };
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -236,14 +241,29 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
     for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString clave = NuloATexto(rs->Campo(0)).trimmed();
+        // Only the day's document keys (never a claim's own key).
+        if (!clave.startsWith(prefijo)) continue;
         PolizaAsentada p;
         p.tipo = NuloATexto(rs->Campo(1)).trimmed();
         p.numero = int32_t(NuloALargo(rs->Campo(2)));
         p.usuario = int32_t(NuloALargo(rs->Campo(3)));
         p.fecha = NuloAFecha(rs->Campo(4));
-        v.insert(NuloATexto(rs->Campo(0)).trimmed().mid(prefijo.size()), p);
+        v.insert(clave.mid(prefijo.size()), p);
     }
     return v;
+}
+
+// The debits of an entry made of `lineas`, as the writer would write them.
+Moneda CargosDeLineas(const LineasDePoliza& lineas)
+{
+    if (lineas.nadaQueAsentar) return Moneda();
+    LineasDePoliza cuadradas = lineas;
+    CuadraCentavosPoliza(cuadradas);
+    TotalExacto cargos;
+    for (const FilaPoliza& f : cuadradas.filas)
+        if (f.PDH == QLatin1String("D")) cargos.Agrega(f.PIMP);
+    return cargos.Valor().value_or(Moneda::MaximoColumna());
 }
 
 QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed() + QLatin1Char('-') + QString::number(numero); }
@@ -251,6 +271,7 @@ QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed(
 // What one day's run did, for the closing message.
 struct CuentaDia {
     int completadas = 0;
+    bool rechazada = false;  // a claim or an older entry of the day was refused (told)
     std::vector<std::pair<int32_t, int32_t>> escritas;  // (where the search began, the number written)
 };
 
@@ -304,6 +325,12 @@ private:
     FinDia ReportaIdos();
     // A day whose lines leave an amount on no account is refused, naming what to give one.
     std::optional<FinDia> RechazaSinCuenta(const ReclamoPoliza& r);
+    // The lines the kind gives now for `documentos` (empty: the day as the procedure reads it),
+    // on the company connection inside the day's transaction; nothing after a failure it told.
+    std::optional<LineasDePoliza> LineasDe(const QStringList& documentos);
+    // Older entries found for listed documents are taken for them only when the debits each
+    // holds now are what those documents add up to today; otherwise the day is refused.
+    std::optional<FinDia> RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
 
     const ConexionesPoliza& cx_;
     VozCorrida& voz_;
@@ -322,9 +349,11 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
     // (b): the entry, idempotent by its source keys.
     if (!Abre(*cx_.contable)) return Falla(cx_.contable, false);
     if (propia) Punto(PuntoCorridaPoliza::EscribiendoContable);
-    // A source met already is this claim's entry (a retry after a crash, or another workstation
-    // that completed it) only when its lines are the claim's.
+    // The claim's own key met already is this claim's entry (a retry after a crash, or another
+    // workstation that completed it), whatever an accountant changed in it since; a document key
+    // met without it only when that entry's lines are the claim's.
     EncabezadoPoliza encabezado = r.encabezado;
+    encabezado.origen.reclamo = r.origen;
     encabezado.origen.mismasLineas = true;
     const ResultadoPoliza escrita = EscribePoliza(*cx_.contable, encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
     int32_t numero = 0;
@@ -336,6 +365,16 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         numero = escrita.asentada.numero;
         tipo = escrita.asentada.tipo;
         usuario = escrita.asentada.usuario;
+    } else if (escrita.otrosRenglones) {
+        // Another entry holds the claim's documents: the claim stays pending, its documents
+        // closed, and the day's other documents are booked all the same.
+        Deshace();
+        const QString otra = textos_poliza_documento::NombrePoliza(escrita.asentada);
+        voz_.Mensaje(textos_poliza_diario::OtrosRenglones(r.encabezado.origen.Descripcion(), otra) + QLatin1Char('\n') +
+                         textos_polizas::kReclamoRetenido.arg(DiaCorrida(dia_), otra),
+                     Icono::Exclamacion, clase_.caption);
+        cuenta_.rechazada = true;
+        return FinDia::Rechazada;
     } else {
         return Falla(cx_.contable, false);
     }
@@ -388,24 +427,98 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
 
 std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
 {
+    const auto lado = [](const FilaPoliza& f) {
+        return (f.PDH == QLatin1String("H") ? QStringLiteral("abono de ") : QStringLiteral("cargo de ")) +
+               ImagenMoneda(f.PIMP, QStringLiteral("#,##0.00"));
+    };
     QStringList lineas;
-    for (const FilaPoliza& f : r.lineas.filas)
-        if (f.PCUENTA.trimmed().isEmpty() && f.PIMP != Moneda())
-            lineas << (f.PDH == QLatin1String("H") ? QStringLiteral("abono de ") : QStringLiteral("cargo de ")) +
-                          ImagenMoneda(f.PIMP, QStringLiteral("#,##0.00"));
-    if (lineas.isEmpty()) return std::nullopt;
+    QStringList cuentas;
+    for (const FilaPoliza& f : r.lineas.filas) {
+        if (f.PIMP == Moneda()) continue;
+        if (f.PCUENTA.trimmed().isEmpty()) lineas << lado(f);
+        else cuentas << f.PCUENTA;
+    }
+    // A key the accountant deleted or restructured after it was set, or one a loader wrote, is
+    // refused as a blank one is: the entry would post to an account the books do not have.
+    QStringList fuera;
+    if (!cuentas.isEmpty()) {
+        if (const std::optional<FinDia> fin = AbreContable()) return *fin;
+        const std::optional<QStringList> leidas = CuentasFueraDeCatalogo(*cx_.contable, cuentas);
+        if (!leidas) return Falla(cx_.contable, false);
+        fuera = *leidas;
+    }
+    if (lineas.isEmpty() && fuera.isEmpty()) return std::nullopt;
     QStringList faltan;
     if (clase_.sinCuenta) {
-        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos);
+        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos, fuera);
         if (!leidas) return Falla(cx_.empresa, false);
         faltan = *leidas;
     }
+    // An account that nothing the kind names carries is told by its lines.
+    const bool nombradas = !faltan.isEmpty();
+    for (const QString& c : fuera) {
+        const QString nombrada = textos_cuentas_faltantes::ConCuenta(QString(), c);
+        if (std::any_of(faltan.cbegin(), faltan.cend(), [&](const QString& t) {
+                return t.contains(nombrada + QLatin1Char(':')) || t.endsWith(nombrada);
+            }))
+            continue;
+        QStringList suyas;
+        for (const FilaPoliza& f : r.lineas.filas)
+            if (f.PIMP != Moneda() && f.PCUENTA.trimmed() == c) suyas << lado(f);
+        (nombradas ? faltan : lineas) << textos_polizas::LineasDeCuenta(c, suyas.join(QStringLiteral(", ")));
+    }
     Deshace();
     const QString dia = DiaCorrida(dia_);
-    voz_.Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
-                             : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- "))),
-            Icono::Exclamacion, clase_.caption);
-    return FinDia::Fallida;
+    QString texto;
+    if (fuera.isEmpty())
+        texto = faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
+                                 : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- ")));
+    else
+        texto = faltan.isEmpty()
+                    ? textos_polizas::kFueraDeCatalogoLineas.arg(dia, fuera.join(QStringLiteral(", ")),
+                                                                  lineas.join(QStringLiteral(", ")))
+                    : textos_polizas::kFueraDeCatalogo.arg(dia, fuera.join(QStringLiteral(", ")),
+                                                           QStringLiteral("- ") + faltan.join(QStringLiteral("\n- ")));
+    voz_.Mensaje(texto, Icono::Exclamacion, clase_.caption);
+    cuenta_.rechazada = true;
+    return FinDia::Rechazada;
+}
+
+std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos)
+{
+    if (clase_.lineas) return clase_.lineas(cx_, dia_, datos_.concepto, documentos);
+    QVariantList valores{dia_.startOfDay()};
+    valores += clase_.valores;
+    if (clase_.documentos) valores << QVariant(documentos);
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
+    if (!rs) return std::nullopt;
+    return LineasPoliza(*rs, datos_.concepto);
+}
+
+std::optional<FinDia> CorridaDia::RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
+{
+    // An entry keyed by a document's day and folio may have booked another document of that
+    // folio (the company database put back to an older copy hands the folio out again) or the
+    // same one with other amounts (corrected since): marked booked by it, accounting would hold
+    // what the company's documents do not.
+    QStringList distintas;
+    for (const auto& [previa, suyos] : previas) {
+        const std::optional<LineasDePoliza> lineas = LineasDe(suyos);
+        if (!lineas) return Falla(cx_.empresa, true);
+        const Moneda hoy = CargosDeLineas(*lineas);
+        const std::optional<Moneda> asentado = CargosPoliza(*cx_.contable, previa);
+        if (!asentado) return Falla(cx_.contable, false);
+        if (*asentado == hoy) continue;
+        distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_), suyos,
+                                                       ImagenMoneda(*asentado, QStringLiteral("#,##0.00")),
+                                                       ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+    }
+    if (distintas.isEmpty()) return std::nullopt;
+    Deshace();
+    for (const QString& t : distintas) voz_.Mensaje(t, Icono::Exclamacion, clase_.caption);
+    cuenta_.rechazada = true;
+    return FinDia::Rechazada;
 }
 
 FinDia CorridaDia::ReportaIdos()
@@ -448,7 +561,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         for (const ReclamoPoliza& r : *pendientes) {
             const FinDia f = Completa(r, false);
             if (f == FinDia::Fallida || f == FinDia::Muerta) return f;
-            completada = true;
+            // A claim held back (told) keeps its documents; the day's others are listed still.
+            if (f != FinDia::Rechazada) completada = true;
         }
     }
     if (omitir) return completada ? FinDia::Completada : FinDia::Omitida;
@@ -525,6 +639,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
                 if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
                 else p->second << d;
             }
+            if (const std::optional<FinDia> fin = RevisaPrevias(previas)) return *fin;
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
                 if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))
@@ -550,18 +665,10 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     };
     if (clase_.documentos && reclamo.documentos.isEmpty()) return cierraPrevias();
 
-    if (clase_.lineas) {
-        std::optional<LineasDePoliza> propias = clase_.lineas(cx_, dia_, datos_.concepto, reclamo.documentos);
+    {
+        std::optional<LineasDePoliza> propias = LineasDe(reclamo.documentos);
         if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
-    } else {
-        QVariantList valores{dia_.startOfDay()};
-        valores += clase_.valores;
-        if (clase_.documentos) valores << QVariant(reclamo.documentos);
-        // EjecutaSP has told the user what failed.
-        const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
-        if (!rs) return Falla(cx_.empresa, true);
-        reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
     if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
@@ -746,6 +853,29 @@ bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& di
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
 }
 
+std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PRC_Origen, PRC_Datos FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND "
+                       "PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
+        {sql::ClaveBD(origen), dia.startOfDay()});
+    if (!rs) return std::nullopt;
+    std::vector<FilaPoliza> filas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        ReclamoPoliza r;
+        r.origen = NuloATexto(rs->Campo(0)).trimmed();
+        r.dia = dia;
+        if (!LeeDatosReclamo(origen, NuloATexto(rs->Campo(1)), r)) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
+                              sql::hresult::kErroresEnComando);
+            return std::nullopt;
+        }
+        for (FilaPoliza& f : r.lineas.filas) filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
 std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
                                                             const DatosCorridaPolizas& datos, const DialogoCorrida& dialogo)
 {
@@ -808,6 +938,8 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
     }
     std::vector<PolizaEscrita> escritas;
     QStringList omitidos;
+    // Days refused (each told with what frees it): the others of the range are written.
+    QStringList rechazados;
     if (sigue) {
         r.fin = Fin::Terminada;
         for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
@@ -818,6 +950,7 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
                                  .Corre(c == conocidas.constEnd() ? nullptr : &c.value(), omite);
             if (omite && f == FinDia::Omitida) omitidos << DiaCorrida(dia);
             r.completadas += cuenta.completadas;
+            if (cuenta.rechazada) rechazados << DiaCorrida(dia);
             for (const auto& [buscado, escrita] : cuenta.escritas) {
                 ++r.polizas;
                 escritas.push_back({dia, buscado, escrita});
@@ -829,10 +962,22 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
             }
         }
     }
+    const QString noOtraVez =
+        omitidos.isEmpty() ? QString()
+                           : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
+    // A range with refused days keeps its fields for the run that follows what frees them; what
+    // it wrote is told all the same.
+    if (r.fin == Fin::Terminada && !rechazados.isEmpty()) {
+        r.fin = Fin::Fallida;
+        if (r.polizas > 0)
+            voz.Mensaje(CierreCorrida(clase, datos, escritas) + QLatin1Char('\n') +
+                            textos_polizas::kDiasRechazados.arg(rechazados.join(QStringLiteral(", "))) +
+                            (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
+                        Icono::Informacion, clase.caption);
+        else if (!noOtraVez.isEmpty())
+            voz.Mensaje(noOtraVez, Icono::Informacion, clase.caption);
+    }
     if (r.fin == Fin::Terminada) {
-        const QString noOtraVez =
-            omitidos.isEmpty() ? QString()
-                               : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
         if (r.polizas > 0)
             voz.Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
                         Icono::Informacion, clase.caption);
