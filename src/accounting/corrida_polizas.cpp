@@ -505,12 +505,19 @@ FinDia CorridaDia::ReportaIdos()
     const std::optional<QStringList> idos = clase_.documentosIdos(cx_, dia_, asentados->keys());
     if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
-    std::map<std::pair<int32_t, QString>, QStringList> porPoliza;
+    std::map<std::pair<int32_t, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
     for (const QString& d : *idos) {
         const PolizaAsentada& p = (*asentados)[d];
-        porPoliza[{p.numero, p.tipo}] << d;
+        auto& [poliza, documentos] = porPoliza[{p.numero, p.tipo}];
+        poliza = p;
+        documentos << d;
     }
-    for (auto& [poliza, documentos] : porPoliza) {
+    for (auto& [poliza, entrada] : porPoliza) {
+        auto& [asentada, documentos] = entrada;
+        // One deleted in Vantrel already holds nothing to cancel.
+        const std::optional<CargosDePoliza> hay = CargosPoliza(*cx_.contable, asentada);
+        if (!hay) return Falla(cx_.contable, false);
+        if (!hay->existe) continue;
         documentos.sort();
         voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
                                                     documentos.join(QStringLiteral(", "))),

@@ -750,8 +750,8 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
 // The company database put back, with the program's own backup and restore, to a copy taken
 // before a document was booked; in Vantrel the accountant then either deletes that entry or closes
 // its period (the entry moves to [Polizas Ejercicio]). The restore names only the closed one (by
-// its amount there). A deleted entry holds nothing: the document saved again under its folio
-// (70.00) is booked anew. A closed entry still holds the document saved again with its amount:
+// its amount there), and so does a run of the day while the document is missing. A deleted entry
+// holds nothing: the document saved again under its folio (70.00) is booked anew. A closed entry still holds the document saved again with its amount:
 // it is marked by that entry, not booked a second time.
 TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneElDiaYUnaCerradaNoSeRepite)
 {
@@ -818,6 +818,18 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneEl
 
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.clase->nombre) + (c.borrada ? " borrada" : " cerrada"));
+        // Before the folio comes back, a run of the day names the entry of the missing document
+        // only while accounting holds it.
+        corre(c);
+        const QString ida = ValorContable(QStringLiteral("SELECT OORIGEN FROM ORIGENPOL WHERE PNPOL = ? AND PFEC >= ? AND "
+                                                         "PFEC < ? AND OORIGEN NOT LIKE 'reclamo %'"),
+                                          delDia(c))
+                                .toString()
+                                .mid(11);
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kDocumentosIdos.arg(c.dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                      QStringLiteral("D-%1").arg(c.numero), ida)),
+                  c.borrada ? 0 : 1)
+            << dialogos.Textos().join('|').toStdString();
         c.clase->documento(c.folio, c.dia, c.borrada ? "70" : "100");
         const ResultadoCorridaPolizas r = corre(c);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
