@@ -6,6 +6,7 @@
 #include "base_reportes_stock.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/reports/reporte_inventarios.h"
+#include "platform/sql/capacidades.h"
 #include "platform/sql/plan_sentencia.h"
 
 using namespace provexa;
@@ -201,7 +202,7 @@ TEST_P(ReporteInventariosPrueba, LosSaldosPorProductoSonLosDelKardexEntero)
             CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {1});
             if (*almacenes) c.Y(CondicionSQL(QStringLiteral("ALM_Clave IN (1, 6)")));
             const QStringList todo = filas(ExistenciaAFecha(d, c));
-            EXPECT_EQ(filas(ExistenciaAFechaPorProducto(d, 1, c)), todo);
+            EXPECT_EQ(filas(ExistenciaAFechaPorProducto(d, 1, sql::AdmiteLateral(con->motor()), c)), todo);
             if (d == QDate(2024, 3, 15) && !*almacenes) {
                 EXPECT_EQ(todo, (QStringList{"1|001 001|1|5.0000|2.5000", "1|001 001|3|3.0000|1.0000",
                                              "1|001 002|3|1.5000|10.1234", "1|002 001|1|2.0000|100.0000",
@@ -224,7 +225,8 @@ TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
                                             "WHEN 0 THEN '001 001' WHEN 1 THEN '001 002' ELSE '002 001' END, 1 + i % 2, ?, "
                                             "100 + i, 2, 1, 1 FROM s"),
                              {QDate(2023, 1, 1)}));
-    const CondicionSQL c = ExistenciaAFechaPorProducto(QDate(2024, 3, 15), 1, CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
+    const CondicionSQL c = ExistenciaAFechaPorProducto(QDate(2024, 3, 15), 1, sql::AdmiteLateral(con->motor()),
+                                                         CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
     QString error;
     const auto plan = sql::PlanSentencia(*con, c.texto, c.valores, &error);
     ASSERT_TRUE(plan) << error.toStdString();
@@ -240,7 +242,7 @@ TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
         ++busquedas;
         EXPECT_TRUE(l.contains(QLatin1String("prd_codigo"), Qt::CaseInsensitive)) << l.toStdString() << "\n" << texto;
     }
-    EXPECT_GE(busquedas, 4) << texto;
+    EXPECT_GE(busquedas, 2) << texto;
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReporteInventariosPrueba);

@@ -61,7 +61,9 @@ CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion 
 // EMP_Clave and ALM_Clave) admits, found by seeks: each product's warehouses one after another,
 // and each warehouse's last row up to the date from its latest row down, so the statement costs
 // what the balances and the movements after the date cost, whatever the history before it.
-CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, const CondicionSQL& condicion = {});
+// `lateral`: the engine takes a lateral look-up (sql::AdmiteLateral).
+CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral,
+                                         const CondicionSQL& condicion = {});
 
 // INV_SP_ReprocesoKardex (Empresa, Codigo, Almacen, Fecha_INI, Fecha_FIN): the product's rows
 // computed again from Fecha_INI. INV_ActualizaRestantesOC (receipt folio): the quantities of a
