@@ -234,10 +234,14 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
 {
     const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
     const RecordsetRef rs = contable.Ejecuta(
-        // A prefix of digits, dashes and a blank: no character LIKE reads as a pattern, and no
-        // collation of the accounting database can move a key out of it.
-        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
-        {sql::ClaveBD(clase), prefijo + QLatin1Char('%')});
+        // The keys of a day belong to that day's entries, which are dated that day: the day's
+        // index finds them without reading the kind's other days (a pattern is served by no index
+        // on either engine, case-insensitive as LIKE is). The prefix, of digits, dashes and a
+        // blank, has no character LIKE reads as a pattern, and no collation of the accounting
+        // database can move a key out of it.
+        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND "
+                       "PFEC < ? AND OORIGEN LIKE ?"),
+        {sql::ClaveBD(clase), dia.startOfDay(), dia.addDays(1).startOfDay(), prefijo + QLatin1Char('%')});
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
     for (; !rs->EOF_(); rs->MoveNext()) {
