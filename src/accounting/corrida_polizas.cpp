@@ -21,6 +21,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/listas_claves.h"
+#include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
 
 namespace provexa {
@@ -555,9 +556,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
     } else {
-        QVariantList valores{dia_.startOfDay()};
-        valores += clase_.valores;
-        if (clase_.documentos) valores << QVariant(reclamo.documentos);
+        const QVariantList valores = ValoresProcedimientoPoliza(
+            cx_, clase_, dia_, clase_.documentos ? std::optional(reclamo.documentos) : std::nullopt);
         // EjecutaSP has told the user what failed.
         const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
         if (!rs) return Falla(cx_.empresa, true);
@@ -669,9 +669,8 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ConexionesPoliza
             if (!propias) return std::nullopt;
             nada = propias->nadaQueAsentar;
         } else {
-            QVariantList valores{d.dia.startOfDay()};
-            valores += clase.valores;
-            const RecordsetRef lineas = EjecutaSP(cx.empresa, true, clase.procedimiento, valores);
+            const RecordsetRef lineas =
+                EjecutaSP(cx.empresa, true, clase.procedimiento, ValoresProcedimientoPoliza(cx, clase, d.dia, std::nullopt));
             if (!lineas) return std::nullopt;
             nada = LineasPoliza(*lineas, datos.concepto).nadaQueAsentar;
         }
@@ -717,6 +716,23 @@ bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QLis
     if (completos) return true;
     RegistraDocumentoModificado(con);
     return false;
+}
+
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+                                        const std::optional<QStringList>& documentos)
+{
+    QVariantList valores{dia.startOfDay()};
+    valores += clase.valores;
+    valores << (documentos ? QVariant(*documentos) : QVariant()) << cx.claveEmpresa;
+    return valores;
+}
+
+bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa)
+{
+    const QVariant v = p.Arg(posicion);
+    if (!v.isValid() || v.isNull()) return p.Falla(50000, QStringLiteral("Falta la empresa de la póliza."));
+    empresa = int(NuloALargo(v));
+    return true;
 }
 
 std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)

@@ -57,12 +57,17 @@
 #include <functional>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_diario.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
 
 namespace provexa {
+
+namespace sql {
+class LlamadaProcedimiento;
+}
 
 // The entry a day got, as its addition sees it.
 struct PolizaDelDia {
@@ -100,16 +105,11 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor);
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores);
 
-// The two connections a run works on, handed to every step of its kind: the company database's
-// and the accounting database's (opened by the caller for the whole run; not open when the
-// company has none or its opening failed, which the caller has told).
-struct ConexionesPoliza {
-    sql::ConexionRef empresa;
-    sql::ConexionRef contable;
-    // Told (titled with the kind's caption) when a day needs the accounting database and
-    // `contable` is not open; empty: its opening has told the user why already.
-    QString sinContable;
-};
+// What a run works on, handed to every step of its kind: the company database's connection and
+// the accounting database's (opened by the caller for the whole run; not open when the company
+// has none or its opening failed, which the caller has told: `sinContable`, titled with the
+// kind's caption), the company key the kind's documents are read under, the user and the date.
+using ConexionesPoliza = ContextoSesion;
 
 // What tells one kind of daily entry from another. Every step runs on the connections it is
 // handed (`empresa` for the company database).
@@ -172,6 +172,15 @@ struct ClasePoliza {
     // left out at the end.
     bool preguntaSiYaPosteo = false;
 };
+
+// The values a run hands the kind's procedure: the day, the kind's `valores`, the documents the
+// run listed for the entry (Null: every document of the day) and the company key the run was
+// handed (ConexionesPoliza::claveEmpresa), so a procedure's own values keep their places.
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+                                        const std::optional<QStringList>& documentos);
+// The company key a procedure of a daily kind was handed at `posicion` (after its list). False,
+// with the procedure's error raised, when the caller passed none.
+bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa);
 
 // Test seam: the points of a day at which another workstation may commit a document.
 // EscribiendoContable: the claim is committed and the entry is being written in accounting

@@ -18,10 +18,10 @@ namespace provexa {
 
 // Of the day's receipts the entry books (`documentos`, keys as listed; empty: every receipt of
 // the day in the range), read on `con`. Nothing after a failure (errors on `con`).
-std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
 
 // Of the day's issues (requisition keys "form-folio-warehouse"), the same.
-std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos);
 
 // The things named by a statement of three columns (ORDER BY 1, 2 is appended): the class (1 a
 // warehouse, 2 a product, 3 a supplier, 4 the company's tax account, 5 a requisition line, 6 an

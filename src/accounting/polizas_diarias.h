@@ -2,8 +2,8 @@
 // The four daily entries that post the commitment ledger to memorandum accounts and mark
 // nothing: commitments, memorandum accounts, exercised and paid budget.
 //
-// Their procedures take the day (a date at 00:00) and read the day's rows of the commitment
-// ledger COM_VDReporteSolicPago, in one statement each:
+// Their procedures take the day (a date at 00:00), a Null and the company key, and read the
+// day's rows of the commitment ledger COM_VDReporteSolicPago, in one statement each:
 //   CON_SP_PolizaCompromiso  QPC_Comprometido of the rows committed that day;
 //   CON_SP_PolizaEjercido    QPC_Liquidado of the rows exercised that day;
 //   CON_SP_PolizaCtasOrden,
