@@ -109,6 +109,7 @@ QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QS
 // the accounting database's (opened by the caller for the whole run; not open when the company
 // has none or its opening failed, which the caller has told: `sinContable`, titled with the
 // kind's caption), the company key the kind's documents are read under, the user and the date.
+// Before each day the run asks it to bring back a connection lost meanwhile (Reanuda).
 using ConexionesPoliza = ContextoSesion;
 
 // What tells one kind of daily entry from another. Every step runs on the connections it is
@@ -298,6 +299,22 @@ inline const QString kSinCuentaLineas = QStringLiteral(
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");
+// A day cut by a lost connection before its entry was committed.
+inline const QString kDiaCortado = QStringLiteral(
+    "Se perdió la conexión con la base de datos mientras se generaba la póliza del día %1: no se escribió nada de ella. "
+    "Puede generarla otra vez.");
+// A day not started because a connection was lost and not restored (the user said no, or the
+// server does not answer yet).
+inline const QString kSinConexion = QStringLiteral(
+    "Se perdió la conexión con la base de datos y no se restableció: no se generó la póliza del día %1. Puede "
+    "generarla otra vez cuando se restablezca la conexión.");
+// The accounting commit of the day's entry cut by a lost connection: the server may have taken it
+// or not; the claim stays pending either way, and the next run completes it.
+inline const QString kConfirmacionCortada = QStringLiteral(
+    "Se perdió la conexión con la base de datos al confirmar la póliza del día %1 en contabilidad. Genérela otra vez: "
+    "si quedó escrita se marcarán sus documentos sin escribir otra, y si no, se escribirá.");
+// Before the entry's number, when the marks were cut by a lost connection.
+inline const QString kConexionPerdidaMarcas = QStringLiteral("Se perdió la conexión con la base de datos.");
 // The entry was committed in the accounting database, the marks of the main one were not.
 inline const QString kSinMarcar = QStringLiteral(
     "La póliza %1 del día %2 quedó en contabilidad sin marcar sus documentos; la siguiente generación del día los "

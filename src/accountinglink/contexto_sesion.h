@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "accountinglink/enlace_contable.h"
@@ -31,6 +32,13 @@ public:
     // ends (a failure is told by the opening); `sinContable` then tells a company that has no
     // accounting database, for the first step that needs it.
     void AbreContable();
+
+    // Before a step that writes (a day of a run): both connections answer. A connection whose
+    // session was lost (the server restarted, the network failed) is opened again when
+    // `pregunta` says so, asked once for both; one closed on purpose, or never opened, is left as
+    // it is. False when a lost one was not opened again (the user said no, or the server is not
+    // back yet).
+    bool Reanuda(const std::function<bool()>& pregunta) const;
 
     ConexionRef empresa;
     ConexionRef contable;
