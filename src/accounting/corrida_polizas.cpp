@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/poliza_diario.h"
 #include "core/basedatos.h"
 #include "core/folios.h"
@@ -41,7 +42,9 @@ QString ErrorCorrida(const ConexionRef& con)
     return QStringLiteral("0 - ");
 }
 
-enum class FinDia { SinLineas, Escrita, Completada, Omitida, Fallida, Muerta };
+// Rechazada: the day was refused and told, naming what frees it; nothing of it was written and
+// the run goes on with the next day.
+enum class FinDia { SinLineas, Escrita, Completada, Omitida, Rechazada, Fallida, Muerta };
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -259,14 +262,29 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
     for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString clave = NuloATexto(rs->Campo(0)).trimmed();
+        // Only the day's document keys (never a claim's own key).
+        if (!clave.startsWith(prefijo)) continue;
         PolizaAsentada p;
         p.tipo = NuloATexto(rs->Campo(1)).trimmed();
         p.numero = int32_t(NuloALargo(rs->Campo(2)));
         p.usuario = int32_t(NuloALargo(rs->Campo(3)));
         p.fecha = NuloAFecha(rs->Campo(4));
-        v.insert(NuloATexto(rs->Campo(0)).trimmed().mid(prefijo.size()), p);
+        v.insert(clave.mid(prefijo.size()), p);
     }
     return v;
+}
+
+// The debits of an entry made of `lineas`, as the writer would write them.
+Moneda CargosDeLineas(const LineasDePoliza& lineas)
+{
+    if (lineas.nadaQueAsentar) return Moneda();
+    LineasDePoliza cuadradas = lineas;
+    CuadraCentavosPoliza(cuadradas);
+    TotalExacto cargos;
+    for (const FilaPoliza& f : cuadradas.filas)
+        if (f.PDH == QLatin1String("D")) cargos.Agrega(f.PIMP);
+    return cargos.Valor().value_or(Moneda::MaximoColumna());
 }
 
 QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed() + QLatin1Char('-') + QString::number(numero); }
@@ -274,6 +292,7 @@ QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed(
 // What one day's run did, for the closing message.
 struct CuentaDia {
     int completadas = 0;
+    bool rechazada = false;  // a claim or an older entry of the day was refused (told)
     std::vector<std::pair<int32_t, int32_t>> escritas;  // (where the search began, the number written)
 };
 
@@ -334,6 +353,12 @@ private:
     FinDia ReportaIdos();
     // A day whose lines leave an amount on no account is refused, naming what to give one.
     std::optional<FinDia> RechazaSinCuenta(const ReclamoPoliza& r);
+    // The lines the kind gives now for `documentos` (empty: the day as the procedure reads it),
+    // on the company connection inside the day's transaction; nothing after a failure it told.
+    std::optional<LineasDePoliza> LineasDe(const QStringList& documentos);
+    // Older entries found for listed documents are taken for them only when the debits each
+    // holds now are what those documents add up to today; otherwise the day is refused.
+    std::optional<FinDia> RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
 
     const ConexionesPoliza& cx_;
     VozCorrida& voz_;
@@ -352,9 +377,11 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
     // (b): the entry, idempotent by its source keys.
     if (!Abre(*cx_.contable)) return Falla(cx_.contable, false);
     if (propia) Punto(PuntoCorridaPoliza::EscribiendoContable);
-    // A source met already is this claim's entry (a retry after a crash, or another workstation
-    // that completed it) only when its lines are the claim's.
+    // The claim's own key met already is this claim's entry (a retry after a crash, or another
+    // workstation that completed it), whatever an accountant changed in it since; a document key
+    // met without it only when that entry's lines are the claim's.
     EncabezadoPoliza encabezado = r.encabezado;
+    encabezado.origen.reclamo = r.origen;
     encabezado.origen.mismasLineas = true;
     const ResultadoPoliza escrita = EscribePoliza(*cx_.contable, encabezado, r.lineas, NumeracionPoliza::DesdeNumero);
     int32_t numero = 0;
@@ -366,6 +393,16 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         numero = escrita.asentada.numero;
         tipo = escrita.asentada.tipo;
         usuario = escrita.asentada.usuario;
+    } else if (escrita.otrosRenglones) {
+        // Another entry holds the claim's documents: the claim stays pending, its documents
+        // closed, and the day's other documents are booked all the same.
+        Deshace();
+        const QString otra = textos_poliza_documento::NombrePoliza(escrita.asentada);
+        voz_.Mensaje(textos_poliza_diario::OtrosRenglones(r.encabezado.origen.Descripcion(), otra) + QLatin1Char('\n') +
+                         textos_polizas::kReclamoRetenido.arg(DiaCorrida(dia_), otra),
+                     Icono::Exclamacion, clase_.caption);
+        cuenta_.rechazada = true;
+        return FinDia::Rechazada;
     } else {
         return Falla(cx_.contable, false);
     }
@@ -440,7 +477,44 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
     voz_.Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
                              : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- "))),
             Icono::Exclamacion, clase_.caption);
-    return FinDia::Fallida;
+    cuenta_.rechazada = true;
+    return FinDia::Rechazada;
+}
+
+std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos)
+{
+    if (clase_.lineas) return clase_.lineas(cx_, dia_, datos_.concepto, documentos);
+    const QVariantList valores =
+        ValoresProcedimientoPoliza(cx_, clase_, dia_, clase_.documentos ? std::optional(documentos) : std::nullopt);
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
+    if (!rs) return std::nullopt;
+    return LineasPoliza(*rs, datos_.concepto);
+}
+
+std::optional<FinDia> CorridaDia::RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
+{
+    // An entry keyed by a document's day and folio may have booked another document of that
+    // folio (the company database put back to an older copy hands the folio out again) or the
+    // same one with other amounts (corrected since): marked booked by it, accounting would hold
+    // what the company's documents do not.
+    QStringList distintas;
+    for (const auto& [previa, suyos] : previas) {
+        const std::optional<LineasDePoliza> lineas = LineasDe(suyos);
+        if (!lineas) return Falla(cx_.empresa, true);
+        const Moneda hoy = CargosDeLineas(*lineas);
+        const std::optional<Moneda> asentado = CargosPoliza(*cx_.contable, previa);
+        if (!asentado) return Falla(cx_.contable, false);
+        if (*asentado == hoy) continue;
+        distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_), suyos,
+                                                       ImagenMoneda(*asentado, QStringLiteral("#,##0.00")),
+                                                       ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+    }
+    if (distintas.isEmpty()) return std::nullopt;
+    Deshace();
+    for (const QString& t : distintas) voz_.Mensaje(t, Icono::Exclamacion, clase_.caption);
+    cuenta_.rechazada = true;
+    return FinDia::Rechazada;
 }
 
 FinDia CorridaDia::ReportaIdos()
@@ -483,7 +557,8 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         for (const ReclamoPoliza& r : *pendientes) {
             const FinDia f = Completa(r, false);
             if (f == FinDia::Fallida || f == FinDia::Muerta) return f;
-            completada = true;
+            // A claim held back (told) keeps its documents; the day's others are listed still.
+            if (f != FinDia::Rechazada) completada = true;
         }
     }
     if (omitir) return completada ? FinDia::Completada : FinDia::Omitida;
@@ -560,6 +635,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
                 if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
                 else p->second << d;
             }
+            if (const std::optional<FinDia> fin = RevisaPrevias(previas)) return *fin;
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
                 if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))
@@ -585,17 +661,10 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     };
     if (clase_.documentos && reclamo.documentos.isEmpty()) return cierraPrevias();
 
-    if (clase_.lineas) {
-        std::optional<LineasDePoliza> propias = clase_.lineas(cx_, dia_, datos_.concepto, reclamo.documentos);
+    {
+        std::optional<LineasDePoliza> propias = LineasDe(reclamo.documentos);
         if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
-    } else {
-        const QVariantList valores = ValoresProcedimientoPoliza(
-            cx_, clase_, dia_, clase_.documentos ? std::optional(reclamo.documentos) : std::nullopt);
-        // EjecutaSP has told the user what failed.
-        const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
-        if (!rs) return Falla(cx_.empresa, true);
-        reclamo.lineas = LineasPoliza(*rs, datos_.concepto);
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
     if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
@@ -861,6 +930,8 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
     }
     std::vector<PolizaEscrita> escritas;
     QStringList omitidos;
+    // Days refused (each told with what frees it): the others of the range are written.
+    QStringList rechazados;
     if (sigue) {
         r.fin = Fin::Terminada;
         for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
@@ -877,6 +948,7 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
                                  .Corre(c == conocidas.constEnd() ? nullptr : &c.value(), omite);
             if (omite && f == FinDia::Omitida) omitidos << DiaCorrida(dia);
             r.completadas += cuenta.completadas;
+            if (cuenta.rechazada) rechazados << DiaCorrida(dia);
             for (const auto& [buscado, escrita] : cuenta.escritas) {
                 ++r.polizas;
                 escritas.push_back({dia, buscado, escrita});
@@ -888,10 +960,22 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
             }
         }
     }
+    const QString noOtraVez =
+        omitidos.isEmpty() ? QString()
+                           : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
+    // A range with refused days keeps its fields for the run that follows what frees them; what
+    // it wrote is told all the same.
+    if (r.fin == Fin::Terminada && !rechazados.isEmpty()) {
+        r.fin = Fin::Fallida;
+        if (r.polizas > 0)
+            voz.Mensaje(CierreCorrida(clase, datos, escritas) + QLatin1Char('\n') +
+                            textos_polizas::kDiasRechazados.arg(rechazados.join(QStringLiteral(", "))) +
+                            (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
+                        Icono::Informacion, clase.caption);
+        else if (!noOtraVez.isEmpty())
+            voz.Mensaje(noOtraVez, Icono::Informacion, clase.caption);
+    }
     if (r.fin == Fin::Terminada) {
-        const QString noOtraVez =
-            omitidos.isEmpty() ? QString()
-                               : textos_polizas::kNoGeneradasOtraVez.arg(clase.nombre, omitidos.join(QStringLiteral(", ")));
         if (r.polizas > 0)
             voz.Mensaje(CierreCorrida(clase, datos, escritas) + (noOtraVez.isEmpty() ? QString() : QLatin1Char('\n') + noOtraVez),
                         Icono::Informacion, clase.caption);

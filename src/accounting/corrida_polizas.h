@@ -18,9 +18,12 @@
 //   (b) accounting transaction: the entry is written from the claim with its source keys in
 //       ORIGENPOL (one per listed document; for a kind that marks nothing, the claim's own key,
 //       which never repeats, not even after the company database is put back to an older copy),
-//       which refuse a second entry for the same source. A key met already stands for this
-//       claim's entry only when that entry has the claim's lines; one with other lines is refused,
-//       naming it, and the claim stays pending.
+//       which refuse a second entry for the same source, and the claim's own key beside them.
+//       The claim's key met already is this claim's entry, whatever an accountant corrected in it
+//       since; a document key met without it (an entry that recorded no claim key) stands for this
+//       claim's entry only when that entry has the claim's lines. One with other lines is refused,
+//       naming it: the claim stays pending, its documents closed, and the day's other documents
+//       are booked all the same.
 //   (c) company transaction, under the day's claim again: the pending marks become the booked
 //       marks with the entry's number (the kind's addition, under the scope the claim stored),
 //       and the claim becomes 'A' with it.
@@ -38,8 +41,13 @@
 // way the claim's marks are those of the run that made it (its warehouses, folio, release of
 // orders), whatever the scope of the run that completes it.
 // Entries of older runs that booked documents without their marks (a run that died between the
-// accounting commit and its only company commit) are found by their documents' source keys
-// while the day is listed, and marked with their own numbers.
+// accounting commit and its only company commit, or a company database put back to an older
+// copy) are found by their documents' source keys while the day is listed, and marked with their
+// own numbers only when the debits each holds now equal what its listed documents add up to
+// today: a folio handed out again after a restore, or a document corrected since, may carry
+// another amount. Otherwise the day is refused, naming the entry, the documents and both
+// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it.
+// A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
 // Kinds that mark nothing claim their day just the same before they read what was posted: a
@@ -332,6 +340,27 @@ inline const QString kDocumentosIdos = QStringLiteral(
 // A day whose entry an earlier run committed without its marks: this run wrote them.
 inline const QString kCompletada = QStringLiteral(
     "La póliza %1 del día %2 ya estaba en contabilidad sin marcar sus documentos; se marcaron y no se generó otra.");
+// A claim held back because another entry holds its documents (after the writer's text): %1 the
+// day, %2 that entry ("D-12 15/03/2026").
+inline const QString kReclamoRetenido = QStringLiteral(
+    "Los documentos de esa póliza del día %1 quedan cerrados sin asentar hasta que la póliza %2 tenga en Vantrel los "
+    "renglones de ellos; entonces la siguiente generación del día la tomará. Los demás documentos del día se generan "
+    "aparte.");
+// A day refused because an older entry found for its documents holds other amounts than they add
+// up to today: the entry, the day, the documents, what the entry holds and what they add up to.
+inline QString ImportesDistintos(const QString& poliza, const QString& dia, const QStringList& documentos,
+                                 const QString& asentado, const QString& hoy)
+{
+    const bool uno = documentos.size() == 1;
+    return QStringLiteral("La póliza %1 del día %2 asentó %3 %4 por %5, pero hoy %6 %7. No se marcaron ni se generó la "
+                          "póliza del día: corrija en Vantrel la póliza %1, o los documentos, para que coincidan y "
+                          "genere de nuevo el día.")
+        .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
+             documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
+}
+// The closing line of a range run that refused days and wrote others: %1 the days refused.
+inline const QString kDiasRechazados =
+    QStringLiteral("No se generó la póliza de los días %1; los mensajes anteriores dicen por qué y qué la libera.");
 }  // namespace textos_polizas
 
 }  // namespace provexa

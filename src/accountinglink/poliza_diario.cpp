@@ -110,6 +110,7 @@ bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t 
 {
     const OrigenPoliza& o = e.origen;
     QStringList origenes = o.claves;
+    if (!origenes.isEmpty() && !o.reclamo.isEmpty()) origenes << OrigenDelReclamo(o.reclamo);
     if (origenes.isEmpty())
         origenes << (o.cadaCorrida
                          ? QStringLiteral("%1 %2-%3-%4").arg(o.origen, sql::ClaveBD(e.tipo)).arg(numero).arg(e.usuario)
@@ -183,6 +184,26 @@ std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QStrin
     p.usuario = int32_t(NuloALargo(rs->Campo(2)));
     p.fecha = NuloAFecha(rs->Campo(3));
     return p;
+}
+
+QString OrigenDelReclamo(const QString& reclamo) { return QStringLiteral("reclamo ") + reclamo; }
+
+std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
+{
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
+                                               "PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) = 'D'"),
+                                {sql::ClaveBD(poliza.tipo), poliza.numero, poliza.usuario});
+    if (!rs) return std::nullopt;
+    TotalExacto cargos;
+    for (; !rs->EOF_(); rs->MoveNext()) cargos.Agrega(LeeMoneda(rs->Campo(0)));
+    if (!cargos.Valor()) {
+        con.RegistraError(sql::nativo::kErrorGeneral,
+                          QStringLiteral("Los cargos de la póliza %1 exceden el máximo que se puede sumar.")
+                              .arg(textos_poliza_documento::NombrePoliza(poliza)),
+                          sql::hresult::kErroresEnComando);
+        return std::nullopt;
+    }
+    return *cargos.Valor();
 }
 
 std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente)
@@ -338,21 +359,37 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
+            if (!encabezado.origen.reclamo.isEmpty() && !encabezado.origen.claves.isEmpty()) {
+                bool leido = false;
+                const std::optional<PolizaAsentada> propia = BuscaOrigenPoliza(
+                    con, encabezado.origen.clase, OrigenDelReclamo(encabezado.origen.reclamo), leido);
+                if (!leido) return false;
+                if (propia) {
+                    r.asentada = *propia;
+                    asentada = true;
+                    return false;
+                }
+            }
             const QStringList origenes =
                 encabezado.origen.claves.isEmpty() ? QStringList{encabezado.origen.origen} : encabezado.origen.claves;
+            // The claim's own key (a kind that records no documents) is the claim: its entry is
+            // taken as it stands.
+            const bool porLineas = encabezado.origen.mismasLineas && !encabezado.origen.claves.isEmpty();
             for (const QString& origen : origenes) {
                 bool leido = false;
                 const std::optional<PolizaAsentada> previa =
                     BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
                 if (!leido) return false;
                 if (previa) {
-                    if (encabezado.origen.mismasLineas) {
+                    if (porLineas) {
                         const std::optional<bool> mismas = MismasLineasPoliza(con, *previa, cuadradas);
                         if (!mismas) return false;
                         if (!*mismas) {
                             const QString texto = textos_poliza_diario::OtrosRenglones(
                                 encabezado.origen.Descripcion(), textos_poliza_documento::NombrePoliza(*previa));
                             con.RegistraError(sql::nativo::kErrorGeneral, texto, sql::hresult::kErroresEnComando);
+                            r.asentada = *previa;
+                            r.otrosRenglones = true;
                             return false;
                         }
                     }

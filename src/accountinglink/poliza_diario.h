@@ -12,8 +12,9 @@
 //
 // An entry that names its source (OrigenPoliza) records it in ORIGENPOL in the same
 // transaction, under a unique key: a source already there is never booked a second time, the
-// writer answers the entry that booked it (or, for an entry that must be that same entry, refuses
-// one whose lines differ, naming it). An entry whose debits and credits differ is refused.
+// writer answers the entry that booked it (a daily run's claim by the claim's own key; met only
+// under a document's key, an entry that must be that same entry is refused when its lines differ,
+// naming it). An entry whose debits and credits differ is refused.
 //
 // Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
 // procedure gives it (never a sum of amounts already taken to cents), rounded to cents once
@@ -106,10 +107,17 @@ struct OrigenPoliza {
     // A run that books documents: one key per document, each recorded on its own row in place
     // of `origen`, so a document is never booked twice whatever else its day's entry books.
     QStringList claves;
-    // The entry of a claim that may be written again after a crash: a source met already answers
-    // its entry only when that entry's lines are the claim's (account, cost centre, side and
-    // amount, in any order); an entry under the key with other lines is refused, naming it (a
-    // key met again by another entry, not a retry of this one).
+    // The key of the claim the entry is written from (a key that never repeats, not even after the
+    // company database is put back to an older copy): recorded with the entry as a source of its
+    // own when the entry records `claves`, and looked up first. Met, it is this claim's entry,
+    // written before a crash or by another workstation, whatever its lines are now (an
+    // accountant may have corrected them); the document keys are not looked at.
+    QString reclamo{};
+    // The entry of a claim that may be written again after a crash, met under a document key
+    // but not under its claim's key (an entry written before claims recorded their key): it
+    // answers that entry only when that entry's lines are the claim's (account, cost centre,
+    // side and amount, in any order); an entry under the key with other lines is refused, naming
+    // it (a key met again by another entry, not a retry of this one).
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
@@ -158,6 +166,9 @@ struct ResultadoPoliza {
     Estado estado = Estado::Falla;
     int32_t numero = 0;  // the number written
     PolizaAsentada asentada;
+    // Falla because a source was met under another entry with other lines (see mismasLineas):
+    // a refusal told on `con`, `asentada` that entry, not a failure of the database.
+    bool otrosRenglones = false;
 };
 
 // The rounding rule of the header applied to `lineas`: each side brought to the entry's total by
@@ -174,6 +185,14 @@ std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QStri
 // stays usable.
 ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabezado, const LineasDePoliza& lineas,
                               NumeracionPoliza modo);
+
+// The key under which the entry of claim `reclamo` records that claim (OrigenPoliza::reclamo).
+// It never begins with a day, so no read of a day's document keys meets it.
+QString OrigenDelReclamo(const QString& reclamo);
+
+// The debits of the entry as the accounting database holds it now (corrections made there
+// included); nothing after a failed read (the errors are on `con`).
+std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
 
 namespace textos_poliza_diario {
 // A source met again under an entry with other lines (see mismasLineas): %1 the source as

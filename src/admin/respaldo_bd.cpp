@@ -1,4 +1,5 @@
 #include "admin/respaldo_bd.h"
+#include "admin/polizas_tras_restaurar.h"
 
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -387,8 +388,11 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
     if (hecho.ok) {
         r.hecho = true;
         r.agregaALista = true;
-        Mensaje(QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente."),
-                Icono::Informacion, kTitulo);
+        // What accounting holds for documents the restored database no longer has ends the message.
+        const QString polizas = PolizasSinDocumentoTrasRestaurar(sql::DatosDeBase(actual, nombre), gEmpClave);
+        const QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");
+        if (polizas.isEmpty()) Mensaje(hecha, Icono::Informacion, kTitulo);
+        else Mensaje(hecha + s + s + polizas, Icono::Exclamacion, kTitulo);
         return r;
     }
     // The engine's own words go to the log; the user reads what happened and that nothing changed.

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -27,7 +29,9 @@
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
+#include "accounting/polizas_sin_documento.h"
 #include "core/version_documento.h"
+#include "platform/sql/backup/mantenimiento_bd.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/procedimientos.h"
 #include "treasury/caja/dia_pago_caja.h"
@@ -77,6 +81,7 @@ protected:
         d.inicio = d.fin = dia;
         return d;
     }
+    QTemporaryDir carpeta;
     std::vector<ClaseReclamo> Clases()
     {
         const auto guardaVersion = [this](const char* tabla, const char* llave) {
@@ -474,6 +479,216 @@ TEST_P(PolizasReclamadas, LaCorridaNombraLasPolizasDeDocumentosQueYaNoExisten)
             dia.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("D-") + polizas.first(), clave)))
             << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(PolizasDelDia(dia), polizas);
+    }
+}
+
+// A workstation killed between the two commits leaves its claim pending, and an accountant then
+// moves the entry's debits to another cost centre in Vantrel (same accounts and amounts). The next
+// run over the day and the next takes that entry for its claim by the claim's own key (no second
+// entry, the correction kept), books the day's new document in an entry of its own and the next
+// day too. A kind that closes its day as a whole takes no new document while the claim is
+// pending, and the issues entry posts its day once, so they get only the next day's.
+TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRango)
+{
+    int caso = 0;
+    for (const ClaseReclamo& k : Clases()) {
+        SCOPED_TRACE(k.nombre);
+        const QDate dia = kDiaEntradas.addDays(40 + 2 * caso);
+        const int folio = 800 + 4 * caso;
+        ++caso;
+        k.documento(folio, dia, "100");
+        k.documento(folio + 1, dia, "50.005");
+        EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+            gEntreConfirmacionesPoliza = [&] {
+                avisa();
+                return true;
+            };
+            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            return 0;
+        });
+        ASSERT_TRUE(otra.Inicio());
+        ASSERT_TRUE(otra.MataAlAviso());
+        const QStringList muerta = PolizasDelDia(dia);
+        ASSERT_EQ(muerta.size(), 1);
+        const int numero = muerta.first().toInt();
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PCONTAD = '01 02' WHERE PNPOL = ? AND PDH = 'D'"), {numero});
+
+        const bool nuevo = k.marca && qstrcmp(k.nombre, "PAGOSCAJA") != 0;
+        if (nuevo) k.documento(folio + 2, dia, "40");
+        k.documento(folio + 3, dia.addDays(1), "25");
+        dialogos.Limpia();
+        DatosCorridaPolizas datos = DatosDelDia(dia);
+        datos.fin = dia.addDays(1);
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(r.polizas, nuevo ? 2 : 1);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), nuevo ? 190.01 : 150.01);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia.addDays(1)), 25);
+        EXPECT_EQ(PolizasDelDia(dia).size(), nuevo ? 2 : 1);
+        EXPECT_GT(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = ? AND PDH = 'D' AND "
+                                               "PCONTAD = '01 02'"),
+                                {numero})
+                      .toInt(),
+                  0);
+        if (k.asentado) {
+            for (const int f : {folio, folio + 1})
+                EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
+        }
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+}
+
+// The same, but the entry recorded no claim key (written before claims recorded theirs) and its
+// amounts were changed in Vantrel: the claim cannot be told from another entry's, so it is held
+// back, naming that entry and what frees it, while the day's new document and the next day are
+// booked.
+TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
+{
+    const ClaseReclamo k = Clases()[2];
+    ASSERT_STREQ(k.nombre, "RECIBOS");
+    const QDate dia = kDiaEntradas.addDays(50);
+    k.documento(850, dia, "100");
+    EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+        gEntreConfirmacionesPoliza = [&] {
+            avisa();
+            return true;
+        };
+        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        return 0;
+    });
+    ASSERT_TRUE(otra.Inicio());
+    ASSERT_TRUE(otra.MataAlAviso());
+    const QStringList muerta = PolizasDelDia(dia);
+    ASSERT_EQ(muerta.size(), 1);
+    EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OORIGEN LIKE 'reclamo %'"), {});
+    EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = 90 WHERE PNPOL = ? AND PDH IN ('D', 'H')"),
+                    {muerta.first().toInt()});
+    k.documento(851, dia, "40");
+    k.documento(852, dia.addDays(1), "25");
+
+    dialogos.Limpia();
+    DatosCorridaPolizas datos = DatosDelDia(dia);
+    datos.fin = dia.addDays(1);
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(r.polizas, 2);
+    EXPECT_EQ(r.completadas, 0);
+    const QString d = dia.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString entrada = QStringLiteral("D-%1 %2").arg(muerta.first(), d);
+    EXPECT_EQ(dialogos.Cuenta(textos_poliza_diario::OtrosRenglones(QStringLiteral("RECIBOS ") + dia.toString(Qt::ISODate),
+                                                                   entrada) +
+                              QLatin1Char('\n') + textos_polizas::kReclamoRetenido.arg(d, entrada)),
+              1)
+        << dialogos.Textos().join('|').toStdString();
+    EXPECT_TRUE(dialogos.Textos().last().endsWith(textos_polizas::kDiasRechazados.arg(d)));
+    EXPECT_DOUBLE_EQ(CargosDelDia(dia), 130);
+    EXPECT_DOUBLE_EQ(CargosDelDia(dia.addDays(1)), 25);
+    EXPECT_EQ(Valor(QString::fromLatin1(k.marca), {850, dia.startOfDay()}).toInt(), kReciboPolizaPendiente);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus = 'P'")).toInt(), 1);
+}
+
+// The company database put back, with the program's own backup and restore, to a copy taken
+// after a document of day 1 was saved and before one of day 2 was: both were booked meanwhile.
+// Accounting then holds day 2's entry for a document the copy does not have, and that entry is
+// named. The next document of day 2 takes the old folio again with another amount: a run over
+// days 1 to 3 marks day 1's document by its entry (same document, same amount: not booked
+// twice), refuses day 2 naming the entry, the document and both amounts, and books day 3. Once
+// the accountant brings that entry to the document's amount in Vantrel, the run marks it.
+TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroImporte)
+{
+    std::vector<ClaseReclamo> clases;
+    for (const ClaseReclamo& k : Clases())
+        if (k.marca) clases.push_back(k);
+    const auto dia = [](size_t i, int d) { return kDiaEntradas.addDays(60 + 4 * int(i) + d); };
+    const auto folio = [](size_t i) { return 900 + 10 * int(i); };
+    const auto corre = [&](const ClaseReclamo& k, const QDate& inicio, const QDate& fin) {
+        dialogos.Limpia();
+        DatosCorridaPolizas d = DatosDelDia(inicio);
+        d.fin = fin;
+        return CorrePolizasDiariasDeSesion(k.clase(), d);
+    };
+    QuitaReferenciasParaRespaldo();
+    for (size_t i = 0; i < clases.size(); ++i) clases[i].documento(folio(i), dia(i, 1), "50");
+    const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
+    QString error;
+    ASSERT_TRUE(sql::RespaldaBD(con->datos(), respaldo, &error)) << error.toStdString();
+    std::vector<int> primeras;
+    std::vector<int> segundas;
+    for (size_t i = 0; i < clases.size(); ++i) {
+        SCOPED_TRACE(clases[i].nombre);
+        clases[i].documento(folio(i) + 1, dia(i, 2), "100");
+        const ResultadoCorridaPolizas r = corre(clases[i], dia(i, 1), dia(i, 2));
+        ASSERT_EQ(r.polizas, 2) << dialogos.Textos().join('|').toStdString();
+        primeras.push_back(r.numeros.first());
+        segundas.push_back(r.numeros.last());
+    }
+
+    con->Cierra();
+    const sql::ResultadoMantenimientoBD restaurada =
+        sql::RestauraBD(con->datos(), respaldo, sql::NombreDeBase(con->datos()), true);
+    ASSERT_TRUE(restaurada.ok) << restaurada.error.toStdString();
+    ASSERT_TRUE(con->Abre());
+    ASSERT_TRUE(con->Ejecuta(Preparacion()));
+
+    // What accounting holds for documents the copy does not have: each kind's day-2 entry.
+    const auto clave = [&](int numero) {
+        return ValorContable(QStringLiteral("SELECT OORIGEN FROM ORIGENPOL WHERE PNPOL = ? AND OORIGEN NOT LIKE 'reclamo %'"),
+                             {numero})
+            .toString()
+            .mid(11);
+    };
+    ConexionesPoliza cx;
+    cx.empresa = con;
+    cx.contable = contable;
+    const std::optional<std::vector<PolizaSinDocumento>> sinDocumento = PolizasSinDocumento(cx);
+    ASSERT_TRUE(sinDocumento);
+    ASSERT_EQ(sinDocumento->size(), clases.size());
+    for (size_t i = 0; i < clases.size(); ++i) {
+        const auto p = std::find_if(sinDocumento->cbegin(), sinDocumento->cend(),
+                                    [&](const PolizaSinDocumento& s) { return s.poliza.numero == segundas[i]; });
+        ASSERT_NE(p, sinDocumento->cend()) << clases[i].nombre;
+        EXPECT_EQ(p->poliza.fecha, dia(i, 2));
+        EXPECT_EQ(p->importe, Moneda::DeDoble(100));
+        EXPECT_EQ(p->documentos, QStringList{clave(segundas[i])});
+    }
+
+    for (size_t i = 0; i < clases.size(); ++i) {
+        const ClaseReclamo& k = clases[i];
+        SCOPED_TRACE(k.nombre);
+        k.documento(folio(i) + 1, dia(i, 2), "70");
+        k.documento(folio(i) + 2, dia(i, 3), "25");
+        ResultadoCorridaPolizas r = corre(k, dia(i, 1), dia(i, 3));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(r.polizas, 1);
+        const QString dos = dia(i, 2).toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::ImportesDistintos(QStringLiteral("D-%1").arg(segundas[i]), dos,
+                                                                    {clave(segundas[i])}, QStringLiteral("100.00"),
+                                                                    QStringLiteral("70.00"))),
+                  1)
+            << dialogos.Textos().join('|').toStdString();
+        EXPECT_TRUE(dialogos.Textos().last().endsWith(textos_polizas::kDiasRechazados.arg(dos)))
+            << dialogos.Textos().last().toStdString();
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 1)), 50);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 2)), 100);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 3)), 25);
+        EXPECT_EQ(Valor(QString::fromLatin1(k.marca), {folio(i) + 1, dia(i, 2).startOfDay()}).toInt(), 0);
+        if (k.asentado) {
+            EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {folio(i), dia(i, 1).startOfDay(), primeras[i]}).toInt(), 1);
+        }
+
+        // The entry brought to the document's amount in Vantrel frees the day.
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = PIMP * 0.7 WHERE PNPOL = ? AND PDH IN ('D', 'H')"),
+                        {segundas[i]});
+        r = corre(k, dia(i, 2), dia(i, 2));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 2)), 70);
+        if (k.asentado) {
+            EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {folio(i) + 1, dia(i, 2).startOfDay(), segundas[i]}).toInt(), 1);
+        }
     }
 }
 

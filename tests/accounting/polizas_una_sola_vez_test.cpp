@@ -205,20 +205,14 @@ TEST_P(PolizasUnaSolaVez, UnaCopiaRestauradaNoDaPorEscritaUnaPolizaQueNoSeEscrib
               173.45);
     EXPECT_EQ(Lado("D", clase.origen, Dia(1)), QStringLiteral("296.90"));
 
-    // The writer: a key met again.
+    // The writer: a key met again. The claim's own key is the claim: a retry takes the entry
+    // under it whatever its lines are now (an accountant may have corrected them). A document key
+    // met without the claim's key (an entry that recorded none) is taken only with the same lines,
+    // and refused naming the entry otherwise.
     struct Caso {
         const char* importe;
         ResultadoPoliza::Estado estado;
     };
-    EncabezadoPoliza e;
-    e.tipo = QStringLiteral("D");
-    e.numero = 50;
-    e.usuario = 1;
-    e.fecha = e.escrita = Dia(3);
-    e.cabecera = PiezasConcepto(QStringLiteral("PRUEBA"), 1);
-    e.origen.clase = clase.origen;
-    e.origen.origen = QStringLiteral("2026-04-08 #1 prueba");
-    e.origen.mismasLineas = true;
     const auto lineas = [](const char* importe) {
         LineasDePoliza l;
         for (const char* dh : {"D", "H"}) {
@@ -230,23 +224,50 @@ TEST_P(PolizasUnaSolaVez, UnaCopiaRestauradaNoDaPorEscritaUnaPolizaQueNoSeEscrib
         }
         return l;
     };
-    const ResultadoPoliza primera = EscribePoliza(*contable, e, lineas("10.00"), NumeracionPoliza::DesdeNumero);
+    const auto encabezado = [&](bool documentos, bool conReclamo) {
+        EncabezadoPoliza e;
+        e.tipo = QStringLiteral("D");
+        e.numero = 50;
+        e.usuario = 1;
+        e.fecha = e.escrita = Dia(3);
+        e.cabecera = PiezasConcepto(QStringLiteral("PRUEBA"), 1);
+        e.origen.clase = clase.origen;
+        e.origen.mismasLineas = true;
+        if (documentos) {
+            e.origen.origen = QStringLiteral("2026-04-08");
+            e.origen.claves = {QStringLiteral("2026-04-08 901")};
+        } else {
+            e.origen.origen = QStringLiteral("2026-04-08 #1 prueba");
+        }
+        if (conReclamo) e.origen.reclamo = QStringLiteral("2026-04-08 #1 prueba");
+        return e;
+    };
+    const ResultadoPoliza primera = EscribePoliza(*contable, encabezado(false, true), lineas("10.00"), NumeracionPoliza::DesdeNumero);
     ASSERT_EQ(primera.estado, ResultadoPoliza::Estado::Escrita);
-    for (const Caso& c : {Caso{"10.00", ResultadoPoliza::Estado::Asentada}, Caso{"10.01", ResultadoPoliza::Estado::Falla}}) {
+    const ResultadoPoliza conDocumentos =
+        EscribePoliza(*contable, encabezado(true, false), lineas("20.00"), NumeracionPoliza::DesdeNumero);
+    ASSERT_EQ(conDocumentos.estado, ResultadoPoliza::Estado::Escrita);
+    for (const char* importe : {"10.00", "10.01"}) {
+        SCOPED_TRACE(importe);
+        const ResultadoPoliza otra = EscribePoliza(*contable, encabezado(false, true), lineas(importe), NumeracionPoliza::DesdeNumero);
+        EXPECT_EQ(otra.estado, ResultadoPoliza::Estado::Asentada);
+        EXPECT_EQ(otra.asentada.numero, primera.numero);
+    }
+    for (const Caso& c : {Caso{"20.00", ResultadoPoliza::Estado::Asentada}, Caso{"20.01", ResultadoPoliza::Estado::Falla}}) {
         SCOPED_TRACE(c.importe);
         contable->LimpiaErrores();
-        const ResultadoPoliza otra = EscribePoliza(*contable, e, lineas(c.importe), NumeracionPoliza::DesdeNumero);
+        const ResultadoPoliza otra = EscribePoliza(*contable, encabezado(true, true), lineas(c.importe), NumeracionPoliza::DesdeNumero);
         EXPECT_EQ(otra.estado, c.estado);
-        if (c.estado == ResultadoPoliza::Estado::Asentada) {
-            EXPECT_EQ(otra.asentada.numero, primera.numero);
-        } else {
+        EXPECT_EQ(otra.asentada.numero, conDocumentos.numero);
+        EXPECT_EQ(otra.otrosRenglones, c.estado == ResultadoPoliza::Estado::Falla);
+        if (c.estado == ResultadoPoliza::Estado::Falla) {
             ASSERT_FALSE(contable->Errors().isEmpty());
             EXPECT_EQ(contable->Errors().first().descripcion,
-                      textos_poliza_diario::OtrosRenglones(e.origen.Descripcion(),
-                                                           QStringLiteral("D-%1 08/04/2026").arg(primera.numero)));
+                      textos_poliza_diario::OtrosRenglones(QStringLiteral("%1 2026-04-08").arg(clase.origen),
+                                                           QStringLiteral("D-%1 08/04/2026").arg(conDocumentos.numero)));
         }
     }
-    EXPECT_EQ(Lado("D", clase.origen, Dia(3)), QStringLiteral("10.00"));
+    EXPECT_EQ(Lado("D", clase.origen, Dia(3)), QStringLiteral("30.00"));
 }
 
 // Three workstations (processes) run a kind that marks nothing over ranges that overlap, each

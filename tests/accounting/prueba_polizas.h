@@ -29,6 +29,16 @@ protected:
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));
     }
     void Ejecuta(const QString& sql, const QVariantList& v = {}) { ASSERT_TRUE(con->Ejecuta(sql, v)) << sql.toStdString(); }
+    // Before a backup that is to be restored: the documents name catalogue rows that are not
+    // there (the reference checks are off), and a server's restore checks the references again,
+    // so on the server they go for good.
+    void QuitaReferenciasParaRespaldo()
+    {
+        if (!EsPostgres()) return;
+        Ejecuta(QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT conrelid::regclass AS t, conname FROM "
+                               "pg_constraint WHERE contype = 'f' AND connamespace = current_schema()::regnamespace LOOP "
+                               "EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', r.t, r.conname); END LOOP; END $$"));
+    }
     // The procedure's lines, each its TOTAL with two decimals and the other `columnas` as texts,
     // joined by "|".
     static QStringList LineasDelProcedimiento(const QString& procedimiento, const QVariantList& valores,
