@@ -88,10 +88,14 @@ CREATE TABLE AU_Usuario_Hostname (
     -- session starts and removed when it ends. No reference to AU_Usuario: the first user of a
     -- company signs in before any user row exists. UltimaActividad is the server's time of the
     -- session's last sign of life, refreshed while it lasts: a row not refreshed for a while is
-    -- a workstation that ended without closing its session.
+    -- a workstation that ended without closing its session. InicioSesion is when the session
+    -- started; SalidaPedida, when an administrator asked the workstation to leave (its session
+    -- sees it at its next sign of life and ends).
     Usuario_ID INT NOT NULL,
     HostName VARCHAR(128) NOT NULL,
     UltimaActividad DATETIME NULL,
+    InicioSesion DATETIME NULL,
+    SalidaPedida DATETIME NULL,
     PRIMARY KEY (Usuario_ID, HostName)
 );
 GO

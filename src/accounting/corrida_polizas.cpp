@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/cuentas_faltantes.h"
+#include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/poliza_diario.h"
 #include "core/basedatos.h"
@@ -460,23 +462,59 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
 
 std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
 {
+    const auto lado = [](const FilaPoliza& f) {
+        return (f.PDH == QLatin1String("H") ? QStringLiteral("abono de ") : QStringLiteral("cargo de ")) +
+               ImagenMoneda(f.PIMP, QStringLiteral("#,##0.00"));
+    };
     QStringList lineas;
-    for (const FilaPoliza& f : r.lineas.filas)
-        if (f.PCUENTA.trimmed().isEmpty() && f.PIMP != Moneda())
-            lineas << (f.PDH == QLatin1String("H") ? QStringLiteral("abono de ") : QStringLiteral("cargo de ")) +
-                          ImagenMoneda(f.PIMP, QStringLiteral("#,##0.00"));
-    if (lineas.isEmpty()) return std::nullopt;
+    QStringList cuentas;
+    for (const FilaPoliza& f : r.lineas.filas) {
+        if (f.PIMP == Moneda()) continue;
+        if (f.PCUENTA.trimmed().isEmpty()) lineas << lado(f);
+        else cuentas << f.PCUENTA;
+    }
+    // A key the accountant deleted or restructured after it was set, or one a loader wrote, is
+    // refused as a blank one is: the entry would post to an account the books do not have.
+    QStringList fuera;
+    if (!cuentas.isEmpty()) {
+        if (const std::optional<FinDia> fin = AbreContable()) return *fin;
+        const std::optional<QStringList> leidas = CuentasFueraDeCatalogo(*cx_.contable, cuentas);
+        if (!leidas) return Falla(cx_.contable, false);
+        fuera = *leidas;
+    }
+    if (lineas.isEmpty() && fuera.isEmpty()) return std::nullopt;
     QStringList faltan;
     if (clase_.sinCuenta) {
-        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos);
+        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos, fuera);
         if (!leidas) return Falla(cx_.empresa, false);
         faltan = *leidas;
     }
+    // An account that nothing the kind names carries is told by its lines.
+    const bool nombradas = !faltan.isEmpty();
+    for (const QString& c : fuera) {
+        const QString nombrada = textos_cuentas_faltantes::ConCuenta(QString(), c);
+        if (std::any_of(faltan.cbegin(), faltan.cend(), [&](const QString& t) {
+                return t.contains(nombrada + QLatin1Char(':')) || t.endsWith(nombrada);
+            }))
+            continue;
+        QStringList suyas;
+        for (const FilaPoliza& f : r.lineas.filas)
+            if (f.PIMP != Moneda() && f.PCUENTA.trimmed() == c) suyas << lado(f);
+        (nombradas ? faltan : lineas) << textos_polizas::LineasDeCuenta(c, suyas.join(QStringLiteral(", ")));
+    }
     Deshace();
     const QString dia = DiaCorrida(dia_);
-    voz_.Mensaje(faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
-                             : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- "))),
-            Icono::Exclamacion, clase_.caption);
+    QString texto;
+    if (fuera.isEmpty())
+        texto = faltan.isEmpty() ? textos_polizas::kSinCuentaLineas.arg(dia, lineas.join(QStringLiteral(", ")))
+                                 : textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + faltan.join(QStringLiteral("\n- ")));
+    else
+        texto = faltan.isEmpty()
+                    ? textos_polizas::kFueraDeCatalogoLineas.arg(dia, fuera.join(QStringLiteral(", ")),
+                                                                  lineas.join(QStringLiteral(", ")))
+                    : textos_polizas::kFueraDeCatalogo.arg(dia, fuera.join(QStringLiteral(", ")),
+                                                           QStringLiteral("- ") + faltan.join(QStringLiteral("\n- ")));
+    voz_.Mensaje(texto, Icono::Exclamacion, clase_.caption);
     cuenta_.rechazada = true;
     return FinDia::Rechazada;
 }
@@ -863,6 +901,29 @@ QString CondicionDocumentoReclamado(const QString& origen, const QString& expres
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia)
 {
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
+}
+
+std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia)
+{
+    const RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PRC_Origen, PRC_Datos FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND "
+                       "PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
+        {sql::ClaveBD(origen), dia.startOfDay()});
+    if (!rs) return std::nullopt;
+    std::vector<FilaPoliza> filas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        ReclamoPoliza r;
+        r.origen = NuloATexto(rs->Campo(0)).trimmed();
+        r.dia = dia;
+        if (!LeeDatosReclamo(origen, NuloATexto(rs->Campo(1)), r)) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
+                              sql::hresult::kErroresEnComando);
+            return std::nullopt;
+        }
+        for (FilaPoliza& f : r.lineas.filas) filas.push_back(std::move(f));
+    }
+    return filas;
 }
 
 std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,

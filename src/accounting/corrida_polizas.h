@@ -64,6 +64,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_diario.h"
@@ -167,13 +168,16 @@ struct ClasePoliza {
     // booked as the run that made it would have booked it, whatever the scope of the run that
     // finds it.
     QVariantMap alcance;
-    // For a day whose lines leave an amount without an account: what is to be given one, each
-    // named with the window and field where its account is set, read on `empresa` inside the
-    // claim's transaction from the documents the entry books (empty: the day as the procedure
-    // reads it). Nothing after a failure (errors on `empresa`). Not set, or nothing named: the
-    // lines are told by their side and amount. Either way the day is refused and nothing of it
-    // is written.
-    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&)> sinCuenta;
+    // For a day whose lines leave an amount without an account, or on an account that is not a
+    // posting-level account of the accounting chart (the last list: those accounts): what is to
+    // be given one, each named with the window and field where its account is set (and the
+    // account it carries, when not blank), read on `empresa` inside the claim's transaction from
+    // the documents the entry books (empty: the day as the procedure reads it). Nothing after a
+    // failure (errors on `empresa`). Not set, or nothing named: the lines are told by their side
+    // and amount (and account). Either way the day is refused and nothing of it is written.
+    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&,
+                                             const QStringList&)>
+        sinCuenta;
     // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
     QString nombre;
     // A kind that marks nothing: before it writes again a day it already posted, the user is
@@ -218,6 +222,12 @@ QString CondicionDocumentoReclamado(const QString& origen, const QString& expres
 
 // Claims the kind's day inside the main transaction of `con` (see above).
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
+
+// The lines of every entry claimed for the kind's day (pending or booked), as their claims
+// stored them, read on `con` (under the day's claim, so no other run adds one meanwhile):
+// what the day's entries already hold, for a kind that books only what arrived since. Nothing
+// after a failure (errors on `con`).
+std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia);
 
 // The dialog's fields as the run reads them.
 struct DatosCorridaPolizas {
@@ -304,6 +314,21 @@ inline const QString kSinCuenta = QStringLiteral(
 inline const QString kSinCuentaLineas = QStringLiteral(
     "La póliza del día %1 no se generó: tiene movimientos sin cuenta contable (%2). Revise las cuentas de los "
     "documentos del día.");
+// A day refused because lines of its entry name accounts that are not posting-level accounts of
+// the accounting chart (and maybe lines without one): %1 the day, %2 those accounts, %3 one line
+// per thing whose account is to be changed or given ("- el almacén 1 ..., cuenta 1151 01: where").
+inline const QString kFueraDeCatalogo = QStringLiteral(
+    "La póliza del día %1 no se generó: tiene movimientos en cuentas que no existen en el catálogo de cuentas de "
+    "contabilidad o no son de último nivel (%2). Asigne una cuenta contable de último nivel a:\n%3");
+// The same when the kind names nothing: %1 the day, %2 the accounts, %3 the lines.
+inline const QString kFueraDeCatalogoLineas = QStringLiteral(
+    "La póliza del día %1 no se generó: tiene movimientos en cuentas que no existen en el catálogo de cuentas de "
+    "contabilidad o no son de último nivel (%2): %3. Revise las cuentas de los documentos del día.");
+// The lines of one such account: %1 the account, %2 its lines ("cargo de 6,339.40").
+inline QString LineasDeCuenta(const QString& cuenta, const QString& lineas)
+{
+    return QStringLiteral("la cuenta %1 (%2)").arg(cuenta, lineas);
+}
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");

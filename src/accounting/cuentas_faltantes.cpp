@@ -15,7 +15,22 @@ namespace tc = textos_cuentas_faltantes;
 namespace {
 
 // What each row of the statements below names: its class, then its key and its name.
-enum ClaseFaltante { kAlmacen = 1, kProducto = 2, kProveedor = 3, kIVA = 4, kRequisicion = 5, kOrden = 6, kCaja = 7, kPagoCaja = 8 };
+enum ClaseFaltante {
+    kAlmacen = 1,
+    kProducto = 2,
+    kProveedor = 3,
+    kIVA = 4,
+    kRequisicion = 5,
+    kOrden = 6,
+    kCaja = 7,
+    kPagoCaja = 8,
+    kCargoCuentasOrden = 9,
+    kAbonoCuentasOrden = 10,
+    kLineaRecibo = 11,
+    kIVARecibo = 12,
+    kRetencionRecibo = 13,
+    kProveedorRecibo = 14
+};
 
 // The company's choice of inventory account and its tax account, bound to the company.
 const QString kParametrosFaltantes = QStringLiteral(
@@ -26,9 +41,10 @@ const QString kParametrosFaltantes = QStringLiteral(
 // The inventory side of lines `l` (columns PorAlmacen, Almacen, NombreAlmacen, CtaAlmacen,
 // Producto, NombreProducto, CtaProducto).
 const QString kInventarioFaltante = QStringLiteral(
-    "SELECT 1 AS Clase, CAST(Almacen AS VARCHAR(30)) AS Clave, MAX(NombreAlmacen) AS Nombre FROM l WHERE PorAlmacen = 1 "
-    "AND CtaAlmacen = '' GROUP BY Almacen "
-    "UNION ALL SELECT 2, Producto, MAX(NombreProducto) FROM l WHERE PorAlmacen <> 1 AND CtaProducto = '' GROUP BY Producto");
+    "SELECT 1 AS Clase, CAST(Almacen AS VARCHAR(30)) AS Clave, MAX(NombreAlmacen) AS Nombre, CtaAlmacen AS Cuenta FROM l "
+    "WHERE PorAlmacen = 1 GROUP BY Almacen, CtaAlmacen "
+    "UNION ALL SELECT 2, Producto, MAX(NombreProducto), CtaProducto FROM l WHERE PorAlmacen <> 1 GROUP BY Producto, "
+    "CtaProducto");
 
 // The columns of `l` that kInventarioFaltante reads, over lines `d` joined to the company's
 // parameters `q`, their warehouse `a` and their product `pr`.
@@ -47,27 +63,79 @@ QString Nombrado(const QString& que, const QString& clave, const QString& nombre
 
 }  // namespace
 
-std::optional<QStringList> CuentasFaltantes(sql::Conexion& con, const QString& sql, const QVariantList& valores)
+std::optional<QStringList> CuentasFaltantes(sql::Conexion& con, const QString& sql, const QVariantList& valores,
+                                            const QStringList& fueraDeCatalogo)
 {
-    const RecordsetRef rs = con.Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2"), valores);
+    const RecordsetRef rs = con.Ejecuta(sql + QStringLiteral(" ORDER BY 1, 2, 4"), valores);
     if (!rs) return std::nullopt;
     QStringList r;
     for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString cuenta = NuloATexto(rs->Campo(3)).trimmed();
+        if (!cuenta.isEmpty() && !fueraDeCatalogo.contains(cuenta)) continue;
         const QString clave = NuloATexto(rs->Campo(1)).trimmed();
         const QString nombre = NuloATexto(rs->Campo(2)).trimmed();
+        QString t;
         switch (int(NuloALargo(rs->Campo(0)))) {
-        case kAlmacen: r << tc::Almacen(clave, nombre); break;
-        case kProducto: r << tc::Producto(clave, nombre); break;
-        case kProveedor: r << tc::Proveedor(clave, nombre); break;
-        case kIVA: r << tc::CuentaIVA(); break;
-        case kRequisicion: r << tc::LineaRequisicion(clave, nombre); break;
-        case kOrden: r << tc::LineaOrden(clave, nombre); break;
-        case kCaja: r << tc::CuentaCaja(); break;
-        case kPagoCaja: r << tc::PagoCaja(clave, nombre); break;
-        default: break;
+        case kAlmacen: t = tc::Almacen(clave, nombre); break;
+        case kProducto: t = tc::Producto(clave, nombre); break;
+        case kProveedor: t = tc::Proveedor(clave, nombre); break;
+        case kIVA: t = tc::CuentaIVA(); break;
+        case kRequisicion: t = tc::LineaRequisicion(clave, nombre); break;
+        case kOrden: t = tc::LineaOrden(clave, nombre); break;
+        case kCaja: t = tc::CuentaCaja(); break;
+        case kPagoCaja: t = tc::PagoCaja(clave, nombre); break;
+        case kCargoCuentasOrden: t = tc::CuentaCuentasOrden(true, clave, nombre); break;
+        case kAbonoCuentasOrden: t = tc::CuentaCuentasOrden(false, clave, nombre); break;
+        case kLineaRecibo: t = tc::LineaRecibo(clave, nombre); break;
+        case kIVARecibo: t = tc::IVARecibo(clave); break;
+        case kRetencionRecibo: t = tc::RetencionRecibo(clave); break;
+        case kProveedorRecibo: t = tc::ProveedorRecibo(clave); break;
+        default: continue;
         }
+        if (!cuenta.isEmpty()) t = tc::ConCuenta(t, cuenta);
+        if (!r.contains(t)) r << t;
     }
     return r;
+}
+
+QString tc::ConCuenta(const QString& texto, const QString& cuenta)
+{
+    const qsizetype dondeSeAsigna = texto.indexOf(QStringLiteral(": "));
+    const QString cual = QStringLiteral(", cuenta %1").arg(cuenta);
+    return dondeSeAsigna < 0 ? texto + cual : texto.left(dondeSeAsigna) + cual + texto.mid(dondeSeAsigna);
+}
+
+QString tc::CuentaCuentasOrden(bool cargo, const QString& tipo, const QString& clase)
+{
+    return QStringLiteral("la cuenta de %1 de la póliza de %2: archivo cuentas_orden.csv de los datos contables "
+                          "(renglón de tipo %3, columna %4), que se carga con: provexa --importa-contable CARPETA")
+        .arg(cargo ? QStringLiteral("cargo") : QStringLiteral("abono"), clase, tipo,
+             cargo ? QStringLiteral("cuenta_cargo") : QStringLiteral("cuenta_abono"));
+}
+
+QString tc::LineaRecibo(const QString& folio, const QString& renglon)
+{
+    return QStringLiteral("la línea %1 del recibo oficial %2: Pagos › Recibo oficial, columna \"Cuenta\" de la línea")
+        .arg(renglon, folio);
+}
+
+QString tc::IVARecibo(const QString& folio)
+{
+    return QStringLiteral("la cuenta del I.V.A. del recibo oficial %1: Pagos › Recibo oficial, campo de la cuenta del "
+                          "I.V.A.")
+        .arg(folio);
+}
+
+QString tc::RetencionRecibo(const QString& folio)
+{
+    return QStringLiteral("una retención del recibo oficial %1: Pagos › Recibo oficial, cuenta de la retención").arg(folio);
+}
+
+QString tc::ProveedorRecibo(const QString& folio)
+{
+    return QStringLiteral("la cuenta del proveedor del recibo oficial %1: Pagos › Recibo oficial, campo de la cuenta del "
+                          "proveedor")
+        .arg(folio);
 }
 
 QString tc::Almacen(const QString& clave, const QString& nombre)
@@ -119,7 +187,8 @@ QString tc::PagoCaja(const QString& referencia, const QString& beneficiario)
            QStringLiteral(" pagado en caja: la cuenta es la del proveedor al enviarlo a la caja pagadora");
 }
 
-std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
+                                             const QStringList& documentos, const QStringList& fueraDeCatalogo)
 {
     QVariantList v{empresa};
     v << ValoresEntradasDelDia(empresa, dia, rango);
@@ -138,14 +207,15 @@ std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, co
                            "LEFT JOIN COM_OrdenCOMPRA o ON o.SMSC_FolioORC = c.COC_Folio "
                            "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = COALESCE(c.PRO_Clave, o.PRO_Clave) ") +
             FiltroEntradasDelDia() + listadas + QStringLiteral(") ") + kInventarioFaltante +
-            QStringLiteral(" UNION ALL SELECT 3, CAST(Proveedor AS VARCHAR(30)), MAX(NombreProveedor) FROM l WHERE "
-                           "CtaProveedor = '' GROUP BY Proveedor "
-                           "UNION ALL SELECT 4, '', '' FROM l WHERE Separa = 1 AND CuentaIVA = '' GROUP BY Separa "
+            QStringLiteral(" UNION ALL SELECT 3, CAST(Proveedor AS VARCHAR(30)), MAX(NombreProveedor), CtaProveedor FROM l "
+                           "GROUP BY Proveedor, CtaProveedor "
+                           "UNION ALL SELECT 4, '', '', MAX(CuentaIVA) FROM l WHERE Separa = 1 GROUP BY Separa "
                            "HAVING ROUND(SUM(Total - Subtotal), 4) <> 0"),
-        v);
+        v, fueraDeCatalogo);
 }
 
-std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango, const QStringList& documentos)
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
+                                            const QStringList& documentos, const QStringList& fueraDeCatalogo)
 {
     QVariantList v{empresa, empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
     QString listadas;
@@ -171,9 +241,9 @@ std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, con
                            "WHERE c.EMP_Clave = ? AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? "
                            "AND c.CRQ_Fecha < ? AND c.ALM_Clave BETWEEN ? AND ?") +
             listadas + QStringLiteral(") ") + kInventarioFaltante +
-            QStringLiteral(" UNION ALL SELECT DISTINCT 5, CAST(Folio AS VARCHAR(30)), Producto FROM l WHERE CtaLinea = '' "
-                           "AND Importe <> 0"),
-        v);
+            QStringLiteral(" UNION ALL SELECT DISTINCT 5, CAST(Folio AS VARCHAR(30)), Producto, CtaLinea FROM l WHERE "
+                           "Importe <> 0"),
+        v, fueraDeCatalogo);
 }
 
 }  // namespace provexa

@@ -276,10 +276,10 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
         return ListaEntradasDelDia(*cx.empresa, cx.claveEmpresa, dia, r);
     };
     c.valores = {r.primero, r.ultimo};
-    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia,
-                      const QStringList& documentos) -> std::optional<QStringList> {
+    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return SinCuentaEntradas(*cx.empresa, cx.claveEmpresa, dia, r, documentos);
+        return SinCuentaEntradas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
     };
     // The assigned budget of an account and cost centre is read once in a run.
     const auto asignado = AsignadoDeLaCorrida();

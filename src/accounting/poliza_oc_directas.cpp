@@ -143,9 +143,10 @@ ClasePoliza ClasePolizaOCDirectas()
         for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(QString::number(NuloALargo(rs->Campo(0))));
         return idas;
     };
-    // The suppliers, order lines and tax account that would leave a line of the entry blank.
-    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia,
-                     const QStringList& folios) -> std::optional<QStringList> {
+    // The suppliers, order lines and tax account that would leave a line of the entry blank or on
+    // an account the chart does not have.
+    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
+                     const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
         QVariantList v{cx.claveEmpresa};
         const QString filtro = FiltroOrdenesDirectas(dia, v);
@@ -163,13 +164,13 @@ ClasePoliza ClasePolizaOCDirectas()
                            "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
                            "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
                 filtro + listadas +
-                QStringLiteral(") SELECT 3 AS Clase, CAST(Proveedor AS VARCHAR(30)) AS Clave, MAX(NombreProveedor) AS Nombre "
-                               "FROM l WHERE CtaProveedor = '' GROUP BY Proveedor "
-                               "UNION ALL SELECT 4, '', '' FROM l WHERE Separa = 1 AND CuentaIVA = '' GROUP BY Separa "
+                QStringLiteral(") SELECT 3 AS Clase, CAST(Proveedor AS VARCHAR(30)) AS Clave, MAX(NombreProveedor) AS Nombre, "
+                               "CtaProveedor AS Cuenta FROM l GROUP BY Proveedor, CtaProveedor "
+                               "UNION ALL SELECT 4, '', '', MAX(CuentaIVA) FROM l WHERE Separa = 1 GROUP BY Separa "
                                "HAVING ROUND(SUM(Total - Importe), 4) <> 0 "
-                               "UNION ALL SELECT 6, CAST(Folio AS VARCHAR(30)), CAST(Renglon AS VARCHAR(30)) FROM l WHERE "
-                               "Cuenta = '' AND Total <> 0"),
-            v);
+                               "UNION ALL SELECT 6, CAST(Folio AS VARCHAR(30)), CAST(Renglon AS VARCHAR(30)), Cuenta FROM l "
+                               "WHERE Total <> 0"),
+            v, fueraDeCatalogo);
     };
     c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
         return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);

@@ -198,9 +198,10 @@ ClasePoliza ClasePolizaPagosCaja()
                                .arg(NuloATexto(rs->Campo(3))));
         return idos;
     };
-    // The company's cash-office account and the paid documents that would leave a line blank.
-    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia,
-                     const QStringList& pagos) -> std::optional<QStringList> {
+    // The company's cash-office account and the paid documents that would leave a line blank or on
+    // an account the chart does not have.
+    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
+                     const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
         QVariantList v{cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay()};
         const QString listados =
@@ -212,11 +213,11 @@ ClasePoliza ClasePolizaPagosCaja()
                            "'')) AS Referencia, TRIM(COALESCE(p.CPD_Beneficiario, '')) AS Beneficiario, "
                            "COALESCE(p.CPD_Total, 0) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
                 kPagosCajaDelDia + kDiaCajaSinPoliza + listados +
-                QStringLiteral(") SELECT 7 AS Clase, '' AS Clave, '' AS Nombre FROM d CROSS JOIN q WHERE q.Caja = '' "
+                QStringLiteral(") SELECT 7 AS Clase, '' AS Clave, '' AS Nombre, q.Caja AS Cuenta FROM d CROSS JOIN q "
                                "GROUP BY q.Caja HAVING ROUND(SUM(d.Importe), 4) <> 0 "
-                               "UNION ALL SELECT 8, Referencia, MAX(Beneficiario) FROM d WHERE Cuenta = '' AND Importe <> 0 "
-                               "GROUP BY Referencia"),
-            v);
+                               "UNION ALL SELECT 8, Referencia, MAX(Beneficiario), Cuenta FROM d WHERE Importe <> 0 "
+                               "GROUP BY Referencia, Cuenta"),
+            v, fueraDeCatalogo);
     };
     // The invoices first: their statement reads the day's payments, which the day's mark then
     // takes out of the next run.

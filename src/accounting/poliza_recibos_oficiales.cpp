@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "accounting/cuentas_faltantes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -142,6 +143,33 @@ std::optional<QStringList> RecibosIdos(sql::Conexion& con, const QStringList& do
     return idos;
 }
 
+// What carries the accounts of the day's receipts (see CuentasFaltantes): their lines, tax,
+// retention and supplier accounts.
+std::optional<QStringList> SinCuentaRecibos(sql::Conexion& con, const QDate& dia, int32_t folio,
+                                            const QStringList& documentos, const QStringList& fueraDeCatalogo)
+{
+    QVariantList v = ValoresRecibosDelDia(dia, folio);
+    const QString listados =
+        documentos.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND ") + CondicionFoliosPoliza(con.motor(), QStringLiteral("c.SPA_Folio"), documentos, v);
+    return CuentasFaltantes(
+        con,
+        QStringLiteral("WITH r AS (SELECT c.SPA_Folio AS Folio, TRIM(COALESCE(c.SPA_CuentaIVA, '')) AS CuentaIVA, "
+                       "COALESCE(c.SPA_ImporteIVA, 0) AS IVA, TRIM(COALESCE(c.SPA_CuentaProv, '')) AS Proveedor "
+                       "FROM COM_VDReciboSolicPago c WHERE ") +
+            FiltroRecibosDelDia(folio != 0) + listados +
+            QStringLiteral(") SELECT 11 AS Clase, CAST(r.Folio AS VARCHAR(30)) AS Clave, CAST(d.SPD_Renglon AS VARCHAR(30)) "
+                           "AS Nombre, TRIM(COALESCE(d.SPD_Cuenta, '')) AS Cuenta FROM r JOIN COM_VDReciboSolicPagoD d "
+                           "ON d.SPA_Folio = r.Folio WHERE COALESCE(d.SPD_ImporteActual, 0) <> 0 "
+                           "UNION ALL SELECT 12, CAST(Folio AS VARCHAR(30)), '', CuentaIVA FROM r WHERE IVA <> 0 "
+                           "UNION ALL SELECT 13, CAST(r.Folio AS VARCHAR(30)), '', TRIM(COALESCE(t.SPA_CuentaRet, '')) "
+                           "FROM r JOIN COM_VDReciboSolicPagoRet t ON t.SPA_Folio = r.Folio "
+                           "WHERE COALESCE(t.SPA_Importe, 0) <> 0 "
+                           "UNION ALL SELECT 14, CAST(Folio AS VARCHAR(30)), '', Proveedor FROM r"),
+        v, fueraDeCatalogo);
+}
+
 }  // namespace
 
 bool ConfirmaTodosLosRecibos(int32_t folio, const QString& empresa, const QString& caption)
@@ -177,6 +205,11 @@ ClasePoliza ClasePolizaRO(int32_t folio)
                           const QStringList& documentos) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
         return RecibosIdos(*cx.empresa, documentos);
+    };
+    c.sinCuenta = [folio](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                          const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        return SinCuentaRecibos(*cx.empresa, dia, folio, documentos, fueraDeCatalogo);
     };
     // A claim is paid over the folio of the run that claimed it.
     c.alcance = {{QStringLiteral("folio"), folio}};

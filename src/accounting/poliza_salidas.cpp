@@ -253,10 +253,10 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
         return LineasPolizaSalida(cx.empresa, cx.claveEmpresa, dia, r, concepto,
                                   listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
     };
-    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia,
-                      const QStringList& documentos) -> std::optional<QStringList> {
+    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return SinCuentaSalidas(*cx.empresa, cx.claveEmpresa, dia, r, documentos);
+        return SinCuentaSalidas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
     };
     // The orders are released as the run that claimed the day asked, whichever run books it.
     c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};

@@ -1,7 +1,13 @@
 #include "accounting/polizas_diarias.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "accounting/cuentas_faltantes.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/basedatos.h"
+#include "core/redondeo.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
@@ -53,6 +59,80 @@ sql::Procedimiento ProcedimientoCuentasOrden(LecturaCuentasOrden l)
     };
 }
 
+// The day's lines that the kind's entries of the day do not hold yet: per concept (the budget
+// account) and cost centre, what the ledger gives now less what the day's claims booked, a debit
+// on the kind's debit account and a credit on its credit account. A ledger row that arrives after
+// the day was posted (an official receipt or an order exercised by a later run of its own kind,
+// whatever order the clerk runs the kinds in) is booked in an entry of its own; nothing an entry
+// already holds is booked again. Read on `con` under the day's claim.
+std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& cx, const QString& procedimiento,
+                                                       const QString& origen, const QDate& dia, const QString& concepto)
+{
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs = EjecutaSP(cx.empresa, true, procedimiento, {dia.startOfDay(), QVariant(), cx.claveEmpresa});
+    if (!rs) return std::nullopt;
+    LineasDePoliza ahora = LineasPoliza(*rs, concepto);
+    if (!ahora.rechazo.isEmpty()) return ahora;
+    const std::optional<std::vector<FilaPoliza>> asentadas = LineasReclamadasDelDia(*cx.empresa, origen, dia);
+    if (!asentadas) {
+        ManejaErrorBD(cx.empresa);
+        return std::nullopt;
+    }
+    if (asentadas->empty()) return ahora;
+    struct Suma {
+        QString cargo, abono;
+        Moneda ahora, asentado;
+    };
+    using Llave = std::pair<QString, QString>;  // concept, cost centre
+    std::vector<Llave> orden;
+    std::map<Llave, Suma> sumas;
+    const auto suma = [&](const FilaPoliza& f, bool asentada) {
+        const Llave llave{f.PCONC, f.PCONTAD};
+        auto [i, nueva] = sumas.try_emplace(llave);
+        if (nueva) orden.push_back(llave);
+        Suma& s = i->second;
+        const bool cargo = f.PDH == QLatin1String("D");
+        QString& cuenta = cargo ? s.cargo : s.abono;
+        if (cuenta.isEmpty() || !asentada) cuenta = f.PCUENTA;
+        if (!cargo) return true;
+        Moneda& importe = asentada ? s.asentado : s.ahora;
+        const std::optional<Moneda> total = Moneda::Suma(importe, f.exacto.value_or(f.PIMP));
+        if (!total) return false;
+        importe = *total;
+        return true;
+    };
+    bool caben = true;
+    for (const FilaPoliza& f : ahora.filas) caben = suma(f, false) && caben;
+    for (const FilaPoliza& f : *asentadas) caben = suma(f, true) && caben;
+    LineasDePoliza r;
+    int32_t renglon = 0;
+    for (const Llave& llave : orden) {
+        const Suma& s = sumas[llave];
+        const std::optional<Moneda> diferencia = Moneda::Resta(s.ahora, s.asentado);
+        if (caben && diferencia && *diferencia == Moneda()) continue;
+        const std::optional<Moneda> redondo =
+            diferencia ? std::optional(Redondea2Moneda(*diferencia)) : std::nullopt;
+        if (!caben || !redondo || !Moneda::CabeColumna(*redondo)) {
+            r.filas.clear();
+            r.rechazo = RechazoImportePoliza(renglon + 1);
+            return r;
+        }
+        for (const bool cargo : {true, false}) {
+            FilaPoliza f;
+            f.PCUENTA = cargo ? s.cargo : s.abono;
+            f.PCONC = llave.first;
+            f.PDH = cargo ? QStringLiteral("D") : QStringLiteral("H");
+            f.PIMP = *redondo;
+            f.exacto = *diferencia;
+            f.PCONTAD = llave.second;
+            f.PCNC1 = ++renglon;
+            r.filas.push_back(std::move(f));
+        }
+    }
+    r.nadaQueAsentar = r.filas.empty();
+    return r;
+}
+
 QString NombreClaseCuentasOrden(ClaseCuentasOrden c)
 {
     switch (c) {
@@ -97,7 +177,25 @@ ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
     // The closing message and the question about days already posted name the kind as the
     // window's caption does, so each window ends with its own name.
     c.nombre = c.caption.mid(QStringLiteral("Generación de póliza de ").size());
-    c.preguntaSiYaPosteo = true;
+    // A day already posted books only what arrived since (an entry of its own), so a run over it
+    // neither asks nor writes it again.
+    c.lineas = [procedimiento = c.procedimiento, origen = c.origen](const ConexionesPoliza& cx, const QDate& dia,
+                                                                    const QString& concepto, const QStringList&) {
+        return LineasNuevasCuentasOrden(cx, procedimiento, origen, dia, concepto);
+    };
+    // The kind's two accounts, as the accounting data loaded them.
+    c.sinCuenta = [clase](const ConexionesPoliza& cx, const QDate&, const QStringList&,
+                          const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
+        if (!cx.empresa) return std::nullopt;
+        const QString nombre = NombreClaseCuentasOrden(clase);
+        return CuentasFaltantes(
+            *cx.empresa,
+            QStringLiteral("SELECT 9 AS Clase, CAST(CCO_Tipo AS VARCHAR(10)) AS Clave, CAST(? AS VARCHAR(100)) AS Nombre, "
+                           "TRIM(COALESCE(CCO_CuentaCargo, '')) AS Cuenta FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? "
+                           "UNION ALL SELECT 10, CAST(CCO_Tipo AS VARCHAR(10)), CAST(? AS VARCHAR(100)), "
+                           "TRIM(COALESCE(CCO_CuentaAbono, '')) FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ?"),
+            {nombre, int(clase), nombre, int(clase)}, fueraDeCatalogo);
+    };
     c.requisito = [clase](const ConexionesPoliza& cx) -> std::optional<QString> {
         const std::optional<bool> hay = ExisteConReintento(
             cx.empresa,

@@ -1,6 +1,9 @@
 #pragma once
 // The four daily entries that post the commitment ledger to memorandum accounts and mark
-// nothing: commitments, memorandum accounts, exercised and paid budget.
+// nothing: commitments, memorandum accounts, exercised and paid budget. A day already posted is
+// not posted again whole: its next run books, in an entry of its own, what the ledger gives now
+// less what the day's claimed entries hold (rows another kind's run exercised later, a
+// cancellation's negative rows), so the kinds may run in any order.
 //
 // Their procedures take the day (a date at 00:00), a Null and the company key, and read the
 // day's rows of the commitment ledger COM_VDReporteSolicPago, in one statement each:

@@ -7,6 +7,7 @@
 #include "core/basedatos.h"
 #include "core/parametros.h"
 #include "core/valores.h"
+#include "platform/sql/listas_claves.h"
 
 namespace provexa {
 namespace {
@@ -253,6 +254,22 @@ QString ExtraeNivel(const QString& clave, int nivel, int tipo)
     const int posicion = PosicionNivel(clave, nivel, tipo);
     if (posicion == 0) return {};
     return clave.mid(posicion - 1, Anchos(tipo)[size_t(nivel - 1)]);
+}
+
+std::optional<QStringList> CuentasFueraDeCatalogo(sql::Conexion& contable, const QStringList& cuentas)
+{
+    QStringList claves;
+    for (const QString& c : cuentas)
+        if (const QString t = c.trimmed(); !t.isEmpty() && !claves.contains(t)) claves << t;
+    if (claves.isEmpty()) return claves;
+    QVariantList v;
+    const QString filas = sql::FilasDeClaves(contable.motor(), claves, v);
+    const RecordsetRef rs = contable.Ejecuta(
+        QStringLiteral("SELECT CCTAS FROM CUENTAS WHERE NIVELA = 1 AND CCTAS IN (") + filas + QLatin1Char(')'), v);
+    if (!rs) return std::nullopt;
+    for (; !rs->EOF_(); rs->MoveNext()) claves.removeAll(NuloATexto(rs->Campo(0)).trimmed());
+    claves.sort();
+    return claves;
 }
 
 bool EsUltimoNivel(const QString& clave, int tipo)

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "platform/sql/conexion.h"
@@ -82,6 +83,10 @@ QString ExtraeNivel(const QString& clave, int nivel, int tipo);
 
 // NIVELA (posting level) of the exact key; false when missing. Opens.
 bool EsUltimoNivel(const QString& clave, int tipo);
+// The keys of `cuentas` (trimmed, blanks left out, each once, sorted) that are not posting-level
+// accounts of the chart (CUENTAS) read on `contable`: deleted or restructured in the accounting
+// product after they were set, or never there. Nothing after a failure (errors on `contable`).
+std::optional<QStringList> CuentasFueraDeCatalogo(sql::Conexion& contable, const QStringList& cuentas);
 // CCCTO of the account is "S" (exact case); false when missing.
 bool CuentaUsaCCosto(const QString& cuenta);
 // The same on the accounting connection `contable` as it is (never opened nor closed here).

@@ -81,6 +81,23 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
     return r;
 }
 
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza)
+{
+    bool hay = false;
+    const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
+        const RecordsetRef rs = c.Ejecuta(
+            QStringLiteral("SELECT 1 FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ? AND PFEC >= ? "
+                           "AND PFEC < ?"),
+            {sql::ClaveBD(poliza.tipo), poliza.numero, poliza.usuario, poliza.fecha.startOfDay(),
+             poliza.fecha.addDays(1).startOfDay()});
+        if (!rs) return false;
+        hay = !rs->EOF_();
+        return true;
+    });
+    if (!l.leida) return std::nullopt;
+    return hay;
+}
+
 PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento)
 {
     return PolizaDelOrigen(clase, OrigenDocumentoDelDia(dia, documento));

@@ -43,6 +43,11 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
 // The entry that the daily run of `clase` wrote for `documento` of `dia` (see above).
 PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento);
 
+// Whether the rows of `poliza` are still in [Polizas Diario] (the accountant may have cancelled
+// it in the accounting product since), read as PolizaDelOrigen reads; nothing when the read
+// failed (told).
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza);
+
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
 

@@ -56,12 +56,6 @@ std::optional<Moneda> TotalDeResultadoPoliza(const QVariant& v)
     }
 }
 
-QString RechazoImportePoliza(int renglon)
-{
-    return QStringLiteral("El importe del renglón %1 de la póliza excede el máximo que se puede guardar "
-                          "(99,999,999,999,999.99), Verifique...")
-        .arg(renglon);
-}
 
 const QString kInsertaPoliza = QStringLiteral(
     "INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PDH, PIMP, PBCU, PCONTAD, PCONCILIA, "
@@ -151,6 +145,13 @@ std::optional<bool> MismasLineasPoliza(sql::Conexion& con, const PolizaAsentada&
 }
 
 }  // namespace
+
+QString RechazoImportePoliza(int renglon)
+{
+    return QStringLiteral("El importe del renglón %1 de la póliza excede el máximo que se puede guardar "
+                          "(99,999,999,999,999.99), Verifique...")
+        .arg(renglon);
+}
 
 // The kind and the first word of the source (a day, a folio): a digest after it says nothing to a user.
 QString OrigenPoliza::Descripcion() const

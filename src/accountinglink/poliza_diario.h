@@ -94,6 +94,8 @@ struct LineasDePoliza {
     QString rechazo;
 };
 LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
+// The refusal of an entry whose line `renglon` does not fit its amount column.
+QString RechazoImportePoliza(int renglon);
 
 // What an entry books: the kind of run or payout (OCLASE) and its source (OORIGEN: a day and
 // the documents it posts, a payout). An empty kind records nothing.

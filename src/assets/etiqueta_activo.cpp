@@ -79,7 +79,7 @@ bool EtiquetaActivoEnPdf(const QString& ruta, const DatosEtiquetaActivo& d, cons
         pdf.setTitle(QStringLiteral("Etiqueta de activo %1").arg(d.clave));
         if (!PintaEtiquetaActivo(pdf, d, f)) return false;
     }
-    return GrabaArchivoCompleto(ruta, contenido.data());
+    return GrabaArchivoCompleto(ruta, contenido.data(), nullptr, LecturaArchivo::Propietario);
 }
 
 }  // namespace provexa::activos

@@ -479,25 +479,53 @@ FinAccionOC RechazaOrdenEnPoliza(sql::Conexion& con, int32_t folio)
     return RechazaOrdenEnPoliza(folio, dia);
 }
 
-// A live mark that the day's run of direct orders wrote with its entry (the entry recorded the
-// order under the mark's day) is not undone while that entry stands: the order would be open
-// again and the run of its payment request's day, that one or another, would book it a second
-// time. Refused and told naming the entry (EnPoliza); a failed look-up has been told (EnPoliza
-// too: nothing is undone); Hecha when no entry of the run booked it.
-FinAccionOC RechazaPagoAsentado(int32_t folio, const PolizaPago& marca)
+// The daily kinds whose runs settle orders with their entry: the receipts' (an order received in
+// full or in part), the issues' (on request) and the direct orders'.
+const QStringList& ClasesQueLiquidanOrdenes()
+{
+    static const QStringList clases{QStringLiteral("ENTRADAS"), QStringLiteral("SALIDAS"), kClasePolizaOCDirectas};
+    return clases;
+}
+
+void AvisaPagoAsentado(int32_t folio, const PolizaAsentada& poliza)
+{
+    Mensaje(textos_poliza_documento::BajaRegistrada(QStringLiteral("el pago de la orden de compra ") + QString::number(folio),
+                                                    textos_poliza_documento::NombrePoliza(poliza), textos::kPagoAsentado),
+            Icono::Exclamacion, textos::kTituloAviso);
+}
+
+}  // namespace
+
+// A live mark that a day's run wrote with its entry (the direct orders' entry recorded the order
+// under the mark's day, or the mark quotes an entry that the run of a kind settling orders wrote
+// on that day, whose rows the accounting product still holds) is not undone while that entry
+// stands: the order's budget would be committed again
+// under an entry that released it, and the run of its payment request's day, that one or
+// another, would book it a second time. Refused and told naming the entry (EnPoliza); a failed
+// look-up has been told (EnPoliza too: nothing is undone); Hecha when no entry of a run wrote it.
+FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca)
 {
     if (!marca.fecha.isValid()) return FinAccionOC::Hecha;
     const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, QString::number(folio));
     if (!b.leida) return FinAccionOC::EnPoliza;
-    if (!b.poliza) return FinAccionOC::Hecha;
-    Mensaje(textos_poliza_documento::BajaRegistrada(QStringLiteral("el pago de la orden de compra ") + QString::number(folio),
-                                                    textos_poliza_documento::NombrePoliza(*b.poliza),
-                                                    textos::kPagoAsentado),
-            Icono::Exclamacion, textos::kTituloAviso);
-    return FinAccionOC::EnPoliza;
+    if (b.poliza) {
+        AvisaPagoAsentado(folio, *b.poliza);
+        return FinAccionOC::EnPoliza;
+    }
+    if (!b.consultada) return FinAccionOC::Hecha;
+    const PolizasDelDiaBuscadas delDia = PolizasDelDia(ClasesQueLiquidanOrdenes(), marca.fecha);
+    if (!delDia.leida) return FinAccionOC::EnPoliza;
+    for (const PolizaAsentada& p : delDia.polizas) {
+        if (p.numero != marca.numero || p.tipo.trimmed().compare(marca.tipo.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        // Cancelled in the accounting product since: the mark may go with it.
+        const std::optional<bool> enPie = PolizaEnPie(p);
+        if (!enPie) return FinAccionOC::EnPoliza;
+        if (!*enPie) continue;
+        AvisaPagoAsentado(folio, p);
+        return FinAccionOC::EnPoliza;
+    }
+    return FinAccionOC::Hecha;
 }
-
-}  // namespace
 
 FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
 {
@@ -651,7 +679,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
         return TerminaAccionOC(t, FinAccionOC::Modificada);
     }
     // Under the claim of the order: the mark read is the one a run wrote after its entry.
-    if (fin = RechazaPagoAsentado(folio, *viva); fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
+    if (fin = RevisaCancelacionPagoOC(folio, *viva); fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
     EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
     entradas.partidaAlterna.emplace(alterna);
     // The undo moves back what the mark moved: a mark in full, what was still committed under
@@ -675,6 +703,22 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
               ? FinAccionOC::Hecha
               : FinAccionOC::Falla;
     return TerminaAccionOC(t, fin);
+}
+
+QString textos::ConfirmaCancelacionPago(int32_t folio, const QString& poliza)
+{
+    return QStringLiteral("¿Desea cancelar el pago de la orden de compra %1 (póliza %2)? Su importe quedará comprometido "
+                          "de nuevo.")
+        .arg(folio)
+        .arg(poliza);
+}
+
+QString textos::PagoCancelado(int32_t folio, const QString& poliza)
+{
+    return QStringLiteral("Se canceló el pago de la orden de compra %1 (póliza %2); su importe quedó comprometido de "
+                          "nuevo.")
+        .arg(folio)
+        .arg(poliza);
 }
 
 QString textos::ConfirmaCancelacion(int32_t folio)

@@ -160,6 +160,10 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 // the entry): undone, the order would be booked again by the run of its payment request's day.
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version = std::nullopt, QChar clase = QLatin1Char('T'));
+// The refusal of undoing the order's mark of `marca` that CancelaPagoOC checks under its claim,
+// for a window to tell before it asks: EnPoliza (told, naming the entry) while the entry of a
+// day's run that settled the order with that mark stands; Hecha otherwise.
+FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca);
 
 namespace textos {
 inline const QString kConSolicitudPago = QStringLiteral("Primero debe cancelar la solicitud de pago de la orden de compra");
@@ -174,6 +178,9 @@ inline const QString kMismaPoliza =
 // After the refusal to undo a paid mark whose entry booked the order.
 inline const QString kPagoAsentado = QStringLiteral("Si el pago no procede, corrija la póliza en Vantrel.");
 inline const QString kErrorActualizar = QStringLiteral("Ha ocurrido un error al actializar los datos.");
+// Asked before a paid mark is undone, and told after: %1 the order, %2 the entry the mark quotes.
+QString ConfirmaCancelacionPago(int32_t folio, const QString& poliza);
+QString PagoCancelado(int32_t folio, const QString& poliza);
 }  // namespace textos
 
 }  // namespace provexa::compras::seguimiento

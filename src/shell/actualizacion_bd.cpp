@@ -27,6 +27,7 @@
 #include "platform/sql/sesiones_servidor.h"
 #include "platform/sql/transaccion.h"
 #include "shell/sesiones.h"
+#include "shell/restos_actualizacion.h"
 #include "shell/siembra_datos.h"
 
 namespace provexa {
@@ -54,13 +55,26 @@ public:
     void Agrega(const QString& lote, const Conexion& con)
     {
         if (con.Errors().isEmpty()) Agrega(lote, sql::Err().Number, sql::Err().Description);
-        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e.nativo, e.descripcion);
+        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e);
+    }
+    void Agrega(const QString& lote, const sql::ErrorBD& e)
+    {
+        Agrega(lote, e.nativo, e.descripcion);
+        discoLleno_ = discoLleno_ || sql::EsDiscoLleno(e);
+    }
+    // A run that failed for want of room says so in words, with the file (or server database)
+    // it could not write; the engine's own text only names a page or a statement.
+    void AnotaDiscoLleno(const QString& archivo)
+    {
+        if (discoLleno_) Agrega(archivo, 0, textos::kDiscoLleno.arg(archivo));
+        discoLleno_ = false;
     }
     const QString& Texto() const { return texto_; }
     bool Vacio() const { return texto_.isEmpty(); }
 
 private:
     QString texto_;
+    bool discoLleno_ = false;
 };
 
 QString EscribeBitacora(const QString& texto)
@@ -99,13 +113,12 @@ QString CarpetaRespaldo(Conexion& con)
 
 // Other workstations with a live session, or (on PostgreSQL) other client connections to the
 // database; the server's own workers (autovacuum) come and go on their own and are not users.
-// `ok` false when it could not be asked.
-bool HayOtrosConectados(Conexion& con, bool& ok)
+// `ok` false when it could not be asked. Who they are goes to `quienes` when given.
+bool HayOtrosConectados(Conexion& con, bool& ok, std::vector<OcupanteBase>* quienes = nullptr)
 {
-    const QStringList otras = OtrasEstacionesConectadas(con, &ok);
-    if (!ok) return false;
-    if (!otras.isEmpty()) return true;
-    return sql::OtrosClientesConectados(con, ok);
+    const std::vector<OcupanteBase> otros = OcupantesDeBase(con, &ok);
+    if (quienes) *quienes = otros;
+    return ok && !otros.empty();
 }
 
 // Whether a column holds exact decimals (amounts): read as text, never through a double.
@@ -313,7 +326,9 @@ bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, Re
     Avanza(avance, 10, QStringLiteral("Base de datos..."));
     const sql::ResultadoGuion r = sql::EjecutaGuion(nueva, guion, true);
     if (!r.ok) {
-        errores.Agrega(r.sentenciaFallida, r.error.nativo, r.error.descripcion);
+        // No statement failed: its commit did, and the connection holds why.
+        if (r.sentenciaFallida.isEmpty()) errores.Agrega(QStringLiteral("COMMIT"), nueva);
+        else errores.Agrega(r.sentenciaFallida, r.error);
         return false;
     }
     Avanza(avance, 40, QStringLiteral("Actualizando..."));
@@ -377,14 +392,16 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     // copy itself holds the old file's write lock while it reads, so another program's save
     // waits (and is refused with its message); one saved at any other moment moves the file's
     // change counter, and the old file is then kept as it is.
+    const bool avisoDejado = QFile::exists(ArchivoAvisoActualizacion(archivo));
     const BloqueoArchivo aviso(ArchivoAvisoActualizacion(archivo));
     if (!aviso.Tomado()) {
         r.estado = EstadoActualizacion::UsuariosConectados;
         vieja->Cierra();
         return r;
     }
+    RetiraRestosSQLite(archivo, avisoDejado);
     bool ok = false;
-    if (HayOtrosConectados(*vieja, ok) || !ok) {
+    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
         r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
         vieja->Cierra();
@@ -393,6 +410,8 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     const long long version = VersionDatos(*vieja);
     // The backup: a consistent copy of the old file, whatever its journal holds.
     QString carpeta = CarpetaRespaldo(*vieja);
+    RetiraRespaldosCortados(carpeta, base);
+    RetiraRespaldosCortados(CarpetaPrograma(), base);
     r.respaldo = ArchivoRespaldo(carpeta, base, momento);
     QString error;
     if (!QFileInfo(carpeta).isDir() || !sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
@@ -411,6 +430,7 @@ ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, cons
     auto nueva = std::make_shared<Conexion>(sql::DatosConexion::SQLite(copia));
     ok = nueva->Abre() && PreparaBaseNueva(*vieja, *nueva, guion, errores, avance);
     if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
+    errores.AnotaDiscoLleno(copia);
     nueva->Cierra();
     // Anything saved into the old file since the check would not be in the copy.
     if (ok && (version < 0 || VersionDatos(*vieja) != version)) {
@@ -567,6 +587,7 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         r.estado = EstadoActualizacion::UsuariosConectados;
         return r;
     }
+    RetiraRestosPG(servidor, nombre);
     ConexionRef vieja;
     if (!AbreConexionEmpresa(e, vieja)) {
         errores.Agrega(nombre, *vieja);
@@ -582,13 +603,15 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         return r;
     }
     bool ok = false;
-    if (HayOtrosConectados(*vieja, ok) || !ok) {
+    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
         if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
         r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
         vieja->Cierra();
         return r;
     }
     const QString carpeta = CarpetaRespaldo(*vieja);
+    RetiraRespaldosCortados(carpeta, base);
+    RetiraRespaldosCortados(CarpetaPrograma(), base);
     Avanza(avance, 5, QStringLiteral("Base de datos..."));
     if (!SentenciaServidor(servidor, SentenciaCreaBasePG(copia), errores, false)) {
         vieja->Cierra();
@@ -604,6 +627,7 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
         if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
         ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        errores.AnotaDiscoLleno(QStringLiteral("la base de datos %1 del servidor").arg(copia));
         lectura.Deshace();
         nueva.Cierra();
     }
@@ -735,6 +759,22 @@ bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
     return abierta;
 }
 
+QStringList RetiraRestosDeActualizacion(const CEmpresa& e)
+{
+    const sql::DatosConexion datos = DatosConexionEmpresa(e);
+    if (datos.motor == sql::Motor::SQLite) {
+        const QString aviso = ArchivoAvisoActualizacion(datos.archivo);
+        const bool avisoDejado = QFile::exists(aviso);
+        const BloqueoArchivo turno(aviso);
+        return turno.Tomado() ? RetiraRestosSQLite(datos.archivo, avisoDejado) : QStringList();
+    }
+    if (!NombreBaseValido(datos.base)) return {};
+    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
+    bool libre = false;
+    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return {};
+    return RetiraRestosPG(servidor, datos.base);
+}
+
 QString ArchivoAvisoActualizacion(const QString& archivoBase) { return archivoBase + QStringLiteral(".actualizando"); }
 
 bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
@@ -756,6 +796,25 @@ ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, c
     return r;
 }
 
+namespace {
+
+// Asks each workstation to leave, on a connection of its own (the update closed the session's).
+void PideSalidaDeEstaciones(const CEmpresa& e, const QStringList& estaciones)
+{
+    ConexionRef con;
+    bool ok = AbreConexionEmpresa(e, con);
+    for (const QString& estacion : estaciones) ok = ok && PideSalidaEstacion(*con, estacion);
+    if (con) con->Cierra();
+    if (ok) {
+        EscribeLog(QStringLiteral("Se pidió a las estaciones %1 que salgan del sistema.").arg(estaciones.join(QStringLiteral(", "))));
+        Mensaje(textos::kSalidaPedidaEnviada, Icono::Informacion, textos::kTituloActualizacionAcento);
+    } else {
+        Mensaje(textos::kSalidaNoPedida, Icono::Exclamacion, textos::kTituloActualizacionAcento);
+    }
+}
+
+}  // namespace
+
 ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualizacion& avance,
                                          const std::function<void()>& alIniciar)
 {
@@ -771,9 +830,22 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
     if (alIniciar) alIniciar();
     const ResultadoRebuild r = ReconstruyeBaseDatos(e, guion, avance);
     switch (r.estado) {
-    case EstadoActualizacion::UsuariosConectados:
-        Mensaje(textos::kUsuariosConectados, Icono::Informacion, textos::kTituloActualizacionAcento);
+    case EstadoActualizacion::UsuariosConectados: {
+        const QString quienes = DescribeOcupantes(r.conectados);
+        const QString texto = quienes.isEmpty() ? textos::kUsuariosConectados
+                                                : textos::kUsuariosConectados + QStringLiteral("\r\n\r\n") + quienes;
+        QStringList estaciones;
+        for (const OcupanteBase& o : r.conectados)
+            if (o.sesion && !estaciones.contains(o.estacion, Qt::CaseInsensitive)) estaciones << o.estacion;
+        if (estaciones.isEmpty()) {
+            Mensaje(texto, Icono::Informacion, textos::kTituloActualizacionAcento);
+            return ResultadoActualizacion::Rechazada;
+        }
+        if (Mensaje(texto + QStringLiteral("\r\n\r\n") + textos::kPideSalida, Icono::Pregunta,
+                    textos::kTituloActualizacionAcento, Botones::SiNo) == Respuesta::Si)
+            PideSalidaDeEstaciones(e, estaciones);
         return ResultadoActualizacion::Rechazada;
+    }
     case EstadoActualizacion::Fallida:
         Mensaje(r.bitacora.isEmpty() ? textos::kActualizacionFallidaSinBitacora + r.textoErrores.left(2000)
                                      : textos::kActualizacionFallida + r.bitacora,

@@ -19,6 +19,7 @@
 
 #include "shell/empresas.h"
 #include "shell/inicio_sesion.h"
+#include "shell/sesiones.h"
 
 namespace provexa {
 
@@ -43,6 +44,11 @@ QString ArchivoAvisoActualizacion(const QString& archivoBase);
 // A PostgreSQL database found shut to new connections while no update of it runs (the program
 // that shut it died during the run) is opened again, and the log says so. True when it was.
 bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
+
+// Removes what an update of the company's database that died half-way left behind, when no
+// update of it runs (see restos_actualizacion.h), and names it in the program log. What was
+// removed. The login runs it before it offers the update; the update runs it itself.
+QStringList RetiraRestosDeActualizacion(const CEmpresa& e);
 
 // A database name up to its first "#" (older copies carried a time stamp after it).
 QString NombreBaseSinFecha(const QString& nombre);
@@ -70,6 +76,7 @@ struct ResultadoRebuild {
     QString respaldo;     // the backup file written
     QString bitacora;     // the error log file written (failures only)
     QString textoErrores; // what went wrong
+    std::vector<OcupanteBase> conectados;  // who blocked it (UsuariosConectados)
 };
 
 // Progress of a run: percentage and what is being done (a table name during the copy).
@@ -81,6 +88,8 @@ using AvanceActualizacion = std::function<void(int porcentaje, const QString& et
 ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance = {});
 
 // The whole step of the login: decides, asks, runs, writes the marker after a successful run.
+// A run refused because others are connected names each of them (user, workstation, since
+// when) and offers to ask this program's workstations among them to leave.
 // `alIniciar` runs once the user said Yes, before the run (the login hides itself and shows the
 // progress window). A failed run says so and lets the login go on with the old database.
 ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualizacion& avance = {},
@@ -92,6 +101,12 @@ inline const QString kTituloActualizacionAcento = QStringLiteral("ACTUALIZACIÓN
 inline const QString kUsuariosConectados = QStringLiteral(
     "El proceso de actualización de la base de datos no se puede llevar a cabo ya que existe uno o más usuarios "
     "conectados al sistema, verifique...");
+inline const QString kPideSalida = QStringLiteral(
+    "¿Desea pedir a esas estaciones que salgan del sistema? Cada una verá un aviso y su sesión se cerrará en el "
+    "próximo minuto; intente la actualización de nuevo después.");
+inline const QString kSalidaPedidaEnviada = QStringLiteral(
+    "Se pidió a las estaciones que salgan del sistema. Intente la actualización de nuevo en un par de minutos.");
+inline const QString kSalidaNoPedida = QStringLiteral("No se pudo pedir a las estaciones que salgan del sistema.");
 inline const QString kConfigureRutas = QStringLiteral(
     "Configure las Rutas de Respaldo en (Datos Generales - Empresa - Comportamiento - Directorios para Respaldo) ");
 // A workstation that tries to enter while another one updates the database.
@@ -106,6 +121,8 @@ inline const QString kSinBloqueoEntradas = QStringLiteral(
 inline const QString kBaseUsadaDuranteCopia = QStringLiteral(
     "Otro programa usó la base de datos mientras se copiaba; la base de datos quedó como estaba.");
 inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZACIÓN");
+inline const QString kDiscoLleno = QStringLiteral(
+    "El disco está lleno: no se pudo escribir %1. Libere espacio en el disco y vuelva a intentar la actualización.");
 inline const QString kActualizacionFallida = QStringLiteral(
     "No se pudo llevar a cabo la actualización de la base de datos; la base de datos quedó como estaba. "
     "Los errores se registraron en ");

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/cifrado.h"
+#include "core/cifrado_credencial.h"
 #include "platform/programa/escritura_archivo.h"
 #include "core/rutas.h"
 #include "core/texto_ansi.h"
@@ -336,11 +337,38 @@ QString UsuarioOmisionEmpresas() { return ValorConfiguracion(QStringLiteral("Emp
 
 QString LineaEmpresa(const CEmpresa& e)
 {
-    const QString clave = ClaveCifradoEmpresas();
     const QString sep = QStringLiteral(";");
     return e.Nombre + sep + e.NombreCorto + sep + e.DataSource + sep + e.NombreBD + sep + ClaveEscrita(e.Clave) + sep +
-           e.ImageFile + sep + Cifra(e.Usuario, clave) + sep + Cifra(e.Contrasena, clave) + sep;
+           e.ImageFile + sep + CifraCredencial(e.Usuario) + sep + CifraCredencial(e.Contrasena) + sep;
 }
+
+namespace {
+
+// A login or password field: the sealed form, or the form of the earlier cipher ("@...@"), read
+// once and sealed again when the list is rewritten. `legible` false when a sealed one does not open.
+QString LeeCredencialDeLista(const QString& campo, bool& legible)
+{
+    if (!EsCredencialCifrada(campo)) return Descifra(campo, ClaveCifradoEmpresas());
+    bool ok = false;
+    const QString valor = DescifraCredencial(campo, &ok);
+    legible = legible && ok;
+    return valor;
+}
+
+// Whether a line of the file still holds a login or password in the earlier cipher's form.
+bool CredencialAntiguaEnLinea(const QString& linea)
+{
+    const QStringList campos = linea.split(QLatin1Char(';'));
+    // A line of more fields is kept as it was: it cannot be written again anyway.
+    if (campos.size() > 9) return false;
+    for (int i = 6; i < 8 && i < campos.size(); ++i) {
+        const QString c = campos[i].trimmed();
+        if (!c.isEmpty() && !EsCredencialCifrada(c)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool LeeLineaEmpresa(const QString& linea, CEmpresa& e, bool* entera)
 {
@@ -360,7 +388,6 @@ bool LeeLineaEmpresa(const QString& linea, CEmpresa& e, bool* entera)
     }
     short numero = 0;
     if (!LeeClave(campos[4], numero)) return false;
-    const QString clave = ClaveCifradoEmpresas();
     e = CEmpresa{};
     e.Nombre = campos[0];
     e.NombreCorto = campos[1];
@@ -368,14 +395,16 @@ bool LeeLineaEmpresa(const QString& linea, CEmpresa& e, bool* entera)
     e.NombreBD = campos[3];
     e.Clave = numero;
     e.ImageFile = campos[5].isEmpty() ? QStringLiteral("default") : campos[5];
-    e.Usuario = campos[6].isEmpty() ? UsuarioOmisionEmpresas() : Descifra(campos[6], clave);
-    e.Contrasena = Descifra(campos[7], clave);
+    bool legible = true;
+    e.Usuario = campos[6].isEmpty() ? UsuarioOmisionEmpresas() : LeeCredencialDeLista(campos[6], legible);
+    e.Contrasena = LeeCredencialDeLista(campos[7], legible);
     if (entera) {
         // A line with more fields than eight (a ";" inside a value) or whose values would not
         // read back the same once written again must be kept as it is: rewriting it would lose
-        // what follows, the password above all.
+        // what follows, the password above all; so must a line whose login does not open here
+        // (its key file is missing or another one).
         CEmpresa vuelta;
-        *entera = linea.mid(pos).trimmed().isEmpty() && EmpresaValida(e) &&
+        *entera = legible && linea.mid(pos).trimmed().isEmpty() && EmpresaValida(e) &&
                   LeeLineaEmpresa(DecodificaAnsi(CodificaAnsi(LineaEmpresa(e))), vuelta) && MismosValores(e, vuelta);
     }
     return true;
@@ -391,6 +420,20 @@ bool CargaEmpresasMNU(const QString& archivo)
     const QByteArray todo = f.readAll();
     f.close();
     LeeContenidoEmpresas(todo, gEmpresas, archivo, true);
+    // Logins of the earlier cipher are sealed again at once, the backup of the list included
+    // (it would keep them otherwise).
+    bool antiguas = false;
+    for (const QByteArray& renglon : todo.split('\n')) antiguas = antiguas || CredencialAntiguaEnLinea(DecodificaAnsi(renglon));
+    if (antiguas && ModificaEmpresasMNU(archivo, [](CollEmpresas&) { return true; })) {
+        QFile nuevo(archivo);
+        QString error;
+        if (!nuevo.open(QIODevice::ReadOnly) ||
+            !GrabaArchivoCompleto(ArchivoRespaldoEmpresas(archivo), nuevo.readAll(), &error))
+            EscribeLog(QStringLiteral("No se pudo reescribir el respaldo de la lista de empresas %1: %2")
+                           .arg(ArchivoRespaldoEmpresas(archivo), error));
+        EscribeLog(QStringLiteral("Los accesos de la lista de empresas %1 se cifraron de nuevo con la llave %2.")
+                       .arg(archivo, ArchivoLlaveCredenciales()));
+    }
     return true;
 }
 

@@ -5,8 +5,10 @@
 //
 // File layout: ANSI text (Windows-1252), lines ended by CR LF, eight fields each followed by
 // ";": Nombre; NombreCorto; DataSource; NombreBD; Clave (" 3": one blank before a non-negative
-// key); ImageFile; Usuario; Contrasena; the login and password in the stored form of the cipher
-// ("@...@") under the company-list key of the settings. Fields 6 to 8 may be missing.
+// key); ImageFile; Usuario; Contrasena; the login and password sealed with the workstation's
+// credential key (core/cifrado_credencial.h: "$sb1$..."). Fields 6 to 8 may be missing. A list
+// written with the earlier cipher ("@...@" under the company-list key of the settings) is read
+// once and written again sealed, its backup too.
 
 #include <QByteArray>
 #include <QString>

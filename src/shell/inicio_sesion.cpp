@@ -258,6 +258,7 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
         }
         prueba->Cierra();
     }
+    RetiraRestosDeActualizacion(empresa);
 
     // The database update.
     if (pasos.actualiza) {

@@ -140,9 +140,10 @@ bool InsertaEmpresa(Conexion& con, const DatosNuevaEmpresa& d)
                                "VALUES (1, COALESCE(?, ''), 'SQLOLEDB', COALESCE(?, ''), COALESCE(?, ''), "
                                "COALESCE(?, ''), COALESCE(?, ''), 1, COALESCE(?, ''), 1, 1, 0, 0, "
                                "'CAPITULO', 'PARTIDA', '', '', 1, '999999', ?, 2, 3, 2, 1)"),
-                {d.nombre.trimmed(), d.servidor.trimmed(), d.usuario.trimmed(),
-                 Cifra(d.contrasena.trimmed(), ClaveCifradoEmpresas()), NombreBDDeLista(d), TextoEnlaceContable(d),
-                 supervisor}) < 0)
+                // The password stays with the workstation (its company list): every login of the
+                // company could read it here.
+                {d.nombre.trimmed(), d.servidor.trimmed(), d.usuario.trimmed(), QString(), NombreBDDeLista(d),
+                 TextoEnlaceContable(d), supervisor}) < 0)
             return false;
     }
     return SiembraFilas(con, QStringLiteral("GEN_Empresa_Parametros"), {QStringLiteral("PAR_ClaveEmpresa")}, 1, {{1}}) &&

@@ -1,7 +1,5 @@
 #include "shell/usuarios_conectados.h"
 
-#include <QRegularExpression>
-
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "platform/sql/sesiones_servidor.h"
@@ -12,15 +10,6 @@ namespace provexa {
 
 namespace {
 
-// The name under which a workstation's connections appear on the server (the connection
-// declares its host name with the characters a connection option allows).
-QString NombreEnServidor(const QString& estacion)
-{
-    QString n = estacion.trimmed();
-    n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
-    return n.left(63);
-}
-
 bool ConectadaEnServidor(const ConexionRef& con, const QString& estacion, bool& ok)
 {
     ok = true;
@@ -29,7 +18,7 @@ bool ConectadaEnServidor(const ConexionRef& con, const QString& estacion, bool& 
         con, false,
         QStringLiteral("SELECT COUNT(*) AS Total FROM pg_stat_activity WHERE datname = current_database() "
                        "AND pid <> pg_backend_pid() AND LOWER(application_name) = LOWER(?)"),
-        {NombreEnServidor(estacion)});
+        {NombreEstacionEnServidor(estacion)});
     ok = rs != nullptr;
     return rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) > 0;
 }
@@ -56,7 +45,8 @@ std::vector<UsuarioConectado> UsuariosConectados(const ConexionRef& con, bool* o
 Desconexion DesconectaEstacion(const ConexionRef& con, const QString& estacion)
 {
     bool ok = false;
-    for (const SesionConectada& s : SesionesConectadas(*con, kSegundosVigenciaSesion, &ok))
+    // On a server, a workstation whose connections the server ended is gone at once.
+    for (const SesionConectada& s : SesionesVivas(*con, &ok))
         if (s.estacion.compare(estacion.trimmed(), Qt::CaseInsensitive) == 0) return Desconexion::Viva;
     if (!ok) {
         ManejaErrorBD(con);

@@ -27,6 +27,7 @@
 #include "inventory/receipts/guarda_entrada.h"
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/recibos/carga_recibo.h"
+#include "treasury/recibos/guarda_recibo.h"
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
 using namespace provexa;
@@ -361,6 +362,98 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
                                        "PRC_Estatus = 'P'"))
                       .toInt(),
                   0);
+    }
+}
+
+// While the entry of a day's run stands, what it booked keeps its day and its paid mark: the
+// direct order's payment request is not removed (it could be marked again on another day), the
+// official receipt is not saved with another committed date, the paid mark that the receipts'
+// entry wrote on the order is not undone; each refusal names the entry, and nothing changes.
+TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
+{
+    namespace sg = compras::seguimiento;
+    namespace tp = textos_poliza_documento;
+    recibos::RegistraProcedimientosRecibo();
+    struct Cambio {
+        const char* origen;
+        // Tries the change of the booked document; true when it was refused with `mensaje`.
+        std::function<bool(int folio, QString& mensaje)> intenta;
+        std::function<QString(int folio, const QString& poliza)> rechazo;
+        const char* sinCambio;  // SQL (folio): 1 while the document is as the entry booked it
+    };
+    const std::vector<Cambio> cambios = {
+        {"OCDIRECTAS",
+         [&](int folio, QString& mensaje) {
+             const std::optional<int64_t> version =
+                 Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folio})
+                     .toLongLong();
+             const solicitudes_pago::ResultadoMarca r =
+                 solicitudes_pago::QuitaMarcaSolicitud(con, folio, version, false, QString(), kDiaEntradas);
+             mensaje = r.mensaje;
+             return r.fin == solicitudes_pago::FinMarca::EnPago;
+         },
+         [](int folio, const QString& poliza) { return solicitudes_pago::textos::SolicitudAsentada(folio, poliza); },
+         "SELECT COUNT(*) FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?"},
+        {"RECIBOS",
+         [&](int folio, QString& mensaje) {
+             bool ok = false;
+             std::optional<recibos::Recibo> r = recibos::CargaRecibo(*con, folio, QString(), ok);
+             EXPECT_TRUE(r);
+             if (!r) return false;
+             r->fecha = r->fecha.addDays(1);
+             recibos::OpcionesGuardado o;
+             o.nuevo = false;
+             const recibos::ResultadoGuardado g = recibos::GuardaRecibo(*con, *r, o);
+             mensaje = con->Errors().isEmpty() ? QString() : con->Errors().first().descripcion;
+             return !g.ok;
+         },
+         [this](int folio, const QString& poliza) {
+             return recibos::textos::ReciboAsentadoEnSuDia(folio, poliza, kDiaEntradas.addDays(1));
+         },
+         "SELECT COUNT(*) FROM COM_VDReciboSolicPago WHERE SPA_Folio = ? AND SPA_FechaComprometido = '2026-04-07 00:00:00'"},
+        {"ENTRADAS",
+         [&](int folio, QString& mensaje) {
+             const QStringList marca = Filas(
+                 QStringLiteral("SELECT PAG_Poliza, PAG_Tipo FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = %1").arg(folio));
+             EXPECT_EQ(marca.size(), 1);
+             if (marca.size() != 1) return false;
+             dialogos.Limpia();
+             const sg::FinAccionOC f = sg::CancelaPagoOC(
+                 *con, folio, TextoAMoneda(QStringLiteral("116")),
+                 sg::PolizaPago{marca[0].section(QLatin1Char('|'), 0, 0).toInt(), marca[0].section(QLatin1Char('|'), 1),
+                                kDiaEntradas.addDays(2)});
+             mensaje = dialogos.Textos().join(QLatin1Char('|'));
+             return f == sg::FinAccionOC::EnPoliza;
+         },
+         [](int folio, const QString& poliza) {
+             return tp::BajaRegistrada(QStringLiteral("el pago de la orden de compra ") + QString::number(folio), poliza,
+                                       sg::textos::kPagoAsentado);
+         },
+         "SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND PAG_Estatus = 'T'"},
+    };
+    const std::vector<ClaseBaja> clases = Clases();
+    int caso = 0;
+    for (const Cambio& c : cambios) {
+        SCOPED_TRACE(c.origen);
+        const ClaseBaja& k = *std::find_if(clases.cbegin(), clases.cend(),
+                                           [&](const ClaseBaja& x) { return qstrcmp(x.origen, c.origen) == 0; });
+        const QDate dia = kDiaEntradas.addDays(caso);
+        const int folio = 970 + caso++;
+        DatosCorridaPolizas datos = Datos(1, 1);
+        datos.inicio = datos.fin = dia;
+        k.crea(folio, dia);
+        dialogos.Limpia();
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(k.clase(), datos).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const int poliza = Asentada(k, folio, dia);
+        ASSERT_NE(poliza, 0);
+        ASSERT_EQ(DelDocumento(c.sinCambio, folio), 1);
+
+        QString mensaje;
+        EXPECT_TRUE(c.intenta(folio, mensaje));
+        EXPECT_EQ(mensaje, c.rechazo(folio, tp::NombrePoliza(QStringLiteral("D"), poliza, dia)));
+        EXPECT_EQ(DelDocumento(c.sinCambio, folio), 1);
+        EXPECT_EQ(DelDocumento(k.marcado, folio), 1);
+        EXPECT_FALSE(gConexion->EnTransaccion());
     }
 }
 

@@ -40,6 +40,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         RegistraProcedimientosContabilidad();
         RegistraFormasContabilidad();
+        CatalogoDePolizas();
         ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre) VALUES "

@@ -38,6 +38,7 @@ protected:
         if (IsSkipped()) return;
         RegistraProcedimientosContabilidad();
         RegistraFormasContabilidad();
+        CatalogoDePolizas();
         gUsuarioContable = 4;
         controles::InstalaLineaAyuda([this](const QString& t) { ayuda = t; });
         Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "

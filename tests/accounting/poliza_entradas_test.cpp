@@ -232,6 +232,11 @@ TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntrada
                                    "WHERE PAG_FolioOC = ?"),
                     {c.folio});
         const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio, QStringLiteral(" AND PAG_Estatus = 'P'"));
+        // While the day's entry stands its marks stay; cancelled in the accounting product, they may go.
+        EXPECT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+                  compras::seguimiento::FinAccionOC::EnPoliza);
+        ASSERT_EQ(Marcas(c.folio).size(), 2);
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
         for (const char* tras : c.tras) {
             SCOPED_TRACE(tras);
             ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
@@ -268,6 +273,8 @@ TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUn
         ASSERT_EQ(marcas, (QStringList{"P", "T"}));
         ASSERT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{"0.00", "202603|0.00"}));
         const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio);
+        // The day's entry cancelled in the accounting product: its marks may go.
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
         const QChar orden[] = {c.primera, c.primera == QLatin1Char('T') ? QLatin1Char('P') : QLatin1Char('T')};
         for (size_t i = 0; i < c.tras.size(); ++i) {
             SCOPED_TRACE(c.tras[i]);
@@ -328,6 +335,8 @@ TEST_P(PolizaEntradas, DeshacerLasMarcasEnCualquierOrdenNoComprometeMasQueLaOrde
         const compras::seguimiento::PolizaPago primerDia = PolizaDePago(folio, QStringLiteral(" AND PAG_FolioEntrada IS NULL "
                                                                                               "AND PAG_Estatus = 'P'"));
         const compras::seguimiento::PolizaPago segundoDia = PolizaDePago(folio, QStringLiteral(" AND PAG_Estatus = 'T'"));
+        // Both days' entries cancelled in the accounting product: their marks may go.
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE(c.tras[k]);
             const QChar m = c.orden[k];

@@ -23,11 +23,13 @@
 #include "pantalla_polizas.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/cuentas_faltantes.h"
 #include "accounting/forms/cont_poliza_diaria.h"
 #include "accounting/forms/cont_poliza_ro.h"
 #include "accounting/forms/formas_contabilidad.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/polizas_diarias.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "core/basedatos.h"
 #include "core/forms/registro_formas.h"
@@ -333,6 +335,60 @@ TEST_P(PolizaRecibosOficiales, VentanasEnUnaPantallaDe1366x768)
                                             QString::fromLatin1(nombre) + QStringLiteral(".png")));
         }
     }
+}
+
+// The exercised budget's memorandum entry run before the official receipts' entry of the day (as
+// the menu orders them) holds the day's order only; once the receipts' entry exercised them, its
+// next run books them in an entry of their own, and never the order again: the kind's account
+// holds the day's exercised budget, to the cent.
+TEST_P(PolizaRecibosOficiales, ElEjercidoCorridoAntesDeLosRecibosLosAsientaDespuesSinRepetirLaOrden)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(3, '8301', '8302')"));
+    // An order exercised that day (its ledger row, as its settlement leaves it).
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                           "SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Poliza, QPC_Liquidado) "
+                           "VALUES ('5101 01 001', '01 02 03', '211', 900, 30, 2, ?, ?, '5', 6339.40)"),
+            {kDiaRecibos.addDays(-10).startOfDay(), kDiaRecibos.startOfDay()});
+    Recibo(71, 0, {"100.10"});
+    Recibo(72, 0, {"50.05"});
+    const ClasePoliza ejercido = ClasePolizaCuentasOrden(ClaseCuentasOrden::Ejercido);
+    const auto cargos = [&]() {
+        return FilasComoTexto(*contable,
+                              QStringLiteral("SELECT PNPOL, SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                             "PCUENTA = '8301' GROUP BY PNPOL ORDER BY PNPOL"),
+                              {1});
+    };
+    dialogos.Limpia();
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(ejercido, DatosRecibos(0, 0)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(cargos(), QStringList{"40|6339.40"});
+    ASSERT_EQ(CorreRecibos(0, 0).polizas, 1) << dialogos.Textos().join('|').toStdString();
+    dialogos.Limpia();
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(ejercido, DatosRecibos(0, 0)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_TRUE(dialogos.mostrados.size() == 1 && dialogos.mostrados[0].icono == Icono::Informacion);
+    EXPECT_EQ(cargos(), (QStringList{"40|6339.40", "42|150.15"}));
+    // Run again: nothing new.
+    dialogos.Limpia();
+    EXPECT_EQ(CorrePolizasDiariasDeSesion(ejercido, DatosRecibos(0, 0)).polizas, 0);
+    EXPECT_EQ(cargos(), (QStringList{"40|6339.40", "42|150.15"}));
+}
+
+// A receipt's line on an account the chart does not have refuses the day, naming the receipt's
+// line and the account; nothing is marked.
+TEST_P(PolizaRecibosOficiales, UnaLineaEnUnaCuentaQueElCatalogoNoTieneRechazaElDia)
+{
+    Recibo(73, 0, {"10.00", "5.00"});
+    Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPagoD SET SPD_Cuenta = '5101 01 009' WHERE SPD_Renglon = 2"));
+    const ResultadoCorridaPolizas r = CorreRecibos(0, 0);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    namespace tc = textos_cuentas_faltantes;
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kFueraDeCatalogo.arg(
+                  kDiaRecibos.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("5101 01 009"),
+                  QStringLiteral("- ") + tc::ConCuenta(tc::LineaRecibo(QStringLiteral("73"), QStringLiteral("2")),
+                                                       QStringLiteral("5101 01 009")))});
+    EXPECT_EQ(Recibos(), QStringList{"73||0||"});
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RegistraProcedimientosContabilidad();
+        CatalogoDePolizas();
         ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));
         EjecutaSalidas(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "

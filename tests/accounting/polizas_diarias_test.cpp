@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <optional>
 
 #include "../budget/base_contable.h"
 #include "accounting/corrida_polizas.h"
@@ -40,6 +41,7 @@ protected:
         PruebaContable::SetUp();
         if (IsSkipped()) return;
         RegistraProcedimientosContabilidad();
+        CatalogoDePolizas();
         Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
                                "(1, '8201 01', '8202 01'), (2, '8301 01', '8302 01'), (3, '8401 01', '8402 01'), "
                                "(4, '8501 01', '8502 01')"));
@@ -120,7 +122,9 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
         {"('X', 'D', 10, 2, 1), ('X', 'E', 10, 1, 1)", {QStringLiteral("10:2:5"), QStringLiteral("11:4:3")}, libres},
     };
     for (const Caso& c : casos) {
+        // Both databases as before any run.
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
+        Ejecuta(QStringLiteral("DELETE FROM CON_PolizaReclamo"));
         if (c.tomada)
             EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES ") +
                             QString::fromLatin1(c.tomada));
@@ -139,6 +143,7 @@ TEST_P(PolizasDiarias, RecorreLosDiasYNumeraDesdeElPrimeroLibre)
 
     // One day: start equal to end.
     EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
+    Ejecuta(QStringLiteral("DELETE FROM CON_PolizaReclamo"));
     EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(3, 3, 5)).polizas, 1);
     EXPECT_EQ(Polizas(), QStringList{QStringLiteral("5:4:3")});
 }
@@ -242,6 +247,7 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
     });
     ClasePoliza ceros = Compromisos();
     ceros.procedimiento = QStringLiteral("PRU_PolizaCeros");
+    ceros.lineas = nullptr;
     dialogos.Limpia();
     r = CorrePolizasDiariasDeSesion(ceros, Datos(1, 1, 7));
     EXPECT_EQ(r.polizas, 1);
@@ -408,35 +414,51 @@ TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
     EXPECT_EQ(lee("CON_SP_PolizaEjercido").size(), 4);
 }
 
-// The four kinds mark nothing and write a day again on every run: a run over days a kind already
-// posted asks once for the range, naming the days and their entries; "No" leaves those days out,
-// writes the others and names the days left out; "Yes" writes them again. Each kind's closing
+// The four kinds book what the ledger gives each day, whatever order the clerk runs the kinds in:
+// a run over a day already posted asks nothing and books, in an entry of its own, only what
+// arrived since (a ledger row of a document exercised later, a cancellation's negative row),
+// never again what an entry holds; a day with nothing new writes nothing. Each kind's closing
 // message names it as its window's caption does, and the numbers written.
-TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
+TEST_P(PolizasDiarias, UnDiaYaPosteadoSoloAsientaLoQueLlegoDespues)
 {
     const QDate dia1 = kDiaPolizasDiarias, dia2 = kDiaPolizasDiarias.addDays(1);
+    const QString cta1 = QStringLiteral("5101 01 001"), cta2 = QStringLiteral("5101 01 002");
+    const QString cc = QStringLiteral("01 02 03");
     // Committed and exercised on both days, with a journal number (the paid kinds need one).
-    Libro({{QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), dia1, dia1, QStringLiteral("3"),
-            QStringLiteral("40"), QStringLiteral("40")},
-           {QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), dia2, dia2, QStringLiteral("3"),
-            QStringLiteral("25"), QStringLiteral("25")}});
+    Libro({{cta1, cc, dia1, dia1, QStringLiteral("3"), QStringLiteral("40"), QStringLiteral("40")},
+           {cta1, cc, dia2, dia2, QStringLiteral("3"), QStringLiteral("25"), QStringLiteral("25")}});
     const std::vector<std::pair<ClaseCuentasOrden, QString>> clases = {
         {ClaseCuentasOrden::Compromiso, QStringLiteral("Compromiso")},
         {ClaseCuentasOrden::CuentasOrden, QStringLiteral("Pagado")},
         {ClaseCuentasOrden::Ejercido, QStringLiteral("Cuentas de Orden")},
         {ClaseCuentasOrden::Pagado, QStringLiteral("Pagado")},
     };
+    // The debits of the kind's entries of a day, per budget account: "account|amount".
+    const auto cargos = [&](const ClasePoliza& clase, const QDate& dia, std::optional<int> numero = std::nullopt) {
+        QStringList r;
+        const auto rs = contable->Ejecuta(
+            QStringLiteral("SELECT PCONC, SUM(PIMP) AS Importe FROM [Polizas Diario] WHERE PDH = 'D' AND PFEC = ? AND "
+                           "PNPOL IN (SELECT PNPOL FROM ORIGENPOL WHERE OCLASE = ?)") +
+                (numero ? QStringLiteral(" AND PNPOL = %1").arg(*numero) : QString()) +
+                QStringLiteral(" GROUP BY PCONC ORDER BY PCONC"),
+            {dia.startOfDay(), clase.origen});
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            r << rs->Campo(0).toString().trimmed() + QLatin1Char('|') +
+                     Moneda::DeDoble(rs->Campo(1).toDouble()).Texto().chopped(2);
+        return r;
+    };
     int numero = 1;
-    for (const auto& [clase, nombre] : clases) {
+    for (const auto& [tipo, nombre] : clases) {
         SCOPED_TRACE(nombre.toStdString());
+        const ClasePoliza clase = ClasePolizaCuentasOrden(tipo);
         // Each window ends with the name its caption gives it.
-        EXPECT_EQ(ClasePolizaCuentasOrden(clase).caption, QStringLiteral("Generación de póliza de ") + nombre);
+        EXPECT_EQ(clase.caption, QStringLiteral("Generación de póliza de ") + nombre);
         // Day 1 only, typed number taken by another entry: the message tells which one was used.
         EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES "
                                        "('X', 'D', ?, 1, 1)"),
                         {numero});
         dialogos.Limpia();
-        ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 1, numero));
+        ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1, numero));
         ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         const int primera = numero + 1;
         EXPECT_EQ(dialogos.Textos(),
@@ -446,54 +468,49 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSePreguntaYNoLoDejaFuera)
                                   .arg(nombre)
                                   .arg(primera)
                                   .arg(numero)});
-        const int renglones = TotalPolizas();
 
-        // Both days again: asked once, naming day 1 and its entry; No leaves day 1 out and
-        // writes day 2, and the closing message says which day was left out.
+        // Both days: nothing is asked, day 1 has nothing new and day 2 is written.
         dialogos.Limpia();
-        dialogos.respuestas = {Respuesta::No};
-        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 1));
-        ASSERT_EQ(dialogos.mostrados.size(), 2u);
-        EXPECT_EQ(dialogos.mostrados[0].texto,
-                  textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1").arg(primera)));
-        EXPECT_EQ(dialogos.mostrados[0].icono, Icono::Pregunta);
-        EXPECT_EQ(dialogos.mostrados[0].botonPredeterminado, 1);
-        EXPECT_EQ(dialogos.mostrados[1].texto,
-                  QStringLiteral("1 Pólizas de %1 generada correctamente\nPólizas escritas: D-%2 (03/03/2026).\n"
-                                 "No se generó otra vez la póliza de %1 de los días ya generados: 02/03/2026.")
-                      .arg(nombre)
-                      .arg(primera + 1));
-        EXPECT_EQ(r.numeros, QList<int32_t>{primera + 1});
-        EXPECT_GT(TotalPolizas(), renglones);
+        r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 1));
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{QStringLiteral("1 Pólizas de %1 generada correctamente\nPólizas escritas: D-%2 (03/03/2026).")
+                                  .arg(nombre)
+                                  .arg(primera + 1)});
+        EXPECT_EQ(cargos(clase, dia1), QStringList{cta1 + QStringLiteral("|40.00")});
+        EXPECT_EQ(cargos(clase, dia2), QStringList{cta1 + QStringLiteral("|25.00")});
 
-        // Yes: both days are written again.
+        // Day 1 receives rows after it was posted: more on its account, a new account, and (the
+        // kinds run one after the other here) a cancellation's negative row of a document.
+        Libro({{cta1, cc, dia1, dia1, QStringLiteral("8"), QStringLiteral("10.50"), QStringLiteral("10.50")},
+               {cta2, cc, dia1, dia1, QStringLiteral("8"), QStringLiteral("15"), QStringLiteral("15")}});
         dialogos.Limpia();
-        dialogos.respuestas = {Respuesta::Si};
-        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 2));
-        ASSERT_EQ(dialogos.mostrados.size(), 2u);
-        EXPECT_EQ(dialogos.mostrados[0].texto,
-                  textos_polizas::kYaGeneradas.arg(nombre, QStringLiteral("02/03/2026: D-%1\n03/03/2026: D-%2")
-                                                               .arg(primera)
-                                                               .arg(primera + 1)));
-        EXPECT_EQ(r.numeros, (QList<int32_t>{primera + 2, primera + 3}));
+        r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 2));
+        ASSERT_EQ(r.numeros, QList<int32_t>{primera + 2}) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(cargos(clase, dia1, primera + 2), (QStringList{cta1 + QStringLiteral("|10.50"), cta2 + QStringLiteral("|15.00")}));
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT SUM(CASE PDH WHEN 'D' THEN PIMP ELSE -PIMP END) FROM [Polizas Diario] "
+                                               "WHERE PNPOL = ?"),
+                                {primera + 2})
+                      .toDouble(),
+                  0.0);
+        Libro({{cta2, cc, dia1, dia1, QStringLiteral("8"), QStringLiteral("-15"), QStringLiteral("-15")}});
+        dialogos.Limpia();
+        r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 3));
+        ASSERT_EQ(r.numeros, QList<int32_t>{primera + 3}) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(cargos(clase, dia1, primera + 3), QStringList{cta2 + QStringLiteral("|-15.00")});
+        // Day 1's entries hold the day's ledger, to the cent.
+        EXPECT_EQ(cargos(clase, dia1), (QStringList{cta1 + QStringLiteral("|50.50"), cta2 + QStringLiteral("|0.00")}));
 
-        // No over days that were all posted: nothing is written, and the run says so.
+        // Nothing new: nothing written, and the run says so.
         dialogos.Limpia();
-        dialogos.respuestas = {Respuesta::No};
         const int antes = TotalPolizas();
-        r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 2, primera + 4));
+        r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 4));
         EXPECT_EQ(r.polizas, 0);
         EXPECT_EQ(TotalPolizas(), antes);
-        EXPECT_EQ(dialogos.Textos().last(),
-                  QStringLiteral("No se generó otra vez la póliza de %1 de los días ya generados: 02/03/2026, 03/03/2026.")
-                      .arg(nombre));
+        EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+        // The next kind starts from the same ledger.
+        Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago WHERE QPC_Poliza = '8'"));
         numero = primera + 4;
     }
-    // A day posted by another kind is not this kind's: the commitments of a fresh range ask nothing.
-    dialogos.Limpia();
-    EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = 'CTASORDEN1'"));
-    EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 50)).polizas, 1);
-    EXPECT_EQ(dialogos.mostrados.size(), 1u);
 }
 
 }  // namespace

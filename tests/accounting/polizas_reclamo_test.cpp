@@ -427,12 +427,13 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
 TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
 {
     sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaDescuadrada"), [](sql::LlamadaProcedimiento& p) {
-        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 10 AS TOTAL, '1' AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
-                                            "'C' AS tipo UNION ALL SELECT 9, '2', '', '', 'A'")));
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 10 AS TOTAL, '8101' AS Cuenta, '' AS CentroCosto, '' AS Concepto, "
+                                            "'C' AS tipo UNION ALL SELECT 9, '8102', '', '', 'A'")));
         return true;
     });
     ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
     clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
+    clase.lineas = nullptr;
     clase.requisito = nullptr;
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "base_poliza_entradas.h"
@@ -33,15 +35,16 @@ protected:
         return ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PDH <> '' AND TRIM(PCUENTA) = ''"))
             .toInt();
     }
-    void Requisicion(int folio, const char* producto, const char* cuenta)
+    void Requisicion(int folio, const char* producto, const char* cuenta, int dia = 1)
     {
+        const QDateTime fecha = kDiaEntradas.addDays(dia - 1).startOfDay();
         Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, CRQ_Estatus, "
                                "ALM_Clave) VALUES (1, ?, 5, ?, 'A', 1)"),
-                {kDiaEntradas.startOfDay(), folio});
+                {fecha, folio});
         Ejecuta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, "
                                "DRQ_Consecutivo, DRQ_Importe, DRQ_Cuenta, DRQ_CCosto, ALM_Clave) VALUES (1, ?, 5, ?, ?, 1, "
                                "915.24, ?, '01 02', 1)"),
-                {kDiaEntradas.startOfDay(), folio, QString::fromLatin1(producto), QString::fromLatin1(cuenta)});
+                {fecha, folio, QString::fromLatin1(producto), QString::fromLatin1(cuenta)});
     }
 };
 
@@ -159,12 +162,14 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     EXPECT_EQ(Valor(QStringLiteral("SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago")).toInt(), 0);
 
     sql::RegistraProcedimiento(QStringLiteral("PRU_PolizaSinCuenta"), [](sql::LlamadaProcedimiento& p) {
-        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 1830.48 AS TOTAL, '8200 05' AS Cuenta, '' AS CentroCosto, '' AS "
+        p.Devuelve(p.Ejecuta(QStringLiteral("SELECT 1830.48 AS TOTAL, '8101' AS Cuenta, '' AS CentroCosto, '' AS "
                                             "Concepto, 'C' AS tipo UNION ALL SELECT 1830.48, '  ', '', '', 'A'")));
         return true;
     });
     ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Pagado);
     clase.procedimiento = QStringLiteral("PRU_PolizaSinCuenta");
+    clase.lineas = nullptr;
+    clase.sinCuenta = nullptr;
     clase.requisito = nullptr;
     dialogos.Limpia();
     r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
@@ -172,6 +177,87 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinCuentaLineas.arg(dia, QStringLiteral("abono de 1,830.48"))});
     EXPECT_EQ(RenglonesPoliza(), 0);
     EXPECT_EQ(Reclamos(), 0);
+}
+
+// A key the accountant deleted or restructured after it was set reaches no entry: each kind
+// refuses the day whose lines name an account that is not a posting-level account of the chart
+// (absent, or a major account), as it refuses a blank one, naming the account, what carries it
+// and where it is set, writing nothing in either database; once the chart has it the day books.
+TEST_P(PolizasSinCuenta, UnaCuentaQueElCatalogoNoTieneDeUltimoNivelSeRechazaNombrandoQuienLaLleva)
+{
+    ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
+                                          : QStringLiteral("PRAGMA foreign_keys = OFF")));
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(1, '8299', '8102')"));
+    struct Caso {
+        const char* caso;
+        std::function<ClasePoliza()> clase;
+        std::function<void(int dia)> documento;  // the day's document, carrying the account
+        const char* cuenta;                      // the account the chart does not have at posting level
+        QString nombrado;                        // what the refusal names
+        const char* corrige;                     // the accounting database's correction
+    };
+    const std::vector<Caso> casos = {
+        {"producto", [] { return ClasePolizaEntradas(0); },
+         [this](int dia) {
+             Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_CuentaContab = '1151 09' WHERE PRD_Codigo = 'P 02'"));
+             Entrada(200 + dia, dia, 0);
+             LineaEntrada(200 + dia, 0, "100.00", "100.00", "P 02");
+         },
+         "1151 09", tc::Producto(QStringLiteral("P 02"), QStringLiteral("CLAVOS")),
+         "INSERT INTO CUENTAS (CCTAS, CNOM, NIVEL, NIVELA) VALUES ('1151 09', 'CLAVOS', 2, 1)"},
+        {"proveedor en una cuenta mayor", [] { return ClasePolizaEntradas(0); },
+         [this](int dia) {
+             Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = '2101' WHERE PRO_Clave = 7"));
+             Entrada(200 + dia, dia, 0);
+             LineaEntrada(200 + dia, 0, "100.00", "100.00");
+         },
+         "2101", tc::Proveedor(QStringLiteral("7"), QStringLiteral("PAPELERA DEL NORTE")),
+         "UPDATE CUENTAS SET NIVELA = 1 WHERE CCTAS = '2101'"},
+        {"línea de requisición", [] { return ClasePolizaSalidas(0, false); },
+         [this](int dia) { Requisicion(300 + dia, "P 01", "5101 01 009", dia); },
+         "5101 01 009", tc::LineaRequisicion(QStringLiteral("%1"), QStringLiteral("P 01")),
+         "INSERT INTO CUENTAS (CCTAS, CNOM, NIVEL, NIVELA) VALUES ('5101 01 009', 'VARIOS', 3, 1)"},
+        {"cuenta de cargo de la póliza de compromiso", [] { return ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso); },
+         [this](int dia) {
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                    "QPC_Consecutivo, QPC_FechaComprometido, QPC_Comprometido) VALUES ('5101 01 001', "
+                                    "'01 02 03', '211', ?, ?, 75.25)"),
+                     {dia, kDiaEntradas.addDays(dia - 1).startOfDay()});
+         },
+         "8299", tc::CuentaCuentasOrden(true, QStringLiteral("1"), QStringLiteral("Compromiso")),
+         "INSERT INTO CUENTAS (CCTAS, CNOM, NIVEL, NIVELA) VALUES ('8299', 'COMPROMETIDO', 1, 1)"},
+    };
+    int dia = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++dia;
+        c.documento(dia);
+        ASSERT_FALSE(HasFatalFailure());
+        const int renglones = RenglonesPoliza();
+        const int reclamos = Reclamos();
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(dia, dia));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+        EXPECT_EQ(r.polizas, 0);
+        const QString nombrado = c.nombrado.contains(QStringLiteral("%1")) ? c.nombrado.arg(300 + dia) : c.nombrado;
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{textos_polizas::kFueraDeCatalogo.arg(
+                      kDiaEntradas.addDays(dia - 1).toString(QStringLiteral("dd/MM/yyyy")), QString::fromLatin1(c.cuenta),
+                      QStringLiteral("- ") + tc::ConCuenta(nombrado, QString::fromLatin1(c.cuenta)))});
+        EXPECT_EQ(RenglonesPoliza(), renglones);
+        EXPECT_EQ(Reclamos(), reclamos);
+        EXPECT_FALSE(gConexion->EnTransaccion());
+
+        EjecutaContable(QString::fromLatin1(c.corrige));
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas bien = CorrePolizasDiariasDeSesion(c.clase(), Datos(dia, dia));
+        EXPECT_EQ(bien.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE TRIM(PCUENTA) = ?"),
+                                {QString::fromLatin1(c.cuenta)})
+                      .toInt(),
+                  1);
+    }
 }
 
 }  // namespace

@@ -271,9 +271,10 @@ TEST_P(PolizasUnaSolaVez, UnaCopiaRestauradaNoDaPorEscritaUnaPolizaQueNoSeEscrib
 }
 
 // Three workstations (processes) run a kind that marks nothing over ranges that overlap, each
-// answering "No" when asked whether to post days already posted: every day gets exactly one
-// entry, with the day's amount, whatever the order in which they meet. A later run over the
-// range writes nothing, and says which days it left out.
+// answering "No" when asked whether to post days already posted (the issues), or finding nothing
+// new in a day already posted (the memorandum kinds): every day gets exactly one entry, with the
+// day's amount, whatever the order in which they meet. A later run over the range writes nothing,
+// and says why.
 TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
 {
     struct Caso {
@@ -281,12 +282,13 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
         std::function<ClasePoliza()> clase;
         std::function<void(int dia)> documento;
         const char* importe;
+        bool pregunta;  // asks before it posts a day again (else it books only what is new)
     };
     const std::vector<Caso> casos = {
         {"Compromiso", [] { return ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso); },
-         [this](int dia) { Compromiso(dia, Dia(dia), "150.01"); }, "150.01"},
+         [this](int dia) { Compromiso(dia, Dia(dia), "150.01"); }, "150.01", false},
         {"salida", [] { return ClasePolizaSalidas(0, false); }, [this](int dia) { Requisicion(dia, Dia(dia), "150.01"); },
-         "150.01"},
+         "150.01", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -311,8 +313,9 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
         const ResultadoCorridaPolizas r = CorreDias(c.clase(), 1, 3, 40);
         EXPECT_EQ(r.polizas, 0);
         EXPECT_EQ(dialogos.Textos().last(),
-                  textos_polizas::kNoGeneradasOtraVez.arg(QString::fromLatin1(c.nombre),
-                                                          QStringLiteral("06/04/2026, 07/04/2026, 08/04/2026")));
+                  c.pregunta ? textos_polizas::kNoGeneradasOtraVez.arg(QString::fromLatin1(c.nombre),
+                                                                       QStringLiteral("06/04/2026, 07/04/2026, 08/04/2026"))
+                             : textos_polizas::kSinInformacion);
         EXPECT_EQ(PolizasPorDia(origen), (QStringList{"06/04: 1", "07/04: 1", "08/04: 1"}));
     }
 }

@@ -24,6 +24,7 @@ protected:
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         CargaAnchosDePrueba();
+        CatalogoDePolizas();
         RegistraProcedimientosContabilidad();
         ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")
                                               : QStringLiteral("PRAGMA foreign_keys = OFF")));

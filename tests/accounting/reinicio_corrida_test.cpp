@@ -60,6 +60,10 @@ protected:
             ASSERT_TRUE(c.Abre());
             const auto creada = CreaBaseContable(c);
             ASSERT_TRUE(creada.ok) << creada.error.descripcion.toStdString();
+            // The kind's two accounts, posting-level accounts of the chart.
+            ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNAT, NIVEL, NIVELA) VALUES "
+                                                 "('8201 01', 'COMPROMETIDO', 'D', 2, 1), "
+                                                 "('8202 01', 'POR COMPROMETER', 'A', 2, 1)")));
         }
         ASSERT_TRUE(gConexion->Ejecuta(QStringLiteral(
             "INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')")));

@@ -150,6 +150,24 @@ QVariant PruebaContable::Valor(const QString& sql, const QVariantList& valores)
     return rs && !rs->EOF_() ? rs->Campo(0) : QVariant();
 }
 
+void PruebaContable::CatalogoDePolizas()
+{
+    QStringList cuentas{QStringLiteral("1101 01"), QStringLiteral("1150 02"), QStringLiteral("1151 01"),
+                        QStringLiteral("1151 02"), QStringLiteral("1190 01"), QStringLiteral("5101 01"),
+                        QStringLiteral("5101 02")};
+    for (int i = 0; i <= 9; ++i) cuentas << QStringLiteral("2101 01 00%1").arg(i);
+    for (int tipo = 1; tipo <= 5; ++tipo)
+        for (const QString& lado : {QStringLiteral("01"), QStringLiteral("02")})
+            cuentas << QStringLiteral("8") + QString::number(tipo) + lado
+                    << QStringLiteral("8") + QString::number(tipo) + lado + QStringLiteral(" 01");
+    for (const QString& c : cuentas) {
+        EjecutaContable(QStringLiteral("UPDATE CUENTAS SET NIVELA = 1 WHERE CCTAS = ?"), {c});
+        EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CCCTO, CNAT, NIVEL, NIVELA) SELECT ?, 'CUENTA DE "
+                                       "POLIZAS', 'N', 'D', 2, 1 WHERE NOT EXISTS (SELECT 1 FROM CUENTAS WHERE CCTAS = ?)"),
+                        {c, c});
+    }
+}
+
 void PruebaContable::CargaAnchosDePrueba()
 {
     gLongitudesCuenta = {4, 2, 3};

@@ -43,6 +43,10 @@ protected:
 
     // Session values as a login with the accounting masks would leave them.
     static void CargaAnchosDePrueba();
+    // Makes the accounts that the journal-entry tests' documents post to (their warehouses,
+    // products, suppliers, company settings and memorandum kinds) posting-level accounts of the
+    // chart, added when missing: a daily run refuses a day whose lines name any other key.
+    void CatalogoDePolizas();
     // How many accounting-link messages ("Conexión con Vantrel") were shown.
     int MensajesDeEnlace() const;
 

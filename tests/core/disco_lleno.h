@@ -24,9 +24,11 @@ class CarpetaLlena {
 public:
     static constexpr qint64 kPagina = 4096;
 
-    CarpetaLlena()
+    // `kib`: the size of the disk (a database that must fit on it before it fills needs more).
+    explicit CarpetaLlena(qint64 kib = 64)
     {
-        montada_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k,mode=0777") == 0;
+        const QByteArray opciones = "size=" + QByteArray::number(kib) + "k,mode=0777";
+        montada_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, opciones.constData()) == 0;
     }
     ~CarpetaLlena()
     {

@@ -9,6 +9,7 @@
 #include "inventory/forms/frm_requisiciones.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
+#include "platform/controls/stext.h"
 
 namespace provexa::pruebas::pantalla {
 namespace {

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "core/disco_lleno.h"
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
@@ -309,6 +311,18 @@ TEST_P(RespaldoBD, EnUnDiscoLlenoElRespaldoAnteriorQuedaYLaFallaSeDice)
     QStringList quedan = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
     quedan.removeAll(QStringLiteral("relleno"));
     EXPECT_EQ(quedan, QStringList{QStringLiteral("muni.BAK")});
+}
+
+TEST_P(RespaldoBD, ElRespaldoSoloLoLeeSuUsuario)
+{
+    // The whole company is in it: an earlier backup of that name that anybody could read does
+    // not hand its permissions on.
+    const QString archivo = carpeta.filePath(QStringLiteral("muni.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(archivo, QByteArrayLiteral("respaldo de ayer")));
+    ASSERT_EQ(::chmod(QFile::encodeName(archivo).constData(), 0644), 0);
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(archivo), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 PROVEXA_INSTANCIA_MOTORES(RespaldoBD);

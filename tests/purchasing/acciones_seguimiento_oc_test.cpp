@@ -934,11 +934,24 @@ TEST_P(VentanasAccionesSeguimiento, LaVentanaDePagadaPagaYDeshace)
     EXPECT_EQ(Marcas(), QStringList{"1|T|1775.41|12|E|20/03/2026"});
     EXPECT_EQ(v->RenglonesMostrados(), 0);
 
+    // Undoing it is asked (No keeps the mark) and, done, told in the status line.
     TecleaFolio(v.get(), kFolioAcc);
     ASSERT_TRUE(v->btnCancelar->isEnabled());
+    const QString pregunta = sg::textos::ConfirmaCancelacionPago(kFolioAcc, QStringLiteral("E-12 20/03/2026"));
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::No};
     v->btnCancelar->click();
+    EXPECT_EQ(dialogos.Textos(), QStringList{pregunta});
+    EXPECT_EQ(Marcas().size(), 1);
+    QStringList avisos;
+    const auto anteriores = InstalaAvisos([&](const QString& t) { avisos << t; });
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    v->btnCancelar->click();
+    InstalaAvisos(anteriores);
     EXPECT_TRUE(Marcas().isEmpty());
-    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogos.Textos(), QStringList{pregunta});
+    EXPECT_EQ(avisos, QStringList{sg::textos::PagoCancelado(kFolioAcc, QStringLiteral("E-12 20/03/2026"))});
 }
 
 TEST_P(VentanasAccionesSeguimiento, LaCancelacionDeProductosMuestraLaSolicitud)

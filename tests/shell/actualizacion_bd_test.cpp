@@ -10,18 +10,41 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "base_login.h"
+#include "estacion_prueba.h"
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
+#include "shell/restos_actualizacion.h"
+#include "platform/sql/procedimientos.h"
 #include "shell/siembra_datos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
+
+QStringList gBitacoraActualizacion;
+void CapturaBitacoraActualizacion(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacoraActualizacion << m; }
+
+// The program log of a block, gathered while it runs.
+class BitacoraDeActualizacion {
+public:
+    BitacoraDeActualizacion() : anterior_(qInstallMessageHandler(CapturaBitacoraActualizacion)) { gBitacoraActualizacion.clear(); }
+    ~BitacoraDeActualizacion() { qInstallMessageHandler(anterior_); }
+    QString Texto() const { return gBitacoraActualizacion.join(QLatin1Char('\n')); }
+
+private:
+    QtMessageHandler anterior_;
+};
 
 QString Escribe(const QString& ruta, const QString& texto)
 {
@@ -114,6 +137,33 @@ TEST(MarcadorActualizacion, NombresDeMarcadorCopiaYRespaldo)
     for (const char* invalido : {"", "2026muni", "muni-2026", "muni\"; DROP DATABASE x; --", "mu ni", "año",
                                  "a234567890123456789012345678901234567890123456789012345678901234"})
         EXPECT_FALSE(NombreBaseValido(QString::fromUtf8(invalido))) << invalido;
+}
+
+// What the next login removes must be an update's copy of that very database, never another one.
+TEST(RestosActualizacion, SoloLasCopiasDeEsaBaseSonRestos)
+{
+    const QDateTime m(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString larga(60, QLatin1Char('b'));
+    const QString muni = QStringLiteral("muni");
+    struct Caso {
+        QString base, nombre;
+        RestoActualizacion clase;
+    };
+    const Caso casos[] = {
+        {muni, NombreCopiaBase(muni, m), RestoActualizacion::Copia},
+        {QStringLiteral("Muni"), QStringLiteral("muni_04032026_050607"), RestoActualizacion::Copia},
+        {muni, NombreCopiaBase(QStringLiteral("muni_ant"), m), RestoActualizacion::Apartada},
+        {larga, NombreCopiaBase(larga, m), RestoActualizacion::Copia},
+        {muni, muni, RestoActualizacion::Ninguno},
+        // Another company whose name starts the same, and its copies.
+        {muni, QStringLiteral("muni_2_04032026_050607"), RestoActualizacion::Ninguno},
+        {QStringLiteral("muni_2"), NombreCopiaBase(muni, m), RestoActualizacion::Ninguno},
+        {larga + QLatin1Char('x'), NombreCopiaBase(larga, m), RestoActualizacion::Ninguno},
+        // A stamp that is no moment.
+        {muni, QStringLiteral("muni_99992026_050607"), RestoActualizacion::Ninguno},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ClaseRestoActualizacion(c.base, c.nombre), c.clase) << c.base.toStdString() << " " << c.nombre.toStdString();
 }
 
 class ActualizacionBD : public PruebaLogin {
@@ -217,6 +267,12 @@ protected:
 
 TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
 {
+    // A backup an earlier run was writing when it died, and a file of the user's own beside it.
+    const QString base = NombreBaseSinFecha(empresa->NombreBD.trimmed());
+    const QString cortado = QDir(respaldos.path()).filePath(QStringLiteral(".%1_01022026_101010.Bak.k3x9").arg(base));
+    const QString ajeno = QDir(respaldos.path()).filePath(QStringLiteral(".%1_notas.Bak.k3x9").arg(base));
+    Escribe(cortado, QStringLiteral("a medias"));
+    Escribe(ajeno, QStringLiteral("notas"));
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
                            "VALUES (1, 'ESTA', '2020-01-01 00:00:00'), (2, 'VIEJA', '2020-01-01 00:00:00')"));
     CierraYEsperaSesion();  // nobody else uses the database
@@ -236,6 +292,8 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     EXPECT_EQ(ultimo, 100);
     EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
     EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFile::exists(cortado));
+    EXPECT_TRUE(QFile::remove(ajeno));
     const QStringList respaldo = Respaldos();
     ASSERT_EQ(respaldo.size(), 1);
     EXPECT_TRUE(respaldo[0].endsWith(QLatin1String(".Bak")));
@@ -387,32 +445,99 @@ TEST_P(ActualizacionBD, UnaBitacoraQueNoCabeEnElDiscoNoSeDaPorEscrita)
     EXPECT_TRUE(QDir(disco.Ruta()).entryList({QStringLiteral("ActErrLog_*")}, QDir::Files).isEmpty());
 }
 
-TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacion)
+// Ana works at CAJA-2 (a connection of its own, its session started): the update names her,
+// asks CAJA-2 to leave, CAJA-2's next sign of life ends its session with a notice, and then the
+// update runs.
+TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLePideSalir)
 {
-    // Another workstation's session, refreshed a moment ago.
-    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) "
-                           "VALUES (2, 'CAJA-2', GETDATE())"));
     CierraYEsperaSesion();
-    dialogos->respuestas = {Respuesta::Si};
+    const sql::ConexionRef caja = ConexionDeEstacion(con->datos(), QStringLiteral("CAJA-2"));
+    ASSERT_TRUE(caja);
+    ASSERT_TRUE(sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_IniciaSesion"), {2, QStringLiteral("CAJA-2")}));
+    const auto rs = caja->Ejecuta(QStringLiteral("SELECT InicioSesion FROM AU_Usuario_Hostname WHERE HostName = 'CAJA-2'"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    const QDateTime inicio = rs->Campo(0).toDateTime();
+    ASSERT_TRUE(inicio.isValid());
+    dialogos->respuestas = {Respuesta::Si, Respuesta::Si};
 
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
 
-    ASSERT_EQ(dialogos->mostrados.size(), 2u);
-    EXPECT_EQ(dialogos->mostrados[1].texto, textos::kUsuariosConectados);
-    EXPECT_EQ(dialogos->mostrados[1].titulo, QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS"));
+    ASSERT_EQ(dialogos->mostrados.size(), 3u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    const MensajeCaja& rechazo = dialogos->mostrados[1];
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("ACTUALIZACIÓN DE LA BASE DE DATOS"));
+    EXPECT_TRUE(rechazo.texto.startsWith(textos::kUsuariosConectados)) << rechazo.texto.toStdString();
+    const QString ana = QStringLiteral("Ana en la estación CAJA-2, desde el ") + inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    EXPECT_TRUE(rechazo.texto.contains(ana)) << rechazo.texto.toStdString();
+    // Only CAJA-2 is named: its connection is the session's, not another client's.
+    EXPECT_EQ(rechazo.texto.count(QStringLiteral("desde el")), 1) << rechazo.texto.toStdString();
+    EXPECT_EQ(rechazo.botones, Botones::SiNo);
+    EXPECT_EQ(dialogos->mostrados[2].texto, textos::kSalidaPedidaEnviada);
     EXPECT_TRUE(Sobrantes().isEmpty());
     EXPECT_TRUE(Respaldos().isEmpty());
     EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
-    Reabre();
-    EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario_Hostname")), 1);
+
+    // CAJA-2's next beat: its main window closes (the session ends as a user's close ends it)
+    // and its user is told why.
+    {
+        const auto conexionPropia = gConexion;
+        const QString estacionPropia = gNombreComputadora;
+        const auto descargaPropia = gDescargaVentanaPrincipal;
+        gConexion = caja;
+        gNombreComputadora = QStringLiteral("CAJA-2");
+        gUsuarioID = 2;
+        int cierres = 0;
+        gDescargaVentanaPrincipal = [&] {
+            ++cierres;
+            sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_CierraSesion"), {2});
+        };
+        dialogos->Limpia();
+        LatidoSesion latido;
+        latido.Late();
+        gDescargaVentanaPrincipal = descargaPropia;
+        gConexion = conexionPropia;
+        gNombreComputadora = estacionPropia;
+        gUsuarioID = 0;
+        EXPECT_EQ(cierres, 1);
+        EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+    }
+    caja->Cierra();
+    // Another workstation's program quit; the server may take a moment to forget its session.
+    if (EsPostgres()) {
+        auto admin = ConexionAdministrativaPG();
+        for (int espera = 0; espera < 100; ++espera) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"), {baseEmpresa});
+            if (rs && !rs->EOF_() && rs->Campo(0).toLongLong() == 0) break;
+            QThread::msleep(50);
+        }
+    }
+    dialogos->Limpia();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
+// The workstation's program died a moment ago: its sign of life is fresh, but the server has
+// ended its connection, so it no longer holds the update back.
+TEST_P(ActualizacionBD, UnaEstacionSinConexionEnElServidorYaNoLaImpide)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded database has only the sign of life to go by";
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES (2, 'CAJA-2', GETDATE())"));
+    CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ActualizacionBD, EnElServidorOtraConexionAbiertaTambienLaImpide)
 {
     if (!EsPostgres()) GTEST_SKIP() << "an embedded database knows only the session rows";
-    // `con` stays open: another program on the database, without a session row.
+    // `con` stays open: another program on the database, without a session row. It is named by
+    // its database login, and there is no session to ask to leave.
     dialogos->respuestas = {Respuesta::Si};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+    ASSERT_EQ(dialogos->mostrados.size(), 2u);
+    EXPECT_TRUE(dialogos->mostrados[1].texto.contains(QStringLiteral("(usuario de la base de datos %1), desde el ")
+                                                          .arg(con->datos().usuario)))
+        << dialogos->mostrados[1].texto.toStdString();
+    EXPECT_EQ(dialogos->mostrados[1].botones, Botones::Aceptar);
     EXPECT_TRUE(Sobrantes().isEmpty());
     // The database was shut to new connections while the update looked: it is open again.
     ConexionRef otra;
@@ -518,6 +643,94 @@ TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGr
         EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(textos::kBaseUsadaDuranteCopia));
         for (const QString& archivo : registros) QFile::remove(QDir(CarpetaPrograma()).filePath(archivo));
     }
+}
+
+// The update runs in a process of its own, killed with SIGKILL in the middle of the copy: no
+// destructor runs, the system lets its locks go and the server ends its sessions.
+TEST_P(ActualizacionBD, LoQueDejaUnaActualizacionMuertaAMediasLoRetiraElSiguienteLogin)
+{
+    CierraYEsperaSesion();
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        ReconstruyeBaseDatos(*empresa, GuionInstalacion(), [&](int, const QString& etiqueta) {
+            if (etiqueta.compare(QLatin1String("GEN_FechaProceso"), Qt::CaseInsensitive) != 0) return;
+            const char c = 'x';
+            if (::write(tubo[1], &c, 1) != 1) ::_exit(91);
+            for (;;) ::pause();
+        });
+        ::_exit(92);
+    }
+    ::close(tubo[1]);
+    pollfd espera{tubo[0], POLLIN, 0};
+    char c = 0;
+    const bool enLaCopia = ::poll(&espera, 1, 120000) == 1 && ::read(tubo[0], &c, 1) == 1;
+    ::kill(hijo, SIGKILL);
+    ::waitpid(hijo, nullptr, 0);
+    ::close(tubo[0]);
+    ASSERT_TRUE(enLaCopia);
+    if (EsPostgres()) {
+        // The server ends the dead program's sessions on its own, a moment later.
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin);
+        bool libres = false;
+        for (int intento = 0; intento < 200 && !libres; ++intento) {
+            const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname LIKE ?"),
+                                           {baseEmpresa + QLatin1Char('%')});
+            libres = rs && !rs->EOF_() && rs->Campo(0).toLongLong() == 0;
+            if (!libres) QThread::msleep(50);
+        }
+        ASSERT_TRUE(libres);
+    }
+    const QStringList dejados = Sobrantes();
+    ASSERT_FALSE(dejados.isEmpty());
+    const QString aviso = ArchivoAvisoActualizacion(carpeta.filePath(QStringLiteral("muni.db")));
+    EXPECT_EQ(QFile::exists(aviso), !EsPostgres());
+
+    BitacoraDeActualizacion bitacora;
+    const auto r = IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos());
+
+    EXPECT_EQ(r.fin, FinPaso::Continua) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
+    for (const QString& dejado : dejados) EXPECT_TRUE(bitacora.Texto().contains(dejado)) << dejado.toStdString();
+    EXPECT_FALSE(QFile::exists(aviso));
+    EXPECT_TRUE(bitacora.Texto().contains(QStringLiteral("actualización de la base de datos que no terminó")))
+        << bitacora.Texto().toStdString();
+    Reabre();
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 2);
+}
+
+TEST_P(ActualizacionBD, EnUnDiscoLlenoLaBitacoraDiceQueElDiscoEstaLlenoYQueArchivo)
+{
+    if (EsPostgres()) GTEST_SKIP() << "the server's disk is not the workstation's to fill";
+    CierraYEsperaSesion();
+    // The company's folder is on a disk with room for little more than its database (its
+    // backup goes to a folder elsewhere).
+    const QString base = carpeta.filePath(QStringLiteral("muni.db"));
+    CarpetaLlena disco(2 * QFileInfo(base).size() / 1024 + 512);
+    if (!disco.EsDiscoLleno()) GTEST_SKIP() << "a disk of its own needs the right to mount one";
+    ASSERT_TRUE(QFile::copy(base, disco.Ruta() + QStringLiteral("muni.db")));
+    empresa->DataSource = QStringLiteral("sqlite:") + disco.Ruta();
+    disco.Limita(8, 0);
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    disco.Libera();
+
+    EXPECT_EQ(r.estado, EstadoActualizacion::Fallida);
+    ASSERT_FALSE(r.bitacora.isEmpty());
+    QFile f(r.bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    QFile::remove(r.bitacora);
+    EXPECT_TRUE(texto.contains(QLatin1String("disco"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(disco.Ruta())) << texto.toStdString();
+    // Nothing of the run is left on the full disk.
+    QStringList quedan = QDir(disco.Ruta()).entryList(QDir::Files | QDir::Hidden);
+    quedan.removeAll(QStringLiteral("relleno"));
+    EXPECT_EQ(quedan, QStringList{QStringLiteral("muni.db")});
 }
 
 TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)

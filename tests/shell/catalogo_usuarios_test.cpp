@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base_menus.h"
+#include "estacion_prueba.h"
 #include "core/cifrado.h"
 #include "core/hash_clave.h"
 #include "core/procedimientos_nucleo.h"
@@ -418,19 +419,27 @@ TEST_P(CatalogoUsuarios, EstacionesConectadas)
 {
     Guarda(1, "Supervisor");
     Guarda(2, "Ana");
-    // ESTACION-VIVA refreshed just now; ESTACION-CAIDA twice (two users), its last sign of life
-    // long ago.
-    ASSERT_TRUE(RefrescaSesion(*con, 1, QStringLiteral("ESTACION-VIVA")));
-    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname VALUES (1, 'ESTACION-CAIDA', '2020-01-01 08:00:00'), "
-                           "(2, 'ESTACION-CAIDA', '2020-01-01 08:00:00')"));
+    // ESTACION-VIVA refreshed just now, with its connection open; ESTACION-CAIDA twice (two
+    // users), its last sign of life long ago; RECIEN-CAIDA refreshed a moment ago, but its
+    // program died since: the server (where there is one) no longer lists its connection.
+    const sql::ConexionRef viva = ConexionDeEstacion(con->datos(), QStringLiteral("ESTACION-VIVA"));
+    ASSERT_TRUE(viva);
+    ASSERT_TRUE(RefrescaSesion(*viva, 1, QStringLiteral("ESTACION-VIVA")));
+    ASSERT_TRUE(RefrescaSesion(*con, 2, QStringLiteral("RECIEN-CAIDA")));
+    Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES "
+                           "(1, 'ESTACION-CAIDA', '2020-01-01 08:00:00'), (2, 'ESTACION-CAIDA', '2020-01-01 08:00:00')"));
     bool ok = false;
-    EXPECT_EQ(UsuariosConectados(con, &ok).size(), 3u);
+    EXPECT_EQ(UsuariosConectados(con, &ok).size(), 4u);
     EXPECT_TRUE(ok);
     EXPECT_EQ(DesconectaEstacion(con, QStringLiteral("ESTACION-VIVA")), Desconexion::Viva);
     EXPECT_EQ(DesconectaEstacion(con, QStringLiteral("ESTACION-CAIDA")), Desconexion::Desconectada);
+    // An embedded database has only the sign of life to go by.
+    EXPECT_EQ(DesconectaEstacion(con, QStringLiteral("RECIEN-CAIDA")),
+              EsPostgres() ? Desconexion::Desconectada : Desconexion::Viva);
     const auto quedan = UsuariosConectados(con);
-    ASSERT_EQ(quedan.size(), 1u);
+    ASSERT_EQ(quedan.size(), EsPostgres() ? 1u : 2u);
     EXPECT_EQ(quedan[0].estacion, QStringLiteral("ESTACION-VIVA"));
+    viva->Cierra();
 }
 
 }  // namespace

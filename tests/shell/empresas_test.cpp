@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/cifrado.h"
+#include "core/cifrado_credencial.h"
 #include "core/disco_lleno.h"
 #include "core/texto_ansi.h"
 #include "shell/empresas.h"
@@ -118,10 +119,10 @@ TEST_F(ListaEmpresas, RenglonesOmitidosSeConservanAlReescribir)
     ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
     const QList<QByteArray> lineas = Lee(archivo).split('\n');
     ASSERT_EQ(lineas.size(), 6);
-    EXPECT_TRUE(lineas[0].startsWith("Primera;UNO;s;b; 1;default;@"));
+    EXPECT_TRUE(lineas[0].startsWith("Primera;UNO;s;b; 1;default;$sb1$"));
     EXPECT_EQ(lineas[1], raro + "\r");
     EXPECT_EQ(lineas[2], repetido + "\r");
-    EXPECT_TRUE(lineas[3].startsWith("Segunda;DOS;s;b; 2;dos.jpg;@"));
+    EXPECT_TRUE(lineas[3].startsWith("Segunda;DOS;s;b; 2;dos.jpg;$sb1$"));
     EXPECT_EQ(lineas[4], incompleto + "\r");
     EXPECT_TRUE(lineas[5].isEmpty());
     for (int i : {0, 3}) EXPECT_TRUE(lineas[i].endsWith(";\r")) << i;
@@ -272,7 +273,7 @@ TEST_F(ListaEmpresas, DiscoLlenoAlGrabarConservaLaListaYLoDice)
 
     // With room again the same change is written.
     ASSERT_TRUE(CambiaImagenEmpresaMNU(enDisco, QStringLiteral("M1"), imagen));
-    EXPECT_TRUE(Lee(enDisco).startsWith("Municipio n\xFAmero 1;M1;sqlite:datos;m1.db; 1;" + imagen.toLatin1() + ";@"));
+    EXPECT_TRUE(Lee(enDisco).startsWith("Municipio n\xFAmero 1;M1;sqlite:datos;m1.db; 1;" + imagen.toLatin1() + ";$sb1$"));
     EXPECT_EQ(Lee(disco.Ruta() + QStringLiteral("MNUResp.mnu")), original);
 }
 
@@ -377,6 +378,55 @@ TEST_F(ListaEmpresas, CaracteresQueRompenElRenglonSeRechazanOSeConservan)
     gEmpresas.Clear();
     ASSERT_TRUE(CargaEmpresasMNU(archivo));
     EXPECT_EQ(gEmpresas.Count(), 4);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+}
+
+// The workstation's user finds a list written with the earlier cipher: it is read once and
+// written again sealed, its backup too; without the key file nothing opens and nothing is lost.
+TEST_F(ListaEmpresas, LosAccesosDelCifradoAnteriorSeSellanYSoloLosAbreLaLlaveDeLaEstacion)
+{
+    const QByteArray usuario = Cifrado("sa_uno").toLatin1();
+    const QByteArray clave = Cifrado("Secreta").toLatin1();
+    const QByteArray viejo = "Uno;UNO;s;b; 1;default;" + usuario + ";" + clave + ";\r\nDos;DOS;s;b; 2;default;;;\r\n";
+    Escribe(viejo);
+    QFile respaldo(ArchivoRespaldoEmpresas(archivo));
+    ASSERT_TRUE(respaldo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    respaldo.write(viejo);
+    respaldo.close();
+
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Usuario, QStringLiteral("sa_uno"));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+    for (const QString& ruta : {archivo, ArchivoRespaldoEmpresas(archivo)}) {
+        const QByteArray ahora = Lee(ruta);
+        EXPECT_FALSE(ahora.contains(clave) || ahora.contains(usuario)) << ruta.toStdString();
+        EXPECT_FALSE(ahora.contains(";@")) << ruta.toStdString();
+        EXPECT_TRUE(ahora.startsWith("Uno;UNO;s;b; 1;default;$sb1$")) << ruta.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ArchivoLlaveCredenciales()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+
+    // Without the key file (deleted, or the folder copied elsewhere) the login does not open,
+    // and no line is written again over what only that key opens.
+    const QByteArray llave = Lee(ArchivoLlaveCredenciales());
+    ASSERT_TRUE(QFile::remove(ArchivoLlaveCredenciales()));
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
+    EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO")));
+    const QByteArray sellado = Lee(archivo);
+    EXPECT_FALSE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
+    EXPECT_EQ(Lee(archivo), sellado);
+    QFile devuelta(ArchivoLlaveCredenciales());
+    ASSERT_TRUE(devuelta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    devuelta.write(llave);
+    devuelta.close();
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
     EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
 }
 

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 
 #include "base_menus.h"
@@ -36,6 +37,7 @@
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/frm_main.h"
 #include "shell/preferencias.h"
+#include "shell/sesiones.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -445,6 +447,36 @@ TEST_P(VentanaPrincipalPrueba, UnaFormaQueNoCierraConservaLaSesion)
     EXPECT_FALSE(gDescargaVentanaPrincipal);
     controles::MuestraAyuda(QStringLiteral("ayuda"));
     EXPECT_EQ(fondo->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("ayuda"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ventana);
+}
+
+// An administrator asked this workstation to leave. At the next beat a form with unsaved work
+// keeps the session and its user is told to save and close; at the beat after it has let go,
+// the window closes, the session ends, the chooser comes back and the user is told why.
+TEST_P(VentanaPrincipalPrueba, UnaSalidaPedidaPorElAdministradorCierraLaSesionConAviso)
+{
+    ventana->DespachaMenu(QStringLiteral("TipoMon1"));
+    ASSERT_EQ(formas.size(), 1);
+    formas[0]->conCambios = true;
+    ASSERT_TRUE(PideSalidaEstacion(*con, EstacionActual()));
+    QTimer* latido = nullptr;
+    for (QTimer* t : ventana->findChildren<QTimer*>())
+        if (t->interval() == kSegundosLatidoSesion * 1000) latido = t;
+    ASSERT_TRUE(latido);
+    const auto late = [&] { ASSERT_TRUE(QMetaObject::invokeMethod(latido, "timeout", Qt::DirectConnection)); };
+
+    late();
+    EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedidaPendiente});
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(Sesiones(), 1);
+
+    formas[0]->conCambios = false;
+    dialogos->Limpia();
+    late();
+    EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+    EXPECT_EQ(Sesiones(), 0);
+    EXPECT_TRUE(fondo->Selector()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ventana);
 }

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "base_menus.h"
+#include "estacion_prueba.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "core/hash_clave.h"
@@ -32,6 +33,7 @@
 #include "shell/forms/frm_permisos_menu.h"
 #include "shell/forms/frm_usuarios_admin.h"
 #include "shell/grupos_usuarios.h"
+#include "shell/usuarios_conectados.h"
 #include "shell/permisos_menu.h"
 #include "shell/usuarios.h"
 
@@ -334,7 +336,8 @@ TEST_P(VentanasUsuarios, AyudaAlRecibirElFocoEnUsuariosYGrupos)
 TEST_P(VentanasUsuarios, UsuariosConectadosYLanzador)
 {
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (1, 'Supervisor');"
-                           "INSERT INTO AU_Usuario_Hostname VALUES (1, 'CAIDA', '2020-01-01 08:00:00')"));
+                           "INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES (1, 'CAIDA', "
+                           "'2020-01-01 08:00:00')"));
     FrmUsuariosConectados f;
     f.show();
     auto* rejilla = f.findChild<QTableWidget*>(QStringLiteral("fgDatos"));
@@ -344,6 +347,22 @@ TEST_P(VentanasUsuarios, UsuariosConectadosYLanzador)
     f.Desconectar();
     EXPECT_EQ(rejilla->rowCount(), 0);
     EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblTotalUser"))->text(), QStringLiteral("Total de usuarios conectados: 0"));
+
+    // A workstation at work is not removed: asked, it is told to leave at its next sign of life.
+    const sql::ConexionRef almacen = ConexionDeEstacion(con->datos(), QStringLiteral("ALMACEN"));
+    ASSERT_TRUE(almacen);
+    ASSERT_TRUE(RefrescaSesion(*almacen, 1, QStringLiteral("ALMACEN")));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdActualizar")), Qt::LeftButton);
+    ASSERT_EQ(rejilla->rowCount(), 1);
+    rejilla->setCurrentCell(0, 0);
+    dialogos->Limpia();
+    dialogos->respuestas = {Respuesta::Aceptar, Respuesta::Si, Respuesta::Aceptar};
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdDesconectar")), Qt::LeftButton);
+    EXPECT_EQ(dialogos->Textos(), (QStringList{QStringLiteral("No se puede desconetar."), textos::kPideSalidaEstacion.arg(QStringLiteral("ALMACEN")),
+                                               textos::kSalidaPedidaEstacion.arg(QStringLiteral("ALMACEN"))}));
+    EXPECT_EQ(rejilla->rowCount(), 1);
+    EXPECT_TRUE(SalidaPedida(*almacen, 1, QStringLiteral("ALMACEN")));
+    almacen->Cierra();
 
     // The launcher opens its screens by tool name in any letter case, through the menu
     // dispatch: only with the right of the key that opens the same screen from the menu.

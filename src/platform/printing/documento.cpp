@@ -217,7 +217,8 @@ bool EscribePdf(const Documento& d, const QString& archivo, const QString& titul
         if (!titulo.isEmpty()) pdf.setTitle(titulo);
         if (!DibujaPaginas(pdf, d)) return false;
     }
-    return GrabaArchivoCompleto(archivo, bytes);
+    // A printout saved as a file is the user's: nobody else on the machine reads it.
+    return GrabaArchivoCompleto(archivo, bytes, nullptr, LecturaArchivo::Propietario);
 }
 
 bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d)

@@ -88,7 +88,8 @@ void DibujaPagina(QPainter& p, const Documento& d, int i);
 // when the device could not be painted on.
 bool DibujaPaginas(QPagedPaintDevice& destino, const Documento& d);
 
-// Writes the whole document to a PDF file; false when the file cannot be written.
+// Writes the whole document to a PDF file, readable by its OS user alone; false when the file
+// cannot be written.
 bool EscribePdf(const Documento& d, const QString& archivo, const QString& titulo = {});
 
 // The font families printouts ask for (Arial, Times New Roman, Courier New) mapped to the installed

@@ -28,22 +28,29 @@ QString DestinoReal(const QString& ruta)
     return ruta;
 }
 
-// Creates a new empty file beside `destino` with the permissions of any new file (the
-// process's umask applied); its name in `nombre`. The descriptor, or -1 with errno set.
-int CreaTemporalVecino(const QFileInfo& destino, QByteArray& nombre)
+// Creates a new empty file beside `destino` with the permissions `modo` (the process's umask
+// applied); its name in `nombre`. The descriptor, or -1 with errno set.
+int CreaTemporalVecino(const QFileInfo& destino, QByteArray& nombre, mode_t modo)
 {
     const QString base = destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QLatin1Char('.');
     for (int intento = 0; intento < 100; ++intento) {
         nombre = QFile::encodeName(base + QString::number(QRandomGenerator::global()->generate64(), 36));
-        const int fd = ::open(nombre.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::open(nombre.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, modo);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// The permissions a file written for `lectura` ends with, in a folder described by `carpeta`.
+mode_t ModoLectura(LecturaArchivo lectura, const struct stat& carpeta)
+{
+    if (lectura == LecturaArchivo::GrupoDeCarpeta && (carpeta.st_mode & S_ISGID)) return 0640;
+    return 0600;
+}
+
 }  // namespace
 
-bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, QString* error)
+bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, QString* error, LecturaArchivo lectura)
 {
     const auto falla = [error](const QString& motivo) {
         if (error) *error = motivo;
@@ -56,8 +63,12 @@ bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, Q
 
     // The temporary file sits beside the destination, so the rename never crosses devices.
     const QFileInfo info(destino);
+    struct stat carpeta {};
+    const bool usual = lectura == LecturaArchivo::Usual;
+    if (!usual && ::stat(QFile::encodeName(info.absolutePath()).constData(), &carpeta) != 0)
+        return falla(TextoErrnoEscritura(errno));
     QByteArray plantilla;
-    const int fdTemporal = CreaTemporalVecino(info, plantilla);
+    const int fdTemporal = CreaTemporalVecino(info, plantilla, usual ? 0666 : 0600);
     if (fdTemporal < 0) return falla(TextoErrnoEscritura(errno));
     ::close(fdTemporal);
     const QString temporal = QFile::decodeName(plantilla);
@@ -78,7 +89,11 @@ bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, Q
     };
     // A disk that allocates late reports a full disk only when the bytes reach it.
     if (::fsync(fd) != 0) return cierraYCancela(TextoErrnoEscritura(errno));
-    if (existia) {
+    if (!usual) {
+        // The file made in a set-group-id folder already carries the folder's group.
+        if (::fchmod(fd, ModoLectura(lectura, carpeta)) != 0)
+            return cierraYCancela(QStringLiteral("no se pueden fijar los permisos del archivo: ") + TextoErrnoEscritura(errno));
+    } else if (existia) {
         struct stat nuevo {};
         if (::fstat(fd, &nuevo) != 0) return cierraYCancela(TextoErrnoEscritura(errno));
         // The group first: changing it may clear permission bits that the mode then restores.
@@ -94,7 +109,7 @@ bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, Q
     return true;
 }
 
-bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QString* error)
+bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QString* error, LecturaArchivo lectura)
 {
     return GrabaArchivoCompleto(
         ruta,
@@ -124,7 +139,7 @@ bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QStr
             }
             return true;
         },
-        error);
+        error, lectura);
 }
 
 }  // namespace provexa

@@ -16,15 +16,30 @@ namespace provexa {
 // not. It need not sync what it wrote: the caller does.
 using EscritorArchivo = std::function<bool(const QString& temporal, QString* error)>;
 
+// Who may read what the program writes.
+enum class LecturaArchivo {
+    // A file that already exists keeps its group and its permissions (a shared program folder
+    // stays readable by its group whoever rewrites it); a new one gets the usual permissions of
+    // a new file.
+    Usual,
+    // The file's OS user alone (a saved printout or workbook, whatever the file had before).
+    Propietario,
+    // The file's OS user, and the folder's group where the folder hands its group to the files
+    // made in it (the set-group-id bit, as a backup folder shared with an operator has); the
+    // OS user alone elsewhere. A database backup holds the whole company.
+    GrupoDeCarpeta,
+};
+
 // Makes what `escribe` writes the whole content of `ruta`. The writer fills a temporary file
 // of the same folder, which replaces the file only when the writer, the sync to the device and
 // the rename succeeded; otherwise the temporary file is discarded and the file stays as it
-// was. A file that already exists keeps its group and its permissions (a shared program folder
-// stays readable by its group whoever rewrites it); a new one gets the usual permissions of a
-// new file. False when the file was not replaced, with the reason in `error`.
-bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, QString* error = nullptr);
+// was. Its permissions follow `lectura`; a file that is not Usual is unreadable by others from
+// its first byte. False when the file was not replaced, with the reason in `error`.
+bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, QString* error = nullptr,
+                          LecturaArchivo lectura = LecturaArchivo::Usual);
 
 // Makes `contenido` the whole content of `ruta`, as above.
-bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QString* error = nullptr);
+bool GrabaArchivoCompleto(const QString& ruta, const QByteArray& contenido, QString* error = nullptr,
+                          LecturaArchivo lectura = LecturaArchivo::Usual);
 
 }  // namespace provexa

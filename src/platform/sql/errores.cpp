@@ -122,6 +122,12 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
     return t;
 }
 
+bool EsDiscoLleno(const ErrorBD& e)
+{
+    // SQLITE_FULL, and PostgreSQL's class 53 "disk full".
+    return e.codigoMotor == QLatin1String("13") || e.codigoMotor == QLatin1String("53100");
+}
+
 ErrorEjecucion& Err()
 {
     // Per thread: a worker thread with its own connection keeps its own error.

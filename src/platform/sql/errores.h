@@ -57,6 +57,10 @@ struct ErrorTraducido {
     long hresult = hresult::kFallaNoEspecificada;
 };
 
+// Whether the engine failed because the disk of the database (the workstation's for an embedded
+// one, the server's) has no room left.
+bool EsDiscoLleno(const ErrorBD& e);
+
 // Maps an engine error. `alAbrir` marks a failure to open the connection (server unreachable).
 ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir = false);
 

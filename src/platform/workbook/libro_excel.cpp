@@ -457,7 +457,7 @@ bool LibroExcel::Guarda(const QString& ruta, QString* error) const
     int cuentaSinResultado = 0;
     const bool ok = GrabaArchivoCompleto(ruta, [&](const QString& temporal, QString* motivo) {
         return EscribeLibro(temporal, ruta, sinResultado, cuentaSinResultado, motivo);
-    }, error);
+    }, error, LecturaArchivo::Propietario);
     if (!ok) return false;
     if (cuentaSinResultado > 0) {
         EscribeLog(QStringLiteral("Libro %1: %2 fórmula(s) guardada(s) sin su resultado; la hoja de cálculo "

@@ -194,7 +194,8 @@ public:
     int CuentaHojas() const { return int(hojas_.size()); }
 
     // Writes the .xlsx file (through a temporary file, so a failure leaves no half-written
-    // workbook). False with the reason in *error when it cannot be written.
+    // workbook), readable by its OS user alone. False with the reason in *error when it cannot
+    // be written.
     bool Guarda(const QString& ruta, QString* error = nullptr) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "purchasing/forms/acciones_seguimiento_oc.h"
 
+#include "accountinglink/poliza_de_documento.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
@@ -118,16 +119,27 @@ void PagaOrdenMostrada(SDefineOCPagada& v)
         false);
 }
 
+// Undoing a paid mark commits the order's budget again: asked first, refused before the question
+// while the entry of a day's run that settled the order stands (checked again under the undo's
+// claim), and told in the status line when done.
 void DeshacePagoMostrado(SDefineOCPagada& v)
 {
     const auto& o = v.OrdenCargada();
     if (!o) return;
     if (TotalSinImporteSeguimiento(v)) return;
+    const sg::PolizaPago poliza = PolizaMostrada(v);
+    const int32_t folio = o->folio;
+    if (sg::RevisaCancelacionPagoOC(folio, poliza) != FinAccionOC::Hecha) return PonFoco(v.txtOrdenCompra);
+    const QString nombre = textos_poliza_documento::NombrePoliza(poliza.tipo, poliza.numero, poliza.fecha);
+    if (Pregunta(sg::textos::ConfirmaCancelacionPago(folio, nombre), sg::textos::kTituloCancelar, Botones::SiNo,
+                 Icono::Pregunta, 1) != Respuesta::Si)
+        return PonFoco(v.btnCancelar);
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
     v.btnCancelar->setEnabled(false);
-    TerminaPagoMostrado(v, sg::CancelaPagoOC(*gConexion, o->folio, v.Totales().total, PolizaMostrada(v), o->version),
-                        true);
+    const FinAccionOC fin = sg::CancelaPagoOC(*gConexion, folio, v.Totales().total, poliza, o->version);
+    if (fin == FinAccionOC::Hecha) Aviso(sg::textos::PagoCancelado(folio, nombre));
+    TerminaPagoMostrado(v, fin, true);
 }
 
 }  // namespace

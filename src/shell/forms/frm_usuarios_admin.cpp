@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
@@ -21,6 +22,7 @@
 #include "shell/catalogo_usuarios.h"
 #include "shell/forms/barras_menu.h"
 #include "shell/forms/ejecuta_menu.h"
+#include "shell/sesiones.h"
 #include "shell/usuarios_conectados.h"
 #include "ui/forms/ayudas_forma.h"
 
@@ -158,12 +160,21 @@ void FrmUsuariosConectados::Desconectar()
 {
     const int f = fgDatos_->currentRow();
     if (f < 0 || !fgDatos_->item(f, 1)) return;
-    switch (DesconectaEstacion(gConexion, fgDatos_->item(f, 1)->text())) {
+    const QString estacion = fgDatos_->item(f, 1)->text().trimmed();
+    switch (DesconectaEstacion(gConexion, estacion)) {
     case Desconexion::Desconectada:
         Carga();
         break;
     case Desconexion::Viva:
         Mensaje(textos::kNoSePuedeDesconectar, Icono::Informacion, windowTitle());
+        // Another live workstation is asked to leave instead; this one leaves by closing.
+        if (estacion.compare(EstacionActual(), Qt::CaseInsensitive) == 0) break;
+        if (Mensaje(textos::kPideSalidaEstacion.arg(estacion), Icono::Pregunta, windowTitle(), Botones::SiNo) != Respuesta::Si)
+            break;
+        if (PideSalidaEstacion(*gConexion, estacion))
+            Mensaje(textos::kSalidaPedidaEstacion.arg(estacion), Icono::Informacion, windowTitle());
+        else
+            ManejaErrorBD(gConexion);
         break;
     case Desconexion::Fallo:
         break;

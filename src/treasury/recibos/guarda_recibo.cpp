@@ -6,6 +6,7 @@
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
 #include "accountinglink/mascaras_contables.h"
+#include "accountinglink/poliza_de_documento.h"
 #include "core/bitacora.h"
 #include "core/folios.h"
 #include "core/limites_columna.h"
@@ -17,6 +18,7 @@
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
+#include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/recibo_anterior.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
 
@@ -595,13 +597,32 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
         // A receipt the official-receipts entry has claimed (a negative entry number: its entry
         // is not confirmed yet) is closed: its save could exercise it a second time.
         const RecordsetRef marca = con.Ejecuta(
-            QStringLiteral("SELECT COALESCE(SPA_Poliza, 0), SPA_FechaComprometido FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
+            QStringLiteral("SELECT COALESCE(SPA_Poliza, 0), SPA_FechaComprometido, SPA_FechaEjercido FROM "
+                           "COM_VDReciboSolicPago WHERE SPA_Folio = ?"),
             {r.folio});
         if (!marca) return g;
         if (!marca->EOF_() && NuloALargo(marca->Campo(0)) < 0) {
             con.RegistraError(sql::nativo::kErrorGeneral, textos::ReciboEnContabilizacion(r.folio, NuloAFecha(marca->Campo(1))),
                               sql::hresult::kErroresEnComando);
             return g;
+        }
+        // A receipt that the day's entry booked keeps its day while that entry stands: saved with
+        // another committed date, the company would date it on a day whose entry does not hold it.
+        if (!marca->EOF_() && NuloAFecha(marca->Campo(1)).isValid() && r.fecha != NuloAFecha(marca->Campo(1))) {
+            QList<QDate> dias{NuloAFecha(marca->Campo(1))};
+            if (const QDate ejercido = NuloAFecha(marca->Campo(2)); ejercido.isValid() && ejercido != dias.first())
+                dias << ejercido;
+            for (const QDate& dia : dias) {
+                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, QString::number(r.folio));
+                const QString rechazo =
+                    !b.leida ? textos::ReciboSinConsultarContabilidad(r.folio)
+                    : b.poliza ? textos::ReciboAsentadoEnSuDia(r.folio, textos_poliza_documento::NombrePoliza(*b.poliza),
+                                                               dias.first())
+                               : QString();
+                if (rechazo.isEmpty()) continue;
+                con.RegistraError(sql::nativo::kErrorGeneral, rechazo, sql::hresult::kErroresEnComando);
+                return g;
+            }
         }
     }
     const RecordsetRef rs = sql::EjecutaProcedimiento(con, pasos.procedimiento, pasos.encabezado);

@@ -236,6 +236,18 @@ inline QString ReciboEnContabilizacion(int32_t folio, const QDate& dia)
         .arg(folio)
         .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
 }
+// A booked receipt saved with another committed date: %1 the receipt, %2 its entry, %3 its day.
+inline QString ReciboAsentadoEnSuDia(int32_t folio, const QString& poliza, const QDate& dia)
+{
+    return QStringLiteral("El recibo %1 ya está registrado en Vantrel por la póliza %2 con la fecha %3; no se puede "
+                          "cambiar su fecha. No se guardó.")
+        .arg(folio)
+        .arg(poliza, dia.toString(QStringLiteral("dd/MM/yyyy")));
+}
+inline QString ReciboSinConsultarContabilidad(int32_t folio)
+{
+    return QStringLiteral("No se pudo consultar en contabilidad la póliza del recibo %1; no se guardó.").arg(folio);
+}
 }  // namespace textos
 
 }  // namespace provexa::recibos

@@ -1,5 +1,6 @@
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
+#include "accountinglink/poliza_de_documento.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/consultas_empresa.h"
@@ -202,6 +203,22 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::o
     const std::optional<QString> enPoliza = sg::OrdenEnPolizaPendiente(*con, folio, ok);
     if (!ok) return termina(FinMarca::Falla);
     if (enPoliza) return termina(FinMarca::EnPago, *enPoliza);
+    // The direct orders' entry of the request's day books the order under that day: while it
+    // stands the request stays, or it could be marked again on another day and the company would
+    // date the order on a day whose entry does not hold it.
+    {
+        const RecordsetRef marca =
+            con->Ejecuta(QStringLiteral("SELECT SPA_Fecha FROM COM_OrdenCompraSolPago WHERE SPA_FolioOC = ?"), {folio});
+        if (!marca) return termina(FinMarca::Falla);
+        if (!marca->EOF_()) {
+            const PolizaBuscada b =
+                PolizaDelDocumento(sg::kClasePolizaOCDirectas, NuloAFecha(marca->Campo(0)), QString::number(folio));
+            if (!b.leida) return termina(FinMarca::EnPago, textos::SinQuitar(folio));
+            if (b.poliza)
+                return termina(FinMarca::EnPago,
+                               textos::SolicitudAsentada(folio, textos_poliza_documento::NombrePoliza(*b.poliza)));
+        }
+    }
     if (conFacturas &&
         con->EjecutaCambio(QStringLiteral("DELETE FROM CXP_DetalleFacturas WHERE CXP_Tipo = 3 AND CXP_Folio = ?"),
                            {folio}) < 0)
@@ -216,6 +233,20 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::o
     RecordTrace(*con, modulo_bitacora::kSolicitudPagoOrden, accion_bitacora::kCancelacion,
                 TextoBitacoraSolicitud(folio, "Desmarcada", hoy.toString(QStringLiteral("yyyyMMdd")), factura));
     return termina(FinMarca::Hecha);
+}
+
+QString textos::SolicitudAsentada(int32_t folio, const QString& poliza)
+{
+    return QStringLiteral("No se puede quitar la solicitud de pago de la orden de compra %1: la póliza %2 ya la registró "
+                          "en Vantrel con el día de la solicitud.\n\nSi la solicitud no procede, corrija la póliza en "
+                          "Vantrel.")
+        .arg(folio)
+        .arg(poliza);
+}
+
+QString textos::SinQuitar(int32_t folio)
+{
+    return QStringLiteral("No se quitó la solicitud de pago de la orden de compra %1.").arg(folio);
 }
 
 }  // namespace provexa::solicitudes_pago

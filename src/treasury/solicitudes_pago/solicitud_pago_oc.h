@@ -114,8 +114,9 @@ ResultadoMarca RevisaMarca(const MarcaAGrabar& m);
 // one) and the audit entry (module 4, action 1; its failure is shown and undoes nothing).
 ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m);
 // Removes the mark in one transaction under the payouts' turn: refused while the order stands
-// in a live payout; with `conFacturas` its invoices go first; then the audit entry (module 4,
-// action 2, dated `hoy`).
+// in a live payout, or while the direct orders' entry of the request's day booked it (named);
+// with `conFacturas` its invoices go first; then the audit entry (module 4, action 2, dated
+// `hoy`).
 ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::optional<int64_t> version,
                                    bool conFacturas, const QString& factura, const QDate& hoy);
 
@@ -134,6 +135,10 @@ inline const QString kFechaMinimaProceso = QStringLiteral(
     "proceso? (Necesitará la clave de supervisor)");
 inline const QString kTituloConfirmacion = QStringLiteral("Confirmación");
 inline const QString kTituloGrabar = QStringLiteral("GRABAR");
+// Unmarking refused while the entry that booked the order under the request's day stands (%2
+// names it), or when the accounting database could not tell (told already).
+QString SolicitudAsentada(int32_t folio, const QString& poliza);
+QString SinQuitar(int32_t folio);
 }  // namespace textos
 
 }  // namespace provexa::solicitudes_pago

@@ -475,7 +475,7 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
         return GrabaArchivoCompleto(
             archivo,
             [&datos](const QString& temporal, QString* motivo) { return EscribeRespaldoSQLite(datos.archivo, temporal, motivo); },
-            error);
+            error, LecturaArchivo::GrupoDeCarpeta);
     }
     if (!NombreBaseDatosValido(Motor::PostgreSQL, datos.base)) {
         if (error) *error = QStringLiteral("Nombre de base de datos no válido: ") + datos.base;
@@ -498,7 +498,7 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
                 temporal, Motor::PostgreSQL,
                 [&](const QString& contenido, QString* m) { return DumpPostgreSQL(datos, programa, contenido, m); }, motivo);
         },
-        error);
+        error, LecturaArchivo::GrupoDeCarpeta);
 }
 
 }  // namespace provexa::sql

@@ -88,6 +88,8 @@ ObservadorProcesos InstalaObservadorProcesos(ObservadorProcesos observador);
 // Backs up the database `datos` names into `archivo`, replacing that file only when the whole
 // backup was written and synced. The file starts with a short text head (the engine, the size
 // and the SHA-256 of what follows) and then holds the engine's copy or dump. False, with the reason in `error`, when it was not made.
+// The file is readable by its OS user alone, or also by the folder's group where the folder
+// hands its group to its files (set-group-id, as a backup folder shared with an operator is).
 bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* error = nullptr);
 
 // The statement that creates PostgreSQL database `nombre` (already checked), quoted as an

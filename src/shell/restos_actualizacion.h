@@ -1,0 +1,39 @@
+#pragma once
+// What an update that died half-way leaves beside a company database: the half-built copy
+// (a file of the company's folder with its journal files, or a database of the server), the
+// lock file beside an embedded database, and, when it died between the swap and the end, the
+// old database set aside under a name of its own. The next update or login of the company
+// removes what holds nothing of value and names in the program log what it removed; an old
+// database set aside is the company as it was before the update, so it is only named.
+//
+// The callers make sure no update of that database runs meanwhile (they hold its turn).
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/sql/conexion.h"
+
+namespace provexa {
+
+enum class RestoActualizacion { Ninguno, Copia, Apartada };
+
+// Whether `nombre` (without a file's extension) is a copy an update of database `base` made
+// (NombreCopiaBase of `base` at some moment) or the old database it set aside (of `base` + "_ant").
+RestoActualizacion ClaseRestoActualizacion(const QString& base, const QString& nombre);
+
+// Beside the embedded database file `archivo`, whose update lock the caller holds: removes the
+// copies (with their "-wal", "-shm" and "-journal" files). `avisoDejado`: the lock file was
+// there before the caller took it (its holder removes it when it lets it go). The files removed.
+QStringList RetiraRestosSQLite(const QString& archivo, bool avisoDejado);
+
+// In backup folder `carpeta`: the temporary files of backups of `base` that an update's run was
+// writing when it died (a whole backup replaces its temporary file; one cut short leaves it,
+// hidden, as large as what it had copied). The files removed.
+QStringList RetiraRespaldosCortados(const QString& carpeta, const QString& base);
+
+// On the server of `servidor` (a connection to its "postgres" database): drops the copies of
+// database `nombre`; an old database set aside is named in the log and kept. The databases
+// dropped. False in `ok` when the server could not be asked or a drop failed (logged).
+QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool* ok = nullptr);
+
+}  // namespace provexa
