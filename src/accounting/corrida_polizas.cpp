@@ -24,6 +24,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/listas_claves.h"
+#include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
 
 namespace provexa {
@@ -69,6 +70,28 @@ struct VozCorrida {
 };
 
 bool ContableAbierta(const ConexionesPoliza& cx) { return cx.contable && cx.contable->EstaAbierta(); }
+
+// The last failure on one of the run's connections was its session being lost.
+bool ConexionPerdida(const ConexionesPoliza& cx)
+{
+    for (const ConexionRef& c : {cx.empresa, cx.contable})
+        if (c)
+            for (const sql::ErrorBD& e : c->Errors())
+                if (e.nativo == sql::nativo::kConexionPerdida) return true;
+    return false;
+}
+
+// Before a day: both connections answer, or the user is asked (once for both) to connect again.
+// False, told, when a lost one is not back.
+bool ReanudaConexiones(const ConexionesPoliza& cx, VozCorrida& voz, const ClasePoliza& clase, const QDate& dia)
+{
+    const auto pregunta = [&voz]() {
+        return voz.dialogo.pregunta && voz.dialogo.pregunta(textos::kConexionPerdida, textos::kTituloConexion);
+    };
+    if (cx.Reanuda(pregunta)) return true;
+    voz.Mensaje(textos_polizas::kSinConexion.arg(DiaCorrida(dia)), Icono::Exclamacion, clase.caption);
+    return false;
+}
 
 // One claim: the entry as the claim stored it.
 struct ReclamoPoliza {
@@ -295,6 +318,13 @@ public:
 private:
     FinDia Falla(const ConexionRef& con, bool reportada)
     {
+        // A session lost half-way: what the day wrote died with it (the server's own words
+        // would say nothing more to the user).
+        if (ConexionPerdida(cx_)) {
+            Deshace();
+            voz_.Mensaje(textos_polizas::kDiaCortado.arg(DiaCorrida(dia_)), Icono::Exclamacion, clase_.caption);
+            return FinDia::Fallida;
+        }
         const QString detalle = reportada ? QString() : ErrorCorrida(con) + QStringLiteral("\n\n");
         Deshace();
         voz_.Mensaje(detalle + textos_polizas::kDiaNoGenerado.arg(DiaCorrida(dia_)), Icono::Informacion, clase_.caption);
@@ -387,12 +417,17 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         Deshace();
         return FinDia::Muerta;
     }
-    if (!Confirma()) return Falla(cx_.contable, false);
+    if (!Confirma()) {
+        if (!ConexionPerdida(cx_)) return Falla(cx_.contable, false);
+        Deshace();
+        voz_.Mensaje(textos_polizas::kConfirmacionCortada.arg(DiaCorrida(dia_)), Icono::Exclamacion, clase_.caption);
+        return FinDia::Fallida;
+    }
     if (gEntreConfirmacionesPoliza && !gEntreConfirmacionesPoliza()) return FinDia::Muerta;
 
     // (c): the pending marks become the booked ones, under the day's claim.
     const auto sinMarcar = [&]() {
-        const QString detalle = ErrorCorrida(cx_.empresa);
+        const QString detalle = ConexionPerdida(cx_) ? textos_polizas::kConexionPerdidaMarcas : ErrorCorrida(cx_.empresa);
         Deshace();
         voz_.Mensaje(detalle + QStringLiteral("\n\n") + textos_polizas::kSinMarcar.arg(numero).arg(DiaCorrida(dia_)),
                 Icono::Exclamacion, clase_.caption);
@@ -496,9 +531,8 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
 std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos)
 {
     if (clase_.lineas) return clase_.lineas(cx_, dia_, datos_.concepto, documentos);
-    QVariantList valores{dia_.startOfDay()};
-    valores += clase_.valores;
-    if (clase_.documentos) valores << QVariant(documentos);
+    const QVariantList valores =
+        ValoresProcedimientoPoliza(cx_, clase_, dia_, clase_.documentos ? std::optional(documentos) : std::nullopt);
     // EjecutaSP has told the user what failed.
     const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
     if (!rs) return std::nullopt;
@@ -807,9 +841,8 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ConexionesPoliza
             if (!propias) return std::nullopt;
             nada = propias->nadaQueAsentar;
         } else {
-            QVariantList valores{d.dia.startOfDay()};
-            valores += clase.valores;
-            const RecordsetRef lineas = EjecutaSP(cx.empresa, true, clase.procedimiento, valores);
+            const RecordsetRef lineas =
+                EjecutaSP(cx.empresa, true, clase.procedimiento, ValoresProcedimientoPoliza(cx, clase, d.dia, std::nullopt));
             if (!lineas) return std::nullopt;
             nada = LineasPoliza(*lineas, datos.concepto).nadaQueAsentar;
         }
@@ -855,6 +888,23 @@ bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QLis
     if (completos) return true;
     RegistraDocumentoModificado(con);
     return false;
+}
+
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+                                        const std::optional<QStringList>& documentos)
+{
+    QVariantList valores{dia.startOfDay()};
+    valores += clase.valores;
+    valores << (documentos ? QVariant(*documentos) : QVariant()) << cx.claveEmpresa;
+    return valores;
+}
+
+bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa)
+{
+    const QVariant v = p.Arg(posicion);
+    if (!v.isValid() || v.isNull()) return p.Falla(50000, QStringLiteral("Falta la empresa de la póliza."));
+    empresa = int(NuloALargo(v));
+    return true;
 }
 
 std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
@@ -991,7 +1041,10 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
     QSet<QDate> omitir;
     // The entries of each day the user was asked about: a day posted since then is skipped.
     QHash<QDate, QStringList> conocidas;
-    if (clase.preguntaSiYaPosteo) {
+    if (clase.preguntaSiYaPosteo && !ReanudaConexiones(conexiones, voz, clase, datos.inicio)) {
+        r.fin = Fin::Fallida;
+        sigue = false;
+    } else if (clase.preguntaSiYaPosteo) {
         const std::optional<std::vector<DiaYaPosteado>> posteados =
             DiasYaPosteados(conexiones, voz, clase, datos, origenAsegurado, conocidas);
         if (!posteados) {
@@ -1015,6 +1068,12 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
     if (sigue) {
         r.fin = Fin::Terminada;
         for (QDate dia = datos.inicio; dia <= datos.fin; dia = dia.addDays(1)) {
+            // A server restarted since the last day (or since the window opened) is asked about
+            // and reconnected before anything of the day is read.
+            if (!ReanudaConexiones(conexiones, voz, clase, dia)) {
+                r.fin = Fin::Fallida;
+                break;
+            }
             CuentaDia cuenta;
             const auto c = conocidas.constFind(dia);
             const bool omite = omitir.contains(dia);

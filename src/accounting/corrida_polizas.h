@@ -68,12 +68,17 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_diario.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
 
 namespace provexa {
+
+namespace sql {
+class LlamadaProcedimiento;
+}
 
 // The entry a day got, as its addition sees it.
 struct PolizaDelDia {
@@ -111,16 +116,12 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor);
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores);
 
-// The two connections a run works on, handed to every step of its kind: the company database's
-// and the accounting database's (opened by the caller for the whole run; not open when the
-// company has none or its opening failed, which the caller has told).
-struct ConexionesPoliza {
-    sql::ConexionRef empresa;
-    sql::ConexionRef contable;
-    // Told (titled with the kind's caption) when a day needs the accounting database and
-    // `contable` is not open; empty: its opening has told the user why already.
-    QString sinContable;
-};
+// What a run works on, handed to every step of its kind: the company database's connection and
+// the accounting database's (opened by the caller for the whole run; not open when the company
+// has none or its opening failed, which the caller has told: `sinContable`, titled with the
+// kind's caption), the company key the kind's documents are read under, the user and the date.
+// Before each day the run asks it to bring back a connection lost meanwhile (Reanuda).
+using ConexionesPoliza = ContextoSesion;
 
 // What tells one kind of daily entry from another. Every step runs on the connections it is
 // handed (`empresa` for the company database).
@@ -186,6 +187,15 @@ struct ClasePoliza {
     // left out at the end.
     bool preguntaSiYaPosteo = false;
 };
+
+// The values a run hands the kind's procedure: the day, the kind's `valores`, the documents the
+// run listed for the entry (Null: every document of the day) and the company key the run was
+// handed (ConexionesPoliza::claveEmpresa), so a procedure's own values keep their places.
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+                                        const std::optional<QStringList>& documentos);
+// The company key a procedure of a daily kind was handed at `posicion` (after its list). False,
+// with the procedure's error raised, when the caller passed none.
+bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa);
 
 // Test seam: the points of a day at which another workstation may commit a document.
 // EscribiendoContable: the claim is committed and the entry is being written in accounting
@@ -332,6 +342,22 @@ inline QString LineasDeCuenta(const QString& cuenta, const QString& lineas)
 inline const QString kSinInformacion = QStringLiteral("No se encontro información que procesar.");
 // A day that failed before its entry was committed: nothing of it was written.
 inline const QString kDiaNoGenerado = QStringLiteral("No se generó la póliza del día %1.");
+// A day cut by a lost connection before its entry was committed.
+inline const QString kDiaCortado = QStringLiteral(
+    "Se perdió la conexión con la base de datos mientras se generaba la póliza del día %1: no se escribió nada de ella. "
+    "Puede generarla otra vez.");
+// A day not started because a connection was lost and not restored (the user said no, or the
+// server does not answer yet).
+inline const QString kSinConexion = QStringLiteral(
+    "Se perdió la conexión con la base de datos y no se restableció: no se generó la póliza del día %1. Puede "
+    "generarla otra vez cuando se restablezca la conexión.");
+// The accounting commit of the day's entry cut by a lost connection: the server may have taken it
+// or not; the claim stays pending either way, and the next run completes it.
+inline const QString kConfirmacionCortada = QStringLiteral(
+    "Se perdió la conexión con la base de datos al confirmar la póliza del día %1 en contabilidad. Genérela otra vez: "
+    "si quedó escrita se marcarán sus documentos sin escribir otra, y si no, se escribirá.");
+// Before the entry's number, when the marks were cut by a lost connection.
+inline const QString kConexionPerdidaMarcas = QStringLiteral("Se perdió la conexión con la base de datos.");
 // The entry was committed in the accounting database, the marks of the main one were not.
 inline const QString kSinMarcar = QStringLiteral(
     "La póliza %1 del día %2 quedó en contabilidad sin marcar sus documentos; la siguiente generación del día los "

@@ -1,6 +1,6 @@
 #include "accounting/corrida_polizas_sesion.h"
 
-#include "accountinglink/enlace_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -19,22 +19,13 @@ DialogoCorrida DialogoCorridaConMensajes()
 ResultadoCorridaPolizas CorrePolizasDiariasDeSesion(const ClasePoliza& clase, const DatosCorridaPolizas& datos,
                                                     const DialogoCorrida& dialogo)
 {
-    if (std::optional<ResultadoCorridaPolizas> rechazo =
-            RevisaCorridaPolizas(ConexionesPoliza{gConexion, gConexionContable, {}}, clase, datos, dialogo))
+    ContextoSesion contexto;
+    if (std::optional<ResultadoCorridaPolizas> rechazo = RevisaCorridaPolizas(contexto, clase, datos, dialogo))
         return std::move(*rechazo);
-    AbreConexionContable();
     // The additions read the accounting database (account names, assigned budgets) between the
-    // day's writes: their look-ups must not close the connection that holds the day's entry.
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
-    // A company without accounting database is told so on the first day that needs it; a failed
-    // opening has been told by AbreConexionContable.
-    ConexionesPoliza conexiones{gConexion, gConexionContable,
-                                gContabilidadDisponible ? MensajeSinBaseContable() : QString()};
-    ResultadoCorridaPolizas r = CorrePolizasDiarias(conexiones, clase, datos, dialogo);
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
-    return r;
+    // day's writes: the connection that holds the day's entry is the run's until it ends.
+    contexto.AbreContable();
+    return CorrePolizasDiarias(contexto, clase, datos, dialogo);
 }
 
 }  // namespace provexa

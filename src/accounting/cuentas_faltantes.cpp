@@ -187,11 +187,11 @@ QString tc::PagoCaja(const QString& referencia, const QString& beneficiario)
            QStringLiteral(" pagado en caja: la cuenta es la del proveedor al enviarlo a la caja pagadora");
 }
 
-std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango,
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
                                              const QStringList& documentos, const QStringList& fueraDeCatalogo)
 {
-    QVariantList v{gEmpClave};
-    v << ValoresEntradasDelDia(dia, rango);
+    QVariantList v{empresa};
+    v << ValoresEntradasDelDia(empresa, dia, rango);
     const QString listadas = documentos.isEmpty() ? QString()
                                                   : QStringLiteral(" AND ") +
                                                         CondicionEntradasListadas(con.motor(), documentos, v);
@@ -214,10 +214,10 @@ std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& di
         v, fueraDeCatalogo);
 }
 
-std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango,
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
                                             const QStringList& documentos, const QStringList& fueraDeCatalogo)
 {
-    QVariantList v{gEmpClave, gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
+    QVariantList v{empresa, empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
     QString listadas;
     if (!documentos.isEmpty()) {
         std::vector<std::vector<qint64>> claves;

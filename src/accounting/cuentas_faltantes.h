@@ -20,11 +20,11 @@ namespace provexa {
 // Of the day's receipts the entry books (`documentos`, keys as listed; empty: every receipt of
 // the day in the range), read on `con`: what carries a blank account or one of
 // `fueraDeCatalogo`. Nothing after a failure (errors on `con`).
-std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango,
+std::optional<QStringList> SinCuentaEntradas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
                                              const QStringList& documentos, const QStringList& fueraDeCatalogo);
 
 // Of the day's issues (requisition keys "form-folio-warehouse"), the same.
-std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& rango,
+std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& rango,
                                             const QStringList& documentos, const QStringList& fueraDeCatalogo);
 
 // The things named by a statement of four columns (ORDER BY 1, 2, 4 is appended): the class (1 a

@@ -41,13 +41,13 @@ struct EntradaDelDia {
     Moneda total;  // Σ DEC_Total of its lines
 };
 
-bool LeeEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& r, std::vector<EntradaDelDia>& entradas)
+bool LeeEntradasDelDia(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& r, std::vector<EntradaDelDia>& entradas)
 {
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT c.CEC_ForClave, c.CEC_Folio, COALESCE(c.COC_Folio, 0), ROUND(SUM(COALESCE(d.DEC_Total, 0)), 4) ") +
             OrigenEntradasDelDia() + QLatin1Char(' ') + FiltroEntradasDelDia() +
             QStringLiteral(" GROUP BY c.CEC_ForClave, c.CEC_Folio, c.COC_Folio ORDER BY c.CEC_Folio, c.CEC_ForClave"),
-        ValoresEntradasDelDia(dia, r));
+        ValoresEntradasDelDia(empresa, dia, r));
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
         EntradaDelDia e;
@@ -62,7 +62,7 @@ bool LeeEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacene
 
 // The day's receipts as the run lists them (see LeeEntradasDelDia), their headers locked until
 // the day's transaction ends, so none of them is cancelled or changed before its marks.
-std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, const QDate& dia, const RangoAlmacenes& r)
+std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, int empresa, const QDate& dia, const RangoAlmacenes& r)
 {
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT h.CEC_ForClave, h.CEC_Folio FROM INV_CuerpoEntradaCompra h WHERE h.EMP_Clave = ? "
@@ -71,7 +71,7 @@ std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, const QDate& 
                        "d.EMP_Clave = h.EMP_Clave AND d.CEC_ForClave = h.CEC_ForClave AND d.CEC_Folio = h.CEC_Folio "
                        "AND d.ALM_Clave BETWEEN ? AND ?) ORDER BY h.CEC_Folio, h.CEC_ForClave") +
             sql::BloqueaFilasLeidas(con.motor()),
-        ValoresEntradasDelDia(dia, r));
+        ValoresEntradasDelDia(empresa, dia, r));
     if (!rs) return std::nullopt;
     QStringList claves;
     for (; !rs->EOF_(); rs->MoveNext())
@@ -91,9 +91,9 @@ std::vector<std::vector<int>> ClavesEntradasListadas(const QStringList& document
 // The listed receipts from unposted to pending (or back), all of them or none. Putting the mark
 // on claims a new version (a window that loaded the receipt before cannot save over it); taking
 // it off does not, since the booked mark follows in the same transaction.
-bool MarcaEntradasPendientes(sql::Conexion& con, const QStringList& documentos, bool pendiente)
+bool MarcaEntradasPendientes(sql::Conexion& con, int empresa, const QStringList& documentos, bool pendiente)
 {
-    QVariantList v{pendiente ? kEntradaPolizaPendiente : 0, gEmpClave, pendiente ? 0 : kEntradaPolizaPendiente};
+    QVariantList v{pendiente ? kEntradaPolizaPendiente : 0, empresa, pendiente ? 0 : kEntradaPolizaPendiente};
     const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
                                                          ClavesEntradasListadas(documentos), v);
     return CambiaTodasOModificado(con,
@@ -104,9 +104,9 @@ bool MarcaEntradasPendientes(sql::Conexion& con, const QStringList& documentos, 
 }
 
 // The listed receipts that are no longer live (cancelled or deleted).
-std::optional<QStringList> EntradasIdas(sql::Conexion& con, const QStringList& documentos)
+std::optional<QStringList> EntradasIdas(sql::Conexion& con, int empresa, const QStringList& documentos)
 {
-    QVariantList v{gEmpClave};
+    QVariantList v{empresa};
     const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("CEC_ForClave"), QStringLiteral("CEC_Folio")},
                                                          ClavesEntradasListadas(documentos), v);
     const RecordsetRef rs = con.Ejecuta(
@@ -123,11 +123,11 @@ std::optional<QStringList> EntradasIdas(sql::Conexion& con, const QStringList& d
 
 // The receipts posted, in statements that expect each of them still unposted: a receipt posted
 // meanwhile by another run fails the day, which then posts and settles nothing twice.
-bool MarcaEntradasPosteadas(sql::Conexion& con, const std::vector<EntradaDelDia>& entradas)
+bool MarcaEntradasPosteadas(sql::Conexion& con, int empresa, const std::vector<EntradaDelDia>& entradas)
 {
     for (size_t inicio = 0; inicio < entradas.size(); inicio += kEntradasPorMarca) {
         const size_t fin = std::min(entradas.size(), inicio + kEntradasPorMarca);
-        QVariantList v{gEmpClave};
+        QVariantList v{empresa};
         QStringList claves;
         for (size_t i = inicio; i < fin; ++i) {
             claves << QStringLiteral("(CEC_ForClave = ? AND CEC_Folio = ?)");
@@ -149,7 +149,7 @@ bool MarcaEntradasPosteadas(sql::Conexion& con, const std::vector<EntradaDelDia>
 
 }  // namespace
 
-bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
+bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
                     const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado)
 {
     if (sg::ReclamaOrdenSeguimiento(con, folioOC, std::nullopt, std::nullopt) != sg::FinAccionOC::Hecha) return false;
@@ -188,7 +188,7 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
             QStringLiteral(" WHERE ed.EMP_Clave = ? AND ed.CEC_ForClave = ? AND ed.CEC_Folio = ? AND o.SMSC_FolioORC = ? "
                            "GROUP BY TRIM(COALESCE(od.SMSD_Cuenta, '')), TRIM(COALESCE(od.SMSD_CCostos, '')), "
                            "TRIM(COALESCE(od.SMSD_Partida, '')), o.ORDC_FechaELAB ORDER BY 1, 2, 3"),
-        {gEmpClave, gEmpClave, entrada.formato, entrada.folio, folioOC});
+        {empresa, empresa, entrada.formato, entrada.folio, folioOC});
     if (!rs) return false;
     std::vector<sg::LineaLibroOC> libro;
     QMap<QDate, std::vector<LineaComprometida>> porFecha;
@@ -213,11 +213,11 @@ bool PagarOCParcial(sql::Conexion& con, int32_t folioOC, Moneda totalOC, const s
     return true;
 }
 
-bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
+bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
                            const FuenteAsignado& asignado)
 {
     std::vector<EntradaDelDia> entradas;
-    if (!LeeEntradasDelDia(con, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
+    if (!LeeEntradasDelDia(con, empresa, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
     if (!poliza.documentos.isEmpty())
         std::erase_if(entradas, [&](const EntradaDelDia& e) { return !poliza.documentos.contains(ClaveEntradaListada(e.clave)); });
     // The day's entry books receipts: none left to mark, or fewer than it listed, means another
@@ -253,13 +253,13 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int a
         } else {
             // Posted at once: a payment in full of the order later in the day finds the part this
             // receipt gave back and does not release it a second time.
-            ok = PagarOCParcial(con, o->folio, o->total, pago, o->proveedor, e.clave, asignado) &&
-                 MarcaEntradasPosteadas(con, {e});
+            ok = PagarOCParcial(con, empresa, o->folio, o->total, pago, o->proveedor, e.clave, asignado) &&
+                 MarcaEntradasPosteadas(con, empresa, {e});
         }
         if (!ok) break;
     }
     if (avance) avance(QString());
-    return ok && MarcaEntradasPosteadas(con, porMarcar);
+    return ok && MarcaEntradasPosteadas(con, empresa, porMarcar);
 }
 
 ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
@@ -273,29 +273,29 @@ ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
     c.documentos = [r](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return ListaEntradasDelDia(*cx.empresa, dia, r);
+        return ListaEntradasDelDia(*cx.empresa, cx.claveEmpresa, dia, r);
     };
     c.valores = {r.primero, r.ultimo};
     c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
                       const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return SinCuentaEntradas(*cx.empresa, dia, r, documentos, fueraDeCatalogo);
+        return SinCuentaEntradas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
     };
     // The assigned budget of an account and cost centre is read once in a run.
     const auto asignado = AsignadoDeLaCorrida();
     c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
                           bool pendiente) {
-        return cx.empresa && MarcaEntradasPendientes(*cx.empresa, documentos, pendiente);
+        return cx.empresa && MarcaEntradasPendientes(*cx.empresa, cx.claveEmpresa, documentos, pendiente);
     };
     c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
                           const QStringList& documentos) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return EntradasIdas(*cx.empresa, documentos);
+        return EntradasIdas(*cx.empresa, cx.claveEmpresa, documentos);
     };
     // A claim is settled over the warehouses of the run that claimed it.
     c.alcance = {{QStringLiteral("almacen"), almacen}};
     c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
-        return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, p,
+        return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, cx.claveEmpresa, p,
                                                    p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance,
                                                    asignado(cx.contable));
     };

@@ -3,7 +3,6 @@
 #include <QVariantList>
 
 #include "accounting/corrida_polizas.h"
-#include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/listas_claves.h"
 #include "platform/sql/procedimientos.h"
@@ -20,8 +19,10 @@ bool PolizaEntradas(sql::LlamadaProcedimiento& p)
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
     const RangoAlmacenes r{int(NuloALargo(p.Arg(1), 1)), int(NuloALargo(p.Arg(2), 3200))};
-    QVariantList v{gEmpClave};
-    v << ValoresEntradasDelDia(dia, r);
+    int empresa = 0;
+    if (!ClaveEmpresaDeLaLlamada(p, 4, empresa)) return false;
+    QVariantList v{empresa};
+    v << ValoresEntradasDelDia(empresa, dia, r);
     QString listadas;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(3)))
         listadas = QStringLiteral(" AND ") + CondicionEntradasListadas(p.con.motor(), *documentos, v);
@@ -75,9 +76,9 @@ QString FiltroEntradasDelDia()
                           "AND c.CEC_Fecha >= ? AND c.CEC_Fecha < ? AND d.ALM_Clave BETWEEN ? AND ?");
 }
 
-QVariantList ValoresEntradasDelDia(const QDate& dia, const RangoAlmacenes& rango)
+QVariantList ValoresEntradasDelDia(int empresa, const QDate& dia, const RangoAlmacenes& rango)
 {
-    return {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
+    return {empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
 }
 
 QString ClaveEntradaListada(const EntradaCompraPoliza& e)

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of the daily receipts journal entry ("Poliza de Entrada" of Cont_GenPoliza).
 //
-// CON_SP_PolizaEntradas(day, first warehouse, last warehouse[, receipts]): the lines of the day's receipts
+// CON_SP_PolizaEntradas(day, first warehouse, last warehouse, receipts or Null, company): the lines of the day's receipts
 //   of the company that are processed ('A') and not yet posted (CEC_PolizaGenerada 0), whose
 //   lines are in the warehouse range: a debit ("C") per inventory account (ALM_CuentaContab of
 //   the line's warehouse under PAR_CuentaAlmacenDeProductos, else PRD_CuentaContab of its
@@ -36,7 +36,7 @@ struct RangoAlmacenes {
 // condition and its values (the company, the day, the next day and the warehouse range).
 QString OrigenEntradasDelDia();
 QString FiltroEntradasDelDia();
-QVariantList ValoresEntradasDelDia(const QDate& dia, const RangoAlmacenes& rango);
+QVariantList ValoresEntradasDelDia(int empresa, const QDate& dia, const RangoAlmacenes& rango);
 
 // A receipt as the daily run lists it: "format-folio".
 QString ClaveEntradaListada(const EntradaCompraPoliza& e);

@@ -36,7 +36,9 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
-    QVariantList v{gEmpClave};
+    int empresa = 0;
+    if (!ClaveEmpresaDeLaLlamada(p, 2, empresa)) return false;
+    QVariantList v{empresa};
     const QString filtro = FiltroOrdenesDirectas(dia, v);
     QString listadas;
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(1)))
@@ -146,7 +148,7 @@ ClasePoliza ClasePolizaOCDirectas()
     c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        QVariantList v{gEmpClave};
+        QVariantList v{cx.claveEmpresa};
         const QString filtro = FiltroOrdenesDirectas(dia, v);
         const QString listadas =
             folios.isEmpty() ? QString()

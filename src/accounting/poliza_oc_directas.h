@@ -2,7 +2,7 @@
 // The daily entry of directly delivered purchase orders (Cont_PolizaOCDirecta): the open orders
 // whose payment request is dated on the day, posted and then paid in full with the day's entry.
 //
-// CON_SP_PolizaOCDirectas(day[, orders]): the lines of the open orders (not cancelled, live paid mark not
+// CON_SP_PolizaOCDirectas(day, orders or Null, company): the lines of the open orders (not cancelled, live paid mark not
 //   "T") that have a payment request (COM_OrdenCompraSolPago) dated that day: a debit ("C") per
 //   line account and cost centre of the lines' amounts before tax under PAR_SepararIVA, else of
 //   their totals; under PAR_SepararIVA a debit of the tax (total less amount) on PAR_CuentaIVA;

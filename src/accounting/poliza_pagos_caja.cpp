@@ -97,7 +97,9 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 {
     const QDate dia = NuloAFecha(p.Arg(0));
     if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
-    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+    int empresa = 0;
+    if (!ClaveEmpresaDeLaLlamada(p, 2, empresa)) return false;
+    QVariantList v{empresa, dia.startOfDay(), dia.addDays(1).startOfDay()};
     QString listados;
     if (const std::optional<QStringList> pagos = DocumentosDeLaLlamada(p.Arg(1)))
         listados = QStringLiteral(" AND ") + CondicionPagosListados(p.con.motor(), *pagos, v);
@@ -121,7 +123,7 @@ bool PolizaPagosCaja(sql::LlamadaProcedimiento& p)
 
 }  // namespace
 
-bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo,
+bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, int32_t numero, const QString& tipo,
                            const std::optional<QStringList>& pagos)
 {
     QVariantList v{numero, tipo.trimmed(), dia.startOfDay(), kFolioChequeCaja};
@@ -141,7 +143,7 @@ bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero,
                                 "OR (CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM CXP_CajaPagadoraPagoDet p "
                                 "JOIN INV_CuerpoEntradaCompra e ON e.COC_Folio = p.CPD_FolioDoc WHERE p.CPD_TipoDoc = 1 AND ");
     sentencia += delDia();
-    v << gEmpClave;
+    v << empresa;
     sentencia += QStringLiteral(" AND e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND TRIM(COALESCE(e.CEC_Estatus, '')) = 'A')) "
                                 "OR (CXP_Tipo = 2 AND CXP_Folio IN (SELECT p.CPD_FolioDoc FROM CXP_CajaPagadoraPagoDet p "
                                 "WHERE p.CPD_TipoDoc = 2 AND ");
@@ -201,7 +203,7 @@ ClasePoliza ClasePolizaPagosCaja()
     c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay()};
+        QVariantList v{cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay()};
         const QString listados =
             pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(cx.empresa->motor(), pagos, v);
         return CuentasFaltantes(*cx.empresa, 
@@ -222,7 +224,7 @@ ClasePoliza ClasePolizaPagosCaja()
     c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
         if (!cx.empresa) return false;
         if (p.documentos.isEmpty())
-            return MarcarFacturasPagadas(*cx.empresa, p.dia, p.numero, p.tipo) &&
+            return MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo) &&
                    MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
         // The day is posted whole: a payment of the day the run did not list (saved another way
         // than the day's own save, which waits for the day's lock) leaves the day to the next run.
@@ -232,7 +234,7 @@ ClasePoliza ClasePolizaPagosCaja()
             RegistraDocumentoModificado(*cx.empresa);
             return false;
         }
-        if (!MarcarFacturasPagadas(*cx.empresa, p.dia, p.numero, p.tipo, p.documentos)) return false;
+        if (!MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo, p.documentos)) return false;
         return !p.cierraDia || MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
     };
     return c;

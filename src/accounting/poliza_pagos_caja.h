@@ -2,7 +2,7 @@
 // The daily entry of the cash office's payments (Cont_PolizaPagosCaja), and the paid mark it
 // leaves on the invoices of the documents paid that day.
 //
-// CON_SP_PolizaPagosCaja(day[, payments]): the day's cash-office payment rows (CXP_CajaPagadoraPagoDet) that
+// CON_SP_PolizaPagosCaja(day, payments or Null, company): the day's cash-office payment rows (CXP_CajaPagadoraPagoDet) that
 //   are not cancelled ('C'), of every kind of document: a debit ("C") per supplier account
 //   (CPD_CtaProveedor) of the Σ CPD_Total, and a credit ("A") of their whole on the cash-office
 //   account PAR_CtaCajaPagadora. Sums of 0 give no line; no cost centre, concept or Senal. A
@@ -32,7 +32,7 @@ constexpr int32_t kFolioChequeCaja = 99999;
 // status 'P'. Every invoice that is not cancelled takes it, one already paid by a cheque too.
 // Prior-year documents (kinds 3 and 4) are posted but have no invoices here. `pagos`: only the
 // payments of the run's list. False after a failure (errors on the connection).
-bool MarcarFacturasPagadas(sql::Conexion& con, const QDate& dia, int32_t numero, const QString& tipo,
+bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, int32_t numero, const QString& tipo,
                            const std::optional<QStringList>& pagos = std::nullopt);
 
 ClasePoliza ClasePolizaPagosCaja();

@@ -47,7 +47,9 @@ std::optional<QVariantList> ValoresSalidasDelDia(sql::LlamadaProcedimiento& p, Q
         p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
         return std::nullopt;
     }
-    QVariantList v{gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), int(NuloALargo(p.Arg(2), 1)),
+    int empresa = 0;
+    if (!ClaveEmpresaDeLaLlamada(p, 6, empresa)) return std::nullopt;
+    QVariantList v{empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), int(NuloALargo(p.Arg(2), 1)),
                    int(NuloALargo(p.Arg(3), 3200))};
     if (const std::optional<QStringList> documentos = DocumentosDeLaLlamada(p.Arg(5)))
         listadas = QStringLiteral(" AND ") + CondicionSalidasListadas(p.con.motor(), *documentos, v);
@@ -78,7 +80,7 @@ bool PolizaSalidaAlmacen(sql::LlamadaProcedimiento& p)
     QString listadas;
     std::optional<QVariantList> v = ValoresSalidasDelDia(p, listadas);
     if (!v) return false;
-    v->prepend(gEmpClave);
+    v->prepend(v->constFirst());
     RecordsetRef rs = p.Ejecuta(
         QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_CuentaAlmacenDeProductos), 0) AS PorAlmacen "
                        "FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
@@ -120,11 +122,12 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
     return {dia.startOfDay(), dia.startOfDay(), rango.primero, rango.ultimo, cliente};
 }
 
-std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, const QDate& dia, const RangoAlmacenes& rango,
-                                                const QString& concepto, const std::optional<QStringList>& documentos)
+std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int empresa, const QDate& dia,
+                                                const RangoAlmacenes& rango, const QString& concepto,
+                                                const std::optional<QStringList>& documentos)
 {
     QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
-    if (documentos) valores << QVariant(*documentos);
+    valores << (documentos ? QVariant(*documentos) : QVariant()) << empresa;
     // EjecutaSP has told the user what failed.
     const RecordsetRef destinos =
         EjecutaSP(con, true, QStringLiteral("INV_DatosPolizaSalida_Destinos"), valores);
@@ -146,11 +149,11 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, const Q
     return r;
 }
 
-bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+bool DescomprometeSalidasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance)
 {
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    QVariantList v{gEmpClave, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo};
+    QVariantList v{empresa, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo};
     // The orders behind the requisitions the entry listed, when it listed them.
     const QString listadas = poliza.documentos.isEmpty()
                                  ? QString()
@@ -167,19 +170,20 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
     return PagaOrdenesAbiertas(con, folios, poliza, avance);
 }
 
-std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin)
+std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio, const QDate& fin)
 {
     return ExisteConReintento(con,
                               QStringLiteral("SELECT 1 FROM INV_CuerpoRequisicion WHERE EMP_Clave = ? "
                                              "AND COALESCE(CRQ_Estatus, '') = '' AND CRQ_Fecha >= ? AND CRQ_Fecha < ?"),
-                              {gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()});
+                              {empresa, inicio.startOfDay(), fin.addDays(1).startOfDay()});
 }
 
 std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProcesarDelRango(const ConexionRef& con,
+                                                                                         int empresa,
                                                                                          const QDate& inicio,
                                                                                          const QDate& fin)
 {
-    const QVariantList rango{gEmpClave, inicio.startOfDay(), fin.addDays(1).startOfDay()};
+    const QVariantList rango{empresa, inicio.startOfDay(), fin.addDays(1).startOfDay()};
     const RecordsetRef rs = LeeConReintento(
         con, QStringLiteral("SELECT Folio, Fecha, Clase FROM (SELECT CEC_Folio AS Folio, CEC_Fecha AS Fecha, 0 AS Clase "
                        "FROM INV_CuerpoEntradaCompra WHERE EMP_Clave = ? AND COALESCE(CEC_Estatus, '') = '' "
@@ -200,14 +204,14 @@ std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProces
     return r;
 }
 
-std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin,
-                                                const QString& caption)
+std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio,
+                                                const QDate& fin, const QString& caption)
 {
-    const std::optional<bool> hay = HayRequisicionesSinProcesar(con, inicio, fin);
+    const std::optional<bool> hay = HayRequisicionesSinProcesar(con, empresa, inicio, fin);
     if (!hay) return QString();
     if (!*hay) return std::nullopt;
     Mensaje(textos_polizas::kDocumentosSinProcesar, Icono::Informacion, caption);
-    if (const auto documentos = DocumentosSinProcesarDelRango(con, inicio, fin))
+    if (const auto documentos = DocumentosSinProcesarDelRango(con, empresa, inicio, fin))
         inventario::ImprimeDocumentosSinProcesar(*documentos, false);
     return QString();
 }
@@ -235,7 +239,7 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
                            "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
                            "AND c.ALM_Clave BETWEEN ? AND ? ORDER BY c.CRQ_Folio, c.FOR_Clave, c.ALM_Clave") +
                 sql::BloqueaFilasLeidas(cx.empresa->motor()),
-            {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), r.primero, r.ultimo});
+            {cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay(), r.primero, r.ultimo});
         if (!rs) return std::nullopt;
         QStringList claves;
         for (; !rs->EOF_(); rs->MoveNext())
@@ -246,13 +250,13 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
         return claves;
     };
     c.lineas = [r](const ConexionesPoliza& cx, const QDate& dia, const QString& concepto, const QStringList& listadas) {
-        return LineasPolizaSalida(cx.empresa, dia, r, concepto,
+        return LineasPolizaSalida(cx.empresa, cx.claveEmpresa, dia, r, concepto,
                                   listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
     };
     c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
                       const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
         if (!cx.empresa) return std::nullopt;
-        return SinCuentaSalidas(*cx.empresa, dia, r, documentos, fueraDeCatalogo);
+        return SinCuentaSalidas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
     };
     // The orders are released as the run that claimed the day asked, whichever run books it.
     c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};
@@ -260,7 +264,7 @@ ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompro
                                                                                const PolizaDelDia& p) {
         if (!p.alcance.value(QStringLiteral("libera"), descomprometer).toBool()) return true;
         return cx.empresa &&
-               DescomprometeSalidasDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
+               DescomprometeSalidasDelDia(*cx.empresa, cx.claveEmpresa, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
     };
     return c;
 }

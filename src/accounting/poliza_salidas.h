@@ -11,7 +11,8 @@
 //   (ALM_CuentaContab of the line's warehouse under PAR_CuentaAlmacenDeProductos, else
 //   PRD_CuentaContab of its product).
 // Sums of 0 give no line. The client flag is accepted and changes nothing. A sixth value, the
-// run's list of requisitions ("form-folio-warehouse"), keeps the lines to those.
+// run's list of requisitions ("form-folio-warehouse"), keeps the lines to those (Null: all); the
+// seventh is the company key.
 //
 // The entry marks no requisition: like the kinds that mark nothing, a run over days already
 // posted asks before it writes them again.
@@ -41,30 +42,31 @@ QVariantList ValoresPolizaSalida(const QDate& dia, const RangoAlmacenes& rango, 
 // taken out of the concept. nadaQueAsentar when the debit side has nothing (the credit procedure
 // is then not called). `documentos`: only the requisitions of the run's list ("form-folio-
 // warehouse"). Read on `con`. Nothing after a failure the user has been told of.
-std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, const QDate& dia, const RangoAlmacenes& rango,
-                                                const QString& concepto,
+std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int empresa, const QDate& dia,
+                                                const RangoAlmacenes& rango, const QString& concepto,
                                                 const std::optional<QStringList>& documentos = std::nullopt);
 
 // The open orders behind the day's processed requisitions (of the warehouse, when one is given;
 // those the entry listed, when it listed them) paid in full with the day's entry. On `con` inside the day's transaction.
-bool DescomprometeSalidasDelDia(sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+bool DescomprometeSalidasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance = {});
 
 // Whether a requisition of the company dated in [inicio, fin] is still captured; nothing when the
 // read failed (the user has been told).
-std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin);
+std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio, const QDate& fin);
 
 // The captured purchase receipts and requisitions of the company dated in [inicio, fin], the
 // newest first; nothing when the read failed (reported).
 std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProcesarDelRango(const ConexionRef& con,
+                                                                                         int empresa,
                                                                                          const QDate& inicio,
                                                                                          const QDate& fin);
 
 // The check before the issues entry runs: while a requisition of the range is captured, the
 // refusal is shown (titled `caption`) and the list of the range's captured documents printed.
 // The kind's `requisito`: nothing when the run may go on, an empty text otherwise.
-std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, const QDate& inicio, const QDate& fin,
-                                                const QString& caption);
+std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio,
+                                                const QDate& fin, const QString& caption);
 
 // The descriptor of the issues entry for the dialog's warehouse value and switch.
 ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});

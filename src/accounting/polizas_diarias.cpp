@@ -51,8 +51,9 @@ sql::Procedimiento ProcedimientoCuentasOrden(LecturaCuentasOrden l)
     return [l, sentencia = SentenciaCuentasOrden(l)](sql::LlamadaProcedimiento& p) {
         const QDate dia = NuloAFecha(p.Arg(0));
         if (!dia.isValid()) return p.Falla(50000, QStringLiteral("Falta el día de la póliza."));
-        RecordsetRef rs =
-            p.Ejecuta(sentencia, {gEmpClave, dia.startOfDay(), dia.addDays(1).startOfDay(), int(l.clase)});
+        int empresa = 0;
+        if (!ClaveEmpresaDeLaLlamada(p, 2, empresa)) return false;
+        RecordsetRef rs = p.Ejecuta(sentencia, {empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), int(l.clase)});
         if (!rs) return false;
         p.Devuelve(std::move(rs));
         return true;
@@ -73,7 +74,7 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
                                                        const QString& origen, const QDate& dia, const QString& concepto)
 {
     // EjecutaSP has told the user what failed.
-    const RecordsetRef rs = EjecutaSP(cx.empresa, true, procedimiento, {dia.startOfDay()});
+    const RecordsetRef rs = EjecutaSP(cx.empresa, true, procedimiento, {dia.startOfDay(), QVariant(), cx.claveEmpresa});
     if (!rs) return std::nullopt;
     LineasDePoliza ahora = LineasPoliza(*rs, concepto);
     if (!ahora.rechazo.isEmpty()) return ahora;

@@ -7,8 +7,8 @@
 // ledger gives (a day posted twice, a document cancelled after its day was posted) the day is
 // refused naming them, and booked again once the accountant cancels them in Vantrel.
 //
-// Their procedures take the day (a date at 00:00) and read the day's rows of the commitment
-// ledger COM_VDReporteSolicPago, in one statement each:
+// Their procedures take the day (a date at 00:00), a Null and the company key, and read the
+// day's rows of the commitment ledger COM_VDReporteSolicPago, in one statement each:
 //   CON_SP_PolizaCompromiso  QPC_Comprometido of the rows committed that day;
 //   CON_SP_PolizaEjercido    QPC_Liquidado of the rows exercised that day;
 //   CON_SP_PolizaCtasOrden,

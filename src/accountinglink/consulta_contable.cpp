@@ -9,6 +9,10 @@ namespace {
 // Run-time error of an operation on a closed object.
 constexpr long kObjetoCerrado = 3704;
 
+// A look-up that opened the connection failed and left it open: the next look-up that works
+// closes it, as the one that opened it would have.
+bool gAbiertaTrasFalla = false;
+
 }  // namespace
 
 const ConexionRef& ObjetoConexion()
@@ -41,11 +45,17 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
     return rs->Campo(0);
 }
 
-Apertura::Apertura() { AbreConexionContable(); }
+Apertura::Apertura() : abrio_(!ConexionContableAbierta() || gAbiertaTrasFalla)
+{
+    gAbiertaTrasFalla = false;
+    AbreConexionContable();
+}
 
 Apertura::~Apertura()
 {
-    if (!fallo_) CierraConexionContable();
+    if (!abrio_) return;
+    if (fallo_) gAbiertaTrasFalla = ConexionContableAbierta();
+    else CierraConexionContable();
 }
 
 }  // namespace provexa::contable

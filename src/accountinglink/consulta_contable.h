@@ -21,8 +21,10 @@ RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariant
 // The first field of the first row; Null when there is no row. `ok` false after a failure.
 QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool& ok);
 
-// Opens the accounting connection for one look-up and closes it afterwards, unless the look-up
-// failed: then the connection is left as it was at the moment of the failure.
+// Opens the accounting connection for one look-up of the session that was handed none, and
+// closes it afterwards when it opened it, unless the look-up failed: then the connection is left
+// as it was at the moment of the failure. A connection open before (a caller's, a scope's) is
+// left open.
 class Apertura {
 public:
     Apertura();
@@ -33,6 +35,7 @@ public:
 
 private:
     bool fallo_ = false;
+    bool abrio_ = false;
 };
 
 }  // namespace provexa::contable

@@ -22,6 +22,9 @@ constexpr long kDesbordamiento = 6;
 
 const QString kTituloEnlace = QStringLiteral("Conexión con Vantrel");
 
+// AlcanceContable scopes alive: while one lives the connection is its own.
+int gAlcancesContables = 0;
+
 // Token 0 read as a whole number: a number, rounded half to even, within 16 bits.
 bool LeeTipo(const QString& token, int& tipo)
 {
@@ -100,7 +103,6 @@ bool AbreDesdeTokens(const QStringList& t)
     sql::DatosConexion d;
     if (!DatosDesdeTokens(t, tipo, d)) return false;
     gTipoConexionContable = tipo;
-    gMantenerConexionContable = false;
     if (!MismosDatos(actual->datos(), d)) gConexionContable = std::make_shared<sql::Conexion>(d);
     return AbreBaseDeTipo(*gConexionContable, tipo);
 }
@@ -261,9 +263,26 @@ void AbreConexionContable()
 
 void CierraConexionContable()
 {
-    if (gMantenerConexionContable) return;
+    if (gAlcancesContables > 0) return;
     if (ConexionContableAbierta()) gConexionContable->Cierra();
 }
+
+AlcanceContable::AlcanceContable()
+{
+    abrio_ = gAlcancesContables == 0 && !ConexionContableAbierta();
+    AbreConexionContable();
+    ++gAlcancesContables;
+}
+
+AlcanceContable::~AlcanceContable()
+{
+    --gAlcancesContables;
+    if (abrio_) CierraConexionContable();
+}
+
+const ConexionRef& AlcanceContable::contable() const { return contable::ObjetoConexion(); }
+
+bool AlcanceContable::abierta() const { return ConexionContableAbierta(); }
 
 int TipoBaseContable()
 {
@@ -280,7 +299,6 @@ bool EnlazaContabilidadAlIniciarSesion()
 {
     CParametros& p = Parametros();
     gEnlaceContableOK = false;
-    gMantenerConexionContable = false;
     gLongitudesCuenta.clear();
     gLongitudesCCosto.assign(1, 0);
     p.EMP_NivelesCuenta = 0;

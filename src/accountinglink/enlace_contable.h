@@ -1,9 +1,9 @@
 #pragma once
 // The connection to the accounting product's database (gConexionContable), opened on demand from
 // the company's link setting `EMP_DBaseContableCta` and, as a rule, closed again as soon as a
-// look-up is done. A caller that makes a series of look-ups opens it, then sets
-// gMantenerConexionContable, and clears the flag and closes it when done. Statements on it run
-// one by one, never inside a transaction.
+// look-up is done. A piece of work that makes a series of look-ups (a run, a payout, a report)
+// holds an AlcanceContable for its length: the connection is its own until the scope ends, and
+// no look-up inside closes it. Statements on it run one by one, never inside a transaction.
 //
 // The setting is a list of tokens separated by single blanks (two blanks give an empty token):
 //   0  the kind: 1 a database file, any other number a database server ("2" as the company
@@ -60,8 +60,28 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
 // leaves the connection closed; callers then test
 // ConexionContableAbierta(). gContabilidadDisponible tells whether the attempt raised no error.
 void AbreConexionContable();
-// Closes the accounting connection when it is open, unless gMantenerConexionContable is set.
+// Closes the accounting connection when it is open, unless an AlcanceContable holds it.
 void CierraConexionContable();
+
+// The accounting connection for the length of one piece of work, made where it starts (a
+// window's handler, a session run, a payout, a report): opened when closed (a failure is told by
+// AbreConexionContable), kept open while the scope lives, whatever the look-ups inside open and
+// close, and closed at its end when this scope opened it. Scopes nest: an inner one leaves the
+// connection to the outer.
+class AlcanceContable {
+public:
+    AlcanceContable();
+    ~AlcanceContable();
+    AlcanceContable(const AlcanceContable&) = delete;
+    AlcanceContable& operator=(const AlcanceContable&) = delete;
+    // The session's accounting connection (not open when the company has none or its opening
+    // failed).
+    const ConexionRef& contable() const;
+    bool abierta() const;
+
+private:
+    bool abrio_ = false;
+};
 // The kind of the setting without touching the connection: 1 a file, 2 a server, 0 any other
 // number; an empty setting or a kind that is not a number is reported and gives 0.
 int TipoBaseContable();

@@ -160,7 +160,7 @@ bool CargaNivelesCCosto()
     return true;
 }
 
-int MaxNivelSinConectar(const QString& clave, int tipo)
+int MaxNivel(const ConexionRef& contable, const QString& clave, int tipo)
 {
     if (clave.trimmed().isEmpty()) return 0;
     if (!HayAnchos(tipo)) return 0;
@@ -175,7 +175,7 @@ int MaxNivelSinConectar(const QString& clave, int tipo)
     }
     patron += QLatin1Char('%');
     for (int intento = 0;; ++intento) {
-        const ConexionRef& con = contable::ObjetoConexion();
+        const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
         if (con->EstaAbierta()) {
             sql::Err().Clear();
             if (const RecordsetRef rs = con->Ejecuta(sql, {patron}))
@@ -187,7 +187,7 @@ int MaxNivelSinConectar(const QString& clave, int tipo)
             // again; any other failure would fail the same way.
             if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) return 0;
         } else {
-            contable::Consulta(contable::ObjetoConexion(), sql, {patron});  // reports the closed connection
+            contable::Consulta(con, sql, {patron});  // reports the closed connection
             return 0;
         }
     }
@@ -198,7 +198,7 @@ int MaxNivel(const QString& clave, int tipo)
     if (clave.trimmed().isEmpty()) return 0;
     contable::Apertura apertura;
     sql::Err().Clear();
-    const int r = MaxNivelSinConectar(clave, tipo);
+    const int r = MaxNivel(contable::ObjetoConexion(), clave, tipo);
     if (sql::Err().Number != 0) apertura.Fallo();
     return r;
 }
@@ -286,7 +286,7 @@ bool EsUltimoNivel(const QString& clave, int tipo)
     return NuloABooleano(v);
 }
 
-bool CuentaUsaCCostoSinConectar(const ConexionRef& contable, const QString& cuenta)
+bool CuentaUsaCCosto(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = false;
     const QVariant v =
@@ -294,16 +294,11 @@ bool CuentaUsaCCostoSinConectar(const ConexionRef& contable, const QString& cuen
     return NuloATexto(v) == QLatin1String("S");
 }
 
-bool CuentaUsaCCostoSinConectar(const QString& cuenta)
-{
-    return CuentaUsaCCostoSinConectar(contable::ObjetoConexion(), cuenta);
-}
-
 bool CuentaUsaCCosto(const QString& cuenta)
 {
     contable::Apertura apertura;
     sql::Err().Clear();
-    const bool r = CuentaUsaCCostoSinConectar(cuenta);
+    const bool r = CuentaUsaCCosto(contable::ObjetoConexion(), cuenta);
     if (sql::Err().Number != 0) apertura.Fallo();
     return r;
 }

@@ -6,9 +6,9 @@
 //
 // Kind codes: 1 account, 2 cost centre.
 //
-// Operations that "open" call AbreConexionContable at their start and CierraConexionContable at
-// their end (which also closes a connection the caller had opened, unless the keep-open flag is
-// set); the ...SinConectar twins need a connection the caller opened. Database failures go to
+// Operations that "open" open the session's accounting connection at their start when it is
+// closed and close it at their end when they opened it; those given a connection run on it as it
+// is, never opening or closing it. Database failures go to
 // ManejaErrorBD with the accounting connection; the operation then answers "", 0 or false and
 // leaves the connection as it was when the failure happened.
 
@@ -57,7 +57,8 @@ bool CargaNivelesCCosto();
 // the user asks to retry the statement is tried again (at most kMaxReintentos times); any other
 // failure answers 0.
 int MaxNivel(const QString& clave, int tipo);
-int MaxNivelSinConectar(const QString& clave, int tipo);
+// The same on the accounting connection `contable` as it is (never opened nor closed here).
+int MaxNivel(const sql::ConexionRef& contable, const QString& clave, int tipo);
 
 // Formats a raw key (the characters of its levels without separators), cut to at most
 // MaxNivel(raw) levels (none when the major account does not exist). A raw text that ends inside
@@ -88,9 +89,8 @@ bool EsUltimoNivel(const QString& clave, int tipo);
 std::optional<QStringList> CuentasFueraDeCatalogo(sql::Conexion& contable, const QStringList& cuentas);
 // CCCTO of the account is "S" (exact case); false when missing.
 bool CuentaUsaCCosto(const QString& cuenta);
-bool CuentaUsaCCostoSinConectar(const QString& cuenta);
-// The same on the accounting connection `contable` (the form above: the session's link).
-bool CuentaUsaCCostoSinConectar(const sql::ConexionRef& contable, const QString& cuenta);
+// The same on the accounting connection `contable` as it is (never opened nor closed here).
+bool CuentaUsaCCosto(const sql::ConexionRef& contable, const QString& cuenta);
 // CCCTO of the account when it is a posting level, "" otherwise. Opens.
 QString CuentaUsaCCostoNivel1(const QString& cuenta);
 // Account level configured for budget-item level 1 to 4 (line, subline, sub-subline,

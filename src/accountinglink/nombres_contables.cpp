@@ -10,9 +10,9 @@ namespace provexa {
 namespace {
 
 // The first column of the first row as text, "" when there is none. `ok` false after a failure.
-QString Nombre(const QString& sql, const QVariantList& valores, bool& ok)
+QString Nombre(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool& ok)
 {
-    return NuloATexto(contable::Valor(contable::ObjetoConexion(), sql, valores, ok));
+    return NuloATexto(contable::Valor(con, sql, valores, ok));
 }
 
 // An opening look-up: its connection is closed afterwards unless the look-up failed.
@@ -26,7 +26,7 @@ QString Abriendo(F consulta)
     return r;
 }
 
-QString NombreCuenta(const QString& cuenta, bool& ok)
+QString NombreCuenta(const ConexionRef& con, const QString& cuenta, bool& ok)
 {
     QString clave = cuenta.trimmed();
     const int nivel = Parametros().EMP_NivelImprimirNombreCta;
@@ -34,73 +34,73 @@ QString NombreCuenta(const QString& cuenta, bool& ok)
         const QStringList segmentos = clave.split(QLatin1Char(' '));
         if (segmentos.size() > nivel) clave = segmentos.mid(0, nivel).join(QLatin1Char(' '));
     }
-    return Nombre(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {clave}, ok);
+    return Nombre(con, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {clave}, ok);
 }
 
-QString NombreLargoCuenta(const QString& cuenta, bool& ok)
+QString NombreLargoCuenta(const ConexionRef& con, const QString& cuenta, bool& ok)
 {
     const RecordsetRef rs =
-        contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()});
+        contable::Consulta(con, QStringLiteral("SELECT CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return {};
     const QString largo = NuloATexto(rs->Campo(QStringLiteral("CNOMLARGO")));
     return largo.trimmed().isEmpty() ? NuloATexto(rs->Campo(QStringLiteral("CNOM"))) : largo;
 }
 
-QString NombreCCosto(const QString& ccosto, bool& ok)
+QString NombreCCosto(const ConexionRef& con, const QString& ccosto, bool& ok)
 {
-    return Nombre(QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE  CCTO_CVE = ?"), {ccosto}, ok);
+    return Nombre(con, QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE  CCTO_CVE = ?"), {ccosto}, ok);
 }
 
-QString NombreDirectorio(long clave, bool& ok)
+QString NombreDirectorio(const ConexionRef& con, long clave, bool& ok)
 {
-    return Nombre(QStringLiteral("SELECT DIR_NOM FROM Directorio WHERE DIR_CVE = ?"), {qlonglong(clave)}, ok);
+    return Nombre(con, QStringLiteral("SELECT DIR_NOM FROM Directorio WHERE DIR_CVE = ?"), {qlonglong(clave)}, ok);
 }
 
 }  // namespace
 
-QString BuscaNombreCuentaSinConectar(const QString& cuenta)
+QString BuscaNombreCuenta(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = true;
-    return NombreCuenta(cuenta, ok);
+    return NombreCuenta(contable, cuenta, ok);
 }
 
 QString BuscaNombreCuenta(const QString& cuenta)
 {
-    return Abriendo([&](bool& ok) { return NombreCuenta(cuenta, ok); });
+    return Abriendo([&](bool& ok) { return NombreCuenta(contable::ObjetoConexion(), cuenta, ok); });
 }
 
-QString BuscaNombreLargoCuentaSinConectar(const QString& cuenta)
+QString BuscaNombreLargoCuenta(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = true;
-    return NombreLargoCuenta(cuenta, ok);
+    return NombreLargoCuenta(contable, cuenta, ok);
 }
 
 QString BuscaNombreLargoCuenta(const QString& cuenta)
 {
-    return Abriendo([&](bool& ok) { return NombreLargoCuenta(cuenta, ok); });
+    return Abriendo([&](bool& ok) { return NombreLargoCuenta(contable::ObjetoConexion(), cuenta, ok); });
 }
 
-QString BuscaNombreCCostoSinConectar(const QString& ccosto)
+QString BuscaNombreCCosto(const ConexionRef& contable, const QString& ccosto)
 {
     bool ok = true;
-    return NombreCCosto(ccosto, ok);
+    return NombreCCosto(contable, ccosto, ok);
 }
 
 QString BuscaNombreCCosto(const QString& ccosto)
 {
-    return Abriendo([&](bool& ok) { return NombreCCosto(ccosto, ok); });
+    return Abriendo([&](bool& ok) { return NombreCCosto(contable::ObjetoConexion(), ccosto, ok); });
 }
 
-QString BuscaNombreDirectorioSinConectar(long clave)
+QString BuscaNombreDirectorio(const ConexionRef& contable, long clave)
 {
     bool ok = true;
-    return NombreDirectorio(clave, ok);
+    return NombreDirectorio(contable, clave, ok);
 }
 
 QString BuscaNombreDirectorio(long clave)
 {
-    return Abriendo([&](bool& ok) { return NombreDirectorio(clave, ok); });
+    return Abriendo([&](bool& ok) { return NombreDirectorio(contable::ObjetoConexion(), clave, ok); });
 }
 
 }  // namespace provexa

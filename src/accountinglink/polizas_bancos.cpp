@@ -11,7 +11,8 @@ namespace provexa {
 
 long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, const QDate& fecha)
 {
-    contable::Apertura apertura;
+    // The caller's connection, as it is: opening or closing it here would end a transaction the
+    // caller holds on it.
     const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
     const QString mes = sql::MesSQL(QStringLiteral("PFEC"), con->motor());
     long siguiente = 0;
@@ -21,10 +22,7 @@ long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, con
             contable::Valor(con, QStringLiteral("SELECT MAX(PNPOL) AS Ultimo FROM %1 WHERE (PTPOL = ?) AND (%2 = ?)")
                                 .arg(tabla, mes),
                             {tipo, fecha.month()}, ok);
-        if (!ok) {
-            apertura.Fallo();
-            return 0;
-        }
+        if (!ok) return 0;
         siguiente = std::max(siguiente, 1L + NuloALargo(ultimo));
     }
     return siguiente;
@@ -72,18 +70,16 @@ long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferen
 
 long TomaFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia, long minimo)
 {
-    contable::Apertura apertura;
+    // The caller's connection, as it is (see SiguienteNumeroPoliza).
     const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
     if (!con->EstaAbierta()) {
         contable::Consulta(con, QStringLiteral("SELECT 1"));  // reports the closed connection
-        apertura.Fallo();
         return 0;
     }
     sql::Err().Clear();
     const long folio = TomaFolioBancoEn(*con, cuenta, transferencia, minimo);
     if (sql::Err().Number != 0) {
         ManejaErrorBD(con);
-        apertura.Fallo();
         return 0;
     }
     return folio;

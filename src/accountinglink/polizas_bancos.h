@@ -1,8 +1,8 @@
 #pragma once
 // Journal-entry numbers of the accounting database and the cheque and transfer counters of its
-// bank accounts. Each operation opens the session's accounting connection at its start (when
-// closed) and closes it at its end; those given a connection run on it (the session's is
-// contable::ObjetoConexion()). A database failure goes to ManejaErrorBD with the accounting
+// bank accounts. Those given a connection run on it as it is, never opening or closing it (the
+// caller may hold a transaction on it); the others open the session's accounting connection at
+// their start when closed and close it at their end. A database failure goes to ManejaErrorBD with the accounting
 // connection and the answer is 0 (numbers) or false.
 
 #include <QDate>

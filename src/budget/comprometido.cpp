@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/enlace_contable.h"
 #include "budget/libro_compromisos.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
@@ -1138,11 +1139,11 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
     for (LineaOrden& l : lineas) l.importe = Menos(Moneda(), l.importe);  // a stored amount negated
     if (asignado) return LibroDeLaOrden(con, folio, *fecha, proveedor, asignado, lineas);
     // Every assigned budget on one opening of the accounting connection.
-    contable::Apertura apertura;
-    const FuenteAsignado sinConectar = [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        return AsignadoLeidoSinConectar(cuenta, ccosto, 0);
+    const AlcanceContable alcance;
+    const FuenteAsignado deAlcance = [&alcance](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+        return AsignadoLeido(alcance.contable(), cuenta, ccosto, 0);
     };
-    return LibroDeLaOrden(con, folio, *fecha, proveedor, sinConectar, lineas);
+    return LibroDeLaOrden(con, folio, *fecha, proveedor, deAlcance, lineas);
 }
 
 std::function<FuenteAsignado(const ConexionRef& contable)> AsignadoDeLaCorrida()
@@ -1153,7 +1154,7 @@ std::function<FuenteAsignado(const ConexionRef& contable)> AsignadoDeLaCorrida()
             const auto clave = std::pair(cuenta, ccosto);
             auto it = leidos->find(clave);
             if (it == leidos->end())
-                it = leidos->emplace(clave, AsignadoLeidoSinConectar(contable, cuenta, ccosto, 0)).first;
+                it = leidos->emplace(clave, AsignadoLeido(contable, cuenta, ccosto, 0)).first;
             return it->second;
         };
     };

@@ -136,7 +136,7 @@ Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString
 Moneda AsignadoPR(const ConexionRef& con, const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados,
                   bool suma, bool& ok, QString& error)
 {
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(con, cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(con, cuenta));
     const QString expr = ExpresionPresupuesto(mes);
     const Resultado p = LeePresupuesto(con, expr, porCC, cuenta, ccosto, Tipo::P, soloRegistrados, suma);
     if (!p.ok()) { ok = false; error = p.error; return {}; }
@@ -171,7 +171,7 @@ Moneda Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok,
         error = QStringLiteral("La naturaleza de la cuenta no es válida: ") + nat;
         return {};
     }
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     Resultado r = porCC ? EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales CA] "
                                                          "WHERE EECTAS = ? AND EECONTAD = ?").arg(expr),
                                           {Clave(cuenta), Clave(ccosto)})
@@ -232,7 +232,7 @@ std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta
 {
     CifrasContables c;
     bool ok = true;
-    c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     c.asignado = AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes, false, false, ok, error);
     if (!ok) return std::nullopt;
     c.hayPresupuesto = c.asignado > Moneda();
@@ -377,8 +377,8 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto)
     return p.EMP_PttosValidarCuentayCCosto || cuentaUsaCCosto;
 }
 
-std::optional<Moneda> AsignadoLeidoSinConectar(const ConexionRef& contable, const QString& cuenta,
-                                               const QString& ccosto, int mes)
+std::optional<Moneda> AsignadoLeido(const ConexionRef& contable, const QString& cuenta, const QString& ccosto,
+                                    int mes)
 {
     bool ok = true;
     QString error;
@@ -390,22 +390,12 @@ std::optional<Moneda> AsignadoLeidoSinConectar(const ConexionRef& contable, cons
     return v;
 }
 
-std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
-{
-    return AsignadoLeidoSinConectar(contable::ObjetoConexion(), cuenta, ccosto, mes);
-}
-
 std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes)
 {
     contable::Apertura apertura;
-    const std::optional<Moneda> v = AsignadoLeidoSinConectar(cuenta, ccosto, mes);
+    const std::optional<Moneda> v = AsignadoLeido(contable::ObjetoConexion(), cuenta, ccosto, mes);
     if (!v) apertura.Fallo();
     return v;
-}
-
-Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes)
-{
-    return AsignadoLeidoSinConectar(cuenta, ccosto, mes).value_or(Moneda());
 }
 
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
@@ -431,7 +421,7 @@ Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, i
 Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     const Resultado r =
         LeePresupuesto(ExpresionPresupuesto(mes <= 0 ? 12 : mes), porCC, cuenta, ccosto, Tipo::Todos, false, true);
     if (!r.ok()) {
@@ -445,7 +435,7 @@ Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int 
 Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::P, false, false);
     if (!r.ok()) {
         MensajeError(r.error, QStringLiteral("ASIGNACION ANUAL"));
@@ -457,7 +447,7 @@ Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
 Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::Todos, false, false);
     if (!r.ok()) {
         MensajeError(r.error, kTituloValidacion);
@@ -469,7 +459,7 @@ Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
 bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     for (Tipo t : {Tipo::P, Tipo::R}) {
         const Resultado r = LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, false, false);
         if (!r.ok()) {
@@ -530,9 +520,8 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
 
 SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto)
 {
-    // The name look-ups inside must not close the connection the caller opened.
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
+    // One accounting connection for the whole reading: the look-ups inside leave it open.
+    const AlcanceContable alcance;
     SaldoMensualCuenta s;
     s.Cuenta = cuenta;
     s.CCosto = ccosto;
@@ -551,7 +540,7 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
     };
 
     bool completo = true;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCostoSinConectar(cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
     for (Tipo t : {Tipo::P, Tipo::R}) {
         Resultado r;
         if (!paso([&] { return LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, true, false); }, r)) {
@@ -609,7 +598,6 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
     }
     s.NombreCuenta = BuscaNombreCuenta(cuenta);
     s.NombreCCosto = BuscaNombreCCosto(ccosto);
-    gMantenerConexionContable = mantenia;
     return s;
 }
 

@@ -53,15 +53,13 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto);
 // Assigned budget (type P plus type R) for the month (0 or less: 12). Opens / open connection.
 // Failures go to ManejaErrorBD and answer 0.
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes);
-Moneda PresupuestoAutorizadoSinConectar(const QString& cuenta, const QString& ccosto, int mes);
 // The same with a failure (told as above) answering no figure: what writes the assigned budget
 // into the commitment ledger takes these, so a failed reading is never written as 0.00.
 std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes);
-std::optional<Moneda> AsignadoLeidoSinConectar(const QString& cuenta, const QString& ccosto, int mes);
-// The same read on the accounting connection `contable` the caller holds open (a failure is
-// told on it); the form above reads the session's link.
-std::optional<Moneda> AsignadoLeidoSinConectar(const sql::ConexionRef& contable, const QString& cuenta,
-                                               const QString& ccosto, int mes);
+// The same read on the accounting connection `contable` the caller holds open, never opened nor
+// closed here (a failure is told on it); the form above reads the session's link.
+std::optional<Moneda> AsignadoLeido(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto,
+                                    int mes);
 // As PresupuestoAutorizado, summing every matching row; a failure is left to the caller (Err()).
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes);
 // Every budget row of the account, of any type, summed. Opens.

@@ -162,14 +162,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
 {
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaClavesPresupuesto(filtro.nivelesCuenta, filtro.nivelesCCosto, filtro.porCCosto);
-    AbreConexionContable();
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
-    const auto termina = [&](FinConsulta fin) {
-        gMantenerConexionContable = mantenia;
-        CierraConexionContable();
-        return fin;
-    };
+    const AlcanceContable alcance;
 
     RecordsetRef rs;
     for (int i = 0; i < kMaxReintentos && !rs; ++i) {
@@ -181,13 +174,13 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
                         (con->Errors().isEmpty() ? MensajeConexionContable() : con->Errors().first().descripcion),
                     Icono::Critico, kTitulo);
     }
-    if (!rs) return termina(FinConsulta::Falla);
+    if (!rs) return FinConsulta::Falla;
 
     for (; !rs->EOF_(); rs->MoveNext()) {
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("PCTAS"))).trimmed();
         const QString cc = p.EMP_PttosValidarSoloCuenta ? QString()
                                                         : NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-        const bool usaCC = CuentaUsaCCostoSinConectar(cuenta);
+        const bool usaCC = CuentaUsaCCosto(alcance.contable(), cuenta);
         SaldoCuenta s;
         for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
             bool ok = true, excede = false;
@@ -195,28 +188,28 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
             if (excede) {
                 Mensaje(QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta), Icono::Critico,
                         kTitulo);
-                return termina(FinConsulta::Falla);
+                return FinConsulta::Falla;
             }
             if (!ok) continue;
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
             s = CalculaDisponibleCuenta(cuenta, ccFiguras, comprometido, filtro.mes);
             // Told once: trying again would read the same figures and tell it again.
-            if (s.DisponibleExcedido) return termina(FinConsulta::Falla);
+            if (s.DisponibleExcedido) return FinConsulta::Falla;
         }
-        if (!s.Encontrado) return termina(FinConsulta::Falla);
+        if (!s.Encontrado) return FinConsulta::Falla;
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {
                 Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kTitulo);
-                return termina(FinConsulta::SinCCostosUsuario);
+                return FinConsulta::SinCCostosUsuario;
             }
             if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
         }
         const RenglonDisponible r{s.Cuenta, s.CCosto, s.Asignado, s.Ejercido, s.Comprometido, s.Disponible};
-        if (alRenglon && !alRenglon(r)) return termina(FinConsulta::Detenida);
+        if (alRenglon && !alRenglon(r)) return FinConsulta::Detenida;
     }
-    return termina(FinConsulta::Completa);
+    return FinConsulta::Completa;
 }
 
 void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglones, bool resumen, bool porCCosto,
@@ -224,9 +217,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
 {
     if (renglones.empty()) return;
     const QString m3 = QStringLiteral("   ");
-    AbreConexionContable();
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
+    const AlcanceContable alcance;
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
     gImpresora.ConfiguraPagina(12, 8, 2, 0);
@@ -259,7 +250,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     if (!resumen) {
         const QString plantilla = m3 + impresion::CampoTexto(26) + impresion::CampoTexto(29) + QLatin1Char(' ') + impresion::CampoTexto(16) + Importes();
         for (const RenglonDisponible& r : renglones) {
-            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuentaSinConectar(r.cuenta), r.ccosto,
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(alcance.contable(), r.cuenta), r.ccosto,
                                       r.asignado, r.ejercido, r.comprometido, r.disponible);
             total.Agrega(r);
         }
@@ -272,8 +263,8 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
             SumasDisponible grupo;
             const QString k = clave(renglones[i]);
             for (; i < renglones.size() && clave(renglones[i]) == k; ++i) grupo.Agrega(renglones[i]);
-            const QVariantList rotulos = porCCosto ? QVariantList{k + QLatin1Char(' ') + BuscaNombreCCostoSinConectar(k)}
-                                                   : QVariantList{k, BuscaNombreCuentaSinConectar(k)};
+            const QVariantList rotulos = porCCosto ? QVariantList{k + QLatin1Char(' ') + BuscaNombreCCosto(alcance.contable(), k)}
+                                                   : QVariantList{k, BuscaNombreCuenta(alcance.contable(), k)};
             excedido = ImprimeSumasDisponible(inicio, rotulos, grupo) || excedido;
             total.Agrega(grupo);
         }
@@ -286,8 +277,6 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     gImpresora.ImprimeFormato(margen + rayas, QString(), guion, guion, guion, guion);
     excedido = ImprimeSumasDisponible(margen + rotulo, {QStringLiteral("TOTAL:")}, total) || excedido;
     const bool entregado = gImpresora.TerminaDocumento();
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
     if (entregado && excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kTitulo);
 }
 

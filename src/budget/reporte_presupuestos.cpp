@@ -108,20 +108,13 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
 {
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaClavesPresupuesto(reporte.nivelesCuenta, reporte.nivelesCCosto, true);
-    AbreConexionContable();
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
-    const auto termina = [&](FinReportePresupuestos fin) {
-        gMantenerConexionContable = mantenia;
-        CierraConexionContable();
-        return fin;
-    };
+    const AlcanceContable alcance;
     const RecordsetRef rs = ConexionContableAbierta() ? EjecutaSP(gConexionContable, false, consulta.texto, consulta.valores)
                                                       : nullptr;
-    if (!rs) return termina(FinReportePresupuestos::Falla);
+    if (!rs) return FinReportePresupuestos::Falla;
     if (rs->EOF_()) {
         Mensaje(QStringLiteral("No se encontro información que mostrar."), Icono::Informacion, kCaption);
-        return termina(FinReportePresupuestos::SinDatos);
+        return FinReportePresupuestos::SinDatos;
     }
 
     Encabezados(libro);
@@ -133,19 +126,19 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("PCTAS"))).trimmed();
         const QString pcontad =
             p.EMP_PttosValidarSoloCuenta ? QString() : NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-        const bool usaCC = CuentaUsaCCostoSinConectar(cuenta);
+        const bool usaCC = CuentaUsaCCosto(alcance.contable(), cuenta);
         const bool porCC = !p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || usaCC);
         const RecordsetRef imp = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"),
                                            porCC ? QVariantList{cuenta, pcontad}
                                                  : QVariantList{cuenta, QString(), QStringLiteral("%")});
-        if (!imp) return termina(FinReportePresupuestos::Falla);
+        if (!imp) return FinReportePresupuestos::Falla;
         const Moneda comprometido = imp->EOF_() ? Moneda() : LeeMoneda(imp->Campo(QStringLiteral("Importe")));
         const SaldoMensualCuenta s = PresupuestoMensualCuenta(cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {
                 Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kCaption);
-                return termina(FinReportePresupuestos::SinCCostosUsuario);
+                return FinReportePresupuestos::SinCCostosUsuario;
             }
             if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
         }
@@ -163,8 +156,6 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
         ++fila;
         if (alRenglon) alRenglon();
     }
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
 
     // The last group's subtotal; without any cost-centre heading it sums every account row.
     Subtotal(libro, fila, inicioGrupo > 0 ? inicioGrupo : kPrimeraFila, subtotales);

@@ -76,9 +76,7 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
     const QString raya = LineaColumnas().En(114, QString(18, QLatin1Char('-')));
     const QString plantillaTotal = LineaColumnas().Campo(91, 113).En(115, QStringLiteral("##,###,###,##0.00"));
 
-    AbreConexionContable();
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
+    const AlcanceContable alcance;
     // Many lines name the same accounts: each name is read once.
     QHash<QString, QString> nombres;
     const auto nombre = [&](const QString& cuenta) {
@@ -117,8 +115,6 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
         ++lineasDia;
         primero = false;
     }
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
     if (lineasDia > 1) {
         gImpresora.ImprimeLinea(raya);
         gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL DIA"), totalDia);

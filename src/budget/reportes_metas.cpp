@@ -184,9 +184,7 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
     const bool importes = reporte == ReporteMetas::AvanceImportes;
     const bool conTotales = reporte != ReporteMetas::AvanceTrimestres;
 
-    AbreConexionContable();
-    const bool mantenia = gMantenerConexionContable;
-    gMantenerConexionContable = true;
+    const AlcanceContable alcance;
 
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -226,7 +224,7 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
             }
             gImpresora.ImprimeLinea();
             gImpresora.ModoImpresion(11);
-            gImpresora.ImprimeLinea(m3 + QStringLiteral("CC: ") + cc + QStringLiteral(" - ") + BuscaNombreCCostoSinConectar(cc));
+            gImpresora.ImprimeLinea(m3 + QStringLiteral("CC: ") + cc + QStringLiteral(" - ") + BuscaNombreCCosto(alcance.contable(), cc));
             gImpresora.ModoImpresion(12);
             metaAnterior = 0;
         }
@@ -281,8 +279,6 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         total(QStringLiteral("TOTAL CC: ") + ccAnterior, costoCC, gastoCC);
         total(QStringLiteral("TOTAL GENERAL"), costoTotal, gastoTotal);
     }
-    gMantenerConexionContable = mantenia;
-    CierraConexionContable();
     const bool entregado = gImpresora.TerminaDocumento();
     return entregado ? FinReporteMetas::Impreso : FinReporteMetas::Falla;
 }

@@ -171,6 +171,25 @@ void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNati
     }
 }
 
+bool ReportaGuardadoCortado(const ConexionRef& conDada)
+{
+    const ConexionRef con = conDada ? conDada : gConexion;
+    if (!con) return false;
+    bool perdida = false;
+    for (const ErrorBD& e : con->Errors()) perdida = perdida || e.nativo == nativo::kConexionPerdida;
+    if (!perdida) return false;
+    const ErrorEjecucion error = Err();
+    if (Pregunta(textos::kConexionPerdida, textos::kTituloConexion, Botones::SiNo) == Respuesta::Si && con->Reabre()) {
+        ReabreOtraPerdida(con);
+        con->LimpiaErrores();
+        Mensaje(textos::kOperacionInterrumpida, Icono::Exclamacion, textos::kTituloConexion);
+    } else {
+        Mensaje(textos::kOperacionSinConexion, Icono::Exclamacion, textos::kTituloConexion);
+    }
+    Err() = error;
+    return true;
+}
+
 void ManejaErrorBD(const ConexionRef& con)
 {
     bool reintentar = false;

@@ -36,6 +36,16 @@ std::optional<bool> ExisteConReintento(const ConexionRef& con, const QString& sq
 void ManejaErrorBD(const ConexionRef& con, bool& reintentar, long& errorNativo);
 void ManejaErrorBD(const ConexionRef& con = {});
 
+// A save (a write sequence in its transaction, already rolled back) failed on `con`. When it
+// failed because the connection was lost (the server restarted, the network failed), the user is
+// asked, as every reader asks, whether to connect again; on Yes the connection (and any other of
+// the session's lost with it) is opened again and the user is told that nothing of the operation
+// was saved (kOperacionInterrumpida); otherwise that it was not saved and can be repeated once the
+// connection is back (kOperacionSinConexion). True then: the caller tells nothing more of the
+// failure (the server's own words would tell the user nothing). False for any other failure,
+// which the caller tells as its own.
+bool ReportaGuardadoCortado(const ConexionRef& con);
+
 // Closes the scratch recordset and drops both scratch objects.
 void LiberaRecordsetGlobal();
 
@@ -64,6 +74,9 @@ inline const QString kTituloComunicacion = QStringLiteral("ERROR");
 inline const QString kOperacionInterrumpida = QStringLiteral(
     "Se restableció la conexión con la base de datos, pero la operación que estaba en curso se interrumpió y no se "
     "guardó nada de ella. Favor de repetirla.");
+inline const QString kOperacionSinConexion = QStringLiteral(
+    "Se perdió la conexión con la base de datos y la operación que estaba en curso se interrumpió; no se guardó nada de "
+    "ella. Favor de repetirla cuando se restablezca la conexión.");
 }  // namespace textos
 
 }  // namespace provexa

@@ -47,7 +47,6 @@ std::vector<int> gLongitudesCCosto{0};
 bool gEnlaceContableOK = false;
 bool gContabilidadDisponible = false;
 int gTipoConexionContable = 0;
-bool gMantenerConexionContable = false;
 int gNivelesCuenta = 0;
 int gNivelesCCosto = 0;
 std::array<int, 5> gCaracteresNivelCCosto{};

@@ -86,12 +86,11 @@ extern std::vector<int> gLongitudesCCosto;
 // The accounting link. gEnlaceContableOK: the login reached the accounting database.
 // gContabilidadDisponible: the last attempt to open the accounting connection raised no error
 // (also for a company without accounting database). gTipoConexionContable: the kind (token 0 of
-// the link setting) when the connection was last really opened, 1 a file. While
-// gMantenerConexionContable is set, closing the accounting connection does nothing.
+// the link setting) when the connection was last really opened, 1 a file. Who holds the
+// connection open for a piece of work is AlcanceContable's (accountinglink).
 extern bool gEnlaceContableOK;
 extern bool gContabilidadDisponible;
 extern int gTipoConexionContable;
-extern bool gMantenerConexionContable;
 // Number of account and cost-centre levels of the masks read at login (0 when none was read).
 extern int gNivelesCuenta;
 extern int gNivelesCCosto;

@@ -20,6 +20,7 @@
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
 #include "platform/sql/transaccion_indivisible.h"
+#include "accountinglink/enlace_contable.h"
 
 namespace provexa::compras::seguimiento {
 
@@ -396,11 +397,11 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
             asignados[clave] = *leido;
         }
     } else if (e.conContabilidad) {
-        contable::Apertura apertura;
+        const AlcanceContable alcance;
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
             if (asignados.count(clave)) continue;
-            const std::optional<Moneda> leido = AsignadoLeidoSinConectar(l.cuenta, l.ccosto, 0);
+            const std::optional<Moneda> leido = AsignadoLeido(alcance.contable(), l.cuenta, l.ccosto, 0);
             if (!leido) return false;
             asignados[clave] = *leido;
         }

@@ -497,6 +497,8 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, con
             AvisaDocumentoModificado(textos::oe::kCaption);
             return {};
         }
+        // Cut by a lost connection: told once, and saved again only when the user repeats it.
+        if (ReportaGuardadoCortado(con)) return {};
         Mensaje(textos::oe::kErrorTransaccion, Icono::Critico, textos::oe::kTituloError);
         bool reintentar = false;
         long nativo = 0;

@@ -608,6 +608,8 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
         }
         ctl_.Conexion()->LimpiaErrores();
         for (const sql::ErrorBD& x : errores) ctl_.Conexion()->RegistraError(x.nativo, x.descripcion, err.Number);
+        // Cut by a lost connection: told once, and saved again only when the user repeats it.
+        if (ReportaGuardadoCortado(ctl_.Conexion())) return false;
         if (errorConsecutivo) {
             Mensaje(textos::guardado::kErrorConsecutivo, Icono::Critico, textos::guardado::kTituloError);
         } else {

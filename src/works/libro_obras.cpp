@@ -50,16 +50,5 @@ QString ArchivoLibroObras(const QString& carpeta, const QString& base)
     return ruta;
 }
 
-EnlaceContableLibroObras::EnlaceContableLibroObras() : mantenia_(gMantenerConexionContable)
-{
-    AbreConexionContable();
-    gMantenerConexionContable = true;
-}
-
-EnlaceContableLibroObras::~EnlaceContableLibroObras()
-{
-    gMantenerConexionContable = mantenia_;
-    CierraConexionContable();
-}
 
 }  // namespace provexa::obras

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/workbook/libro_excel.h"
+#include "accountinglink/enlace_contable.h"
 
 namespace provexa::obras {
 
@@ -43,15 +44,6 @@ QString ArchivoLibroObras(const QString& carpeta, const QString& base);
 
 // Holds the accounting connection open for a whole build: the budget and name look-ups of every
 // line would otherwise open and close it each.
-class EnlaceContableLibroObras {
-public:
-    EnlaceContableLibroObras();
-    ~EnlaceContableLibroObras();
-    EnlaceContableLibroObras(const EnlaceContableLibroObras&) = delete;
-    EnlaceContableLibroObras& operator=(const EnlaceContableLibroObras&) = delete;
-
-private:
-    bool mantenia_;
-};
+using EnlaceContableLibroObras = AlcanceContable;
 
 }  // namespace provexa::obras

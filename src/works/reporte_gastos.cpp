@@ -229,7 +229,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
         QString ccosto;
         if (!p.EMP_PttosValidarSoloCuenta) {
             const QString pcontad = NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-            if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCostoSinConectar(cuenta)) ccosto = pcontad;
+            if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(enlace.contable(), cuenta)) ccosto = pcontad;
         }
         const RecordsetRef imp = EjecutaSP(principal, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
         if (!imp) return FinReporteGastos::Falla;

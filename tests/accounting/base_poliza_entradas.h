@@ -120,7 +120,7 @@ protected:
     {
         QStringList r;
         const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaEntradas"),
-                                          {kDiaEntradas.addDays(dia - 1).startOfDay(), primero, ultimo});
+                                          {kDiaEntradas.addDays(dia - 1).startOfDay(), primero, ultimo, QVariant(), gEmpClave});
         EXPECT_TRUE(rs);
         for (; rs && !rs->EOF_(); rs->MoveNext()) {
             EXPECT_EQ(NuloATexto(rs->Campo(QStringLiteral("CentroCosto"))), QString());

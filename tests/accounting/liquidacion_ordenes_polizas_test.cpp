@@ -54,7 +54,8 @@ protected:
     // "TOTAL|Cuenta|CentroCosto|tipo|Senal" of the direct orders' lines of the day.
     QStringList LineasDirectas(int dia)
     {
-        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaOCDirectas"), {kDiaEntradas.addDays(dia - 1).startOfDay()},
+        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaOCDirectas"),
+                                      {kDiaEntradas.addDays(dia - 1).startOfDay(), QVariant(), gEmpClave},
                                       {QStringLiteral("Cuenta"), QStringLiteral("CentroCosto"), QStringLiteral("tipo"),
                                        QStringLiteral("Senal")});
     }

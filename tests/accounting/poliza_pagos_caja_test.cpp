@@ -75,7 +75,7 @@ protected:
     // "TOTAL|Cuenta|tipo" of the procedure's lines of day `dia`.
     static QStringList LineasCaja(int dia)
     {
-        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaPagosCaja"), {kDiaCaja.addDays(dia).startOfDay()},
+        return LineasDelProcedimiento(QStringLiteral("CON_SP_PolizaPagosCaja"), {kDiaCaja.addDays(dia).startOfDay(), QVariant(), gEmpClave},
                                       {QStringLiteral("Cuenta"), QStringLiteral("tipo")});
     }
     ResultadoCorridaPolizas CorreCaja(int primerDia, int ultimoDia)

@@ -130,7 +130,7 @@ TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
     d.hoy = d.fin;
     ClasePoliza clase = ClasePolizaSalidas(0, false);
     clase.requisito = [&](const ConexionesPoliza& cx) {
-        return RevisaSalidasSinProcesar(cx.empresa, d.inicio, d.fin, clase.caption);
+        return RevisaSalidasSinProcesar(cx.empresa, cx.claveEmpresa, d.inicio, d.fin, clase.caption);
     };
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, d);
@@ -157,10 +157,10 @@ TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
 
 TEST_P(PolizaSalidas, UnaRequisicionCapturadaDetieneLaCorrida)
 {
-    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas, kDiaSalidas), std::optional<bool>(false));
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, gEmpClave, kDiaSalidas, kDiaSalidas), std::optional<bool>(false));
     Requisicion(2, "");
-    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas, kDiaSalidas), std::optional<bool>(true));
-    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, kDiaSalidas.addDays(1), kDiaSalidas.addDays(3)),
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, gEmpClave, kDiaSalidas, kDiaSalidas), std::optional<bool>(true));
+    EXPECT_EQ(HayRequisicionesSinProcesar(gConexion, gEmpClave, kDiaSalidas.addDays(1), kDiaSalidas.addDays(3)),
               std::optional<bool>(false));
 }
 

@@ -393,7 +393,7 @@ TEST_P(PolizasDiarias, CadaClaseLeeSusRenglonesDelLibro)
     };
     const auto lee = [&](const char* procedimiento) {
         QStringList r;
-        const RecordsetRef rs = EjecutaSP(gConexion, true, QString::fromLatin1(procedimiento), {d.startOfDay()});
+        const RecordsetRef rs = EjecutaSP(gConexion, true, QString::fromLatin1(procedimiento), {d.startOfDay(), QVariant(), gEmpClave});
         EXPECT_TRUE(rs) << procedimiento;
         for (; rs && !rs->EOF_(); rs->MoveNext())
             r << QStringList{Moneda::DeDoble(rs->Campo(QStringLiteral("TOTAL")).toDouble()).Texto().chopped(2),

@@ -32,10 +32,7 @@ public:
         int tubo[2];
         if (pipe(tubo) != 0) return;
         // The accounting link is opened again by the child's run, never shared with the parent.
-        const bool mantenia = gMantenerConexionContable;
-        gMantenerConexionContable = false;
-        CierraConexionContable();
-        gMantenerConexionContable = mantenia;
+        if (ConexionContableAbierta()) gConexionContable->Cierra();
         std::fflush(stdout);
         std::fflush(stderr);
         pid_ = fork();

@@ -82,7 +82,6 @@ void PruebaContable::SetUp()
     // The product segments follow the parameters, as a login leaves them.
     gSegmentosProducto = {};
     gConexionContable.reset();
-    gMantenerConexionContable = false;
     gContabilidadDisponible = false;
     gTipoConexionContable = 0;
     gEnlaceContableOK = false;
@@ -110,7 +109,6 @@ void PruebaContable::TearDown()
                           << NuloATexto(rs->Campo(3)).toStdString() << ", abonos " << NuloATexto(rs->Campo(4)).toStdString();
     }
     gConexionContable.reset();
-    gMantenerConexionContable = false;
     contable.reset();
     baseContable_.reset();
     gConexion.reset();

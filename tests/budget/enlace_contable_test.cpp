@@ -33,45 +33,44 @@ protected:
     int Filas(const QString& tabla) { return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 };
 
-TEST_P(EnlaceContable, AbreYCierraConLaSerieDeConexionMantenida)
+TEST_P(EnlaceContable, LaConexionEsDeQuienLaAbrio)
 {
     AbreConexionContable();
     ASSERT_TRUE(ConexionContableAbierta());
     EXPECT_TRUE(gContabilidadDisponible);
     EXPECT_EQ(gTipoConexionContable, EsPostgres() ? 2 : 1);
-
-    // A series of look-ups holds the connection open with the flag.
-    gMantenerConexionContable = true;
-    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
-    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02")), QStringLiteral("TESORERIA"));
+    // A look-up inside a caller's opening leaves it open; the caller closes it.
+    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
     EXPECT_TRUE(ConexionContableAbierta());
-    CierraConexionContable();
-    EXPECT_TRUE(ConexionContableAbierta());
-    gMantenerConexionContable = false;
     CierraConexionContable();
     EXPECT_FALSE(ConexionContableAbierta());
     CierraConexionContable();  // on a closed connection: nothing
     EXPECT_FALSE(ConexionContableAbierta());
+    // A look-up on its own opens and closes it.
+    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_FALSE(ConexionContableAbierta());
 
-    // Without the flag a look-up also closes a connection that its caller opened.
+    {
+        // A scope holds it for a piece of work: neither the look-ups, nor a closing or an opening
+        // inside, nor an inner scope end it; the scope's end does.
+        const AlcanceContable alcance;
+        ASSERT_TRUE(alcance.abierta());
+        EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02")), QStringLiteral("TESORERIA"));
+        CierraConexionContable();
+        AbreConexionContable();
+        { const AlcanceContable interno; }
+        EXPECT_TRUE(ConexionContableAbierta());
+        EXPECT_EQ(BuscaNombreCuenta(alcance.contable(), QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    }
+    EXPECT_FALSE(ConexionContableAbierta());
+
+    // A scope inside a caller's opening leaves the connection to the caller.
     AbreConexionContable();
-    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
+    { const AlcanceContable alcance; }
+    EXPECT_TRUE(ConexionContableAbierta());
+    CierraConexionContable();
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
-}
-
-TEST_P(EnlaceContable, UnaAperturaRealLimpiaLaBanderaDeConexionMantenida)
-{
-    gMantenerConexionContable = true;
-    AbreConexionContable();
-    EXPECT_TRUE(ConexionContableAbierta());
-    EXPECT_FALSE(gMantenerConexionContable);
-    // Opening an open connection changes nothing.
-    gMantenerConexionContable = true;
-    AbreConexionContable();
-    EXPECT_TRUE(gMantenerConexionContable);
-    gMantenerConexionContable = false;
-    CierraConexionContable();
 }
 
 TEST_P(EnlaceContable, CasosDelAjuste)

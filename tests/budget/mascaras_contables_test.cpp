@@ -126,7 +126,7 @@ TEST_P(MascarasContables, MaxNivelPorClaveYTipo)
             EXPECT_EQ(MaxNivel(QString::fromLatin1(clave), tipo), 0) << clave << " " << tipo;
     EXPECT_FALSE(ConexionContableAbierta());
     AbreConexionContable();
-    EXPECT_EQ(MaxNivelSinConectar(QStringLiteral("1102"), kTipoCuenta), 3);
+    EXPECT_EQ(MaxNivel(gConexionContable, QStringLiteral("1102"), kTipoCuenta), 3);
     EXPECT_TRUE(ConexionContableAbierta());
     CierraConexionContable();
 }

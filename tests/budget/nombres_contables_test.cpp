@@ -60,17 +60,19 @@ TEST_P(NombresContables, CentrosDeCostoYDirectorio)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
-TEST_P(NombresContables, LasVariantesSinConectarDejanLaConexionAbierta)
+TEST_P(NombresContables, LasQueRecibenLaConexionLaDejanComoEsta)
 {
     AbreConexionContable();
-    EXPECT_EQ(BuscaNombreCuentaSinConectar(QStringLiteral("1102 01 001")), QStringLiteral("CUENTA DE CHEQUES"));
-    EXPECT_EQ(BuscaNombreLargoCuentaSinConectar(QStringLiteral("1102")), QStringLiteral("BANCOS"));
-    EXPECT_EQ(BuscaNombreCCostoSinConectar(QStringLiteral("01")), QStringLiteral("PRESIDENCIA"));
-    EXPECT_EQ(BuscaNombreDirectorioSinConectar(7), QStringLiteral("PAPELERA DEL NORTE"));
+    const ConexionRef con = gConexionContable;
+    EXPECT_EQ(BuscaNombreCuenta(con, QStringLiteral("1102 01 001")), QStringLiteral("CUENTA DE CHEQUES"));
+    EXPECT_EQ(BuscaNombreLargoCuenta(con, QStringLiteral("1102")), QStringLiteral("BANCOS"));
+    EXPECT_EQ(BuscaNombreCCosto(con, QStringLiteral("01")), QStringLiteral("PRESIDENCIA"));
+    EXPECT_EQ(BuscaNombreDirectorio(con, 7), QStringLiteral("PAPELERA DEL NORTE"));
     EXPECT_TRUE(ConexionContableAbierta());
     CierraConexionContable();
-    // On a closed connection the look-up fails, reports it and answers "".
-    EXPECT_EQ(BuscaNombreCuentaSinConectar(QStringLiteral("1102")), QString());
+    // On a closed connection the look-up fails, reports it and answers "": it never opens it.
+    EXPECT_EQ(BuscaNombreCuenta(con, QStringLiteral("1102")), QString());
+    EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_EQ(dialogos.mostrados.size(), 1u);
 }
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "base_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/polizas_bancos.h"
+#include "platform/sql/transaccion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -31,6 +35,7 @@ protected:
 TEST_P(PolizasYBancos, SiguienteNumeroSobreLasDosTablas)
 {
     const QDate marzo(2024, 3, 15);
+    const AlcanceContable alcance;
     EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 1);
     for (int n = 1; n <= 7; ++n) Poliza(QStringLiteral("[Polizas Diario]"), QStringLiteral("D"), n, QDate(2024, 3, n));
     EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 8);
@@ -45,7 +50,8 @@ TEST_P(PolizasYBancos, SiguienteNumeroSobreLasDosTablas)
     EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), marzo), 21);
     EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("E"), QDate(2025, 3, 1)), 41);
     EXPECT_EQ(SiguienteNumeroPoliza(gConexionContable, QStringLiteral("I"), marzo), 1);
-    EXPECT_FALSE(ConexionContableAbierta());
+    // The connection it was handed is left open.
+    EXPECT_TRUE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
@@ -97,13 +103,48 @@ TEST_P(PolizasYBancos, FoliosDeChequeYTransferencia)
 
 TEST_P(PolizasYBancos, TomaFolioBancoAvanzaElContador)
 {
+    const AlcanceContable alcance;
     EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 150);
     EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 151);
     EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, true), 20);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 152);
     EXPECT_EQ(Contador(QStringLiteral("FOLIOT")), 21);
     EXPECT_EQ(TomaFolioBanco(gConexionContable, QStringLiteral("1102 01 009"), false), 1);
-    EXPECT_FALSE(ConexionContableAbierta());
+    EXPECT_TRUE(ConexionContableAbierta());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Handed the connection inside the caller's transaction (as the journal writer holds it), the
+// look-ups neither close nor reopen it: the caller's row is committed with what they took.
+TEST_P(PolizasYBancos, LasConsultasNoCortanLaTransaccionDelLlamador)
+{
+    const std::vector<std::pair<const char*, std::function<long()>>> consultas{
+        {"numero de poliza", [] { return SiguienteNumeroPoliza(gConexionContable, QStringLiteral("D"), QDate(2024, 3, 1)); }},
+        {"folio de banco", [this] { return TomaFolioBanco(gConexionContable, kBanco, false); }},
+    };
+    int numero = 0;
+    for (const auto& [nombre, consulta] : consultas) {
+        SCOPED_TRACE(nombre);
+        AbreConexionContable();
+        ASSERT_TRUE(ConexionContableAbierta());
+        {
+            sql::Transaccion t(*gConexionContable);
+            ASSERT_TRUE(t);
+            ++numero;
+            ASSERT_EQ(gConexionContable->EjecutaCambio(
+                          QStringLiteral("INSERT INTO [Polizas Diario] (PTPOL, PNPOL, PFEC, PMES, PCNC2) VALUES ('E', ?, ?, 3, 1)"),
+                          {numero, QDate(2024, 3, 1).startOfDay()}),
+                      1);
+            EXPECT_GT(consulta(), 0);
+            EXPECT_TRUE(ConexionContableAbierta());
+            EXPECT_TRUE(t.Confirma());
+        }
+        CierraConexionContable();
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PTPOL = 'E' AND PNPOL = ?"),
+                                {numero})
+                      .toInt(),
+                  1);
+    }
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
@@ -114,7 +155,8 @@ TEST_P(PolizasYBancos, DosEstacionesQueLeyeronElMismoFolioTomanNumerosDistintos)
     auto otra = AbreContable();
     ASSERT_TRUE(otra);
     EXPECT_EQ(TomaFolioBancoEn(*otra, kBanco, false), 150);
-    EXPECT_EQ(TomaFolioBanco(gConexionContable, kBanco, false), 151);
+    const AlcanceContable alcance;
+    EXPECT_EQ(TomaFolioBanco(alcance.contable(), kBanco, false), 151);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 152);
 }
 

@@ -134,7 +134,7 @@ TEST_P(PresupuestoCuenta, UnAsignadoQueNoSeLeeNoTieneCifra)
     ASSERT_EQ(AsignadoLeido(kCuenta, QString(), 0), M(500));
     EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
     EXPECT_EQ(AsignadoLeido(kCuenta, QString(), 0), std::nullopt);
-    EXPECT_EQ(ConConexion([&] { return AsignadoLeidoSinConectar(kCuenta, QString(), 0); }), std::nullopt);
+    EXPECT_EQ(ConConexion([&] { return AsignadoLeido(gConexionContable, kCuenta, QString(), 0); }), std::nullopt);
     EXPECT_EQ(PresupuestoAutorizado(kCuenta, QString(), 0), Moneda());
     EXPECT_FALSE(dialogos.mostrados.empty());
 }
@@ -154,7 +154,6 @@ TEST_P(PresupuestoCuenta, MesAMes)
     EXPECT_DOUBLE_EQ(D(s.Ejercido[1]), 280);
     EXPECT_DOUBLE_EQ(D(s.Ejercido[2]), 150.5);
     EXPECT_DOUBLE_EQ(D(s.Ejercido[13]), 430.5);
-    EXPECT_FALSE(gMantenerConexionContable);
 
     // By cost centre; an account without movements is not found.
     Parametros().EMP_PttosValidarSoloCuenta = false;

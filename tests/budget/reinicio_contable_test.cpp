@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        gMantenerConexionContable = false;
         gConexionContable.reset();
         Parametros() = CParametros{};
         gContabilidadDisponible = disponibleAntes;
@@ -82,7 +81,7 @@ TEST_P(ContabilidadTrasReinicio, MientrasNoRespondeNoSeDiceMalConfiguradaYAlVolv
     AbreConexionContable();
     ASSERT_TRUE(ConexionContableAbierta());
     EXPECT_TRUE(gContabilidadDisponible);
-    gMantenerConexionContable = true;
+    const AlcanceContable alcance;
     EXPECT_EQ(Cuenta(), QStringLiteral("MATERIALES"));
 
     // Restarted under the open connection: one Yes and the look-up reads; the next asks nothing.

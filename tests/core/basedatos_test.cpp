@@ -4,6 +4,7 @@
 
 #include "core/basedatos.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/sql/transaccion.h"
 #include "support/base_prueba.h"
 #include "support/dialogos_guion.h"
 
@@ -253,6 +254,45 @@ TEST_P(ConexionPerdida, ConElServidorCaidoTerminaTrasDiezReintentos)
         EXPECT_EQ(dialogos.mostrados.back().titulo, textos::kTituloComunicacion);
     }
     admin->Ejecuta(QStringLiteral("DROP DATABASE ") + nombre);
+}
+
+// A save cut by a lost connection (its transaction rolled back) is told in one sentence: on Yes
+// the connection is back and nothing of the save was kept; on No it was not saved either. Any other
+// failure is left to the caller.
+TEST_P(ConexionPerdida, UnGuardadoCortadoDiceQueNoSeGuardoNada)
+{
+    const struct {
+        Respuesta respuesta;
+        QString aviso;
+        bool reabierta;
+    } casos[] = {{Respuesta::Si, textos::kOperacionInterrumpida, true}, {Respuesta::No, textos::kOperacionSinConexion, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso.toStdString());
+        dialogos.mostrados.clear();
+        {
+            Transaccion t(*con);
+            ASSERT_TRUE(t);
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {7, QStringLiteral("siete")}));
+            TerminaServidorDe(con);
+            EXPECT_FALSE(con->Ejecuta(QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {8, QStringLiteral("ocho")}));
+        }
+        dialogos.respuestas = {c.respuesta};
+        EXPECT_TRUE(ReportaGuardadoCortado(con));
+        EXPECT_EQ(dialogos.Textos(), (QStringList{textos::kConexionPerdida, c.aviso}));
+        EXPECT_EQ(bool(con->Ejecuta(QStringLiteral("SELECT 1"))), c.reabierta);
+        if (!c.reabierta) {
+            ASSERT_TRUE(con->Reabre());
+        }
+        auto otra = base->Abre();
+        auto rs = otra->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre WHERE PAD_Clave IN (7, 8)"));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->Campo(0).toInt(), 0);
+    }
+    // A failure of another kind: nothing said here.
+    dialogos.mostrados.clear();
+    EXPECT_FALSE(con->Ejecuta(QStringLiteral("SELECT * FROM NoHayTal")));
+    EXPECT_FALSE(ReportaGuardadoCortado(con));
+    EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 PROVEXA_INSTANCIA_MOTORES(ConexionPerdida);

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QTest>
 
+#include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/registro_formas.h"
 #include "core/version_documento.h"
@@ -15,6 +16,7 @@
 #include "inventory/forms/formas_inventario.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "support/corte_sesion.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
@@ -186,6 +188,39 @@ TEST_P(VentanaProcesaEntrada, TrasUnaFallaDeSaldoLaVentanaCabeEn1366x768YSePuede
     f->Procesar();
     EXPECT_EQ(Estatus(2), QStringLiteral("A")) << dialogos.Textos().join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(f->Frame5->isVisible());
+    f->close();
+}
+
+// The server cuts the window's session in the middle of the posting (only a server's session is
+// lost): asked once, the connection comes back and the user is told that nothing was saved,
+// without the generic failure nor the server's own words; "Procesar" again posts it.
+TEST_P(VentanaProcesaEntrada, UnaConexionPerdidaDiceQueNoSeGuardoNadaYSePuedeRepetir)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL se pierde una conexión";
+    Graba({1, QDate(2026, 5, 4), 101, {{"A1", 1, "2", "10", "20"}}});
+    EntradaXCompra* f = Muestra(1);
+    ASSERT_TRUE(f);
+    // Another workstation holds the receipt's row: the posting waits on it inside its
+    // transaction, and its session is cut there.
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra && otra->BeginTrans());
+    ASSERT_TRUE(otra->Ejecuta(QStringLiteral("SELECT 1 FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = 1 FOR UPDATE")));
+    CorteDeSesion corte(*con);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    f->Procesar();
+    otra->RollbackTrans();
+    ASSERT_TRUE(corte.Cortada());
+    EXPECT_EQ(dialogos.Textos(), (QStringList{entradas::textos::kPreguntaProceso, provexa::textos::kConexionPerdida,
+                                              provexa::textos::kOperacionInterrumpida}));
+    EXPECT_EQ(Estatus(1), QString());
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 0);
+
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    f->Procesar();
+    EXPECT_EQ(Estatus(1), QStringLiteral("A")) << dialogos.Textos().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), 1);
     f->close();
 }
 

@@ -476,7 +476,6 @@ TEST_P(PagoDesdePolizas, LaVentanaRevisaLosCamposPagaYCierraLaConexion)
     v.txtFechaFin->setText(QDate(2026, 3, 21));
     v.Procesar();
     EXPECT_EQ(Texto(dialogos.Textos()), Texto(QStringList{marcas::textos::kSinRegistros}));
-    EXPECT_FALSE(gMantenerConexionContable);
     EXPECT_FALSE(ConexionContableAbierta());
     dialogos.Limpia();
 
@@ -484,7 +483,6 @@ TEST_P(PagoDesdePolizas, LaVentanaRevisaLosCamposPagaYCierraLaConexion)
     v.Procesar();
     EXPECT_EQ(Texto(dialogos.Textos()), Texto(QStringList{marcas::textos::kProcesoTerminado}));
     EXPECT_EQ(dialogos.mostrados.front().titulo, QStringLiteral("Pagar ordenes de compra y recibos oficiales"));
-    EXPECT_FALSE(gMantenerConexionContable);
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_EQ(Recibos().first(), QStringLiteral("41|A|12|E|20/03/2026"));
     // The labels show the last entry and the last item walked, as written.

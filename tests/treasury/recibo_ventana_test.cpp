@@ -15,10 +15,13 @@
 #include "../budget/base_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/forms/vista_rejilla.h"
+#include "core/basedatos.h"
+#include "core/folios.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "support/corte_sesion.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "inventory/receipts/facturas_entrada.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -524,6 +527,46 @@ TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
     EXPECT_EQ(dialogos.avisos.mid(dialogos.avisos.size() - 2),
               (QStringList{QStringLiteral("No se tomó \"R\": la Referencia acepta solo números."),
                            QStringLiteral("No se tomó \"-\": la Referencia acepta solo números.")}));
+    f->close();
+}
+
+// The server cuts the window's session in the middle of the save (only a server's session is
+// lost): asked once, the connection comes back and the user is told that nothing was saved; the
+// screen keeps the receipt, and GUARDAR again stores it.
+TEST_P(VentanaRecibo, UnGuardadoCortadoPorLaConexionDiceQueNoSeGuardoNada)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "sólo en PostgreSQL se pierde una conexión";
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaReciboCampo(f->txtDato[dato::kBeneficiario], QStringLiteral("papelera"));
+    TecleaReciboCampo(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaReciboCampo(f->txtCtaProveedor[1], QStringLiteral("01"));
+    f->FG->setFocus();
+    TecleaLineaRecibo(f->FG, {"5101", "1", "1", "1", "2", "3", "100"});
+    ASSERT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+    // Another workstation is choosing a receipt folio: the save waits for its turn inside its
+    // transaction, and its session is cut there.
+    auto otra = base->Abre();
+    ASSERT_TRUE(otra && otra->BeginTrans());
+    ASSERT_TRUE(BloqueaEleccionFolio(*otra, QStringLiteral("COM_VDReciboSolicPago")));
+    {
+        CorteDeSesion corte(*con);
+        dialogos.Limpia();
+        dialogos.respuestas = {Respuesta::Si};
+        f->BARRA->btnGUARDARClick();
+        otra->RollbackTrans();
+        ASSERT_TRUE(corte.Cortada());
+    }
+    EXPECT_EQ(dialogos.Textos(), (QStringList{provexa::textos::kConexionPerdida, provexa::textos::kOperacionInterrumpida}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago")).toInt(), 0);
+    EXPECT_EQ(f->lblTOTAL->text(), QStringLiteral("100.00"));
+
+    dialogos.Limpia();
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toInt(), 1)
+        << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos.avisos.value(dialogos.avisos.size() - 1), QStringLiteral("Recibo oficial 1 guardado."));
     f->close();
 }
 

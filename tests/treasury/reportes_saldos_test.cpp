@@ -406,7 +406,7 @@ TEST_P(ReportesSaldos, NombresLeidosDeAntemanoComoUnoAUno)
                     valores.join(QLatin1Char(',')));
     rt::NombresContables nombres;
     nombres.PrecargaCuentas(cuentas);
-    for (const QString& c : cuentas) EXPECT_EQ(nombres.Cuenta(c), BuscaNombreLargoCuentaSinConectar(c)) << c.toStdString();
+    for (const QString& c : cuentas) EXPECT_EQ(nombres.Cuenta(c), BuscaNombreLargoCuenta(gConexionContable, c)) << c.toStdString();
     EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 001")), QStringLiteral("PAPELERA DEL NORTE SA"));
     EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 002")), QStringLiteral("CORTO"));
     EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 003")), QStringLiteral("SOLO CORTO"));

@@ -111,7 +111,7 @@ ClasePoliza ContGenPoliza::GenerarPolizaSalida()
                                        [this](const QString& texto) { MuestraAvance(texto); });
     const DatosCorridaPolizas d = Datos();
     c.requisito = [d, caption = c.caption](const ConexionesPoliza& cx) {
-        return RevisaSalidasSinProcesar(cx.empresa, d.inicio, d.fin, caption);
+        return RevisaSalidasSinProcesar(cx.empresa, cx.claveEmpresa, d.inicio, d.fin, caption);
     };
     return c;
 }

@@ -358,6 +358,7 @@ bool ControlDocumentoStock::Procesar()
     }
     // Rolled back before any message is shown.
     if (EsDocumentoModificado(con_->Errors())) RecargaModificado();
+    else if (ReportaGuardadoCortado(con_)) return false;
     else if (!limite || !AvisaLimite()) Mensaje(tipo_.errorProceso, Icono::Informacion, tipo_.tituloErrorProceso);
     return false;
 }

@@ -989,6 +989,7 @@ void EntradaXCompra::Procesar()
     Command5->setEnabled(false);
     switch (ProcesaEntrada(con_, folio, QDateTime::currentDateTime())) {
     case FinProceso::Falla: {
+        if (ReportaGuardadoCortado(con_)) break;
         // The reason the posting recorded (an amount that does not fit its column, the server's
         // own error) goes under the generic text: without it the user cannot tell what to mend.
         QString texto = kErrorProcesoStock;

@@ -15,6 +15,7 @@
 #include "inventory/forms/partes_ventana_stock.h"
 #include "inventory/requisitions/impresion_requisicion.h"
 #include "inventory/requisitions/procesa_requisicion.h"
+#include "core/basedatos.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
@@ -610,7 +611,8 @@ void FrmRequisiciones::btnPROCESAR_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ProcesoRq r = ProcesaRequisicion(gConexion, rutinasProceso_);
     QApplication::restoreOverrideCursor();
-    if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, r.icono, r.titulo);
+    const bool cortada = r.resultado == ResultadoProcesoRq::Fallida && ReportaGuardadoCortado(gConexion);
+    if (!cortada && !r.mensaje.isEmpty()) Mensaje(r.mensaje, r.icono, r.titulo);
     // The requisition as reloaded (a new one was saved first, under the folio it got).
     const QString folio = ctl_->enc.folio.trimmed(), almacen = ctl_->enc.almacen.trimmed();
     if (r.resultado == ResultadoProcesoRq::Procesada)

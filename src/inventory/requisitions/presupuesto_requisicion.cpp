@@ -165,19 +165,8 @@ std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, cons
     const CParametros& p = Parametros();
     const int mes = ctl.enc.fecha.month();
     QString reporte;
-    // One accounting connection for the whole walk: the look-ups inside must not close it.
-    const bool mantenia = gMantenerConexionContable;
-    const bool abierta = ConexionContableAbierta();
-    gMantenerConexionContable = true;
-    AbreConexionContable();
-    struct Restaura {
-        bool mantenia, abierta;
-        ~Restaura()
-        {
-            gMantenerConexionContable = mantenia;
-            if (!abierta) CierraConexionContable();
-        }
-    } restaura{mantenia, abierta};
+    // One accounting connection for the whole walk: the look-ups inside leave it open.
+    const AlcanceContable alcance;
     for (const GrupoPartidaRq& g : grupos) {
         for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
             if (!TieneProductoRq(ctl, f)) continue;

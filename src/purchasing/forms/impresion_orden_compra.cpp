@@ -80,6 +80,7 @@ TrasEmisionOrden AvisaEmisionOrden(const orden::ResultadoGeneracion& r, const st
         Mensaje(tor::kSolicitudConcluida, Icono::Informacion, titulo);
         return TrasEmisionOrden::Reanudar;
     case orden::FinGeneracion::Falla:
+        if (ReportaGuardadoCortado(gConexion)) return TrasEmisionOrden::Reanudar;
         ManejaErrorBD(gConexion);
         Mensaje(tor::kErrorGuardadoOrden, Icono::Informacion, titulo);
         return TrasEmisionOrden::Reanudar;

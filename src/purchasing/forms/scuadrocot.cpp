@@ -301,7 +301,8 @@ void SCuadroCot::Imprime()
     std::vector<int32_t> numeros;
     for (const ColumnaCuadro& k : d.columnas) numeros.push_back(k.numero);
     if (!GuardaImpresionCuadro(*gConexion, grupo_.consecCOM, grupo_.grupo, numeros, d.elaboro, d.observaciones, impreso_,
-                               QDateTime::currentDateTime()))
+                               QDateTime::currentDateTime()) &&
+        !ReportaGuardadoCortado(gConexion))
         Mensaje(tcu::kErrorGuardado, Icono::Critico, tcu::kTituloError);
 }
 

@@ -450,6 +450,7 @@ void frmGenerarConcentradoSol::Generar()
     const ResultadoConcentrado r = GeneraConcentrado(*gConexion, d);
     switch (r.estado) {
     case ResultadoConcentrado::Falla:
+        if (ReportaGuardadoCortado(gConexion)) return;
         Mensaje(tc::kErrorTransaccion, Icono::Critico, tc::kTituloError);
         ManejaErrorBD(gConexion);
         return;

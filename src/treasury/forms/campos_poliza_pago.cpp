@@ -9,6 +9,7 @@
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/polizas_bancos.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/parametros.h"
@@ -96,7 +97,8 @@ void CambiaTipoPolizaPago(sText* tipo, sLabel* nombre, sText* numero, sText* fec
     }
     if (const auto n = compras::seguimiento::NombreTipoPoliza(letra)) nombre->setCaption(*n);
     const QDate f = FechaCampoPago(fecha);
-    numero->setText(qlonglong(SiguienteNumeroPoliza(gConexionContable, letra, f.isValid() ? f : QDate::currentDate())));
+    const AlcanceContable alcance;
+    numero->setText(qlonglong(SiguienteNumeroPoliza(alcance.contable(), letra, f.isValid() ? f : QDate::currentDate())));
 }
 
 QString CambiaNivelCuentaPago(const QList<sText*>& cajas, int i, sLabel* nombre, bool nombreLargo, const QString& titulo)

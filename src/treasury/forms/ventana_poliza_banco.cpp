@@ -7,6 +7,7 @@
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/polizas_bancos.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
@@ -99,7 +100,10 @@ void VentanaPolizaBanco::LimpiaPoliza()
     txtFecha->setText(QDate::currentDate());
     txtTipo->setText(tipo_);
     lblTipo->setCaption(nombreTipo_);
-    txtNumero->setText(qlonglong(SiguienteNumeroPoliza(gConexionContable, tipo_, QDate::currentDate())));
+    {
+        const AlcanceContable alcance;
+        txtNumero->setText(qlonglong(SiguienteNumeroPoliza(alcance.contable(), tipo_, QDate::currentDate())));
+    }
     txtConcepto->setText(QString());
     txtUsuario->setText(int(gUsuarioContable));
     lblCancelado->setVisible(false);

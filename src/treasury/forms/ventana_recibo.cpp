@@ -381,7 +381,7 @@ void VentanaRecibo::ReportaFalla(bool modificado)
 {
     if (modificado)
         AvisaDocumentoModificado();
-    else
+    else if (!ReportaGuardadoCortado(con_))
         ManejaErrorBD(con_);
 }
 

@@ -73,23 +73,6 @@ std::optional<int32_t> BuscaReciboPorEjercer(sql::Conexion& con, int32_t referen
     return int32_t(NuloALargo(rs->Campo(0)));
 }
 
-// Clears the keep-open flag and closes the accounting connection however the run ends.
-class ConexionContableDeCorrida {
-public:
-    ConexionContableDeCorrida()
-    {
-        AbreConexionContable();
-        gMantenerConexionContable = true;
-    }
-    ~ConexionContableDeCorrida()
-    {
-        gMantenerConexionContable = false;
-        CierraConexionContable();
-    }
-    ConexionContableDeCorrida(const ConexionContableDeCorrida&) = delete;
-    ConexionContableDeCorrida& operator=(const ConexionContableDeCorrida&) = delete;
-};
-
 }  // namespace
 
 ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::vector<PolizaEjercicio>& polizas,
@@ -108,8 +91,9 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
         if (asignado) {
             v = asignado(cuenta, ccosto);
         } else {
+            // Opened here when the caller holds no connection; one held open is left so.
             contable::Apertura apertura;
-            v = AsignadoLeidoSinConectar(cuenta, ccosto, 0);
+            v = AsignadoLeido(contable::ObjetoConexion(), cuenta, ccosto, 0);
         }
         // A failed reading is not kept: the run goes on to the next document, which reads again.
         if (v) leidos.emplace(clave, v);
@@ -179,7 +163,7 @@ CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titu
     if (datos.inicio > datos.fin) return rechaza(textos::kFechasInvertidas, "txtFechaIni");
     if (datos.tipo.trimmed().isEmpty()) return rechaza(textos::kSinTipoPoliza, "txtTipoPoliza");
 
-    ConexionContableDeCorrida contable;
+    const AlcanceContable alcance;
     // The opening has told the user why the connection is not there.
     if (!ConexionContableParaVentana(titulo)) {
         c.fin = FinPagoPolizas::SinConexion;

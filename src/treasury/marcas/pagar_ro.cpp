@@ -12,6 +12,7 @@
 #include "platform/sql/transaccion.h"
 #include "platform/sql/transaccion_indivisible.h"
 #include "treasury/recibos/guarda_recibo.h"
+#include "accountinglink/enlace_contable.h"
 
 namespace provexa::marcas {
 
@@ -68,7 +69,7 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
     // The assigned budget of each account and cost centre once.
     std::map<std::pair<QString, QString>, Moneda> asignados;
     {
-        std::optional<contable::Apertura> apertura;
+        std::optional<AlcanceContable> alcance;
         for (const LineaPagoRO& l : lineas) {
             const auto clave = std::pair(l.linea.cuenta, l.ccostoLeido);
             if (asignados.count(clave)) continue;
@@ -79,8 +80,8 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
                 asignados[clave] = *leido;
                 continue;
             }
-            if (!apertura) apertura.emplace();
-            const std::optional<Moneda> leido = AsignadoLeidoSinConectar(clave.first, clave.second, 0);
+            if (!alcance) alcance.emplace();
+            const std::optional<Moneda> leido = AsignadoLeido(alcance->contable(), clave.first, clave.second, 0);
             if (!leido) return FinPagoRO::Falla;
             asignados[clave] = *leido;
         }

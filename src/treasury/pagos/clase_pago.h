@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/polizas_bancos.h"
 #include "core/bitacora.h"
@@ -121,6 +122,8 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
         }
     }
     sql::Conexion& c = *con;
+    // The accounting connection the save takes its numbers on, held until the save ends.
+    const AlcanceContable alcance;
     // Every payout save and cancellation takes its turn: what is checked here stays as checked
     // until this transaction ends.
     TransaccionPago t(con);
@@ -153,7 +156,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
             // Last of the save, so a save refused or failed before it takes no number; see numero_banco.h.
             const bool deCheque = k.numeroBanco == NumeroBancoPago::DeCheque;
             numeroCheque = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
-                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(), deCheque ? *folio : 0,
+                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(alcance.contable()), deCheque ? *folio : 0,
                                              deCheque ? 0 : *folio);
             if (!numeroCheque) return falla();
             if (c.EjecutaCambio(QStringLiteral("UPDATE ") + k.tabla + QStringLiteral(" SET ") + k.prefijo +
@@ -217,9 +220,12 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
     g.rechazo = k.valida(d, cancelado);
     if (g.rechazo) return g;
     QString notaFolio, notaNumero;
+    // The payout's accounting connection, from its save to its entry.
+    const AlcanceContable alcance;
     if (nuevo) {
-        const ResultadoGuardaPago r =
-            GuardaPago(con, k, d, [&d] { return int32_t(SiguienteNumeroPoliza(gConexionContable, d.tipoPoliza, d.fecha)); }, {});
+        const ResultadoGuardaPago r = GuardaPago(
+            con, k, d, [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); },
+            {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, k.campoRechazo};
             return g;

@@ -10,10 +10,10 @@
 
 namespace provexa::pagos {
 
-TomaNumeroBanco TomaNumeroBancoContable()
+TomaNumeroBanco TomaNumeroBancoContable(const sql::ConexionRef& contable)
 {
-    return [](const QString& cuenta, bool transferencia, long minimo) {
-        return TomaFolioBanco(gConexionContable, cuenta, transferencia, minimo);
+    return [contable](const QString& cuenta, bool transferencia, long minimo) {
+        return TomaFolioBanco(contable, cuenta, transferencia, minimo);
     };
 }
 

@@ -23,8 +23,8 @@ namespace provexa::pagos {
 // Takes the next number of `cuenta` (transfers when `transferencia`), never below `minimo`; 0
 // after a failure it has reported.
 using TomaNumeroBanco = std::function<long(const QString& cuenta, bool transferencia, long minimo)>;
-// The accounting database's counter.
-TomaNumeroBanco TomaNumeroBancoContable();
+// The counter of the accounting database on `contable`, the connection the save holds.
+TomaNumeroBanco TomaNumeroBancoContable(const sql::ConexionRef& contable);
 
 // The number a payout gets inside its save: not below `tecleado` (a number typed above the
 // counter is kept) nor at or below the highest one that a cheque or replenishment of the account

@@ -133,20 +133,20 @@ CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString
     return CondicionNivelesColumna(niveles, gLongitudesCuenta, columna);
 }
 
-NombresContables::NombresContables() { AbreConexionContable(); }
-NombresContables::~NombresContables() { CierraConexionContable(); }
+NombresContables::NombresContables() = default;
+NombresContables::~NombresContables() = default;
 
 QString NombresContables::Cuenta(const QString& cuenta)
 {
     auto it = cuentas_.find(cuenta);
     if (it == cuentas_.end())
-        it = cuentas_.insert(cuenta, ConexionContableAbierta() ? BuscaNombreLargoCuentaSinConectar(cuenta) : QString());
+        it = cuentas_.insert(cuenta, alcance_.abierta() ? BuscaNombreLargoCuenta(alcance_.contable(), cuenta) : QString());
     return *it;
 }
 
 void NombresContables::PrecargaCuentas(const QStringList& cuentas)
 {
-    if (!ConexionContableAbierta()) return;
+    if (!alcance_.abierta()) return;
     QStringList faltan;
     QSet<QString> vistas;
     for (const QString& c : cuentas)
@@ -161,7 +161,7 @@ void NombresContables::PrecargaCuentas(const QStringList& cuentas)
         QVariantList claves;
         for (const QString& c : parte) claves << c.trimmed();
         QStringList marcas(parte.size(), QStringLiteral("?"));
-        const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
+        const RecordsetRef rs = contable::Consulta(alcance_.contable(),
             QStringLiteral("SELECT CCTAS, CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS IN (") + marcas.join(QLatin1Char(',')) +
                 QLatin1Char(')'),
             claves);
@@ -185,7 +185,7 @@ QString NombresContables::Directorio(long clave)
 {
     auto it = directorio_.find(clave);
     if (it == directorio_.end())
-        it = directorio_.insert(clave, ConexionContableAbierta() ? BuscaNombreDirectorioSinConectar(clave) : QString());
+        it = directorio_.insert(clave, alcance_.abierta() ? BuscaNombreDirectorio(alcance_.contable(), clave) : QString());
     return *it;
 }
 

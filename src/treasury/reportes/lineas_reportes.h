@@ -14,6 +14,7 @@
 
 #include "core/condiciones.h"
 #include "core/valores.h"
+#include "accountinglink/enlace_contable.h"
 
 namespace provexa::reportes_tesoreria {
 
@@ -108,6 +109,8 @@ public:
     QString Directorio(long clave);
 
 private:
+    // The accounting connection for the length of the report.
+    AlcanceContable alcance_;
     QHash<QString, QString> cuentas_;
     QHash<long, QString> directorio_;
 };
