@@ -192,8 +192,9 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
 // It never begins with a day, so no read of a day's document keys meets it.
 QString OrigenDelReclamo(const QString& reclamo);
 
-// The debits of the entry as the accounting database holds it now (corrections made there
-// included); nothing after a failed read (the errors are on `con`).
+// The debits of the entry (its type, number and user on its day) as the accounting database
+// holds it now (corrections made there included); nothing after a failed read (the errors are
+// on `con`).
 std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
 
 namespace textos_poliza_diario {
