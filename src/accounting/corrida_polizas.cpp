@@ -334,7 +334,8 @@ private:
     std::optional<LineasDePoliza> LineasDe(const QStringList& documentos);
     // Older entries found for listed documents are taken for them only when the debits each
     // holds now are what those documents add up to today; otherwise the day is refused.
-    std::optional<FinDia> RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
+    // Those deleted in Vantrel are taken out of `previas`: their documents are to be booked.
+    std::optional<FinDia> RevisaPrevias(std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
 
     const ConexionesPoliza& cx_;
     VozCorrida& voz_;
@@ -418,6 +419,10 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
     // Not taken: another workstation completed the same claim meanwhile.
     if (!Confirma()) return sinMarcar();
     if (escrita.estado == ResultadoPoliza::Estado::Escrita) {
+        for (const PolizaAsentada& b : escrita.borradas)
+            voz_.Mensaje(textos_polizas::kAsentadaDeNuevo.arg(NombrePoliza(b.tipo, b.numero), DiaCorrida(dia_),
+                                                              NombrePoliza(tipo, numero)),
+                         Icono::Informacion, clase_.caption);
         cuenta_.escritas.emplace_back(r.encabezado.numero, numero);
         numero_ = numero + 1;
         return FinDia::Escrita;
@@ -500,23 +505,30 @@ std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos
     return LineasPoliza(*rs, datos_.concepto);
 }
 
-std::optional<FinDia> CorridaDia::RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
+std::optional<FinDia> CorridaDia::RevisaPrevias(std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
 {
     // An entry keyed by a document's day and folio may have booked another document of that
     // folio (the company database put back to an older copy hands the folio out again) or the
     // same one with other amounts (corrected since): marked booked by it, accounting would hold
-    // what the company's documents do not.
+    // what the company's documents do not. One deleted in Vantrel holds nothing of them: they
+    // are booked anew (the writer clears its keys).
     QStringList distintas;
-    for (const auto& [previa, suyos] : previas) {
+    for (auto p = previas.begin(); p != previas.end();) {
+        const auto& [previa, suyos] = *p;
+        const std::optional<CargosDePoliza> asentado = CargosPoliza(*cx_.contable, previa);
+        if (!asentado) return Falla(cx_.contable, false);
+        if (!asentado->existe) {
+            p = previas.erase(p);
+            continue;
+        }
         const std::optional<LineasDePoliza> lineas = LineasDe(suyos);
         if (!lineas) return Falla(cx_.empresa, true);
         const Moneda hoy = CargosDeLineas(*lineas);
-        const std::optional<Moneda> asentado = CargosPoliza(*cx_.contable, previa);
-        if (!asentado) return Falla(cx_.contable, false);
-        if (*asentado == hoy) continue;
-        distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_), suyos,
-                                                       ImagenMoneda(*asentado, QStringLiteral("#,##0.00")),
-                                                       ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+        if (asentado->cargos != hoy)
+            distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_),
+                                                           suyos, ImagenMoneda(asentado->cargos, QStringLiteral("#,##0.00")),
+                                                           ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+        ++p;
     }
     if (distintas.isEmpty()) return std::nullopt;
     Deshace();
@@ -535,12 +547,19 @@ FinDia CorridaDia::ReportaIdos()
     const std::optional<QStringList> idos = clase_.documentosIdos(cx_, dia_, asentados->keys());
     if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
-    std::map<std::pair<int32_t, QString>, QStringList> porPoliza;
+    std::map<std::pair<int32_t, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
     for (const QString& d : *idos) {
         const PolizaAsentada& p = (*asentados)[d];
-        porPoliza[{p.numero, p.tipo}] << d;
+        auto& [poliza, documentos] = porPoliza[{p.numero, p.tipo}];
+        poliza = p;
+        documentos << d;
     }
-    for (auto& [poliza, documentos] : porPoliza) {
+    for (auto& [poliza, entrada] : porPoliza) {
+        auto& [asentada, documentos] = entrada;
+        // One deleted in Vantrel already holds nothing to cancel.
+        const std::optional<CargosDePoliza> hay = CargosPoliza(*cx_.contable, asentada);
+        if (!hay) return Falla(cx_.contable, false);
+        if (!hay->existe) continue;
         documentos.sort();
         voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
                                                     documentos.join(QStringLiteral(", "))),
@@ -634,16 +653,18 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
             if (!asentados) return Falla(cx_.contable, false);
             for (const QString& d : *documentos) {
                 const auto previa = asentados->constFind(d);
-                if (previa == asentados->constEnd()) {
-                    reclamo.documentos << d;
-                    continue;
-                }
+                if (previa == asentados->constEnd()) continue;
                 auto p = previas.begin();
                 while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
                 if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
                 else p->second << d;
             }
             if (const std::optional<FinDia> fin = RevisaPrevias(previas)) return *fin;
+            QSet<QString> tomados;
+            for (const auto& [previa, suyos] : previas)
+                for (const QString& d : suyos) tomados.insert(d);
+            for (const QString& d : *documentos)
+                if (!tomados.contains(d)) reclamo.documentos << d;
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
                 if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))
@@ -673,6 +694,12 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         std::optional<LineasDePoliza> propias = LineasDe(reclamo.documentos);
         if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
+    }
+    if (!reclamo.lineas.rehusa.isEmpty()) {
+        Deshace();
+        voz_.Mensaje(reclamo.lineas.rehusa, Icono::Exclamacion, clase_.caption);
+        cuenta_.rechazada = true;
+        return FinDia::Rechazada;
     }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
     if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
@@ -857,27 +884,68 @@ bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& di
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
 }
 
-std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia)
+std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
+                                                                    const QDate& dia)
 {
-    const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PRC_Origen, PRC_Datos FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND "
-                       "PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
+    const RecordsetRef rs = cx.empresa->Ejecuta(
+        QStringLiteral("SELECT PRC_Origen, PRC_Datos, PRC_Estatus, PRC_Tipo, PRC_Numero, PRC_Usuario FROM CON_PolizaReclamo "
+                       "WHERE PRC_Clase = ? AND PRC_Dia = ? AND PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
         {sql::ClaveBD(origen), dia.startOfDay()});
-    if (!rs) return std::nullopt;
-    std::vector<FilaPoliza> filas;
+    if (!rs) {
+        ManejaErrorBD(cx.empresa);
+        return std::nullopt;
+    }
+    std::vector<PolizaReclamada> v;
+    std::vector<bool> asentadas;
     for (; !rs->EOF_(); rs->MoveNext()) {
         ReclamoPoliza r;
         r.origen = NuloATexto(rs->Campo(0)).trimmed();
         r.dia = dia;
         if (!LeeDatosReclamo(origen, NuloATexto(rs->Campo(1)), r)) {
-            con.RegistraError(sql::nativo::kErrorGeneral,
-                              QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
-                              sql::hresult::kErroresEnComando);
+            cx.empresa->RegistraError(sql::nativo::kErrorGeneral,
+                                      QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
+                                      sql::hresult::kErroresEnComando);
+            ManejaErrorBD(cx.empresa);
             return std::nullopt;
         }
-        for (FilaPoliza& f : r.lineas.filas) filas.push_back(std::move(f));
+        const bool asentada = NuloATexto(rs->Campo(2)).trimmed() == QLatin1String("A");
+        PolizaReclamada p;
+        p.poliza = asentada ? PolizaAsentada{NuloATexto(rs->Campo(3)).trimmed(), int32_t(NuloALargo(rs->Campo(4))),
+                                             int32_t(NuloALargo(rs->Campo(5))), dia}
+                            : PolizaAsentada{r.encabezado.tipo.trimmed(), r.encabezado.numero, r.encabezado.usuario, dia};
+        p.filas = std::move(r.lineas.filas);
+        v.push_back(std::move(p));
+        asentadas.push_back(asentada);
     }
-    return filas;
+    if (v.empty()) return v;
+    // The entries of the day that accounting holds, by type, number and user.
+    const bool contable = ContableAbierta(cx);
+    QSet<QString> enPie;
+    const auto llave = [](const QString& tipo, int64_t numero, int64_t usuario) {
+        return tipo.trimmed().toUpper() + QLatin1Char('|') + QString::number(numero) + QLatin1Char('|') +
+               QString::number(usuario);
+    };
+    if (contable) {
+        const RecordsetRef pie = cx.contable->Ejecuta(
+            QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ?"),
+            {dia.startOfDay(), dia.addDays(1).startOfDay()});
+        if (!pie) {
+            ManejaErrorBD(cx.contable);
+            return std::nullopt;
+        }
+        for (; !pie->EOF_(); pie->MoveNext())
+            enPie.insert(llave(NuloATexto(pie->Campo(0)), NuloALargo(pie->Campo(1)), NuloALargo(pie->Campo(2))));
+    }
+    std::vector<PolizaReclamada> quedan;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const PolizaAsentada& p = v[i].poliza;
+        if (contable && asentadas[i] && !enPie.contains(llave(p.tipo, p.numero, p.usuario))) continue;
+        quedan.push_back(std::move(v[i]));
+    }
+    std::stable_sort(quedan.begin(), quedan.end(), [](const PolizaReclamada& a, const PolizaReclamada& b) {
+        return std::pair(a.poliza.numero, a.poliza.tipo) < std::pair(b.poliza.numero, b.poliza.tipo);
+    });
+    return quedan;
 }
 
 std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,

@@ -46,7 +46,9 @@
 // own numbers only when the debits each holds now equal what its listed documents add up to
 // today: a folio handed out again after a restore, or a document corrected since, may carry
 // another amount. Otherwise the day is refused, naming the entry, the documents and both
-// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it.
+// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it. An
+// entry deleted in Vantrel holds none of them: they are booked anew, its keys of that day
+// cleared, and so is a pending claim whose entry was deleted before its marks.
 // A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
@@ -213,11 +215,19 @@ QString CondicionDocumentoReclamado(const QString& origen, const QString& expres
 // Claims the kind's day inside the main transaction of `con` (see above).
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
 
-// The lines of every entry claimed for the kind's day (pending or booked), as their claims
-// stored them, read on `con` (under the day's claim, so no other run adds one meanwhile):
-// what the day's entries already hold, for a kind that books only what arrived since. Nothing
-// after a failure (errors on `con`).
-std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia);
+// An entry claimed for the kind's day, its lines as its claim stored them.
+struct PolizaReclamada {
+    PolizaAsentada poliza;  // a claim still pending: the number its run began the search at
+    std::vector<FilaPoliza> filas;
+};
+// The entries claimed for the kind's day that accounting still holds, read on `empresa` (under
+// the day's claim, so no other run adds one meanwhile): what the day's entries hold, for a kind
+// that books only what arrived since. A booked claim whose entry the accountant cancelled in the
+// accounting product (its rows gone from `contable`) holds nothing any more; a pending one is
+// kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
+// Nothing after a failure, told.
+std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
+                                                                    const QDate& dia);
 
 // The dialog's fields as the run reads them.
 struct DatosCorridaPolizas {
@@ -357,6 +367,10 @@ inline QString ImportesDistintos(const QString& poliza, const QString& dia, cons
         .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
              documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
 }
+// A daily claim's source met under an entry deleted in Vantrel, booked anew: %1 that entry
+// ("D-10"), %2 the day, %3 the entry written.
+inline const QString kAsentadaDeNuevo = QStringLiteral(
+    "La póliza %1 ya no está en Vantrel: lo que asentaba del día %2 se asentó de nuevo en la póliza %3.");
 // The closing line of a range run that refused days and wrote others: %1 the days refused.
 inline const QString kDiasRechazados =
     QStringLiteral("No se generó la póliza de los días %1; los mensajes anteriores dicen por qué y qué la libera.");

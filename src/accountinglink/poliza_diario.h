@@ -92,6 +92,9 @@ struct LineasDePoliza {
     std::vector<FilaPoliza> filas;
     // Not empty: a line's amount does not fit its column; the entry must not be written.
     QString rechazo;
+    // Not empty: the kind refuses the day as its documents and entries stand, this text saying
+    // why and what frees it; nothing of the day is written and a run over a range goes on.
+    QString rehusa;
 };
 LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
 // The refusal of an entry whose line `renglon` does not fit its amount column.
@@ -119,7 +122,9 @@ struct OrigenPoliza {
     // but not under its claim's key (an entry written before claims recorded their key): it
     // answers that entry only when that entry's lines are the claim's (account, cost centre,
     // side and amount, in any order); an entry under the key with other lines is refused, naming
-    // it (a key met again by another entry, not a retry of this one).
+    // it (a key met again by another entry, not a retry of this one). Either key met under an
+    // entry that accounting no longer holds (deleted in Vantrel) answers nothing: that entry's
+    // keys of the day are cleared and the claim's entry is written.
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
@@ -171,6 +176,9 @@ struct ResultadoPoliza {
     // Falla because a source was met under another entry with other lines (see mismasLineas):
     // a refusal told on `con`, `asentada` that entry, not a failure of the database.
     bool otrosRenglones = false;
+    // Entries of a daily claim's sources that accounting no longer holds (deleted in Vantrel):
+    // their source keys were cleared and their documents booked in this entry (see mismasLineas).
+    std::vector<PolizaAsentada> borradas;
 };
 
 // The rounding rule of the header applied to `lineas`: each side brought to the entry's total by
@@ -192,10 +200,16 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
 // It never begins with a day, so no read of a day's document keys meets it.
 QString OrigenDelReclamo(const QString& reclamo);
 
-// The debits of the entry (its type, number and user on its day) as the accounting database
-// holds it now (corrections made there included); nothing after a failed read (the errors are
-// on `con`).
-std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
+// An entry as the accounting database holds it now (corrections made there included): in
+// [Polizas Diario], or in [Polizas Ejercicio] once Vantrel has taken it there at the period's
+// close (by type and number in the month of its day, as that table numbers them). `existe` false:
+// in neither, deleted in Vantrel, so accounting holds nothing of what it booked.
+struct CargosDePoliza {
+    bool existe = false;
+    Moneda cargos;  // its debits
+};
+// Nothing after a failed read (the errors are on `con`).
+std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
 
 namespace textos_poliza_diario {
 // A source met again under an entry with other lines (see mismasLineas): %1 the source as

@@ -407,9 +407,15 @@ TEST_P(PolizaDiario, LosCargosSonLosDeLaPolizaDeSuDia)
     const auto cargos = [&](const QDate& fecha) {
         return CargosPoliza(*contable, PolizaAsentada{QStringLiteral("D"), 7, 1, fecha});
     };
-    EXPECT_EQ(cargos(kFecha), Moneda::DeDoble(101));
-    EXPECT_EQ(cargos(abril), Moneda::DeDoble(500));
-    EXPECT_EQ(cargos(kFecha.addDays(1)), Moneda());
+    const auto marzo = cargos(kFecha);
+    ASSERT_TRUE(marzo && marzo->existe);
+    EXPECT_EQ(marzo->cargos, Moneda::DeDoble(101));
+    const auto deAbril = cargos(abril);
+    ASSERT_TRUE(deAbril && deAbril->existe);
+    EXPECT_EQ(deAbril->cargos, Moneda::DeDoble(500));
+    const auto otroDia = cargos(kFecha.addDays(1));
+    ASSERT_TRUE(otroDia);
+    EXPECT_FALSE(otroDia->existe);
 }
 
 TEST_P(PolizaDiario, UnaFallaNoDejaRenglonesYSePuedeEscribirDeNuevo)

@@ -218,6 +218,10 @@ inline QString FacturaIncorrecta(int renglon)
         .arg(renglon);
 }
 inline QString SinImporte(const QString& cuenta) { return QStringLiteral("El renglon con cuenta %1 No tiene Importe ").arg(cuenta); }
+inline QString RetencionNegativa(int renglon)
+{
+    return QStringLiteral("El importe de la retención del renglón %1 no puede ser negativo.").arg(renglon);
+}
 inline QString CuentaIncompleta(const QString& importe)
 {
     return QStringLiteral("El renglon con importe de $ %1 Tiene los datos de Cuenta incompletos ó incorrectos ").arg(importe);
@@ -240,7 +244,7 @@ inline QString ReciboEnContabilizacion(int32_t folio, const QDate& dia)
 inline QString ReciboAsentadoEnSuDia(int32_t folio, const QString& poliza, const QDate& dia)
 {
     return QStringLiteral("El recibo %1 ya está registrado en Vantrel por la póliza %2 con la fecha %3; no se puede "
-                          "cambiar su fecha. No se guardó.")
+                          "cambiar su fecha. No se guardó.\n\nSi la fecha no procede, corrija la póliza en Vantrel.")
         .arg(folio)
         .arg(poliza, dia.toString(QStringLiteral("dd/MM/yyyy")));
 }
