@@ -5,7 +5,8 @@
 // reads the history shows at once as an exponent well above 0.
 //
 //  - the official-receipts daily run: 31 days of 5 receipts each, with 0, 31 000 and 310 000
-//    earlier keys of the kind booked on other days (its first history counts as 1x);
+//    earlier keys of the kind booked on other days, each day's keys by one entry of that day
+//    in the journal with two lines a key (its first history counts as 1x);
 //  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
 //    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
@@ -132,7 +133,7 @@ struct BaseRecibos {
                                             "SPD_CCosto, SPD_Partida, SPD_ImporteActual) SELECT 1 + s.i, 1, '5101 01 001', "
                                             "'01 02 03', '211', 10.25 FROM s"));
         Estadisticas(empresa, {QStringLiteral("COM_VDReciboSolicPago"), QStringLiteral("COM_VDReciboSolicPagoD")});
-        Estadisticas(contable, {QStringLiteral("ORIGENPOL")});
+        Estadisticas(contable, {QStringLiteral("ORIGENPOL"), QStringLiteral("[Polizas Diario]")});
     }
     void Sesion()
     {
@@ -145,7 +146,10 @@ struct BaseRecibos {
         Parametros().EMP_NivelesCuenta = 3;
         Parametros().EMP_NivelesCCosto = 3;
     }
-    // Earlier keys up to `claves`, 1 000 a day on the days before the run, written set-based.
+    // Earlier keys up to `claves`, 1 000 a day on the days before the run, written set-based,
+    // with the journal entry that booked them: one a day, numbered by the day of its month as
+    // the run numbers them (numbers run per type and month, so each number repeats month after
+    // month), a debit and a credit line a key.
     bool Historia(int64_t claves)
     {
         if (claves <= historia) return true;
@@ -155,18 +159,26 @@ struct BaseRecibos {
             if (!contable.con->Ejecuta(contable.Serie(kPorDia) +
                                        QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, "
                                                       "PFEC) SELECT 'RECIBOS', ? || CAST(s.i AS VARCHAR(10)), 'E', "
-                                                      "1 + s.i, 1, ? FROM s"),
-                                       {dia.toString(QStringLiteral("yyyy-MM-dd ")), dia.startOfDay()}))
+                                                      "?, 1, ? FROM s"),
+                                       {dia.toString(QStringLiteral("yyyy-MM-dd ")), dia.day(), dia.startOfDay()}))
+                return false;
+            if (!contable.con->Ejecuta(contable.Serie(2 * kPorDia) +
+                                       QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, "
+                                                      "PCONC, PDH, PIMP, PCONTAD, PCNC1, PCNC2, PMUSUARIO) SELECT CASE "
+                                                      "WHEN s.i % 2 = 0 THEN '5101 01 001' ELSE '2101 01 007' END, ?, "
+                                                      "'E', ?, ?, 'RECIBOS OFICIALES', CASE WHEN s.i % 2 = 0 THEN 'D' "
+                                                      "ELSE 'H' END, 10.25, '01 02 03', 0, 1 + s.i, 1 FROM s"),
+                                       {dia.month(), dia.day(), dia.startOfDay()}))
                 return false;
         }
         historia = claves;
-        Estadisticas(contable, {QStringLiteral("ORIGENPOL")});
+        Estadisticas(contable, {QStringLiteral("ORIGENPOL"), QStringLiteral("[Polizas Diario]")});
         return true;
     }
     // Each round books the days afresh.
     void Vacia()
     {
-        contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PFEC >= ?"), {kPrimerDiaRecibos.startOfDay()});
         contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL WHERE PFEC >= ?"), {kPrimerDiaRecibos.startOfDay()});
         for (const char* s : {"DELETE FROM COM_VDReporteSolicPago", "DELETE FROM CON_PolizaReclamoDoc",
                               "DELETE FROM CON_PolizaReclamo",

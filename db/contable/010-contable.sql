@@ -191,7 +191,9 @@ CREATE TABLE [Polizas Diario] (
 );
 GO
 
-CREATE INDEX IX_PolizasDiario_Numero ON [Polizas Diario] (PTPOL, PNPOL, PMUSUARIO);
+-- An entry is read by its number and day: numbers repeat month after month, and the day
+-- keeps each read to its own entry's rows.
+CREATE INDEX IX_PolizasDiario_Numero ON [Polizas Diario] (PTPOL, PNPOL, PMUSUARIO, PFEC);
 GO
 
 CREATE TABLE [Polizas Ejercicio] (

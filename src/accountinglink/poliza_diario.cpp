@@ -82,17 +82,26 @@ std::optional<int32_t> NumeroPoliza(sql::Conexion& con, const EncabezadoPoliza& 
 {
     const QString tipo = sql::ClaveBD(e.tipo);
     if (modo == NumeracionPoliza::NumeroExacto) {
+        // In the index's order, as the numbering below and for the same reason.
         const auto rs = con.Ejecuta(QStringLiteral("SELECT 1 FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? "
-                                                   "AND PMUSUARIO = ? LIMIT 1"),
+                                                   "AND PMUSUARIO = ? ORDER BY PFEC LIMIT 1"),
                                     {tipo, e.numero, e.usuario});
         ok = bool(rs);
         if (!rs || !rs->EOF_()) return std::nullopt;
         return e.numero;
     }
-    const int32_t n = PrimerFolioLibre(con,
-                                       QStringLiteral("SELECT DISTINCT PNPOL FROM [Polizas Diario] WHERE PTPOL = ? "
-                                                      "AND PMUSUARIO = ? AND PNPOL >= ? ORDER BY PNPOL"),
-                                       {tipo, e.usuario, e.numero}, e.numero, ok);
+    // The numbers taken from the asked one on, up to the first free one, each found by a seek of
+    // its own: every number repeats month after month with all its lines, and a walk of the
+    // rows from the asked number would read the period's whole journal of the type. Each step
+    // is a scalar look-up of the number's first row in the index's order: a bare EXISTS or LIMIT
+    // the server may run as a scan that stops at the first row, which for a free number reads
+    // the whole type; in the index's order only the index gives it without reading every row.
+    const int32_t n = PrimerFolioLibre(
+        con,
+        QStringLiteral("WITH RECURSIVE n (v) AS (SELECT CAST(? AS BIGINT) - 1 UNION ALL SELECT n.v + 1 FROM n WHERE "
+                       "(SELECT 1 FROM [Polizas Diario] p WHERE p.PTPOL = ? AND p.PNPOL = n.v + 1 AND p.PMUSUARIO = ? "
+                       "ORDER BY p.PFEC LIMIT 1) IS NOT NULL) SELECT v FROM n WHERE v >= ? ORDER BY v"),
+        {e.numero, tipo, e.usuario, e.numero}, e.numero, ok);
     if (!ok) return std::nullopt;
     return n;
 }
@@ -118,15 +127,18 @@ bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t 
     return true;
 }
 
-// The entry `previa` has the lines `lineas` (account, cost centre, side and amount to the cent,
-// in any order); nothing after a failed read.
+// The entry `previa` (its rows of its day: numbers repeat month after month) has the lines
+// `lineas` (account, cost centre, side and amount to the cent, in any order); nothing after a
+// failed read.
 std::optional<bool> MismasLineasPoliza(sql::Conexion& con, const PolizaAsentada& previa, const LineasDePoliza& lineas)
 {
+    const QString columnas = QStringLiteral(
+        "SELECT TRIM(COALESCE(PCUENTA, '')), TRIM(COALESCE(PCONTAD, '')), TRIM(PDH), CAST(ROUND(PIMP * 100) AS BIGINT) "
+        "FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) IN ('D', 'H')");
+    QVariantList valores{sql::ClaveBD(previa.tipo), previa.numero, previa.usuario};
+    if (previa.fecha.isValid()) valores << previa.fecha.startOfDay() << previa.fecha.addDays(1).startOfDay();
     const auto rs = con.Ejecuta(
-        QStringLiteral("SELECT TRIM(COALESCE(PCUENTA, '')), TRIM(COALESCE(PCONTAD, '')), TRIM(PDH), "
-                       "CAST(ROUND(PIMP * 100) AS BIGINT) FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
-                       "PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) IN ('D', 'H')"),
-        {sql::ClaveBD(previa.tipo), previa.numero, previa.usuario});
+        previa.fecha.isValid() ? columnas + QStringLiteral(" AND PFEC >= ? AND PFEC < ?") : columnas, valores);
     if (!rs) return std::nullopt;
     const auto linea = [](const QString& cuenta, const QString& ccosto, const QString& dh, qint64 centavos) {
         return QStringList{cuenta, ccosto, dh, QString::number(centavos)}.join(QLatin1Char('|'));
@@ -192,9 +204,17 @@ QString OrigenDelReclamo(const QString& reclamo) { return QStringLiteral("reclam
 std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
 {
     const QString tipo = sql::ClaveBD(poliza.tipo);
-    RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ?"),
-        {tipo, poliza.numero, poliza.usuario});
+    // Numbers run per type and month, so the number alone also names the entries of other
+    // months: with its day, the entry is the one of that day.
+    RecordsetRef rs =
+        poliza.fecha.isValid()
+            ? con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
+                                         "PMUSUARIO = ? AND PFEC >= ? AND PFEC < ?"),
+                          {tipo, poliza.numero, poliza.usuario, poliza.fecha.startOfDay(),
+                           poliza.fecha.addDays(1).startOfDay()})
+            : con.Ejecuta(
+                  QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ?"),
+                  {tipo, poliza.numero, poliza.usuario});
     if (!rs) return std::nullopt;
     if (rs->EOF_()) {
         // Not of the open period: closed into the year's table, or gone. Without a day the

@@ -676,7 +676,7 @@ QString ConsultaMeses(const sql::Conexion& con, const QStringList& parte, int aa
     const bool conActual = !sql::RechazaDesbordeNumerico(con.motor());
     valores << v << v;
     if (conActual) valores << v.mid(0, v.size() - 1);
-    return QStringLiteral("SELECT 0, PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido "
+    return QStringLiteral("SELECT 0 AS Clase, PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido "
                           "WHERE PRE_Cuenta IN (") +
            lista +
            QStringLiteral(" AND PRE_AAAAMM >= ? UNION ALL "
@@ -782,12 +782,15 @@ bool LeeLibroYComprometido(sql::Conexion& con, const QStringList& cuentasDadas, 
     for (qsizetype inicio = 0; inicio < cuentas.size(); inicio += kCuentasPorLectura) {
         const QStringList parte = cuentas.mid(inicio, kCuentasPorLectura);
         // The committed keys' rows (kinds 0 to 2, two columns left empty) and the ledger's groups
-        // (kind 3) of the same accounts.
+        // (kind 3) of the same accounts. Every column is named, not taken with "*": a read whose
+        // columns come from "*" is never kept prepared on a server, and this one runs at every
+        // order paid.
         QVariantList valores;
-        const QString sql = QStringLiteral("SELECT m.*, NULL, NULL FROM (") +
-                            ConsultaMeses(con, parte, previa.aaaamm, valores) +
-                            QStringLiteral(") m UNION ALL SELECT 3, g.* FROM (") + ConsultaGruposLibro(parte.size()) +
-                            QStringLiteral(") g");
+        const QString sql =
+            QStringLiteral("SELECT m.Clase, m.PRE_Cuenta, m.PRE_CCosto, m.PRE_AAAAMM, m.PRE_Importe, NULL, NULL FROM (") +
+            ConsultaMeses(con, parte, previa.aaaamm, valores) +
+            QStringLiteral(") m UNION ALL SELECT 3, g.Cuenta, g.CCosto, g.Ultimo, g.Saldo, g.Partida, g.Acumulado FROM (") +
+            ConsultaGruposLibro(parte.size()) + QStringLiteral(") g");
         for (const QString& c : parte) valores << c;
         const auto rs = con.Ejecuta(sql, valores);
         if (!rs) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -742,6 +743,25 @@ TEST(LineasEntregadas, SoloLaOrdenYLaConexionQueLasEntreganLasVen)
         EXPECT_EQ(LiberacionDeLineas::Para(a, 8), nullptr);
     }
     EXPECT_EQ(LiberacionDeLineas::Para(a, 7), nullptr);
+}
+
+// Every order paid reads its accounts' committed months and ledger groups: on a server that
+// read is kept prepared on the session from its second run on, not planned again at each order.
+TEST_P(Comprometido, LaLecturaDelComprometidoQuedaPreparadaEnElServidor)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "solo PostgreSQL prepara sus lecturas por nombre";
+    ASSERT_TRUE(Llama(QStringLiteral("COM_ComprometePresupuesto"), 1));
+    const QStringList cuentas = {QStringLiteral("5101 01 001"), QStringLiteral("2101 01")};
+    for (int vez = 0; vez < 2; ++vez) {
+        LecturaPreviaLiberacion previa;
+        ASSERT_TRUE(LeeLibroYComprometido(*con, cuentas, QDate(2026, 3, 15), previa));
+        ASSERT_TRUE(previa.meses);
+    }
+    QSqlQuery q(con->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'provexa_lectura_%' "
+                                      "AND statement LIKE '%COM_PresupuestoComprometido%COM_VDReporteSolicPago%'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 }  // namespace

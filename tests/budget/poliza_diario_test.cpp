@@ -392,6 +392,32 @@ TEST_P(PolizaDiario, Numeracion)
     EXPECT_EQ(Renglones(QStringLiteral("D"), 30, 1), 0);
 }
 
+// Numbers run per type and month: the accounting product's own entry of the same number a month
+// later is another entry, and its lines are not this one's debits.
+TEST_P(PolizaDiario, LosCargosSonLosDeLaPolizaDeSuDia)
+{
+    ASSERT_EQ(EscribePoliza(*contable, Encabezado(QStringLiteral("D"), 7, 1), Lineas(2), NumeracionPoliza::NumeroExacto)
+                  .estado,
+              ResultadoPoliza::Estado::Escrita);
+    const QDate abril = kFecha.addMonths(1);
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PFEC, PDH, PIMP, "
+                                   "PCNC2) VALUES ('5101 01 001', 'D', 7, 1, ?, 'D', 500, 1), ('2101', 'D', 7, 1, ?, "
+                                   "'H', 500, 2)"),
+                    {abril.startOfDay(), abril.startOfDay()});
+    const auto cargos = [&](const QDate& fecha) {
+        return CargosPoliza(*contable, PolizaAsentada{QStringLiteral("D"), 7, 1, fecha});
+    };
+    const auto marzo = cargos(kFecha);
+    ASSERT_TRUE(marzo && marzo->existe);
+    EXPECT_EQ(marzo->cargos, Moneda::DeDoble(101));
+    const auto deAbril = cargos(abril);
+    ASSERT_TRUE(deAbril && deAbril->existe);
+    EXPECT_EQ(deAbril->cargos, Moneda::DeDoble(500));
+    const auto otroDia = cargos(kFecha.addDays(1));
+    ASSERT_TRUE(otroDia);
+    EXPECT_FALSE(otroDia->existe);
+}
+
 TEST_P(PolizaDiario, UnaFallaNoDejaRenglonesYSePuedeEscribirDeNuevo)
 {
     InyectaFalla(true);
