@@ -2,6 +2,7 @@
 #include "admin/polizas_tras_restaurar.h"
 
 #include "core/basedatos.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
@@ -18,6 +19,18 @@
 
 namespace provexa::admin {
 namespace {
+
+// Grants the workstations' rights on a restored server database (a no-op on SQLite and for a
+// company still on the owner's login). A failure is logged.
+bool DerechosEstacionesTrasRestaurar(const sql::DatosConexion& restaurada)
+{
+    if (restaurada.motor != sql::Motor::PostgreSQL) return true;
+    sql::Conexion con(restaurada);
+    const bool ok = con.Abre() && OtorgaDerechosEstaciones(con);
+    if (!ok) EscribeLog(QStringLiteral("No se dieron los derechos de las estaciones en %1: %2").arg(restaurada.base, con.DescripcionError()));
+    con.Cierra();
+    return ok;
+}
 
 const QString kSaltoRespaldo = QStringLiteral("\r\n");
 
@@ -390,9 +403,12 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
         r.agregaALista = true;
         // What accounting holds for documents the restored database no longer has ends the message.
         const QString polizas = PolizasSinDocumentoTrasRestaurar(sql::DatosDeBase(actual, nombre), gEmpClave);
-        const QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");
-        if (polizas.isEmpty()) Mensaje(hecha, Icono::Informacion, kTitulo);
-        else Mensaje(hecha + s + s + polizas, Icono::Exclamacion, kTitulo);
+        // The restored tables are new objects: the workstations' login gets its rights on them again.
+        const bool derechos = DerechosEstacionesTrasRestaurar(sql::DatosDeBase(actual, nombre));
+        QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");
+        if (!derechos) hecha += s + s + kSinDerechosEstaciones;
+        if (!polizas.isEmpty()) hecha += s + s + polizas;
+        Mensaje(hecha, derechos && polizas.isEmpty() ? Icono::Informacion : Icono::Exclamacion, kTitulo);
         return r;
     }
     // The engine's own words go to the log; the user reads what happened and that nothing changed.

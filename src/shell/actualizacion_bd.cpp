@@ -12,6 +12,7 @@
 
 #include "core/basedatos.h"
 #include "core/esquema.h"
+#include "core/rol_estaciones.h"
 #include "core/esquema_tabla.h"
 #include "core/rutas.h"
 #include "core/valores.h"
@@ -627,6 +628,10 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
         if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
         ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        if (ok && !OtorgaDerechosEstaciones(nueva, nombre)) {
+            errores.Agrega(QStringLiteral("GRANT"), nueva);
+            ok = false;
+        }
         errores.AnotaDiscoLleno(QStringLiteral("la base de datos %1 del servidor").arg(copia));
         lectura.Deshace();
         nueva.Cierra();
