@@ -19,6 +19,7 @@
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
 #include "shell/comando_respaldo.h"
+#include "shell/login_estaciones.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
@@ -70,6 +71,16 @@ int main(int argc, char** argv)
         QTextStream salida(stdout);
         return provexa::ComandoImportaContable(QString::fromLocal8Bit(argv[i + 1]),
                                                i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), salida);
+    }
+    // "provexa --login-estaciones EMPRESA": the company's stored owner's login replaced by this
+    // workstation's own, the owner's login asked at the terminal; and ends.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--login-estaciones") != 0) continue;
+        QCoreApplication app(argc, argv);
+        provexa::PreparaCarpetaPrograma();
+        qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        QTextStream salida(stdout);
+        return provexa::ComandoLoginEstaciones(QString::fromLocal8Bit(argv[i + 1]), salida);
     }
     // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.
     for (int i = 1; i + 1 < argc; ++i) {
