@@ -111,6 +111,34 @@ CREATE TABLE GEN_FechaProceso (
 );
 GO
 
+CREATE TABLE GEN_Claves (
+    -- The checked passwords that belong to the company, as Argon2id hashes: the masters (the
+    -- request authorisation's, the maintenance login's, the database initialisation's, the
+    -- receipt capture modes', the order-line cancellation codes) and the authorisation dialogs'
+    -- own passwords (AutDIR<key>, AutSDIR<key>, AutCOMPRAS, AutSTOCK).
+    -- No row: not set yet (a master then opens nothing). Written only by the program; each
+    -- change is in GEN_BitacoraClaves.
+    CLA_Nombre VARCHAR(60) NOT NULL PRIMARY KEY,
+    CLA_Hash VARCHAR(255) NOT NULL,
+    CLA_Usuario INT NOT NULL,
+    CLA_Estacion VARCHAR(30) NULL,
+    CLA_Fecha DATETIME NOT NULL
+);
+GO
+
+CREATE TABLE GEN_BitacoraClaves (
+    -- Who set, changed, reset or took in a password of GEN_Claves, or was refused changing one:
+    -- the password's name, what happened, the user, the workstation and the server's time;
+    -- never a value.
+    BCL_ID INT IDENTITY(1,1) PRIMARY KEY,
+    BCL_Clave VARCHAR(60) NOT NULL,
+    BCL_Accion VARCHAR(60) NOT NULL,
+    BCL_Usuario INT NOT NULL,
+    BCL_Estacion VARCHAR(30) NULL,
+    BCL_Fecha DATETIME NOT NULL
+);
+GO
+
 -- Each reference to another table has an index led by its columns: deleting or re-keying the
 -- row it names checks this table through it instead of reading it whole.
 CREATE INDEX IX_AU_DerechosUsuario_Menu_ID ON AU_DerechosUsuario (Menu_ID);

@@ -3,10 +3,9 @@
 #include <QRandomGenerator>
 
 #include "admin/respaldo_bd.h"
-#include "core/hash_clave.h"
+#include "core/claves_empresa.h"
 #include "core/login_dueno.h"
 #include "platform/log.h"
-#include "platform/programa/carpeta.h"
 #include "platform/sql/bloqueos.h"
 #include "platform/sql/estadisticas.h"
 #include "platform/sql/transaccion.h"
@@ -108,10 +107,9 @@ PasoInicializacion PasoInicializacionTabla(const char* proceso, const char* tabl
 
 }  // namespace
 
-bool ClaveInicializacionCorrecta(const QString& tecleado)
+bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado)
 {
-    const QString hash = ValorConfiguracion(kAjusteClaveInicializacion).toString().trimmed();
-    return !hash.isEmpty() && !tecleado.isEmpty() && VerificaHashClave(hash, tecleado);
+    return VerificaClaveEmpresa(con, kAjusteClaveInicializacion, tecleado);
 }
 
 const std::vector<PasoInicializacion>& PasosInicializacion()

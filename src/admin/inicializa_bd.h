@@ -37,12 +37,12 @@ inline const QString kOperacionInicializar = QStringLiteral("inicializar la base
 inline const QString kCompleto = QStringLiteral("Proceso: completo");
 }  // namespace textos_inicializacion
 
-// The program setting that holds the Argon2id hash of the initialisation password.
+// The company's password (core/claves_empresa.h) that guards the initialisation.
 inline const QString kAjusteClaveInicializacion = QStringLiteral("Administracion/ClaveInicializacion");
 
-// True when `tecleado` is the initialisation password, exactly as typed (letter case counts).
-// A missing or empty setting accepts nothing.
-bool ClaveInicializacionCorrecta(const QString& tecleado);
+// True when `tecleado` is the initialisation password of the company of `con`, exactly as typed
+// (letter case counts). While the administrator has set none, nothing is accepted.
+bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado);
 
 // One statement of the work: the caption of the step it opens (empty when it continues the
 // step before), the table it empties (empty for the paid prior-year obligations) and the

@@ -4,12 +4,11 @@
 
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
-#include "core/hash_clave.h"
+#include "core/claves_empresa.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/parametros.h"
 #include "core/version_documento.h"
-#include "platform/programa/carpeta.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/transaccion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -57,11 +56,9 @@ QString TextoDepartamentoCancelacion(DepartamentoCancelacion d)
     return {};
 }
 
-bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada)
+bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada)
 {
-    const QString hash = ValorConfiguracion(ClaveConfiguracionCancelacion(d)).toString();
-    const QString limpia = tecleada.trimmed();
-    return !hash.isEmpty() && !limpia.isEmpty() && VerificaHashClave(hash, limpia);
+    return VerificaClaveEmpresa(con, ClaveConfiguracionCancelacion(d), tecleada.trimmed());
 }
 
 // Three stored quantities (each within NUMERIC(18,4)) combined once: far inside the type.
@@ -170,7 +167,7 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
                                   const QString& motivo, bool comprometioImpuesto, std::optional<int64_t> version)
 {
     if (!departamento) return FinCancelacion::SinDepartamento;
-    if (!ClaveCancelacionCorrecta(*departamento, clave)) return FinCancelacion::ClaveIncorrecta;
+    if (!ClaveCancelacionCorrecta(con, *departamento, clave)) return FinCancelacion::ClaveIncorrecta;
     std::vector<const RenglonOC*> elegidos;
     for (const RenglonOC& r : renglones)
         if (r.Cancelable()) elegidos.push_back(&r);

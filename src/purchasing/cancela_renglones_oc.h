@@ -26,8 +26,9 @@ QString ImporteCanceladoExcedido(int renglon);
 // permission code.
 enum class DepartamentoCancelacion { AlmacenGeneral, AlmacenPapeleria, Compras };
 QString TextoDepartamentoCancelacion(DepartamentoCancelacion d);
-// Whether the typed code, trimmed, is the department's permission code (letter case counts).
-bool ClaveCancelacionCorrecta(DepartamentoCancelacion d, const QString& tecleada);
+// Whether the typed code, trimmed, is the department's permission code (letter case counts), a
+// password of the company (core/claves_empresa.h): none set accepts nothing.
+bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada);
 
 // One line of the order as the window shows it.
 struct RenglonOC {

@@ -1,14 +1,13 @@
 #include "requests/claves_autorizacion.h"
 
+#include "core/claves_empresa.h"
 #include "core/hash_clave.h"
+#include "core/sesion.h"
 #include "platform/log.h"
-#include "platform/programa/carpeta.h"
 
 namespace provexa::solicitudes {
 
-namespace {
-
-QString ClaveConfiguracion(ClaveDialogo d)
+QString ClaveAutorizacion::NombreMaestra(ClaveDialogo d)
 {
     switch (d) {
     case ClaveDialogo::Subdireccion: return QStringLiteral("Autorizacion/PrefijoSubdireccion");
@@ -19,75 +18,77 @@ QString ClaveConfiguracion(ClaveDialogo d)
     return {};
 }
 
-}  // namespace
-
-QString ClaveAutorizacion::NombreArchivo(ClaveDialogo dialogo, int direccion)
+QString ClaveAutorizacion::NombreClave(ClaveDialogo dialogo, int direccion)
 {
     switch (dialogo) {
-    case ClaveDialogo::Subdireccion: return QStringLiteral("AutSDIR%1.PSW").arg(direccion);
-    case ClaveDialogo::Direccion: return QStringLiteral("AutDIR%1.PSW").arg(direccion);
-    case ClaveDialogo::Compras: return QStringLiteral("AutCOMPRAS.PSW");
-    case ClaveDialogo::Stock: return QStringLiteral("AutSTOCK.PSW");
+    case ClaveDialogo::Subdireccion: return QStringLiteral("AutSDIR%1").arg(direccion);
+    case ClaveDialogo::Direccion: return QStringLiteral("AutDIR%1").arg(direccion);
+    case ClaveDialogo::Compras: return QStringLiteral("AutCOMPRAS");
+    case ClaveDialogo::Stock: return QStringLiteral("AutSTOCK");
     }
     return {};
 }
 
-ClaveAutorizacion::ClaveAutorizacion(ClaveDialogo dialogo, int direccion)
-    : dialogo_(dialogo), direccion_(direccion), archivo_(CarpetaPrograma() + NombreArchivo(dialogo, direccion)),
-      contenido_(LeeArchivoPSW(archivo_))
+ClaveAutorizacion::ClaveAutorizacion(sql::Conexion& con, ClaveDialogo dialogo, int direccion)
+    : con_(con), dialogo_(dialogo), direccion_(direccion)
 {
+    bool ok = false;
+    propia_ = HashClaveEmpresa(con_, NombreClave(dialogo_, direccion_), ok);
+    if (!ok) EscribeLog(QStringLiteral("No se pudo leer la contraseña %1: %2").arg(NombreClave(dialogo_, direccion_), con_.DescripcionError()));
+    maestra_ = HashClaveEmpresa(con_, NombreMaestra(dialogo_), ok);
+    if (!ok) EscribeLog(QStringLiteral("No se pudo leer la contraseña %1: %2").arg(NombreMaestra(dialogo_), con_.DescripcionError()));
 }
 
 bool ClaveAutorizacion::EsMaestra(const QString& texto) const
 {
-    const QString hash = ValorConfiguracion(ClaveConfiguracion(dialogo_)).toString();
-    if (hash.isEmpty()) return false;
-    if (dialogo_ == ClaveDialogo::Compras || dialogo_ == ClaveDialogo::Stock) return VerificaHashClave(hash, texto);
+    if (!EsHashClave(maestra_) || texto.isEmpty()) return false;
+    if (dialogo_ == ClaveDialogo::Compras || dialogo_ == ClaveDialogo::Stock) return VerificaHashClave(maestra_, texto);
     // A direction master is the prefix immediately followed by the direction key.
     const QString clave = QString::number(direccion_);
     if (!texto.endsWith(clave) || texto.size() == clave.size()) return false;
-    return VerificaHashClave(hash, texto.chopped(clave.size()));
+    return VerificaHashClave(maestra_, texto.chopped(clave.size()));
 }
 
 QString ClaveAutorizacion::AyudaPrimeraContrasena() const
 {
-    const QString ajuste = ClaveConfiguracion(dialogo_);
-    const QString comando = QStringLiteral("provexa --clave %1").arg(ajuste);
-    if (dialogo_ == ClaveDialogo::Direccion || dialogo_ == ClaveDialogo::Subdireccion)
+    const bool direccion = dialogo_ == ClaveDialogo::Direccion || dialogo_ == ClaveDialogo::Subdireccion;
+    const QString deQue = dialogo_ == ClaveDialogo::Direccion      ? QStringLiteral("dirección")
+                          : dialogo_ == ClaveDialogo::Subdireccion ? QStringLiteral("subdirección")
+                          : dialogo_ == ClaveDialogo::Compras      ? QStringLiteral("Compras")
+                                                                   : QStringLiteral("compras de stock");
+    if (maestra_.isEmpty())
+        return QStringLiteral("Aún no hay contraseña de %1 ni contraseña maestra: nada abre esta autorización hasta que "
+                              "un administrador de la empresa fije la maestra (%2).")
+            .arg(deQue, NombreMaestra(dialogo_));
+    if (direccion)
         return QStringLiteral("La dirección %1 aún no tiene contraseña de %2: teclee la contraseña maestra de %2 "
                               "seguida de la clave de la dirección (%1) y, ya aceptada, fije la suya con \"Cambiar "
-                              "contraseña\". El administrador del sistema fija la maestra con: %3")
+                              "contraseña\".")
             .arg(direccion_)
-            .arg(dialogo_ == ClaveDialogo::Direccion ? QStringLiteral("dirección") : QStringLiteral("subdirección"),
-                 comando);
+            .arg(deQue);
     return QStringLiteral("Aún no hay contraseña: teclee la contraseña maestra y, ya aceptada, fije la suya con "
-                          "\"Cambiar contraseña\". El administrador del sistema fija la maestra con: %1")
-        .arg(comando);
+                          "\"Cambiar contraseña\".");
 }
 
 bool ClaveAutorizacion::Acepta(const QString& tecleado)
 {
     const QString limpio = tecleado.trimmed();
-    const bool aceptada = ComparaClavePSW(contenido_, limpio) || EsMaestra(limpio.toUpper());
-    if (!aceptada) {
-        EscribeLog(QStringLiteral("Contraseña de autorización rechazada (%1)").arg(NombreArchivo(dialogo_, direccion_)));
-        return false;
-    }
-    if (!contenido_.vacio && !contenido_.esHash) {
-        // An older file: its password stays, now kept as a hash.
-        if (GrabaClavePSW(archivo_, contenido_.claveAnterior))
-            contenido_ = LeeArchivoPSW(archivo_);
-        else
-            EscribeLog(QStringLiteral("No se pudo actualizar el archivo de contraseña %1").arg(archivo_));
-    }
-    return true;
+    const bool aceptada = (!limpio.isEmpty() && EsHashClave(propia_) && VerificaHashClave(propia_, limpio)) ||
+                          EsMaestra(limpio.toUpper());
+    if (!aceptada) EscribeLog(QStringLiteral("Contraseña de autorización rechazada (%1)").arg(NombreClave(dialogo_, direccion_)));
+    return aceptada;
 }
 
 bool ClaveAutorizacion::Cambia(const QString& nueva)
 {
     const QString limpia = nueva.trimmed();
     if (limpia.isEmpty()) return false;
-    return GrabaClavePSW(archivo_, limpia);
+    const QString nombre = NombreClave(dialogo_, direccion_);
+    if (GuardaClaveEmpresa(con_, nombre, limpia, propia_.isEmpty() ? accion_clave::kFijada : accion_clave::kCambiada,
+                           gUsuarioID))
+        return true;
+    EscribeLog(QStringLiteral("No se pudo guardar la contraseña %1: %2").arg(nombre, con_.DescripcionError()));
+    return false;
 }
 
 }  // namespace provexa::solicitudes

@@ -1,5 +1,6 @@
 #include "shell/claves_maestras.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cerrno>
@@ -7,37 +8,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/claves_empresa.h"
 #include "core/hash_clave.h"
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
+#include "shell/comando_contable.h"
+#include "shell/inicio_sesion.h"
+#include "shell/usuarios.h"
 
 namespace provexa {
 
 namespace {
 
-// The users' codes, the receipt window's mode passwords and the database initialisation's
-// password are typed exactly; the masters in any letter case.
-bool SeCompruebaExacta(const QString& clave)
-{
-    return clave.startsWith(QLatin1String("Usuarios/"), Qt::CaseInsensitive) ||
-           clave.startsWith(QLatin1String("Recibos/"), Qt::CaseInsensitive) ||
-           clave.startsWith(QLatin1String("Administracion/"), Qt::CaseInsensitive);
-}
-
-// The order-line cancellation codes keep their letter case but not the blanks around them,
-// as the cancellation window compares them.
-bool SeCompruebaSinBlancos(const QString& clave)
-{
-    return clave.startsWith(QLatin1String("Compras/"), Qt::CaseInsensitive);
-}
-
-// The text whose hash a code keeps: as typed, without the blanks around it, or in upper case.
-QString TextoComprobado(const QString& clave, const QString& valor)
-{
-    return SeCompruebaExacta(clave)       ? valor
-           : SeCompruebaSinBlancos(clave) ? valor.trimmed()
-                                          : valor.trimmed().toUpper();
-}
+const QString kClaveSelector = QStringLiteral("Empresas/ClaveMaestra");
 
 // Who ran the command, for the log: the system's user.
 QString UsuarioDelSistema()
@@ -47,69 +30,171 @@ QString UsuarioDelSistema()
     return u.isEmpty() ? QStringLiteral("desconocido") : u;
 }
 
-bool EsValorVerificado(const QVariant& v)
+// The new value, asked twice; empty (and said on `salida`) when the two differ or it is empty.
+QString PideNueva(const QString& nombre, const LectorClave& lee, QTextStream& salida)
 {
-    const QString t = v.toString().trimmed();
-    return t.isEmpty() || EsHashClave(t);
+    const QString nueva = lee(QStringLiteral("Nueva contraseña para %1: ").arg(nombre));
+    const QString confirmacion = lee(QStringLiteral("Confírmela: "));
+    if (nueva != confirmacion) {
+        salida << QStringLiteral("La contraseña y su confirmación no coinciden; no se cambió nada.") << Qt::endl;
+        return {};
+    }
+    if (nueva.trimmed().isEmpty()) {
+        salida << QStringLiteral("La contraseña no puede quedar vacía; no se cambió nada.") << Qt::endl;
+        return {};
+    }
+    return nueva;
+}
+
+// The company chooser's password, kept in the workstation's Provexa.conf and typed in any letter
+// case. The shipped value is the same on every installation (it protects nothing), so it is not
+// asked for.
+int ClaveDelSelector(const LectorClave& lee, QTextStream& salida)
+{
+    const QString actual = ValorConfiguracion(kClaveSelector).toString().trimmed();
+    const bool propia = !actual.isEmpty() && actual != ValorConfiguracionEnviado(kClaveSelector).toString().trimmed();
+    if (propia) {
+        const QString tecleada = lee(QStringLiteral("Contraseña actual de %1: ").arg(kClaveSelector));
+        if (!EsHashClave(actual) || !VerificaHashClave(actual, tecleada.trimmed().toUpper())) {
+            EscribeLog(QStringLiteral("provexa --clave: se rechazó el cambio de la contraseña %1 (la contraseña actual no "
+                                      "es correcta; usuario del sistema %2).")
+                           .arg(kClaveSelector, UsuarioDelSistema()));
+            salida << QStringLiteral("La contraseña actual no es correcta; no se cambió nada.") << Qt::endl;
+            return 1;
+        }
+    }
+    const QString nueva = PideNueva(kClaveSelector, lee, salida);
+    if (nueva.isEmpty()) return 1;
+    const QString hash = HashClave(nueva.trimmed().toUpper());
+    QString motivo;
+    if (hash.isEmpty() || !GuardaConfiguracion(kClaveSelector, hash, &motivo) ||
+        ValorConfiguracion(kClaveSelector).toString() != hash) {
+        salida << QStringLiteral("No se guardó nada: %1").arg(motivo.isEmpty() ? QStringLiteral("no se pudo escribir Provexa.conf") : motivo)
+               << Qt::endl;
+        return 1;
+    }
+    EscribeLog(QStringLiteral("provexa --clave: se cambió la contraseña %1 (usuario del sistema %2).")
+                   .arg(kClaveSelector, UsuarioDelSistema()));
+    salida << QStringLiteral("Se guardó la huella de %1 en %2Provexa.conf.").arg(kClaveSelector, CarpetaPrograma()) << Qt::endl;
+    return 0;
+}
+
+// The company's name of a dialog's own password as typed in any letter case ("autdir3" is
+// "AutDIR3"); empty when it names none.
+QString ClaveDeDialogo(const QString& nombre)
+{
+    static const QRegularExpression forma(QStringLiteral("^aut(sdir|dir)([0-9]+)$|^aut(compras|stock)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(nombre.trimmed());
+    if (!m.hasMatch()) return {};
+    if (!m.captured(3).isEmpty()) return QStringLiteral("Aut") + m.captured(3).toUpper();
+    return QStringLiteral("Aut") + m.captured(1).toUpper() + QString::number(m.captured(2).toInt());
+}
+
+QString Nombres()
+{
+    QStringList r{kClaveSelector};
+    for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) r << m.nombre;
+    return r.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
-bool EsClaveVerificada(const QString& clave)
+int ComandoClave(const QString& nombre, const QString& empresa, bool restablece, const LectorClave& lee,
+                 QTextStream& salida)
 {
-    if (!ClavesConfiguracion().contains(clave)) return false;
-    const QVariant enviado = ValorConfiguracionEnviado(clave);
-    return EsValorVerificado(ValorConfiguracion(clave)) && (!enviado.isValid() || EsValorVerificado(enviado));
-}
-
-QStringList ClavesVerificadas()
-{
-    QStringList r;
-    for (const QString& c : ClavesConfiguracion())
-        if (EsClaveVerificada(c)) r << c;
-    return r;
-}
-
-QStringList ClavesDeFabrica()
-{
-    QStringList r;
-    for (const QString& c : ClavesVerificadas()) {
-        const QString enviado = ValorConfiguracionEnviado(c).toString().trimmed();
-        if (!enviado.isEmpty() && ValorConfiguracion(c).toString().trimmed() == enviado) r << c;
+    if (!restablece && nombre.trimmed().compare(kClaveSelector, Qt::CaseInsensitive) == 0) return ClaveDelSelector(lee, salida);
+    const ClaveMaestraEmpresa* maestra = BuscaClaveMaestra(nombre);
+    const QString dialogo = maestra ? QString() : ClaveDeDialogo(nombre);
+    if (!maestra && (dialogo.isEmpty() || !restablece)) {
+        if (!dialogo.isEmpty())
+            salida << QStringLiteral("La contraseña %1 se cambia en su ventana de autorización (\"Cambiar contraseña\"); un "
+                                     "administrador la quita, si se olvidó, con: provexa --restablece-clave %1")
+                          .arg(dialogo)
+                   << Qt::endl;
+        else
+            salida << nombre << QStringLiteral(" no es una contraseña del sistema. Son: ") << Nombres()
+                   << QStringLiteral(", y las propias de las autorizaciones (AutDIR<clave>, AutSDIR<clave>, AutCOMPRAS, "
+                                     "AutSTOCK) con --restablece-clave.")
+                   << Qt::endl;
+        return 2;
     }
-    return r;
-}
+    const QString clave = maestra ? maestra->nombre : dialogo;
 
-bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error)
-{
-    const auto falla = [&](const QString& texto) {
-        if (error) *error = texto;
-        return false;
+    QString error;
+    const CEmpresaRef e = EmpresaDelComando(empresa, error);
+    sql::ConexionRef con;
+    if (!e) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    if (!AbreConexionEmpresa(*e, con)) {
+        salida << QStringLiteral("No se pudo abrir la base de datos de la empresa %1: %2")
+                      .arg(e->NombreCorto, con ? con->DescripcionError() : QString())
+               << Qt::endl;
+        return 1;
+    }
+    const auto fallaBD = [&] {
+        salida << QStringLiteral("No se pudo leer o escribir la base de datos de la empresa %1: %2; no se cambió nada.")
+                      .arg(e->NombreCorto, con->DescripcionError())
+               << Qt::endl;
+        con->Cierra();
+        return 1;
     };
-    if (!EsClaveVerificada(clave))
-        return falla(QStringLiteral("%1 no es una contraseña de la configuración. Son: %2")
-                         .arg(clave, ClavesVerificadas().join(QStringLiteral(", "))));
-    const QString texto = TextoComprobado(clave, valor);
-    if (texto.trimmed().isEmpty()) return falla(QStringLiteral("La contraseña no puede quedar vacía."));
-    const QString hash = HashClave(texto);
-    if (hash.isEmpty()) return falla(QStringLiteral("No se pudo calcular la huella de la contraseña."));
-    QString motivo;
-    if (!GuardaConfiguracion(clave, hash, &motivo)) return falla(QStringLiteral("No se guardó nada: ") + motivo + QLatin1Char('.'));
-    if (ValorConfiguracion(clave).toString() != hash)
-        return falla(QStringLiteral("No se pudo escribir %1.").arg(CarpetaPrograma() + QStringLiteral("Provexa.conf")));
-    return true;
-}
 
-bool ClaveFijadaPorAdministrador(const QString& clave)
-{
-    const QString actual = ValorConfiguracion(clave).toString().trimmed();
-    return !actual.isEmpty() && actual != ValorConfiguracionEnviado(clave).toString().trimmed();
-}
+    // Only an administrator of the company sets its passwords.
+    const QString usuario = lee(QStringLiteral("Usuario administrador de la empresa %1: ").arg(e->NombreCorto));
+    const QString suClave = lee(QStringLiteral("Contraseña del usuario %1: ").arg(usuario.trimmed()));
+    const long admin = AdministradorDeEmpresa(con, usuario, suClave);
+    if (admin == kSinUsuario) {
+        if (!con->Errors().isEmpty()) return fallaBD();
+        AnotaBitacoraClave(*con, clave, accion_clave::kRechazada + QStringLiteral(" (no es un administrador)"), kSinUsuario);
+        salida << QStringLiteral("El usuario y la contraseña no son los de un administrador vigente de la empresa %1; no se "
+                                 "cambió nada. (Una empresa sin usuarios crea su primer administrador en el primer inicio "
+                                 "de sesión.)")
+                      .arg(e->NombreCorto)
+               << Qt::endl;
+        con->Cierra();
+        return 1;
+    }
 
-bool CompruebaClaveVerificada(const QString& clave, const QString& valor)
-{
-    const QString actual = ValorConfiguracion(clave).toString().trimmed();
-    return EsHashClave(actual) && VerificaHashClave(actual, TextoComprobado(clave, valor));
+    bool ok = false;
+    const QString actual = HashClaveEmpresa(*con, clave, ok);
+    if (!ok) return fallaBD();
+    if (!maestra) {
+        // A dialog's own password that nobody remembers: the master opens the dialog again.
+        if (!QuitaClaveEmpresa(*con, clave, accion_clave::kQuitada, admin)) return fallaBD();
+        salida << QStringLiteral("Se quitó la contraseña %1 de la empresa %2: la autorización vuelve a abrirse con su "
+                                 "contraseña maestra, y \"Cambiar contraseña\" fija una nueva.")
+                      .arg(clave, e->NombreCorto)
+               << Qt::endl;
+        con->Cierra();
+        return 0;
+    }
+    // A value in force is replaced only by whoever knows it, unless an administrator resets it.
+    if (!actual.isEmpty() && !restablece) {
+        const QString tecleada = lee(QStringLiteral("Contraseña actual de %1: ").arg(clave));
+        if (!VerificaClaveEmpresa(*con, clave, TextoComprobadoClave(maestra->forma, tecleada))) {
+            AnotaBitacoraClave(*con, clave, accion_clave::kRechazada, admin);
+            salida << QStringLiteral("La contraseña actual no es correcta; no se cambió nada. Si se olvidó, un "
+                                     "administrador la restablece con: provexa --restablece-clave %1")
+                          .arg(clave)
+                   << Qt::endl;
+            con->Cierra();
+            return 1;
+        }
+    }
+    const QString nueva = PideNueva(clave, lee, salida);
+    if (nueva.isEmpty()) {
+        con->Cierra();
+        return 1;
+    }
+    const QString accion = actual.isEmpty() ? accion_clave::kFijada : restablece ? accion_clave::kRestablecida : accion_clave::kCambiada;
+    if (!GuardaClaveEmpresa(*con, clave, TextoComprobadoClave(maestra->forma, nueva), accion, admin)) return fallaBD();
+    salida << QStringLiteral("Se guardó la contraseña %1 en la base de datos de la empresa %2.").arg(clave, e->NombreCorto)
+           << Qt::endl;
+    con->Cierra();
+    return 0;
 }
 
 QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error)
@@ -139,50 +224,28 @@ QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& e
     return QString::fromLocal8Bit(linea);
 }
 
-int ComandoClave(const QString& clave, const std::function<QString(const QString&)>& lee, QTextStream& salida)
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok)
 {
-    if (!EsClaveVerificada(clave)) {
-        salida << clave << QStringLiteral(" no es una contraseña de la configuración. Son: ")
-               << ClavesVerificadas().join(QStringLiteral(", ")) << Qt::endl;
-        return 2;
+    QStringList r;
+    ok = true;
+    for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) {
+        if (!m.avisa) continue;
+        bool leida = false;
+        if (HashClaveEmpresa(con, m.nombre, leida).isEmpty()) r << m.nombre + QStringLiteral(": ") + m.descripcion;
+        ok = ok && leida;
     }
-    // A password the administrator set is replaced only by whoever knows it. The shipped value
-    // is the same on every installation (it protects nothing), so it is not asked for.
-    if (ClaveFijadaPorAdministrador(clave)) {
-        const QString actual = lee(QStringLiteral("Contraseña actual de %1: ").arg(clave));
-        if (!CompruebaClaveVerificada(clave, actual)) {
-            EscribeLog(QStringLiteral("provexa --clave: se rechazó el cambio de la contraseña %1 (la contraseña actual no "
-                                      "es correcta; usuario del sistema %2).")
-                           .arg(clave, UsuarioDelSistema()));
-            salida << QStringLiteral("La contraseña actual no es correcta; no se cambió nada.") << Qt::endl;
-            return 1;
-        }
-    }
-    const QString nueva = lee(QStringLiteral("Nueva contraseña para %1: ").arg(clave));
-    const QString confirmacion = lee(QStringLiteral("Confírmela: "));
-    if (nueva != confirmacion) {
-        salida << QStringLiteral("La contraseña y su confirmación no coinciden; no se cambió nada.") << Qt::endl;
-        return 1;
-    }
-    QString error;
-    if (!FijaClaveVerificada(clave, nueva, &error)) {
-        salida << error << Qt::endl;
-        return 1;
-    }
-    EscribeLog(QStringLiteral("provexa --clave: se cambió la contraseña %1 (usuario del sistema %2).")
-                   .arg(clave, UsuarioDelSistema()));
-    salida << QStringLiteral("Se guardó la huella de %1 en %2Provexa.conf.").arg(clave, CarpetaPrograma()) << Qt::endl;
-    return 0;
+    return r;
 }
 
-QString AvisoClavesDeFabrica()
+QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa)
 {
-    const QStringList fabrica = ClavesDeFabrica();
-    if (fabrica.isEmpty()) return {};
-    return QStringLiteral("Estas contraseñas maestras conservan el valor con el que se entrega el sistema, el mismo en "
-                          "toda instalación:\n") +
-           fabrica.join(QLatin1Char('\n')) +
-           QStringLiteral("\n\nCámbielas con el comando: provexa --clave <nombre>");
+    bool ok = false;
+    const QStringList faltan = ClavesMaestrasSinFijar(con, ok);
+    if (!ok || faltan.isEmpty()) return {};
+    return QStringLiteral("Estas contraseñas maestras de la empresa aún no tienen valor, y lo que guardan no se abre "
+                          "hasta que un administrador las fije:\n") +
+           faltan.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nFíjelas con el comando: provexa --clave <nombre> %1").arg(empresa);
 }
 
 }  // namespace provexa

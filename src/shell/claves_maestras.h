@@ -1,58 +1,49 @@
 #pragma once
-// The checked codes of the program settings (Provexa.conf): passwords the program only checks,
-// kept there as Argon2id hashes (the masters of the authorisation dialogs and of the company
-// chooser, the maintenance password, and any such code a later version adds). The shipped
-// values are the same on every installation: the administrator replaces each with the
-// command "provexa --clave <Seccion/Clave>", and an administrator's login warns while any
-// shipped value is still in place.
+// The command that sets the company's passwords (core/claves_empresa.h) and the company
+// chooser's own password.
+//
+// "provexa --clave NOMBRE [EMPRESA]" sets or changes a master of a company: it asks for the
+// user name and password of an administrator of that company, then, when the master holds a
+// value, for that current value, and then for the new one twice. "provexa --restablece-clave
+// NOMBRE [EMPRESA]" is the administrator's way out of a forgotten one: a master is given a new
+// value without the current one, and a dialog's own password (AutDIR<key>, AutSDIR<key>,
+// AutCOMPRAS, AutSTOCK) is removed, so that the master opens the dialog again and "Cambiar
+// contraseña" sets a new one. Every change, reset and refusal is logged in the company
+// database with the user, the workstation and the time, never a value. EMPRESA is the short
+// name in the company list, not needed when there is only one.
+//
+// "provexa --clave Empresas/ClaveMaestra" guards the workstation's company list and stays in
+// its Provexa.conf: once it holds a value of the administrator's own, the command first asks
+// for that value; each change and refusal goes to Provexa.log.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "platform/sql/conexion.h"
+
 class QTextStream;
 
 namespace provexa {
 
-// Whether a setting holds a checked code: its value (the folder's, or the shipped one) is an
-// Argon2id hash, or empty (a code not set yet). Cipher keys, logins and numbers are not.
-bool EsClaveVerificada(const QString& clave);
+// How the command asks a question: the prompt, and the line typed.
+using LectorClave = std::function<QString(const QString& indicacion)>;
 
-// Every checked code of the settings.
-QStringList ClavesVerificadas();
-
-// The checked codes that still hold the value the program ships.
-QStringList ClavesDeFabrica();
-
-// Writes the hash of `valor` as the checked code `clave`. A master is accepted in any letter
-// case, so its hash is of the upper-case text; the users' codes (section "Usuarios"), the
-// receipt window's mode passwords (section "Recibos") and the database initialisation's
-// password (section "Administracion") are checked exactly as typed. False with the reason in *error when the key is no checked code or
-// the value is empty.
-bool FijaClaveVerificada(const QString& clave, const QString& valor, QString* error = nullptr);
-
-// Whether the code holds a value of the administrator's own (not the shipped one, not empty).
-bool ClaveFijadaPorAdministrador(const QString& clave);
-// Whether `valor`, typed as the code is checked, is its current value.
-bool CompruebaClaveVerificada(const QString& clave, const QString& valor);
-
-// The command "--clave <Seccion/Clave>": when the code holds a value the administrator set,
-// first asks for it; then asks for the new value twice through `lee` (given the prompt; it
-// reads without echo on a terminal) and writes its hash into Provexa.conf. Every change, and
-// every refusal for a wrong current value, goes to the program log (the code's name and the
-// system user, never a value). Says what happened on `salida`; the program's exit code: 0
-// written, 1 not written (wrong current value, the entries differ, the value is empty, the
-// file could not be written), 2 no such code.
-int ComandoClave(const QString& clave, const std::function<QString(const QString& indicacion)>& lee,
+// Says what happened on `salida`; the program's exit code: 0 written, 1 not written (not an
+// administrator, wrong current value, the entries differ, the value is empty, the database or
+// the file could not be read or written), 2 no such password.
+int ComandoClave(const QString& nombre, const QString& empresa, bool restablece, const LectorClave& lee,
                  QTextStream& salida);
 
 // One line of the command's input: shows `indicacion` on `error`, then reads from `descriptor`
-// up to the line's end, without echo on a terminal. Each call takes exactly one line, so two
-// lines piped into the command answer its two questions.
+// up to the line's end, without echo on a terminal. Each call takes exactly one line, so lines
+// piped into the command answer its questions in order.
 QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
 
-// The warning of an administrator's login while shipped codes are in place (empty when none).
-QString AvisoClavesDeFabrica();
+// The company's masters that an administrator's login warns of while none is set.
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok);
+// The warning of an administrator's login while masters are not set (empty when none).
+QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa);
 
 namespace textos {
 inline const QString kTituloClavesDeFabrica = QStringLiteral("Contraseñas maestras");

@@ -15,6 +15,7 @@
 #include "platform/sql/procedimientos.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/claves_maestras.h"
+#include "shell/toma_claves_carpeta.h"
 #include "shell/usuarios.h"
 
 namespace provexa {
@@ -372,10 +373,20 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
 
     if (pasos.cierraProgreso) pasos.cierraProgreso();
 
-    // An administrator is told while master passwords still hold the values every installation
-    // ships with.
+    // An administrator's login takes into the company, once, the passwords older versions kept
+    // in the program folder, and tells while masters are not set.
     if (EsGrupoAdministrador(0) == 1) {
-        const QString aviso = AvisoClavesDeFabrica();
+        const TomaClaves toma = TomaClavesDeLaCarpeta(*gConexion, gUsuarioID);
+        if (!toma.ok)
+            EscribeLog(QStringLiteral("No se pudieron tomar las contraseñas de la carpeta del programa: ") +
+                       gConexion->DescripcionError());
+        else if (toma.hecha)
+            EscribeLog(QStringLiteral("Se tomaron de la carpeta del programa %1 contraseñas para la empresa %2: %3")
+                           .arg(toma.tomadas.size())
+                           .arg(empresa.NombreCorto, toma.tomadas.join(QStringLiteral(", "))));
+        if (const QString texto = TextoTomaClaves(toma); !texto.isEmpty())
+            Mensaje(texto, Icono::Informacion, textos::kTituloClavesDeFabrica);
+        const QString aviso = AvisoClavesSinFijar(*gConexion, empresa.NombreCorto);
         if (!aviso.isEmpty()) Mensaje(aviso, Icono::Exclamacion, textos::kTituloClavesDeFabrica);
     }
 

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "core/basedatos.h"
+#include "core/claves_empresa.h"
 #include "core/cifrado.h"
 #include "core/consultas_empresa.h"
 #include "core/hash_clave.h"
@@ -131,9 +132,8 @@ PrimerUsuario CreaPrimerUsuario(const ConexionRef& con, const QString& nombre, c
 
 bool Valida(const ConexionRef& con, const QString& nombre, const QString& clave)
 {
-    // The maintenance login: its hash in the settings, the password exactly as typed.
-    const QString mantenimiento = ValorConfiguracion(QLatin1String(kClaveMantenimiento)).toString().trimmed();
-    if (!mantenimiento.isEmpty() && VerificaHashClave(mantenimiento, clave)) {
+    // The maintenance login: its hash kept by the company, the password exactly as typed.
+    if (VerificaClaveEmpresa(*con, QLatin1String(kClaveMantenimiento), clave)) {
         SinRestricciones(0);
         return true;
     }
@@ -294,9 +294,30 @@ bool AseguraGrupoSupervisores(Conexion& con)
     return con.EjecutaCambio(QStringLiteral("UPDATE %1 SET Grupo_ID = 1 WHERE Usuario_ID = 1").arg(gTablasMenu.Usuarios)) >= 0;
 }
 
-bool HayClaveMantenimiento()
+long AdministradorDeEmpresa(const ConexionRef& con, const QString& nombre, const QString& clave)
 {
-    return !ValorConfiguracion(QLatin1String(kClaveMantenimiento)).toString().trimmed().isEmpty();
+    AsignaTablasMenu();
+    const QString tecleada = clave.trimmed();
+    const sql::RecordsetRef rs = UsuarioPorNombre(con, nombre);
+    if (!rs) return kSinUsuario;
+    if (rs->EOF_()) {
+        VerificaHashClave(HashSinUsuario(), tecleada);
+        return kSinUsuario;
+    }
+    const long id = NuloALargo(rs->Campo(QStringLiteral("Usuario_ID")));
+    // Nobody acts as an administrator without a password.
+    if (tecleada.isEmpty() ||
+        !ComparaClaveUsuario(rs->Campo(QStringLiteral("Usuario_Password")).toString(), id, tecleada) ||
+        !NuloABooleano(rs->Campo(QStringLiteral("Usuario_Vigente"))))
+        return kSinUsuario;
+    bool ok = false;
+    return GrupoEsAdministrador(con, rs->Campo(QStringLiteral("Grupo_ID")), ok) && ok ? id : kSinUsuario;
+}
+
+bool HayClaveMantenimiento(sql::Conexion& con)
+{
+    bool ok = false;
+    return !HashClaveEmpresa(con, QLatin1String(kClaveMantenimiento), ok).isEmpty();
 }
 
 bool EsUsuarioMantenimiento() { return gUsuarioID == 0; }

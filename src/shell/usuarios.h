@@ -9,9 +9,10 @@
 // password: a member of the administrators' group with an empty password is refused.
 //
 // The maintenance login (user 0, every option, the whole menu editor) has no built-in
-// password: its Argon2id hash is the setting "Usuarios/ClaveMantenimiento" of Provexa.conf.
-// While the setting is empty there is no maintenance login and nobody is the maintenance user:
-// the administrators of one company cannot change the menu file that every company of the
+// password: its Argon2id hash is the company's password "Usuarios/ClaveMantenimiento"
+// (core/claves_empresa.h), set by an administrator of the company. While none is set there is
+// no maintenance login in that company and nobody there is the maintenance user: the
+// administrators of one company cannot change the menu file that every company of the
 // installation reads.
 
 #include <QString>
@@ -86,11 +87,17 @@ bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo);
 // False when a statement failed (the errors stay on the connection).
 bool AseguraGrupoSupervisores(sql::Conexion& con);
 
+// The user named `nombre` (trimmed, any letter case) when `clave` is the user's password, the
+// user is current and belongs to an administrators' group of the company of `con`; kSinUsuario
+// otherwise (also when a read failed). Nothing of the session changes. A name that names nobody
+// is checked against a hash all the same, as at login.
+long AdministradorDeEmpresa(const sql::ConexionRef& con, const QString& nombre, const QString& clave);
+
 // Whether the logged user may maintain the whole menu and the shared menu file: only the
 // maintenance login.
 bool EsUsuarioMantenimiento();
-// Whether a maintenance password is set.
-bool HayClaveMantenimiento();
+// Whether the company of `con` has a maintenance password.
+bool HayClaveMantenimiento(sql::Conexion& con);
 
 namespace textos {
 inline const QString kSinConexionValidacion = QStringLiteral(

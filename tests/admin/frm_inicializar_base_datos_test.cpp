@@ -17,7 +17,7 @@
 #include "admin/inicializa_bd.h"
 #include "base_inicializacion.h"
 #include "core/forms/registro_formas.h"
-#include "core/hash_clave.h"
+#include "core/claves_empresa.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/programa/carpeta.h"
@@ -36,15 +36,8 @@ protected:
         PruebaInicializacion::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RegistraFormasAdministracion();
-        enviada_ = ValorConfiguracion(admin::kAjusteClaveInicializacion).toString();
-        cambiada_ = true;
-        ASSERT_TRUE(GuardaConfiguracion(admin::kAjusteClaveInicializacion, HashClave(kClaveVentanaInicializacion)));
-    }
-    void TearDown() override
-    {
-        // Only a value this test changed is put back: a skipped test read none.
-        if (cambiada_) GuardaConfiguracion(admin::kAjusteClaveInicializacion, enviada_);
-        PruebaInicializacion::TearDown();
+        ASSERT_TRUE(GuardaClaveEmpresa(*con, admin::kAjusteClaveInicializacion, kClaveVentanaInicializacion,
+                                       accion_clave::kFijada, 1));
     }
     frmInicializarBaseDatos* Abre()
     {
@@ -52,14 +45,15 @@ protected:
         EXPECT_TRUE(f);
         return f;
     }
-    QString enviada_;
-    bool cambiada_ = false;
 };
 
-TEST_P(VentanaInicializacion, LaClaveDeFabricaEsUnaHuellaArgon2id)
+// No value is shipped: until the administrator sets one, nothing initialises the database.
+TEST_P(VentanaInicializacion, SinClaveFijadaNadaInicializa)
 {
-    EXPECT_TRUE(EsHashClave(ValorConfiguracionEnviado(admin::kAjusteClaveInicializacion).toString()));
-    EXPECT_TRUE(EsHashClave(enviada_));
+    ASSERT_TRUE(QuitaClaveEmpresa(*con, admin::kAjusteClaveInicializacion, accion_clave::kQuitada, 1));
+    EXPECT_FALSE(ValorConfiguracionEnviado(admin::kAjusteClaveInicializacion).isValid());
+    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, kClaveVentanaInicializacion));
+    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, QString()));
 }
 
 TEST_P(VentanaInicializacion, OtraClaveOLaMismaEnOtrasLetrasNoCambiaNada)

@@ -33,6 +33,7 @@
 #include "purchasing/forms/scancordencompraprod.h"
 #include "purchasing/forms/sdefine_oc_pagada.h"
 #include "purchasing/procedimientos_orden.h"
+#include "support/claves_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -60,6 +61,7 @@ protected:
     {
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        FijaClavesDePrueba(*con, {{"Compras/CancelacionCompras", "ADQuisiWJ4"}});
         CargaAnchosDePrueba();
         RegistraProcedimientosOrdenCompra();
         gUsuarioID = 3;

@@ -13,6 +13,7 @@
 #include "purchasing/cancela_renglones_oc.h"
 #include "purchasing/filas_texto.h"
 #include "purchasing/forms/modelo_cancelacion_oc.h"
+#include "support/claves_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -32,6 +33,7 @@ protected:
     {
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        FijaClavesDePrueba(*con, {{"Compras/CancelacionCompras", "ADQuisiWJ4"}});
         CargaAnchosDePrueba();
         Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (7, 'PAPELERA DEL NORTE')"));
         ASSERT_TRUE(con->Ejecuta(EsPostgres() ? QStringLiteral("SET session_replication_role = replica")

@@ -19,6 +19,7 @@
 #include "purchasing/forms/modelo_cancelacion_oc.h"
 #include "purchasing/forms/relocompras.h"
 #include "purchasing/forms/scancordencompraprod.h"
+#include "support/claves_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -31,6 +32,7 @@ protected:
     {
         PruebaReportes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        FijaClavesDePrueba(*con, {{"Compras/CancelacionCompras", "ADQuisiWJ4"}});
         Parametros().PAR_SepararIVA = true;
         // Order 7: line 1 ordered 10 with 7 received, line 2 whole, line 3 cancelled earlier.
         Inserta(QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, ORDC_FechaELAB, PRO_Clave, ORDC_EntregarEN, "

@@ -1,10 +1,13 @@
-// The authorisation passwords: kept password and master of each dialog, letter case and blanks,
-// a change that counts from the next opening, an older scrambled file accepted once and
-// replaced, and refusals logged without what was typed; the dialog's three attempts.
+// The authorisation passwords, kept by the company: own password and master of each dialog,
+// letter case and blanks, a change that counts from the next opening and is logged, a dialog
+// that nothing opens until the master is set, files of the program folder that open nothing,
+// and refusals logged without what was typed; the dialog's three attempts.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,10 +15,16 @@
 #include <QTest>
 
 #include "core/archivo_psw.h"
+#include "core/bitacora.h"
+#include "core/claves_empresa.h"
+#include "core/hash_clave.h"
+#include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/programa/carpeta.h"
 #include "requests/claves_autorizacion.h"
 #include "requests/forms/dialogos_autorizacion.h"
+#include "support/base_prueba.h"
+#include "support/claves_prueba.h"
 #include "support/dialogos_guion.h"
 
 using namespace provexa;
@@ -24,49 +33,76 @@ using namespace provexa::solicitudes;
 
 namespace {
 
-QString Ruta(ClaveDialogo d, int direccion = 0) { return CarpetaPrograma() + ClaveAutorizacion::NombreArchivo(d, direccion); }
-
-void Borra()
-{
-    for (auto [d, dir] : {std::pair{ClaveDialogo::Compras, 0}, std::pair{ClaveDialogo::Stock, 0},
-                          std::pair{ClaveDialogo::Subdireccion, 12}, std::pair{ClaveDialogo::Direccion, 12},
-                          std::pair{ClaveDialogo::Subdireccion, 7}, std::pair{ClaveDialogo::Direccion, 7}})
-        QFile::remove(Ruta(d, dir));
-}
-
-QByteArray Contenido(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The program log's lines while the test runs.
 QStringList gBitacora;
 void Captura(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacora << m; }
 
-class ClavesAutorizacion : public ::testing::Test {
+class ClavesAutorizacion : public PruebaConMotor {
 protected:
     void SetUp() override
     {
-        Borra();
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        const auto r = CopiaEsquemaInstalado();
+        ASSERT_TRUE(r.ok) << r.error.descripcion.toStdString();
+        gConexion = con;
+        usuarioAntes_ = gUsuarioID;
+        gUsuarioID = 5;
         gBitacora.clear();
         anterior_ = qInstallMessageHandler(Captura);
     }
     void TearDown() override
     {
         qInstallMessageHandler(anterior_);
-        Borra();
+        gUsuarioID = usuarioAntes_;
+        gConexion.reset();
+        for (const QString& f : archivos_) QFile::remove(f);
+        PruebaConMotor::TearDown();
     }
+    // A file of the program folder, removed when the test ends.
+    void EscribeArchivo(const QString& nombre, const QByteArray& contenido)
+    {
+        const QString ruta = CarpetaPrograma() + nombre;
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        archivos_ << ruta;
+    }
+    ClaveAutorizacion Clave(ClaveDialogo d, int direccion = 0) { return ClaveAutorizacion(*con, d, direccion); }
     QtMessageHandler anterior_ = nullptr;
+    long usuarioAntes_ = 0;
+    QStringList archivos_;
 };
 
 }  // namespace
 
-TEST_F(ClavesAutorizacion, CadaDialogoAceptaSuClaveYSuMaestra)
+TEST_P(ClavesAutorizacion, SinMaestraNadaAbreLaAutorizacionNiLosArchivosDeLaCarpeta)
 {
-    // Kept passwords of the dialogs that have one in this test.
-    ClaveAutorizacion(ClaveDialogo::Stock).Cambia(QStringLiteral("Almacen9"));
-    ClaveAutorizacion(ClaveDialogo::Direccion, 12).Cambia(QStringLiteral("Dir12"));
+    // What older versions read: a conf hash of "INTRUSA" as the prefix, a direction's file.
+    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Autorizacion/PrefijoDireccion"), HashClave(QStringLiteral("INTRUSA"))));
+    EscribeArchivo(QStringLiteral("AutDIR1.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
+    EscribeArchivo(QStringLiteral("AutCOMPRAS.PSW"), CifraLineaPSW(QStringLiteral("Vieja")) + "\r\n");
+    for (const QString& tecleado : {QStringLiteral("INTRUSA1"), QStringLiteral("Intrusa"), QStringLiteral("QDIRECC1"),
+                                    QStringLiteral("1"), QString()}) {
+        SCOPED_TRACE(tecleado.toStdString());
+        ClaveAutorizacion clave = Clave(ClaveDialogo::Direccion, 1);
+        EXPECT_TRUE(clave.Cerrado());
+        EXPECT_FALSE(clave.Acepta(tecleado));
+    }
+    ClaveAutorizacion compras = Clave(ClaveDialogo::Compras);
+    EXPECT_FALSE(compras.Acepta(QStringLiteral("Vieja")));
+    EXPECT_FALSE(compras.Acepta(QStringLiteral("MBLYQDTE")));  // the value older versions shipped
+    EXPECT_TRUE(compras.AyudaPrimeraContrasena().contains(QStringLiteral("nada abre esta autorización")))
+        << compras.AyudaPrimeraContrasena().toStdString();
+    QFile::remove(CarpetaPrograma() + QStringLiteral("Provexa.conf"));
+}
+
+TEST_P(ClavesAutorizacion, CadaDialogoAceptaSuClaveYSuMaestra)
+{
+    FijaMaestrasDePrueba(*con);
+    // Own passwords of the dialogs that have one in this test.
+    ASSERT_TRUE(Clave(ClaveDialogo::Stock).Cambia(QStringLiteral("Almacen9")));
+    ASSERT_TRUE(Clave(ClaveDialogo::Direccion, 12).Cambia(QStringLiteral("Dir12")));
     struct Caso {
         const char* nombre;
         ClaveDialogo dialogo;
@@ -75,9 +111,9 @@ TEST_F(ClavesAutorizacion, CadaDialogoAceptaSuClaveYSuMaestra)
         bool acepta;
     };
     const Caso casos[] = {
-        {"compras sin archivo: maestra en minúsculas", ClaveDialogo::Compras, 0, QStringLiteral("mblyqdte"), true},
-        {"compras sin archivo: otra clave", ClaveDialogo::Compras, 0, QStringLiteral("otra"), false},
-        {"compras sin archivo: vacía", ClaveDialogo::Compras, 0, QString(), false},
+        {"compras sin la suya: maestra en minúsculas", ClaveDialogo::Compras, 0, QStringLiteral("mblyqdte"), true},
+        {"compras sin la suya: otra clave", ClaveDialogo::Compras, 0, QStringLiteral("otra"), false},
+        {"compras sin la suya: vacía", ClaveDialogo::Compras, 0, QString(), false},
         {"stock: la guardada con blancos alrededor", ClaveDialogo::Stock, 0, QStringLiteral("  Almacen9 "), true},
         {"stock: la guardada en otras mayúsculas", ClaveDialogo::Stock, 0, QStringLiteral("almacen9"), false},
         {"stock: su maestra", ClaveDialogo::Stock, 0, QStringLiteral("QrVwPz"), true},
@@ -95,69 +131,66 @@ TEST_F(ClavesAutorizacion, CadaDialogoAceptaSuClaveYSuMaestra)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        ClaveAutorizacion clave(c.dialogo, c.direccion);
-        EXPECT_EQ(clave.Acepta(c.tecleado), c.acepta);
+        EXPECT_EQ(Clave(c.dialogo, c.direccion).Acepta(c.tecleado), c.acepta);
     }
-    EXPECT_TRUE(QFile::exists(Ruta(ClaveDialogo::Compras)));  // created empty by the first opening
-    EXPECT_TRUE(Contenido(Ruta(ClaveDialogo::Compras)).isEmpty());
-    QFile::remove(CarpetaPrograma() + QStringLiteral("AutDIR1.PSW"));
-    QFile::remove(CarpetaPrograma() + QStringLiteral("AutDIR7.PSW"));
+    // No file of the program folder is made or read.
+    EXPECT_TRUE(QDir(CarpetaPrograma()).entryList({QStringLiteral("*.PSW")}, QDir::Files).isEmpty());
 }
 
-TEST_F(ClavesAutorizacion, ElCambioValeDesdeLaSiguienteApertura)
+TEST_P(ClavesAutorizacion, ElCambioValeDesdeLaSiguienteAperturaYQuedaEnLaBitacora)
 {
-    ClaveAutorizacion abierta(ClaveDialogo::Compras);
+    FijaMaestrasDePrueba(*con);
+    ClaveAutorizacion abierta = Clave(ClaveDialogo::Compras);
     ASSERT_TRUE(abierta.Acepta(QStringLiteral("MBLYQDTE")));
     ASSERT_TRUE(abierta.Cambia(QStringLiteral("  Nueva1 ")));
     EXPECT_FALSE(abierta.Acepta(QStringLiteral("Nueva1")));  // this opening keeps what it read
-    EXPECT_TRUE(Contenido(abierta.Archivo()).startsWith("$argon2id$"));
-    EXPECT_FALSE(Contenido(abierta.Archivo()).contains("Nueva1"));
+    bool ok = false;
+    const QString hash = HashClaveEmpresa(*con, QStringLiteral("AutCOMPRAS"), ok);
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_FALSE(hash.contains(QStringLiteral("Nueva1")));
 
-    ClaveAutorizacion siguiente(ClaveDialogo::Compras);
+    ClaveAutorizacion siguiente = Clave(ClaveDialogo::Compras);
     EXPECT_TRUE(siguiente.Acepta(QStringLiteral("Nueva1")));
     EXPECT_TRUE(siguiente.Acepta(QStringLiteral("mblyqdte")));
     ASSERT_TRUE(siguiente.Cambia(QStringLiteral("Otra2")));
-    ClaveAutorizacion tercera(ClaveDialogo::Compras);
+    ClaveAutorizacion tercera = Clave(ClaveDialogo::Compras);
     EXPECT_FALSE(tercera.Acepta(QStringLiteral("Nueva1")));
     EXPECT_TRUE(tercera.Acepta(QStringLiteral("Otra2")));
     EXPECT_FALSE(tercera.Cambia(QStringLiteral("   ")));
-}
 
-TEST_F(ClavesAutorizacion, UnArchivoAntiguoSeAceptaUnaVezYSeReemplaza)
-{
-    const QString ruta = Ruta(ClaveDialogo::Direccion, 12);
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CifraLineaPSW(QStringLiteral("Vieja")) + "\r\n");
+    // Who changed it, from where and when; never the value.
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT BCL_Accion, BCL_Usuario, BCL_Estacion, BCL_Fecha FROM "
+                                                "GEN_BitacoraClaves WHERE BCL_Clave = 'AutCOMPRAS' ORDER BY BCL_ID"));
+    ASSERT_TRUE(rs);
+    QStringList acciones;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        acciones << rs->Campo(QStringLiteral("BCL_Accion")).toString();
+        EXPECT_EQ(rs->Campo(QStringLiteral("BCL_Usuario")).toInt(), 5);
+        EXPECT_EQ(rs->Campo(QStringLiteral("BCL_Estacion")).toString(), NombreEstacionSistema());
+        EXPECT_LE(qAbs(rs->Campo(QStringLiteral("BCL_Fecha")).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
     }
-    ClaveAutorizacion primera(ClaveDialogo::Direccion, 12);
-    EXPECT_FALSE(primera.Acepta(QStringLiteral("vieja")));
-    EXPECT_EQ(Contenido(ruta), CifraLineaPSW(QStringLiteral("Vieja")) + "\r\n");  // a refusal changes nothing
-    EXPECT_TRUE(primera.Acepta(QStringLiteral("Vieja")));
-    EXPECT_TRUE(Contenido(ruta).startsWith("$argon2id$"));
-
-    ClaveAutorizacion despues(ClaveDialogo::Direccion, 12);
-    EXPECT_TRUE(despues.Acepta(QStringLiteral("Vieja")));
-    EXPECT_FALSE(despues.Acepta(QStringLiteral("VIEJA")));
+    EXPECT_EQ(acciones, (QStringList{accion_clave::kFijada, accion_clave::kCambiada}));
 }
 
-TEST_F(ClavesAutorizacion, UnRechazoQuedaEnLaBitacoraSinLoTecleado)
+TEST_P(ClavesAutorizacion, UnRechazoQuedaEnLaBitacoraSinLoTecleado)
 {
-    ClaveAutorizacion clave(ClaveDialogo::Stock);
+    FijaMaestrasDePrueba(*con);
+    ClaveAutorizacion clave = Clave(ClaveDialogo::Stock);
     EXPECT_FALSE(clave.Acepta(QStringLiteral("Intento-Secreto")));
     ASSERT_FALSE(gBitacora.isEmpty());
-    EXPECT_TRUE(gBitacora.join(QLatin1Char('\n')).contains(QStringLiteral("AutSTOCK.PSW")));
+    EXPECT_TRUE(gBitacora.join(QLatin1Char('\n')).contains(QStringLiteral("AutSTOCK")));
     EXPECT_FALSE(gBitacora.join(QLatin1Char('\n')).contains(QStringLiteral("Intento-Secreto")));
 }
 
 namespace {
 
-class DialogoStock : public ::testing::Test {
+class DialogoStock : public ClavesAutorizacion {
 protected:
     void SetUp() override
     {
-        Borra();
+        ClavesAutorizacion::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        FijaMaestrasDePrueba(*con);
         d = new SolicAutSTOCK(45);
         d->setAttribute(Qt::WA_DeleteOnClose);
         d->show();
@@ -169,7 +202,7 @@ protected:
         if (d) d->close();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Borra();
+        ClavesAutorizacion::TearDown();
     }
     void Teclea(QLineEdit* t, const QString& texto, Qt::Key fin = Qt::Key_Return)
     {
@@ -184,7 +217,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DialogoStock, TresIntentosCierranSinAceptar)
+TEST_P(DialogoStock, TresIntentosCierranSinAceptar)
 {
     EXPECT_EQ(d->lblSolicitud->text(), QStringLiteral("45"));
     EXPECT_FALSE(d->btnACEPTAR->isEnabled());
@@ -204,7 +237,7 @@ TEST_F(DialogoStock, TresIntentosCierranSinAceptar)
     EXPECT_FALSE(d->isVisible());
 }
 
-TEST_F(DialogoStock, AceptaConLaMaestraYCambiaLaClaveParaLaSiguienteVez)
+TEST_P(DialogoStock, AceptaConLaMaestraYCambiaLaClaveParaLaSiguienteVez)
 {
     Teclea(d->txtCONTRASENA, QStringLiteral("mal"));
     Teclea(d->txtCONTRASENA, QStringLiteral("qrvwpz"));
@@ -226,12 +259,12 @@ TEST_F(DialogoStock, AceptaConLaMaestraYCambiaLaClaveParaLaSiguienteVez)
     QTest::mouseClick(d->btnACEPTAR, Qt::LeftButton);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_TRUE(ClaveAutorizacion(ClaveDialogo::Stock).Acepta(QStringLiteral("Stock7")));
+    EXPECT_TRUE(Clave(ClaveDialogo::Stock).Acepta(QStringLiteral("Stock7")));
 }
 
 // The change frame opens inside a dialog that grows to hold it: on a 1366x768 screen its fields
 // take a password's width and its buttons are whole; hiding it gives the room back.
-TEST_F(DialogoStock, ElMarcoDeCambioCabeEntero)
+TEST_P(DialogoStock, ElMarcoDeCambioCabeEntero)
 {
     Teclea(d->txtCONTRASENA, QStringLiteral("qrvwpz"));
     QTest::mouseClick(d->btnCONTRASENA, Qt::LeftButton);
@@ -265,7 +298,7 @@ TEST_F(DialogoStock, ElMarcoDeCambioCabeEntero)
     EXPECT_LT(d->height(), abierto);
 }
 
-TEST_F(DialogoStock, CancelarConElRatonNoCuentaUnIntento)
+TEST_P(DialogoStock, CancelarConElRatonNoCuentaUnIntento)
 {
     Teclea(d->txtCONTRASENA, QStringLiteral("uno"));
     Teclea(d->txtCONTRASENA, QStringLiteral("dos"));
@@ -277,11 +310,11 @@ TEST_F(DialogoStock, CancelarConElRatonNoCuentaUnIntento)
     EXPECT_EQ(d->Intentos(), 2);
 }
 
-// A new site: the direction's dialog says how its first password is set (the master of the
-// directions followed by the direction's key, set by the administrator with the command), the
-// master opens it, "Cambiar contraseña" sets the direction's own, and the next opening no longer
-// shows the hint and takes the new password.
-TEST_F(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
+// A new site: until the administrator sets the master the direction's dialog says that nothing
+// opens it; then it says how its first password is set (the master of the directions followed
+// by the direction's key), the master opens it, "Cambiar contraseña" sets the direction's own,
+// and the next opening no longer shows the hint and takes the new password.
+TEST_P(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
 {
     DialogosGuionados dialogos;
     auto abre = [] {
@@ -300,9 +333,28 @@ TEST_F(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
     };
     QPointer<SolicAutDIRECCION1> d = abre();
     ASSERT_TRUE(d->lblPrimeraContrasena->isVisible());
+    EXPECT_TRUE(d->lblPrimeraContrasena->text().contains(QStringLiteral("un administrador de la empresa fije la maestra")))
+        << d->lblPrimeraContrasena->text().toStdString();
+    // The notice is read whole, inside the dialog.
+    QApplication::processEvents();
+    const QRect aviso(d->lblPrimeraContrasena->mapTo(d.data(), QPoint(0, 0)), d->lblPrimeraContrasena->size());
+    EXPECT_TRUE(d->rect().contains(aviso));
+    EXPECT_GE(aviso.height(), d->lblPrimeraContrasena->heightForWidth(aviso.width()));
+    if (qEnvironmentVariableIsSet("PROVEXA_CAPTURAS")) {
+        EXPECT_TRUE(d->grab().save(qEnvironmentVariable("PROVEXA_CAPTURAS") + QStringLiteral("/SolicAut_sin_maestra.png")));
+    }
+    teclea(d->txtCONTRASENA, QStringLiteral("qdirecc12"));
+    EXPECT_FALSE(d->btnACEPTAR->isEnabled());
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    FijaMaestrasDePrueba(*con);
+    dialogos.Limpia();
+    d = abre();
+    ASSERT_TRUE(d->lblPrimeraContrasena->isVisible());
     const QString ayuda = d->lblPrimeraContrasena->text();
     for (const char* parte : {"La dirección 12 aún no tiene contraseña", "seguida de la clave de la dirección (12)",
-                              "\"Cambiar contraseña\"", "provexa --clave Autorizacion/PrefijoDireccion"})
+                              "\"Cambiar contraseña\""})
         EXPECT_TRUE(ayuda.contains(QString::fromUtf8(parte))) << parte << "\n" << ayuda.toStdString();
     teclea(d->txtCONTRASENA, QStringLiteral("qdirecc12"));
     ASSERT_TRUE(d->btnACEPTAR->isEnabled());
@@ -326,3 +378,6 @@ TEST_F(ClavesAutorizacion, LaPrimeraContrasenaDeUnaDireccionSeExplicaYSeFija)
     d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+PROVEXA_INSTANCIA_MOTORES(ClavesAutorizacion);
+PROVEXA_INSTANCIA_MOTORES(DialogoStock);

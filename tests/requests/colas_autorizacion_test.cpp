@@ -24,6 +24,7 @@
 #include "requests/forms/dialogos_autorizacion.h"
 #include "requests/forms/formas_solicitudes.h"
 #include "requests/forms/solmaterial.h"
+#include "support/claves_prueba.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/frm_tip.h"
 
@@ -41,7 +42,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         Parametros() = CParametros{};
         RegistraFormasSolicitudes();
-        for (const char* f : {"AutDIR3.PSW", "AutSDIR3.PSW", "AutCOMPRAS.PSW", "AutSTOCK.PSW"}) QFile::remove(CarpetaPrograma() + QString::fromLatin1(f));
+        FijaMaestrasDePrueba(*con);
         Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 3},
                                                      {QStringLiteral("SDD_ClaveSubDire"), 1},
                                                      {QStringLiteral("SDD_NombreSD"), QStringLiteral("Bacheo Norte")}});

@@ -18,6 +18,7 @@
 
 #include "base_login.h"
 #include "estacion_prueba.h"
+#include "core/claves_empresa.h"
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
@@ -321,6 +322,26 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     dialogos->Limpia();
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::SinCambios);
     EXPECT_TRUE(dialogos->mostrados.empty());
+}
+
+// A database of an earlier version has no log of its passwords: the update makes it, and the
+// passwords the company already kept come across, still opening what they opened.
+TEST_P(ActualizacionBD, LasClavesDeLaEmpresaPasanYSuBitacoraSeCreaAlActualizar)
+{
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("JEFATURA"),
+                                   accion_clave::kFijada, 1));
+    Ejecuta(QStringLiteral("DROP TABLE GEN_BitacoraClaves"));
+    CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    ASSERT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada)
+        << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+
+    Reabre();
+    EXPECT_TRUE(VerificaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("JEFATURA")));
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_BitacoraClaves")), 0);
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("CONTRALORIA"),
+                                   accion_clave::kCambiada, 1));
+    EXPECT_EQ(Cuenta(QStringLiteral("GEN_BitacoraClaves")), 1);
 }
 
 TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)

@@ -1,58 +1,94 @@
-// The master passwords of the settings file: the command that sets them and the warning of an
-// administrator's login while a shipped value is still in place.
+// The company's passwords as the workstation's user and the administrator meet them: only an
+// administrator of the company sets or resets a master, the current value is asked, every step
+// is logged in the company with user, station and time; what the workstation's user can write
+// (Provexa.conf, a .PSW file, a deleted line) opens nothing, through the program or its binary;
+// an administrator's login takes an older folder's passwords in once and warns while masters
+// are not set. The company chooser's own password stays in the workstation's Provexa.conf.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <unistd.h>
 
+#include "core/archivo_psw.h"
+#include "core/bitacora.h"
+#include "core/claves_empresa.h"
 #include "core/disco_lleno.h"
 #include "base_login.h"
 #include "core/hash_clave.h"
 #include "platform/programa/carpeta.h"
+#include "requests/claves_autorizacion.h"
 #include "shell/claves_maestras.h"
+#include "shell/toma_claves_carpeta.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
+using solicitudes::ClaveAutorizacion;
+using solicitudes::ClaveDialogo;
 
 namespace {
+
+// The program folder of a second workstation for the rest of a scope: PROVEXA_DIR points at it
+// and is put back afterwards.
+struct OtraEstacion {
+    QTemporaryDir carpeta;
+    QByteArray antes = qgetenv("PROVEXA_DIR");
+    OtraEstacion() { qputenv("PROVEXA_DIR", QFile::encodeName(carpeta.path())); }
+    ~OtraEstacion() { qputenv("PROVEXA_DIR", antes); }
+};
 
 class ClavesMaestras : public PruebaLogin {
 protected:
     void SetUp() override
     {
         PruebaLogin::SetUp();
-        if (IsSkipped()) return;
-        QFile::remove(Configuracion());
+        if (IsSkipped() || HasFatalFailure()) return;
+        LimpiaCarpeta();
+        ASSERT_TRUE(PreparaCarpetaPrograma());
+        RegistraEmpresa();
     }
     void TearDown() override
     {
-        QFile::remove(Configuracion());
+        LimpiaCarpeta();
+        gEmpresas.Clear();
         PruebaLogin::TearDown();
     }
-    static QString Configuracion() { return CarpetaPrograma() + QStringLiteral("Provexa.conf"); }
-
-    // Runs the command with the two answers given.
-    int Comando(const QString& clave, const QString& nueva, const QString& confirmacion, QString* dicho = nullptr)
+    static void LimpiaCarpeta()
     {
-        QStringList respuestas{nueva, confirmacion};
-        QString texto;
-        QTextStream salida(&texto);
-        const int r = ComandoClave(
-            clave, [&](const QString&) { return respuestas.isEmpty() ? QString() : respuestas.takeFirst(); }, salida);
-        salida.flush();
-        if (dicho) *dicho = texto;
-        return r;
+        QFile::remove(Configuracion());
+        QFile::remove(ArchivoEmpresas());
+        for (const QString& f : QDir(CarpetaPrograma()).entryList({QStringLiteral("*.PSW")}, QDir::Files))
+            QFile::remove(CarpetaPrograma() + f);
     }
+    // The test company in the workstation's company list, as the chooser keeps it.
+    void RegistraEmpresa()
+    {
+        gEmpresas.Clear();
+        ASSERT_TRUE(gEmpresas.Add(empresa->Nombre, empresa->NombreCorto, empresa->DataSource, empresa->NombreBD, 1,
+                                  QStringLiteral("default"), empresa->Usuario, empresa->Contrasena, empresa->NombreCorto));
+        ASSERT_TRUE(GrabaEmpresasMNU(ArchivoEmpresas(), gEmpresas));
+    }
+    static QString Configuracion() { return CarpetaPrograma() + QStringLiteral("Provexa.conf"); }
+    static void Escribe(const QString& ruta, const QByteArray& texto)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+    }
+
     // Runs the command with the answers given, in order; `indicaciones` gets what it asked.
-    int ComandoConRespuestas(const QString& clave, QStringList respuestas, QString* dicho, QStringList* indicaciones)
+    int Comando(const QString& nombre, QStringList respuestas, QString* dicho = nullptr, QStringList* indicaciones = nullptr,
+                bool restablece = false)
     {
         QString texto;
         QTextStream salida(&texto);
         const int r = ComandoClave(
-            clave,
+            nombre, QString(), restablece,
             [&](const QString& indicacion) {
                 if (indicaciones) *indicaciones << indicacion;
                 return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
@@ -62,143 +98,320 @@ protected:
         if (dicho) *dicho = texto;
         return r;
     }
-    static QString Hash(const char* clave) { return ValorConfiguracion(QString::fromLatin1(clave)).toString(); }
+    // The administrator's two answers, then the others.
+    static QStringList Admin(const QStringList& resto) { return QStringList{QStringLiteral("supervisor"), QStringLiteral("clave1")} + resto; }
+
+    bool Verifica(const QString& nombre, const QString& comprobado) { return VerificaClaveEmpresa(*con, nombre, comprobado); }
+    QString Hash(const QString& nombre)
+    {
+        bool ok = false;
+        return HashClaveEmpresa(*con, nombre, ok);
+    }
+    // The log of the company's passwords: "name|action|user" per row, in order.
+    QStringList Bitacora()
+    {
+        QStringList r;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT BCL_Clave, BCL_Accion, BCL_Usuario, BCL_Estacion, BCL_Fecha FROM "
+                                                    "GEN_BitacoraClaves ORDER BY BCL_ID"));
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            r << QStringLiteral("%1|%2|%3")
+                     .arg(rs->Campo(QStringLiteral("BCL_Clave")).toString(), rs->Campo(QStringLiteral("BCL_Accion")).toString())
+                     .arg(rs->Campo(QStringLiteral("BCL_Usuario")).toInt());
+            EXPECT_EQ(rs->Campo(QStringLiteral("BCL_Estacion")).toString(), NombreEstacionSistema());
+            EXPECT_LE(qAbs(rs->Campo(QStringLiteral("BCL_Fecha")).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+        }
+        return r;
+    }
+    bool DireccionAcepta(int direccion, const QString& tecleado)
+    {
+        return ClaveAutorizacion(*con, ClaveDialogo::Direccion, direccion).Acepta(tecleado);
+    }
 };
 
-TEST_P(ClavesMaestras, ElComandoEscribeLaHuellaDeCadaClaveVerificada)
+TEST_P(ClavesMaestras, SoloUnAdministradorDeLaEmpresaLaFijaYLaActualSePide)
 {
-    const QStringList verificadas = ClavesVerificadas();
-    for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/MaestraStock", "Autorizacion/PrefijoSubdireccion",
-                          "Autorizacion/PrefijoDireccion", "Empresas/ClaveMaestra", "Usuarios/ClaveMantenimiento"})
-        EXPECT_TRUE(verificadas.contains(QString::fromLatin1(c))) << c;
-    // Cipher keys, logins, numbers and unknown names are no passwords of the command.
+    const QString clave = QStringLiteral("Autorizacion/MaestraCompras");
+    // Not an administrator, not current, a wrong password, nobody: nothing is set.
+    const QStringList rechazados[] = {{QStringLiteral("Ana"), QStringLiteral("ana")},
+                                      {QStringLiteral("Pedro"), QStringLiteral("p")},
+                                      {QStringLiteral("Supervisor"), QStringLiteral("otra")},
+                                      {QStringLiteral("Nadie"), QStringLiteral("clave1")},
+                                      {QStringLiteral("Supervisor"), QString()}};
+    for (const QStringList& quien : rechazados) {
+        SCOPED_TRACE(quien.join(QLatin1Char('/')).toStdString());
+        QString dicho;
+        EXPECT_EQ(Comando(clave, quien + QStringList{QStringLiteral("Zq1"), QStringLiteral("Zq1")}, &dicho), 1);
+        EXPECT_TRUE(dicho.contains(QStringLiteral("no son los de un administrador"))) << dicho.toStdString();
+    }
+    EXPECT_TRUE(Hash(clave).isEmpty());
+
+    // Not set yet: the administrator gives only the new value, twice.
+    QString dicho;
+    QStringList indicaciones;
+    ASSERT_EQ(Comando(clave, Admin({QStringLiteral(" nueva Compra "), QStringLiteral(" nueva Compra ")}), &dicho, &indicaciones), 0)
+        << dicho.toStdString();
+    EXPECT_EQ(indicaciones, (QStringList{QStringLiteral("Usuario administrador de la empresa MUNI: "),
+                                         QStringLiteral("Contraseña del usuario supervisor: "),
+                                         QStringLiteral("Nueva contraseña para Autorizacion/MaestraCompras: "),
+                                         QStringLiteral("Confírmela: ")}));
+    EXPECT_EQ(dicho, QStringLiteral("Se guardó la contraseña Autorizacion/MaestraCompras en la base de datos de la empresa MUNI.\n"));
+    EXPECT_TRUE(Verifica(clave, QStringLiteral("NUEVA COMPRA")));  // a master in any letter case
+
+    // From then on the current value is asked; a wrong one changes nothing.
+    indicaciones.clear();
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("mala"), QStringLiteral("Zq2"), QStringLiteral("Zq2")}), &dicho, &indicaciones), 1);
+    EXPECT_EQ(indicaciones.value(2), QStringLiteral("Contraseña actual de Autorizacion/MaestraCompras: "));
+    EXPECT_TRUE(dicho.contains(QStringLiteral("provexa --restablece-clave Autorizacion/MaestraCompras"))) << dicho.toStdString();
+    EXPECT_TRUE(Verifica(clave, QStringLiteral("NUEVA COMPRA")));
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("Nueva compra"), QStringLiteral("Zq2"), QStringLiteral("Zq2")}), &dicho), 0)
+        << dicho.toStdString();
+    EXPECT_TRUE(Verifica(clave, QStringLiteral("ZQ2")));
+    // Forgotten: the administrator resets it without the current value.
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("Zq3"), QStringLiteral("Zq3")}), &dicho, nullptr, true), 0) << dicho.toStdString();
+    EXPECT_TRUE(Verifica(clave, QStringLiteral("ZQ3")));
+    // Entries that differ, or an empty one, change nothing.
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("Zq3"), QStringLiteral("a"), QStringLiteral("b")})), 1);
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("Zq3"), QStringLiteral(" "), QStringLiteral(" ")})), 1);
+    EXPECT_TRUE(Verifica(clave, QStringLiteral("ZQ3")));
+
+    // Who did what, from which workstation and when; a refused stranger is user -1.
+    QStringList esperada(5, clave + QStringLiteral("|Cambio rechazado (no es un administrador)|-1"));
+    esperada << clave + QStringLiteral("|Fijada|1") << clave + QStringLiteral("|Cambio rechazado|1")
+             << clave + QStringLiteral("|Cambiada|1") << clave + QStringLiteral("|Restablecida por el administrador|1");
+    EXPECT_EQ(Bitacora(), esperada);
+    // No value is kept anywhere but as a hash.
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT CLA_Hash FROM GEN_Claves"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_TRUE(EsHashClave(rs->Campo(0).toString()));
+}
+
+TEST_P(ClavesMaestras, CadaClaveSeGuardaComoSeComprueba)
+{
+    struct Caso {
+        const char* nombre;
+        const char* tecleado;
+        const char* acepta;
+        const char* rechaza;
+    };
+    const Caso casos[] = {
+        {"Autorizacion/PrefijoDireccion", " Jefatura ", "JEFATURA", "Jefatura "},
+        {"Usuarios/ClaveMantenimiento", "@m, \"1\"", "@m, \"1\"", "@M, \"1\""},
+        {"Administracion/ClaveInicializacion", "Ini-Cia", "Ini-Cia", "INI-CIA"},
+        {"Recibos/ClaveNoValidar", "Zi Hbc", "Zi Hbc", "ZI HBC"},
+        {"Compras/CancelacionCompras", " Can-Cel ", "Can-Cel", "CAN-CEL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString tecleado = QString::fromUtf8(c.tecleado);
+        QString dicho;
+        ASSERT_EQ(Comando(QString::fromLatin1(c.nombre), Admin({tecleado, tecleado}), &dicho), 0) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(tecleado.trimmed()));  // never shown
+        EXPECT_TRUE(Verifica(QString::fromLatin1(c.nombre), QString::fromUtf8(c.acepta)));
+        EXPECT_FALSE(Verifica(QString::fromLatin1(c.nombre), QString::fromUtf8(c.rechaza)));
+    }
+    // Cipher keys, logins, numbers and unknown names are none of the command's.
     for (const char* c : {"Cifrado/Empresas", "Empresas/UsuarioOmision", "Claves/DesplazamientoPSW", "Autorizacion/Otra"}) {
         SCOPED_TRACE(c);
         const QString antes = ValorConfiguracion(QString::fromLatin1(c)).toString();
-        EXPECT_EQ(Comando(QString::fromLatin1(c), QStringLiteral("x"), QStringLiteral("x")), 2);
+        EXPECT_EQ(Comando(QString::fromLatin1(c), Admin({QStringLiteral("x"), QStringLiteral("x")})), 2);
         EXPECT_EQ(ValorConfiguracion(QString::fromLatin1(c)).toString(), antes);
     }
-
-    // A master is checked in any letter case: its hash is of the upper-case text.
-    QString dicho;
-    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraCompras"), QStringLiteral(" nueva Compra "),
-                      QStringLiteral(" nueva Compra "), &dicho),
-              0)
-        << dicho.toStdString();
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("NUEVA COMPRA")));
-    EXPECT_FALSE(dicho.contains(QStringLiteral("nueva"), Qt::CaseInsensitive));  // never shown
-    // The maintenance password exactly as typed.
-    EXPECT_EQ(Comando(QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("Mant-1"), QStringLiteral("Mant-1")), 0);
-    EXPECT_TRUE(VerificaHashClave(Hash("Usuarios/ClaveMantenimiento"), QStringLiteral("Mant-1")));
-    // So is the database initialisation's password: another letter case is another password.
-    EXPECT_EQ(Comando(QStringLiteral("Administracion/ClaveInicializacion"), QStringLiteral("Ini-Cia"),
-                      QStringLiteral("Ini-Cia")),
-              0);
-    EXPECT_TRUE(VerificaHashClave(Hash("Administracion/ClaveInicializacion"), QStringLiteral("Ini-Cia")));
-    EXPECT_FALSE(VerificaHashClave(Hash("Administracion/ClaveInicializacion"), QStringLiteral("INI-CIA")));
-    // An order-line cancellation code keeps its letter case, without the blanks around it, as
-    // the cancellation compares it.
-    EXPECT_EQ(Comando(QStringLiteral("Compras/CancelacionCompras"), QStringLiteral(" Can-Cel "),
-                      QStringLiteral(" Can-Cel ")),
-              0);
-    EXPECT_TRUE(VerificaHashClave(Hash("Compras/CancelacionCompras"), QStringLiteral("Can-Cel")));
-    EXPECT_FALSE(VerificaHashClave(Hash("Compras/CancelacionCompras"), QStringLiteral("CAN-CEL")));
-    // A confirmation that differs, or an empty password, changes nothing.
-    const QString stock = Hash("Autorizacion/MaestraStock");
-    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral("a"), QStringLiteral("b")), 1);
-    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral(" "), QStringLiteral(" ")), 1);
-    EXPECT_EQ(Hash("Autorizacion/MaestraStock"), stock);
 }
 
-QStringList gBitacoraClaves;
-void CapturaBitacoraClaves(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacoraClaves << m; }
-
-TEST_P(ClavesMaestras, UnaClaveFijadaSoloLaCambiaQuienConoceLaActualYCadaCambioQueda)
+TEST_P(ClavesMaestras, UnaClaveDeDialogoOlvidadaLaQuitaUnAdministrador)
 {
-    gBitacoraClaves.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(CapturaBitacoraClaves);
-    const QString clave = QStringLiteral("Autorizacion/MaestraCompras");
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("JEFATURA"),
+                                   accion_clave::kFijada, 1));
+    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 4).Cambia(QStringLiteral("Olvidada")));
+    QString dicho;
+    // Its own window changes it; the command only takes it away.
+    EXPECT_EQ(Comando(QStringLiteral("AutDIR4"), Admin({})), 2);
+    EXPECT_EQ(Comando(QStringLiteral("autdir4"), {QStringLiteral("Ana"), QStringLiteral("ana")}, &dicho, nullptr, true), 1);
+    EXPECT_TRUE(DireccionAcepta(4, QStringLiteral("Olvidada")));
+    ASSERT_EQ(Comando(QStringLiteral("autdir4"), Admin({}), &dicho, nullptr, true), 0) << dicho.toStdString();
+    EXPECT_FALSE(DireccionAcepta(4, QStringLiteral("Olvidada")));
+    EXPECT_TRUE(DireccionAcepta(4, QStringLiteral("jefatura4")));
+    EXPECT_EQ(Bitacora().constLast(), QStringLiteral("AutDIR4|Quitada por el administrador|1"));
+}
+
+// What the clerk does with the folder: deletes the lines and files, writes a hash of a value of
+// their own into Provexa.conf and a .PSW file, runs the program's binary. Nothing of it opens
+// the direction's authorisation; what the administrator set through the program stands, on
+// this workstation and on a second one.
+TEST_P(ClavesMaestras, LoQueElUsuarioDeLaEstacionEscribeNoAbreNada)
+{
+#ifdef PROVEXA_PROGRAMA
+    const auto corre = [](const QStringList& argumentos, const QByteArray& entrada, QString* salida = nullptr) {
+        QProcess p;
+        p.setProgram(QStringLiteral(PROVEXA_PROGRAMA));
+        p.setArguments(argumentos);
+        p.start();
+        EXPECT_TRUE(p.waitForStarted(30000));
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QStringList fija{QStringLiteral("--clave"), QStringLiteral("Autorizacion/PrefijoDireccion")};
+    QString dicho;
+    // The clerk's own value, without an administrator's login: refused.
+    EXPECT_EQ(corre(fija, "INTRUSA\nINTRUSA\nINTRUSA\nINTRUSA\n", &dicho), 1);
+    EXPECT_TRUE(dicho.contains(QStringLiteral("no son los de un administrador"))) << dicho.toStdString();
+    EXPECT_TRUE(Hash(QStringLiteral("Autorizacion/PrefijoDireccion")).isEmpty());
+    EXPECT_FALSE(DireccionAcepta(1, QStringLiteral("INTRUSA1")));
+
+    // The administrator sets the prefix and direction 1 its own password.
+    ASSERT_EQ(corre(fija, "Supervisor\nclave1\nJEFATURA\nJEFATURA\n", &dicho), 0) << dicho.toStdString();
+    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 1).Cambia(QStringLiteral("Propia1")));
+
+    // The clerk deletes the settings, writes lines and files of their own and tries again.
+    QFile::remove(Configuracion());
+    Escribe(Configuracion(), "[Autorizacion]\nPrefijoDireccion=\"" + HashClave(QStringLiteral("INTRUSA")).toUtf8() +
+                                 "\"\nMaestraCompras=\"" + HashClave(QStringLiteral("INTRUSA")).toUtf8() + "\"\n");
+    Escribe(CarpetaPrograma() + QStringLiteral("AutDIR1.PSW"), HashClave(QStringLiteral("INTRUSA")).toUtf8());
+    Escribe(CarpetaPrograma() + QStringLiteral("AutCOMPRAS.PSW"), CifraLineaPSW(QStringLiteral("INTRUSA")) + "\r\n");
+    EXPECT_EQ(corre(fija, "INTRUSA\nINTRUSA\n"), 1);
+    EXPECT_EQ(corre({QStringLiteral("--restablece-clave"), QStringLiteral("AutDIR1")}, "Ana\nana\n"), 1);
+    EXPECT_EQ(corre(fija, "Supervisor\nclave1\nINTRUSA\nINTRUSA\nINTRUSA\n"), 1);  // the current value is asked
+    for (const char* tecleado : {"INTRUSA1", "INTRUSA", "intrusa1"}) EXPECT_FALSE(DireccionAcepta(1, QString::fromLatin1(tecleado))) << tecleado;
+    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("INTRUSA")));
+    EXPECT_TRUE(DireccionAcepta(1, QStringLiteral("jefatura1")));
+    EXPECT_TRUE(DireccionAcepta(1, QStringLiteral("Propia1")));
+
+    // A second workstation, with a folder of its own and its own connection, reads the same.
+    OtraEstacion otra;
+    ASSERT_TRUE(PreparaCarpetaPrograma());
+    RegistraEmpresa();
+    sql::ConexionRef segunda;
+    ASSERT_TRUE(AbreConexionEmpresa(*empresa, segunda));
+    EXPECT_TRUE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1).Acepta(QStringLiteral("Propia1")));
+    EXPECT_FALSE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1).Acepta(QStringLiteral("INTRUSA1")));
+    // And its administrator changes the prefix knowing it: the first workstation sees the change.
+    ASSERT_EQ(corre(fija, "Supervisor\nclave1\nJefatura\nCONTRALORIA\nCONTRALORIA\n", &dicho), 0) << dicho.toStdString();
+    segunda->Cierra();
+    EXPECT_TRUE(DireccionAcepta(1, QStringLiteral("CONTRALORIA1")));
+    EXPECT_FALSE(DireccionAcepta(1, QStringLiteral("JEFATURA1")));
+#else
+    GTEST_SKIP() << "the program's binary is not known to this test program";
+#endif
+}
+
+// The folder of an older version: its own hashes in Provexa.conf, the shipped ones, and .PSW
+// files (a hash, a scrambled line). The first administrator's login takes in what is its own,
+// once; a user's login takes in nothing, and the files of a second workstation are ignored.
+TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador)
+{
+    Escribe(Configuracion(),
+            "[Autorizacion]\n"
+            "MaestraCompras=\"$argon2id$v=19$m=65536,t=2,p=1$tW2P7eZ31VQFM5A14ongTQ$qW/ATajYGvC259pNqasqsx9A9wwlWd8AHfZP2CY9dmI\"\n"
+            "PrefijoDireccion=\"" + HashClave(QStringLiteral("JEFATURA")).toUtf8() + "\"\n"
+            "[Recibos]\nClaveAnterior=\"" + HashClave(QStringLiteral("Rec-1")).toUtf8() + "\"\n");
+    Escribe(CarpetaPrograma() + QStringLiteral("AutDIR3.PSW"), HashClave(QStringLiteral("Dir3")).toUtf8());
+    Escribe(CarpetaPrograma() + QStringLiteral("AutSDIR3.PSW"), CifraLineaPSW(QStringLiteral("Sub3")) + "\r\n");
+    Escribe(CarpetaPrograma() + QStringLiteral("AutDIR9.PSW"), QByteArray());  // empty: nothing to take
+
+    ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos()).fin, FinPaso::Continua);
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Hash(QStringLiteral("AutDIR3")).isEmpty());
+    LiberaConexionesSesion();
+
+    ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), Pasos()).fin, FinPaso::Continua);
+    ASSERT_GE(dialogos->mostrados.size(), 1u);
+    const QString dicho = dialogos->mostrados[0].texto;
+    for (const char* c : {"Autorizacion/PrefijoDireccion", "Recibos/ClaveAnterior", "AutDIR3", "AutSDIR3"})
+        EXPECT_TRUE(dicho.contains(QString::fromLatin1(c))) << c << "\n" << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("MaestraCompras"))) << dicho.toStdString();
+    LiberaConexionesSesion();
+    EXPECT_TRUE(DireccionAcepta(3, QStringLiteral("Dir3")));
+    EXPECT_TRUE(DireccionAcepta(3, QStringLiteral("jefatura3")));
+    EXPECT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Subdireccion, 3).Acepta(QStringLiteral("Sub3")));
+    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("MBLYQDTE")));  // shipped: not taken
+    EXPECT_TRUE(Verifica(QStringLiteral("Recibos/ClaveAnterior"), QStringLiteral("Rec-1")));
+    EXPECT_TRUE(Hash(QStringLiteral("AutDIR9")).isEmpty());
+
+    // Taken once: from now on the folder's files and lines are read no more.
+    Escribe(CarpetaPrograma() + QStringLiteral("AutDIR3.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
+    Escribe(CarpetaPrograma() + QStringLiteral("AutDIR5.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
+    {
+        OtraEstacion otra;
+        Escribe(CarpetaPrograma() + QStringLiteral("AutDIR6.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
+        const TomaClaves t = TomaClavesDeLaCarpeta(*con, 1);
+        EXPECT_TRUE(t.ok);
+        EXPECT_FALSE(t.hecha);
+    }
+    dialogos->Limpia();
+    ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), Pasos()).fin, FinPaso::Continua);
+    for (const auto& m : dialogos->mostrados) EXPECT_FALSE(m.texto.contains(QStringLiteral("AutDIR"))) << m.texto.toStdString();
+    LiberaConexionesSesion();
+    for (int d : {3, 5, 6}) EXPECT_FALSE(DireccionAcepta(d, QStringLiteral("Intrusa"))) << d;
+    EXPECT_EQ(Bitacora().filter(QStringLiteral("|Toma de la carpeta del programa|1")).size(), 1);
+}
+
+TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasFaltenMaestras)
+{
+    // A user who is no administrator is not told.
+    ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos()).fin, FinPaso::Continua);
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    LiberaConexionesSesion();
+
+    const auto entraSupervisor = [this] {
+        dialogos->Limpia();
+        EXPECT_EQ(IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), Pasos()).fin, FinPaso::Continua);
+        LiberaConexionesSesion();
+    };
+    entraSupervisor();
+    ASSERT_EQ(dialogos->mostrados.size(), 1u);
+    EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
+    const QString aviso = dialogos->mostrados[0].texto;
+    for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/PrefijoDireccion", "provexa --clave <nombre> MUNI"})
+        EXPECT_TRUE(aviso.contains(QString::fromLatin1(c))) << c;
+    // The maintenance login is optional: no warning for it.
+    EXPECT_FALSE(aviso.contains(QStringLiteral("Usuarios/ClaveMantenimiento")));
+
+    // Once every master is set, no warning.
+    for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) {
+        if (!m.avisa) continue;
+        ASSERT_TRUE(GuardaClaveEmpresa(*con, m.nombre, QStringLiteral("PROPIA"), accion_clave::kFijada, 1));
+    }
+    entraSupervisor();
+    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
+// The company chooser's password stays with the workstation: the command writes its hash into
+// Provexa.conf, rewriting only its line, and asks for the current value once it is the
+// administrator's own.
+TEST_P(ClavesMaestras, LaClaveDelSelectorQuedaEnLaEstacion)
+{
+    const QString clave = QStringLiteral("Empresas/ClaveMaestra");
+    QFile embebido(QStringLiteral(":/db/Provexa.conf"));
+    ASSERT_TRUE(embebido.open(QIODevice::ReadOnly));
+    const QByteArray enviado = embebido.readAll();
+    Escribe(Configuracion(), enviado);
     QString dicho;
     QStringList indicaciones;
-
-    // The shipped value is the same everywhere: the first setting asks only for the new one.
-    EXPECT_FALSE(ClaveFijadaPorAdministrador(clave));
-    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("Zq1-uno"), QStringLiteral("Zq1-uno")}, &dicho, &indicaciones), 0)
-        << dicho.toStdString();
-    EXPECT_EQ(indicaciones, (QStringList{QStringLiteral("Nueva contraseña para Autorizacion/MaestraCompras: "),
-                                         QStringLiteral("Confírmela: ")}));
-    EXPECT_TRUE(ClaveFijadaPorAdministrador(clave));
-
-    // From then on the current one is asked first; a wrong one changes nothing.
-    indicaciones.clear();
-    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("Zq3-mala"), QStringLiteral("Zq2-dos"), QStringLiteral("Zq2-dos")},
-                                   &dicho, &indicaciones),
-              1);
-    EXPECT_EQ(indicaciones, QStringList{QStringLiteral("Contraseña actual de Autorizacion/MaestraCompras: ")});
-    EXPECT_EQ(dicho, QStringLiteral("La contraseña actual no es correcta; no se cambió nada.\n"));
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("ZQ1-UNO")));
-    // The right one (a master in any letter case) lets it change.
-    EXPECT_EQ(ComandoConRespuestas(clave, {QStringLiteral("zq1-UNO"), QStringLiteral("Zq2-dos"), QStringLiteral("Zq2-dos")},
-                                   &dicho, nullptr),
-              0)
-        << dicho.toStdString();
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("ZQ2-DOS")));
-
-    qInstallMessageHandler(anterior);
-    // Each change and the refusal are in the log, by name; no password is.
-    const QString bitacora = gBitacoraClaves.join(QLatin1Char('\n'));
-    EXPECT_EQ(gBitacoraClaves.filter(QStringLiteral("se cambió la contraseña Autorizacion/MaestraCompras")).size(), 2)
-        << bitacora.toStdString();
-    EXPECT_EQ(gBitacoraClaves.filter(QStringLiteral("se rechazó el cambio de la contraseña Autorizacion/MaestraCompras")).size(), 1)
-        << bitacora.toStdString();
-    for (const char* secreto : {"zq1", "zq2", "zq3", "argon2"})
-        EXPECT_FALSE(bitacora.contains(QLatin1String(secreto), Qt::CaseInsensitive)) << secreto;
-}
-
-// The shipped settings file as text, and its lines.
-QByteArray ConfiguracionEnviada()
-{
-    QFile f(QStringLiteral(":/db/Provexa.conf"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-TEST_P(ClavesMaestras, ElComandoReescribeSoloSuLineaYConservaLosComentarios)
-{
-    {
-        QFile f(Configuracion());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ConfiguracionEnviada());
-    }
-    ASSERT_EQ(Comando(QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("dir"), QStringLiteral("dir")), 0);
-    ASSERT_EQ(Comando(QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("@m, \"1\""), QStringLiteral("@m, \"1\"")),
-              0);
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/PrefijoDireccion"), QStringLiteral("DIR")));
-    EXPECT_TRUE(VerificaHashClave(Hash("Usuarios/ClaveMantenimiento"), QStringLiteral("@m, \"1\"")));
-    // Every other line, comments and blank lines too, stays where it was.
+    ASSERT_EQ(Comando(clave, {QStringLiteral("sel-1"), QStringLiteral("sel-1")}, &dicho, &indicaciones), 0) << dicho.toStdString();
+    EXPECT_EQ(indicaciones.size(), 2);
+    EXPECT_TRUE(VerificaHashClave(ValorConfiguracion(clave).toString(), QStringLiteral("SEL-1")));
     QFile f(Configuracion());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> antes = ConfiguracionEnviada().split('\n');
+    const QList<QByteArray> antes = enviado.split('\n');
     const QList<QByteArray> despues = f.readAll().split('\n');
     ASSERT_EQ(despues.size(), antes.size());
     for (qsizetype i = 0; i < antes.size(); ++i) {
-        if (antes[i].startsWith("PrefijoDireccion=") || antes[i].startsWith("ClaveMantenimiento=")) {
-            EXPECT_NE(despues[i], antes[i]);
-            EXPECT_EQ(despues[i].left(despues[i].indexOf('=')), antes[i].left(antes[i].indexOf('=')));
-        } else {
-            EXPECT_EQ(despues[i], antes[i]) << i;
-        }
+        if (antes[i].startsWith("ClaveMaestra=")) continue;
+        EXPECT_EQ(despues[i], antes[i]) << i;
     }
-    // A key or a section the file lacks is added; the shipped values still answer the rest.
-    QFile::remove(Configuracion());
-    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Prueba/Nueva"), QStringLiteral("valor")));
-    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Prueba/Nueva")).toString(), QStringLiteral("valor"));
-    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Autorizacion/Otra"), QStringLiteral("otro")));
-    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Autorizacion/Otra")).toString(), QStringLiteral("otro"));
-    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Cifrado/Empresas")).toString(), QStringLiteral("TrinQ"));
-    EXPECT_TRUE(ClavesDeFabrica().contains(QStringLiteral("Autorizacion/MaestraCompras")));
+
+    EXPECT_EQ(Comando(clave, {QStringLiteral("otra"), QStringLiteral("sel-2"), QStringLiteral("sel-2")}), 1);
+    EXPECT_EQ(Comando(clave, {QStringLiteral("SEL-1"), QStringLiteral("sel-2"), QStringLiteral("sel-2")}), 0);
+    EXPECT_TRUE(VerificaHashClave(ValorConfiguracion(clave).toString(), QStringLiteral("SEL-2")));
+    // It is no password of a company: an administrator cannot reset it from there.
+    EXPECT_EQ(Comando(clave, Admin({QStringLiteral("x"), QStringLiteral("x")}), nullptr, nullptr, true), 2);
 }
 
-TEST_P(ClavesMaestras, EnUnDiscoLlenoElComandoNoDaPorGuardadaLaClave)
+TEST_P(ClavesMaestras, EnUnDiscoLlenoElComandoNoDaPorGuardadaLaClaveDelSelector)
 {
     CarpetaLlena disco;
     const QByteArray anterior = qgetenv("PROVEXA_DIR");
@@ -207,69 +420,36 @@ TEST_P(ClavesMaestras, EnUnDiscoLlenoElComandoNoDaPorGuardadaLaClave)
         QByteArray valor;
         ~Restaura() { qputenv("PROVEXA_DIR", valor); }
     } restaura{anterior};
-    {
-        QFile f(Configuracion());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ConfiguracionEnviada());
-    }
+    Escribe(Configuracion(), "[Empresas]\nUsuarioOmision=SA\n");
     disco.Limita(0, 16);
     QString dicho;
-    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraCompras"), QStringLiteral("nueva"), QStringLiteral("nueva"), &dicho),
-              1);
+    EXPECT_EQ(Comando(QStringLiteral("Empresas/ClaveMaestra"), {QStringLiteral("nueva"), QStringLiteral("nueva")}, &dicho), 1);
     EXPECT_FALSE(dicho.contains(QStringLiteral("Se guardó"))) << dicho.toStdString();
     EXPECT_TRUE(dicho.contains(QStringLiteral("No se guardó nada"))) << dicho.toStdString();
     disco.Libera();
-    {
-        QFile f(Configuracion());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), ConfiguracionEnviada());
-    }
-    // With room again it is written.
-    EXPECT_EQ(Comando(QStringLiteral("Autorizacion/MaestraCompras"), QStringLiteral("nueva"), QStringLiteral("nueva")), 0);
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraCompras"), QStringLiteral("NUEVA")));
+    QFile f(Configuracion());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Empresas]\nUsuarioOmision=SA\n"));
 }
 
-TEST_P(ClavesMaestras, LasDosLineasQueLleganPorUnaTuberiaSonLaClaveYSuConfirmacion)
+TEST_P(ClavesMaestras, LasLineasQueLleganPorUnaTuberiaContestanEnOrden)
 {
     int tuberia[2];
     ASSERT_EQ(::pipe(tuberia), 0);
-    const QByteArray entrada("Nueva Clave\nNueva Clave\r\n");
+    const QByteArray entrada("Supervisor\nclave1\r\nNueva Clave\nNueva Clave\r\n");
     ASSERT_EQ(::write(tuberia[1], entrada.constData(), size_t(entrada.size())), ssize_t(entrada.size()));
     ::close(tuberia[1]);
     QString avisos;
     QTextStream error(&avisos);
     QString texto;
     QTextStream salida(&texto);
-    EXPECT_EQ(ComandoClave(QStringLiteral("Autorizacion/MaestraStock"),
+    EXPECT_EQ(ComandoClave(QStringLiteral("Autorizacion/MaestraStock"), QString(), false,
                            [&](const QString& indicacion) { return LeeLineaSinEco(tuberia[0], indicacion, error); }, salida),
               0)
         << texto.toStdString();
     ::close(tuberia[0]);
-    EXPECT_TRUE(VerificaHashClave(Hash("Autorizacion/MaestraStock"), QStringLiteral("NUEVA CLAVE")));
+    EXPECT_TRUE(Verifica(QStringLiteral("Autorizacion/MaestraStock"), QStringLiteral("NUEVA CLAVE")));
     EXPECT_TRUE(avisos.contains(QStringLiteral("Confírmela: ")));
-}
-
-TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasQuedenClavesDeFabrica)
-{
-    // A user who is no administrator is not told.
-    ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos()).fin, FinPaso::Continua);
-    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
-
-    const auto entraSupervisor = [this] {
-        dialogos->Limpia();
-        EXPECT_EQ(IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), Pasos()).fin, FinPaso::Continua);
-    };
-    entraSupervisor();
-    ASSERT_EQ(dialogos->mostrados.size(), 1u);
-    EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
-    for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/PrefijoDireccion", "Empresas/ClaveMaestra"})
-        EXPECT_TRUE(dialogos->mostrados[0].texto.contains(QString::fromLatin1(c))) << c;
-
-    // Once every shipped master is replaced, no warning.
-    for (const QString& c : ClavesDeFabrica()) ASSERT_EQ(Comando(c, QStringLiteral("propia"), QStringLiteral("propia")), 0);
-    EXPECT_TRUE(ClavesDeFabrica().isEmpty());
-    entraSupervisor();
-    EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -204,48 +204,7 @@ namespace {
 QStringList gBitacoraInicio;
 void CapturaBitacoraInicio(QtMsgType, const QMessageLogContext&, const QString& m) { gBitacoraInicio << m; }
 
-struct CasoLineaConfiguracion {
-    const char* linea;
-    const char* motivo;  // nullptr: the line reads
-};
-
 }  // namespace
-
-TEST(RevisionConfiguracion, CadaLineaQueNoSePuedeLeerSeNombraConSuMotivo)
-{
-    const CasoLineaConfiguracion casos[] = {
-        {"", nullptr},
-        {"; comentario", nullptr},
-        {"# comentario", nullptr},
-        {"[Autorizacion]", nullptr},
-        {"  MaestraCompras = \"$argon2id$v=19$m=1,t=2,p=1$abc\"", nullptr},
-        {"Ruta=\"C:\\\\Respaldos\"", nullptr},
-        {"Clave=", nullptr},
-        {"[Autorizacion", "el nombre de la sección no se cierra con \"]\""},
-        {"MaestraCompras \"$argon2id$v=19\"", "no tiene la forma Clave=Valor"},
-        {"=valor", "no tiene nombre de clave antes del \"=\""},
-        {"MaestraCompras=\"$argon2id$v=19", "abre comillas que no se cierran"},
-        {"Ruta=C:\\", "termina en \"\\\", que la une con la línea siguiente"},
-        {"Estado=Jal\xff\xfe", "tiene caracteres que no son texto UTF-8"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.linea);
-        // Among good lines, with Windows line ends: named by its own number.
-        const QByteArray texto = QByteArray("[General]\r\n") + c.linea + "\r\nOtra=1\r\n";
-        const QList<LineaConfiguracion> r = RevisaTextoConfiguracion(texto);
-        if (!c.motivo) {
-            EXPECT_TRUE(r.isEmpty()) << r.value(0).motivo.toStdString();
-            continue;
-        }
-        ASSERT_EQ(r.size(), 1);
-        EXPECT_EQ(r[0].numero, 2);
-        EXPECT_EQ(r[0].motivo, QString::fromUtf8(c.motivo));
-    }
-    // The shipped file reads whole.
-    QFile enviado(QStringLiteral(":/db/Provexa.conf"));
-    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(RevisaTextoConfiguracion(enviado.readAll()).isEmpty());
-}
 
 TEST_F(Inicio, UnArchivoDeConfiguracionDanadoSeNombraAlIniciarConSusLineas)
 {
@@ -253,20 +212,20 @@ TEST_F(Inicio, UnArchivoDeConfiguracionDanadoSeNombraAlIniciarConSusLineas)
     QFile enviado(QStringLiteral(":/db/Provexa.conf"));
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
     QByteArray texto = enviado.readAll();
-    // The administrator's own master password, its "=" lost in an edit: QSettings skips the
-    // line and the factory value answers.
-    const qsizetype inicio = texto.indexOf("\nMaestraCompras=") + 1;
+    // The chooser's own password, its "=" lost in an edit: the line is not read and the shipped
+    // value answers.
+    const qsizetype inicio = texto.indexOf("\nClaveMaestra=") + 1;
     ASSERT_GT(inicio, 0);
     const qsizetype fin = texto.indexOf('\n', inicio);
-    texto.replace(inicio, fin - inicio, "MaestraCompras \"" + HashClave(QStringLiteral("PROPIA")).toUtf8() + "\"");
+    texto.replace(inicio, fin - inicio, "ClaveMaestra \"" + HashClave(QStringLiteral("PROPIA")).toUtf8() + "\"");
     {
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto);
     }
     const int linea = int(texto.left(inicio).count('\n')) + 1;
-    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Autorizacion/MaestraCompras")),
-              ValorConfiguracionEnviado(QStringLiteral("Autorizacion/MaestraCompras")));
+    EXPECT_EQ(ValorConfiguracion(QStringLiteral("Empresas/ClaveMaestra")),
+              ValorConfiguracionEnviado(QStringLiteral("Empresas/ClaveMaestra")));
     gBitacoraInicio.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(CapturaBitacoraInicio);
 
@@ -278,7 +237,7 @@ TEST_F(Inicio, UnArchivoDeConfiguracionDanadoSeNombraAlIniciarConSusLineas)
     const QString dicho = dialogos.mostrados[0].texto;
     EXPECT_EQ(dialogos.mostrados[0].titulo, textos::kTituloConfiguracion);
     EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se pudo leer el archivo de configuración ") + archivo)) << dicho.toStdString();
-    EXPECT_TRUE(dicho.contains(QStringLiteral("línea %1: no tiene la forma Clave=Valor").arg(linea))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("línea %1: el nombre de clave antes del \"=\"").arg(linea))) << dicho.toStdString();
     EXPECT_TRUE(dicho.contains(QStringLiteral("valores con los que se entrega el sistema"))) << dicho.toStdString();
     EXPECT_FALSE(dicho.contains(QStringLiteral("argon2"))) << dicho.toStdString();  // no value of the file is repeated
     EXPECT_TRUE(gBitacoraInicio.contains(dicho)) << gBitacoraInicio.join(QLatin1Char('|')).toStdString();

@@ -38,6 +38,7 @@
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/arranque.h"
+#include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
 #include "core/forms/registro_formas.h"
 #include "shell/despacho_menu.h"
@@ -213,6 +214,21 @@ protected:
         EXPECT_TRUE(Parametros().EMP_PttosValidarMixto);
         EXPECT_EQ(Parametros().EMP_PttosNivelLineaenCuenta, 2);
         EXPECT_EQ(Parametros().EMP_PttosNivelSubLineaenCuenta, 3);
+        // The login told the administrator that the masters are not set; the administrator sets
+        // the directions' prefixes with the command the README gives.
+        EXPECT_TRUE(Dialogos().contains(QStringLiteral("Autorizacion/PrefijoDireccion"))) << Dialogos().toStdString();
+        for (const auto& [clave, valor] : {std::pair{"Autorizacion/PrefijoSubdireccion", "QSUBDIR"},
+                                           std::pair{"Autorizacion/PrefijoDireccion", "QDIRECC"}}) {
+            QStringList respuestas{QStringLiteral("Marta"), QStringLiteral("secreto"), QString::fromLatin1(valor),
+                                   QString::fromLatin1(valor)};
+            QString dicho;
+            QTextStream salida(&dicho);
+            const int r = ComandoClave(
+                QString::fromLatin1(clave), QString(), false,
+                [&](const QString&) { return respuestas.isEmpty() ? QString() : respuestas.takeFirst(); }, salida);
+            salida.flush();
+            EXPECT_EQ(r, 0) << clave << ": " << dicho.toStdString();
+        }
         dialogos->Limpia();
     }
 

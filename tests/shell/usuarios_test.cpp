@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
 #include "core/cifrado.h"
+#include "core/claves_empresa.h"
 #include "core/hash_clave.h"
 #include "platform/programa/carpeta.h"
 #include "shell/usuarios.h"
@@ -20,12 +22,6 @@ namespace {
 
 class ValidaUsuarios : public PruebaEmpresa {
 protected:
-    void TearDown() override
-    {
-        GuardaConfiguracion(QStringLiteral("Usuarios/ClaveMantenimiento"), QString());
-        PruebaEmpresa::TearDown();
-    }
-
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         const auto rs = con->Ejecuta(sql, valores);
@@ -171,14 +167,20 @@ TEST_P(ValidaUsuarios, UnAdministradorSinContrasenaNoEntra)
     EXPECT_TRUE(ValidaUsuario(QStringLiteral("Supervisor"), QString()));
 }
 
-TEST_P(ValidaUsuarios, ClaveDeMantenimientoDeLaConfiguracion)
+TEST_P(ValidaUsuarios, ClaveDeMantenimientoDeLaEmpresa)
 {
     UsuariosRegistrados();
     // None set: no password enters as the maintenance user.
     EXPECT_FALSE(ValidaUsuario(QStringLiteral("x"), QString()));
-    EXPECT_FALSE(HayClaveMantenimiento());
+    EXPECT_FALSE(HayClaveMantenimiento(*con));
+    // A hash in the workstation's settings opens nothing.
+    ASSERT_TRUE(GuardaConfiguracion(QStringLiteral("Usuarios/ClaveMantenimiento"), HashClave(QStringLiteral("mant 1"))));
+    EXPECT_FALSE(ValidaUsuario(QStringLiteral("cualquiera"), QStringLiteral("mant 1")));
+    QFile::remove(CarpetaPrograma() + QStringLiteral("Provexa.conf"));
 
-    GuardaConfiguracion(QStringLiteral("Usuarios/ClaveMantenimiento"), HashClave(QStringLiteral("mant 1")));
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("mant 1"),
+                                   accion_clave::kFijada, 1));
+    EXPECT_TRUE(HayClaveMantenimiento(*con));
     EXPECT_TRUE(ValidaUsuario(QStringLiteral("cualquiera"), QStringLiteral("mant 1")));
     EXPECT_EQ(gUsuarioID, 0);
     EXPECT_EQ(gUsuarioIDCorto, 0);
@@ -199,7 +201,8 @@ TEST_P(ValidaUsuarios, SinClaveDeMantenimientoNadieEsElUsuarioDeMantenimiento)
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("Pedro"), QStringLiteral("p")));
     EXPECT_FALSE(EsUsuarioMantenimiento());
 
-    GuardaConfiguracion(QStringLiteral("Usuarios/ClaveMantenimiento"), HashClave(QStringLiteral("m")));
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Usuarios/ClaveMantenimiento"), QStringLiteral("m"),
+                                   accion_clave::kFijada, 1));
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("Supervisor"), QStringLiteral("clave1")));
     EXPECT_FALSE(EsUsuarioMantenimiento());
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("x"), QStringLiteral("m")));

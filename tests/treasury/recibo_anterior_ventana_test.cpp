@@ -23,6 +23,7 @@
 #include "treasury/procedimientos_tesoreria.h"
 #include "treasury/reportes/lineas_reportes.h"
 #include "ui/forms/btn_barra.h"
+#include "support/claves_prueba.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -53,6 +54,7 @@ protected:
     {
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        FijaClavesRecibosDePrueba(*con);
         RegistraProcedimientosTesoreria();
         RegistraFormasTesoreria();
         gNombreComputadora = QStringLiteral("ESTACION1");

@@ -12,6 +12,7 @@
 
 #include "core/archivo_psw.h"
 #include "core/base_nucleo.h"
+#include "core/claves_empresa.h"
 #include "core/folios.h"
 #include "core/valores.h"
 #include "support/dialogos_guion.h"
@@ -338,13 +339,19 @@ TEST(ModosCaptura, F7RechazadoNoCambiaNingunModo)
     }
 }
 
-TEST(ModosCaptura, LasContrasenasEnviadasSeVerificanExactas)
+TEST_P(ReglasRecibo, LasContrasenasDeLosModosSonDeLaEmpresaYSeVerificanExactas)
 {
-    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::Anterior, QStringLiteral("QvLmz")));
-    EXPECT_FALSE(VerificaClaveModoConfigurada(ClaveModo::Anterior, QStringLiteral("QVLMZ")));
-    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::SaldosIniciales, QStringLiteral("KtWepuni")));
-    EXPECT_FALSE(VerificaClaveModoConfigurada(ClaveModo::SaldosIniciales, QStringLiteral("QvLmz")));
-    EXPECT_TRUE(VerificaClaveModoConfigurada(ClaveModo::NoValidar, QStringLiteral("ZiHbc")));
+    // None set: nothing opens a mode, not even the value older versions shipped.
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz")));
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, ClaveConfiguracionModo(ClaveModo::Anterior), QStringLiteral("QvLmz"),
+                                   accion_clave::kFijada, 1));
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, ClaveConfiguracionModo(ClaveModo::SaldosIniciales), QStringLiteral("KtWepuni"),
+                                   accion_clave::kFijada, 1));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QVLMZ")));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("KtWepuni")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("QvLmz")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::NoValidar, QStringLiteral("ZiHbc")));
 }
 
 // --- Authorisation key ---

@@ -25,6 +25,7 @@
 #include "treasury/procedimientos_tesoreria.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "support/claves_prueba.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -38,6 +39,7 @@ protected:
     {
         PruebaContable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        FijaClavesRecibosDePrueba(*con);
         RegistraProcedimientosTesoreria();
         RegistraFormasTesoreria();
         gNombreComputadora = QStringLiteral("ESTACION1");

@@ -109,14 +109,14 @@ void frmInicializarBaseDatos::MuestraProceso(bool visible)
 void frmInicializarBaseDatos::Aceptar()
 {
     if (enProceso_) return;
-    if (!admin::ClaveInicializacionCorrecta(txtContrasena->text())) {
+    if (!gConexion) return;
+    if (!admin::ClaveInicializacionCorrecta(*gConexion, txtContrasena->text())) {
         Mensaje(textos_ini::kContrasenaIncorrecta, Icono::Informacion, windowTitle());
         txtContrasena->clear();
         txtContrasena->setFocus();
         return;
     }
     txtContrasena->clear();
-    if (!gConexion) return;
     enProceso_ = true;
     btnAceptar->setEnabled(false);
     txtContrasena->setEnabled(false);

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 
+#include "platform/programa/archivo_ajustes.h"
 #include "platform/programa/escritura_archivo.h"
 
 namespace provexa {
@@ -49,31 +49,39 @@ bool PreparaCarpetaPrograma()
     return ok;
 }
 
+namespace {
+
+// The settings of a file read by the program's own reader (platform/programa/archivo_ajustes.h);
+// a file that is missing or cannot be opened has none.
+QMap<QString, QString> AjustesDe(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return LeeTextoAjustes(f.readAll()).valores;
+}
+
+QString RutaLocal() { return CarpetaPrograma() + QLatin1String(kArchivoConfiguracion); }
+QString RutaEmbebida() { return QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') + QLatin1String(kArchivoConfiguracion); }
+
+}  // namespace
+
 QVariant ValorConfiguracion(const QString& clave)
 {
-    QSettings local(CarpetaPrograma() + QLatin1String(kArchivoConfiguracion), QSettings::IniFormat);
-    if (local.contains(clave)) return local.value(clave);
-    QSettings embebido(QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') +
-                           QLatin1String(kArchivoConfiguracion),
-                       QSettings::IniFormat);
-    return embebido.value(clave);
+    const QMap<QString, QString> local = AjustesDe(RutaLocal());
+    if (const auto v = local.constFind(clave); v != local.constEnd()) return *v;
+    return ValorConfiguracionEnviado(clave);
 }
 
 QVariant ValorConfiguracionEnviado(const QString& clave)
 {
-    QSettings embebido(QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') +
-                           QLatin1String(kArchivoConfiguracion),
-                       QSettings::IniFormat);
-    return embebido.value(clave);
+    const QMap<QString, QString> embebido = AjustesDe(RutaEmbebida());
+    const auto v = embebido.constFind(clave);
+    return v == embebido.constEnd() ? QVariant() : QVariant(*v);
 }
 
 QStringList ClavesConfiguracion()
 {
-    QSettings local(CarpetaPrograma() + QLatin1String(kArchivoConfiguracion), QSettings::IniFormat);
-    QSettings embebido(QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') +
-                           QLatin1String(kArchivoConfiguracion),
-                       QSettings::IniFormat);
-    QStringList claves = local.allKeys() + embebido.allKeys();
+    QStringList claves = AjustesDe(RutaLocal()).keys() + AjustesDe(RutaEmbebida()).keys();
     claves.sort();
     claves.removeDuplicates();
     return claves;
@@ -81,9 +89,8 @@ QStringList ClavesConfiguracion()
 
 namespace {
 
-// A value as the settings file keeps it and QSettings reads it back: quoted (a comma outside
-// quotes would make it a list), with the escapes of a quoted value, and a leading "@" doubled
-// (QSettings reads "@..." as a typed value).
+// A value as the settings file keeps it and its reader reads it back: quoted, with the escapes
+// of a quoted value, and a leading "@" doubled (older versions read "@..." as a typed value).
 QString TextoValorConfiguracion(const QVariant& valor)
 {
     QString t = valor.toString();

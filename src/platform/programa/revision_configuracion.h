@@ -1,19 +1,14 @@
 #pragma once
-// The program settings file checked line by line. QSettings reads an INI file leniently: a line
-// it cannot make out is skipped (or an open quote or a closing backslash swallows the lines after
-// it), and the keys on those lines then take the values the program ships, its factory master
-// passwords among them, without a word. This check names each such line, so the program can say
-// so at start.
+// The program settings file checked line by line: each line the program's reader
+// (archivo_ajustes.h) cannot read is named, so the program can say so at start instead of
+// letting its key take the shipped value without a word.
 
 #include <QList>
 #include <QString>
 
-namespace provexa {
+#include "platform/programa/archivo_ajustes.h"
 
-struct LineaConfiguracion {
-    int numero = 0;  // from 1; 0 when the file as a whole could not be read
-    QString motivo;
-};
+namespace provexa {
 
 struct RevisionConfiguracion {
     QString archivo;
@@ -22,8 +17,8 @@ struct RevisionConfiguracion {
 };
 
 // Checks the text of a settings file: every line is blank, a comment (";" or "#"), a section
-// header "[Seccion]" or "Clave=Valor" with a key, its quotes closed and not ending in a "\"; the
-// text is UTF-8.
+// header "[Seccion]" or "Clave=Valor" with a key, its quotes closed on the line, no key twice in
+// a section; the text is UTF-8.
 QList<LineaConfiguracion> RevisaTextoConfiguracion(const QByteArray& texto);
 
 // Checks the folder's Provexa.conf (a missing file is no fault: the shipped values answer).

@@ -142,7 +142,8 @@ DialogoClaveAutorizacion::~DialogoClaveAutorizacion() { controles::MuestraAyuda(
 
 void DialogoClaveAutorizacion::LeeClave()
 {
-    clave_ = std::make_unique<ClaveAutorizacion>(tipo_, direccion_);
+    // The passwords belong to the company: they are read on the session's connection.
+    clave_ = std::make_unique<ClaveAutorizacion>(*gConexion, tipo_, direccion_);
     intentos_ = 0;
     // A new site: nobody set a password yet, and the dialog says how the first one is set.
     if (lblPrimeraContrasena) {

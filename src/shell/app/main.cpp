@@ -49,17 +49,19 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
 int main(int argc, char** argv)
 {
     provexa::AjustaMemoriaDelProceso();
-    // "provexa --clave Seccion/Clave": sets a master password of Provexa.conf and ends.
+    // "provexa --clave NOMBRE [EMPRESA]", "provexa --restablece-clave NOMBRE [EMPRESA]": sets a
+    // password of a company (an administrator of it is asked for) or the company chooser's, and ends.
     for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--clave") != 0) continue;
+        const bool restablece = qstrcmp(argv[i], "--restablece-clave") == 0;
+        if (!restablece && qstrcmp(argv[i], "--clave") != 0) continue;
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
-        // Each change of a password is written down in Provexa.log (never the password).
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        provexa::RegistraProcedimientosDelSistema();
         QTextStream salida(stdout);
         QTextStream error(stderr);
         return provexa::ComandoClave(
-            QString::fromLocal8Bit(argv[i + 1]),
+            QString::fromLocal8Bit(argv[i + 1]), i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), restablece,
             [&error](const QString& indicacion) { return provexa::LeeLineaSinEco(STDIN_FILENO, indicacion, error); },
             salida);
     }

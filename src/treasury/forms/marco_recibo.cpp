@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -72,7 +73,10 @@ void AplicaModosRecibo(EstadoModos& modos, const EventoModos& evento, const Marc
                        controles::sText* beneficiario, controles::sText* referencia, const QString& titulo)
 {
     modos.ejercerHabilitado = chkEjercer->isEnabled();
-    const ResultadoModos r = ModosCaptura(modos, evento, VerificaClaveModoConfigurada);
+    // The passwords belong to the company: they are checked on the session's connection.
+    const ResultadoModos r = ModosCaptura(modos, evento, [](ClaveModo modo, const QString& contrasena) {
+        return gConexion && VerificaClaveModoConfigurada(*gConexion, modo, contrasena);
+    });
     modos = r.estado;
     chkEjercer->setEnabled(modos.ejercerHabilitado);
     if (r.limpiaContrasena) m.txtContrasena->clear();

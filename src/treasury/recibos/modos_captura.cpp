@@ -1,8 +1,7 @@
 #include "treasury/recibos/modos_captura.h"
 
-#include "core/hash_clave.h"
+#include "core/claves_empresa.h"
 #include "platform/log.h"
-#include "platform/programa/carpeta.h"
 
 namespace provexa::recibos {
 
@@ -77,10 +76,9 @@ QString ClaveConfiguracionModo(ClaveModo modo)
     return {};
 }
 
-bool VerificaClaveModoConfigurada(ClaveModo modo, const QString& contrasena)
+bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena)
 {
-    const QString hash = ValorConfiguracion(ClaveConfiguracionModo(modo)).toString().trimmed();
-    const bool ok = !hash.isEmpty() && VerificaHashClave(hash, contrasena);
+    const bool ok = VerificaClaveEmpresa(con, ClaveConfiguracionModo(modo), contrasena);
     if (!ok) EscribeLog(QStringLiteral("Contraseña de modo de captura rechazada (%1)").arg(ClaveConfiguracionModo(modo)));
     return ok;
 }

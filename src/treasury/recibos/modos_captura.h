@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa::recibos {
 
 enum class ClaveModo { Anterior, SaldosIniciales, NoValidar };
@@ -57,10 +59,10 @@ using VerificaClaveModo = std::function<bool(ClaveModo, const QString& contrasen
 
 ResultadoModos ModosCaptura(const EstadoModos& estado, const EventoModos& evento, const VerificaClaveModo& verifica);
 
-// The passwords kept in the program settings ("Recibos/..."), as Argon2id hashes of the exact
-// text: a mode without a kept hash accepts nothing. A refusal is written to the log, never the
-// typed text.
-bool VerificaClaveModoConfigurada(ClaveModo modo, const QString& contrasena);
+// The company's passwords of the modes ("Recibos/...", core/claves_empresa.h), checked as
+// typed: a mode whose password the administrator has not set accepts nothing. A refusal is
+// written to the log, never the typed text.
+bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena);
 QString ClaveConfiguracionModo(ClaveModo modo);
 
 namespace textos {
