@@ -4,6 +4,7 @@
 
 #include "admin/respaldo_bd.h"
 #include "core/claves_empresa.h"
+#include "core/login_dueno.h"
 #include "platform/log.h"
 #include "platform/sql/bloqueos.h"
 #include "platform/sql/estadisticas.h"
@@ -254,6 +255,20 @@ ResultadoInicializacion InicializaBaseDatos(sql::Conexion& con, const Seguimient
     if (seguimiento.avance) seguimiento.avance(100);
     pausa();
     r.estado = EstadoInicializacion::Concluida;
+    return r;
+}
+
+ResultadoInicializacion InicializaBaseDatosComoDueno(sql::Conexion& principal, const SeguimientoInicializacion& seguimiento)
+{
+    const std::optional<sql::DatosConexion> dueno =
+        DatosDelDueno(principal.datos(), textos_inicializacion::kOperacionInicializar);
+    if (!dueno) return {EstadoInicializacion::SinDueno, {}, {}};
+    // A main connection that already has the owner's login (or an embedded company) does it.
+    if (dueno->usuario == principal.datos().usuario) return InicializaBaseDatos(principal, seguimiento);
+    sql::Conexion con(*dueno);
+    if (!con.Abre()) return {EstadoInicializacion::Fallida, {}, MensajeFallaInicializacion(con)};
+    const ResultadoInicializacion r = InicializaBaseDatos(con, seguimiento);
+    con.Cierra();
     return r;
 }
 

@@ -33,6 +33,7 @@ inline const QString kContrasenaIncorrecta = QStringLiteral("Contraseña incorre
 inline const QString kConcluido = QStringLiteral("Proceso concluido satisfactoriamente");
 inline const QString kEstacionesConectadas = QStringLiteral(
     "Hay otras estaciones conectadas a la base de datos; la inicialización no puede continuar.");
+inline const QString kOperacionInicializar = QStringLiteral("inicializar la base de datos");
 inline const QString kCompleto = QStringLiteral("Proceso: completo");
 }  // namespace textos_inicializacion
 
@@ -73,6 +74,7 @@ enum class EstadoInicializacion {
     Concluida,
     EstacionesConectadas,  // refused: another workstation is connected (`estaciones`)
     Fallida,               // a statement failed and everything was rolled back (`mensaje`)
+    SinDueno,              // the owner's login was not given (or refused, already said): nothing done
 };
 
 struct ResultadoInicializacion {
@@ -83,5 +85,10 @@ struct ResultadoInicializacion {
 
 // Runs the whole initialisation on `con` (the main connection, no transaction open).
 ResultadoInicializacion InicializaBaseDatos(sql::Conexion& con, const SeguimientoInicializacion& seguimiento = {});
+// The same with the database owner's login: on `principal` when its login owns the database
+// (or the company is embedded), else on a connection of its own with the owner's login asked
+// (see login_dueno.h).
+ResultadoInicializacion InicializaBaseDatosComoDueno(sql::Conexion& principal,
+                                                     const SeguimientoInicializacion& seguimiento = {});
 
 }  // namespace provexa::admin

@@ -2,6 +2,8 @@
 #include "admin/polizas_tras_restaurar.h"
 
 #include "core/basedatos.h"
+#include "core/login_dueno.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
@@ -18,6 +20,18 @@
 
 namespace provexa::admin {
 namespace {
+
+// Grants the workstations' rights on a restored server database (a no-op on SQLite and for a
+// company still on the owner's login). A failure is logged.
+bool DerechosEstacionesTrasRestaurar(const sql::DatosConexion& restaurada)
+{
+    if (restaurada.motor != sql::Motor::PostgreSQL) return true;
+    sql::Conexion con(restaurada);
+    const bool ok = con.Abre() && OtorgaDerechosEstaciones(con);
+    if (!ok) EscribeLog(QStringLiteral("No se dieron los derechos de las estaciones en %1: %2").arg(restaurada.base, con.DescripcionError()));
+    con.Cierra();
+    return ok;
+}
 
 const QString kSaltoRespaldo = QStringLiteral("\r\n");
 
@@ -373,6 +387,8 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
                                QStringLiteral(" será reemplazada por el respaldo. ¿Desea continuar?"),
                            kTitulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
         return r;
+    const std::optional<sql::DatosConexion> dueno = DatosDelDueno(actual, kOperacionRestaurar, nombre);
+    if (!dueno) return r;
 
     ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
     if (existe) {
@@ -382,7 +398,7 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
             return r;
         }
     }
-    const sql::ResultadoMantenimientoBD hecho = sql::RestauraBD(actual, archivo, nombre, reemplaza, &EsBaseDatosEmpresa);
+    const sql::ResultadoMantenimientoBD hecho = sql::RestauraBD(*dueno, archivo, nombre, reemplaza, &EsBaseDatosEmpresa);
     // Whatever happened, this program's connections go back to the database they had.
     propias.Reabre();
     if (hecho.ok) {
@@ -390,9 +406,12 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
         r.agregaALista = true;
         // What accounting holds for documents the restored database no longer has ends the message.
         const QString polizas = PolizasSinDocumentoTrasRestaurar(sql::DatosDeBase(actual, nombre), gEmpClave);
-        const QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");
-        if (polizas.isEmpty()) Mensaje(hecha, Icono::Informacion, kTitulo);
-        else Mensaje(hecha + s + s + polizas, Icono::Exclamacion, kTitulo);
+        // The restored tables are new objects: the workstations' login gets its rights on them again.
+        const bool derechos = DerechosEstacionesTrasRestaurar(sql::DatosDeBase(*dueno, nombre));
+        QString hecha = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue restaurada satisfactoriamente.");
+        if (!derechos) hecha += s + s + kSinDerechosEstaciones;
+        if (!polizas.isEmpty()) hecha += s + s + polizas;
+        Mensaje(hecha, derechos && polizas.isEmpty() ? Icono::Informacion : Icono::Exclamacion, kTitulo);
         return r;
     }
     // The engine's own words go to the log; the user reads what happened and that nothing changed.
@@ -467,6 +486,8 @@ ResultadoMantenimiento EliminaBaseDatos(const sql::DatosConexion& actual, const 
                      QStringLiteral("¿Está usted seguro de eliminar la base de datos?"),
                  kTitulo, Botones::SiNoCancelar, Icono::Pregunta, 2) != Respuesta::Si)
         return r;
+    const std::optional<sql::DatosConexion> dueno = DatosDelDueno(actual, kOperacionEliminar, nombre);
+    if (!dueno) return r;
     ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
     const bool esActual = gConexion && sql::MismaBaseDatos(gConexion->datos(), sql::DatosDeBase(actual, nombre));
     if (HayEquiposConectados(nombre, EquiposConectadosBD(actual, nombre, propias.Procesos()), r) ||
@@ -474,7 +495,7 @@ ResultadoMantenimiento EliminaBaseDatos(const sql::DatosConexion& actual, const 
         MuestraEnUso(r);
         return r;
     }
-    const sql::ResultadoMantenimientoBD hecho = sql::EliminaBD(actual, nombre);
+    const sql::ResultadoMantenimientoBD hecho = sql::EliminaBD(*dueno, nombre);
     const QString exito = QStringLiteral("La base de datos ") + nombre + QStringLiteral(" fue eliminada satisfactoriamente.");
     if (hecho.ok) {
         // The connections that were on it have nothing to go back to.

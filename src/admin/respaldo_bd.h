@@ -53,6 +53,11 @@ inline const QString kSeleccioneEliminar = QStringLiteral("Seleccione la base de
 inline const QString kAvisoEstaciones = QStringLiteral(
     "Se va a actualizar la base de datos del Provexa.\r\nFavor de grabar lo que esté haciendo y salirse del Provexa.\r\n"
     "Gracias.");
+inline const QString kOperacionRestaurar = QStringLiteral("restaurar la base de datos");
+inline const QString kOperacionEliminar = QStringLiteral("eliminar la base de datos");
+inline const QString kSinDerechosEstaciones = QStringLiteral(
+    "No se pudieron dar los derechos al usuario de las estaciones en la base de datos restaurada; las estaciones no "
+    "podrán trabajar en ella hasta que se restaure de nuevo con el usuario propietario.");
 }  // namespace textos_respaldo
 
 // The numbers a restore or a deletion reports: the server's general failure (also the refusal

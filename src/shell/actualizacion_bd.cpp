@@ -12,7 +12,9 @@
 
 #include "core/basedatos.h"
 #include "core/esquema.h"
+#include "core/rol_estaciones.h"
 #include "core/esquema_tabla.h"
+#include "core/login_dueno.h"
 #include "core/rutas.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -627,6 +629,10 @@ ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const Av
         ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
         if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
         ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
+        if (ok && !OtorgaDerechosEstaciones(nueva, nombre)) {
+            errores.Agrega(QStringLiteral("GRANT"), nueva);
+            ok = false;
+        }
         errores.AnotaDiscoLleno(QStringLiteral("la base de datos %1 del servidor").arg(copia));
         lectura.Deshace();
         nueva.Cierra();
@@ -749,8 +755,13 @@ bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
     Conexion servidor(d);
     bool libre = false;
     if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return false;
+    // Only the owner opens a database again; the update's turn stays held meanwhile.
+    const std::optional<sql::DatosConexion> dueno = DatosDelDueno(d, textos::kOperacionReabrir, datos.base);
+    if (!dueno) return false;
+    Conexion comoDueno(*dueno);
     RegistroErrores errores;
-    const bool abierta = PermiteConexiones(servidor, datos.base, true, errores);
+    const bool abierta = comoDueno.Abre() && PermiteConexiones(comoDueno, datos.base, true, errores);
+    comoDueno.Cierra();
     servidor.Cierra();
     if (abierta)
         EscribeLog(QStringLiteral("La base de datos %1 quedó cerrada a las conexiones por una actualización que no terminó; "
@@ -827,8 +838,15 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
                 Icono::Informacion, textos::kTituloActualizacion, Botones::SiNoCancelar);
     if (respuesta == Respuesta::No) return ResultadoActualizacion::Declinada;
     if (respuesta != Respuesta::Si) return ResultadoActualizacion::Cancelada;
+    // The rebuild needs the database's owner; without that login the login goes on with the
+    // database as it is, and the question comes again next time.
+    const std::optional<sql::DatosConexion> dueno = DatosDelDueno(DatosConexionEmpresa(e), textos::kOperacionActualizacion);
+    if (!dueno) return ResultadoActualizacion::Declinada;
+    CEmpresa comoDueno = e;
+    comoDueno.Usuario = dueno->usuario;
+    comoDueno.Contrasena = dueno->contrasena;
     if (alIniciar) alIniciar();
-    const ResultadoRebuild r = ReconstruyeBaseDatos(e, guion, avance);
+    const ResultadoRebuild r = ReconstruyeBaseDatos(comoDueno, guion, avance);
     switch (r.estado) {
     case EstadoActualizacion::UsuariosConectados: {
         const QString quienes = DescribeOcupantes(r.conectados);

@@ -120,6 +120,9 @@ inline const QString kSinBloqueoEntradas = QStringLiteral(
 // Another program wrote into, or still holds, the old database at the end of the copy.
 inline const QString kBaseUsadaDuranteCopia = QStringLiteral(
     "Otro programa usó la base de datos mientras se copiaba; la base de datos quedó como estaba.");
+inline const QString kOperacionActualizacion = QStringLiteral("la actualización de la base de datos");
+inline const QString kOperacionReabrir =
+    QStringLiteral("abrir de nuevo la base de datos que dejó cerrada una actualización que no terminó");
 inline const QString kEncabezadoErrores = QStringLiteral("ERRORES EN LA ACTUALIZACIÓN");
 inline const QString kDiscoLleno = QStringLiteral(
     "El disco está lleno: no se pudo escribir %1. Libere espacio en el disco y vuelva a intentar la actualización.");

@@ -41,6 +41,7 @@ constexpr Comando kComandos[] = {
     {"--importa-contable", OrdenLinea::Tipo::ImportaContable, 1, 1, "la carpeta de los archivos CSV"},
     {"--respaldos-programados", OrdenLinea::Tipo::RespaldosProgramados, 1, 0, "la empresa"},
     {"--extrae-respaldo", OrdenLinea::Tipo::ExtraeRespaldo, 2, 0, "el respaldo y el archivo destino"},
+    {"--login-estaciones", OrdenLinea::Tipo::LoginEstaciones, 1, 0, "la empresa"},
 };
 
 OrdenLinea Falla(const QString& error)
@@ -113,6 +114,8 @@ QString TextoUsoPrograma()
         "                                   verifica RESPALDO y escribe en DESTINO la base de datos\n"
         "                                   SQLite (para sqlite3) o el volcado de PostgreSQL (para\n"
         "                                   pg_restore) que contiene\n"
+        "  --login-estaciones EMPRESA       da a esta estación su propio usuario de la base de datos\n"
+        "                                   (pide el del propietario) en lugar del propietario\n"
         "  -h, --help                       muestra esta ayuda\n"
         "  -v, --version                    muestra la versión\n");
 }

@@ -19,6 +19,7 @@ struct OrdenLinea {
         ImportaContable,
         RespaldosProgramados,
         ExtraeRespaldo,
+        LoginEstaciones,
         Error
     };
     Tipo tipo = Tipo::Programa;

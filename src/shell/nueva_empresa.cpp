@@ -11,6 +11,8 @@
 #include "core/cifrado.h"
 #include "core/esquema.h"
 #include "core/hash_clave.h"
+#include "core/bitacora.h"
+#include "core/rol_estaciones.h"
 #include "core/rutas.h"
 #include "core/servidor_bd.h"
 #include "core/siembra_nucleo.h"
@@ -369,7 +371,7 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         MuestraFalla(*servidor);
         return ResultadoGeneracion::Fallida;
     }
-    const CEmpresa empresa = EmpresaDe(d);
+    CEmpresa empresa = EmpresaDe(d);
     ConexionRef con;
     bool registrada = false;
     if (!existente) {
@@ -412,6 +414,18 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         con->Cierra();
         if (!existente) QuitaBase(d, *servidor);
         return ResultadoGeneracion::Fallida;
+    }
+    // The company list keeps this workstation's own login, never the owner's typed here.
+    if (con->motor() == sql::Motor::PostgreSQL) {
+        const std::optional<LoginBD> login = PreparaLoginEstacion(*con, NombreEstacionSistema());
+        if (!login) {
+            MuestraFalla(*con, textos::kSinLoginEstaciones);
+            con->Cierra();
+            if (!existente) QuitaBase(d, *servidor);
+            return ResultadoGeneracion::Fallida;
+        }
+        empresa.Usuario = login->usuario;
+        empresa.Contrasena = login->contrasena;
     }
     con->Cierra();
     QString contableCreado, errorContable;

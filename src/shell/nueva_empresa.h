@@ -92,6 +92,9 @@ inline const QString kContrasenaEnBlanco =
 inline const QString kPuntoYComa = QStringLiteral("Los datos de la empresa no pueden contener \";\". Favor de verificar");
 inline const QString kGeneracionFallida = QStringLiteral(
     "No se pudo crear la base de datos de la empresa; no se registró nada. ");
+inline const QString kSinLoginEstaciones = QStringLiteral(
+    "No se pudo crear el usuario de la base de datos para las estaciones; el usuario dado debe ser el propietario de "
+    "la base de datos y poder crear usuarios. ");
 }  // namespace textos
 
 }  // namespace provexa

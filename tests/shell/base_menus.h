@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/bitacora.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "platform/sql/guion.h"
 #include "shell/empresas.h"
@@ -62,8 +64,12 @@ inline DatosNuevaEmpresa EmpresaDeAlamos(bool postgres, const QString& carpeta, 
 inline void BorraBaseDeEmpresa(const DatosNuevaEmpresa& d)
 {
     if (!d.servidor.startsWith(QStringLiteral("sqlite:")))
-        if (auto admin = ConexionAdministrativaPG())
+        if (auto admin = ConexionAdministrativaPG()) {
             admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d.nombreBD));
+            // The server's roles outlive the database: the workstations' logins go with it.
+            admin->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(LoginEstacion(d.nombreBD, NombreEstacionSistema())));
+            admin->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(RolEstaciones(d.nombreBD)));
+        }
 }
 
 class PruebaMenus : public PruebaConMotor {

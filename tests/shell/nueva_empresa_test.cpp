@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 
 #include "accountinglink/base_contable.h"
+#include "core/bitacora.h"
 #include "core/cifrado.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "core/esquema.h"
 #include "core/parametros.h"
@@ -127,7 +129,8 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(e->DataSource, d.servidor);
     EXPECT_EQ(e->NombreBD, EsPostgres() ? d.nombreBD : QStringLiteral("alamos.db"));
     EXPECT_EQ(e->Clave, 1);
-    if (EsPostgres()) { EXPECT_EQ(e->Usuario, d.usuario); }
+    // On a server the list keeps this workstation's own login, never the owner's typed in the wizard.
+    if (EsPostgres()) { EXPECT_EQ(e->Usuario, LoginEstacion(d.nombreBD, NombreEstacionSistema())); }
     // The update at login has nothing to do for it.
     EXPECT_FALSE(ActualizacionNecesaria(ArchivoMarcadorActualizacion(*e), GuionInstalacion()));
 
@@ -212,6 +215,61 @@ TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
     EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Almacen")).toInt(), 0);
     c->Cierra();
     EXPECT_EQ(Lista().Item(0)->NombreCorto, QStringLiteral("AYTO"));
+}
+
+// What the workstations' login of a server company may do, tried as a workstation's user would
+// with psql: the daily work on every table's rows, nothing on their definitions; a rebuild and
+// an adoption leave it so.
+TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "an embedded company has no database logins";
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    const CEmpresaRef e = Lista().Item(0);
+    ASSERT_NE(e->Usuario, d.usuario);
+    const auto comoEstacion = [&](const CEmpresa& em) {
+        auto c = std::make_shared<sql::Conexion>(sql::DatosConexion::Servidor(em.DataSource, em.NombreBD, em.Usuario, em.Contrasena));
+        EXPECT_TRUE(c->Abre()) << c->DescripcionError().toStdString();
+        return c;
+    };
+    const auto revisa = [&](const CEmpresa& em) {
+        const auto c = comoEstacion(em);
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")).toInt(), 1);
+        for (const QString& diaria :
+             {QStringLiteral("INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (77, 'Almacén')"),
+              QStringLiteral("UPDATE AU_GrupoUsuarios SET Grupo_Nombre = 'Compras' WHERE Grupo_ID = 77"),
+              QStringLiteral("DELETE FROM AU_GrupoUsuarios WHERE Grupo_ID = 77"),
+              QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_FechaCambio) VALUES (now(), now())"),
+              QStringLiteral("CREATE TEMPORARY TABLE tmp_meses (m INT)")})
+            EXPECT_GE(c->EjecutaCambio(diaria), 0) << diaria.toStdString() << ": " << c->DescripcionError().toStdString();
+        for (const QString& ajena :
+             {QStringLiteral("ALTER TABLE GEN_Empresa ADD COLUMN intrusa INT"), QStringLiteral("DROP TABLE AU_GrupoUsuarios"),
+              QStringLiteral("TRUNCATE GEN_FechaProceso"), QStringLiteral("CREATE TABLE public.intrusa (x INT)"),
+              QStringLiteral("CREATE ROLE intrusa LOGIN SUPERUSER"), QStringLiteral("DROP DATABASE %1").arg(em.NombreBD)})
+            EXPECT_LT(c->EjecutaCambio(ajena), 0) << ajena.toStdString();
+        c->Cierra();
+        const auto dueno = AbreEmpresa();
+        EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM AU_GrupoUsuarios")).toInt(), 1);
+        EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE column_name = 'intrusa'")).toInt(), 0);
+        dueno->Cierra();
+    };
+    revisa(*e);
+
+    // A rebuild makes every table anew and grants the rights on them again.
+    CEmpresa comoDueno = *e;
+    comoDueno.Usuario = d.usuario;
+    comoDueno.Contrasena = d.contrasena;
+    const ResultadoRebuild r = ReconstruyeBaseDatos(comoDueno, GuionInstalacion());
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    QFile::remove(r.respaldo);
+    revisa(*e);
+
+    // Adopted again, the workstation's login is the same role with a new password.
+    QFile::remove(ArchivoEmpresas());
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Adoptada);
+    const CEmpresaRef adoptada = Lista().Item(0);
+    EXPECT_EQ(adoptada->Usuario, e->Usuario);
+    EXPECT_NE(adoptada->Contrasena, e->Contrasena);
+    revisa(*adoptada);
 }
 
 TEST_P(NuevaEmpresa, UnNombreCortoRepetidoSeRechaza)

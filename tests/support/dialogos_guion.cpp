@@ -42,6 +42,15 @@ std::optional<QString> DialogosGuionados::PideTexto(const QString& texto, const 
     return t;
 }
 
+std::optional<LoginTecleado> DialogosGuionados::PideLogin(const QString& texto, const QString& titulo)
+{
+    mostrados.push_back({texto, titulo, Icono::Ninguno, Botones::AceptarCancelar, 0});
+    if (logins.empty()) return std::nullopt;
+    auto l = logins.front();
+    logins.pop_front();
+    return l;
+}
+
 QStringList DialogosGuionados::Textos() const
 {
     QStringList l;

@@ -19,6 +19,7 @@ public:
     Respuesta Muestra(const MensajeCaja& m) override;
     std::optional<QString> PideTexto(const QString& texto, const QString& titulo,
                                      const QString& inicial) override;
+    std::optional<LoginTecleado> PideLogin(const QString& texto, const QString& titulo) override;
 
     // Answers in order; when empty, `porOmision` (or the box's default button when unset).
     std::deque<Respuesta> respuestas;
@@ -26,6 +27,9 @@ public:
     // When set, answers first: a box it returns nothing for goes on as above.
     std::function<std::optional<Respuesta>(const MensajeCaja&)> contesta;
     std::deque<std::optional<QString>> textos;
+    // The answers of login boxes, in order (none left: cancelled); each box is recorded in
+    // `mostrados` with its text.
+    std::deque<std::optional<LoginTecleado>> logins;
 
     std::vector<MensajeCaja> mostrados;
     // The notices of done operations (`Aviso`), in order.

@@ -134,7 +134,7 @@ void frmInicializarBaseDatos::Aceptar()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     s.pausa = pausa;
-    const admin::ResultadoInicializacion r = admin::InicializaBaseDatos(*gConexion, s);
+    const admin::ResultadoInicializacion r = admin::InicializaBaseDatosComoDueno(*gConexion, s);
     MuestraProceso(false);
     btnAceptar->setEnabled(true);
     txtContrasena->setEnabled(true);
@@ -147,6 +147,7 @@ void frmInicializarBaseDatos::Aceptar()
         Mensaje(r.mensaje, Icono::Exclamacion, windowTitle());
         break;
     case admin::EstadoInicializacion::Fallida: Mensaje(r.mensaje, Icono::Informacion, windowTitle()); break;
+    case admin::EstadoInicializacion::SinDueno: break;
     }
     txtContrasena->setFocus();
 }

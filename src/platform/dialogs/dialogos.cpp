@@ -81,6 +81,11 @@ std::optional<QString> PideTexto(const QString& texto, const QString& tit, const
     return actuales->PideTexto(texto, tit.isEmpty() ? titulo : tit, inicial);
 }
 
+std::optional<LoginTecleado> PideLogin(const QString& texto, const QString& tit)
+{
+    return actuales->PideLogin(texto, tit.isEmpty() ? titulo : tit);
+}
+
 void Aviso(const QString& texto)
 {
     if (destinoAvisos) destinoAvisos(texto);

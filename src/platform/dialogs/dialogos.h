@@ -24,6 +24,12 @@ struct MensajeCaja {
     int botonPredeterminado = 0;  // 0 first button, 1 second, 2 third
 };
 
+// A login typed in a login box: user and password.
+struct LoginTecleado {
+    QString usuario;
+    QString contrasena;
+};
+
 class Dialogos {
 public:
     virtual ~Dialogos() = default;
@@ -31,6 +37,9 @@ public:
     // An input box: the typed text, or nothing when the user cancels.
     virtual std::optional<QString> PideTexto(const QString& texto, const QString& titulo,
                                              const QString& inicial) = 0;
+    // A login box: a user and a masked password, or nothing when the user cancels. Nobody keeps
+    // what was typed; the headless default cancels.
+    virtual std::optional<LoginTecleado> PideLogin(const QString&, const QString&) { return std::nullopt; }
 };
 
 // Installs the answerer used from now on (nullptr restores the headless default, which writes
@@ -49,6 +58,7 @@ Respuesta Pregunta(const QString& texto, const QString& titulo = {}, Botones bot
                    Icono icono = Icono::Pregunta, int botonPredeterminado = 0);
 std::optional<QString> PideTexto(const QString& texto, const QString& titulo = {},
                                  const QString& inicial = {});
+std::optional<LoginTecleado> PideLogin(const QString& texto, const QString& titulo = {});
 
 // How many message boxes that only tell (an OK button alone) were shown so far: a field compares
 // it before and after its check on leaving to know whether the check told a problem.

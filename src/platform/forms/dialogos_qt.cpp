@@ -1,6 +1,11 @@
 #include "platform/forms/dialogos_qt.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -133,6 +138,33 @@ std::optional<QString> DialogosQt::PideTexto(const QString& texto, const QString
                                             QLineEdit::Normal, inicial, &ok);
     if (!ok) return std::nullopt;
     return r;
+}
+
+std::optional<LoginTecleado> DialogosQt::PideLogin(const QString& texto, const QString& titulo)
+{
+    const DevuelveActivacion devuelve;
+    QDialog caja(devuelve.Ventana());
+    caja.setWindowTitle(titulo);
+    auto* forma = new QFormLayout(&caja);
+    auto* explicacion = new QLabel(texto, &caja);
+    explicacion->setWordWrap(true);
+    forma->addRow(explicacion);
+    auto* usuario = new QLineEdit(&caja);
+    usuario->setObjectName(QStringLiteral("txtUsuarioLogin"));
+    auto* contrasena = new QLineEdit(&caja);
+    contrasena->setObjectName(QStringLiteral("txtContrasenaLogin"));
+    contrasena->setEchoMode(QLineEdit::Password);
+    forma->addRow(QStringLiteral("Usuario:"), usuario);
+    forma->addRow(QStringLiteral("Contraseña:"), contrasena);
+    auto* botones = new QDialogButtonBox(&caja);
+    botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &caja, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &caja, &QDialog::reject);
+    forma->addRow(botones);
+    usuario->setFocus();
+    if (caja.exec() != QDialog::Accepted) return std::nullopt;
+    return LoginTecleado{usuario->text().trimmed(), contrasena->text()};
 }
 
 }  // namespace provexa

@@ -10,6 +10,7 @@ public:
     Respuesta Muestra(const MensajeCaja& m) override;
     std::optional<QString> PideTexto(const QString& texto, const QString& titulo,
                                      const QString& inicial) override;
+    std::optional<LoginTecleado> PideLogin(const QString& texto, const QString& titulo) override;
 };
 
 }  // namespace provexa

@@ -21,6 +21,7 @@
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
 #include "shell/comando_respaldo.h"
+#include "shell/login_estaciones.h"
 #include "shell/forms/formas_sistema.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/main_inicio.h"
@@ -84,6 +85,15 @@ int main(int argc, char** argv)
         provexa::PreparaCarpetaPrograma();
         QTextStream salida(stdout);
         return provexa::ComandoImportaContable(orden.valores.value(0), orden.valores.value(1), salida);
+    }
+    case provexa::OrdenLinea::Tipo::LoginEstaciones: {
+        // "provexa --login-estaciones EMPRESA": the company's stored owner's login replaced by this
+        // workstation's own, the owner's login asked at the terminal; and ends.
+        QCoreApplication app(argc, argv);
+        provexa::PreparaCarpetaPrograma();
+        qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        QTextStream salida(stdout);
+        return provexa::ComandoLoginEstaciones(orden.valores.value(0), salida);
     }
     case provexa::OrdenLinea::Tipo::RespaldosProgramados: {
         // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.

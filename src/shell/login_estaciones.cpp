@@ -1,0 +1,93 @@
+#include "shell/login_estaciones.h"
+
+#include <unistd.h>
+
+#include "core/bitacora.h"
+#include "core/login_dueno.h"
+#include "core/rol_estaciones.h"
+#include "platform/dialogs/dialogos.h"
+#include "platform/log.h"
+#include "shell/claves_maestras.h"
+#include "shell/comando_contable.h"
+#include "shell/inicio_sesion.h"
+
+namespace provexa {
+
+namespace {
+
+// The dialogs of the command: messages printed, the login read from the terminal.
+class DialogosTerminal final : public Dialogos {
+public:
+    explicit DialogosTerminal(QTextStream& salida) : salida_(salida), error_(stderr) {}
+    Respuesta Muestra(const MensajeCaja& m) override
+    {
+        salida_ << m.texto << Qt::endl;
+        return Respuesta::Aceptar;
+    }
+    std::optional<QString> PideTexto(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<LoginTecleado> PideLogin(const QString& texto, const QString&) override
+    {
+        salida_ << texto << Qt::endl << QStringLiteral("Usuario: ") << Qt::flush;
+        QTextStream entrada(stdin);
+        const QString usuario = entrada.readLine();
+        if (usuario.trimmed().isEmpty()) return std::nullopt;
+        return LoginTecleado{usuario.trimmed(), LeeLineaSinEco(STDIN_FILENO, QStringLiteral("Contraseña: "), error_)};
+    }
+
+private:
+    QTextStream& salida_;
+    QTextStream error_;
+};
+
+}  // namespace
+
+bool MueveALoginEstaciones(const CEmpresa& e, QString& mensaje)
+{
+    const sql::DatosConexion datos = DatosConexionEmpresa(e);
+    if (datos.motor != sql::Motor::PostgreSQL) {
+        mensaje = QStringLiteral("La empresa %1 está en una base de datos incrustada, que no tiene usuarios.").arg(e.NombreCorto);
+        return false;
+    }
+    const std::optional<sql::DatosConexion> dueno = PideDatosDelDueno(datos, textos::kOperacionMover);
+    if (!dueno) {
+        mensaje = QStringLiteral("No se dio el usuario propietario; la empresa %1 quedó como estaba.").arg(e.NombreCorto);
+        return false;
+    }
+    sql::Conexion con(*dueno);
+    std::optional<LoginBD> login;
+    if (con.Abre()) login = PreparaLoginEstacion(con, NombreEstacionSistema());
+    const QString error = con.DescripcionError();
+    con.Cierra();
+    if (!login) {
+        mensaje = QStringLiteral("No se pudo crear el usuario de las estaciones: %1").arg(error);
+        return false;
+    }
+    const bool grabado = ModificaEmpresasMNU(ArchivoEmpresas(), [&](CollEmpresas& lista) {
+        const CEmpresaRef listada = lista.Item(e.NombreCorto);
+        if (!listada || !lista.Reescribible(e.NombreCorto)) return false;
+        listada->Usuario = login->usuario;
+        listada->Contrasena = login->contrasena;
+        return true;
+    });
+    if (!grabado) {
+        mensaje = QStringLiteral("No se pudo escribir el menú de empresas; la empresa %1 quedó como estaba.").arg(e.NombreCorto);
+        return false;
+    }
+    mensaje = textos::kLoginMovido.arg(e.NombreCorto, login->usuario);
+    EscribeLog(mensaje);
+    return true;
+}
+
+int ComandoLoginEstaciones(const QString& empresa, QTextStream& salida)
+{
+    QString mensaje;
+    const CEmpresaRef e = EmpresaDelComando(empresa, mensaje);
+    DialogosTerminal terminal(salida);
+    Dialogos* anterior = InstalaDialogos(&terminal);
+    const bool movida = e && MueveALoginEstaciones(*e, mensaje);
+    InstalaDialogos(anterior);
+    salida << mensaje << Qt::endl;
+    return movida ? 0 : 1;
+}
+
+}  // namespace provexa

@@ -1,0 +1,204 @@
+// The operations that need the database owner on a server company whose workstations log in with
+// their own limited login: each asks for the owner's login through a login box (scripted here),
+// a cancelled or wrong one does nothing, and the owner's login is never written to the list.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "admin/inicializa_bd.h"
+#include "admin/respaldo_bd.h"
+#include "platform/sql/backup/mantenimiento_bd.h"
+#include "shell/arranque.h"
+#include "core/bitacora.h"
+#include "core/login_dueno.h"
+#include "core/rol_estaciones.h"
+#include "platform/programa/carpeta.h"
+#include "shell/actualizacion_bd.h"
+#include "shell/login_estaciones.h"
+#include "shell/nueva_empresa.h"
+#include "support/base_prueba.h"
+#include "support/dialogos_guion.h"
+#include "base_menus.h"
+
+using namespace provexa;
+using namespace provexa::pruebas;
+
+namespace {
+
+class LoginDueno : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        if (!EsPostgres()) GTEST_SKIP() << "an embedded company has no database owner";
+        RegistraProcedimientosDelSistema();
+        QFile::remove(ArchivoEmpresas());
+        dialogos = std::make_unique<DialogosGuionados>();
+        d = EmpresaDeAlamos(true, carpeta.path(), QStringLiteral("dueno"), QStringLiteral("datos/contabilidad_dueno.db"));
+        ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+        estacion = *Listada();
+        ASSERT_EQ(estacion.Usuario, LoginEstacion(d.nombreBD, NombreEstacionSistema()));
+        dueno = {d.usuario, d.contrasena};
+        dialogos->Limpia();
+    }
+    void TearDown() override
+    {
+        dialogos.reset();
+        LiberaConexionesSesion();
+        QFile::remove(ArchivoEmpresas());
+        QFile::remove(CarpetaPrograma() + QStringLiteral("datos/contabilidad_dueno.db"));
+        if (!d.nombreBD.isEmpty()) {
+            if (auto admin = ConexionAdministrativaPG())
+                admin->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1_r WITH (FORCE)").arg(d.nombreBD));
+            BorraBaseDeEmpresa(d);
+        }
+        PruebaConMotor::TearDown();
+    }
+    CEmpresaRef Listada()
+    {
+        gEmpresas.Clear();
+        CargaEmpresasMNU(ArchivoEmpresas());
+        CEmpresaRef e = gEmpresas.Item(0);
+        gEmpresas.Clear();
+        return e;
+    }
+    int Cuenta(const QString& sql)
+    {
+        sql::Conexion c(DatosConexionEmpresa(estacion));
+        if (!c.Abre()) return -1;
+        const auto rs = c.Ejecuta(sql);
+        const int n = rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1;
+        c.Cierra();
+        return n;
+    }
+    // How many login boxes were shown.
+    int Cajas() const
+    {
+        int n = 0;
+        for (const MensajeCaja& m : dialogos->mostrados)
+            n += m.titulo == textos::kTituloDueno && m.botones == Botones::AceptarCancelar;
+        return n;
+    }
+
+    QTemporaryDir carpeta;
+    DatosNuevaEmpresa d;
+    CEmpresa estacion;
+    LoginTecleado dueno;
+    std::unique_ptr<DialogosGuionados> dialogos;
+};
+
+TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
+{
+    ASSERT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(estacion), estacion.NombreBD));
+    const QString marcador = ArchivoMarcadorActualizacion(estacion);
+    ASSERT_TRUE(EscribeMarcadorActualizacion(marcador, QStringLiteral("-- otra versión")));
+    // Cancelled, then the workstation's own login: nothing is rebuilt and the login goes on.
+    for (const std::optional<LoginTecleado>& tecleado :
+         {std::optional<LoginTecleado>(), std::optional<LoginTecleado>(LoginTecleado{estacion.Usuario, estacion.Contrasena})}) {
+        dialogos->Limpia();
+        dialogos->respuestas = {Respuesta::Si};
+        dialogos->logins = {tecleado};
+        EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Declinada);
+        EXPECT_EQ(Cajas(), 1);
+        EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    }
+    EXPECT_EQ(dialogos->Cuenta(textos::kNoEsDueno.arg(estacion.Usuario, estacion.NombreBD)), 1);
+
+    dialogos->Limpia();
+    dialogos->respuestas = {Respuesta::Si};
+    dialogos->logins = {dueno};
+    EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    // The rebuilt database still lets the workstation work, and its list keeps its own login.
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
+    EXPECT_EQ(Listada()->Usuario, estacion.Usuario);
+    for (const QString& f : QDir(CarpetaPrograma()).entryList({d.nombreBD + QStringLiteral("_*.Bak")}, QDir::Files))
+        QFile::remove(CarpetaPrograma() + f);
+}
+
+TEST_P(LoginDueno, UnaBaseQueDejoCerradaUnaActualizacionLaAbreElPropietario)
+{
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(d.nombreBD)), 0);
+    sql::ConexionRef con;
+    // Without the owner's login the database stays shut.
+    EXPECT_FALSE(AbreConexionEmpresa(estacion, con));
+    EXPECT_EQ(Cajas(), 1);
+    dialogos->logins = {dueno};
+    EXPECT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
+    EXPECT_EQ(Cajas(), 2);
+    con->Cierra();
+}
+
+TEST_P(LoginDueno, RestaurarEliminarEInicializarPidenAlPropietario)
+{
+    const sql::DatosConexion datos = DatosConexionEmpresa(estacion);
+    const QString respaldo = carpeta.filePath(QStringLiteral("alamos.bak"));
+    // The workstation's login may back up: it reads every row.
+    ASSERT_TRUE(admin::RespaldaBaseDatos(datos, estacion.NombreBD, respaldo, false).hecho);
+    const QString otra = estacion.NombreBD + QStringLiteral("_r");
+    bool ok = false;
+
+    dialogos->Limpia();
+    EXPECT_FALSE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho);
+    EXPECT_EQ(Cajas(), 1);
+    EXPECT_FALSE(sql::ExisteBaseDatos(datos, otra, &ok));
+    dialogos->logins = {dueno};
+    EXPECT_TRUE(admin::RestauraBaseDatos(datos, otra, respaldo, false, false).hecho) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(sql::ExisteBaseDatos(datos, otra, &ok));
+
+    // Deleting: a wrong login refused, the owner's taken.
+    dialogos->Limpia();
+    dialogos->respuestas = {Respuesta::Si};
+    dialogos->logins = {LoginTecleado{estacion.Usuario, estacion.Contrasena}};
+    EXPECT_FALSE(admin::EliminaBaseDatos(datos, otra, false).hecho);
+    EXPECT_TRUE(sql::ExisteBaseDatos(datos, otra, &ok));
+    dialogos->respuestas = {Respuesta::Si};
+    dialogos->logins = {dueno};
+    EXPECT_TRUE(admin::EliminaBaseDatos(datos, otra, false).hecho);
+    EXPECT_FALSE(sql::ExisteBaseDatos(datos, otra, &ok));
+
+    // Initialising: nothing without the owner, done with it.
+    sql::Conexion principal(datos);
+    ASSERT_TRUE(principal.Abre());
+    ASSERT_GE(principal.EjecutaCambio(QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_FechaCambio) "
+                                                     "VALUES (now(), now())")),
+              0);
+    dialogos->Limpia();
+    EXPECT_EQ(admin::InicializaBaseDatosComoDueno(principal).estado, admin::EstadoInicializacion::SinDueno);
+    dialogos->logins = {dueno};
+    const admin::ResultadoInicializacion r = admin::InicializaBaseDatosComoDueno(principal);
+    EXPECT_EQ(r.estado, admin::EstadoInicializacion::Concluida) << r.mensaje.toStdString();
+    EXPECT_EQ(Cajas(), 2);
+    principal.Cierra();
+}
+
+TEST_P(LoginDueno, UnaEmpresaConElPropietarioGuardadoSeMueveAlUsuarioDeLasEstaciones)
+{
+    // An installation from before: the list holds the owner's login, and it keeps working.
+    ASSERT_TRUE(ModificaEmpresasMNU(ArchivoEmpresas(), [&](CollEmpresas& lista) {
+        lista.Item(0)->Usuario = dueno.usuario;
+        lista.Item(0)->Contrasena = dueno.contrasena;
+        return true;
+    }));
+    const CEmpresaRef antes = Listada();
+    ASSERT_TRUE(EsDuenoDeBase(DatosConexionEmpresa(*antes), antes->NombreBD));
+    QString mensaje;
+    EXPECT_FALSE(MueveALoginEstaciones(*antes, mensaje));
+    EXPECT_EQ(Listada()->Usuario, dueno.usuario);
+
+    dialogos->logins = {dueno};
+    ASSERT_TRUE(MueveALoginEstaciones(*antes, mensaje)) << mensaje.toStdString();
+    const CEmpresaRef despues = Listada();
+    EXPECT_EQ(despues->Usuario, estacion.Usuario);
+    EXPECT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(*despues), despues->NombreBD));
+    estacion = *despues;
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
+}
+
+}  // namespace
+
+PROVEXA_INSTANCIA_MOTORES(LoginDueno);
