@@ -167,14 +167,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const BaseResguardos& b = BaseR();
-    if (b.reemplazo.size() == size_t(kCorridasResguardo) && b.desnuda.size() == size_t(kCorridasResguardo)) {
+    // Over every run each side made (repetitions make more than one benchmark's worth).
+    if (!b.reemplazo.empty() && !b.desnuda.empty()) {
         const auto [rMejor, rMediana] = MejorYMediana(b.reemplazo);
         const auto [dMejor, dMediana] = MejorYMediana(b.desnuda);
-        std::printf("%s, %d activos, %d corridas: reemplazo de responsable %.4f s (mediana %.4f) / inserción desnuda "
-                    "%.4f s (mediana %.4f) = %.2f veces (medianas %.2f)\n",
-                    b.empresa.pg ? "PostgreSQL" : "SQLite", kActivosResguardo, kCorridasResguardo, rMejor, rMediana,
-                    dMejor, dMediana, rMejor / dMejor, rMediana / dMediana);
-        if (b.escrituras.size() == size_t(kCorridasResguardo)) {
+        std::printf("%s, %d activos, %zu y %zu corridas: reemplazo de responsable %.4f s (mediana %.4f) / inserción "
+                    "desnuda %.4f s (mediana %.4f) = %.2f veces (medianas %.2f)\n",
+                    b.empresa.pg ? "PostgreSQL" : "SQLite", kActivosResguardo, b.reemplazo.size(), b.desnuda.size(),
+                    rMejor, rMediana, dMejor, dMediana, rMejor / dMejor, rMediana / dMediana);
+        if (!b.escrituras.empty()) {
             const auto [eMejor, eMediana] = MejorYMediana(b.escrituras);
             std::printf("%s: reemplazo de responsable / sus escrituras desnudas %.4f s (mediana %.4f) = %.2f veces "
                         "(medianas %.2f)\n",

@@ -251,6 +251,11 @@ CREATE TABLE CXP_Cheques (
 );
 GO
 
+-- The next cheque or transfer number of a bank account is its counter's highest stored number:
+-- read from the top of the account's counter, never over every cheque of the account.
+CREATE INDEX IX_CXP_Cheques_NoCheque ON CXP_Cheques (CHE_CtaBanco, COALESCE(CHE_Transferencia, 0), CHE_NoCheque);
+GO
+
 CREATE TABLE CXP_ChequesDet (
     -- Documents paid by a cheque. A document is its kind (1 order, 2 official receipt, 3 and 4
     -- their prior-year kinds), year (0 for the current-year kinds) and folio as typed; a
@@ -458,6 +463,11 @@ CREATE TABLE CXP_CajaPagadoraReposicion (
     CPR_ParaAbono BIT NULL DEFAULT 0,
     VersionFila INT NOT NULL DEFAULT 1
 );
+GO
+
+-- The replenishments' numbers come from the same counters (as the cheques' index).
+CREATE INDEX IX_CXP_CajaPagadoraReposicion_NoCheque ON CXP_CajaPagadoraReposicion (CPR_CtaBanco,
+    COALESCE(CPR_Transferencia, 0), CPR_NoCheque);
 GO
 
 CREATE TABLE CXP_CajaPagadoraReposicionDet (

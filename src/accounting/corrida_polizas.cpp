@@ -234,10 +234,14 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
 {
     const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
     const RecordsetRef rs = contable.Ejecuta(
-        // A prefix of digits, dashes and a blank: no character LIKE reads as a pattern, and no
-        // collation of the accounting database can move a key out of it.
-        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
-        {sql::ClaveBD(clase), prefijo + QLatin1Char('%')});
+        // The keys of a day belong to that day's entries, which are dated that day: the day's
+        // index finds them without reading the kind's other days (a pattern is served by no index
+        // on either engine, case-insensitive as LIKE is). The prefix, of digits, dashes and a
+        // blank, has no character LIKE reads as a pattern, and no collation of the accounting
+        // database can move a key out of it.
+        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND "
+                       "PFEC < ? AND OORIGEN LIKE ?"),
+        {sql::ClaveBD(clase), dia.startOfDay(), dia.addDays(1).startOfDay(), prefijo + QLatin1Char('%')});
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -330,7 +334,8 @@ private:
     std::optional<LineasDePoliza> LineasDe(const QStringList& documentos);
     // Older entries found for listed documents are taken for them only when the debits each
     // holds now are what those documents add up to today; otherwise the day is refused.
-    std::optional<FinDia> RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
+    // Those deleted in Vantrel are taken out of `previas`: their documents are to be booked.
+    std::optional<FinDia> RevisaPrevias(std::vector<std::pair<PolizaAsentada, QStringList>>& previas);
 
     const ConexionesPoliza& cx_;
     VozCorrida& voz_;
@@ -414,6 +419,10 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
     // Not taken: another workstation completed the same claim meanwhile.
     if (!Confirma()) return sinMarcar();
     if (escrita.estado == ResultadoPoliza::Estado::Escrita) {
+        for (const PolizaAsentada& b : escrita.borradas)
+            voz_.Mensaje(textos_polizas::kAsentadaDeNuevo.arg(NombrePoliza(b.tipo, b.numero), DiaCorrida(dia_),
+                                                              NombrePoliza(tipo, numero)),
+                         Icono::Informacion, clase_.caption);
         cuenta_.escritas.emplace_back(r.encabezado.numero, numero);
         numero_ = numero + 1;
         return FinDia::Escrita;
@@ -496,23 +505,30 @@ std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos
     return LineasPoliza(*rs, datos_.concepto);
 }
 
-std::optional<FinDia> CorridaDia::RevisaPrevias(const std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
+std::optional<FinDia> CorridaDia::RevisaPrevias(std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
 {
     // An entry keyed by a document's day and folio may have booked another document of that
     // folio (the company database put back to an older copy hands the folio out again) or the
     // same one with other amounts (corrected since): marked booked by it, accounting would hold
-    // what the company's documents do not.
+    // what the company's documents do not. One deleted in Vantrel holds nothing of them: they
+    // are booked anew (the writer clears its keys).
     QStringList distintas;
-    for (const auto& [previa, suyos] : previas) {
+    for (auto p = previas.begin(); p != previas.end();) {
+        const auto& [previa, suyos] = *p;
+        const std::optional<CargosDePoliza> asentado = CargosPoliza(*cx_.contable, previa);
+        if (!asentado) return Falla(cx_.contable, false);
+        if (!asentado->existe) {
+            p = previas.erase(p);
+            continue;
+        }
         const std::optional<LineasDePoliza> lineas = LineasDe(suyos);
         if (!lineas) return Falla(cx_.empresa, true);
         const Moneda hoy = CargosDeLineas(*lineas);
-        const std::optional<Moneda> asentado = CargosPoliza(*cx_.contable, previa);
-        if (!asentado) return Falla(cx_.contable, false);
-        if (*asentado == hoy) continue;
-        distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_), suyos,
-                                                       ImagenMoneda(*asentado, QStringLiteral("#,##0.00")),
-                                                       ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+        if (asentado->cargos != hoy)
+            distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_),
+                                                           suyos, ImagenMoneda(asentado->cargos, QStringLiteral("#,##0.00")),
+                                                           ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+        ++p;
     }
     if (distintas.isEmpty()) return std::nullopt;
     Deshace();
@@ -531,12 +547,19 @@ FinDia CorridaDia::ReportaIdos()
     const std::optional<QStringList> idos = clase_.documentosIdos(cx_, dia_, asentados->keys());
     if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
-    std::map<std::pair<int32_t, QString>, QStringList> porPoliza;
+    std::map<std::pair<int32_t, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
     for (const QString& d : *idos) {
         const PolizaAsentada& p = (*asentados)[d];
-        porPoliza[{p.numero, p.tipo}] << d;
+        auto& [poliza, documentos] = porPoliza[{p.numero, p.tipo}];
+        poliza = p;
+        documentos << d;
     }
-    for (auto& [poliza, documentos] : porPoliza) {
+    for (auto& [poliza, entrada] : porPoliza) {
+        auto& [asentada, documentos] = entrada;
+        // One deleted in Vantrel already holds nothing to cancel.
+        const std::optional<CargosDePoliza> hay = CargosPoliza(*cx_.contable, asentada);
+        if (!hay) return Falla(cx_.contable, false);
+        if (!hay->existe) continue;
         documentos.sort();
         voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
                                                     documentos.join(QStringLiteral(", "))),
@@ -630,16 +653,18 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
             if (!asentados) return Falla(cx_.contable, false);
             for (const QString& d : *documentos) {
                 const auto previa = asentados->constFind(d);
-                if (previa == asentados->constEnd()) {
-                    reclamo.documentos << d;
-                    continue;
-                }
+                if (previa == asentados->constEnd()) continue;
                 auto p = previas.begin();
                 while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
                 if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
                 else p->second << d;
             }
             if (const std::optional<FinDia> fin = RevisaPrevias(previas)) return *fin;
+            QSet<QString> tomados;
+            for (const auto& [previa, suyos] : previas)
+                for (const QString& d : suyos) tomados.insert(d);
+            for (const QString& d : *documentos)
+                if (!tomados.contains(d)) reclamo.documentos << d;
             for (const auto& [previa, suyos] : previas) {
                 const bool ultima = reclamo.documentos.isEmpty() && &previa == &previas.back().first;
                 if (!Marca(PolizaDelDia{dia_, previa.numero, previa.tipo, previa.usuario, suyos, *documentos, ultima, {}}))

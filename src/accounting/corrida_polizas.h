@@ -46,7 +46,9 @@
 // own numbers only when the debits each holds now equal what its listed documents add up to
 // today: a folio handed out again after a restore, or a document corrected since, may carry
 // another amount. Otherwise the day is refused, naming the entry, the documents and both
-// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it.
+// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it. An
+// entry deleted in Vantrel holds none of them: they are booked anew, its keys of that day
+// cleared, and so is a pending claim whose entry was deleted before its marks.
 // A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
@@ -357,6 +359,10 @@ inline QString ImportesDistintos(const QString& poliza, const QString& dia, cons
         .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
              documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
 }
+// A daily claim's source met under an entry deleted in Vantrel, booked anew: %1 that entry
+// ("D-10"), %2 the day, %3 the entry written.
+inline const QString kAsentadaDeNuevo = QStringLiteral(
+    "La póliza %1 ya no está en Vantrel: lo que asentaba del día %2 se asentó de nuevo en la póliza %3.");
 // The closing line of a range run that refused days and wrote others: %1 the days refused.
 inline const QString kDiasRechazados =
     QStringLiteral("No se generó la póliza de los días %1; los mensajes anteriores dicen por qué y qué la libera.");

@@ -74,9 +74,11 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
                 s.documentos << d;
             }
             for (auto& [clave, s] : porPoliza) {
-                const std::optional<Moneda> importe = CargosPoliza(*cx.contable, s.poliza);
+                const std::optional<CargosDePoliza> importe = CargosPoliza(*cx.contable, s.poliza);
                 if (!importe) return std::nullopt;
-                s.importe = *importe;
+                // Deleted in Vantrel already: nothing is left to reverse.
+                if (!importe->existe) continue;
+                s.importe = importe->cargos;
                 s.documentos.sort();
                 v.push_back(std::move(s));
             }

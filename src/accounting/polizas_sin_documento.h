@@ -5,7 +5,8 @@
 // cancelled): only the accountant can reverse such an entry, in Vantrel. They are found from the
 // document keys that the kinds marking what they book record with each entry (ORIGENPOL), each
 // day's keys checked against the company database by the kind's own test of a gone document.
-// The kinds that mark nothing record no documents and are not read.
+// The kinds that mark nothing record no documents and are not read; an entry deleted in Vantrel
+// already is not named.
 
 #include <QString>
 #include <QStringList>

@@ -44,6 +44,9 @@ struct EnlaceContable {
     QString ruta{};         // kind 1
     QString servidorConta{}, usuario{}, contrasena{}, base{};  // kind 2
 };
+// The longest path a file link can name: the setting, "1 " and the path, fits the company
+// column (VARCHAR(255)).
+constexpr int kLargoRutaEnlaceContable = 255 - 2;
 // The setting text: "1 " + trimmed path, or "2 " + server + enciphered login and password +
 // database, each trimmed (an empty login or password is an empty token).
 QString EscribeEnlaceContable(const EnlaceContable& e);

@@ -189,14 +189,31 @@ std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QStrin
 
 QString OrigenDelReclamo(const QString& reclamo) { return QStringLiteral("reclamo ") + reclamo; }
 
-std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
+std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
 {
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
-                                               "PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) = 'D'"),
-                                {sql::ClaveBD(poliza.tipo), poliza.numero, poliza.usuario});
+    const QString tipo = sql::ClaveBD(poliza.tipo);
+    RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ?"),
+        {tipo, poliza.numero, poliza.usuario});
     if (!rs) return std::nullopt;
+    if (rs->EOF_()) {
+        // Not of the open period: closed into the year's table, or gone. Without a day the
+        // type and number alone decide, so an entry there is never taken for a deleted one.
+        const QDate mes = poliza.fecha.isValid() ? QDate(poliza.fecha.year(), poliza.fecha.month(), 1) : QDate();
+        rs = mes.isValid() ? con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Ejercicio] WHERE PTPOL = ? AND "
+                                                        "PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
+                                         {tipo, poliza.numero, mes.startOfDay(), mes.addMonths(1).startOfDay()})
+                           : con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Ejercicio] WHERE PTPOL = ? AND "
+                                                        "PNPOL = ?"),
+                                         {tipo, poliza.numero});
+        if (!rs) return std::nullopt;
+    }
+    CargosDePoliza c;
     TotalExacto cargos;
-    for (; !rs->EOF_(); rs->MoveNext()) cargos.Agrega(LeeMoneda(rs->Campo(0)));
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        c.existe = true;
+        if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("D")) cargos.Agrega(LeeMoneda(rs->Campo(1)));
+    }
     if (!cargos.Valor()) {
         con.RegistraError(sql::nativo::kErrorGeneral,
                           QStringLiteral("Los cargos de la póliza %1 exceden el máximo que se puede sumar.")
@@ -204,7 +221,8 @@ std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& pol
                           sql::hresult::kErroresEnComando);
         return std::nullopt;
     }
-    return *cargos.Valor();
+    c.cargos = *cargos.Valor();
+    return c;
 }
 
 std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente)
@@ -360,12 +378,29 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
+            // A daily claim's source met under an entry deleted in Vantrel: accounting holds none
+            // of what it booked, so its keys of that day go and the claim's entry is written.
+            const auto sigue = [&](const PolizaAsentada& p) -> std::optional<bool> {
+                if (!encabezado.origen.mismasLineas) return false;
+                const std::optional<CargosDePoliza> hay = CargosPoliza(con, p);
+                if (!hay) return std::nullopt;
+                if (hay->existe) return false;
+                if (con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = ? AND PTPOL = ? AND PNPOL = ? "
+                                                     "AND PMUSUARIO = ? AND PFEC >= ? AND PFEC < ?"),
+                                      {sql::ClaveBD(encabezado.origen.clase), sql::ClaveBD(p.tipo), p.numero, p.usuario,
+                                       p.fecha.startOfDay(), p.fecha.addDays(1).startOfDay()}) < 0)
+                    return std::nullopt;
+                r.borradas.push_back(p);
+                return true;
+            };
             if (!encabezado.origen.reclamo.isEmpty() && !encabezado.origen.claves.isEmpty()) {
                 bool leido = false;
                 const std::optional<PolizaAsentada> propia = BuscaOrigenPoliza(
                     con, encabezado.origen.clase, OrigenDelReclamo(encabezado.origen.reclamo), leido);
                 if (!leido) return false;
-                if (propia) {
+                const std::optional<bool> borrada = propia ? sigue(*propia) : std::optional(false);
+                if (!borrada) return false;
+                if (propia && !*borrada) {
                     r.asentada = *propia;
                     asentada = true;
                     return false;
@@ -381,7 +416,9 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
                 const std::optional<PolizaAsentada> previa =
                     BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
                 if (!leido) return false;
-                if (previa) {
+                const std::optional<bool> borrada = previa ? sigue(*previa) : std::optional(false);
+                if (!borrada) return false;
+                if (previa && !*borrada) {
                     if (porLineas) {
                         const std::optional<bool> mismas = MismasLineasPoliza(con, *previa, cuadradas);
                         if (!mismas) return false;

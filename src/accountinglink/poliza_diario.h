@@ -119,7 +119,9 @@ struct OrigenPoliza {
     // but not under its claim's key (an entry written before claims recorded their key): it
     // answers that entry only when that entry's lines are the claim's (account, cost centre,
     // side and amount, in any order); an entry under the key with other lines is refused, naming
-    // it (a key met again by another entry, not a retry of this one).
+    // it (a key met again by another entry, not a retry of this one). Either key met under an
+    // entry that accounting no longer holds (deleted in Vantrel) answers nothing: that entry's
+    // keys of the day are cleared and the claim's entry is written.
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
@@ -171,6 +173,9 @@ struct ResultadoPoliza {
     // Falla because a source was met under another entry with other lines (see mismasLineas):
     // a refusal told on `con`, `asentada` that entry, not a failure of the database.
     bool otrosRenglones = false;
+    // Entries of a daily claim's sources that accounting no longer holds (deleted in Vantrel):
+    // their source keys were cleared and their documents booked in this entry (see mismasLineas).
+    std::vector<PolizaAsentada> borradas;
 };
 
 // The rounding rule of the header applied to `lineas`: each side brought to the entry's total by
@@ -192,9 +197,16 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
 // It never begins with a day, so no read of a day's document keys meets it.
 QString OrigenDelReclamo(const QString& reclamo);
 
-// The debits of the entry as the accounting database holds it now (corrections made there
-// included); nothing after a failed read (the errors are on `con`).
-std::optional<Moneda> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
+// An entry as the accounting database holds it now (corrections made there included): in
+// [Polizas Diario], or in [Polizas Ejercicio] once Vantrel has taken it there at the period's
+// close (by type and number in the month of its day, as that table numbers them). `existe` false:
+// in neither, deleted in Vantrel, so accounting holds nothing of what it booked.
+struct CargosDePoliza {
+    bool existe = false;
+    Moneda cargos;  // its debits
+};
+// Nothing after a failed read (the errors are on `con`).
+std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
 
 namespace textos_poliza_diario {
 // A source met again under an entry with other lines (see mismasLineas): %1 the source as

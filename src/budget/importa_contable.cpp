@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/lector_csv.h"
+#include "core/texto_ansi.h"
 #include "core/valores.h"
 #include "platform/log.h"
 #include "platform/sql/estadisticas.h"
@@ -38,13 +39,18 @@ const QStringList kMeses = {QStringLiteral("ene"), QStringLiteral("feb"), QStrin
 // bound values.
 constexpr int kRenglonesPorSentencia = 200;
 
-// The line (from 1) of the first byte UTF-8 cannot read, in a file that also holds letters UTF-8
-// writes in several bytes: a file saved partly in UTF-8 and partly in another code page, whose
-// letters no one reading can restore. 0 for a file in one encoding.
-int LineaCodificacionMezclada(const QByteArray& bytes)
+// Where a file saved partly in UTF-8 and partly in another code page shows it: the line (from 1)
+// of its first UTF-8 letter and of its first byte that is no UTF-8 letter (a byte UTF-8 cannot
+// read, or a sequence that reads into a character no Spanish text holds, which Windows-1252
+// letters give when they happen to pair up). Both 0 for a file in one encoding.
+struct CodificacionMezclada {
+    int lineaUtf8 = 0;
+    int lineaOtra = 0;
+};
+
+CodificacionMezclada LineasCodificacionMezclada(const QByteArray& bytes)
 {
-    int linea = 1, lineaInvalida = 0;
-    bool utf8 = false;
+    int linea = 1, lineaUtf8 = 0, lineaOtra = 0;
     const auto continuacion = [&bytes](qsizetype i) { return i < bytes.size() && (uchar(bytes[i]) & 0xC0) == 0x80; };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
@@ -52,15 +58,23 @@ int LineaCodificacionMezclada(const QByteArray& bytes)
         if (b < 0x80) continue;
         const int siguen = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
         bool valida = siguen > 0;
-        for (int k = 1; valida && k <= siguen; ++k) valida = continuacion(i + k);
-        if (valida) {
-            utf8 = true;
+        char32_t c = siguen == 1 ? b & 0x1F : siguen == 2 ? b & 0x0F : b & 0x07;
+        for (int k = 1; valida && k <= siguen; ++k) {
+            valida = continuacion(i + k);
+            if (valida) c = (c << 6) | (uchar(bytes[i + k]) & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past Unicode are not UTF-8 either.
+        valida = valida && !(siguen == 2 && c < 0x800) && !(siguen == 3 && (c < 0x10000 || c > 0x10FFFF)) &&
+                 !(c >= 0xD800 && c <= 0xDFFF);
+        if (valida && (c == 0xFEFF || CaracterDeTextoEspanol(c))) {
+            if (lineaUtf8 == 0) lineaUtf8 = linea;
             i += siguen;
-        } else if (lineaInvalida == 0) {
-            lineaInvalida = linea;
+        } else if (lineaOtra == 0) {
+            lineaOtra = linea;
         }
     }
-    return utf8 ? lineaInvalida : 0;
+    if (lineaUtf8 == 0 || lineaOtra == 0) return {};
+    return {lineaUtf8, lineaOtra};
 }
 
 struct Columna {
@@ -203,10 +217,11 @@ private:
             return;
         }
         const QByteArray bytes = f.readAll();
-        if (const int linea = LineaCodificacionMezclada(bytes)) {
-            Error(nombre, linea,
-                  QStringLiteral("el archivo mezcla letras en UTF-8 con letras en otra codificación; guárdelo completo "
-                                 "en UTF-8 o en Windows-1252"));
+        if (const CodificacionMezclada m = LineasCodificacionMezclada(bytes); m.lineaOtra > 0) {
+            Error(nombre, m.lineaOtra,
+                  QStringLiteral("el archivo tiene letras en UTF-8 (la primera en la línea %1) y en esta línea letras "
+                                 "en otra codificación; guárdelo completo en UTF-8 o en Windows-1252")
+                      .arg(m.lineaUtf8));
             return;
         }
         TextoCSV texto = LeeCSV(bytes);

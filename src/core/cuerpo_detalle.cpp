@@ -909,16 +909,21 @@ bool cCuerpoDetalle::UltimoDocumento(const CondicionSQL& FiltroSQL, const QStrin
 // ---------------------------------------------------------------------------------------------
 // Saving and cancelling
 
-bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos)
+bool cCuerpoDetalle::PreparaValores(ColeccionCampos& campos, const std::vector<LimiteColumna>& limites)
 {
     for (int i = 0; i < campos.Count(); ++i) {
         cCampo& c = campos[i];
         // Texts and other kinds are bound as they are held; a number already held as it is
-        // bound (a value saved or loaded before) needs no conversion.
-        if ((c.tipo != kTipoNumerico && c.tipo != kTipoFecha) || (c.tipo == kTipoNumerico && NumeroEnlazable(c.ValorActual)))
+        // bound (a value saved or loaded before) needs no conversion but to the column's
+        // decimals, which the engines would keep or round each its own way.
+        if (c.tipo == kTipoNumerico && NumeroEnlazable(c.ValorActual)) {
+            if (i < int(limites.size())) c.ValorActual = RedondeaADecimalesDeColumna(limites[size_t(i)], c.ValorActual);
             continue;
+        }
+        if (c.tipo != kTipoNumerico && c.tipo != kTipoFecha) continue;
         bool ok = true;
-        const QVariant v = ValorParaEnlazar(c, ok);
+        QVariant v = ValorParaEnlazar(c, ok);
+        if (c.tipo == kTipoNumerico && i < int(limites.size())) v = RedondeaADecimalesDeColumna(limites[size_t(i)], v);
         if (!ok) return Falla(QStringLiteral("La fecha '%1' de %2 no es válida.").arg(c.ValorActual.toString(), c.Nombre));
         // The fields keep the values as they were written.
         if (c.tipo == kTipoNumerico || c.tipo == kTipoFecha) c.ValorActual = v;
@@ -1028,7 +1033,7 @@ bool cCuerpoDetalle::InsertaFilas()
     // A row's values as they are bound, every row belonging to the header.
     const auto valoresFila = [&](ColeccionCampos& campos, QVariantList& valores) {
         for (const auto& [c, enFila] : deCuerpo) campos[enFila].ValorActual = c->ValorActual;
-        if (!PreparaValores(campos)) return false;
+        if (!PreparaValores(campos, limitesDetalle_)) return false;
         for (int i = 0; i < nCol; ++i) valores << campos[i].ValorActual;
         return true;
     };
@@ -1067,15 +1072,19 @@ void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::v
 {
     for (int i = 0; i < campos.Count() && i < int(limites.size()); ++i) {
         const cCampo& c = campos[i];
-        if (c.tipo == kTipoFecha) continue;
-        // A number is checked as it will be bound (a text reads as Val reads it).
+        // A number or a date is checked as it will be bound (a text reads as Val reads it).
         bool ok = true;
-        const QVariant v = c.tipo == kTipoNumerico && !NumeroEnlazable(c.ValorActual) ? ValorParaEnlazar(c, ok)
-                                                                                       : c.ValorActual;
-        if (!ok) continue;
+        const QVariant v =
+            (c.tipo == kTipoNumerico && !NumeroEnlazable(c.ValorActual)) || c.tipo == kTipoFecha ? ValorParaEnlazar(c, ok)
+                                                                                                 : c.ValorActual;
         QString etiqueta = etiquetas_.value(c.Nombre.toLower());
         if (etiqueta.isEmpty()) etiqueta = EtiquetaDeColumna(c.Nombre);
         if (renglon > 0) etiqueta += QStringLiteral(" del renglón %1").arg(renglon);
+        if (!ok) {
+            rechazos << QStringLiteral("El campo %1 no tiene una fecha válida («%2»).")
+                            .arg(etiqueta, c.ValorActual.toString().trimmed().left(30));
+            continue;
+        }
         if (const auto r = RevisaValorColumna(limites[size_t(i)], v, etiqueta)) rechazos << *r;
     }
 }
@@ -1099,7 +1108,7 @@ bool cCuerpoDetalle::IntentaGuardar()
     if (!t) return false;
     // Reference checks wait for the whole document, inside this transaction only.
     if (!HabilitaRelacion(con_, TablaCuerpo, false)) return false;
-    if (!PreparaValores(cuerpo_)) return false;
+    if (!PreparaValores(cuerpo_, limitesCuerpo_)) return false;
     const bool folioEnLlave = esquemaCuerpo_.llavePrimaria.contains(CampoFOLIOCuerpo, Qt::CaseInsensitive);
     if (nuevo_ && folioEnLlave) {
         if (!AsignaFolioNuevo()) return false;

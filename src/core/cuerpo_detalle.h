@@ -169,7 +169,7 @@ private:
     bool InsertaFilas();
     void ReportaFalla();
     bool IntentaCancelar(const QString& campoEstatus);
-    bool PreparaValores(ColeccionCampos& campos);
+    bool PreparaValores(ColeccionCampos& campos, const std::vector<LimiteColumna>& limites);
     // Every header and row value its column cannot hold (a text too long, a NUL character, a
     // number too wide), refused before anything is written, alike on both engines; false with
     // one message naming each field.

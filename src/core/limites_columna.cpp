@@ -1,5 +1,6 @@
 #include "core/limites_columna.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -121,8 +122,11 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
         if (limite.caracteres <= 0) return std::nullopt;
         // Texts are stored right-trimmed: trailing blanks do not count.
         const QString t = valor.toString();
-        qsizetype n = t.size();
-        while (n > 0 && t.at(n - 1).isSpace()) --n;
+        qsizetype unidades = t.size();
+        while (unidades > 0 && t.at(unidades - 1).isSpace()) --unidades;
+        // Characters as both engines count them: a letter outside the basic plane (an emoji) is
+        // one, though it takes two UTF-16 units.
+        const qsizetype n = QStringView(t).left(unidades).toUcs4().size();
         if (n > limite.caracteres)
             return QStringLiteral("El campo %1 admite hasta %2 caracteres y tiene %3. Acórtelo para guardar.")
                 .arg(etiqueta)
@@ -186,8 +190,27 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
                 .arg(mayor);
         }
         if (limite.minimo != 0 || limite.maximo != 0) {
-            const bool fuera = entero ? (n < limite.minimo || n > limite.maximo)
-                                      : (!std::isfinite(d) || d < double(limite.minimo) || d > double(limite.maximo));
+            // An integer column holds whole numbers only: SQLite would keep 1.5 as it comes and
+            // PostgreSQL round or refuse it.
+            if (!entero && std::isfinite(d) && d != std::trunc(d))
+                return QStringLiteral("El campo %1 admite solo números enteros; %2 tiene decimales.")
+                    .arg(etiqueta, valor.typeId() == QMetaType::QString ? valor.toString().trimmed().left(40)
+                                                                         : QString::number(d, 'g', 17));
+            if (!entero && valor.typeId() == QMetaType::QString) {
+                // "2.000" is a whole number; one of more digits than 64 bits hold is out of range.
+                const QString t = valor.toString().trimmed();
+                const qsizetype punto = t.indexOf(QLatin1Char('.'));
+                bool ok = false;
+                n = (punto >= 0 ? t.left(punto) : t).toLongLong(&ok);
+                entero = ok;
+            } else if (!entero && std::isfinite(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+                n = qint64(d);
+                entero = true;
+            } else if (valor.typeId() == QMetaType::ULongLong) {
+                entero = valor.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+                n = entero ? qint64(valor.toULongLong()) : 0;
+            }
+            const bool fuera = !entero || n < limite.minimo || n > limite.maximo;
             if (fuera)
                 return QStringLiteral("El campo %1 no cabe: admite valores de %2 a %3.")
                     .arg(etiqueta)
@@ -196,8 +219,54 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
         }
         return std::nullopt;
     }
+    case kTipoFecha: {
+        // Dates are bound as dates; a year outside 1 to 9999 reads back empty from the server
+        // and as no date from SQLite's text.
+        const QDate f = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date()
+                        : valor.typeId() == QMetaType::QDate   ? valor.toDate()
+                                                               : QDate();
+        if (!f.isValid() || (f.year() >= 1 && f.year() <= 9999)) return std::nullopt;
+        return QStringLiteral("El campo %1 tiene una fecha fuera de las que se pueden guardar (años 1 a 9999).")
+            .arg(etiqueta);
+    }
     default: return std::nullopt;
     }
+}
+
+QVariant RedondeaADecimalesDeColumna(const LimiteColumna& limite, const QVariant& valor)
+{
+    if (limite.tipo != kTipoNumerico || limite.digitosEnteros < 0 || valor.isNull()) return valor;
+    QString t;
+    const bool texto = valor.typeId() == QMetaType::QString;
+    if (texto) {
+        t = valor.toString().trimmed();
+    } else if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d) || d == std::trunc(d)) return valor;
+        // The decimals as the value is written (the shortest text that reads back as it).
+        t = QString::number(d, 'f', QLocale::FloatingPointShortest);
+    } else {
+        return valor;
+    }
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if (punto < 0 || t.size() - punto - 1 <= limite.decimales || DigitosEnterosDeTexto(t) < 0) return valor;
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    QString cifras = t.mid(negativo || t.startsWith(QLatin1Char('+')) ? 1 : 0);
+    const qsizetype p = cifras.indexOf(QLatin1Char('.'));
+    const bool sube = cifras.at(p + 1 + limite.decimales) >= QLatin1Char('5');
+    cifras.truncate(p + 1 + limite.decimales);
+    cifras.remove(p, 1);
+    if (sube) {
+        qsizetype i = cifras.size() - 1;
+        for (; i >= 0 && cifras.at(i) == QLatin1Char('9'); --i) cifras[i] = QLatin1Char('0');
+        if (i >= 0) cifras[i] = QChar(cifras.at(i).unicode() + 1);
+        else cifras.prepend(QLatin1Char('1'));
+    }
+    if (limite.decimales > 0) cifras.insert(cifras.size() - limite.decimales, QLatin1Char('.'));
+    if (cifras.startsWith(QLatin1Char('.'))) cifras.prepend(QLatin1Char('0'));
+    if (negativo) cifras.prepend(QLatin1Char('-'));
+    if (texto) return cifras;
+    return cifras.toDouble();
 }
 
 QString MensajeValoresNoCaben(const QStringList& rechazos)

@@ -36,6 +36,11 @@ QString EtiquetaDeColumna(const QString& columna);
 // fits. A Null fits (the column's Null rule is the database's).
 std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta);
 
+// A number with more decimals than its exact column keeps, rounded to them half away from zero
+// as PostgreSQL rounds it (SQLite would keep every decimal): 1.00005 in a NUMERIC(18,4) is
+// 1.0001 on both engines. Any other value comes back as it is.
+QVariant RedondeaADecimalesDeColumna(const LimiteColumna& limite, const QVariant& valor);
+
 // Names each refused field in one message (empty when all fit).
 QString MensajeValoresNoCaben(const QStringList& rechazos);
 

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -47,12 +48,30 @@ QString DecodificaAnsi(const QByteArray& bytes)
     return r;
 }
 
+bool CaracterDeTextoEspanol(char32_t c)
+{
+    if (c < 0x80) return true;
+    if (c < 0xA0) return false;
+    if (c <= 0xFF) return true;
+    if (c == 0xFFFD) return false;
+    // Blanks of every width and the typographic signs (dashes, primes, quotes).
+    if (c >= 0x2000 && c <= 0x206F) return true;
+    if (c <= 0xFFFF && QChar::isSpace(c)) return true;
+    const auto& altos = CodigosAnsiAltos();
+    if (!altos) return false;
+    return std::find(altos->begin(), altos->end(), c) != altos->end();
+}
+
 QString DecodificaUtf8OAnsi(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    if (!utf8.hasError()) return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
-    return DecodificaAnsi(bytes);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError()) return DecodificaAnsi(bytes);
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    // A surrogate pair is outside what the code page holds: either half says so.
+    for (const QChar c : std::as_const(texto))
+        if (c.unicode() >= 0x80 && !CaracterDeTextoEspanol(c.unicode())) return DecodificaAnsi(bytes);
+    return texto;
 }
 
 namespace {

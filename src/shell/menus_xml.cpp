@@ -57,11 +57,25 @@ public:
         if (!v) return std::nullopt;
         return uint8_t(*v);
     }
-    std::optional<bool> Logico(const QString& nombre) const
+    // A flag is 1 or 0; anything else ("2", "si") is a fault like a bad number.
+    std::optional<bool> Logico(const QString& nombre)
     {
         const auto t = Texto(nombre);
         if (!t) return std::nullopt;
-        return NuloABooleano(QVariant(t->trimmed()));
+        const QString v = t->trimmed();
+        if (v == QLatin1String("1") || v == QLatin1String("0")) return v == QLatin1String("1");
+        if (falla_.isEmpty()) falla_ = QStringLiteral("%1 = \"%2\" no es 0 ni 1").arg(nombre, *t);
+        return false;
+    }
+    // A text as the import stores it (trimmed); one longer than its column is a fault, since
+    // the import would cut it.
+    QString TextoDeColumna(const QString& nombre, int ancho)
+    {
+        const QString t = Texto(nombre).value_or(QString());
+        const qsizetype largo = t.trimmed().toUcs4().size();
+        if (largo > ancho && falla_.isEmpty())
+            falla_ = QStringLiteral("%1 tiene %2 caracteres y su columna admite %3").arg(nombre).arg(largo).arg(ancho);
+        return t;
     }
     // The first value that could not be read ("" when all could).
     const QString& Falla() const { return falla_; }
@@ -127,11 +141,11 @@ bool LeeOpcion(QXmlStreamReader& x, OpcionMenuXML& o, QString& falla, qint64& li
     o.posicion = *posicion;
     o.padre = *padre;
     o.nivel = *nivel;
-    o.nombre = a.Texto(QStringLiteral("Menu_nombre")).value_or(QString());
-    o.descripcion = a.Texto(QStringLiteral("Menu_descripcion")).value_or(QString());
-    o.nombreInterno = a.Texto(QStringLiteral("Menu_nombreinterno")).value_or(QString());
-    o.tooltip = a.Texto(QStringLiteral("Menu_tooltip")).value_or(QString());
-    o.extensionImagen = a.Texto(QStringLiteral("Menu_extensionimagen")).value_or(QString());
+    o.nombre = a.TextoDeColumna(QStringLiteral("Menu_nombre"), kAnchoNombre);
+    o.descripcion = a.TextoDeColumna(QStringLiteral("Menu_descripcion"), kAnchoDescripcion);
+    o.nombreInterno = a.TextoDeColumna(QStringLiteral("Menu_nombreinterno"), kAnchoNombreInterno);
+    o.tooltip = a.TextoDeColumna(QStringLiteral("Menu_tooltip"), kAnchoToolTip);
+    o.extensionImagen = a.TextoDeColumna(QStringLiteral("Menu_extensionimagen"), kAnchoExtension);
     o.controlType = a.Byte(QStringLiteral("Menu_ControlType")).value_or(0);
     o.style = a.Byte(QStringLiteral("Menu_Style")).value_or(0);
     o.captionPos = a.Byte(QStringLiteral("Menu_CaptionPos")).value_or(0);
@@ -311,11 +325,12 @@ bool Importa(Conexion& con, int modo, const ArchivoMenus& archivo, bool alInicia
 
     for (const OpcionMenuXML& o : archivo.opciones) {
         if (modo == 2 && o.id <= 0) continue;
-        const QString nombre = o.nombre.trimmed().left(kAnchoNombre);
-        const QString extension = o.extensionImagen.trimmed().left(kAnchoExtension);
-        const QString descripcion = o.descripcion.trimmed().left(kAnchoDescripcion);
-        const QString interno = o.nombreInterno.trimmed().left(kAnchoNombreInterno);
-        const QString tooltip = o.tooltip.trimmed().left(kAnchoToolTip);
+        // The reader refused a text longer than its column.
+        const QString nombre = o.nombre.trimmed();
+        const QString extension = o.extensionImagen.trimmed();
+        const QString descripcion = o.descripcion.trimmed();
+        const QString interno = o.nombreInterno.trimmed();
+        const QString tooltip = o.tooltip.trimmed();
         int cambiadas = -1;
         if (!existentes.contains(o.id)) {
             int32_t posicion = o.posicion;

@@ -25,7 +25,8 @@
 // required: a file without them is of another version of the system. Any other attribute may
 // be left out, which stands for Null (the column's default is used). Colours are signed 32-bit
 // numbers in the platform's encoding (red in the low byte; a system colour when the high bit is
-// set); flags are 1 or 0.
+// set); flags are 1 or 0; a text is no longer than its column (Menu_nombre and Menu_tooltip
+// 100 characters, Menu_descripcion 250, Menu_nombreinterno 50, Menu_extensionimagen 10).
 //
 // The program ships its copy embedded. Files already in the program folder are kept at
 // start-up, so the folder's copy (a shipped copy left there by an earlier version, or the one

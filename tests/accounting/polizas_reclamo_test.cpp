@@ -693,6 +693,161 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
     }
 }
 
+// A workstation killed between the two commits leaves its claim pending, and the accountant then
+// deletes the entry in Vantrel: accounting holds nothing of the claim, so the next run books it
+// anew (its documents carry the entry now in accounting) and says so, rather than taking the
+// deleted entry for it by the claim's key.
+TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNuevo)
+{
+    int caso = 0;
+    for (const ClaseReclamo& k : Clases()) {
+        SCOPED_TRACE(k.nombre);
+        const QDate dia = kDiaEntradas.addDays(90 + caso);
+        const int folio = 1000 + 2 * caso;
+        ++caso;
+        k.documento(folio, dia, "100");
+        k.documento(folio + 1, dia, "50.005");
+        EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+            gEntreConfirmacionesPoliza = [&] {
+                avisa();
+                return true;
+            };
+            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            return 0;
+        });
+        ASSERT_TRUE(otra.Inicio());
+        ASSERT_TRUE(otra.MataAlAviso());
+        const QStringList muerta = PolizasDelDia(dia);
+        ASSERT_EQ(muerta.size(), 1);
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
+                        {muerta.first().toInt(), dia.startOfDay(), dia.addDays(1).startOfDay()});
+
+        dialogos.Limpia();
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 1);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
+        const QStringList nueva = PolizasDelDia(dia);
+        ASSERT_EQ(nueva.size(), 1);
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-") + muerta.first(),
+                                                                       dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                       QStringLiteral("D-") + nueva.first())),
+                  1)
+            << dialogos.Textos().join('|').toStdString();
+        // Only the new entry's keys are left for the day.
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE PFEC >= ? AND PFEC < ?"),
+                                {dia.startOfDay(), dia.addDays(1).startOfDay()})
+                      .toInt(),
+                  k.marca ? 3 : 1);
+        if (k.asentado) {
+            for (const int f : {folio, folio + 1})
+                EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), nueva.first().toInt()}).toInt(), 1)
+                    << f;
+        }
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+}
+
+// The company database put back, with the program's own backup and restore, to a copy taken
+// before a document was booked; in Vantrel the accountant then either deletes that entry or closes
+// its period (the entry moves to [Polizas Ejercicio]). The restore names only the closed one (by
+// its amount there), and so does a run of the day while the document is missing. A deleted entry
+// holds nothing: the document saved again under its folio (70.00) is booked anew. A closed entry still holds the document saved again with its amount:
+// it is marked by that entry, not booked a second time.
+TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneElDiaYUnaCerradaNoSeRepite)
+{
+    struct Caso {
+        const ClaseReclamo* clase;
+        bool borrada;
+        QDate dia;
+        int folio;
+        int numero = 0;
+    };
+    const std::vector<ClaseReclamo> clases = Clases();
+    std::vector<Caso> casos;
+    for (const ClaseReclamo& k : clases)
+        if (k.marca)
+            for (const bool borrada : {true, false})
+                casos.push_back({&k, borrada, kDiaEntradas.addDays(100 + 2 * int(casos.size())),
+                                 1100 + 10 * int(casos.size())});
+    const auto corre = [&](const Caso& c) {
+        dialogos.Limpia();
+        return CorrePolizasDiariasDeSesion(c.clase->clase(), DatosDelDia(c.dia));
+    };
+    const auto delDia = [](const Caso& c) {
+        return QVariantList{c.numero, c.dia.startOfDay(), c.dia.addDays(1).startOfDay()};
+    };
+    QuitaReferenciasParaRespaldo();
+    const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
+    QString error;
+    ASSERT_TRUE(sql::RespaldaBD(con->datos(), respaldo, &error)) << error.toStdString();
+    for (Caso& c : casos) {
+        c.clase->documento(c.folio, c.dia, "100");
+        const ResultadoCorridaPolizas r = corre(c);
+        ASSERT_EQ(r.polizas, 1) << c.clase->nombre << dialogos.Textos().join('|').toStdString();
+        c.numero = r.numeros.first();
+    }
+
+    con->Cierra();
+    const sql::ResultadoMantenimientoBD restaurada =
+        sql::RestauraBD(con->datos(), respaldo, sql::NombreDeBase(con->datos()), true);
+    ASSERT_TRUE(restaurada.ok) << restaurada.error.toStdString();
+    ASSERT_TRUE(con->Abre());
+    ASSERT_TRUE(con->Ejecuta(Preparacion()));
+    for (const Caso& c : casos) {
+        if (!c.borrada)
+            EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = ? "
+                                           "AND PFEC >= ? AND PFEC < ?"),
+                            delDia(c));
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = ? AND PFEC >= ? AND PFEC < ?"), delDia(c));
+    }
+
+    ConexionesPoliza cx;
+    cx.empresa = con;
+    cx.contable = contable;
+    const std::optional<std::vector<PolizaSinDocumento>> sinDocumento = PolizasSinDocumento(cx);
+    ASSERT_TRUE(sinDocumento);
+    std::vector<std::pair<int, QDate>> nombradas;
+    for (const PolizaSinDocumento& s : *sinDocumento) {
+        nombradas.emplace_back(s.poliza.numero, s.poliza.fecha);
+        EXPECT_EQ(s.importe, Moneda::DeDoble(100)) << s.poliza.numero;
+    }
+    std::vector<std::pair<int, QDate>> cerradas;
+    for (const Caso& c : casos)
+        if (!c.borrada) cerradas.emplace_back(c.numero, c.dia);
+    EXPECT_EQ(nombradas, cerradas);
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clase->nombre) + (c.borrada ? " borrada" : " cerrada"));
+        // Before the folio comes back, a run of the day names the entry of the missing document
+        // only while accounting holds it.
+        corre(c);
+        const QString ida = ValorContable(QStringLiteral("SELECT OORIGEN FROM ORIGENPOL WHERE PNPOL = ? AND PFEC >= ? AND "
+                                                         "PFEC < ? AND OORIGEN NOT LIKE 'reclamo %'"),
+                                          delDia(c))
+                                .toString()
+                                .mid(11);
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kDocumentosIdos.arg(c.dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                      QStringLiteral("D-%1").arg(c.numero), ida)),
+                  c.borrada ? 0 : 1)
+            << dialogos.Textos().join('|').toStdString();
+        c.clase->documento(c.folio, c.dia, c.borrada ? "70" : "100");
+        const ResultadoCorridaPolizas r = corre(c);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, c.borrada ? 1 : 0);
+        EXPECT_EQ(r.completadas, c.borrada ? 0 : 1);
+        EXPECT_DOUBLE_EQ(CargosDelDia(c.dia), c.borrada ? 70 : 0);
+        const int numero = c.borrada ? r.numeros.value(0) : c.numero;
+        if (c.clase->asentado) {
+            EXPECT_EQ(Valor(QString::fromLatin1(c.clase->asentado), {c.folio, c.dia.startOfDay(), numero}).toInt(), 1);
+        }
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-%1").arg(c.numero),
+                                                                       c.dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                       QStringLiteral("D-%1").arg(numero))),
+                  c.borrada ? 1 : 0);
+    }
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasReclamadas);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -28,6 +29,7 @@
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
 #include "platform/sql/conexion.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -436,6 +438,46 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
         }
     }
     if (otra != con) otra->Cierra();
+}
+
+// Each kind finds the keys it booked on the day through the day's index, on a table holding many
+// other days whose statistics were never taken: the day's look-up never reads the kind's whole
+// history (the server's sequential scan, SQLite's SCAN, or an index walk by the kind alone).
+TEST_P(PolizasUnaVez, LosAsentadosDelDiaNoRecorrenLaHistoriaDeLaClase)
+{
+    if (EsPostgres()) EjecutaContable(QStringLiteral("ALTER TABLE ORIGENPOL SET (autovacuum_enabled = false)"), {});
+    // 2 000 keys of each kind on each of ten earlier days.
+    for (const ClaseUnaVez& c : ClasesUnaVez())
+        for (int d = 1; d <= 10; ++d) {
+            const QDate dia = kDiaEntradas.addDays(-7 * d);
+            EjecutaContable(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 1999) "
+                                           "INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC) SELECT ?, "
+                                           "? || CAST(i AS VARCHAR(10)), 'D', 1000 + i, 1, ? FROM s"),
+                            {QString::fromLatin1(c.nombre), dia.toString(QStringLiteral("yyyy-MM-dd ")), dia.startOfDay()});
+        }
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on origenpol|^\\W*SCAN ORIGENPOL\\b|"
+                                                           "\\(OCLASE=\\?\\)|Index Cond: \\(\\(oclase\\)::text = [^()]*\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porDia(QStringLiteral("ix_origenpol_dia.*pfec|^\\s*Index Cond: .*pfec"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const ClaseUnaVez& c : ClasesUnaVez()) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        PlanesObservados planes(*contable, QStringLiteral("ORIGENPOL"));
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, {}}, c.clase(), Datos(1, 1));
+        planes.Termina();
+        EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        int delDia = 0;
+        for (const auto& [sentencia, plan] : planes.planes) {
+            const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+            for (const QString& l : plan) EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+            if (!sentencia.contains(QLatin1String("OORIGEN LIKE"))) continue;
+            ++delDia;
+            EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [](const QString& l) { return porDia.match(l).hasMatch(); }))
+                << texto;
+        }
+        EXPECT_GT(delDia, 0);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // a switch of windows, the product-level and code-type rules on the window, and the use-in key.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "accountinglink/enlace_contable.h"
 #include "admin/forms/frm_datos_empresa.h"
 #include "base_empresa.h"
 #include "core/parametros.h"
@@ -350,6 +355,30 @@ TEST_P(FormaDatosEmpresa, ElGuardadoRechazaBlancosYRevisaLaBaseContable)
     ASSERT_TRUE(f->Guarda());
     EXPECT_FALSE(gEnlaceContableOK);
     EXPECT_EQ(dialogos.Cuenta(kIncompleta), 1);
+}
+
+TEST_P(FormaDatosEmpresa, UnaRutaContableDelLargoDeLaColumnaSeGuardaEntera)
+{
+    if (EsPostgres()) GTEST_SKIP() << "a file link is the embedded engine's";
+    // The accounting file reached through a folder whose path fills the column ("1 " + path).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString archivo = TokensEnlaceContable(ajuste).value(1);
+    const QString nombre = QStringLiteral("/contable.db");
+    const QString carpeta =
+        dir.path() + QLatin1Char('/') + QString(kLargoRutaEnlaceContable - int(dir.path().size() + 1 + nombre.size()), u'c');
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + nombre;
+    ASSERT_EQ(ruta.size(), kLargoRutaEnlaceContable);
+    ASSERT_TRUE(QFile::link(QFileInfo(archivo).absoluteFilePath(), ruta));
+    const QString largo = QStringLiteral("1 ") + ruta;
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_EnlaceContable = 1, EMP_DBaseContable = ?"), {largo}));
+    frmDatosEMPRESA* f = Abre();
+    EXPECT_EQ(f->RtxtDatosEMPRESA[14]->text(), ruta);
+    QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("X"));
+    ASSERT_TRUE(f->Guarda());
+    EXPECT_TRUE(gEnlaceContableOK);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(), largo);
 }
 
 TEST_P(FormaDatosEmpresa, UnServidorContableQueRechazaLaConexionSeAvisaUnaVezPorGuardado)

@@ -204,9 +204,11 @@ TEST_P(ImportaContableCSV, LosNombresLleganEnWindows1252OEnUtf8)
         {"Windows-1252", encabezado + ansi, ""},
         {"UTF-8", encabezado + utf8, ""},
         {"UTF-8 con marca", "\xEF\xBB\xBF" + encabezado + utf8, ""},
+        // "NÍº" pairs up as UTF-8 into a combining mark: the file is still Windows-1252.
+        {"Windows-1252 con letras que se emparejan", encabezado + ansi + "5000 21 171,N\xCD\xBA" "MERO,D,S\n", ""},
         {"mezcla", encabezado + utf8.left(utf8.indexOf('\n') + 1) + ansi.mid(ansi.indexOf('\n') + 1),
-         "cuentas.csv, línea 3: el archivo mezcla letras en UTF-8 con letras en otra codificación; guárdelo completo en "
-         "UTF-8 o en Windows-1252\nNo se cargó nada."},
+         "cuentas.csv, línea 3: el archivo tiene letras en UTF-8 (la primera en la línea 2) y en esta línea letras en "
+         "otra codificación; guárdelo completo en UTF-8 o en Windows-1252\nNo se cargó nada."},
     };
     ASSERT_TRUE(ImportaContable(*contable, kEjemplo, con.get()).ok);
     for (const auto& c : casos) {

@@ -949,6 +949,75 @@ TEST_P(Documento, LoQueNoCabeEnSuColumnaSeRechazaIgualEnAmbosMotores)
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("- El campo Cantidad del renglón 2 no cabe")));
 }
 
+// Characters are counted as the engines count them, integer columns take whole numbers within
+// their range and dates the years both engines read back; a wrong value is named by its field.
+TEST_P(Documento, EnterosFechasYCaracteresSeRevisanComoLosGuardanLosMotores)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* nombre;
+        const char* columna;  // of the header
+        QVariant valor;
+        const char* rechazo;  // empty: stored
+    } casos[] = {
+        {"99 letras y un emoji en VARCHAR(100)", "CES_Observaciones", QString(99, u'a') + emoji, ""},
+        {"100 letras y un emoji", "CES_Observaciones", QString(100, u'a') + emoji,
+         "El campo Observaciones admite hasta 100 caracteres y tiene 101. Acórtelo para guardar. No se guardó nada."},
+        {"1.5 en un entero", "TES_Clave", QStringLiteral("1.5"),
+         "El campo Clave admite solo números enteros; 1.5 tiene decimales. No se guardó nada."},
+        {"2.5 como número en un entero", "TES_Clave", 2.5,
+         "El campo Clave admite solo números enteros; 2.5 tiene decimales. No se guardó nada."},
+        {"2^63 en un entero", "TES_Clave", QStringLiteral("9223372036854775808"),
+         "El campo Clave no cabe: admite valores de -2147483648 a 2147483647. No se guardó nada."},
+        {"año 10000", "CES_Fecha", QVariant(QDate(10000, 1, 1)),
+         "El campo Fecha tiene una fecha fuera de las que se pueden guardar (años 1 a 9999). No se guardó nada."},
+        {"año 0 como texto", "CES_Fecha", QStringLiteral("00000101"),
+         "El campo Fecha no tiene una fecha válida («00000101»). No se guardó nada."},
+        {"30 de febrero", "CES_Fecha", QStringLiteral("20180230"),
+         "El campo Fecha no tiene una fecha válida («20180230»). No se guardó nada."},
+        {"año 9999", "CES_Fecha", QVariant(QDate(9999, 12, 31)), ""},
+    };
+    int folio = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        NuevoDocumento(doc, ++folio, 1);
+        doc.Campo(QString::fromLatin1(c.columna))->ValorActual = c.valor;
+        const QString rechazo = QString::fromUtf8(c.rechazo);
+        EXPECT_EQ(doc.ActualizaDocumento(), rechazo.isEmpty());
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaSalida WHERE CES_Folio = ?"), {folio}).toInt(),
+                  rechazo.isEmpty() ? 1 : 0);
+        EXPECT_EQ(dialogos.Textos(), rechazo.isEmpty() ? QStringList{} : QStringList{rechazo});
+    }
+}
+
+// A quantity with more decimals than its column keeps is stored rounded half away from zero on
+// both engines (SQLite would keep every decimal).
+TEST_P(Documento, LosDecimalesDeMasSeRedondeanIgualEnAmbosMotores)
+{
+    const struct {
+        QVariant cantidad;
+        const char* guardada;
+    } casos[] = {
+        {QStringLiteral("1.00005"), "1.0001"},  {1.00005, "1.0001"},          {QStringLiteral("-1.00005"), "-1.0001"},
+        {QStringLiteral("2.99995"), "3.0000"},  {QStringLiteral("1.00004"), "1.0000"},
+    };
+    int folio = 200;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cantidad.toString().toStdString());
+        dialogos.Limpia();
+        NuevoDocumento(doc, ++folio, 1);
+        doc.SetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("DES_Cantidad"), c.cantidad);
+        ASSERT_TRUE(doc.ActualizaDocumento()) << dialogos.Textos().join(u'|').toStdString();
+        const QVariant v =
+            Valor(QStringLiteral("SELECT DES_Cantidad FROM INV_DetalleEntradaSalida WHERE CES_Folio = ?"), {folio});
+        EXPECT_EQ(QString::number(v.toDouble(), 'f', 4), QString::fromLatin1(c.guardada));
+        // The document holds what was stored.
+        EXPECT_EQ(doc.GetCampoDetalle(QStringLiteral("Row0"), QStringLiteral("DES_Cantidad"))->ValorActual.toDouble(),
+                  QString::fromLatin1(c.guardada).toDouble());
+    }
+}
+
 // Statements that reach the server with what their columns cannot hold speak Spanish too.
 TEST_P(Documento, ElServidorNoDevuelveSuTextoEnIngles)
 {

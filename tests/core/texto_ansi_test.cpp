@@ -44,3 +44,26 @@ TEST(TextoAnsi, DecodificaCadaByteComoElConvertidor)
     EXPECT_EQ(DecodificaAnsi(todos), esperado);
     EXPECT_TRUE(DecodificaAnsi(QByteArray()).isEmpty());
 }
+
+TEST(TextoAnsi, UnArchivoSeLeeEnUtf8SoloSiDaLetrasDeTextoEspanol)
+{
+    const struct {
+        const char* que;
+        QByteArray bytes;
+        const char* texto;  // UTF-8
+    } casos[] = {
+        {"UTF-8", QByteArray("Pe\xC3\xB1" "a \xE2\x82\xAC \xE2\x80\x9C" "a\xC3\xB1" "o\xE2\x80\x9D"), "Peña € “año”"},
+        {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF" "\xC3\x9A" "til"), "Útil"},
+        {"Windows-1252", QByteArray("Pe\xF1" "a"), "Peña"},
+        // Windows-1252 letters whose bytes pair up as UTF-8: a combining mark, a C1 control,
+        // a Cyrillic letter.
+        {"NÍº", QByteArray("N\xCD\xBA"), "NÍº"},
+        {"Â€", QByteArray("\xC2\x80"), "Â€"},
+        {"Ðš", QByteArray("\xD0\x9A"), "Ðš"},
+        {"ï¿½", QByteArray("\xEF\xBF\xBD"), "ï¿½"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(DecodificaUtf8OAnsi(c.bytes), QString::fromUtf8(c.texto));
+    }
+}

@@ -108,16 +108,36 @@ TEST_P(TraspasoDeCatalogos, Productos)
     EXPECT_EQ(Productos(), ordenados);
     EXPECT_EQ(Filas(relaciones).size(), 3);
 
-    // A product that another supplier's row names stops the run before anything changes.
+    // A company in use: a product that another supplier's row names stays, with the file's
+    // description, named with what uses it; the rest of the file loads and the other products go.
     Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre) VALUES (5, 'ACME');"
                            "INSERT INTO INV_ProveedorProducto (PRD_Codigo, PRO_Clave) VALUES ('01 001', 5)"));
+    Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO NUEVO")),
+                                            Producto(1, 1, QStringLiteral("01 009"), QStringLiteral("OTRO"))});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral("FIN DE PROCESO, SE GENERARON 2 PRODUCTOS,  Duplicados ignorados :0\n"
+                                         "Reemplazados (ya existían en la empresa): 1\n"
+                                         "Borrados (existían y el archivo no los trae): 2\n"
+                                         "Líneas leídas: 2\n"
+                                         "Líneas que reemplazaron un registro que ya existía:\n"
+                                         "Línea 1: el producto 01 001 «TORNILLO 1/4» lo usan proveedores del producto: "
+                                         "se conservó con la descripción, línea y sublínea del archivo")});
+    EXPECT_EQ(Productos(), (QStringList{QStringLiteral("01 001|TORNILLO NUEVO|1|1|0|1|3"),
+                                        QStringLiteral("01 009|OTRO|1|1|0|1|3")}));
+    EXPECT_EQ(Filas(relaciones), (QStringList{QStringLiteral("0||01 001"), QStringLiteral("5||01 001"),
+                                              QStringLiteral("0||01 009")}));
+    // A file without it keeps it as it was, and says so.
     Archivo(QStringLiteral("CATPROD.TXT"), {Producto(1, 1, QStringLiteral("01 009"), QStringLiteral("OTRO"))});
-    EXPECT_FALSE(Corre(CatalogoTraspaso::Productos).hecho);
-    ASSERT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("ERROR"));
-    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("547"))) << dialogos.mostrados[0].texto.toStdString();
-    EXPECT_EQ(Productos(), ordenados);
-    EXPECT_EQ(Filas(relaciones).size(), 4);
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Productos).hecho);
+    EXPECT_TRUE(dialogos.Textos().value(0).contains(
+        QStringLiteral("\nConservados (los usan otros registros de la empresa y el archivo no los trae): 1\n"
+                       "- el producto 01 001 «TORNILLO NUEVO» lo usan proveedores del producto: se conservó como "
+                       "estaba\n")))
+        << dialogos.Textos().value(0).toStdString();
+    EXPECT_EQ(dialogos.mostrados.back().icono, Icono::Exclamacion);
+    EXPECT_EQ(Productos(), (QStringList{QStringLiteral("01 001|TORNILLO NUEVO|1|1|0|1|3"),
+                                        QStringLiteral("01 009|OTRO|1|1|0|1|3")}));
 }
 
 // A company that lacks the unit, tax type or currency 1 every row of the file names (a company

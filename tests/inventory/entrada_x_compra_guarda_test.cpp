@@ -9,7 +9,9 @@
 #include "core/clave_supervisor.h"
 #include "core/forms/registro_formas.h"
 #include "core/parametros.h"
+#include "core/textos_moneda.h"
 #include "core/version_documento.h"
+#include "inventory/receipts/proveedor_entrada.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/base_orden_entrada.h"
 #include "inventory/forms/entrada_x_compra.h"
@@ -194,6 +196,76 @@ TEST_P(VentanaGuardaEntrada, CamposDeGastosYOrdenSurtida)
     f->SaleOrden();
     EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kOrdenSurtida});
     EXPECT_EQ(f->rtxtbox1[campo::kOrden]->text(), QStringLiteral("710"));
+    f->close();
+}
+
+// The supplier of a loaded, captured receipt: an unknown key is told on leaving once and refused
+// at save with the same words; a known one is named, proposes its discounts and opens the import
+// expenses of a foreign supplier, and is what the save stores.
+TEST_P(VentanaGuardaEntrada, ElProveedorDeUnaEntradaCargadaSeRevisaAlSalirYAlGuardar)
+{
+    Orden(700, {{1, "A1", "10", "100"}});
+    Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_Descuento1 = 5, PRO_Descuento3 = 2.5 WHERE PRO_Clave = 102"));
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    NuevaConOrden(f, "700");
+    ASSERT_TRUE(f->Guardar());
+    f->rtxtbox1[campo::kFolio]->clear();
+    QTest::keyClicks(f->rtxtbox1[campo::kFolio], QStringLiteral("1"));
+    f->SaleFolio();
+    controles::sText* proveedor = f->rtxtbox1[campo::kProveedor];
+    controles::sText* referencia = f->rtxtbox1[campo::kReferencia];
+    ASSERT_TRUE(proveedor->isEnabled());
+    ASSERT_EQ(f->lblProveedor->text(), QStringLiteral("ACEROS DEL NORTE"));
+    const auto guardado = [&] { return Valor(QStringLiteral("SELECT PRO_Clave FROM INV_CuerpoEntradaCompra")).toInt(); };
+    const auto sale = [&](const QString& texto) {
+        proveedor->setFocus();
+        proveedor->selectAll();
+        QTest::keyClicks(proveedor, texto);
+        QTest::keyClick(proveedor, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+
+    dialogos.Limpia();
+    sale(QStringLiteral("999"));
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kClaveProveedor});
+    EXPECT_TRUE(proveedor->hasFocus());
+    EXPECT_EQ(f->lblProveedor->text(), entradas::textos::kNoExiste);
+    // Leaving again lets the user go; the save names the field and writes nothing.
+    referencia->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.Textos().size(), 1);
+    dialogos.Limpia();
+    EXPECT_FALSE(f->Guardar());
+    EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kClaveProveedor});
+    EXPECT_TRUE(proveedor->hasFocus());
+    EXPECT_EQ(guardado(), 101);
+
+    dialogos.Limpia();
+    sale(QStringLiteral("102"));
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->lblProveedor->text(), QStringLiteral("IMPORTADORA SUR"));
+    const struct {
+        int campo;
+        bool habilitado;
+        Moneda descuento;
+    } descuentos[] = {{14, true, Moneda::DeDoble(5)},    {15, false, Moneda()}, {16, true, Moneda::DeDoble(2.5)},
+                      {17, false, Moneda()},             {18, false, Moneda()}, {19, false, Moneda()}};
+    for (const auto& d : descuentos) {
+        SCOPED_TRACE(d.campo);
+        EXPECT_EQ(f->rtxtbox1[size_t(d.campo)]->isEnabled(), d.habilitado);
+        EXPECT_EQ(f->rtxtbox1[size_t(d.campo)]->text(), d.habilitado ? TextoCeldaNumero(d.descuento) : QString());
+    }
+    for (int i = 10; i <= 13; ++i) EXPECT_TRUE(f->rtxtbox1[size_t(i)]->isEnabled()) << i;
+    ASSERT_TRUE(f->Guardar()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(guardado(), 102);
+
+    // Back to the national supplier: its expense fields close and no discount is left proposed.
+    sale(QStringLiteral("101"));
+    for (int i = 10; i <= 13; ++i) EXPECT_FALSE(f->rtxtbox1[size_t(i)]->isEnabled()) << i;
+    for (int k = 14; k <= 19; ++k) EXPECT_TRUE(f->rtxtbox1[size_t(k)]->text().isEmpty()) << k;
     f->close();
 }
 

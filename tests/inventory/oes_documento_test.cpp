@@ -3,6 +3,7 @@
 // that are refused, the audit texts, BAJA and a save over a document changed elsewhere.
 
 #include <QThread>
+#include <functional>
 #include <thread>
 
 #include "base_oes.h"
@@ -210,18 +211,30 @@ TEST_P(DocumentoOESPrueba, LaNavegacionDejaPredeterminadoElBotonPulsado)
 TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
 {
     ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    // A cell written without its check on leaving (the save pressed from it) stands for what the
+    // clerk left typed.
+    const auto celda = [](const char* texto) {
+        return [texto](oes::DocumentoOES& d) { d.datos.PonCelda(0, oes::col::kCantidad, QString::fromUtf8(texto)); };
+    };
     struct Caso {
         const char* nombre;
         int almacenUsuario;
         bool conLinea;
-        bool cantidadVacia;
+        std::function<void(oes::DocumentoOES&)> cambia;
         QString mensaje;
         bool faltanRenglones;
     };
     const std::vector<Caso> casos{
-        {"sin renglones", 0, false, false, oes::textos::kSinMovimientos, true},
-        {"renglón incompleto", 0, true, true, oes::textos::kDatosIncompletos, false},
-        {"almacén de otro usuario", 2, true, false, provexa::textos::kAlmacenNoAutorizado, false},
+        {"sin renglones", 0, false, {}, oes::textos::kSinMovimientos, true},
+        {"renglón incompleto", 0, true, celda(""), oes::textos::kDatosIncompletos, false},
+        {"almacén de otro usuario", 2, true, {}, provexa::textos::kAlmacenNoAutorizado, false},
+        {"cantidad negativa", 0, true, celda("-3"), QStringLiteral("La cantidad del renglón 1 no puede ser negativa."),
+         false},
+        {"cantidad con letras", 0, true, celda("abc"),
+         QStringLiteral("La cantidad del renglón 1 debe ser un número: «abc» no lo es."), false},
+        {"fecha del año 9999", 0, true, [](oes::DocumentoOES& d) { d.encabezado.fecha = QDate(9999, 12, 31); },
+         QStringLiteral("La fecha 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al 31/12/2099)."),
+         false},
     };
     const QStringList antes = CuerposOES();
     for (const Caso& c : casos) {
@@ -229,7 +242,7 @@ TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
         auto d = AbreOES();
         EncabezadoOES(*d, false, 1, 1, 1);
         if (c.conLinea) { ASSERT_TRUE(LineaOES(*d, 0, QStringLiteral("A1"), QStringLiteral("3"))); }
-        if (c.cantidadVacia) d->datos.PonCelda(0, oes::col::kCantidad, QString());
+        if (c.cambia) c.cambia(*d);
         gAlmacenUsuario = c.almacenUsuario;
         dialogos.Limpia();
         EXPECT_FALSE(d->Guardar()) << c.nombre;
@@ -239,6 +252,14 @@ TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
         EXPECT_EQ(CuerposOES(), antes) << c.nombre;
         EXPECT_TRUE(BitacoraOES().isEmpty()) << c.nombre;
     }
+    gAlmacenUsuario = 0;
+    // The date field refuses a year past the range where it is typed, naming it.
+    auto d = AbreOES();
+    dialogos.Limpia();
+    EXPECT_FALSE(d->ValidaCampo(oes::CampoOES::Fecha, QDate(2100, 1, 1)));
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{QStringLiteral(
+                  "La fecha 01/01/2100 está fuera del rango que se puede registrar (del 01/01/1900 al 31/12/2099).")});
 }
 
 TEST_P(DocumentoOESPrueba, TextosDeBitacora)

@@ -1,8 +1,13 @@
 // The existence report read back from its PDF: the balance at the date, warehouse headings and
 // totals, groupings and their subtotals, with and without cost.
 
+#include <QRegularExpression>
+
 #include "base_reportes_stock.h"
+#include "inventory/kardex/regenera_kardex.h"
 #include "inventory/reports/reporte_inventarios.h"
+#include "platform/sql/capacidades.h"
+#include "platform/sql/plan_sentencia.h"
 
 using namespace provexa;
 using namespace provexa::inventario;
@@ -163,6 +168,81 @@ TEST_P(ReporteInventariosPrueba, ImportesQueNoCabenEnBlanco)
                               "Total General 299,999,999,998.500"})
         EXPECT_TRUE(l.contains(QString::fromLatin1(linea))) << linea << "\n" << LineasTexto(l);
     EXPECT_EQ(dialogos.Cuenta(textos_importes::kTotalExcedido), 1);
+}
+
+// The balances at a date found product by product are the rows of the whole kardex's reading:
+// the last row up to the date of each warehouse above 0 (several of a day, later ones, warehouse 0,
+// another company's, a product never moved), with and without a warehouse list.
+TEST_P(ReporteInventariosPrueba, LosSaldosPorProductoSonLosDelKardexEntero)
+{
+    Kardex("001 001", 1, QDate(2024, 3, 20), 9, "6", "2.6");
+    Kardex("001 001", 3, QDate(2024, 3, 15), 1, "4", "1");
+    Kardex("001 001", 3, QDate(2024, 3, 15), 2, "3", "1");
+    Kardex("001 001", 6, QDate(2024, 3, 16), 1, "11", "1");
+    Kardex("001 001", 0, QDate(2024, 3, 1), 1, "50", "1");
+    Kardex("002 001", 6, QDate(2024, 2, 1), 1, "12", "4", 2);
+    Kardex("002 001", 3, QDate(2024, 2, 1), 1, "13", "4");
+    const auto filas = [&](const CondicionSQL& c) {
+        QStringList l;
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT EMP_Clave, PRD_Codigo, ALM_Clave, Existencia, Costo FROM (") +
+                                         c.texto + QStringLiteral(") X ORDER BY 1, 2, 3"),
+                                     c.valores);
+        EXPECT_TRUE(rs);
+        for (; rs && !rs->EOF_(); rs->MoveNext())
+            l << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(rs->Campo(0).toInt())
+                     .arg(rs->Campo(1).toString().trimmed())
+                     .arg(rs->Campo(2).toInt())
+                     .arg(LeeMoneda(rs->Campo(3)).Texto(), LeeMoneda(rs->Campo(4)).Texto());
+        return l;
+    };
+    for (const QDate& d : {QDate(2024, 1, 1), QDate(2024, 3, 1), QDate(2024, 3, 10), QDate(2024, 3, 15), QDate(2024, 12, 31)})
+        for (const char* almacenes : {"", "1,6"}) {
+            SCOPED_TRACE(d.toString(Qt::ISODate).toStdString() + " " + almacenes);
+            CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {1});
+            if (*almacenes) c.Y(CondicionSQL(QStringLiteral("ALM_Clave IN (1, 6)")));
+            const QStringList todo = filas(ExistenciaAFecha(d, c));
+            EXPECT_EQ(filas(ExistenciaAFechaPorProducto(d, 1, sql::AdmiteLateral(con->motor()), c)), todo);
+            if (d == QDate(2024, 3, 15) && !*almacenes) {
+                EXPECT_EQ(todo, (QStringList{"1|001 001|1|5.0000|2.5000", "1|001 001|3|3.0000|1.0000",
+                                             "1|001 002|3|1.5000|10.1234", "1|002 001|1|2.0000|100.0000",
+                                             "1|002 001|3|13.0000|4.0000"}));
+            }
+        }
+}
+
+// Over a kardex never analysed, each product's warehouses and each warehouse's last row up to the
+// date are seeks of an index, with no sort of a warehouse's rows: never a reading of the
+// movements up to the date.
+TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
+{
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex SET (autovacuum_enabled = false)")));
+    }
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 19999) "
+                                            "INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                            "KAR_Consecutivo, KAR_Tipo, KAR_Existencia, KAR_Costo) SELECT 1, CASE i % 3 "
+                                            "WHEN 0 THEN '001 001' WHEN 1 THEN '001 002' ELSE '002 001' END, 1 + i % 2, ?, "
+                                            "100 + i, 2, 1, 1 FROM s"),
+                             {QDate(2023, 1, 1)}));
+    const CondicionSQL c = ExistenciaAFechaPorProducto(QDate(2024, 3, 15), 1, sql::AdmiteLateral(con->motor()),
+                                                         CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
+    QString error;
+    const auto plan = sql::PlanSentencia(*con, c.texto, c.valores, &error);
+    ASSERT_TRUE(plan) << error.toStdString();
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on inv_kardex|^\\W*SCAN K\\b|TEMP B-TREE|Sort"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // Every look-up of the kardex names its product: SQLite's SEARCH of K, the server's index conditions.
+    static const QRegularExpression busca(QStringLiteral("^\\W*SEARCH K |Index Cond:"));
+    const std::string texto = plan->join(QLatin1Char('\n')).toStdString();
+    int busquedas = 0;
+    for (const QString& l : *plan) {
+        EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+        if (!busca.match(l).hasMatch()) continue;
+        ++busquedas;
+        EXPECT_TRUE(l.contains(QLatin1String("prd_codigo"), Qt::CaseInsensitive)) << l.toStdString() << "\n" << texto;
+    }
+    EXPECT_GE(busquedas, 2) << texto;
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReporteInventariosPrueba);

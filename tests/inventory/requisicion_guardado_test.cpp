@@ -157,6 +157,31 @@ TEST_P(GuardadoRq, NoSeGuardaSobreElCambioDeOtraEstacion)
     }
 }
 
+// A quantity left typed with letters or below zero is refused at save, naming its line; the stored
+// requisition keeps its quantity.
+TEST_P(GuardadoRq, UnaCantidadNegativaOConLetrasNoSeGuarda)
+{
+    const struct {
+        const char* cantidad;
+        const char* mensaje;
+    } casos[] = {
+        {"-3", "La cantidad del renglón 1 no puede ser negativa."},
+        {"abc", "La cantidad del renglón 1 debe ser un número: «abc» no lo es."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cantidad);
+        Ejecuta(QStringLiteral("DELETE FROM INV_DetalleRequisicion; DELETE FROM INV_CuerpoRequisicion; DELETE FROM GEN_Bitacora"));
+        Requisicion(5, 1, QDate(2026, 11, 5), "", {{"A1", "3", "2", "6"}});
+        Abre();
+        ctl->BuscaFolio(5);
+        ctl->Rejilla().PonCelda(0, ctl->diseno.colCantidad, QString::fromLatin1(c.cantidad));
+        dialogos.Limpia();
+        EXPECT_FALSE(Guarda());
+        EXPECT_TRUE(dialogos.Textos().contains(QString::fromUtf8(c.mensaje))) << dialogos.Textos().join(u'|').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DRQ_Cantidad FROM INV_DetalleRequisicion")).toDouble(), 3);
+    }
+}
+
 TEST_P(GuardadoRq, ResumenDeBitacora)
 {
     struct Caso {

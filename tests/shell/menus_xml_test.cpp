@@ -614,6 +614,18 @@ TEST_P(MenusXML, UnArchivoQueNoSeLeeCompletoSeRechazaConSuLineaYNoCambiaNada)
     desbordado.replace(numero, 11, "Menu_id=\"4294967297\"");
     QByteArray estilo = texto;
     estilo.replace(estilo.indexOf("Menu_Style=\"0\""), 14, "Menu_Style=\"256\"");
+    // A flag that is not 1 or 0, and a name one character longer than its column (the emoji is
+    // one character of two UTF-16 units).
+    const qsizetype grupo = texto.indexOf("Menu_BeginGroup=\"0\"");
+    QByteArray bandera = texto;
+    bandera.replace(grupo, 19, "Menu_BeginGroup=\"2\"");
+    QByteArray banderaTexto = texto;
+    banderaTexto.replace(grupo, 19, "Menu_BeginGroup=\"si\"");
+    QByteArray ajustes = texto;
+    ajustes.replace(ajustes.indexOf("OpcionesMenu_XMLAutomatico=\""), 29, "OpcionesMenu_XMLAutomatico=\" 5");
+    const qsizetype nombre = texto.indexOf("Menu_nombre=\"");
+    QByteArray largo = texto;
+    largo.insert(nombre + 13, (QString(100, u'N') + QString::fromUtf8("\xF0\x9F\x98\x80")).toUtf8());
     // The fourth option and the ones after it inside an element the reader does not know, inside
     // the third option, inside the settings, or with an unknown element among an option's own.
     const qsizetype fin = texto.lastIndexOf("</MenusProvexa>");
@@ -645,6 +657,10 @@ TEST_P(MenusXML, UnArchivoQueNoSeLeeCompletoSeRechazaConSuLineaYNoCambiaNada)
         {"un número con letras", letras, linea(numero)},
         {"un número que no cabe", desbordado, linea(numero)},
         {"un byte fuera de 0..255", estilo, linea(estilo.indexOf("Menu_Style=\"256\""))},
+        {"una bandera 2", bandera, linea(grupo)},
+        {"una bandera con letras", banderaTexto, linea(grupo)},
+        {"una bandera de los ajustes 5", ajustes, linea(ajustes.indexOf("<OpcionesGenerales"))},
+        {"un nombre más largo que su columna", largo, linea(nombre)},
         {"un archivo cortado", texto.left(texto.size() / 2), linea(texto.size() / 2)},
         {"opciones dentro de un elemento desconocido", envueltas, linea(cuarta)},
         {"opciones dentro de otra opción", anidadas, anidadas.left(finTercera).count('\n') + 1},

@@ -32,6 +32,7 @@
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/pagos/cheque.h"
 #include "treasury/pagos/documentos_pago.h"
+#include "treasury/pagos/numero_banco.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
 
@@ -1047,6 +1048,62 @@ TEST_P(ChequePrueba, LaRevisionDePagosVigentesNoRecorreLaHistoriaSinEstadisticas
             indice = indice || porIndice.match(l).hasMatch();
         }
         EXPECT_TRUE(indice) << texto;
+    }
+}
+
+// The next number of an account's counter is its highest live number of either payout table, the
+// cancelled and the payout's own row aside, and it is read from the top of the account's counter
+// through an index on a history never analysed: never over every cheque of the account.
+TEST_P(ChequePrueba, ElSiguienteNumeroDeBancoNoRecorreLosChequesDeLaCuenta)
+{
+    if (EsPostgres()) {
+        for (const char* t : {"CXP_Cheques", "CXP_CajaPagadoraReposicion"})
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QLatin1String(t))));
+    }
+    // 4 000 payouts of the account numbered as their folio, transfers the odd ones; the top
+    // cheque cancelled; another account higher up; a replenishment transfer above the account's.
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+    ASSERT_TRUE(con->Ejecuta(serie.arg(4000) + QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_CtaBanco, CHE_NoCheque, "
+                                                              "CHE_Transferencia, CHE_Estatus) SELECT 1000 + i, '1102 01', "
+                                                              "i, i % 2, CASE WHEN i = 4000 THEN 'B' ELSE 'E' END FROM s")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_CtaBanco, CHE_NoCheque, CHE_Transferencia) "
+                                            "VALUES (9001, '1102 02', 90000, 0), (9002, '1102 01', NULL, 0)")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_CajaPagadoraReposicion (CPR_Folio, CPR_CtaBanco, CPR_NoCheque, "
+                                            "CPR_Transferencia, CPR_Estatus) VALUES (1, '1102 01', 5001, 1, 'G'), "
+                                            "(2, '1102 01', 100, 0, 'G'), (3, '1102 01', 7000, 0, 'B')")));
+    const TomaNumeroBanco toma = [](const QString&, bool, long minimo) { return minimo; };
+    struct Caso {
+        bool transferencia;
+        int32_t tecleado, folioCheque, folioReposicion, numero;
+    };
+    const Caso casos[] = {
+        {false, 0, 0, 0, 3999},     // 4000 cancelled
+        {false, 0, 4998, 0, 3997},  // the cheque being saved holds 3998
+        {false, 4500, 0, 0, 4500},  // a number typed above the counter
+        {true, 0, 0, 0, 5002},      // the replenishment's transfer
+        {true, 0, 0, 1, 4000},      // the replenishment being saved aside
+    };
+    PlanesObservados planes(*con, QStringLiteral("CXP_Cheques|CXP_CajaPagadoraReposicion"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(NumeroBancoDePago(*con, QStringLiteral("1102 01 "), c.transferencia, c.tecleado, toma, c.folioCheque,
+                                    c.folioReposicion),
+                  c.numero);
+    }
+    planes.Termina();
+    ASSERT_FALSE(planes.planes.empty());
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN (?!CONSTANT ROW)|TEMP B-TREE|Sort"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porNumero(QStringLiteral("ix_cxp_(cheques|cajapagadorareposicion)_nocheque"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        int indices = 0;
+        for (const QString& l : plan) {
+            EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+            indices += porNumero.match(l).hasMatch() ? 1 : 0;
+        }
+        EXPECT_EQ(indices, 2) << texto;
     }
 }
 

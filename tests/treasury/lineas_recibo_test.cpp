@@ -489,6 +489,12 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
              p.retenciones = {{"5101", "01", "001", "0"}};
          },
          recibos::textos::SinImporte(QStringLiteral("5101 01 001")), FocoRecibo::Retenciones, 0},
+        {"retencion negativa",
+         [](PantallaRecibo& p) {
+             p.recibo.tipo = 3;
+             p.retenciones = {{"5101", "01", "001", "-10.00"}};
+         },
+         recibos::textos::RetencionNegativa(1), FocoRecibo::Retenciones, 0},
         {"cuenta que no existe", [](PantallaRecibo& p) { p.lineas[0] = Linea(p.cfg, "5101 01 009", "01 02 03", "1"); },
          recibos::textos::RenglonIncorrecto(1), FocoRecibo::Lineas, 0},
         {"centro de costo que no existe",

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/enlace_contable.h"
 #include "admin/cuentas_empresa.h"
 #include "budget/forms/niveles_contables.h"
 #include "platform/dialogs/dialogos.h"
@@ -258,7 +259,7 @@ QWidget* frmDatosEMPRESA::CreaGenerales()
     g->addWidget(chkEnlaceContable, 0, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Base de datos de\nVantrel:"), enlace), 1, 0);
     RtxtDatosEMPRESA[14] = new sText(enlace, QStringLiteral("RtxtDatosEMPRESA(14)"));
-    RtxtDatosEMPRESA[14]->setMaxLength(50);
+    RtxtDatosEMPRESA[14]->setMaxLength(kLargoRutaEnlaceContable);
     RtxtDatosEMPRESA[14]->setHelp(kAyudaRuta);
     RtxtDatosEMPRESA[14]->setToolTip(QStringLiteral("Indique la RUTA de la base de datos de Vantrel"));
     Buscar0 = new sButton(QStringLiteral("Buscar"), enlace, QStringLiteral("Buscar(0)"));

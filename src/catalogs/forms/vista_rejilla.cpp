@@ -50,6 +50,11 @@ VistaRejilla::VistaRejilla(RejillaDatos& datos, QWidget* padre)
     SigueCursor();
 }
 
+VistaRejilla::~VistaRejilla()
+{
+    disconnect(modelo_, nullptr, this, nullptr);
+}
+
 void VistaRejilla::AplicaColumnas()
 {
     bool conTitulos = false;

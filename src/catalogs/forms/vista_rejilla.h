@@ -14,6 +14,10 @@ class VistaRejilla : public QTableView {
     Q_OBJECT
 public:
     explicit VistaRejilla(RejillaDatos& datos, QWidget* padre = nullptr);
+    // Lets go of the grid's model first: the focus change of a view that goes while it has the
+    // focus, and whatever it sets off in the form that watches it, must reach no part of the
+    // view already destroyed.
+    ~VistaRejilla() override;
 
     ModeloRejilla* Modelo() const { return modelo_; }
     // Shows the columns as the grid defines them: their titles as headings (when any has one),

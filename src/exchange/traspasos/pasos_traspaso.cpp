@@ -7,8 +7,10 @@ namespace provexa::traspasos {
 
 Icono IconoFinTraspaso(const ResultadoTraspaso& r)
 {
-    // A row the company had and the run replaced or removed is worth a look, as a line left out is.
-    return r.noCargadas.empty() && r.omitidos == 0 && r.sinReferencia == 0 && r.reemplazados == 0 && r.borrados == 0
+    // A row the company had and the run replaced, removed or kept is worth a look, as a line left
+    // out is.
+    return r.noCargadas.empty() && r.omitidos == 0 && r.sinReferencia == 0 && r.reemplazados == 0 && r.borrados == 0 &&
+                   r.conservados.isEmpty()
                ? Icono::Informacion
                : Icono::Exclamacion;
 }

@@ -4,6 +4,7 @@
 // failed commit ends the run with nothing saved.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct ResultadoTraspaso {
     int reemplazados = 0;
     std::vector<LineaErroneaTraspaso> reemplazos;
     int borrados = 0;
+    // Rows the company had that its other rows use and the file does not bring: kept as they
+    // were, each named with what uses it.
+    QStringList conservados;
 };
 
 // The icon of a closing message: a warning when some line was not loaded.

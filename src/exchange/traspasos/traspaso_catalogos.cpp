@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogs/procedimiento_producto.h"
 #include "catalogs/procedimientos_niveles.h"
 #include "catalogs/productos.h"
 #include "core/sesion.h"
@@ -78,12 +79,90 @@ bool ProductosEnLote(sql::Conexion& con, const std::vector<const ProductoTraspas
     return relaciones.Termina();
 }
 
-// The loader's own supplier-0 rows go with the products; a product that anything else still
-// names stops the run with the database's reason, before anything changed.
-bool VaciaProductosTraspaso(sql::Conexion& con)
+// What the closing message calls the rows of a table that names a product.
+QString UsoDeProductoTraspaso(const QString& tabla)
 {
-    return con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0")) >= 0 &&
-           con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto")) >= 0;
+    static const QHash<QString, QString> nombres{
+        {QStringLiteral("com_solicmateriald"), QStringLiteral("solicitudes de material")},
+        {QStringLiteral("com_solicmaterialdxmetas"), QStringLiteral("solicitudes de material por metas")},
+        {QStringLiteral("com_soliccotd"), QStringLiteral("cotizaciones")},
+        {QStringLiteral("com_ordencomprad"), QStringLiteral("órdenes de compra")},
+        {QStringLiteral("com_ordenenergeticosdet"), QStringLiteral("órdenes de energéticos")},
+        {QStringLiteral("inv_detalleentradacompra"), QStringLiteral("entradas por compra")},
+        {QStringLiteral("inv_detallerequisicion"), QStringLiteral("requisiciones")},
+        {QStringLiteral("inv_detalledevrequisicion"), QStringLiteral("devoluciones de requisiciones")},
+        {QStringLiteral("inv_detalleentradasalida"), QStringLiteral("otras entradas y salidas")},
+        {QStringLiteral("inv_existencias"), QStringLiteral("existencias")},
+        {QStringLiteral("inv_exiglobal"), QStringLiteral("existencias globales")},
+        {QStringLiteral("inv_kardex"), QStringLiteral("kardex")},
+        {QStringLiteral("inv_acumcomprasproveedor"), QStringLiteral("compras por proveedor")},
+        {QStringLiteral("inv_inventariofisico"), QStringLiteral("inventario físico")},
+        {QStringLiteral("inv_detalleinventariofisico"), QStringLiteral("inventario físico")},
+        {QStringLiteral("inv_serielote"), QStringLiteral("series y lotes")},
+        {QStringLiteral("inv_solicitudalmacendet"), QStringLiteral("solicitudes al almacén")},
+        {QStringLiteral("inv_proveedorproducto"), QStringLiteral("proveedores del producto")},
+        {QStringLiteral("fac_detallelistaprecio"), QStringLiteral("listas de precios")},
+        {QStringLiteral("fac_tablaprecio"), QStringLiteral("tablas de precios")},
+    };
+    return nombres.value(tabla.toLower(), tabla);
+}
+
+// The columns of other tables that name a product, the loader's own supplier-0 relations
+// apart; and the condition that a product (`codigo`, a column of the statement) is named by one.
+struct UsosProductoTraspaso {
+    std::vector<std::pair<QString, QString>> columnas;
+
+    static QString Existe(const QString& tabla, const QString& columna, const QString& codigo)
+    {
+        const bool relacion = tabla.compare(QLatin1String("INV_ProveedorProducto"), Qt::CaseInsensitive) == 0;
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 T WHERE T.%2 = %3%4)")
+            .arg(tabla, columna, codigo, relacion ? QStringLiteral(" AND T.PRO_Clave <> 0") : QString());
+    }
+    // Written as one NOT EXISTS a table, which both engines run as anti-joins.
+    QString SinUso(const QString& codigo) const
+    {
+        QStringList y;
+        for (const auto& [tabla, columna] : columnas) y << QStringLiteral("NOT ") + Existe(tabla, columna, codigo);
+        return y.isEmpty() ? QStringLiteral("1 = 1") : y.join(QStringLiteral(" AND "));
+    }
+};
+
+// The products the company's other rows name (a request line, an order, a stock balance, a
+// kardex row ...), each with what names it.
+bool ProductosEnUsoTraspaso(sql::Conexion& con, UsosProductoTraspaso& u, QHash<QString, QStringList>& usos)
+{
+    usos.clear();
+    if (!catalogos::ColumnasQueNombranProducto(con, u.columnas)) return false;
+    for (const auto& [tabla, columna] : u.columnas) {
+        const auto rs = con.Ejecuta(QStringLiteral("SELECT P.PRD_Codigo FROM GEN_Producto P WHERE ") +
+                                    UsosProductoTraspaso::Existe(tabla, columna, QStringLiteral("P.PRD_Codigo")));
+        if (!rs) return false;
+        const QString uso = UsoDeProductoTraspaso(tabla);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QStringList& de = usos[sql::ClaveBD(NuloATexto(rs->Campo(0)))];
+            if (!de.contains(uso)) de << uso;
+        }
+    }
+    return true;
+}
+
+// The loader's own supplier-0 rows go with the products, but for the products in use: those
+// stay, with their relation.
+bool VaciaProductosTraspaso(sql::Conexion& con, const UsosProductoTraspaso& u)
+{
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ProveedorProducto WHERE PRO_Clave = 0 AND ") +
+                             u.SinUso(QStringLiteral("INV_ProveedorProducto.PRD_Codigo"))) >= 0 &&
+           con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto WHERE ") +
+                             u.SinUso(QStringLiteral("GEN_Producto.PRD_Codigo"))) >= 0;
+}
+
+// A product in use that the file brings keeps its row and takes the file's description, line
+// and subline.
+bool ActualizaProductoTraspaso(sql::Conexion& con, const ProductoTraspaso& p)
+{
+    return con.EjecutaCambio(QStringLiteral("UPDATE GEN_Producto SET PRD_Descripcion = ?, LIN_Clave = ?, SLI_Clave = ? "
+                                            "WHERE PRD_Codigo = ?"),
+                             {p.descripcion, p.linea, p.sublinea, sql::ClaveBD(p.codigo)}) >= 0;
 }
 
 // The name of a level of the product classification as the closing message writes it.
@@ -281,6 +360,14 @@ QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
     if (r.reemplazados > 0) texto += QStringLiteral("\nReemplazados (ya existían en la empresa): %1").arg(r.reemplazados);
     if (r.borrados > 0)
         texto += QStringLiteral("\nBorrados (existían y el archivo no los trae): %1").arg(r.borrados);
+    if (!r.conservados.isEmpty()) {
+        texto += QStringLiteral("\nConservados (los usan otros registros de la empresa y el archivo no los trae): %1")
+                     .arg(r.conservados.size());
+        for (qsizetype i = 0; i < r.conservados.size() && i < kReemplazosMostradosCatalogo; ++i)
+            texto += QStringLiteral("\n- ") + r.conservados[i];
+        if (const qsizetype resto = r.conservados.size() - kReemplazosMostradosCatalogo; resto > 0)
+            texto += QStringLiteral("\n... y %1 más.").arg(resto);
+    }
     if (r.leidas >= 0) texto += QLatin1Char('\n') + LineasLeidasTraspaso({r.leidas, r.sinDatos, {}, {}});
     if (const QString no = LineasNoCargadasTraspaso(r.noCargadas); !no.isEmpty()) texto += QLatin1Char('\n') + no;
     if (!r.reemplazos.empty()) {
@@ -384,19 +471,23 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
     ResultadoTraspaso r;
     std::optional<sql::Transaccion> t(std::in_place, con);
     // The products the company had (the wizard's first one, say): the file's rows replace them,
-    // and the closing message names each one replaced and counts the ones removed.
+    // and the closing message names each one replaced and counts the ones removed. Those that
+    // its other rows use (a request line, a stock balance) stay: named with what uses them, and
+    // given the file's description when the file brings them.
     QHash<QString, QString> habia;
+    UsosProductoTraspaso usos;
+    QHash<QString, QStringList> enUso;
     if (*t) {
         const auto previos = con.Ejecuta(
             QStringLiteral("SELECT PRD_Codigo, PRD_Descripcion FROM GEN_Producto WHERE PRD_Codigo <> '0'"));
-        if (!previos) {
+        if (!previos || !ProductosEnUsoTraspaso(con, usos, enUso)) {
             MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
             return r;
         }
         for (; !previos->EOF_(); previos->MoveNext())
             habia.insert(sql::ClaveBD(NuloATexto(previos->Campo(0))), NuloATexto(previos->Campo(1)).trimmed());
     }
-    if (!*t || !VaciaProductosTraspaso(con)) {
+    if (!*t || !VaciaProductosTraspaso(con, usos)) {
         MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
         return r;
     }
@@ -413,7 +504,7 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
     for (; !rs->EOF_(); rs->MoveNext()) sublineas.insert({rs->Campo(0).toInt(), rs->Campo(1).toInt()});
     QHash<QString, int> codigos;  // the line of the file that loads each code
     codigos.reserve(qsizetype(filas.size()));
-    std::vector<const ProductoTraspaso*> validos;
+    std::vector<const ProductoTraspaso*> validos, conservadosArchivo;
     validos.reserve(filas.size());
     for (const ProductoTraspaso& p : filas) {
         const QString clave = sql::ClaveBD(p.codigo);
@@ -433,7 +524,8 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
             continue;
         }
         codigos.insert(clave, p.renglon);
-        validos.push_back(&p);
+        if (enUso.contains(clave)) conservadosArchivo.push_back(&p);
+        else validos.push_back(&p);
     }
     con.LimpiaErrores();
     if (ProductosEnLote(con, validos, hoy, avance)) {
@@ -447,7 +539,7 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
         // savepoint of its own.
         t.reset();
         t.emplace(con);
-        if (!*t || !VaciaProductosTraspaso(con)) {
+        if (!*t || !VaciaProductosTraspaso(con, usos)) {
             MuestraFallaTraspaso(con, QStringLiteral("Error Número: "));
             return r;
         }
@@ -480,8 +572,29 @@ ResultadoTraspaso TraspasaProductos(sql::Conexion& con, const std::vector<Produc
         r.reemplazos.push_back({p->renglon, QStringLiteral("el producto %1 «%2» ya existía; se reemplazó con el del archivo")
                                                 .arg(clave, antes.value())});
     }
+    const auto nombreUso = [&](const QString& clave) {
+        return QStringLiteral("el producto %1 «%2» lo usan %3").arg(clave, habia.value(clave), enUso.value(clave).join(QStringLiteral(", ")));
+    };
+    QSet<QString> actualizados;
+    for (const ProductoTraspaso* p : conservadosArchivo) {
+        const QString clave = sql::ClaveBD(p->codigo);
+        if (!EjecutaLinea(con, [&] { return ActualizaProductoTraspaso(con, *p); })) {
+            if (!LineaRechazada(con, r, p->renglon)) return r;
+            continue;
+        }
+        actualizados.insert(clave);
+        ++r.generados;
+        ++r.reemplazados;
+        r.reemplazos.push_back(
+            {p->renglon, nombreUso(clave) + QStringLiteral(": se conservó con la descripción, línea y sublínea del archivo")});
+    }
+    QStringList sinArchivo;
+    for (auto u = enUso.cbegin(); u != enUso.cend(); ++u)
+        if (!actualizados.contains(u.key()) && habia.contains(u.key())) sinArchivo << u.key();
+    std::sort(sinArchivo.begin(), sinArchivo.end());
+    for (const QString& clave : sinArchivo) r.conservados << nombreUso(clave) + QStringLiteral(": se conservó como estaba");
     for (auto h = habia.cbegin(); h != habia.cend(); ++h)
-        if (!cargados.contains(h.key())) ++r.borrados;
+        if (!cargados.contains(h.key()) && !enUso.contains(h.key())) ++r.borrados;
     return TerminaCatalogo(*t, CatalogoTraspaso::Productos, r, lectura, alTerminar);
 }
 

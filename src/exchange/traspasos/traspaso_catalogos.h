@@ -64,8 +64,11 @@ std::vector<LineaTraspaso> LeeLineas(const QStringList& lineas);
 // steps and of the end go through the dialogs interface. `hoy` is the date rows are stamped with;
 // `lectura`, when given, the file's check, whose count of lines the closing message gives;
 // `alTerminar`, when given, runs once the run is saved, before the closing message.
-// The product run empties the catalogue and loads the file; the closing message names each
-// product the company had that a line replaced, and counts those it had that the file lacks.
+// The product run empties the catalogue but for the products the company's other rows use, and
+// loads the file; a product in use that the file brings takes the file's description, line and
+// subline. The closing message names each product the company had that a line replaced (a
+// product in use with what uses it), counts those it had that the file lacks, and names those in
+// use that the file lacks, kept as they were.
 // The line run keeps the lines and sublines the company's products or level-3 and level-4 rows
 // name, giving them the file's description, and empties the rest; it stops before anything
 // changed when the file lacks one of those kept; the closing message names each row replaced.

@@ -174,7 +174,8 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
     if (columna == col::kProducto) v = ValidaProducto(fila, texto);
     else if (columna == diseno_.colCantidad) v = ValidaCantidad(fila, texto);
     else if (columna == diseno_.colCosto) {
-        if (!RevisaCifraTecleada(fila + 1, texto)) return Validacion::Rechaza;
+        if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, columna, texto))
+            return Validacion::Rechaza;
         const Moneda costo = QuitaComasMoneda(texto);
         if (!RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
             return Validacion::Rechaza;
@@ -235,7 +236,8 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
 
 Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
 {
-    if (!RevisaCifraTecleada(fila + 1, texto)) return Validacion::Rechaza;
+    if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, diseno_.colCantidad, texto))
+        return Validacion::Rechaza;
     const Moneda cantidad = QuitaComasMoneda(texto);
     const QString producto = d_.Celda(fila, col::kProducto).trimmed();
     const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, producto);

@@ -6,6 +6,7 @@
 #include "core/bitacora.h"
 #include "core/clave_supervisor.h"
 #include "core/consultas_empresa.h"
+#include "core/limites_columna.h"
 #include "core/version_documento.h"
 #include "inventory/documento_stock/reclamo_documento_stock.h"
 #include "inventory/movements/guarda_documento_stock.h"
@@ -234,6 +235,14 @@ void ControlDocumentoStock::AvisaFolioMovido(int folio, int mostrado)
 
 bool ControlDocumentoStock::Guardar()
 {
+    // A date the field let through (typed and saved without leaving it) is refused here too;
+    // a missing one is each document's own check.
+    if (const QDate fecha = Encabezado().fecha; fecha.isValid())
+        if (const auto fuera = RevisaFechaDocumento(fecha, QStringLiteral("fecha"))) {
+            Mensaje(*fuera, Icono::Critico, txo::kTituloERROR);
+            emit Foco(FocoStock::Fecha);
+            return false;
+        }
     if (!RevisaGuardado()) return false;
     const bool nuevo = Estado().mensajeALTA && !Estado().mensajeACTUALIZADA && !Estado().mensajeBAJA;
     const int folioMostrado = FolioEncabezado();
@@ -371,9 +380,17 @@ bool ControlDocumentoStock::ValidaFolio(const QVariant& folio)
 
 bool ControlDocumentoStock::ValidaFecha(const QVariant& fecha)
 {
-    if (NuloAFecha(fecha).isValid() && NuloAFecha(fecha).year() >= 1900) return true;
-    Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
-    return false;
+    const QDate f = NuloAFecha(fecha);
+    if (!f.isValid() || f.year() < 1900) {
+        Mensaje(txo::kFechaRequerida, Icono::Critico, txo::kTituloERROR);
+        return false;
+    }
+    // The years every document may carry (cheques and receipts alike).
+    if (const auto fuera = RevisaFechaDocumento(f, QStringLiteral("fecha"))) {
+        Mensaje(*fuera, Icono::Critico, txo::kTituloERROR);
+        return false;
+    }
+    return true;
 }
 
 bool ControlDocumentoStock::HayRenglones(const QString& mensaje)

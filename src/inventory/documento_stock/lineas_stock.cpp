@@ -2,6 +2,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/limites_columna.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "inventory/movements/textos_oes.h"
@@ -150,9 +151,26 @@ bool LineasStock::RevisaCifraTecleada(int numero, const QString& texto)
     return false;
 }
 
+bool RevisaCifraRenglonStock(int numero, const QString& texto, bool esCantidad)
+{
+    const auto rechazo =
+        RevisaCifraDeRenglon(texto, esCantidad ? QStringLiteral("La cantidad") : QStringLiteral("El costo"), esCantidad, numero);
+    if (!rechazo) return true;
+    Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
+    return false;
+}
+
+bool LineasStock::RevisaCifraDeColumna(int numero, int columna, const QString& texto) const
+{
+    return RevisaCifraRenglonStock(numero, texto, columna == columnas_.cantidad);
+}
+
 bool LineasStock::ImportesCaben(int desde) const
 {
     for (int f = desde; f < d_.Renglones() && !Vacia(f, col_stock::kProducto); ++f) {
+        // A cell edited but never left (the save pressed from it) was not checked where typed.
+        for (int c : {columnas_.cantidad, columnas_.costo})
+            if (!RevisaCifraDeColumna(f - desde + 1, c, d_.Celda(f, c))) return false;
         if (RenglonCabeStock(Monto(f, columnas_.cantidad), Monto(f, columnas_.costo)) &&
             Moneda::CabeColumna(Monto(f, columnas_.importe)))
             continue;

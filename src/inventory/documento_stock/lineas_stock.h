@@ -56,6 +56,10 @@ inline const QString kImporteRenglonExcedeStock = QStringLiteral(
     "El importe del renglón %1 excede el máximo que se puede guardar (99,999,999,999,999.9999); verifique la CANTIDAD y "
     "el COSTO...");
 
+// The text of a line's quantity (`esCantidad`) or cost is a plain figure not below zero, else told
+// naming the line (its number `numero`) and false.
+bool RevisaCifraRenglonStock(int numero, const QString& texto, bool esCantidad);
+
 // Whether a line's quantity, cost and amount fit the NUMERIC(18,4) columns they are stored in.
 bool RenglonCabeStock(Moneda cantidad, Moneda costo);
 // The amount of a line: quantity times cost, at two decimals as its cell shows it. Only for a
@@ -84,8 +88,9 @@ public:
     // A line other than `fila` holds the code (trimmed, upper case).
     bool ProductoRepetido(const QString& codigo, int fila) const;
     Moneda Monto(int fila, int columna) const;
-    // At save: every line from `desde` up to the first without a product fits its columns, else
-    // the first that does not is told (numbered from 1) and false.
+    // At save: every line from `desde` up to the first without a product holds a plain quantity
+    // and cost not below zero that fit its columns, else the first that does not is told
+    // (numbered from 1) and false.
     bool ImportesCaben(int desde = 0) const;
     // The lines' exact sums; nothing when one does not fit the money type (a shorter figure
     // would read as the document's total).
@@ -124,6 +129,9 @@ protected:
     // The same for the text typed into a line's quantity or cost before it is read: one beyond
     // the money type, which the plain readings take for 0, is told with the line's message (false).
     static bool RevisaCifraTecleada(int numero, const QString& texto);
+    // The text of a line's quantity or cost (`columna`) is a plain figure not below zero, else
+    // told naming the line (its number `numero`) and false.
+    bool RevisaCifraDeColumna(int numero, int columna, const QString& texto) const;
     // The grid grown until a free line follows the last one.
     void AseguraRenglonLibre();
     // An accepted edit of a cell: shown as changed, the document modified, totals refreshed.

@@ -25,12 +25,15 @@
 #include "inventory/receipts/orden_entrada.h"
 #include "inventory/forms/vista_entrada.h"
 #include "inventory/receipts/procesa_entrada.h"
+#include "inventory/receipts/proveedor_entrada.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
+#include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/errores.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/localizar.h"
@@ -231,6 +234,15 @@ void EntradaXCompra::Conecta()
         if (!ordenCambiada_) ordenRecordada_ = rtxtbox1[campo::kOrden]->text();
     });
     connect(rtxtbox1[campo::kFecha], &sText::LostFocus, this, &EntradaXCompra::SaleFecha);
+    connect(rtxtbox1[campo::kProveedor], &QLineEdit::textEdited, this, [this] { proveedorCambiado_ = true; });
+    connect(rtxtbox1[campo::kProveedor], &sText::LostFocus, this, &EntradaXCompra::SaleProveedor);
+    connect(rtxtbox1[campo::kProveedor], &sText::KeyDown, this, [this](int* tecla, int) {
+        if (*tecla == controles::kTeclaF2 || *tecla == controles::kTeclaF3) {
+            const bool numerico = *tecla == controles::kTeclaF3;
+            *tecla = 0;
+            CatalogoProveedores(numerico);
+        }
+    });
     auto presion = [this](bool cierre) {
         return [this, cierre](int, int, float, float) {
             raton_ = true;
@@ -274,6 +286,12 @@ bool EntradaXCompra::SaltaSalidaGasto()
     if (!rejilla_->saltaUna) return false;
     rejilla_->saltaUna = false;
     return true;
+}
+
+bool EntradaXCompra::SaltaSalidaCampo()
+{
+    if (cerrando_ || mostrando_) return true;
+    return SaltaSalidaGasto();
 }
 
 void EntradaXCompra::SaleGastoImporte(int k)
@@ -676,11 +694,7 @@ EntradaCompra EntradaXCompra::Lee() const
 
 void EntradaXCompra::SaleFecha()
 {
-    if (cerrando_ || mostrando_) return;
-    if (rejilla_->saltaUna) {
-        rejilla_->saltaUna = false;
-        return;
-    }
+    if (SaltaSalidaCampo()) return;
     const QDate fecha = NuloAFecha(rtxtbox1[campo::kFecha]->text().trimmed());
     if (!fecha.isValid()) return;
     const QDate hoy = QDate::currentDate();
@@ -690,11 +704,7 @@ void EntradaXCompra::SaleFecha()
 
 void EntradaXCompra::SaleOrden()
 {
-    if (cerrando_ || mostrando_) return;
-    if (rejilla_->saltaUna) {
-        rejilla_->saltaUna = false;
-        return;
-    }
+    if (SaltaSalidaCampo()) return;
     // Only an order the user typed is looked up. The order a loaded receipt holds was accepted
     // when it was copied, and is fully received once this receipt took all of it: checking it
     // again would refuse it on every leave and keep the user in the field.
@@ -741,6 +751,74 @@ void EntradaXCompra::SaleOrden()
     ordenCambiada_ = false;
     MarcaCambio();
     EnfocaCampo(campo::kReferencia);
+}
+
+void EntradaXCompra::SaleProveedor()
+{
+    if (SaltaSalidaCampo()) return;
+    // Told once: leaving again with the same key lets the user go (the save still refuses it).
+    if (!proveedorCambiado_) return;
+    proveedorCambiado_ = false;
+    const LecturaProveedorEntrada l =
+        LeeProveedorDeEntrada(con_, int32_t(ValorNumerico(rtxtbox1[campo::kProveedor]->text().trimmed())));
+    if (!l.ok) {
+        ManejaErrorBD(con_);
+        return;
+    }
+    if (!l.proveedor) {
+        lblProveedor->setCaption(textos::kNoExiste);
+        entrada_.etiquetas.nombreProveedor = textos::kNoExiste;
+        Mensaje(textos::kClaveProveedor, Icono::Critico, QStringLiteral("ERROR"));
+        EnfocaCampo(campo::kProveedor);
+        rtxtbox1[campo::kProveedor]->selectAll();
+        return;
+    }
+    const ProveedorEntrada& p = *l.proveedor;
+    lblProveedor->setCaption(p.nombre);
+    entrada_.etiquetas.nombreProveedor = p.nombre;
+    for (int k = 0; k < 6; ++k) {
+        sText* campo = rtxtbox1[size_t(campo::kPrimerDescuento + k)];
+        const Moneda d = p.descuentos[size_t(k)];
+        entrada_.descuentoHabilitado[size_t(k)] = d != Moneda();
+        campo->setText(d == Moneda() ? QString() : TextoCeldaNumero(d));
+        campo->setEnabled(d != Moneda());
+    }
+    // Import and customs-agency expenses belong to foreign suppliers only: a receipt moved to one
+    // opens them, as loading it would.
+    entrada_.proveedorExtranjero = p.extranjero;
+    for (int i = 10; i <= 13; ++i) rtxtbox1[size_t(i)]->setEnabled(p.extranjero);
+    if (MensajeALTA->isVisible()) BtnBarra1->setUpGUARDAR(true);
+    MarcaCambio();
+    CalculaTotales();
+}
+
+void EntradaXCompra::CatalogoProveedores(bool numerico)
+{
+    ui::Localizar dlg(this);
+    dlg.FldTipoDB = false;
+    dlg.FldEnca = QStringLiteral("Catálogo de PROVEEDORES");
+    dlg.DabaseName = QStringLiteral("GEN_Proveedor");
+    dlg.FldName = QStringLiteral("PRO_Nombre");
+    dlg.FldCve = QStringLiteral("PRO_Clave");
+    dlg.FldVal = 0;
+    dlg.FldCveMaxLen = 6;
+    dlg.FldSCveMaxLen = 0;
+    dlg.FldSCve.clear();
+    dlg.FldFind = 1;
+    dlg.FldClasiF = numerico;
+    dlg.CodigoSalida = 0;
+    rejilla_->saltaUna = true;
+    dlg.exec();
+    rejilla_->saltaUna = false;
+    const int32_t elegido = int32_t(ValorNumerico(dlg.CodigoSalida.toString().trimmed()));
+    if (elegido <= 0) {
+        EnfocaCampo(campo::kProveedor);
+        return;
+    }
+    rtxtbox1[campo::kProveedor]->setText(QString::number(elegido));
+    proveedorCambiado_ = true;
+    SaleProveedor();
+    if (entrada_.etiquetas.nombreProveedor != textos::kNoExiste) EnfocaCampo(campo::kReferencia);
 }
 
 namespace {
@@ -817,7 +895,13 @@ bool EntradaXCompra::Guardar()
             return false;
         }
     }
-    if (e.Folio() == 0) return false;
+    if (e.Folio() == 0) {
+        // Said, as every refusal of the save is: the folio's own help names what is missing.
+        Mensaje(QStringLiteral("Indique el folio de la Entrada por Compra"), Icono::Critico, QStringLiteral("ERROR"));
+        rejilla_->saltaUna = false;
+        EnfocaCampo(campo::kFolio);
+        return false;
+    }
     if (QuitaComasMoneda(lblTCant[0]->text()) == Moneda()) {
         if (Pregunta(textos::kSinUnidades, QStringLiteral("ERROR"), Botones::SiNo, Icono::Exclamacion, 1) !=
             Respuesta::Si) {
@@ -829,6 +913,17 @@ bool EntradaXCompra::Guardar()
         return false;
     }
     if (!ValidaDatos(e.renglones)) return false;
+    // The supplier is a reference of the receipt: an unknown one is named here, never left to
+    // the database's refusal, which tells nothing.
+    const LecturaProveedorEntrada proveedor =
+        LeeProveedorDeEntrada(con_, int32_t(ValorNumerico(e.campos[campo::kProveedor].trimmed())));
+    if (!proveedor.ok || !proveedor.proveedor) {
+        if (!proveedor.ok) ManejaErrorBD(con_);
+        else Mensaje(textos::kClaveProveedor, Icono::Critico, QStringLiteral("ERROR"));
+        rejilla_->saltaUna = false;
+        if (rtxtbox1[campo::kProveedor]->isEnabled()) EnfocaCampo(campo::kProveedor);
+        return false;
+    }
     const bool nueva = MensajeALTA->isVisible();
     const EntradaCompra tecleada = e;
     const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_->Facturas());
@@ -836,8 +931,16 @@ bool EntradaXCompra::Guardar()
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.
         // An amount past its column was told by the save, naming the line or the total.
-        if (r.fin == FinGuardado::Modificada) AvisaDocumentoModificado();
-        else if (r.fin != FinGuardado::Excede) ManejaErrorBD(con_);
+        if (r.fin == FinGuardado::Modificada) {
+            AvisaDocumentoModificado();
+        } else if (r.fin != FinGuardado::Excede) {
+            // The error handler leaves a reference conflict to its caller: said here, or the
+            // save would end without a word.
+            const bool referencia =
+                !con_->Errors().isEmpty() && con_->Errors().constFirst().nativo == sql::nativo::kConflictoReferencia;
+            ManejaErrorBD(con_);
+            if (referencia) Mensaje(textos::kReferenciaInexistente, Icono::Critico, QStringLiteral("ERROR"));
+        }
         rejilla_->saltaUna = false;
         return false;
     }

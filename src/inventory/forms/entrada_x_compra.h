@@ -87,6 +87,11 @@ public:
     void SaleOrden();
     // Leaving the date field: the process-date rule.
     void SaleFecha();
+    // Leaving the supplier field (a captured receipt's, once edited): an unknown key told and
+    // the focus kept; a known one named, its discounts proposed and its expense fields set.
+    void SaleProveedor();
+    // The supplier search (F2 alphabetical, F3 numeric); a chosen key is checked as on leaving.
+    void CatalogoProveedores(bool numerico);
     // Save: the button's checks, then the receipt saved (op 3). True when the receipt shown is
     // stored as it stands (saved now or nothing to save).
     bool Guardar();
@@ -125,6 +130,9 @@ private:
     bool PreguntaCambios(const QString& texto);
     // Leaving an expense field does nothing while closing or once after a skip-once mark.
     bool SaltaSalidaGasto();
+    // The same for the date, order and supplier fields, which also do nothing while the window
+    // fills its controls.
+    bool SaltaSalidaCampo();
     void SaleGastoImporte(int k);
     void SaleGastoImpuesto(int k);
     void EntraGastoImpuesto(int k);
@@ -160,6 +168,7 @@ private:
     bool mostrando_ = false;      // the window fills its controls: no edit marks
     bool folioTecleado_ = false;  // the user typed in the folio field since it was last left
     bool ordenCambiada_ = false;  // order-changed mark
+    bool proveedorCambiado_ = false;  // the supplier field was edited since it was last checked
     bool totalesExcedidos_ = false;  // a figure shown is blank, past the money type (told once)
     QString ordenRecordada_;      // the order field's text when it last took the focus unchanged
     catalogos::RejillaDatos datosFacturas_;

@@ -95,7 +95,9 @@ FrmRequisiciones::FrmRequisiciones(VarianteRequisicion variante, QWidget* padre)
 FrmRequisiciones::~FrmRequisiciones()
 {
     activacion_.reset();
-    // The grid's view watches the controller's grid: it goes first.
+    // The grid's view watches the controller's grid: it goes first, unwatched, so that its
+    // focus leaving as it goes runs none of the grid's handlers.
+    Lineas->removeEventFilter(this);
     delete Lineas;
     Lineas = nullptr;
 }

@@ -932,6 +932,49 @@ CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion)
         v);
 }
 
+CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral, const CondicionSQL& condicion)
+{
+    // The warehouses of each product: the next one below the last found, each a seek that ends on
+    // the warehouse's latest row, where the walk to its last row up to the date starts too (old
+    // pages of the history are not read, even where an index entry is checked against its row).
+    // That walk goes down the warehouse's rows from its highest number to the first dated on or
+    // before the date (what comes after the date is all it passes, never the history before it),
+    // which only the movement's number index serves in its order. On the server one walk gives
+    // the row (a lateral look-up); elsewhere each column is read by the same walk: a read by the
+    // row's number afterwards may be planned on the date index, which would pass every row of
+    // the warehouse.
+    const QString ultima = QStringLiteral("SELECT %1 FROM INV_Kardex K WHERE K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = "
+                                          "A.PRD_Codigo AND K.ALM_Clave = A.ALM_Clave AND K.KAR_Fecha <= ? ORDER BY "
+                                          "K.KAR_Consecutivo DESC LIMIT 1");
+    QString texto = QStringLiteral(
+        "SELECT U.EMP_Clave, U.PRD_Codigo, U.ALM_Clave, U.Existencia, U.Costo FROM (WITH RECURSIVE A(EMP_Clave, "
+        "PRD_Codigo, ALM_Clave) AS (SELECT CAST(? AS SMALLINT), P.PRD_Codigo, (SELECT MAX(K.ALM_Clave) FROM INV_Kardex K "
+        "WHERE K.PRD_Codigo = P.PRD_Codigo AND K.EMP_Clave = ? AND K.ALM_Clave > 0) FROM GEN_Producto P UNION ALL SELECT "
+        "A.EMP_Clave, A.PRD_Codigo, (SELECT MAX(K.ALM_Clave) FROM INV_Kardex K WHERE K.PRD_Codigo = A.PRD_Codigo AND "
+        "K.EMP_Clave = A.EMP_Clave AND K.ALM_Clave > 0 AND K.ALM_Clave < A.ALM_Clave) FROM A WHERE A.ALM_Clave IS NOT "
+        "NULL) ");
+    QVariantList v{empresa, empresa};
+    if (lateral) {
+        texto += QStringLiteral("SELECT A.EMP_Clave, A.PRD_Codigo, A.ALM_Clave, L.KAR_Existencia AS Existencia, "
+                                "L.KAR_Costo AS Costo FROM A CROSS JOIN LATERAL (") +
+                 ultima.arg(QStringLiteral("K.KAR_Existencia, K.KAR_Costo")) + QStringLiteral(") L");
+        v << fecha;
+    } else {
+        texto += QStringLiteral("SELECT EMP_Clave, PRD_Codigo, ALM_Clave, (") + ultima.arg(QStringLiteral("K.KAR_Consecutivo")) +
+                 QStringLiteral(") AS Ultimo, (") + ultima.arg(QStringLiteral("K.KAR_Existencia")) +
+                 QStringLiteral(") AS Existencia, (") + ultima.arg(QStringLiteral("K.KAR_Costo")) +
+                 QStringLiteral(") AS Costo FROM A");
+        v << fecha << fecha << fecha;
+    }
+    texto += QStringLiteral(" WHERE ALM_Clave IS NOT NULL");
+    if (!condicion.Vacia()) {
+        texto += QStringLiteral(" AND (") + condicion.texto + QLatin1Char(')');
+        v << condicion.valores;
+    }
+    // A warehouse with no row up to the date has none: the lateral look-up gives it no row.
+    return CondicionSQL(texto + (lateral ? QStringLiteral(") U") : QStringLiteral(") U WHERE U.Ultimo IS NOT NULL")), v);
+}
+
 void RegistraProcedimientosInventario()
 {
     sql::RegistraProcedimiento(QStringLiteral("INV_SP_ReprocesoKardex"), [](sql::LlamadaProcedimiento& p) {

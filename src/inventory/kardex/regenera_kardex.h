@@ -57,6 +57,13 @@ bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& prod
 // admits: a statement with columns EMP_Clave, PRD_Codigo, ALM_Clave, Existencia, Costo, taken
 // from the last kardex row of each warehouse dated on or before the date.
 CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion = {});
+// The same balances of every catalogue product in `empresa`'s warehouses that the condition (on
+// EMP_Clave and ALM_Clave) admits, found by seeks: each product's warehouses one after another,
+// and each warehouse's last row up to the date from its latest row down, so the statement costs
+// what the balances and the movements after the date cost, whatever the history before it.
+// `lateral`: the engine takes a lateral look-up (sql::AdmiteLateral).
+CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral,
+                                         const CondicionSQL& condicion = {});
 
 // INV_SP_ReprocesoKardex (Empresa, Codigo, Almacen, Fecha_INI, Fecha_FIN): the product's rows
 // computed again from Fecha_INI. INV_ActualizaRestantesOC (receipt folio): the quantities of a

@@ -170,12 +170,7 @@ Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
     if (!RevisaCifraTecleada(fila + 1, texto)) return Validacion::Rechaza;
     // A figure read from the start of what was typed ("12abc" as 12) or below zero would post
     // something other than what the clerk meant: refused where it is typed.
-    const bool esCantidad = columna == col::kCantidad;
-    if (const auto rechazo = RevisaCifraDeRenglon(
-            texto, esCantidad ? QStringLiteral("La cantidad") : QStringLiteral("El costo"), esCantidad, fila + 1)) {
-        Mensaje(*rechazo, Icono::Critico, textos::kTituloERROR);
-        return Validacion::Rechaza;
-    }
+    if (!RevisaCifraDeColumna(fila + 1, columna, texto)) return Validacion::Rechaza;
     const Moneda valor = QuitaComasMoneda(texto);
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);

@@ -10,6 +10,7 @@
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
+#include "inventory/receipts/proveedor_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
@@ -31,17 +32,10 @@ Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
 // The supplier's name and whether import expenses apply to it.
 bool LeeProveedorEntrada(const ConexionRef& con, EntradaCompra& e, int32_t proveedor)
 {
-    const RecordsetRef rs = LeeConReintento(
-        con, QStringLiteral("SELECT PRO_Nombre, PRO_TipoProveedor FROM GEN_Proveedor WHERE PRO_Clave = ?"),
-        {proveedor});
-    if (!rs) return false;
-    if (rs->EOF_()) {
-        e.etiquetas.nombreProveedor = textos::kNoExiste;
-        e.proveedorExtranjero = false;
-        return true;
-    }
-    e.etiquetas.nombreProveedor = NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre")));
-    e.proveedorExtranjero = NuloALargo(rs->Campo(QStringLiteral("PRO_TipoProveedor"))) == 3;
+    const LecturaProveedorEntrada l = LeeProveedorDeEntrada(con, proveedor);
+    if (!l.ok) return false;
+    e.etiquetas.nombreProveedor = l.proveedor ? l.proveedor->nombre : textos::kNoExiste;
+    e.proveedorExtranjero = l.proveedor && l.proveedor->extranjero;
     return true;
 }
 

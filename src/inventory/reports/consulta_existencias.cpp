@@ -4,6 +4,7 @@
 #include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "platform/sql/capacidades.h"
 
 namespace provexa::inventario {
 
@@ -17,7 +18,8 @@ CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const
     CondicionSQL where = CondicionListas(filtro);
     if (Copia(filtro.forma).marcasExistencia) where.Y(CondicionExistencia(filtro.existencia));
     where.Y(extra);
-    const CondicionSQL existencias = ExistenciaAFecha(fecha, CondicionAlmacenes(filtro, gEmpClave));
+    const CondicionSQL existencias = ExistenciaAFechaPorProducto(fecha, gEmpClave, sql::AdmiteLateral(gConexion->motor()),
+                                                                 CondicionAlmacenes(filtro, gEmpClave));
 
     QString texto = QStringLiteral(
         "SELECT P.PRD_Codigo, P.PRD_Descripcion, P.AGP_Clave, P.TIP_Clave, P.LIN_Clave, P.SLI_Clave, P.SSL_Clave, "

@@ -258,7 +258,10 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
 {
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     if (r.Celda(fila, col_rq::kProducto).trimmed().isEmpty()) return Validacion::Rechaza;
-    if (!RevisaCifraTecleada(Posicion(fila) + 1, texto)) return Validacion::Rechaza;
+    // A quantity with letters or below zero would issue what the clerk never meant.
+    if (!RevisaCifraTecleada(Posicion(fila) + 1, texto) ||
+        !RevisaCifraDeColumna(Posicion(fila) + 1, ctl_.diseno.colCantidad, texto))
+        return Validacion::Rechaza;
     const Moneda cantidad = TextoAMoneda(texto);
     captura.rechazada = false;
     const auto f = RevisaCantidad(con_, ConsultaLinea(fila, cantidad));
@@ -280,7 +283,9 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
 Validacion EventosLineasRq::ValidaCosto(int fila, const QString& texto)
 {
     if (ctl_.config.Extendida()) return Validacion::Rechaza;
-    if (!RevisaCifraTecleada(Posicion(fila) + 1, texto)) return Validacion::Rechaza;
+    if (!RevisaCifraTecleada(Posicion(fila) + 1, texto) ||
+        !RevisaCifraDeColumna(Posicion(fila) + 1, ctl_.diseno.colCosto, texto))
+        return Validacion::Rechaza;
     if (!RevisaImporteRenglon(Posicion(fila) + 1, Monto(fila, ctl_.diseno.colCantidad), TextoAMoneda(texto)))
         return Validacion::Rechaza;
     ctl_.Rejilla().PonCelda(fila, ctl_.diseno.colCosto, texto.trimmed());

@@ -119,6 +119,10 @@ bool ControladorRequisicion::RevisaEscritura()
     const std::vector<int> conProducto = FilasConProducto();
     for (size_t p = 0; p < conProducto.size(); ++p) {
         const int f = conProducto[p];
+        // A quantity or cost left typed with letters or below zero (the save pressed from its cell).
+        if (!stock::RevisaCifraRenglonStock(int(p) + 1, Rejilla().Celda(f, diseno.colCantidad), true) ||
+            !stock::RevisaCifraRenglonStock(int(p) + 1, Rejilla().Celda(f, diseno.colCosto), false))
+            return false;
         const auto monto = [&](int columna) { return QuitaComasMoneda(Rejilla().Celda(f, columna)); };
         if (stock::RenglonCabeStock(monto(diseno.colCantidad), monto(diseno.colCosto)) &&
             Moneda::CabeColumna(monto(diseno.colImporte)))

@@ -30,18 +30,22 @@ std::optional<int32_t> NumeroBancoDePago(sql::Conexion& con, const QString& cuen
     const QString claseCheque = !dudoso         ? QStringLiteral("COALESCE(CHE_Transferencia, 0) = ?")
                                 : transferencia ? QStringLiteral("1 = 0")
                                                 : QStringLiteral("COALESCE(CHE_Transferencia, 0) = 0");
-    QVariantList valores{folioCheque, cuenta.trimmed()};
+    QVariantList valores{cuenta.trimmed()};
     if (!dudoso) valores << (transferencia ? 1 : 0);
-    valores << folioReposicion << cuenta.trimmed() << (transferencia ? 1 : 0);
+    valores << folioCheque << cuenta.trimmed() << (transferencia ? 1 : 0) << folioReposicion;
+    // The highest number of each table as its account and counter's index gives it, read from
+    // the top down: the cancelled and the payout's own rows above it are all the walk passes,
+    // never the account's whole history.
     const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT MAX(n) FROM (SELECT CHE_NoCheque AS n FROM CXP_Cheques WHERE CHE_Estatus <> 'B' AND "
-                       "CHE_Folio <> ? AND CHE_CtaBanco = ? AND ") +
-            claseCheque +
-            QStringLiteral(" UNION ALL SELECT CPR_NoCheque FROM CXP_CajaPagadoraReposicion WHERE CPR_Estatus <> 'B' AND "
-                           "CPR_Folio <> ? AND CPR_CtaBanco = ? AND COALESCE(CPR_Transferencia, 0) = ?) x"),
+        QStringLiteral("SELECT (SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_CtaBanco = ? AND ") + claseCheque +
+            QStringLiteral(" AND CHE_NoCheque IS NOT NULL AND CHE_Estatus <> 'B' AND CHE_Folio <> ? ORDER BY "
+                           "CHE_NoCheque DESC LIMIT 1), (SELECT CPR_NoCheque FROM CXP_CajaPagadoraReposicion WHERE "
+                           "CPR_CtaBanco = ? AND COALESCE(CPR_Transferencia, 0) = ? AND CPR_NoCheque IS NOT NULL AND "
+                           "CPR_Estatus <> 'B' AND CPR_Folio <> ? ORDER BY CPR_NoCheque DESC LIMIT 1)"),
         valores);
-    if (!rs) return std::nullopt;
-    const long minimo = std::max<long>(long(NuloALargo(rs->Campo(0))) + 1, tecleado);
+    if (!rs || rs->EOF_()) return std::nullopt;
+    const long mayor = std::max(long(NuloALargo(rs->Campo(0))), long(NuloALargo(rs->Campo(1))));
+    const long minimo = std::max<long>(mayor + 1, tecleado);
     const long numero = toma ? toma(cuenta.trimmed(), transferencia, minimo) : 0;
     if (numero <= 0 || numero > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return int32_t(numero);

@@ -162,6 +162,11 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
             const QString cuenta = CuentaDeNivelesGuardado(b, renglon, int(renglon.size()) - 1);
             const Moneda importe = TextoAMoneda(renglon.last());
             if (importe == Moneda() && cuenta.isEmpty()) continue;
+            // Only a budget line may be negative, with its authorisation; a negative retention
+            // would add to the receipt's total what it withholds.
+            if (importe < Moneda())
+                return RefusaGuardado(textos::RetencionNegativa(i + 1), textos::kTituloValidacionRecibos,
+                                      FocoRecibo::Retenciones, i);
             if (cuenta.isEmpty() || b.nombreCuenta(cuenta).trimmed().isEmpty())
                 return RefusaGuardado(textos::RenglonIncorrecto(i + 1), textos::kTituloCuentas, FocoRecibo::Retenciones,
                                       i);

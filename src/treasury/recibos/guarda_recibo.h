@@ -218,6 +218,10 @@ inline QString FacturaIncorrecta(int renglon)
         .arg(renglon);
 }
 inline QString SinImporte(const QString& cuenta) { return QStringLiteral("El renglon con cuenta %1 No tiene Importe ").arg(cuenta); }
+inline QString RetencionNegativa(int renglon)
+{
+    return QStringLiteral("El importe de la retención del renglón %1 no puede ser negativo.").arg(renglon);
+}
 inline QString CuentaIncompleta(const QString& importe)
 {
     return QStringLiteral("El renglon con importe de $ %1 Tiene los datos de Cuenta incompletos ó incorrectos ").arg(importe);

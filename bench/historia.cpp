@@ -1,0 +1,366 @@
+// What a look-up whose work does not grow costs as the history beside it grows: each operation
+// below timed with 1x, 10x and 100x history (in the order given: the history only grows), then,
+// after the run, each one's best time on each history, its ratio to the smallest and its
+// exponent (how its time grows with the history: 0 flat, 1 in proportion). A new look-up that
+// reads the history shows at once as an exponent well above 0.
+//
+//  - the official-receipts daily run: 31 days of 5 receipts each, with 0, 31 000 and 310 000
+//    earlier keys of the kind booked on other days (its first history counts as 1x);
+//  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
+//    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
+//  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
+//    cheques of the account.
+//
+// `--sin_estadisticas` takes no statistics on either engine (autovacuum off on the server's
+// tables): the figures of a server that has not analysed its tables yet. Without it the server
+// counts each history as it is loaded, as a site's has it; SQLite is never counted, as the
+// program leaves it. On SQLite by default; on the PostgreSQL server named by PROVEXA_PG (schemas
+// of their own, dropped at the end) when set.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "accounting/corrida_polizas.h"
+#include "accounting/corrida_polizas_sesion.h"
+#include "accounting/poliza_recibos_oficiales.h"
+#include "accounting/procedimientos_contabilidad.h"
+#include "accountinglink/base_contable.h"
+#include "accountinglink/enlace_contable.h"
+#include "accountinglink/poliza_diario.h"
+#include "base_bench.h"
+#include "budget/procedimientos_presupuesto.h"
+#include "core/parametros.h"
+#include "inventory/reports/consulta_existencias.h"
+#include "platform/sql/estadisticas.h"
+#include "platform/sql/guion.h"
+#include "treasury/pagos/numero_banco.h"
+
+using namespace provexa;
+
+namespace {
+
+bool gSinEstadisticas = false;
+
+enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque };
+const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "existencias a la fecha (2 000 saldos)",
+                                "siguiente numero de cheque (200 lecturas)"};
+const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques"};
+// (operation, history) -> best seconds.
+std::map<std::pair<int, int64_t>, double> gMejores;
+
+void Anota(int operacion, int64_t historia, double segundos)
+{
+    double& m = gMejores.try_emplace({operacion, historia}, std::numeric_limits<double>::max()).first->second;
+    m = std::min(m, segundos);
+}
+
+// The tables' statistics as the run asks: counted after each load, or never (and never by
+// autovacuum).
+void Estadisticas(bench::BaseBench& b, const QStringList& tablas)
+{
+    if (!gSinEstadisticas) {
+        sql::ActualizaEstadisticas(*b.con, tablas);
+        return;
+    }
+    if (!b.pg) return;
+    for (const QString& t : tablas)
+        b.con->Ejecuta(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(t));
+}
+
+// Each database is loaded once, on its first benchmark, and kept for the run.
+template <typename Base>
+Base& LaBase()
+{
+    static Base b;
+    return b;
+}
+
+// ---- the official-receipts run
+
+constexpr int kDiasRecibos = 31;
+constexpr int kRecibosDia = 5;
+const QDate kPrimerDiaRecibos{2026, 1, 1};
+
+const char* const kContable =
+    "INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('RCTA', 'XXXX XX XXX');"
+    "INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('RCCTO', 'XX XX XX');"
+    "INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+    "('5101', 'MATERIALES Y SUMINISTROS', '', 'N', 'D', 1, 0), ('5101 01', 'MATERIALES DE OFICINA', '', 'N', 'D', 2, 0),"
+    "('5101 01 001', 'PAPELERIA', '', 'S', 'D', 3, 1), ('2101', 'PROVEEDORES', '', 'N', 'A', 1, 0),"
+    "('2101 01', 'PROVEEDORES LOCALES', '', 'N', 'A', 2, 0), ('2101 01 007', 'PAPELERA DEL NORTE', '', 'N', 'A', 3, 1);"
+    "INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
+    "('01', 'PRESIDENCIA', 1, 0), ('01 02', 'TESORERIA', 2, 0), ('01 02 03', 'CAJA GENERAL', 3, 1);"
+    "INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) VALUES ('5101 01 001', 'P', 'S', 1000000);"
+    "INSERT INTO REGISTRO (CLAVE, VALOR) VALUES ('TPOL1', 'DDIARIO        EEGRESOS       IINGRESOS      ');"
+    "INSERT INTO TIPOPOL (TIPPOL1) VALUES ('DDIARIO     EEGRESOS    IINGRESOS   ')";
+
+struct BaseRecibos {
+    bench::BaseBench empresa{QStringLiteral("r.db")};
+    bench::BaseBench contable{QStringLiteral("rc.db")};
+    int64_t historia = 0;  // earlier keys of the kind
+
+    BaseRecibos()
+    {
+        InstalaEsquema(*empresa.con);
+        CreaBaseContable(*contable.con);
+        sql::EjecutaGuion(*contable.con, QString::fromUtf8(kContable), true);
+        AseguraOrigenPolizas(*contable.con);
+        RegistraProcedimientosNucleo();
+        RegistraProcedimientosPresupuesto();
+        RegistraProcedimientosContabilidad();
+        // The receipts leave out the catalogue rows they name.
+        empresa.con->Ejecuta(empresa.pg ? QStringLiteral("SET session_replication_role = replica")
+                                        : QStringLiteral("PRAGMA foreign_keys = OFF"));
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre) VALUES (1, 'MUNICIPIO')"));
+        const QString i = QStringLiteral("s.i");
+        const QString dia = empresa.Fecha(QStringLiteral("%1 / %2 + %3").arg(i).arg(kRecibosDia).arg(
+            QDate(2024, 1, 1).daysTo(kPrimerDiaRecibos)));
+        empresa.con->Ejecuta(empresa.Serie(kDiasRecibos * kRecibosDia) +
+                             QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, "
+                                            "SPA_Beneficiario, SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, "
+                                            "SPA_CuentaProv, SPA_CuentaIVA, SPA_ImporteIVA) SELECT 1 + s.i, %1, "
+                                            "'PAPELERA DEL NORTE', '', 0, '', 1, '2101 01 007', '1190 01', 0 FROM s")
+                                 .arg(dia));
+        empresa.con->Ejecuta(empresa.Serie(kDiasRecibos * kRecibosDia) +
+                             QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, "
+                                            "SPD_CCosto, SPD_Partida, SPD_ImporteActual) SELECT 1 + s.i, 1, '5101 01 001', "
+                                            "'01 02 03', '211', 10.25 FROM s"));
+        Estadisticas(empresa, {QStringLiteral("COM_VDReciboSolicPago"), QStringLiteral("COM_VDReciboSolicPagoD")});
+        Estadisticas(contable, {QStringLiteral("ORIGENPOL")});
+    }
+    void Sesion()
+    {
+        gConexion = empresa.con;
+        gEmpClave = 1;
+        gConexionContable = contable.con;
+        gMantenerConexionContable = true;
+        gLongitudesCuenta = {4, 2, 3};
+        gLongitudesCCosto = {2, 2, 2};
+        Parametros().EMP_NivelesCuenta = 3;
+        Parametros().EMP_NivelesCCosto = 3;
+    }
+    // Earlier keys up to `claves`, 1 000 a day on the days before the run, written set-based.
+    bool Historia(int64_t claves)
+    {
+        if (claves <= historia) return true;
+        constexpr int kPorDia = 1000;
+        for (int64_t desde = historia; desde < claves; desde += kPorDia) {
+            const QDate dia = kPrimerDiaRecibos.addDays(-1 - int(desde / kPorDia));
+            if (!contable.con->Ejecuta(contable.Serie(kPorDia) +
+                                       QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, "
+                                                      "PFEC) SELECT 'RECIBOS', ? || CAST(s.i AS VARCHAR(10)), 'E', "
+                                                      "1 + s.i, 1, ? FROM s"),
+                                       {dia.toString(QStringLiteral("yyyy-MM-dd ")), dia.startOfDay()}))
+                return false;
+        }
+        historia = claves;
+        Estadisticas(contable, {QStringLiteral("ORIGENPOL")});
+        return true;
+    }
+    // Each round books the days afresh.
+    void Vacia()
+    {
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL WHERE PFEC >= ?"), {kPrimerDiaRecibos.startOfDay()});
+        for (const char* s : {"DELETE FROM COM_VDReporteSolicPago", "DELETE FROM CON_PolizaReclamoDoc",
+                              "DELETE FROM CON_PolizaReclamo",
+                              "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = '', SPA_Poliza = 0, SPA_TipoPol = '', "
+                              "SPA_FechaEjercido = NULL"})
+            empresa.con->Ejecuta(QString::fromLatin1(s));
+    }
+    static DatosCorridaPolizas Datos()
+    {
+        DatosCorridaPolizas d;
+        d.inicio = kPrimerDiaRecibos;
+        d.fin = kPrimerDiaRecibos.addDays(kDiasRecibos - 1);
+        d.tipo = QStringLiteral("E");
+        d.numero = 1;
+        d.concepto = QStringLiteral("RECIBOS OFICIALES");
+        d.usuario = 1;
+        d.hoy = d.fin;
+        return d;
+    }
+};
+
+void BM_CorridaRecibos(benchmark::State& estado)
+{
+    auto& b = LaBase<BaseRecibos>();
+    b.Sesion();
+    const int64_t claves = estado.range(0);
+    if (!b.Historia(claves)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        b.Vacia();
+        estado.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const auto r = CorrePolizasDiariasDeSesion(ClasePolizaRO(0), BaseRecibos::Datos());
+        const double s = t.nsecsElapsed() / 1e9;
+        if (r.polizas != kDiasRecibos) {
+            estado.SkipWithError("la corrida no escribió todas las pólizas");
+            break;
+        }
+        Anota(kCorridaRecibos, claves, s);
+    }
+    estado.counters["claves_anteriores"] = double(claves);
+}
+
+// ---- the stock enquiry at a date
+
+constexpr int kProductos = 1000;
+const QDate kFechaExistencias(2030, 1, 1);
+
+struct BaseExistencias : bench::BaseBench {
+    int64_t movimientos = 0;
+    BaseExistencias() : BaseBench(QStringLiteral("e.db")) { EmpresaStock(kProductos); }
+    // Movements up to `n`, continuing the kardex: movement i is of product i % 1000, warehouse
+    // (i / 1000) % 2 + 1, number i / 2000 + 1 of its warehouse, on day i / 2000.
+    bool Historia(int64_t n)
+    {
+        if (n <= movimientos) return true;
+        const QString i = QStringLiteral("(s.i + %1)").arg(movimientos);
+        con->BeginTrans();
+        con->Ejecuta(Serie(int(n - movimientos)) +
+                     QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                                    "KAR_Tipo, KAR_Cantidad, KAR_Importe, KAR_Costo, KAR_Existencia) SELECT 1, %1, "
+                                    "(%3 / 1000) %% 2 + 1, %2, %3 / 2000 + 1, 2, 1, 7.5, 7.5, %3 / 2000 + 1 FROM s")
+                         .arg(Codigo(i + QStringLiteral(" %% 1000")), Fecha(i + QStringLiteral(" / 2000")), i)
+                         .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        if (!con->CommitTrans()) return false;
+        movimientos = n;
+        Estadisticas(*this, {QStringLiteral("INV_Kardex")});
+        return true;
+    }
+};
+
+void BM_ExistenciasALaFecha(benchmark::State& estado)
+{
+    auto& b = LaBase<BaseExistencias>();
+    gConexion = b.con;
+    gEmpClave = 1;
+    const int64_t n = estado.range(0);
+    if (!b.Historia(n)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
+    size_t filas = 0;
+    for (auto _ : estado) {
+        inventario::FiltroStock f = inventario::FiltroInicial(inventario::FormaStock::Existencias);
+        f.almacen.clear();
+        QElapsedTimer t;
+        t.start();
+        const auto r = inventario::ConsultaExistencias(f, kFechaExistencias);
+        const double s = t.nsecsElapsed() / 1e9;
+        if (!r) {
+            estado.SkipWithError("la consulta falló");
+            break;
+        }
+        filas = r->size();
+        Anota(kExistencias, n, s);
+    }
+    estado.counters["movimientos"] = double(n);
+    estado.counters["filas"] = double(filas);
+}
+
+// ---- the next cheque number
+
+constexpr int kLecturasNumero = 200;
+
+struct BaseNumeros : bench::BaseBench {
+    int64_t cheques = 0;
+    BaseNumeros() : BaseBench(QStringLiteral("n.db")) { InstalaEsquema(*con); }
+    // Cheques up to `n` of one account, numbered as their folio, one in ten a transfer, one in
+    // fifty cancelled.
+    bool Historia(int64_t n)
+    {
+        if (n <= cheques) return true;
+        const QString i = QStringLiteral("(s.i + %1)").arg(cheques + 1);
+        con->BeginTrans();
+        con->Ejecuta(Serie(int(n - cheques)) +
+                     QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_CtaBanco, CHE_NoCheque, CHE_Transferencia, "
+                                    "CHE_Estatus) SELECT %1, '1102 01 001', %1, CASE WHEN %1 %% 10 = 0 THEN 1 ELSE 0 END, "
+                                    "CASE WHEN %1 %% 50 = 1 THEN 'B' ELSE 'E' END FROM s")
+                         .arg(i)
+                         .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        if (!con->CommitTrans()) return false;
+        cheques = n;
+        Estadisticas(*this, {QStringLiteral("CXP_Cheques"), QStringLiteral("CXP_CajaPagadoraReposicion")});
+        return true;
+    }
+};
+
+void BM_SiguienteNumeroCheque(benchmark::State& estado)
+{
+    auto& b = LaBase<BaseNumeros>();
+    const int64_t n = estado.range(0);
+    if (!b.Historia(n)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
+    const pagos::TomaNumeroBanco toma = [](const QString&, bool, long minimo) { return minimo; };
+    for (auto _ : estado) {
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < kLecturasNumero; ++k)
+            if (!pagos::NumeroBancoDePago(*b.con, QStringLiteral("1102 01 001"), k % 2 == 1, 0, toma, 0, 0)) {
+                estado.SkipWithError("la lectura falló");
+                return;
+            }
+        Anota(kNumeroCheque, n, t.nsecsElapsed() / 1e9);
+    }
+    estado.counters["cheques"] = double(n);
+}
+
+void ImprimeResumen(bool pg)
+{
+    std::printf("\n%s, %s, mejores tiempos:\n", pg ? "PostgreSQL" : "SQLite",
+                gSinEstadisticas ? "estadisticas nunca tomadas" : "estadisticas tomadas tras cada carga");
+    for (int op = kCorridaRecibos; op <= kNumeroCheque; ++op) {
+        std::printf("  %s:", kNombres[op]);
+        double primera = NAN, anterior = NAN;
+        int64_t historiaAnterior = 0;
+        for (const auto& [clave, s] : gMejores) {
+            if (clave.first != op) continue;
+            if (std::isnan(primera)) primera = s;
+            std::printf("  %lld %s %.1f ms (%.2fx)", (long long)clave.second, kUnidades[op], s * 1e3, s / primera);
+            if (!std::isnan(anterior) && historiaAnterior > 0)
+                std::printf(" exponente %.2f", std::log(s / anterior) / std::log(double(clave.second) / historiaAnterior));
+            anterior = s;
+            historiaAnterior = clave.second;
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CorridaRecibos)->Arg(0)->Arg(31000)->Arg(310000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SiguienteNumeroCheque)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int resto = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sin_estadisticas") == 0) gSinEstadisticas = true;
+        else argv[resto++] = argv[i];
+    }
+    argc = resto;
+    benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("estadisticas", gSinEstadisticas ? "nunca tomadas" : "tomadas tras cada carga");
+    bench::AvisaReferenciasApagadas();
+    benchmark::RunSpecifiedBenchmarks();
+    ImprimeResumen(!qEnvironmentVariable("PROVEXA_PG").isEmpty());
+    benchmark::Shutdown();
+    return 0;
+}
