@@ -43,7 +43,7 @@ QString NombreRespaldoPropuesto(const QString& base, const QDateTime& momento, c
     const QString nombre = base.trimmed().section(QLatin1Char('.'), 0, 0);
     const QString estampa = idioma.toString(momento.date(), QStringLiteral("yyyy_MMM_dd_")) +
                             idioma.toString(momento.time(), QStringLiteral("hhmmAP"));
-    return nombre + QLatin1Char('_') + LimpiaNombreArchivoRespaldo(estampa) + QStringLiteral(".BAK");
+    return nombre + QLatin1Char('_') + LimpiaNombreArchivoRespaldo(estampa) + QStringLiteral("BAK");
 }
 
 QString RutaRespaldoPropuesta(const QString& carpeta, const QString& base, const QDateTime& momento,

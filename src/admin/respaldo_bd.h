@@ -67,7 +67,8 @@ QString NombreBaseActual(const sql::DatosConexion& datos);
 
 // The proposed backup file of database `base` at `momento`: the name (without a SQLite file's
 // extension), "_", the stamp "yyyy_MMM_dd_hhmmAP" in `idioma` (the month's abbreviation and the
-// AM/PM designator without blanks, "-" or "."), and ".BAK".
+// AM/PM designator without blanks, "-" or "."), and "BAK" right after the designator, with no
+// period: the name a site's other workstations already propose and its backup folders hold.
 QString NombreRespaldoPropuesto(const QString& base, const QDateTime& momento, const QLocale& idioma = QLocale::system());
 // The same in `carpeta` (the program folder when empty).
 QString RutaRespaldoPropuesta(const QString& carpeta, const QString& base, const QDateTime& momento,

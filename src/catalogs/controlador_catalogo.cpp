@@ -1015,6 +1015,17 @@ bool ControladorCatalogo::TeclaEditor(int codigo)
         vista_.FocoRejilla();
         return true;
     }
+    // Esc abandons a row never stored that is not complete, whatever its editor holds: the
+    // keys typed into it are dropped, the toolbar is the user's again, and the window can be
+    // left (the row had no key or no description, so there was nothing to save).
+    if (codigo == tecla::kEsc && f >= registros_ && !rejilla_.Guardado(f).has_value() &&
+        (Clave(f) == 0 || Descripcion(f).isEmpty()) && !rejilla_.TextoEditor().isEmpty()) {
+        rejilla_.PonTextoEditor(QString());
+        vista_.FocoRejilla();
+        QuitaRenglonCursor();
+        vista_.HabilitaBarra(true);
+        return true;
+    }
     if (rejilla_.TextoEditor().isEmpty() && codigo != tecla::kSuprimir) {
         // The cursor stays on the cell the message asks for, with the key kept: what the user
         // types after answering it (often typed ahead, before the message shows) is that cell's.
@@ -1036,6 +1047,7 @@ bool ControladorCatalogo::TeclaEditor(int codigo)
             (Clave(f) == 0 || Descripcion(f).isEmpty())) {
             vista_.FocoRejilla();
             QuitaRenglonCursor();
+            if (codigo == tecla::kEsc) vista_.HabilitaBarra(true);
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"
 #include "platform/log.h"
+#include "platform/sql/backup/mantenimiento_bd.h"
 #include "shell/comando_contable.h"
 #include "shell/empresas.h"
 #include "shell/inicio_sesion.h"
@@ -34,6 +35,22 @@ int ComandoRespaldosProgramados(const QString& empresa, QTextStream& salida)
     con->Cierra();
     salida << mensaje << Qt::endl;
     return paso == admin::PasoRespaldo::Fallido ? 1 : 0;
+}
+
+int ComandoExtraeRespaldo(const QString& respaldo, const QString& destino, QTextStream& salida)
+{
+    sql::Motor motor = sql::Motor::SQLite;
+    const sql::ResultadoMantenimientoBD r = sql::ExtraeRespaldo(respaldo, destino, &motor);
+    if (!r.ok) {
+        salida << QStringLiteral("No se escribió %1: %2").arg(destino, r.error) << Qt::endl;
+        return 1;
+    }
+    salida << (motor == sql::Motor::SQLite
+                   ? QStringLiteral("Respaldo verificado. %1 es la base de datos SQLite: se abre con sqlite3.")
+                   : QStringLiteral("Respaldo verificado. %1 es el volcado de PostgreSQL: se restaura con pg_restore."))
+                  .arg(destino)
+           << Qt::endl;
+    return 0;
 }
 
 }  // namespace provexa

@@ -29,6 +29,7 @@
 
 #include <memory>
 
+#include "platform/controls/ayuda.h"
 #include "accountinglink/base_contable.h"
 #include "admin/forms/frm_sql_server.h"
 #include "admin/respaldo_bd.h"
@@ -59,14 +60,14 @@ TEST(ReglasRespaldo, NombresPropuestosEtiquetasYTeclas)
 {
     const QDateTime momento(QDate(2026, 5, 7), QTime(21, 5));
     const QString enIngles = admin::NombreRespaldoPropuesto(QStringLiteral("muni.db"), momento, QLocale(QLocale::English));
-    EXPECT_EQ(enIngles, QStringLiteral("muni_2026_May_07_0905PM.BAK"));
+    EXPECT_EQ(enIngles, QStringLiteral("muni_2026_May_07_0905PMBAK"));
     const QString enEspanol =
         admin::NombreRespaldoPropuesto(QStringLiteral("muni_2026"), momento, QLocale(QLocale::Spanish, QLocale::Mexico));
     EXPECT_TRUE(enEspanol.startsWith(QStringLiteral("muni_2026_2026_may")));
-    EXPECT_TRUE(enEspanol.endsWith(QStringLiteral(".BAK")));
-    EXPECT_FALSE(enEspanol.chopped(4).contains(QRegularExpression(QStringLiteral("[ .-]")))) << enEspanol.toStdString();
+    EXPECT_TRUE(enEspanol.endsWith(QStringLiteral("BAK")));
+    EXPECT_FALSE(enEspanol.contains(QRegularExpression(QStringLiteral("[ .-]")))) << enEspanol.toStdString();
     EXPECT_EQ(admin::RutaRespaldoPropuesta(QStringLiteral("/respaldos"), QStringLiteral("muni"), momento, QLocale(QLocale::English)),
-              QStringLiteral("/respaldos/muni_2026_May_07_0905PM.BAK"));
+              QStringLiteral("/respaldos/muni_2026_May_07_0905PMBAK"));
 
     EXPECT_EQ(admin::EtiquetaRespaldo(QStringLiteral("/r/Respaldo Mayo-2018.bak")), QStringLiteral("Respaldo_Mayo_2018bak"));
     EXPECT_EQ(admin::NombreRestauracionPropuesto(QStringLiteral("Respaldo_Mayo_2018bak")), QStringLiteral("Respaldo_Mayo_2018"));
@@ -140,7 +141,8 @@ TEST_P(VentanaRespaldo, AlAbrirProponeLaBaseActualSuArchivoYSusCampos)
     EXPECT_TRUE(lista.contains(Actual())) << lista.join(',').toStdString();
     EXPECT_FALSE(lista.contains(QStringLiteral("postgres")));
     const QString propuesto = f.stDestino->text();
-    EXPECT_TRUE(propuesto.endsWith(QStringLiteral(".BAK"))) << propuesto.toStdString();
+    EXPECT_TRUE(propuesto.endsWith(QStringLiteral("BAK")) && !propuesto.contains(QStringLiteral(".BAK")))
+        << propuesto.toStdString();
     EXPECT_TRUE(QFileInfo(propuesto).fileName().startsWith(Actual().section(QLatin1Char('.'), 0, 0) + QLatin1Char('_')));
     EXPECT_EQ(f.slblRespaldo->text(), QFileInfo(propuesto).fileName());
     EXPECT_TRUE(f.sbRespaldar->isEnabled());
@@ -187,6 +189,31 @@ TEST_P(VentanaRespaldo, AlAbrirProponeLaBaseActualSuArchivoYSusCampos)
     EXPECT_TRUE(f.lblPrecaucion->isVisibleTo(&f));
     EXPECT_FALSE(f.stDestino->isVisibleTo(&f));
 
+}
+
+// The options and the database list write their help line when they take the focus.
+TEST_P(VentanaRespaldo, LasOpcionesYLaListaDicenSuAyuda)
+{
+    QString linea;
+    controles::InstalaLineaAyuda([&linea](const QString& t) { linea = t; });
+    {
+        SQLServer f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const std::pair<QWidget*, const char*> casos[] = {
+            {f.optRespaldar, "Seleccione esta opción para respaldar bases de datos"},
+            {f.optRestaurar, "Seleccione esta opción para restaurar bases de datos desde un respaldo"},
+            {f.optEliminar, "Seleccione esta opción para eliminar bases de datos"},
+            {f.stBaseDeDatos, "Base de datos a respaldar/restaurar/eliminar"}};
+        for (const auto& [control, ayuda] : casos) {
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(linea, QString::fromUtf8(ayuda)) << control->objectName().toStdString();
+        }
+        f.close();
+    }
+    controles::InstalaLineaAyuda({});
 }
 
 TEST_P(VentanaRespaldo, RespaldaPreguntaAntesDeReemplazarYDiceCadaFalla)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/controls/newskin.h"
 #include "assets/forms/frm_activo_rep_mov.h"
 #include "assets/reporte_movimientos_activos.h"
 #include "base_reportes_activos.h"
@@ -124,6 +125,9 @@ TEST_P(ReporteMovimientosActivos, VentanaEImpresion)
     auto* ventana = new frmActivo_Rep_Mov;
     frmActivo_Rep_Mov& f = *ventana;
     MuestraActivosEn1366x768(principal, ventana);
+    const auto* piel = f.findChild<controles::NewSkin*>(QStringLiteral("NewSkin1"));
+    ASSERT_TRUE(piel);
+    EXPECT_EQ(piel->Caption(), QStringLiteral("Reporte de Movimientos"));
     EXPECT_EQ(f.txtDesde->Text().toDate(), QDate::currentDate());
     EXPECT_FALSE(f.cmdImprimir->isEnabled());
     f.txtDesde->setText(QDate(2026, 3, 1));

@@ -70,7 +70,7 @@ TEST_P(FormaCatalogo, CapturaConElTeclado)
     QTest::keyClick(dtb, Qt::Key_Return);
     QTest::keyClicks(dtb, QStringLiteral("FERRE"));
     EXPECT_FALSE(barra->upALTA());
-    EXPECT_FALSE(barra->upCERRAR());
+    EXPECT_TRUE(barra->upCERRAR()) << "Salir lets the row being typed be abandoned";
     EXPECT_EQ(TextoCeldaDtb(*dtb, 2, 1), QStringLiteral("FERRE"));
     QTest::keyClick(dtb, Qt::Key_Return);
     EXPECT_TRUE(barra->upALTA());

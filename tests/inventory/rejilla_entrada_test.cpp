@@ -242,6 +242,32 @@ TEST_P(RejillaEntradaPrueba, CantidadPorCostoQueNoCabeSeRechazaNombrandoElRenglo
     EXPECT_EQ(Celda(1, col::kImporte), "99,999,999,999,999.98");
 }
 
+// The status line when the keys come into the grid, by the cell they reach; the product and
+// price cells leave what the line said.
+TEST_P(RejillaEntradaPrueba, AyudaAlEntrarEnLaRejilla)
+{
+    const struct {
+        int fila, columna;
+        const char* ayuda;
+    } casos[] = {
+        {0, col::kAlmacen, "Clave de Almacén 1-99. Catálogo Almacén:<F2>=Alfabético,<F3>=Numérico."},
+        {1, col::kAlmacen,
+         "<Enter> Para terminar captura, <Supr>=Borrar Renglón. Catálogo Almacén:<F2>=Alfabético,<F3>=Numérico"},
+        {0, col::kRecibido, "Indique la Cantidad recibida del producto."},
+        {0, col::kPorDescuento, "Indique el % de Descuento para esta producto"},
+        {0, col::kPrecioVenta, "Indique el Precio de Venta"},
+        {0, col::kProducto, "antes"},
+        {0, col::kCosto, "antes"},
+        {0, col::kImporte, ""},
+    };
+    for (const auto& c : casos) {
+        Cursor(c.fila, c.columna);
+        anfitrion.ayuda = QStringLiteral("antes");
+        ctl->AyudaAlEntrar();
+        EXPECT_EQ(anfitrion.ayuda, QString::fromUtf8(c.ayuda)) << c.fila << "," << c.columna;
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(RejillaEntradaPrueba);
 
 }  // namespace

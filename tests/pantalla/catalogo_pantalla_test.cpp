@@ -7,6 +7,8 @@
 #include "catalogs/procedimientos_catalogos.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas::pantalla {
 namespace {
@@ -60,6 +62,39 @@ TEST_P(CatalogoEnPantalla, DescripcionVaciaDejaLaClaveYElCursorEnLaDescripcion)
 
     TecleaAdelantado(QStringLiteral("IVA 16\r16\r"));
     EXPECT_EQ(TiposImpuesto(), QStringList{QStringLiteral("1|IVA 16|16")});
+}
+
+// Currency types: a new row is abandoned with Esc, whatever was typed into it, and the window
+// is left with Sa&Lir; Sa&Lir is not greyed while the row is typed.
+TEST_P(CatalogoEnPantalla, RenglonNuevoSeAbandonaConEscOSalir)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    const auto monedas = [this] {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_TipoMoneda"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1;
+    };
+    Ejecuta(QStringLiteral("UPDATE GEN_TipoMoneda SET TIM_Activo = 1 WHERE TIM_Clave = 1"));
+    const int antes = monedas();
+    auto forma = std::make_unique<catalogos::frmTipoMoneda>();
+    Abre(forma.get());
+    auto* dtb = forma->findChild<QTableView*>(QStringLiteral("dtb"));
+    auto* barra = forma->findChild<ui::BtnBarra*>(QStringLiteral("BtnBarra1"));
+    ASSERT_TRUE(dtb && barra);
+    const int filas = dtb->model()->rowCount();
+
+    TecleaAdelantado(QStringLiteral("\x01" "a7"));
+    EXPECT_TRUE(barra->Boton(ui::BotonBarra::Cerrar)->isEnabled());
+    TecleaAdelantado(QStringLiteral("\x1b"));
+    EXPECT_TRUE(barra->upALTA()) << "la barra sigue gris tras Esc";
+    EXPECT_EQ(dtb->model()->rowCount(), filas);
+    EXPECT_TRUE(dtb->isAncestorOf(Foco()) || Foco() == dtb);
+    CapturaPantalla(QStringLiteral("monedas_tras_esc"));
+
+    TecleaAdelantado(QStringLiteral("\x01" "a8\tDOLAR"));
+    Clic(barra->Boton(ui::BotonBarra::Cerrar));
+    EXPECT_FALSE(forma->isVisible());
+    EXPECT_EQ(monedas(), antes);
 }
 
 PROVEXA_INSTANCIA_MOTORES(CatalogoEnPantalla);

@@ -7,6 +7,7 @@
 #include "core/codigo_segmentado.h"
 #include "inventory/base_requisiciones.h"
 #include "inventory/forms/frm_requisiciones.h"
+#include "platform/controls/stext.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
 #include "platform/controls/stext.h"

@@ -25,12 +25,15 @@ namespace provexa::pruebas::pantalla {
 
 class TecladoX {
 public:
-    // Tab, Enter, Esc, Down and Insert are written in the text as these characters.
+    // Tab, Enter, Esc, Down, Insert and F2 are written in the text as these characters; kAlt holds
+    // Alt down over the key after it ("\x01s" is Alt+S).
     static constexpr char16_t kTab = u'\t';
     static constexpr char16_t kEnter = u'\r';
     static constexpr char16_t kEsc = u'\x1b';
     static constexpr char16_t kAbajo = u'\x02';
     static constexpr char16_t kInsertar = u'\x03';
+    static constexpr char16_t kAlt = u'\x01';
+    static constexpr char16_t kF2 = u'\x04';
 
     static TecladoX& Uno()
     {
@@ -46,7 +49,12 @@ public:
     void Teclea(const QString& texto, int pausaMs)
     {
         const std::lock_guard<std::mutex> uno(mutex_);
+        bool conAlt = false;
         for (const QChar c : texto) {
+            if (c.unicode() == kAlt) {
+                conAlt = true;
+                continue;
+            }
             // Latin-1 characters are their own key symbols.
             KeySym ks;
             switch (c.unicode()) {
@@ -55,6 +63,7 @@ public:
             case kEsc: ks = 0xff1b; break;
             case kAbajo: ks = 0xff54; break;
             case kInsertar: ks = 0xff63; break;
+            case kF2: ks = 0xffbf; break;
             default: ks = KeySym(c.unicode());
             }
             const KeyCode kc = aCodigo_(pantalla_, ks);
@@ -65,10 +74,14 @@ public:
             if (pausaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausaMs));
             const bool mayuscula = aSimbolo_(pantalla_, kc, 0) != ks;
             const KeyCode shift = aCodigo_(pantalla_, 0xffe1);
+            const KeyCode alt = aCodigo_(pantalla_, 0xffe9);
+            if (conAlt) falsa_(pantalla_, alt, 1, 0);
             if (mayuscula) falsa_(pantalla_, shift, 1, 0);
             falsa_(pantalla_, kc, 1, 0);
             falsa_(pantalla_, kc, 0, 0);
             if (mayuscula) falsa_(pantalla_, shift, 0, 0);
+            if (conAlt) falsa_(pantalla_, alt, 0, 0);
+            conAlt = false;
             vacia_(pantalla_, 0);
         }
     }

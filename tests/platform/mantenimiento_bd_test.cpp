@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -231,6 +232,72 @@ TEST_P(RespaldoBD, ElRespaldoLeidoDeVueltaTieneLasMismasFilasYLaListaNombraLaBas
     EXPECT_TRUE(bases.contains(EsPostgres() ? nombre : QFileInfo(datos.archivo).fileName())) << bases.join(',').toStdString();
     EXPECT_FALSE(bases.contains(QStringLiteral("postgres")));
     EXPECT_FALSE(bases.contains(QStringLiteral("template1")));
+}
+
+// The engine's own file out of a backup, for its own tools: read whole against the head first,
+// never written over an existing file, and nothing left of a backup that does not check.
+TEST_P(RespaldoBD, ExtraeLoQueGuardaParaLasHerramientasDelMotor)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("muni_2026_May_07_0905PMBAK"));
+    QString error;
+    ASSERT_TRUE(RespaldaBD(datos, archivo, &error)) << error.toStdString();
+    const QString destino = carpeta.filePath(EsPostgres() ? QStringLiteral("muni.dump") : QStringLiteral("muni.db"));
+    Motor motor = EsPostgres() ? Motor::SQLite : Motor::PostgreSQL;
+    const ResultadoMantenimientoBD r = ExtraeRespaldo(archivo, destino, &motor);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(motor, EsPostgres() ? Motor::PostgreSQL : Motor::SQLite);
+    EXPECT_EQ(LeeArchivoRespaldo(destino), ContenidoRespaldo(archivo));
+    EXPECT_EQ(QFileInfo(destino).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // The tools users open it with take it.
+    QProcess p;
+    if (EsPostgres()) {
+        Conexion version(datos);
+        ASSERT_TRUE(version.Abre());
+        p.start(ProgramaPostgreSQL(QStringLiteral("pg_restore"), VersionMayorServidor(version)),
+                {QStringLiteral("--list"), destino});
+    } else {
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (!sqlite3.isEmpty())
+            p.start(sqlite3, {destino, QStringLiteral("SELECT COUNT(*), SUM(RES_Valor) FROM GEN_Respaldo;")});
+    }
+    if (p.state() != QProcess::NotRunning || p.error() != QProcess::UnknownError) {
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(EsPostgres() ? salida.contains(QStringLiteral("gen_respaldo")) : salida == QStringLiteral("500|1252500\n"))
+            << salida.toStdString();
+    }
+
+    // An existing file is never written over.
+    const QByteArray antes = LeeArchivoRespaldo(destino);
+    EXPECT_EQ(ExtraeRespaldo(archivo, destino).falla, FallaMantenimiento::YaExiste);
+    EXPECT_EQ(LeeArchivoRespaldo(destino), antes);
+
+    // An altered backup, an empty file and a file that is no backup: nothing is written.
+    QByteArray alterado = LeeArchivoRespaldo(archivo);
+    alterado[alterado.size() - 10] = char(alterado[alterado.size() - 10] ^ 0x55);
+    const QString malo = carpeta.filePath(QStringLiteral("alterado.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(malo, alterado));
+    const QString vacio = carpeta.filePath(QStringLiteral("vacio.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(vacio, QByteArray()));
+    const QString texto = carpeta.filePath(QStringLiteral("texto.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(texto, QByteArray("no es un respaldo\n")));
+    const struct {
+        QString archivo;
+        FallaMantenimiento falla;
+    } casos[] = {{malo, FallaMantenimiento::RespaldoDanado},
+                 {vacio, FallaMantenimiento::RespaldoDanado},
+                 {texto, FallaMantenimiento::ArchivoNoValido},
+                 {carpeta.filePath(QStringLiteral("falta.BAK")), FallaMantenimiento::NoExiste}};
+    for (const auto& c : casos) {
+        const QString salida = carpeta.filePath(QStringLiteral("salida"));
+        const ResultadoMantenimientoBD f = ExtraeRespaldo(c.archivo, salida);
+        EXPECT_FALSE(f.ok) << c.archivo.toStdString();
+        EXPECT_EQ(f.falla, c.falla) << c.archivo.toStdString() << ": " << f.error.toStdString();
+        EXPECT_FALSE(QFile::exists(salida));
+        EXPECT_FALSE(QFile::exists(salida + QStringLiteral(".parcial")));
+    }
 }
 
 TEST_P(RespaldoBD, LaContrasenaSoloVaEnElEntornoDelProgramaHijo)

@@ -250,6 +250,7 @@ void SQLServer::ConectaControles()
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { MarcaTablas(true); });
     connect(sbClearAll, &QPushButton::clicked, this, [this] { MarcaTablas(false); });
     stBaseDeDatos->installEventFilter(this);
+    for (QWidget* opcion : {optRespaldar, optRestaurar, optEliminar}) opcion->installEventFilter(this);
 }
 
 // The first activation's work, once per opening.
@@ -507,6 +508,17 @@ void SQLServer::keyPressEvent(QKeyEvent* evento)
 
 bool SQLServer::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The options and the database list write their help line as the other controls do.
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const std::pair<QObject*, const char*> ayudas[] = {
+            {optRespaldar, "Seleccione esta opción para respaldar bases de datos"},
+            {optRestaurar, "Seleccione esta opción para restaurar bases de datos desde un respaldo"},
+            {optEliminar, "Seleccione esta opción para eliminar bases de datos"},
+            {stBaseDeDatos, "Base de datos a respaldar/restaurar/eliminar"}};
+        for (const auto& [control, ayuda] : ayudas)
+            if (objeto == control)
+                controles::MuestraAyuda(evento->type() == QEvent::FocusIn ? QString::fromUtf8(ayuda) : QString());
+    }
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (objeto == stBaseDeDatosNueva && !tecla->text().isEmpty() && tecla->text().at(0).isPrint() &&

@@ -14,6 +14,7 @@
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/localizar.h"
@@ -34,6 +35,9 @@ frmActivo_Rep_Mov::frmActivo_Rep_Mov(QWidget* padre)
     setWindowTitle(QStringLiteral("Reporte de Movimiento de Activos"));
     setProperty("HelpContextID", 1047);
     auto* raiz = new QVBoxLayout(this);
+    auto* piel = new controles::NewSkin(this, QStringLiteral("NewSkin1"));
+    piel->setCaption(QStringLiteral("Reporte de Movimientos"));
+    raiz->addWidget(piel);
     auto* arriba = new QHBoxLayout;
     auto marco = [&](const QString& titulo) {
         auto* g = new QGroupBox(titulo, this);

@@ -216,7 +216,8 @@ void FrmCatalogo::HabilitaBarra(bool h)
     BtnBarra1->setUpINICIO(h);
     BtnBarra1->setUpOTRO(h);
     BtnBarra1->setUpSIGUIENTE(h);
-    BtnBarra1->setUpCERRAR(h);
+    // Salir is never greyed: a row being typed can always be abandoned, as with the close box.
+    BtnBarra1->setUpCERRAR(true);
 }
 
 void FrmCatalogo::MuestraRegistros(const QString& texto) { TotalREG->setText(texto); }

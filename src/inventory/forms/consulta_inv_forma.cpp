@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTableWidget>
+#include <utility>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -261,6 +263,10 @@ void ConsultaINV::Conecta()
     connect(BtnBarra1, &ui::BtnBarra::btnLOCALIZARClick, this, [this] { PonFoco(rtxtbox1); });
     connect(BtnBarra1, &ui::BtnBarra::btnOTROClick, this, [this] { PonFoco(rtxtbox1); });
     connect(BtnBarra1, &ui::BtnBarra::btnCERRARClick, this, [this] { close(); });
+    // Esc on the toolbar goes back to the code, where a second Esc leaves the window.
+    connect(BtnBarra1, &ui::BtnBarra::KeyDown, this, [this](int& tecla, int) {
+        if (tecla == controles::kTeclaEsc) PonFoco(rtxtbox1);
+    });
     connect(SBOTON1, &QPushButton::clicked, this, &ConsultaINV::VerKardex);
     // A tab puts the focus on its grid: the purchases and the tree at their first cell, the
     // inventory at the current month.
@@ -272,12 +278,21 @@ void ConsultaINV::Conecta()
         if (i >= 0 && i < 3) PonFoco(rejillas[i]);
     });
     connect(rtxtbox1, &QLineEdit::returnPressed, this, &ConsultaINV::CargaTecleado);
+    // Leaving the code with Tab shows the product as Return does; a click elsewhere, a search
+    // or the window closing leave the display alone.
+    connect(rtxtbox1, &sText::LostFocus, this, [this] {
+        if (std::exchange(salidaConTab_, false)) CargaTecleado();
+    });
 }
 
 bool ConsultaINV::eventFilter(QObject* o, QEvent* e)
 {
     if (o == rtxtbox1 && e->type() == QEvent::FocusIn) controles::MuestraAyuda(kAyudaCodigo);
-    if (o == rtxtbox1 && e->type() == QEvent::FocusOut) controles::MuestraAyuda(QString());
+    if (o == rtxtbox1 && e->type() == QEvent::FocusOut) {
+        controles::MuestraAyuda(QString());
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(e)->reason();
+        salidaConTab_ = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason;
+    }
     if (o == rtxtbox1 && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3) {

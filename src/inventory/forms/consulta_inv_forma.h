@@ -76,6 +76,7 @@ private:
     void LlenaArbol(const std::vector<FilaArbol>& filas);
 
     QString actual_;
+    bool salidaConTab_ = false;  // the code field was left with Tab or Shift+Tab
     ui::Localizar* localizar_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -91,6 +92,8 @@ EntradaXCompra::EntradaXCompra(QWidget* padre)
 
 EntradaXCompra::~EntradaXCompra()
 {
+    // The focus notifications call into the grid's rules, which go before the widgets do.
+    disconnect(qApp, nullptr, this, nullptr);
     datos_.PonEventos(nullptr);
 }
 
@@ -189,6 +192,12 @@ void EntradaXCompra::Construye()
     dtb->AplicaColumnas();
     dtb->installEventFilter(this);
     raiz->addWidget(dtb, 1);
+    // Entering the grid from another control (not its own cell editor closing) tells what the
+    // cell reached takes.
+    connect(qApp, &QApplication::focusChanged, this, [this, rejilla = QPointer<QWidget>(dtb)](QWidget* antes, QWidget* ahora) {
+        const auto dentro = [&rejilla](QWidget* w) { return rejilla && w && (w == rejilla || rejilla->isAncestorOf(w)); };
+        if (rejilla_ && dentro(ahora) && !dentro(antes)) rejilla_->AyudaAlEntrar();
+    });
 
     // Totals and buttons.
     auto* abajo = new QGridLayout;

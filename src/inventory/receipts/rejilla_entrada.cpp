@@ -375,6 +375,24 @@ void RejillaEntrada::AbreProductoPendiente()
     anfitrion_.AbreProducto(d_.Celda(fila, col::kProducto).trimmed());
 }
 
+void RejillaEntrada::AyudaAlEntrar()
+{
+    switch (d_.Col()) {
+    case col::kAlmacen:
+        anfitrion_.LineaAyuda(d_.Fila() == 0
+                                  ? QStringLiteral("Clave de Almacén 1-99. Catálogo Almacén:<F2>=Alfabético,<F3>=Numérico.")
+                                  : QStringLiteral("<Enter> Para terminar captura, <Supr>=Borrar Renglón. Catálogo "
+                                                   "Almacén:<F2>=Alfabético,<F3>=Numérico"));
+        break;
+    case col::kRecibido: anfitrion_.LineaAyuda(QStringLiteral("Indique la Cantidad recibida del producto.")); break;
+    case col::kPorDescuento: anfitrion_.LineaAyuda(QStringLiteral("Indique el % de Descuento para esta producto")); break;
+    case col::kPrecioVenta: anfitrion_.LineaAyuda(QStringLiteral("Indique el Precio de Venta")); break;
+    case col::kProducto:
+    case col::kCosto: break;  // the line keeps what it said
+    default: anfitrion_.LineaAyuda(QString()); break;
+    }
+}
+
 void RejillaEntrada::AyudaYRebotes(int columnaDejada)
 {
     const int fila = d_.Fila();

@@ -54,6 +54,8 @@ public:
     void RatonPresionado() { raton_ = true; }
     // F2 (alphabetical) and F3 (numeric) on the warehouse and product columns; true when used.
     bool TeclaBusqueda(int tecla);
+    // The keys came into the grid from another control: the status line for the cell reached.
+    void AyudaAlEntrar();
     // The grid holds lines: the warehouse of its first row is not 0.
     bool ConLineas() const;
     // An order row: pending quantity and cost both above 0.001.

@@ -44,6 +44,7 @@ void SCuadroCot1::Construye()
         t->setCatRestriccionFija(restriccion);
         t->setHelp(tcu::kAyudaPersona);
         t->setMaximumWidth(70);
+        t->setSoloDigitos();  // the person's key is a number of 1 to 999
         return t;
     };
     txtClavePERSONA = clave(QStringLiteral("txtClavePERSONA"), QStringLiteral("PCO_Clave <> 0 AND PCO_Tipo = 1"));

@@ -98,13 +98,14 @@ bool EditorCapturaCotizacion::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         auto* editor = qobject_cast<QWidget*>(o);
         const int c = editor ? editor->property("columna").toInt() : -1;
-        // Days and prices take digits, the point, backspace and Esc only.
-        if ((c == ccap::kTiempoEntrega || c == ccap::kPrecio) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace &&
-            k->key() != Qt::Key_Escape && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) {
+        const auto tecla = TeclaDe(k->key());
+        // Days and prices take digits, the point and backspace; the keys that move (Tab among
+        // them, whose text is a character too) still move.
+        if ((c == ccap::kTiempoEntrega || c == ccap::kPrecio) && !tecla && !k->text().isEmpty() &&
+            k->key() != Qt::Key_Backspace) {
             const QChar ch = k->text().at(0);
             if (!ch.isDigit() && ch != QLatin1Char('.')) return true;
         }
-        const auto tecla = TeclaDe(k->key());
         if (editor && (tecla == TeclaCaptura::Enter || tecla == TeclaCaptura::Derecha)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,7 +1,7 @@
 // Provexa: budget control, purchasing, warehouses, payments and fixed assets.
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -13,7 +13,9 @@
 #include "platform/forms/aplicacion.h"
 #include "platform/forms/dialogos_qt.h"
 #include "platform/printing/forms/impresion_pantalla.h"
+#include "platform/programa/bitacora_programa.h"
 #include "platform/programa/carpeta.h"
+#include "platform/programa/entrada_escritorio.h"
 #include "platform/programa/memoria.h"
 #include "shell/arranque.h"
 #include "shell/claves_maestras.h"
@@ -24,6 +26,7 @@
 #include "shell/forms/main_inicio.h"
 #include "shell/inicio.h"
 #include "shell/inicio_sesion.h"
+#include "shell/linea_comandos.h"
 #include "ui/forms/localizar.h"
 
 namespace {
@@ -31,16 +34,19 @@ namespace {
 // Notices and warnings go to Provexa.log in the program folder as well as to the terminal.
 void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 {
-    static QFile archivo(provexa::CarpetaPrograma() + QStringLiteral("Provexa.log"));
-    if (!archivo.isOpen()) archivo.open(QIODevice::Append | QIODevice::Text);
+    static provexa::BitacoraPrograma bitacora(provexa::CarpetaPrograma() + QStringLiteral("Provexa.log"));
     const char* nivel = tipo == QtDebugMsg ? "D" : tipo == QtInfoMsg ? "I" : tipo == QtWarningMsg ? "W" : "E";
     const QString linea = QStringLiteral("%1 %2 %3\n")
                               .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QLatin1String(nivel), texto);
-    if (archivo.isOpen()) {
-        archivo.write(linea.toUtf8());
-        archivo.flush();
-    }
+    bitacora.Escribe(linea.toUtf8());
     QTextStream(stderr) << linea;
+}
+
+QStringList ArgumentosDelPrograma(int argc, char** argv)
+{
+    QStringList a;
+    for (int i = 1; i < argc; ++i) a << QString::fromLocal8Bit(argv[i]);
+    return a;
 }
 
 }  // namespace
@@ -48,11 +54,19 @@ void EscribeEnBitacoraDelPrograma(QtMsgType tipo, const QMessageLogContext&, con
 int main(int argc, char** argv)
 {
     provexa::AjustaMemoriaDelProceso();
-    // "provexa --clave NOMBRE [EMPRESA]", "provexa --restablece-clave NOMBRE [EMPRESA]": sets a
-    // password of a company (an administrator of it is asked for) or the company chooser's, and ends.
-    for (int i = 1; i + 1 < argc; ++i) {
-        const bool restablece = qstrcmp(argv[i], "--restablece-clave") == 0;
-        if (!restablece && qstrcmp(argv[i], "--clave") != 0) continue;
+    const provexa::OrdenLinea orden = provexa::LeeLineaComandos(ArgumentosDelPrograma(argc, argv));
+    switch (orden.tipo) {
+    case provexa::OrdenLinea::Tipo::Programa: break;
+    case provexa::OrdenLinea::Tipo::Ayuda: QTextStream(stdout) << provexa::TextoUsoPrograma(); return 0;
+    case provexa::OrdenLinea::Tipo::Version: QTextStream(stdout) << provexa::TextoVersionPrograma() << Qt::endl; return 0;
+    case provexa::OrdenLinea::Tipo::Error:
+        QTextStream(stderr) << "provexa: " << orden.error << "\n\n" << provexa::TextoUsoPrograma();
+        return 2;
+    case provexa::OrdenLinea::Tipo::Clave:
+    case provexa::OrdenLinea::Tipo::RestableceClave: {
+        // "provexa --clave NOMBRE [EMPRESA]", "provexa --restablece-clave NOMBRE [EMPRESA]": sets a
+        // password of a company (an administrator of it is asked for) or the company chooser's, and ends.
+        const bool restablece = orden.tipo == provexa::OrdenLinea::Tipo::RestableceClave;
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
@@ -60,27 +74,31 @@ int main(int argc, char** argv)
         QTextStream salida(stdout);
         QTextStream error(stderr);
         return provexa::ComandoClave(
-            QString::fromLocal8Bit(argv[i + 1]), i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), restablece,
+            orden.valores.value(0), orden.valores.value(1), restablece,
             [&error](const QString& indicacion) { return provexa::LeeLineaSinEco(STDIN_FILENO, indicacion, error); },
             salida);
     }
-    // "provexa --importa-contable CARPETA [EMPRESA]": loads accounting data from CSV files and ends.
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--importa-contable") != 0) continue;
+    case provexa::OrdenLinea::Tipo::ImportaContable: {
+        // "provexa --importa-contable CARPETA [EMPRESA]": loads accounting data from CSV files and ends.
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
         QTextStream salida(stdout);
-        return provexa::ComandoImportaContable(QString::fromLocal8Bit(argv[i + 1]),
-                                               i + 2 < argc ? QString::fromLocal8Bit(argv[i + 2]) : QString(), salida);
+        return provexa::ComandoImportaContable(orden.valores.value(0), orden.valores.value(1), salida);
     }
-    // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--respaldos-programados") != 0) continue;
+    case provexa::OrdenLinea::Tipo::RespaldosProgramados: {
+        // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.
         QCoreApplication app(argc, argv);
         provexa::PreparaCarpetaPrograma();
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
         QTextStream salida(stdout);
-        return provexa::ComandoRespaldosProgramados(QString::fromLocal8Bit(argv[i + 1]), salida);
+        return provexa::ComandoRespaldosProgramados(orden.valores.value(0), salida);
+    }
+    case provexa::OrdenLinea::Tipo::ExtraeRespaldo: {
+        // "provexa --extrae-respaldo RESPALDO DESTINO": the checked database file or dump, and ends.
+        QCoreApplication app(argc, argv);
+        QTextStream salida(stdout);
+        return provexa::ComandoExtraeRespaldo(orden.valores.value(0), orden.valores.value(1), salida);
+    }
     }
     provexa::AplicacionProvexa app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Provexa 2018"));
@@ -107,6 +125,11 @@ int main(int argc, char** argv)
     const auto prepara = [] {
         provexa::PreparaCarpetaPrograma();
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
+        // The program's entry in the desktop menus of this user.
+        QString error;
+        if (!provexa::InstalaEntradaEscritorio(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                               QCoreApplication::applicationFilePath(), &error))
+            qWarning("No se pudo instalar la entrada del menú del escritorio: %s", qPrintable(error));
     };
     const QLocale local = provexa::LocalDelPrograma(QLocale::system());
     QLocale::setDefault(local);

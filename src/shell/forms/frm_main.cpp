@@ -23,6 +23,7 @@
 #include "shell/forms/barras_menu.h"
 #include "shell/forms/ejecuta_menu.h"
 #include "shell/forms/frm_inicio_sesion.h"
+#include "shell/forms/teclas_acceso_forma.h"
 #include "shell/preferencias.h"
 #include "shell/sesiones.h"
 #include "ui/forms/menus_iconos.h"
@@ -118,6 +119,7 @@ frmMAIN::frmMAIN(QWidget* parent) : QMainWindow(parent)
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(area_);
+    new TeclasAccesoForma(area_);
 
     auto* barra = new QStatusBar(this);
     barra->setObjectName(QStringLiteral("sbStatusBar"));

@@ -31,6 +31,7 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre)
     connect(txtFolio, &sText::LostFocus, this, &frmGeneraCheques::SaleFolio);
 
     if (!PreparaContabilidad()) return;
+    setTabOrder(txtConcepto, fg);  // the documents paid come after the concept
     ProponeFolio();
     HabilitarControles(true);
     btnCancelar->setEnabled(false);

@@ -266,7 +266,7 @@ void VDfrmReciboSolPago::CambioDato(int i)
     case dato::kNombre:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral(" "));
-            txtDato[dato::kFecha]->setFocus();
+            txtDato[dato::kBeneficiario]->setFocus();  // the field after the name
         }
         break;
     case datoant::kNivel1:

@@ -491,9 +491,11 @@ void VDfrmReciboSolPagoAlt::CambioDato(int i)
     case dato::kNombre:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral(" "));
-            txtDato[dato::kFecha]->setFocus();
-        } else if (txtDato[dato::kBeneficiario]->text().trimmed().isEmpty()) {
-            txtDato[dato::kBeneficiario]->setText(campo->text());
+            txtDato[dato::kBeneficiario]->setFocus();  // the field after the name
+        } else if (sText* beneficiario = txtDato[dato::kBeneficiario]; beneficiario->text().trimmed().isEmpty()) {
+            beneficiario->setText(campo->text());
+            // The copy is a proposal: what the clerk types there replaces it, not added to it.
+            if (beneficiario->hasFocus()) beneficiario->selectAll();
         }
         break;
     case dato::kFecha: {

@@ -67,6 +67,7 @@ bool VentanaChequePago::PreparaContabilidad()
     if (!mascara.isEmpty()) {
         int tab = siguiente;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaProveedor, nullptr, tab, siguiente);
+        for (sText* c : txtCtaProveedor) c->setHelp(QStringLiteral("Cuenta contable del proveedor"));
     }
     ConectaCajasCuentaPago(this, txtCtaProveedor, [this](int i) { ModificadoProveedor(i); });
     for (int i = 0; i < std::min<int>(5, txtCtaProveedor.size()); ++i)
@@ -74,6 +75,14 @@ bool VentanaChequePago::PreparaContabilidad()
             if (*tecla == controles::kTeclaF3 && Parametros().EMP_EnlaceContable) BuscaCuentaProveedor(i);
         });
     MayusculasPago(txtBeneficiario);
+    // Now that the account boxes exist, the keys go down the header as it reads: the bank, its
+    // cheque, the supplier's account, the beneficiary and the concept.
+    QList<QWidget*> orden{txtUsuario};
+    for (sText* c : txtCtaBanco) orden << c;
+    orden << txtCheque;
+    for (sText* c : txtCtaProveedor) orden << c;
+    orden << txtBeneficiario << txtConcepto;
+    for (int i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
 
     LimpiaPoliza();
     Silencio s(silencio_);

@@ -86,6 +86,7 @@ bool VentanaPolizaBanco::PreparaCuentaBanco(QString& mascara, int& siguiente)
     } else {
         int tab = 0;
         CreaCajasNiveles(kTipoCuenta, mascara, txtCtaBanco, nullptr, tab, siguiente);
+        for (sText* c : txtCtaBanco) c->setHelp(QStringLiteral("Cuenta contable del Banco"));
     }
     ConectaCajasCuentaPago(this, txtCtaBanco, [this](int i) { ModificadoBanco(i); });
     for (sText* t : {txtTipo, txtConcepto}) MayusculasPago(t);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <array>
 
 #include "accountinglink/polizas_bancos.h"
 #include "core/basedatos.h"
@@ -81,6 +82,16 @@ QGridLayout* VentanaRecibo::RejillaEncabezado(int columnas)
     g->addWidget(txtDato[dato::kNombre], 2, 1, 1, 3);
     g->addWidget(Etiqueta(QStringLiteral("Beneficiario:")), 2, 4);
     g->addWidget(txtDato[dato::kBeneficiario], 2, 5, 1, columnas);
+    // The keys go as the clerk reads the header, line by line: the date beside the reference
+    // comes before the responsible unit below it.
+    const std::array<QWidget*, 7> orden = {txtFolio,
+                                           txtDato[dato::kReferencia],
+                                           txtDato[dato::kFecha],
+                                           txtDato[dato::kUnidadResp],
+                                           txtDato[dato::kConcepto],
+                                           txtDato[dato::kNombre],
+                                           txtDato[dato::kBeneficiario]};
+    for (size_t i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
     return g;
 }
 

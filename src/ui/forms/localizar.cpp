@@ -168,6 +168,7 @@ bool BaseLocalizar::eventFilter(QObject* o, QEvent* e)
 
 void BaseLocalizar::showEvent(QShowEvent* e)
 {
+    if (QWidget* activa = QApplication::activeWindow(); activa && activa != this) abridor_ = activa;
     QDialog::showEvent(e);
     if (const QScreen* s = screen()) {
         const QRect r = s->availableGeometry();
@@ -185,6 +186,9 @@ void BaseLocalizar::done(int r)
     AlDescargar();
     QDialog::done(r);
     descargando_ = false;
+    // A window manager usually gives the activation back to the window below, but not every one
+    // does and without one nothing does: the field that opened the search would not have the keys.
+    if (abridor_ && abridor_->isVisible() && QApplication::activeWindow() != abridor_) abridor_->activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // CodigoSalida (a non-empty text when a row was chosen, else the caller's 0) and Descripcion.
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -62,6 +63,8 @@ protected:
 
 private:
     bool descargando_ = false;
+    // The window the search was opened over: it has the keys again when the search closes.
+    QPointer<QWidget> abridor_;
     ModeloBusqueda* modelo_;
 };
 

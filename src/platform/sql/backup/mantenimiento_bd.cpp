@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace provexa::sql {
@@ -930,6 +931,59 @@ ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& a
                        .arg(archivo));
     return datos.motor == Motor::SQLite ? RestauraSQLite(datos, archivo, respaldo, nombre, reemplaza, verifica)
                                         : RestauraPG(datos, archivo, respaldo, nombre, reemplaza, verifica);
+}
+
+ResultadoMantenimientoBD ExtraeRespaldo(const QString& archivo, const QString& destino, Motor* motor)
+{
+    if (!QFileInfo(archivo).isFile())
+        return FallaRestauracion(FallaMantenimiento::NoExiste, QStringLiteral("No existe el archivo %1.").arg(archivo));
+    const DescripcionRespaldo respaldo = DescribeRespaldo(archivo);
+    if (respaldo.clase == ClaseRespaldo::Vacio)
+        return FallaRestauracion(FallaMantenimiento::RespaldoDanado, QStringLiteral("El archivo %1 está vacío.").arg(archivo));
+    if (respaldo.clase == ClaseRespaldo::SobreDanado)
+        return FallaRestauracion(FallaMantenimiento::RespaldoDanado,
+                                 QStringLiteral("La cabecera del respaldo %1 no se puede leer.").arg(archivo));
+    if (respaldo.clase == ClaseRespaldo::Ninguna)
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido,
+                                 QStringLiteral("El archivo %1 no es un respaldo de Provexa.").arg(archivo));
+    if (!respaldo.ensobrado)
+        return FallaRestauracion(FallaMantenimiento::ArchivoNoValido,
+                                 QStringLiteral("El archivo %1 no tiene cabecera: ya es %2 y se usa tal cual.")
+                                     .arg(archivo, respaldo.clase == ClaseRespaldo::SQLite
+                                                       ? QStringLiteral("el archivo de la base de datos")
+                                                       : QStringLiteral("el volcado del servidor")));
+    // Nothing is written over: the file appears under its name only once it is whole and checked.
+    if (QFileInfo::exists(destino))
+        return FallaRestauracion(FallaMantenimiento::YaExiste, QStringLiteral("Ya existe el archivo %1.").arg(destino));
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    // It holds the whole company, as the backup does: readable as a backup written in the same
+    // folder would be, from its first byte.
+    struct stat carpeta {};
+    const bool deGrupo = ::stat(QFile::encodeName(QFileInfo(destino).absolutePath()).constData(), &carpeta) == 0 &&
+                         (carpeta.st_mode & S_ISGID);
+    const int fd = ::open(QFile::encodeName(parcial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, deGrupo ? 0640 : 0600);
+    if (fd < 0)
+        return FallaRestauracion(FallaMantenimiento::Otra,
+                                 QStringLiteral("No se pudo crear %1: %2").arg(parcial, QString::fromLocal8Bit(std::strerror(errno))));
+    ::fchmod(fd, deGrupo ? 0640 : 0600);
+    ::close(fd);
+    QString motivo;
+    const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, parcial, &motivo);
+    if (falla != FallaMantenimiento::Ninguna) {
+        QFile::remove(parcial);
+        return FallaRestauracion(falla, motivo);
+    }
+    // link() fails on an existing name: another process that made `destino` meanwhile keeps it.
+    if (::link(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
+        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(parcial);
+        return FallaRestauracion(errno == EEXIST ? FallaMantenimiento::YaExiste : FallaMantenimiento::Otra,
+                                 QStringLiteral("No se pudo escribir %1: %2").arg(destino, motivo));
+    }
+    QFile::remove(parcial);
+    if (motor) *motor = respaldo.clase == ClaseRespaldo::SQLite ? Motor::SQLite : Motor::PostgreSQL;
+    return {true, FallaMantenimiento::Ninguna, {}};
 }
 
 ResultadoMantenimientoBD EliminaBD(const DatosConexion& datos, const QString& nombre)

@@ -128,6 +128,13 @@ using VerificacionRestauracion = std::function<bool(Conexion& con, QString* moti
 ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& archivo, const QString& nombre,
                                     bool reemplaza, const VerificacionRestauracion& verifica = {});
 
+// Writes what backup `archivo` holds into the new file `destino`, for the engine's own tools:
+// the SQLite database file (sqlite3 opens it) or the PostgreSQL custom-format dump (pg_restore
+// reads it). The content is read whole against the size and checksum of the backup's head
+// first; a cut or altered backup fails as RespaldoDanado and leaves no `destino`. An existing
+// `destino` is never written over (YaExiste). `motor` receives the engine of the backup.
+ResultadoMantenimientoBD ExtraeRespaldo(const QString& archivo, const QString& destino, Motor* motor = nullptr);
+
 // Deletes database `nombre` of the server (or company folder) of `datos`: SQLite removes the
 // file with its -wal and -shm, PostgreSQL drops it from a connection to the server's
 // maintenance database. A database that is not there fails as NoExiste.

@@ -1,0 +1,68 @@
+// The official receipt's header typed ahead by a clerk on a real display: the keys go along the
+// header as it reads, and the beneficiary proposed from the name is replaced by what is typed.
+#include <QPointer>
+
+#include "budget/base_contable.h"
+#include "core/forms/registro_formas.h"
+#include "pantalla/soporte_pantalla.h"
+#include "pantalla/teclado_x.h"
+#include "platform/controls/stext.h"
+#include "treasury/forms/formas_tesoreria.h"
+#include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
+#include "treasury/procedimientos_tesoreria.h"
+
+namespace provexa::pruebas::pantalla {
+namespace {
+
+class ReciboEnPantalla : public PruebaContable {
+protected:
+    void SetUp() override
+    {
+        PruebaContable::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RegistraProcedimientosTesoreria();
+        registro_ = CopiaRegistroFormas();
+        RegistraFormasTesoreria();
+        gNombreComputadora = QStringLiteral("ESTACION1");
+        gUsuarioID = 7;
+        CargaAnchosDePrueba();
+    }
+    void TearDown() override
+    {
+        if (forma) forma->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (registro_) RestableceRegistroFormas(*registro_);
+        gNombreComputadora.clear();
+        gUsuarioID = 0;
+        PruebaContable::TearDown();
+    }
+    QPointer<recibos::VDfrmReciboSolPagoAlt> forma;
+    std::optional<QList<QPair<QString, FabricaForma>>> registro_;
+};
+
+TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    forma = qobject_cast<recibos::VDfrmReciboSolPagoAlt*>(
+        AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"), QStringLiteral("mnuCapturaSolicPago"), {}, Presentacion::Propia));
+    ASSERT_TRUE(forma);
+    forma->resize(1340, 620);
+    pantalla::Abre(forma.data());
+    namespace d = recibos::dato;
+    ASSERT_EQ(Foco(), forma->txtFolio);
+    TecleaAdelantado(QStringLiteral("\t77\t03/03/2026\tTESORERIA\tVIATICOS\tJUAN PEREZ\tPAPELERA\t"), 30);
+    EXPECT_EQ(forma->txtDato[d::kReferencia]->text(), QStringLiteral("77"));
+    EXPECT_EQ(forma->txtDato[d::kFecha]->text(), QStringLiteral("03/03/2026"));
+    EXPECT_EQ(forma->txtDato[d::kUnidadResp]->text(), QStringLiteral("TESORERIA"));
+    EXPECT_EQ(forma->txtDato[d::kConcepto]->text(), QStringLiteral("VIATICOS"));
+    EXPECT_EQ(forma->txtDato[d::kNombre]->text(), QStringLiteral("JUAN PEREZ"));
+    EXPECT_EQ(forma->txtDato[d::kBeneficiario]->text(), QStringLiteral("PAPELERA"));
+    CapturaPantalla(QStringLiteral("recibo_encabezado"));
+}
+
+PROVEXA_INSTANCIA_MOTORES(ReciboEnPantalla);
+
+}  // namespace
+}  // namespace provexa::pruebas::pantalla
