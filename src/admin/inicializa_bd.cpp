@@ -5,6 +5,7 @@
 #include "admin/respaldo_bd.h"
 #include "core/claves_empresa.h"
 #include "core/login_dueno.h"
+#include "core/sesion.h"
 #include "platform/log.h"
 #include "platform/sql/bloqueos.h"
 #include "platform/sql/estadisticas.h"
@@ -109,7 +110,9 @@ PasoInicializacion PasoInicializacionTabla(const char* proceso, const char* tabl
 
 bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado)
 {
-    return VerificaClaveEmpresa(con, kAjusteClaveInicializacion, tecleado);
+    if (VerificaClaveEmpresa(con, kAjusteClaveInicializacion, tecleado)) return true;
+    AnotaRechazoClave(con, kAjusteClaveInicializacion, gUsuarioID);
+    return false;
 }
 
 const std::vector<PasoInicializacion>& PasosInicializacion()

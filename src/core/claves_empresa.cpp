@@ -2,6 +2,7 @@
 
 #include "core/bitacora.h"
 #include "core/hash_clave.h"
+#include "platform/log.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/transaccion.h"
 
@@ -74,12 +75,31 @@ bool VerificaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QStri
     return ok && EsHashClave(hash) && !comprobado.isEmpty() && VerificaHashClave(hash, comprobado);
 }
 
+QString AvisoClaveSinFijar(sql::Conexion& con, const QString& nombre)
+{
+    bool ok = false;
+    if (!HashClaveEmpresa(con, nombre, ok).isEmpty() || !ok) return {};
+    const ClaveMaestraEmpresa* m = BuscaClaveMaestra(nombre);
+    return QStringLiteral("Aún no hay contraseña de %1: nada la abre hasta que un administrador de la empresa la fije "
+                          "(provexa --clave %2).")
+        .arg(m ? m->descripcion : nombre, m ? m->nombre : nombre);
+}
+
 bool AnotaBitacoraClave(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario)
 {
     return con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_BitacoraClaves (BCL_Clave, BCL_Accion, BCL_Usuario, "
                                             "BCL_Estacion, BCL_Fecha) VALUES (?, ?, ?, ?, %1)")
                                  .arg(sql::RelojLocalSQL(con.motor())),
                              {nombre, accion, qlonglong(usuario), NombreEstacionSistema()}) == 1;
+}
+
+void AnotaRechazoClave(sql::Conexion& con, const QString& nombre, long usuario)
+{
+    if (AnotaBitacoraClave(con, nombre, accion_clave::kNoAceptada, usuario)) return;
+    EscribeLog(QStringLiteral("Contraseña rechazada (%1, usuario %2, estación %3); no se pudo anotar en la base de datos: %4")
+                   .arg(nombre)
+                   .arg(usuario)
+                   .arg(NombreEstacionSistema(), con.DescripcionError()));
 }
 
 bool GuardaHashClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& hash, const QString& accion,

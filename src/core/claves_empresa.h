@@ -28,6 +28,10 @@ struct ClaveMaestraEmpresa {
     bool avisa = true;    // an administrator's login warns while it is not set
 };
 
+// The receipt windows' authorisation key (older versions: ValidaPptosInRO.PSW in the program
+// folder), compared without the blanks around it, letter case counting.
+inline const QString kNombreClaveRecibos = QStringLiteral("ValidaPptosInRO");
+
 // Every master of a company.
 const QList<ClaveMaestraEmpresa>& ClavesMaestrasEmpresa();
 // The master named `nombre` (any letter case), or nullptr.
@@ -43,6 +47,10 @@ QString HashClaveEmpresa(sql::Conexion& con, const QString& nombre, bool& ok);
 // Never true for a password not set, or when it cannot be read.
 bool VerificaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& comprobado);
 
+// What a window says, in place of "wrong password", while the master `nombre` holds no value:
+// that none is set and who sets it. Empty when it holds one, or cannot be read.
+QString AvisoClaveSinFijar(sql::Conexion& con, const QString& nombre);
+
 // What the log says happened.
 namespace accion_clave {
 inline const QString kFijada = QStringLiteral("Fijada");
@@ -51,7 +59,9 @@ inline const QString kRestablecida = QStringLiteral("Restablecida por el adminis
 inline const QString kQuitada = QStringLiteral("Quitada por el administrador");
 inline const QString kTomada = QStringLiteral("Tomada de la carpeta del programa");
 inline const QString kTomaCarpeta = QStringLiteral("Toma de la carpeta del programa");
+inline const QString kEmpresaNueva = QStringLiteral("Empresa nueva: nada que tomar de la carpeta del programa");
 inline const QString kRechazada = QStringLiteral("Cambio rechazado");
+inline const QString kNoAceptada = QStringLiteral("Contraseña rechazada");
 }  // namespace accion_clave
 
 // Writes `hash` as the password `nombre` and its log row, in one transaction (joined when the
@@ -66,5 +76,8 @@ bool GuardaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString
 bool QuitaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario);
 // A log row alone (a refused change).
 bool AnotaBitacoraClave(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario);
+// A password typed wrong in a window, as `usuario`: a log row (who, where, when, never what
+// was typed), and a line in the program's log when the row could not be written.
+void AnotaRechazoClave(sql::Conexion& con, const QString& nombre, long usuario);
 
 }  // namespace provexa

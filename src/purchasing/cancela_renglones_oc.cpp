@@ -8,6 +8,7 @@
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/parametros.h"
+#include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/transaccion.h"
@@ -58,7 +59,14 @@ QString TextoDepartamentoCancelacion(DepartamentoCancelacion d)
 
 bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada)
 {
-    return VerificaClaveEmpresa(con, ClaveConfiguracionCancelacion(d), tecleada.trimmed());
+    if (VerificaClaveEmpresa(con, ClaveConfiguracionCancelacion(d), tecleada.trimmed())) return true;
+    AnotaRechazoClave(con, ClaveConfiguracionCancelacion(d), gUsuarioID);
+    return false;
+}
+
+QString AvisoCancelacionSinClave(sql::Conexion& con, DepartamentoCancelacion d)
+{
+    return AvisoClaveSinFijar(con, ClaveConfiguracionCancelacion(d));
 }
 
 // Three stored quantities (each within NUMERIC(18,4)) combined once: far inside the type.

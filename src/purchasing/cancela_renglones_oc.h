@@ -29,6 +29,8 @@ QString TextoDepartamentoCancelacion(DepartamentoCancelacion d);
 // Whether the typed code, trimmed, is the department's permission code (letter case counts), a
 // password of the company (core/claves_empresa.h): none set accepts nothing.
 bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada);
+// What the window says of a refused code while the department's code is not set (empty once set).
+QString AvisoCancelacionSinClave(sql::Conexion& con, DepartamentoCancelacion d);
 
 // One line of the order as the window shows it.
 struct RenglonOC {

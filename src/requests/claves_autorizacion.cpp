@@ -75,7 +75,10 @@ bool ClaveAutorizacion::Acepta(const QString& tecleado)
     const QString limpio = tecleado.trimmed();
     const bool aceptada = (!limpio.isEmpty() && EsHashClave(propia_) && VerificaHashClave(propia_, limpio)) ||
                           EsMaestra(limpio.toUpper());
-    if (!aceptada) EscribeLog(QStringLiteral("Contraseña de autorización rechazada (%1)").arg(NombreClave(dialogo_, direccion_)));
+    if (!aceptada) {
+        EscribeLog(QStringLiteral("Contraseña de autorización rechazada (%1)").arg(NombreClave(dialogo_, direccion_)));
+        AnotaRechazoClave(con_, NombreClave(dialogo_, direccion_), gUsuarioID);
+    }
     return aceptada;
 }
 

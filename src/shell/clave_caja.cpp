@@ -10,12 +10,22 @@ ClaveCaja::ClaveCaja(QString archivo) : archivo_(std::move(archivo)), contenido_
 
 QString ClaveCaja::ArchivoClaveCaja() { return CarpetaPrograma() + QStringLiteral("AutUsuarioCaja.PSW"); }
 
+QString ClaveCaja::HashMaestra()
+{
+    // Its password is public: an installation that never changed it has no master.
+    static const QString enviada = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$HB+OOGqCu0kLT3nR1BnJlQ$nqwOVm9j3fU25X50Fd1xZB4FUCVS1zBetC2FzF2L5ms");
+    const QString hash = ValorConfiguracion(QStringLiteral("Empresas/ClaveMaestra")).toString().trimmed();
+    return EsHashClave(hash) && hash != enviada ? hash : QString();
+}
+
+bool ClaveCaja::HayClave() const { return !contenido_.vacio || !HashMaestra().isEmpty(); }
+
 bool ClaveCaja::Acepta(const QString& tecleado)
 {
     const bool delArchivo = ComparaClavePSW(contenido_, tecleado.trimmed());
-    const bool maestra =
-        !delArchivo &&
-        VerificaHashClave(ValorConfiguracion(QStringLiteral("Empresas/ClaveMaestra")).toString(), tecleado.trimmed().toUpper());
+    const QString maestraGuardada = delArchivo ? QString() : HashMaestra();
+    const bool maestra = !maestraGuardada.isEmpty() && VerificaHashClave(maestraGuardada, tecleado.trimmed().toUpper());
     if (!delArchivo && !maestra) return false;
     if (!contenido_.vacio && !contenido_.esHash) {
         // An older file: its password is kept, now as a hash.
@@ -29,7 +39,7 @@ bool ClaveCaja::Acepta(const QString& tecleado)
 
 bool ClaveCaja::Cambia(const QString& nueva)
 {
-    if (!GrabaClavePSW(archivo_, nueva.trimmed())) return false;
+    if (nueva.trimmed().isEmpty() || !GrabaClavePSW(archivo_, nueva.trimmed())) return false;
     contenido_ = LeeArchivoPSW(archivo_);
     return true;
 }

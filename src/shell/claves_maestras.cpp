@@ -12,6 +12,7 @@
 #include "core/hash_clave.h"
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
+#include "shell/clave_caja.h"
 #include "shell/comando_contable.h"
 #include "shell/inicio_sesion.h"
 #include "shell/usuarios.h"
@@ -47,15 +48,14 @@ QString PideNueva(const QString& nombre, const LectorClave& lee, QTextStream& sa
 }
 
 // The company chooser's password, kept in the workstation's Provexa.conf and typed in any letter
-// case. The shipped value is the same on every installation (it protects nothing), so it is not
-// asked for.
+// case. The value earlier versions shipped is the same on every installation (it protects
+// nothing), so it is not asked for.
 int ClaveDelSelector(const LectorClave& lee, QTextStream& salida)
 {
-    const QString actual = ValorConfiguracion(kClaveSelector).toString().trimmed();
-    const bool propia = !actual.isEmpty() && actual != ValorConfiguracionEnviado(kClaveSelector).toString().trimmed();
-    if (propia) {
+    const QString actual = ClaveCaja::HashMaestra();
+    if (!actual.isEmpty()) {
         const QString tecleada = lee(QStringLiteral("Contraseña actual de %1: ").arg(kClaveSelector));
-        if (!EsHashClave(actual) || !VerificaHashClave(actual, tecleada.trimmed().toUpper())) {
+        if (!VerificaHashClave(actual, tecleada.trimmed().toUpper())) {
             EscribeLog(QStringLiteral("provexa --clave: se rechazó el cambio de la contraseña %1 (la contraseña actual no "
                                       "es correcta; usuario del sistema %2).")
                            .arg(kClaveSelector, UsuarioDelSistema()));
@@ -85,6 +85,7 @@ QString ClaveDeDialogo(const QString& nombre)
 {
     static const QRegularExpression forma(QStringLiteral("^aut(sdir|dir)([0-9]+)$|^aut(compras|stock)$"),
                                           QRegularExpression::CaseInsensitiveOption);
+    if (nombre.trimmed().compare(kNombreClaveRecibos, Qt::CaseInsensitive) == 0) return kNombreClaveRecibos;
     const QRegularExpressionMatch m = forma.match(nombre.trimmed());
     if (!m.hasMatch()) return {};
     if (!m.captured(3).isEmpty()) return QStringLiteral("Aut") + m.captured(3).toUpper();
@@ -115,7 +116,7 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
         else
             salida << nombre << QStringLiteral(" no es una contraseña del sistema. Son: ") << Nombres()
                    << QStringLiteral(", y las propias de las autorizaciones (AutDIR<clave>, AutSDIR<clave>, AutCOMPRAS, "
-                                     "AutSTOCK) con --restablece-clave.")
+                                     "AutSTOCK) y la clave de autorización de los recibos (ValidaPptosInRO) con --restablece-clave.")
                    << Qt::endl;
         return 2;
     }
@@ -164,10 +165,17 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
     if (!maestra) {
         // A dialog's own password that nobody remembers: the master opens the dialog again.
         if (!QuitaClaveEmpresa(*con, clave, accion_clave::kQuitada, admin)) return fallaBD();
-        salida << QStringLiteral("Se quitó la contraseña %1 de la empresa %2: la autorización vuelve a abrirse con su "
-                                 "contraseña maestra, y \"Cambiar contraseña\" fija una nueva.")
-                      .arg(clave, e->NombreCorto)
-               << Qt::endl;
+        if (clave == kNombreClaveRecibos)
+            salida << QStringLiteral("Se quitó la clave %1 de la empresa %2: hasta que se fije una nueva (\"Modificar\" en "
+                                     "la ventana \"Clave de Autorización\" de los recibos) solo la abre el código de la "
+                                     "entrada de mantenimiento.")
+                          .arg(clave, e->NombreCorto)
+                   << Qt::endl;
+        else
+            salida << QStringLiteral("Se quitó la contraseña %1 de la empresa %2: la autorización vuelve a abrirse con su "
+                                     "contraseña maestra, y \"Cambiar contraseña\" fija una nueva.")
+                          .arg(clave, e->NombreCorto)
+                   << Qt::endl;
         con->Cierra();
         return 0;
     }

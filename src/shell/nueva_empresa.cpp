@@ -25,6 +25,7 @@
 #include "shell/inicio_sesion.h"
 #include "shell/siembra_datos.h"
 #include "shell/usuarios.h"
+#include "shell/toma_claves_carpeta.h"
 
 namespace provexa {
 
@@ -386,8 +387,12 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
             return ResultadoGeneracion::Fallida;
         }
         // The install script: the first failing batch stops it, and nothing of it is kept.
-        const sql::ResultadoGuion r = sql::EjecutaGuion(*con, guion, true);
+        sql::ResultadoGuion r = sql::EjecutaGuion(*con, guion, true);
         avanza(70);
+        if (r.ok && !CierraTomaEmpresaNueva(*con)) {
+            r.ok = false;
+            if (!con->Errors().isEmpty()) r.error = con->Errors().first();
+        }
         if (!r.ok) {
             con->Cierra();
             QuitaBase(d, *servidor);

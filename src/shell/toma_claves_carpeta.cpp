@@ -13,6 +13,10 @@ namespace provexa {
 
 namespace {
 
+// The log's name for the row that closes the folder for the company: once it is there, nothing
+// of the folder is taken in again.
+const QString kMarcaToma = QStringLiteral("*");
+
 // The hashes older versions shipped in Provexa.conf: their passwords are public.
 bool EsHashEnviado(const QString& hash)
 {
@@ -40,8 +44,11 @@ QList<std::pair<QString, QString>> ClavesDeLaCarpeta()
         const QString hash = ValorConfiguracion(m.nombre).toString().trimmed();
         if (EsHashClave(hash) && !EsHashEnviado(hash)) r.append({m.nombre, hash});
     }
-    static const QRegularExpression archivo(QStringLiteral("^(AutS?DIR[0-9]+|AutCOMPRAS|AutSTOCK)\\.PSW$"));
-    const QStringList archivos = QDir(CarpetaPrograma()).entryList({QStringLiteral("Aut*.PSW")}, QDir::Files, QDir::Name);
+    static const QRegularExpression archivo(
+        QStringLiteral("^(AutS?DIR[0-9]+|AutCOMPRAS|AutSTOCK|%1)\\.PSW$").arg(kNombreClaveRecibos));
+    const QStringList archivos =
+        QDir(CarpetaPrograma()).entryList({QStringLiteral("Aut*.PSW"), kNombreClaveRecibos + QStringLiteral(".PSW")},
+                                          QDir::Files, QDir::Name);
     for (const QString& a : archivos) {
         const QRegularExpressionMatch m = archivo.match(a);
         if (!m.hasMatch()) continue;
@@ -59,8 +66,8 @@ QList<std::pair<QString, QString>> ClavesDeLaCarpeta()
 TomaClaves TomaClavesDeLaCarpeta(sql::Conexion& con, long usuario)
 {
     TomaClaves t;
-    const sql::RecordsetRef hecha = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Accion = ?"),
-                                                {accion_clave::kTomaCarpeta});
+    const sql::RecordsetRef hecha =
+        con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = ?"), {kMarcaToma});
     if (!hecha) {
         t.ok = false;
         return t;
@@ -88,21 +95,26 @@ TomaClaves TomaClavesDeLaCarpeta(sql::Conexion& con, long usuario)
         t.tomadas << nombre;
     }
     // Another workstation's administrator may have taken its folder in meanwhile: only one does.
-    const sql::RecordsetRef otra = con.Ejecuta(
-        QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Accion = ?"), {accion_clave::kTomaCarpeta});
+    const sql::RecordsetRef otra =
+        con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = ?"), {kMarcaToma});
     if (!otra || (!otra->EOF_() && otra->Campo(0).toLongLong() > 0)) {
         tr.Deshace();
         t.tomadas.clear();
         t.ok = otra != nullptr;
         return t;
     }
-    if (!AnotaBitacoraClave(con, QStringLiteral("*"), accion_clave::kTomaCarpeta, usuario) || !tr.Confirma()) {
+    if (!AnotaBitacoraClave(con, kMarcaToma, accion_clave::kTomaCarpeta, usuario) || !tr.Confirma()) {
         t.ok = false;
         t.tomadas.clear();
         return t;
     }
     t.hecha = true;
     return t;
+}
+
+bool CierraTomaEmpresaNueva(sql::Conexion& con)
+{
+    return AnotaBitacoraClave(con, kMarcaToma, accion_clave::kEmpresaNueva, -1);
 }
 
 QString TextoTomaClaves(const TomaClaves& t)

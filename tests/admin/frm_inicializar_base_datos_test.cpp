@@ -54,6 +54,19 @@ TEST_P(VentanaInicializacion, SinClaveFijadaNadaInicializa)
     EXPECT_FALSE(ValorConfiguracionEnviado(admin::kAjusteClaveInicializacion).isValid());
     EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, kClaveVentanaInicializacion));
     EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, QString()));
+    // The window says that no password is set and who sets it, not that it was wrong.
+    auto* f = Abre();
+    ASSERT_TRUE(f);
+    const long kardex = Cuenta(QStringLiteral("INV_Kardex"));
+    f->txtContrasena->setText(kClaveVentanaInicializacion);
+    f->btnAceptar->click();
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    const QString dicho = dialogos.mostrados.front().texto;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("Aún no hay contraseña de inicialización de la base de datos"))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("administrador"))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(admin::kAjusteClaveInicializacion)) << dicho.toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("INV_Kardex")), kardex);
+    f->close();
 }
 
 TEST_P(VentanaInicializacion, OtraClaveOLaMismaEnOtrasLetrasNoCambiaNada)

@@ -100,13 +100,22 @@ TEST_P(VentanasCancelacionOC, MarcasTotalesYGrabar)
         EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("/SCancOrdenCOMPRAProd.png")));
     }
 
-    // No department, then a wrong code: refused, nothing written.
+    // No department, a department whose code nobody has set (it says so), then a wrong code:
+    // refused, nothing written.
     v.txtPassword->setText(QStringLiteral("ADQuisiWJ4"));
     EXPECT_FALSE(v.Grabar());
     v.optCancelEn[0]->setChecked(true);
     EXPECT_FALSE(v.Grabar());
-    EXPECT_EQ(dialogos.Textos(), (QStringList{compras::kSinDepartamentoCancelacion, compras::kClaveCancelacionIncorrecta}));
     v.optCancelEn[2]->setChecked(true);
+    v.txtPassword->setText(QStringLiteral("adquisiwj4"));
+    EXPECT_FALSE(v.Grabar());
+    const QString sinFijar = compras::AvisoCancelacionSinClave(*con, compras::DepartamentoCancelacion::AlmacenGeneral);
+    EXPECT_TRUE(sinFijar.contains(QStringLiteral("Compras/CancelacionAlmacenGeneral"))) << sinFijar.toStdString();
+    EXPECT_TRUE(sinFijar.contains(QStringLiteral("administrador"))) << sinFijar.toStdString();
+    EXPECT_TRUE(compras::AvisoCancelacionSinClave(*con, compras::DepartamentoCancelacion::Compras).isEmpty());
+    EXPECT_EQ(dialogos.Textos(),
+              (QStringList{compras::kSinDepartamentoCancelacion, sinFijar, compras::kClaveCancelacionIncorrecta}));
+    v.txtPassword->setText(QStringLiteral("ADQuisiWJ4"));
     v.txtMotivo->setText(QStringLiteral("SOBRANTE"));
     ASSERT_TRUE(v.Grabar());
     EXPECT_EQ(m->rowCount(), 0);

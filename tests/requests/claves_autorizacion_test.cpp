@@ -169,7 +169,9 @@ TEST_P(ClavesAutorizacion, ElCambioValeDesdeLaSiguienteAperturaYQuedaEnLaBitacor
         EXPECT_EQ(rs->Campo(QStringLiteral("BCL_Estacion")).toString(), NombreEstacionSistema());
         EXPECT_LE(qAbs(rs->Campo(QStringLiteral("BCL_Fecha")).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
     }
-    EXPECT_EQ(acciones, (QStringList{accion_clave::kFijada, accion_clave::kCambiada}));
+    // The refused "Nueva1" of the third opening is there too.
+    EXPECT_EQ(acciones, (QStringList{accion_clave::kFijada, accion_clave::kNoAceptada, accion_clave::kCambiada,
+                                     accion_clave::kNoAceptada}));
 }
 
 TEST_P(ClavesAutorizacion, UnRechazoQuedaEnLaBitacoraSinLoTecleado)
@@ -180,6 +182,14 @@ TEST_P(ClavesAutorizacion, UnRechazoQuedaEnLaBitacoraSinLoTecleado)
     ASSERT_FALSE(gBitacora.isEmpty());
     EXPECT_TRUE(gBitacora.join(QLatin1Char('\n')).contains(QStringLiteral("AutSTOCK")));
     EXPECT_FALSE(gBitacora.join(QLatin1Char('\n')).contains(QStringLiteral("Intento-Secreto")));
+    // The company's log says who was refused, where and when.
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT BCL_Usuario, BCL_Estacion, BCL_Fecha FROM GEN_BitacoraClaves "
+                                                "WHERE BCL_Clave = 'AutSTOCK' AND BCL_Accion = ?"),
+                                 {accion_clave::kNoAceptada});
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 5);
+    EXPECT_EQ(rs->Campo(1).toString(), NombreEstacionSistema());
+    EXPECT_LE(qAbs(rs->Campo(2).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
 }
 
 namespace {

@@ -5,9 +5,12 @@
 
 #include "core/archivo_psw.h"
 #include "core/hash_clave.h"
+#include "platform/programa/carpeta.h"
 #include "shell/clave_caja.h"
+#include "support/configuracion_prueba.h"
 
 using namespace provexa;
+using namespace provexa::pruebas;
 
 namespace {
 
@@ -17,17 +20,40 @@ QByteArray Lee(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+
 }  // namespace
 
-TEST(ClaveCaja, ArchivoVacioAceptaSoloLaMaestraEnCualquierCaja)
+// Nothing ships with a value: an empty file and no master of the workstation's own (none, or the
+// hash earlier versions shipped) is no password, and opens nothing.
+TEST(ClaveCaja, SinClaveNadaAbre)
 {
     QTemporaryDir tmp;
     const QString ruta = tmp.path() + QStringLiteral("/AutUsuarioCaja.PSW");
+    for (const QByteArray& conf :
+         {QByteArray("[Empresas]\nUsuarioOmision=SA\n"),
+          QByteArray("[Empresas]\nClaveMaestra=\"$argon2id$v=19$m=65536,t=2,p=1$HB+OOGqCu0kLT3nR1BnJlQ$"
+                     "nqwOVm9j3fU25X50Fd1xZB4FUCVS1zBetC2FzF2L5ms\"\n")}) {
+        ConfiguracionDePrueba configuracion(conf);
+        ClaveCaja clave(ruta);
+        EXPECT_TRUE(QFile::exists(ruta));  // created empty
+        EXPECT_FALSE(clave.HayClave()) << conf.toStdString();
+        EXPECT_TRUE(ClaveCaja::HashMaestra().isEmpty());
+        for (const char* t : {"MKW7384TR", "mkw7384tr", "", " "}) EXPECT_FALSE(clave.Acepta(QString::fromLatin1(t))) << t;
+        EXPECT_FALSE(clave.Cambia(QStringLiteral("  ")));
+        EXPECT_TRUE(Lee(ruta).isEmpty());
+    }
+}
+
+TEST(ClaveCaja, ArchivoVacioAceptaLaMaestraPropiaEnCualquierCaja)
+{
+    QTemporaryDir tmp;
+    const QString ruta = tmp.path() + QStringLiteral("/AutUsuarioCaja.PSW");
+    ConfiguracionDePrueba configuracion(ConfiguracionConMaestraDelSelector(QStringLiteral("PROPIA7")));
     ClaveCaja clave(ruta);
-    EXPECT_TRUE(QFile::exists(ruta));  // created empty
-    EXPECT_TRUE(clave.Acepta(QStringLiteral("mkw7384tr")));
-    EXPECT_TRUE(clave.Acepta(QStringLiteral("MKW7384TR")));
-    EXPECT_FALSE(clave.Acepta(QStringLiteral("MKW7384T")));
+    EXPECT_TRUE(clave.HayClave());
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("propia7")));
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("PROPIA7")));
+    EXPECT_FALSE(clave.Acepta(QStringLiteral("PROPIA")));
     EXPECT_FALSE(clave.Acepta(QString()));
     EXPECT_TRUE(Lee(ruta).isEmpty());
 }
@@ -36,6 +62,7 @@ TEST(ClaveCaja, ClaveDelArchivoExactaYCambioGuardaSoloElHash)
 {
     QTemporaryDir tmp;
     const QString ruta = tmp.path() + QStringLiteral("/AutUsuarioCaja.PSW");
+    ConfiguracionDePrueba configuracion(ConfiguracionConMaestraDelSelector(QStringLiteral("PROPIA7")));
     ClaveCaja clave(ruta);
     ASSERT_TRUE(clave.Cambia(QStringLiteral("  Caja2018 ")));
     const QByteArray contenido = Lee(ruta);
@@ -46,7 +73,8 @@ TEST(ClaveCaja, ClaveDelArchivoExactaYCambioGuardaSoloElHash)
     ClaveCaja otra(ruta);
     EXPECT_TRUE(otra.Acepta(QStringLiteral(" Caja2018  ")));  // trimmed
     EXPECT_FALSE(otra.Acepta(QStringLiteral("caja2018")));    // letter case counts
-    EXPECT_TRUE(otra.Acepta(QStringLiteral("Mkw7384tr")));    // the master still opens
+    EXPECT_TRUE(otra.HayClave());
+    EXPECT_TRUE(otra.Acepta(QStringLiteral("Propia7")));      // the master still opens
 }
 
 TEST(ClaveCaja, ArchivoAnteriorSeAceptaYSeReemplazaPorElHash)
@@ -80,8 +108,9 @@ TEST(ClaveCaja, LaMaestraTambienConvierteUnArchivoAnterior)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(CifraLineaPSW(QStringLiteral("Otra")) + "\r\n");
     }
+    ConfiguracionDePrueba configuracion(ConfiguracionConMaestraDelSelector(QStringLiteral("PROPIA7")));
     ClaveCaja clave(ruta);
-    EXPECT_TRUE(clave.Acepta(QStringLiteral("mkw7384tr")));
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("propia7")));
     EXPECT_TRUE(ClaveCaja(ruta).Acepta(QStringLiteral("Otra")));
     EXPECT_TRUE(Lee(ruta).startsWith("$argon2id$"));
 }

@@ -232,7 +232,9 @@ TEST_P(ClavesMaestras, UnaClaveDeDialogoOlvidadaLaQuitaUnAdministrador)
     ASSERT_EQ(Comando(QStringLiteral("autdir4"), Admin({}), &dicho, nullptr, true), 0) << dicho.toStdString();
     EXPECT_FALSE(DireccionAcepta(4, QStringLiteral("Olvidada")));
     EXPECT_TRUE(DireccionAcepta(4, QStringLiteral("jefatura4")));
-    EXPECT_EQ(Bitacora().constLast(), QStringLiteral("AutDIR4|Quitada por el administrador|1"));
+    const QStringList bitacora = Bitacora();
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("AutDIR4|Quitada por el administrador|1")));
+    EXPECT_EQ(bitacora.constLast(), QStringLiteral("AutDIR4|Contraseña rechazada|%1").arg(gUsuarioID));
 }
 
 // What the clerk does with the folder: deletes the lines and files, writes a hash of a value of
@@ -274,6 +276,9 @@ TEST_P(ClavesMaestras, LoQueElUsuarioDeLaEstacionEscribeNoAbreNada)
     Escribe(CarpetaPrograma() + QStringLiteral("AutCOMPRAS.PSW"), CifraLineaPSW(QStringLiteral("INTRUSA")) + "\r\n");
     EXPECT_EQ(corre(fija, "INTRUSA\nINTRUSA\n"), 1);
     EXPECT_EQ(corre({QStringLiteral("--restablece-clave"), QStringLiteral("AutDIR1")}, "Ana\nana\n"), 1);
+    Escribe(CarpetaPrograma() + QStringLiteral("ValidaPptosInRO.PSW"), HashClave(QStringLiteral("INTRUSA")).toUtf8());
+    EXPECT_EQ(corre({QStringLiteral("--restablece-clave"), QStringLiteral("ValidaPptosInRO")}, "Ana\nana\n"), 1);
+    EXPECT_TRUE(Hash(kNombreClaveRecibos).isEmpty());
     EXPECT_EQ(corre(fija, "Supervisor\nclave1\nINTRUSA\nINTRUSA\nINTRUSA\n"), 1);  // the current value is asked
     for (const char* tecleado : {"INTRUSA1", "INTRUSA", "intrusa1"}) EXPECT_FALSE(DireccionAcepta(1, QString::fromLatin1(tecleado))) << tecleado;
     EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("INTRUSA")));
@@ -311,6 +316,7 @@ TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador
     Escribe(CarpetaPrograma() + QStringLiteral("AutDIR3.PSW"), HashClave(QStringLiteral("Dir3")).toUtf8());
     Escribe(CarpetaPrograma() + QStringLiteral("AutSDIR3.PSW"), CifraLineaPSW(QStringLiteral("Sub3")) + "\r\n");
     Escribe(CarpetaPrograma() + QStringLiteral("AutDIR9.PSW"), QByteArray());  // empty: nothing to take
+    Escribe(CarpetaPrograma() + QStringLiteral("ValidaPptosInRO.PSW"), CifraLineaPSW(QStringLiteral("Recibos9")) + "\r\n");
 
     ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos()).fin, FinPaso::Continua);
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
@@ -320,7 +326,7 @@ TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador
     ASSERT_EQ(IniciaSesionEmpresa(QStringLiteral("Supervisor"), QStringLiteral("clave1"), Pasos()).fin, FinPaso::Continua);
     ASSERT_GE(dialogos->mostrados.size(), 1u);
     const QString dicho = dialogos->mostrados[0].texto;
-    for (const char* c : {"Autorizacion/PrefijoDireccion", "Recibos/ClaveAnterior", "AutDIR3", "AutSDIR3"})
+    for (const char* c : {"Autorizacion/PrefijoDireccion", "Recibos/ClaveAnterior", "AutDIR3", "AutSDIR3", "ValidaPptosInRO"})
         EXPECT_TRUE(dicho.contains(QString::fromLatin1(c))) << c << "\n" << dicho.toStdString();
     EXPECT_FALSE(dicho.contains(QStringLiteral("MaestraCompras"))) << dicho.toStdString();
     LiberaConexionesSesion();
@@ -330,10 +336,12 @@ TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador
     EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("MBLYQDTE")));  // shipped: not taken
     EXPECT_TRUE(Verifica(QStringLiteral("Recibos/ClaveAnterior"), QStringLiteral("Rec-1")));
     EXPECT_TRUE(Hash(QStringLiteral("AutDIR9")).isEmpty());
+    EXPECT_TRUE(Verifica(kNombreClaveRecibos, QStringLiteral("Recibos9")));
 
     // Taken once: from now on the folder's files and lines are read no more.
     Escribe(CarpetaPrograma() + QStringLiteral("AutDIR3.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
     Escribe(CarpetaPrograma() + QStringLiteral("AutDIR5.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
+    Escribe(CarpetaPrograma() + QStringLiteral("ValidaPptosInRO.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
     {
         OtraEstacion otra;
         Escribe(CarpetaPrograma() + QStringLiteral("AutDIR6.PSW"), HashClave(QStringLiteral("Intrusa")).toUtf8());
@@ -346,6 +354,7 @@ TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador
     for (const auto& m : dialogos->mostrados) EXPECT_FALSE(m.texto.contains(QStringLiteral("AutDIR"))) << m.texto.toStdString();
     LiberaConexionesSesion();
     for (int d : {3, 5, 6}) EXPECT_FALSE(DireccionAcepta(d, QStringLiteral("Intrusa"))) << d;
+    EXPECT_FALSE(Verifica(kNombreClaveRecibos, QStringLiteral("Intrusa")));
     EXPECT_EQ(Bitacora().filter(QStringLiteral("|Toma de la carpeta del programa|1")).size(), 1);
 }
 
@@ -397,16 +406,20 @@ TEST_P(ClavesMaestras, LaClaveDelSelectorQuedaEnLaEstacion)
     QFile f(Configuracion());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> antes = enviado.split('\n');
-    const QList<QByteArray> despues = f.readAll().split('\n');
-    ASSERT_EQ(despues.size(), antes.size());
-    for (qsizetype i = 0; i < antes.size(); ++i) {
-        if (antes[i].startsWith("ClaveMaestra=")) continue;
-        EXPECT_EQ(despues[i], antes[i]) << i;
-    }
+    QList<QByteArray> despues = f.readAll().split('\n');
+    // Only its line was added: nothing ships with a value.
+    EXPECT_EQ(despues.removeIf([](const QByteArray& l) { return l.startsWith("ClaveMaestra="); }), 1);
+    EXPECT_EQ(despues, antes);
 
     EXPECT_EQ(Comando(clave, {QStringLiteral("otra"), QStringLiteral("sel-2"), QStringLiteral("sel-2")}), 1);
     EXPECT_EQ(Comando(clave, {QStringLiteral("SEL-1"), QStringLiteral("sel-2"), QStringLiteral("sel-2")}), 0);
     EXPECT_TRUE(VerificaHashClave(ValorConfiguracion(clave).toString(), QStringLiteral("SEL-2")));
+    // The hash earlier versions shipped is no value of the workstation's own: not asked for.
+    Escribe(Configuracion(), "[Empresas]\nClaveMaestra=\"$argon2id$v=19$m=65536,t=2,p=1$HB+OOGqCu0kLT3nR1BnJlQ$"
+                             "nqwOVm9j3fU25X50Fd1xZB4FUCVS1zBetC2FzF2L5ms\"\n");
+    indicaciones.clear();
+    ASSERT_EQ(Comando(clave, {QStringLiteral("sel-3"), QStringLiteral("sel-3")}, &dicho, &indicaciones), 0) << dicho.toStdString();
+    EXPECT_EQ(indicaciones.size(), 2);
     // It is no password of a company: an administrator cannot reset it from there.
     EXPECT_EQ(Comando(clave, Admin({QStringLiteral("x"), QStringLiteral("x")}), nullptr, nullptr, true), 2);
 }

@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "core/hash_clave.h"
 #include "platform/programa/carpeta.h"
 #include "shell/clave_caja.h"
 #include "shell/forms/frm_aut_usuario_caja.h"
+#include "support/configuracion_prueba.h"
 #include "support/dialogos_guion.h"
 
 using namespace provexa;
@@ -21,7 +23,10 @@ namespace {
 
 class DialogoClave : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The workstation's master is MAESTRA7 (the dialog asks for a password).
+    DialogoClave() : configuracion(ConfiguracionConMaestraDelSelector(QStringLiteral("MAESTRA7"))) {}
+    void SetUp() override { Abre(); }
+    void Abre()
     {
         QFile::remove(ClaveCaja::ArchivoClaveCaja());
         entrada.setText(QStringLiteral("viejo"));
@@ -53,6 +58,7 @@ protected:
         QTest::keyClick(t, fin);
     }
 
+    ConfiguracionDePrueba configuracion;
     QLabel entrada;
     QPointer<FrmAutUsuarioCaja> d;
     QLineEdit* caja = nullptr;
@@ -94,7 +100,7 @@ TEST_F(DialogoClave, EscCierraSinAceptar)
 
 TEST_F(DialogoClave, MaestraEnMinusculasAceptaYMarcaLaEntrada)
 {
-    Teclea(caja, QStringLiteral("mkw7384tr"));
+    Teclea(caja, QStringLiteral("maestra7"));
     EXPECT_FALSE(caja->isEnabled());
     EXPECT_TRUE(Hijo<QPushButton>("btnAceptar")->isEnabled());
     EXPECT_TRUE(Hijo<QPushButton>("btnCONTRASENA")->isEnabled());
@@ -106,7 +112,7 @@ TEST_F(DialogoClave, MaestraEnMinusculasAceptaYMarcaLaEntrada)
 
 TEST_F(DialogoClave, CambioDeContrasena)
 {
-    Teclea(caja, QStringLiteral("MKW7384TR"));
+    Teclea(caja, QStringLiteral("MAESTRA7"));
     Hijo<QPushButton>("btnCONTRASENA")->click();
     auto* marco = Hijo<QFrame>("FrameCONTRASENA");
     auto* nueva = Hijo<QLineEdit>("txtCONTRASENA1");
@@ -157,7 +163,7 @@ TEST_F(DialogoClave, CambioDeContrasena)
 // on a 1366x768 screen, and the dialog gives the room back when the frame closes.
 TEST_F(DialogoClave, ReturnGrabaYElMarcoCabeEntero)
 {
-    Teclea(caja, QStringLiteral("MKW7384TR"));
+    Teclea(caja, QStringLiteral("MAESTRA7"));
     Hijo<QPushButton>("btnCONTRASENA")->click();
     QApplication::processEvents();
     const int abierto = d->height();
@@ -179,7 +185,7 @@ TEST_F(DialogoClave, ReturnGrabaYElMarcoCabeEntero)
 
 TEST_F(DialogoClave, CancelarDelMarcoNoGraba)
 {
-    Teclea(caja, QStringLiteral("MKW7384TR"));
+    Teclea(caja, QStringLiteral("MAESTRA7"));
     Hijo<QPushButton>("btnCONTRASENA")->click();
     Teclea(Hijo<QLineEdit>("txtCONTRASENA1"), QStringLiteral("Otra"));
     Hijo<QPushButton>("btnCANCELAR1")->click();
@@ -188,4 +194,62 @@ TEST_F(DialogoClave, CancelarDelMarcoNoGraba)
     QFile f(ClaveCaja::ArchivoClaveCaja());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().isEmpty());
+}
+
+// No password set on the workstation: the dialog says so and who sets it, asks for a new one twice
+// and, once stored, counts as accepted; leaving it sets and opens nothing.
+class DialogoSinClave : public DialogoClave {
+protected:
+    DialogoSinClave() { sinMaestra.emplace(QByteArray("[Empresas]\nUsuarioOmision=SA\n")); }
+    std::optional<ConfiguracionDePrueba> sinMaestra;
+};
+
+TEST_F(DialogoSinClave, LaPrimeraPersonaLaFijaDosVecesYPasa)
+{
+    auto* aviso = Hijo<QLabel>("lblSinClave");
+    ASSERT_TRUE(aviso);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), textos::kSinClaveCaja);
+    EXPECT_TRUE(d->rect().contains(QRect(aviso->mapTo(d.data(), QPoint(0, 0)), aviso->size())));
+    EXPECT_FALSE(caja->isEnabled());
+    auto* nueva = Hijo<QLineEdit>("txtCONTRASENA1");
+    auto* comprueba = Hijo<QLineEdit>("txtCONTRASENA2");
+    EXPECT_TRUE(nueva->hasFocus());
+    // Typed as a user does, into whatever has the focus.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Primera1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(comprueba->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Primera2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kNoEsIgual});
+    EXPECT_TRUE(d && d->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Primera1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogos.Textos().last(), textos::kContrasenaGrabada);
+    EXPECT_EQ(entrada.text(), QStringLiteral("1"));
+    EXPECT_TRUE(!d || !d->isVisible());
+
+    // The next opening asks for it.
+    ClaveCaja leida;
+    EXPECT_TRUE(leida.HayClave());
+    EXPECT_TRUE(leida.Acepta(QStringLiteral("Primera1")));
+    if (d) d->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrmAutUsuarioCaja otra;
+    QLabel respuesta;
+    otra.AsignarFormulario(28, &respuesta);
+    otra.show();
+    EXPECT_FALSE(otra.findChild<QLabel*>(QStringLiteral("lblSinClave"))->isVisible());
+    EXPECT_TRUE(otra.findChild<QLineEdit*>(QStringLiteral("txtContrasena"))->isEnabled());
+}
+
+TEST_F(DialogoSinClave, SalirSinFijarlaNoAbreNada)
+{
+    auto* nueva = Hijo<QLineEdit>("txtCONTRASENA1");
+    Teclea(nueva, QStringLiteral("Algo"));
+    Hijo<QPushButton>("btnCANCELAR1")->click();
+    EXPECT_TRUE(!d || !d->isVisible());
+    EXPECT_TRUE(entrada.text().isEmpty());
+    EXPECT_FALSE(ClaveCaja().HayClave());
 }

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "core/archivo_psw.h"
 #include "core/forms/formas.h"
 #include "platform/programa/carpeta.h"
 #include "shell/empresas.h"
@@ -91,6 +92,8 @@ protected:
         for (const char* f : {"Provexa.MNU", "MNUResp.mnu", "AutUsuarioCaja.PSW", "alamos.jpg", "agua.jpg"})
             QFile::remove(carpeta + QLatin1String(f));
     }
+    // The workstation's password for adding and deleting companies.
+    void FijaClave() { ASSERT_TRUE(GrabaClavePSW(carpeta + QStringLiteral("AutUsuarioCaja.PSW"), QStringLiteral("Caja-77"))); }
     void EscribeLista(const QByteArray& contenido)
     {
         QFile f(carpeta + QStringLiteral("Provexa.MNU"));
@@ -253,6 +256,7 @@ TEST_F(Selector, EnterAbreLaEmpresaYLaRecuerda)
 TEST_F(Selector, EliminarConClaveYDosConfirmaciones)
 {
     EscribeLista(kDosEmpresas);
+    FijaClave();
     FrmEmpresas* s = Abre();
     dialogos.porOmision = Respuesta::Si;
 
@@ -265,7 +269,7 @@ TEST_F(Selector, EliminarConClaveYDosConfirmaciones)
     EXPECT_TRUE(s->lblEntrada()->text().isEmpty());
 
     dialogos.Limpia();
-    ContestaClave({QStringLiteral("mkw7384tr")});
+    ContestaClave({QStringLiteral("Caja-77")});
     Tecla(s, Qt::Key_Delete);
     EXPECT_EQ(s->lblEntrada()->text(), QStringLiteral("1"));
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
@@ -277,7 +281,7 @@ TEST_F(Selector, EliminarConClaveYDosConfirmaciones)
 
     // The only company left: afterwards Eliminar and Iconos are disabled.
     s->Lista()->Selecciona(0);
-    ContestaClave({QStringLiteral("MKW7384TR")});
+    ContestaClave({QStringLiteral("Caja-77")});
     s->Boton(1)->click();
     EXPECT_EQ(s->Lista()->Count(), 0);
     EXPECT_FALSE(s->Boton(1)->isEnabled());
@@ -289,6 +293,7 @@ TEST_F(Selector, EliminarConClaveYDosConfirmaciones)
 TEST_F(Selector, AgregarPideLaClaveYRecargaLaLista)
 {
     EscribeLista(kDosEmpresas);
+    FijaClave();
     FrmEmpresas* s = Abre();
     ContestaClave({QStringLiteral("no")}, true);  // one wrong attempt, then the dialog is cancelled
     s->Boton(0)->click();
@@ -301,11 +306,39 @@ TEST_F(Selector, AgregarPideLaClaveYRecargaLaLista)
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("Junta de Caminos;JUNTA;sqlite:junta;junta.db;3;;;;\r\n");
     };
-    ContestaClave({QStringLiteral("MKW7384TR")});
+    ContestaClave({QStringLiteral("Caja-77")});
     Tecla(s, Qt::Key_Insert);
     EXPECT_EQ(asistentes, 1);
     ASSERT_EQ(s->Lista()->Count(), 3);
     EXPECT_EQ(s->Lista()->Texto(2), QStringLiteral("JUNTA"));
+}
+
+// No password ships: the first one to add a company is told so, sets it twice and goes on to the
+// wizard; from then on it is asked.
+TEST_F(Selector, SinClaveQuienAgregaLaFijaPrimero)
+{
+    EscribeLista(kDosEmpresas);
+    FrmEmpresas* s = Abre();
+    QString aviso;
+    QTimer::singleShot(0, [&aviso] {
+        auto* d = qobject_cast<FrmAutUsuarioCaja*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aviso = d->findChild<QLabel*>(QStringLiteral("lblSinClave"))->text();
+        // Typed into whatever has the dialog's focus, as a user does.
+        for (const char* t : {"Nueva-5", "Nueva-5"}) {
+            QTest::keyClicks(d->focusWidget(), QString::fromLatin1(t));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        }
+        if (d->isVisible()) d->reject();
+    });
+    Tecla(s, Qt::Key_Insert);
+    EXPECT_EQ(aviso, textos::kSinClaveCaja);
+    EXPECT_EQ(asistentes, 1);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos::kContrasenaGrabada});
+
+    ContestaClave({QStringLiteral("otra"), QStringLiteral("Nueva-5")});
+    Tecla(s, Qt::Key_Insert);
+    EXPECT_EQ(asistentes, 2);
 }
 
 TEST_F(Selector, ArrastrarUnaImagenCambiaElIconoDeLaEmpresa)

@@ -213,11 +213,10 @@ TEST_F(Inicio, UnArchivoDeConfiguracionDanadoSeNombraAlIniciarConSusLineas)
     ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
     QByteArray texto = enviado.readAll();
     // The chooser's own password, its "=" lost in an edit: the line is not read and the shipped
-    // value answers.
-    const qsizetype inicio = texto.indexOf("\nClaveMaestra=") + 1;
+    // value (none) answers.
+    const qsizetype inicio = texto.indexOf("\nUsuarioOmision=") + 1;
     ASSERT_GT(inicio, 0);
-    const qsizetype fin = texto.indexOf('\n', inicio);
-    texto.replace(inicio, fin - inicio, "ClaveMaestra \"" + HashClave(QStringLiteral("PROPIA")).toUtf8() + "\"");
+    texto.insert(inicio, "ClaveMaestra \"" + HashClave(QStringLiteral("PROPIA")).toUtf8() + "\"\n");
     {
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

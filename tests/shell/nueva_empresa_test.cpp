@@ -159,7 +159,15 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(MascaraContable(QStringLiteral("RCTA")), kMascaraCuentaOmision);
     EXPECT_EQ(MascaraContable(QStringLiteral("RCCTO")), kMascaraCCostoOmision);
 
-    // The first login creates user 1 and opens the session.
+    // The first login creates user 1 and opens the session. A company made by this version takes
+    // nothing in from the program folder: a password file placed there now opens nothing.
+    const QString plantado = CarpetaPrograma() + QStringLiteral("AutDIR1.PSW");
+    ASSERT_FALSE(QFile::exists(plantado));
+    {
+        QFile f(plantado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(HashClave(QStringLiteral("Plantada")).toUtf8());
+    }
     dialogos->Limpia();
     gEmpresaActual = e;
     PasosVentana pasos;
@@ -174,6 +182,8 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
     ASSERT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
+    EXPECT_EQ(Valor(gConexion, QStringLiteral("SELECT COUNT(*) FROM GEN_Claves")).toInt(), 0);
+    QFile::remove(plantado);
     if (gConexion) gConexion->Cierra();
 }
 

@@ -1,17 +1,16 @@
 // The authorisation-key dialog on screen: a refused key keeps it open with its message, Modify
-// writes a new key at once, and Accept answers through its check box.
+// writes a new key to the company at once, and Accept answers through its check box.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
-#include "core/archivo_psw.h"
-#include "core/sesion.h"
+#include "core/base_nucleo.h"
+#include "core/claves_empresa.h"
+#include "core/hash_clave.h"
 #include "platform/controls/controles_basicos.h"
-#include "support/dialogos_guion.h"
 #include "treasury/forms/vd_frm_clave_autorizacion.h"
 
 namespace provexa::pruebas {
@@ -19,13 +18,11 @@ namespace {
 
 using namespace recibos;
 
-TEST(DialogoClaveRecibo, RechazaModificaYAcepta)
+class DialogoClaveRecibo : public PruebaNucleo {};
+
+TEST_P(DialogoClaveRecibo, RechazaModificaYAcepta)
 {
-    DialogosGuionados dialogos;
-    const QString ruta = ArchivoClaveAutorizacion();
-    QFile::remove(ruta);
-    ASSERT_TRUE(GrabaClavePSW(ruta, QStringLiteral("Llave-9")));
-    gUsuarioID = 7;
+    ASSERT_TRUE(GuardaClaveEmpresa(*con, kNombreClaveRecibos, QStringLiteral("Llave-9"), accion_clave::kFijada, 1));
     VDFrmClavedeAutorizacion d(QStringLiteral("15"));
     d.reloj = [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 7)); };
     d.show();
@@ -46,13 +43,19 @@ TEST(DialogoClaveRecibo, RechazaModificaYAcepta)
     QTest::keyClicks(d.txtClaveNueva, QStringLiteral("Nueva-3"));
     QTest::keyClick(d.txtClaveNueva, Qt::Key_Return);
     EXPECT_FALSE(d.txtClaveNueva->isVisible());
-    EXPECT_TRUE(ComparaClavePSW(LeeArchivoPSW(ruta), QStringLiteral("Nueva-3")));
+    EXPECT_TRUE(VerificaClaveEmpresa(*con, kNombreClaveRecibos, QStringLiteral("Nueva-3")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = ? AND BCL_Accion = ? AND "
+                                   "BCL_Usuario = ?"),
+                    {kNombreClaveRecibos, accion_clave::kCambiada, qlonglong(gUsuarioID)})
+                  .toInt(),
+              1);
     // This opening still takes the key it read.
     QTest::mouseClick(d.btnAceptar, Qt::LeftButton);
     EXPECT_TRUE(d.CheckClaveValida->isChecked());
     EXPECT_FALSE(d.isVisible());
-    QFile::remove(ruta);
 }
+
+PROVEXA_INSTANCIA_MOTORES(DialogoClaveRecibo);
 
 }  // namespace
 }  // namespace provexa::pruebas

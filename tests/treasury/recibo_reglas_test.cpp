@@ -15,6 +15,7 @@
 #include "core/claves_empresa.h"
 #include "core/folios.h"
 #include "core/valores.h"
+#include "platform/programa/carpeta.h"
 #include "support/dialogos_guion.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "treasury/recibos/clave_autorizacion_recibo.h"
@@ -363,19 +364,12 @@ TEST(ClaveAutorizacionRecibo, CodigoDeFolioMinutoYDia)
     EXPECT_EQ(CodigoAutorizacion(QStringLiteral("1234"), QDateTime(QDate(2026, 12, 25), QTime(23, 59))).size(), 8);
 }
 
-TEST(ClaveAutorizacionRecibo, ClaveGuardadaUsuarioYEntrada)
+// The key kept by the company: who may use the key or the one-time code, and the refusals
+// logged (who, never what was typed).
+TEST_P(ReglasRecibo, ClaveAutorizacionGuardadaUsuarioYEntrada)
 {
-    QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("ValidaPptosInRO.PSW"));
     const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 7));
     const QString codigo = CodigoAutorizacion(QStringLiteral("15"), ahora);
-    ASSERT_TRUE(GrabaClavePSW(ruta, QStringLiteral("Llave-9")));
-    QByteArray guardada;
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        guardada = f.readAll();
-    }
     enum class Entrada { Clave, Codigo, Vacia, Otra };
     struct Caso {
         bool guardada;
@@ -385,57 +379,85 @@ TEST(ClaveAutorizacionRecibo, ClaveGuardadaUsuarioYEntrada)
         bool modifica;
     };
     const std::vector<Caso> casos = {
+        {false, 7, Entrada::Codigo, false, false}, {false, 7, Entrada::Vacia, false, false},
+        {false, 7, Entrada::Otra, false, false},   {false, 0, Entrada::Codigo, true, true},
+        {false, 0, Entrada::Vacia, false, false},  {false, 0, Entrada::Otra, false, false},
         {true, 7, Entrada::Clave, true, true},     {true, 7, Entrada::Codigo, false, false},
         {true, 7, Entrada::Vacia, false, false},   {true, 7, Entrada::Otra, false, false},
         {true, 0, Entrada::Clave, true, true},     {true, 0, Entrada::Codigo, true, true},
         {true, 0, Entrada::Vacia, false, false},   {true, 0, Entrada::Otra, false, false},
-        {false, 7, Entrada::Codigo, false, false}, {false, 7, Entrada::Vacia, false, false},
-        {false, 7, Entrada::Otra, false, false},   {false, 0, Entrada::Codigo, true, true},
-        {false, 0, Entrada::Vacia, false, false},  {false, 0, Entrada::Otra, false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "guardada " << c.guardada << " usuario " << c.usuario << " entrada "
                                         << int(c.entrada));
-        QFile::remove(ruta);
-        if (c.guardada) {
-            // The hash is made once: every case starts from the same file.
-            QFile f(ruta);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(guardada);
+        if (c.guardada && !Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Claves WHERE CLA_Nombre = 'ValidaPptosInRO'")).toInt()) {
+            ASSERT_TRUE(GuardaClaveEmpresa(*con, kNombreClaveRecibos, QStringLiteral("Llave-9"), accion_clave::kFijada, 1));
         }
         const QString texto = c.entrada == Entrada::Clave    ? QStringLiteral(" Llave-9 ")
                               : c.entrada == Entrada::Codigo ? codigo
                               : c.entrada == Entrada::Vacia  ? QString()
                                                              : QStringLiteral("llave-9");
-        ClaveAutorizacionRecibo clave(ruta);
+        ClaveAutorizacionRecibo clave(*con);
         clave.Activa(QStringLiteral("15"), ahora);
+        EXPECT_EQ(clave.HayClave(), c.guardada);
         EXPECT_EQ(clave.PermiteModificar(texto, c.usuario, ahora), c.modifica);
+        const int rechazos = Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Accion = ?"),
+                                   {accion_clave::kNoAceptada})
+                                 .toInt();
         EXPECT_EQ(clave.Acepta(texto, c.usuario), c.acepta);
+        const int ahoraRechazos = Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Accion = ? AND "
+                                                       "BCL_Clave = 'ValidaPptosInRO' AND BCL_Usuario = ? AND "
+                                                       "BCL_Estacion <> '' AND BCL_Fecha IS NOT NULL"),
+                                        {accion_clave::kNoAceptada, qlonglong(c.usuario)})
+                                      .toInt();
+        if (!c.acepta) {
+            EXPECT_GE(ahoraRechazos, 1);
+        }
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Accion = ?"),
+                        {accion_clave::kNoAceptada})
+                      .toInt(),
+                  rechazos + (c.acepta ? 0 : 1));
     }
 }
 
-TEST(ClaveAutorizacionRecibo, UnaLineaAntiguaSeAceptaUnaVezYQuedaComoHuella)
+// A new key counts from the next opening, is logged as who set it, and a blank one is refused.
+TEST_P(ReglasRecibo, ClaveAutorizacionNuevaDesdeLaSiguienteApertura)
 {
-    QTemporaryDir carpeta;
-    const QString ruta = carpeta.filePath(QStringLiteral("ValidaPptosInRO.PSW"));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(CifraLineaPSW(QStringLiteral("Vieja7")) + "\r\n");
-    f.close();
-    ClaveAutorizacionRecibo clave(ruta);
     const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 7));
+    ClaveAutorizacionRecibo clave(*con);
     clave.Activa(QStringLiteral("3"), ahora);
-    EXPECT_FALSE(clave.Acepta(QStringLiteral("Otra"), 7));
-    EXPECT_FALSE(LeeArchivoPSW(ruta).esHash);
-    EXPECT_TRUE(clave.Acepta(QStringLiteral("Vieja7"), 7));
-    const ContenidoPSW ahoraGuardado = LeeArchivoPSW(ruta);
-    EXPECT_TRUE(ahoraGuardado.esHash);
-    EXPECT_TRUE(ComparaClavePSW(ahoraGuardado, QStringLiteral("Vieja7")));
-    // A new key is written at once; this opening still takes the key it read.
-    EXPECT_TRUE(clave.GrabaNueva(QStringLiteral(" Nueva1 ")));
-    EXPECT_TRUE(ComparaClavePSW(LeeArchivoPSW(ruta), QStringLiteral("Nueva1")));
-    EXPECT_TRUE(clave.Acepta(QStringLiteral("Vieja7"), 7));
-    EXPECT_FALSE(clave.GrabaNueva(QStringLiteral("  ")));
+    EXPECT_TRUE(clave.GrabaNueva(QStringLiteral(" Nueva1 "), 0));
+    EXPECT_FALSE(clave.Acepta(QStringLiteral("Nueva1"), 7));
+    clave.Activa(QStringLiteral("3"), ahora);
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("Nueva1"), 7));
+    EXPECT_TRUE(clave.GrabaNueva(QStringLiteral("Otra2"), 7));
+    EXPECT_FALSE(clave.GrabaNueva(QStringLiteral("  "), 7));
+    clave.Activa(QStringLiteral("3"), ahora);
+    EXPECT_FALSE(clave.Acepta(QStringLiteral("Nueva1"), 7));
+    EXPECT_TRUE(clave.Acepta(QStringLiteral("Otra2"), 7));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = 'ValidaPptosInRO' AND "
+                                   "((BCL_Accion = ? AND BCL_Usuario = 0) OR (BCL_Accion = ? AND BCL_Usuario = 7))"),
+                    {accion_clave::kFijada, accion_clave::kCambiada})
+                  .toInt(),
+              2);
+    // Only hashes are kept.
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT CLA_Hash FROM GEN_Claves WHERE CLA_Nombre = 'ValidaPptosInRO'"))
+                    .toString()
+                    .startsWith(QStringLiteral("$argon2id$")));
+}
+
+// The program folder's file, whatever it holds, opens nothing.
+TEST_P(ReglasRecibo, ClaveAutorizacionNoLaAbreElArchivoDeLaCarpeta)
+{
+    const QString ruta = CarpetaPrograma() + QStringLiteral("ValidaPptosInRO.PSW");
+    const bool habia = QFile::exists(ruta);
+    ASSERT_FALSE(habia) << ruta.toStdString();
+    ASSERT_TRUE(GrabaClavePSW(ruta, QStringLiteral("Intrusa1")));
+    ClaveAutorizacionRecibo clave(*con);
+    clave.Activa(QStringLiteral("3"), QDateTime(QDate(2026, 3, 4), QTime(10, 7)));
+    EXPECT_FALSE(clave.HayClave());
+    EXPECT_FALSE(clave.Acepta(QStringLiteral("Intrusa1"), 7));
+    QFile::remove(ruta);
 }
 
 }  // namespace

@@ -224,6 +224,18 @@ TEST_P(VentanaRecibo, LosModosDesdeLaReferencia)
     referencia->setFocus();
     QTest::keyClick(referencia, Qt::Key_F9);
     EXPECT_TRUE(f->fraContrasena->isVisibleTo(f));
+    // While nobody has set the mode's password, the window says so and who sets it.
+    ASSERT_TRUE(QuitaClaveEmpresa(*con, QStringLiteral("Recibos/ClaveAnterior"), accion_clave::kQuitada, 1));
+    f->txtContrasena->setText(QStringLiteral("QvLmz"));
+    QTest::mouseClick(f->btnAceptarContra, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith(
+        QStringLiteral("Aún no hay contraseña de captura de recibos oficiales de un periodo anterior")))
+        << dialogos.mostrados[0].texto.toStdString();
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QStringLiteral("administrador")));
+    EXPECT_FALSE(f->Modos().modoAnterior);
+    FijaClavesDePrueba(*con, {{"Recibos/ClaveAnterior", "QvLmz"}});
+    dialogos.Limpia();
     // The password of another mode is refused.
     f->txtContrasena->setText(QStringLiteral("KtWepuni"));
     QTest::mouseClick(f->btnAceptarContra, Qt::LeftButton);

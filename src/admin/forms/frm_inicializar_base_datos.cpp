@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "admin/inicializa_bd.h"
+#include "core/claves_empresa.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
@@ -111,7 +112,8 @@ void frmInicializarBaseDatos::Aceptar()
     if (enProceso_) return;
     if (!gConexion) return;
     if (!admin::ClaveInicializacionCorrecta(*gConexion, txtContrasena->text())) {
-        Mensaje(textos_ini::kContrasenaIncorrecta, Icono::Informacion, windowTitle());
+        const QString sinFijar = AvisoClaveSinFijar(*gConexion, admin::kAjusteClaveInicializacion);
+        Mensaje(sinFijar.isEmpty() ? textos_ini::kContrasenaIncorrecta : sinFijar, Icono::Informacion, windowTitle());
         txtContrasena->clear();
         txtContrasena->setFocus();
         return;

@@ -286,7 +286,12 @@ bool SCancOrdenCOMPRAProd::Grabar()
                                orden_ ? orden_->version : std::nullopt)) {
     case FinCancelacion::Hecha: Restaura(); return true;
     case FinCancelacion::SinDepartamento: Mensaje(kSinDepartamentoCancelacion, Icono::Informacion); return false;
-    case FinCancelacion::ClaveIncorrecta: Mensaje(kClaveCancelacionIncorrecta, Icono::Informacion); return false;
+    case FinCancelacion::ClaveIncorrecta: {
+        // A department whose code nobody has set yet says so, not that the code was wrong.
+        const QString sinFijar = Departamento() ? AvisoCancelacionSinClave(*gConexion, *Departamento()) : QString();
+        Mensaje(sinFijar.isEmpty() ? kClaveCancelacionIncorrecta : sinFijar, Icono::Informacion);
+        return false;
+    }
     case FinCancelacion::Modificada:
         // The order as it stands now, so the user ticks again what is still pending (a
         // cancelled order clears the window with its message).

@@ -67,6 +67,11 @@ FrmAutUsuarioCaja::FrmAutUsuarioCaja(QWidget* parent) : QDialog(parent)
     // Pressing Cancelar does not first check the typed password.
     btnCancelar_->setFocusPolicy(Qt::TabFocus);
 
+    lblSinClave_ = new QLabel(this);
+    lblSinClave_->setObjectName(QStringLiteral("lblSinClave"));
+    lblSinClave_->setWordWrap(true);
+    lblSinClave_->hide();
+
     FrameCONTRASENA_ = new QFrame(this);
     FrameCONTRASENA_->setObjectName(QStringLiteral("FrameCONTRASENA"));
     FrameCONTRASENA_->setFrameShape(QFrame::StyledPanel);
@@ -102,6 +107,7 @@ FrmAutUsuarioCaja::FrmAutUsuarioCaja(QWidget* parent) : QDialog(parent)
     botones->addWidget(btnCancelar_);
     auto* l = new QVBoxLayout(this);
     l->addLayout(fila);
+    l->addWidget(lblSinClave_);
     l->addWidget(FrameCONTRASENA_);
     l->addLayout(botones);
 
@@ -127,6 +133,14 @@ void FrmAutUsuarioCaja::showEvent(QShowEvent* e)
     if (clave_) return;
     if (formulario_ == kFormaEmpresas && entrada_) entrada_->clear();
     clave_ = std::make_unique<ClaveCaja>();
+    if (!clave_->HayClave()) {
+        // Nothing ships with a value: the first one to come here sets it.
+        primera_ = true;
+        lblSinClave_->setText(textos::kSinClaveCaja);
+        lblSinClave_->show();
+        CambiarContrasena();
+        return;
+    }
     PonFoco(txtContrasena_);
 }
 
@@ -252,12 +266,22 @@ void FrmAutUsuarioCaja::AceptarCambio()
         Mensaje(textos::kNoSeGraboContrasena, Icono::Critico, textos::kTituloContrasena);
         return;
     }
+    if (primera_) {
+        Mensaje(textos::kContrasenaGrabada, Icono::Informacion, textos::kTituloContrasena);
+        Aceptar();
+        return;
+    }
     CierraCambio();
     Mensaje(textos::kContrasenaGrabada, Icono::Informacion, textos::kTituloContrasena);
 }
 
 void FrmAutUsuarioCaja::CierraCambio()
 {
+    // Without a password to fall back on, leaving the frame leaves the dialog: nothing opens.
+    if (primera_) {
+        reject();
+        return;
+    }
     FrameCONTRASENA_->hide();
     txtCONTRASENA1_->setEnabled(false);
     txtCONTRASENA2_->setEnabled(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The administrator password dialog FrmAutUsuarioCaja, which guards adding and deleting
 // companies in the chooser: three attempts, and the change of the installation's password once
-// a password has been accepted. The answer goes back to the calling form through its hidden
+// a password has been accepted. While the workstation has no password, the dialog says so and
+// asks whoever opened it to set one, twice; once stored, it counts as accepted. The answer goes back to the calling form through its hidden
 // label (the chooser's lblEntrada): "1" when accepted, empty otherwise.
 
 #include <QDialog>
@@ -47,6 +48,7 @@ private:
     QPushButton* btnAceptar_;
     QPushButton* btnCancelar_;
     QPushButton* btnCONTRASENA_;
+    QLabel* lblSinClave_;
     QFrame* FrameCONTRASENA_;
     QLineEdit* txtCONTRASENA1_;
     QLineEdit* txtCONTRASENA2_;
@@ -56,6 +58,7 @@ private:
     QPointer<QLabel> entrada_;
     int formulario_ = 0;
     int intentos_ = 0;
+    bool primera_ = false;  // no password was set: the one typed now is the first
 };
 
 namespace textos {
@@ -67,6 +70,10 @@ inline const QString kFaltaComprobar = QStringLiteral("Debe de especificar CONTR
 inline const QString kNoEsIgual =
     QStringLiteral("La contraseña NO ES IGUAL a la que dió inicialmente, intente de nuevo...");
 inline const QString kNoSeGraboContrasena = QStringLiteral("No se pudo grabar la nueva contraseña.");
+inline const QString kSinClaveCaja = QStringLiteral(
+    "Aún no hay contraseña para agregar o eliminar empresas en esta estación. Quien agregue o elimine la primera "
+    "empresa la fija ahora: tecléela dos veces. Desde entonces se pedirá siempre (también abre la maestra, si se fija "
+    "con provexa --clave Empresas/ClaveMaestra).");
 inline const QString kContrasenaGrabada =
     QStringLiteral("La nueva contraseña quedó grabada. Se pedirá a partir de la siguiente vez que se abra esta ventana.");
 }  // namespace textos

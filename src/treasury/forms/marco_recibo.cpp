@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/claves_empresa.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/controles_basicos.h"
@@ -74,15 +75,23 @@ void AplicaModosRecibo(EstadoModos& modos, const EventoModos& evento, const Marc
 {
     modos.ejercerHabilitado = chkEjercer->isEnabled();
     // The passwords belong to the company: they are checked on the session's connection.
-    const ResultadoModos r = ModosCaptura(modos, evento, [](ClaveModo modo, const QString& contrasena) {
-        return gConexion && VerificaClaveModoConfigurada(*gConexion, modo, contrasena);
+    std::optional<ClaveModo> rechazado;
+    const ResultadoModos r = ModosCaptura(modos, evento, [&rechazado](ClaveModo modo, const QString& contrasena) {
+        const bool ok = gConexion && VerificaClaveModoConfigurada(*gConexion, modo, contrasena);
+        if (!ok) rechazado = modo;
+        return ok;
     });
     modos = r.estado;
     chkEjercer->setEnabled(modos.ejercerHabilitado);
     if (r.limpiaContrasena) m.txtContrasena->clear();
     if (r.beneficiario) beneficiario->setText(*r.beneficiario);
     MuestraModosRecibo(m, modos);
-    if (r.mensaje) Mensaje(*r.mensaje, Icono::Informacion, titulo);
+    if (r.mensaje) {
+        // A mode whose password nobody has set yet says so, not that the password was wrong.
+        const QString sinFijar =
+            rechazado && gConexion ? AvisoClaveSinFijar(*gConexion, ClaveConfiguracionModo(*rechazado)) : QString();
+        Mensaje(sinFijar.isEmpty() ? *r.mensaje : sinFijar, Icono::Informacion, titulo);
+    }
     if (r.foco == FocoModos::Contrasena) {
         m.txtContrasena->setFocus();
     } else if (r.foco == FocoModos::Referencia) {

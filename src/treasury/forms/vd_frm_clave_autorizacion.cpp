@@ -15,7 +15,8 @@ namespace provexa::recibos {
 using controles::sButton;
 using controles::sLabel;
 
-VDFrmClavedeAutorizacion::VDFrmClavedeAutorizacion(const QString& folio, QWidget* padre) : QDialog(padre)
+VDFrmClavedeAutorizacion::VDFrmClavedeAutorizacion(const QString& folio, QWidget* padre)
+    : QDialog(padre), clave_(*gConexion)
 {
     setObjectName(QStringLiteral("VDFrmClavedeAutorizacion"));
     setWindowTitle(textos::kTituloClaveAutorizacion);
@@ -84,7 +85,7 @@ void VDFrmClavedeAutorizacion::Aceptar()
         return;
     }
     CheckClaveValida->setChecked(true);
-    if (!txtClaveNueva->text().trimmed().isEmpty() && !clave_.GrabaNueva(txtClaveNueva->text()))
+    if (!txtClaveNueva->text().trimmed().isEmpty() && !clave_.GrabaNueva(txtClaveNueva->text(), gUsuarioID))
         Mensaje(textos::kClaveNoGrabada, Icono::Exclamacion, windowTitle());
     accept();
 }
@@ -109,7 +110,7 @@ void VDFrmClavedeAutorizacion::Modificar()
 void VDFrmClavedeAutorizacion::ConfirmaClaveNueva()
 {
     if (!txtClaveNueva->isVisible() || txtClaveNueva->text().trimmed().isEmpty()) return;
-    if (!clave_.GrabaNueva(txtClaveNueva->text())) {
+    if (!clave_.GrabaNueva(txtClaveNueva->text(), gUsuarioID)) {
         Mensaje(textos::kClaveNoGrabada, Icono::Exclamacion, windowTitle());
         return;
     }

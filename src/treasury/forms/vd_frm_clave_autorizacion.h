@@ -1,7 +1,8 @@
 #pragma once
 // VDFrmClavedeAutorizacion, "Clave de Autorización": the modal dialog that authorises, for one
 // receipt, what the receipt windows otherwise refuse. The caller gives the folio, shows it
-// modally and reads CheckClaveValida (ticked: a key was accepted).
+// modally and reads CheckClaveValida (ticked: a key was accepted). The key is the session's
+// company's (gConexion).
 
 #include <QDateTime>
 #include <QDialog>
@@ -40,7 +41,7 @@ public:
     void Modificar();
     // The new key confirmed (Enter, or leaving the field).
     void ConfirmaClaveNueva();
-    // Reads the key file and builds the code, as each activation does.
+    // Reads the company's key and builds the code, as each activation does.
     void Activa();
 
     // Shows the dialog for a folio; true when a key was accepted.

@@ -1,7 +1,8 @@
 #include "treasury/recibos/clave_autorizacion_recibo.h"
 
+#include "core/claves_empresa.h"
+#include "core/hash_clave.h"
 #include "platform/log.h"
-#include "platform/programa/carpeta.h"
 
 namespace provexa::recibos {
 
@@ -10,39 +11,28 @@ QString CodigoAutorizacion(const QString& folio, const QDateTime& momento)
     return folio.trimmed() + momento.toString(QStringLiteral("mm")) + momento.toString(QStringLiteral("dd"));
 }
 
-QString ArchivoClaveAutorizacion() { return CarpetaPrograma() + QStringLiteral("ValidaPptosInRO.PSW"); }
-
-ClaveAutorizacionRecibo::ClaveAutorizacionRecibo(QString archivo) : archivo_(std::move(archivo)) {}
+ClaveAutorizacionRecibo::ClaveAutorizacionRecibo(sql::Conexion& con) : con_(con) {}
 
 void ClaveAutorizacionRecibo::Activa(const QString& folio, const QDateTime& ahora)
 {
     folio_ = folio;
     codigo_ = CodigoAutorizacion(folio, ahora);
-    contenido_ = LeeArchivoPSW(archivo_);
+    bool ok = false;
+    hash_ = HashClaveEmpresa(con_, kNombreClaveRecibos, ok);
+    if (!ok) EscribeLog(QStringLiteral("No se pudo leer la clave %1: %2").arg(kNombreClaveRecibos, con_.DescripcionError()));
 }
 
 bool ClaveAutorizacionRecibo::EsClaveGuardada(const QString& texto) const
 {
-    return !contenido_.vacio && !texto.isEmpty() && ComparaClavePSW(contenido_, texto);
+    return EsHashClave(hash_) && !texto.isEmpty() && VerificaHashClave(hash_, texto);
 }
 
 bool ClaveAutorizacionRecibo::Acepta(const QString& tecleado, long usuario)
 {
     const QString limpio = tecleado.trimmed();
-    const bool porClave = EsClaveGuardada(limpio);
-    const bool porCodigo = usuario == 0 && !limpio.isEmpty() && limpio == codigo_;
-    if (!porClave && !porCodigo) {
-        EscribeLog(QStringLiteral("Clave de autorización de recibos rechazada"));
-        return false;
-    }
-    if (porClave && !contenido_.esHash) {
-        // An older file: its key stays, now kept as a hash.
-        if (GrabaClavePSW(archivo_, contenido_.claveAnterior))
-            contenido_ = LeeArchivoPSW(archivo_);
-        else
-            EscribeLog(QStringLiteral("No se pudo actualizar el archivo de clave %1").arg(archivo_));
-    }
-    return true;
+    if (EsClaveGuardada(limpio) || (usuario == 0 && !limpio.isEmpty() && limpio == codigo_)) return true;
+    AnotaRechazoClave(con_, kNombreClaveRecibos, usuario);
+    return false;
 }
 
 bool ClaveAutorizacionRecibo::PermiteModificar(const QString& tecleado, long usuario, const QDateTime& ahora) const
@@ -52,10 +42,17 @@ bool ClaveAutorizacionRecibo::PermiteModificar(const QString& tecleado, long usu
     return usuario == 0 && !limpio.isEmpty() && limpio == CodigoAutorizacion(folio_, ahora);
 }
 
-bool ClaveAutorizacionRecibo::GrabaNueva(const QString& nueva)
+bool ClaveAutorizacionRecibo::GrabaNueva(const QString& nueva, long usuario)
 {
     const QString limpia = nueva.trimmed();
-    return !limpia.isEmpty() && GrabaClavePSW(archivo_, limpia);
+    if (limpia.isEmpty()) return false;
+    bool ok = false;
+    const bool habia = !HashClaveEmpresa(con_, kNombreClaveRecibos, ok).isEmpty();
+    if (ok && GuardaClaveEmpresa(con_, kNombreClaveRecibos, limpia, habia ? accion_clave::kCambiada : accion_clave::kFijada,
+                                 usuario))
+        return true;
+    EscribeLog(QStringLiteral("No se pudo guardar la clave %1: %2").arg(kNombreClaveRecibos, con_.DescripcionError()));
+    return false;
 }
 
 }  // namespace provexa::recibos

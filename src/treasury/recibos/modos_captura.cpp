@@ -1,6 +1,7 @@
 #include "treasury/recibos/modos_captura.h"
 
 #include "core/claves_empresa.h"
+#include "core/sesion.h"
 #include "platform/log.h"
 
 namespace provexa::recibos {
@@ -79,7 +80,10 @@ QString ClaveConfiguracionModo(ClaveModo modo)
 bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena)
 {
     const bool ok = VerificaClaveEmpresa(con, ClaveConfiguracionModo(modo), contrasena);
-    if (!ok) EscribeLog(QStringLiteral("Contraseña de modo de captura rechazada (%1)").arg(ClaveConfiguracionModo(modo)));
+    if (!ok) {
+        EscribeLog(QStringLiteral("Contraseña de modo de captura rechazada (%1)").arg(ClaveConfiguracionModo(modo)));
+        AnotaRechazoClave(con, ClaveConfiguracionModo(modo), gUsuarioID);
+    }
     return ok;
 }
 
