@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <optional>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ constexpr int kProveedoresAntiguedad = 500;
 const QDate kCorteAntiguedad{2024, 12, 31};
 
 struct BaseAntiguedad {
+    // Holds the accounting connection open for the whole benchmark.
+    std::optional<AlcanceContable> alcance;
     bench::BaseBench empresa{QStringLiteral("e.db")};
     bench::BaseBench contable{QStringLiteral("c.db")};
     bench::TiemposEnTurnos tiempos;    // the report, the bare select
@@ -57,7 +60,7 @@ struct BaseAntiguedad {
         gConexion = e.con;
         gEmpClave = 1;
         gConexionContable = contable.con;
-        gMantenerConexionContable = true;
+        alcance.emplace();
         gLongitudesCuenta = {4, 2, 3};
         const QString cuenta = e.pg ? QStringLiteral("'2101 01 ' || lpad(CAST(%1 AS TEXT), 3, '0')")
                                     : QStringLiteral("'2101 01 ' || substr('000' || (%1), -3)");

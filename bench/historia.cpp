@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,8 @@ const char* const kContable =
     "INSERT INTO TIPOPOL (TIPPOL1) VALUES ('DDIARIO     EEGRESOS    IINGRESOS   ')";
 
 struct BaseRecibos {
+    // Holds the accounting connection open for the whole benchmark.
+    std::optional<AlcanceContable> alcance;
     bench::BaseBench empresa{QStringLiteral("r.db")};
     bench::BaseBench contable{QStringLiteral("rc.db")};
     int64_t historia = 0;  // earlier keys of the kind
@@ -140,7 +143,7 @@ struct BaseRecibos {
         gConexion = empresa.con;
         gEmpClave = 1;
         gConexionContable = contable.con;
-        gMantenerConexionContable = true;
+        alcance.emplace();
         gLongitudesCuenta = {4, 2, 3};
         gLongitudesCCosto = {2, 2, 2};
         Parametros().EMP_NivelesCuenta = 3;

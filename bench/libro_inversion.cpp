@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 
 #include "base_bench.h"
 #include "accountinglink/base_contable.h"
+#include "accountinglink/enlace_contable.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/parametros.h"
 #include "core/procedimientos_nucleo.h"
@@ -32,6 +34,8 @@ constexpr int kContratosInversion = 1000;
 constexpr int kCuentasInversion = 50;
 
 struct BaseInversion {
+    // Holds the accounting connection open for the whole benchmark.
+    std::optional<AlcanceContable> alcance;
     bench::BaseBench empresa{QStringLiteral("e.db")};
     bench::BaseBench contable{QStringLiteral("c.db")};
     QTemporaryDir carpeta;
@@ -49,7 +53,7 @@ struct BaseInversion {
         gConexion = e.con;
         gEmpClave = 1;
         gConexionContable = contable.con;
-        gMantenerConexionContable = true;
+        alcance.emplace();
         gLongitudesCuenta = {4, 2, 3};
         gLongitudesCCosto = {2, 2, 2};
         DBINSGRAL().CIANOM = QStringLiteral("MUNICIPIO");

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <optional>
 #include <limits>
 
 #include "accounting/corrida_polizas.h"
@@ -30,6 +31,8 @@ constexpr int kRenglonesLibroDia = 500;
 const QDate kPrimerDiaCorrida{2024, 1, 1};
 
 struct BaseCorridaPolizas {
+    // Holds the accounting connection open for the whole benchmark.
+    std::optional<AlcanceContable> alcance;
     bench::BaseBench empresa{QStringLiteral("e.db")};
     bench::BaseBench contable{QStringLiteral("c.db")};
     // The rows the run writes, day by day, for the bare insert.
@@ -47,9 +50,8 @@ struct BaseCorridaPolizas {
         RegistraProcedimientosContabilidad();
         gConexion = empresa.con;
         gEmpClave = 1;
-        // The accounting connection stays open for the whole benchmark.
         gConexionContable = contable.con;
-        gMantenerConexionContable = true;
+        alcance.emplace();
         empresa.con->Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, "
                                             "CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')"));
         // Each day: 500 commitments on 250 budget accounts and two cost centres, with cents.
