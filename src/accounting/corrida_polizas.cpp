@@ -695,6 +695,12 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         if (!propias) return Falla(cx_.empresa, true);
         reclamo.lineas = std::move(*propias);
     }
+    if (!reclamo.lineas.rehusa.isEmpty()) {
+        Deshace();
+        voz_.Mensaje(reclamo.lineas.rehusa, Icono::Exclamacion, clase_.caption);
+        cuenta_.rechazada = true;
+        return FinDia::Rechazada;
+    }
     if (reclamo.lineas.nadaQueAsentar) return cierraPrevias();
     if (const std::optional<FinDia> fin = RechazaSinCuenta(reclamo)) return *fin;
 
@@ -878,27 +884,68 @@ bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& di
     return BloqueaEleccionFolio(con, QStringLiteral("Poliza diaria ") + origen + QLatin1Char(' ') + DiaOrigen(dia));
 }
 
-std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia)
+std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
+                                                                    const QDate& dia)
 {
-    const RecordsetRef rs = con.Ejecuta(
-        QStringLiteral("SELECT PRC_Origen, PRC_Datos FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND "
-                       "PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
+    const RecordsetRef rs = cx.empresa->Ejecuta(
+        QStringLiteral("SELECT PRC_Origen, PRC_Datos, PRC_Estatus, PRC_Tipo, PRC_Numero, PRC_Usuario FROM CON_PolizaReclamo "
+                       "WHERE PRC_Clase = ? AND PRC_Dia = ? AND PRC_Estatus IN ('P', 'A') ORDER BY PRC_Origen"),
         {sql::ClaveBD(origen), dia.startOfDay()});
-    if (!rs) return std::nullopt;
-    std::vector<FilaPoliza> filas;
+    if (!rs) {
+        ManejaErrorBD(cx.empresa);
+        return std::nullopt;
+    }
+    std::vector<PolizaReclamada> v;
+    std::vector<bool> asentadas;
     for (; !rs->EOF_(); rs->MoveNext()) {
         ReclamoPoliza r;
         r.origen = NuloATexto(rs->Campo(0)).trimmed();
         r.dia = dia;
         if (!LeeDatosReclamo(origen, NuloATexto(rs->Campo(1)), r)) {
-            con.RegistraError(sql::nativo::kErrorGeneral,
-                              QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
-                              sql::hresult::kErroresEnComando);
+            cx.empresa->RegistraError(sql::nativo::kErrorGeneral,
+                                      QStringLiteral("El reclamo %1 de la póliza de %2 no se puede leer.").arg(r.origen, origen),
+                                      sql::hresult::kErroresEnComando);
+            ManejaErrorBD(cx.empresa);
             return std::nullopt;
         }
-        for (FilaPoliza& f : r.lineas.filas) filas.push_back(std::move(f));
+        const bool asentada = NuloATexto(rs->Campo(2)).trimmed() == QLatin1String("A");
+        PolizaReclamada p;
+        p.poliza = asentada ? PolizaAsentada{NuloATexto(rs->Campo(3)).trimmed(), int32_t(NuloALargo(rs->Campo(4))),
+                                             int32_t(NuloALargo(rs->Campo(5))), dia}
+                            : PolizaAsentada{r.encabezado.tipo.trimmed(), r.encabezado.numero, r.encabezado.usuario, dia};
+        p.filas = std::move(r.lineas.filas);
+        v.push_back(std::move(p));
+        asentadas.push_back(asentada);
     }
-    return filas;
+    if (v.empty()) return v;
+    // The entries of the day that accounting holds, by type, number and user.
+    const bool contable = ContableAbierta(cx);
+    QSet<QString> enPie;
+    const auto llave = [](const QString& tipo, int64_t numero, int64_t usuario) {
+        return tipo.trimmed().toUpper() + QLatin1Char('|') + QString::number(numero) + QLatin1Char('|') +
+               QString::number(usuario);
+    };
+    if (contable) {
+        const RecordsetRef pie = cx.contable->Ejecuta(
+            QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ?"),
+            {dia.startOfDay(), dia.addDays(1).startOfDay()});
+        if (!pie) {
+            ManejaErrorBD(cx.contable);
+            return std::nullopt;
+        }
+        for (; !pie->EOF_(); pie->MoveNext())
+            enPie.insert(llave(NuloATexto(pie->Campo(0)), NuloALargo(pie->Campo(1)), NuloALargo(pie->Campo(2))));
+    }
+    std::vector<PolizaReclamada> quedan;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const PolizaAsentada& p = v[i].poliza;
+        if (contable && asentadas[i] && !enPie.contains(llave(p.tipo, p.numero, p.usuario))) continue;
+        quedan.push_back(std::move(v[i]));
+    }
+    std::stable_sort(quedan.begin(), quedan.end(), [](const PolizaReclamada& a, const PolizaReclamada& b) {
+        return std::pair(a.poliza.numero, a.poliza.tipo) < std::pair(b.poliza.numero, b.poliza.tipo);
+    });
+    return quedan;
 }
 
 std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,

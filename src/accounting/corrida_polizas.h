@@ -215,11 +215,19 @@ QString CondicionDocumentoReclamado(const QString& origen, const QString& expres
 // Claims the kind's day inside the main transaction of `con` (see above).
 bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& dia);
 
-// The lines of every entry claimed for the kind's day (pending or booked), as their claims
-// stored them, read on `con` (under the day's claim, so no other run adds one meanwhile):
-// what the day's entries already hold, for a kind that books only what arrived since. Nothing
-// after a failure (errors on `con`).
-std::optional<std::vector<FilaPoliza>> LineasReclamadasDelDia(sql::Conexion& con, const QString& origen, const QDate& dia);
+// An entry claimed for the kind's day, its lines as its claim stored them.
+struct PolizaReclamada {
+    PolizaAsentada poliza;  // a claim still pending: the number its run began the search at
+    std::vector<FilaPoliza> filas;
+};
+// The entries claimed for the kind's day that accounting still holds, read on `empresa` (under
+// the day's claim, so no other run adds one meanwhile): what the day's entries hold, for a kind
+// that books only what arrived since. A booked claim whose entry the accountant cancelled in the
+// accounting product (its rows gone from `contable`) holds nothing any more; a pending one is
+// kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
+// Nothing after a failure, told.
+std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
+                                                                    const QDate& dia);
 
 // The dialog's fields as the run reads them.
 struct DatosCorridaPolizas {

@@ -9,6 +9,7 @@
 #include "core/basedatos.h"
 #include "core/redondeo.h"
 #include "core/sesion.h"
+#include "core/textos_moneda.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 
@@ -59,11 +60,15 @@ sql::Procedimiento ProcedimientoCuentasOrden(LecturaCuentasOrden l)
 }
 
 // The day's lines that the kind's entries of the day do not hold yet: per concept (the budget
-// account) and cost centre, what the ledger gives now less what the day's claims booked, a debit
-// on the kind's debit account and a credit on its credit account. A ledger row that arrives after
-// the day was posted (an official receipt or an order exercised by a later run of its own kind,
-// whatever order the clerk runs the kinds in) is booked in an entry of its own; nothing an entry
-// already holds is booked again. Read on `con` under the day's claim.
+// account) and cost centre, what the ledger gives now less what the day's claimed entries that
+// accounting still holds booked, a debit on the kind's debit account and a credit on its credit
+// account. A ledger row that arrives after the day was posted (an official receipt or an order
+// exercised by a later run of its own kind, whatever order the clerk runs the kinds in) is booked
+// in an entry of its own; nothing an entry already holds is booked again. When the entries hold
+// more than the ledger gives (a day posted twice, a document cancelled after its day was posted),
+// the day is refused naming them: a reversing entry written here would take the amount out a
+// second time once the accountant corrects those entries in the accounting product, as the
+// cancel of a payout tells them to. Read on `empresa` under the day's claim.
 std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& cx, const QString& procedimiento,
                                                        const QString& origen, const QDate& dia, const QString& concepto)
 {
@@ -72,20 +77,18 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
     if (!rs) return std::nullopt;
     LineasDePoliza ahora = LineasPoliza(*rs, concepto);
     if (!ahora.rechazo.isEmpty()) return ahora;
-    const std::optional<std::vector<FilaPoliza>> asentadas = LineasReclamadasDelDia(*cx.empresa, origen, dia);
-    if (!asentadas) {
-        ManejaErrorBD(cx.empresa);
-        return std::nullopt;
-    }
+    const std::optional<std::vector<PolizaReclamada>> asentadas = PolizasReclamadasDelDia(cx, origen, dia);
+    if (!asentadas) return std::nullopt;
     if (asentadas->empty()) return ahora;
     struct Suma {
         QString cargo, abono;
         Moneda ahora, asentado;
+        QStringList polizas;  // the entries that hold the key
     };
     using Llave = std::pair<QString, QString>;  // concept, cost centre
     std::vector<Llave> orden;
     std::map<Llave, Suma> sumas;
-    const auto suma = [&](const FilaPoliza& f, bool asentada) {
+    const auto suma = [&](const FilaPoliza& f, const PolizaReclamada* asentada) {
         const Llave llave{f.PCONC, f.PCONTAD};
         auto [i, nueva] = sumas.try_emplace(llave);
         if (nueva) orden.push_back(llave);
@@ -94,6 +97,10 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
         QString& cuenta = cargo ? s.cargo : s.abono;
         if (cuenta.isEmpty() || !asentada) cuenta = f.PCUENTA;
         if (!cargo) return true;
+        if (asentada) {
+            const QString nombre = textos_poliza_documento::NombrePoliza(asentada->poliza);
+            if (!s.polizas.contains(nombre)) s.polizas << nombre;
+        }
         Moneda& importe = asentada ? s.asentado : s.ahora;
         const std::optional<Moneda> total = Moneda::Suma(importe, f.exacto.value_or(f.PIMP));
         if (!total) return false;
@@ -101,9 +108,11 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
         return true;
     };
     bool caben = true;
-    for (const FilaPoliza& f : ahora.filas) caben = suma(f, false) && caben;
-    for (const FilaPoliza& f : *asentadas) caben = suma(f, true) && caben;
+    for (const FilaPoliza& f : ahora.filas) caben = suma(f, nullptr) && caben;
+    for (const PolizaReclamada& p : *asentadas)
+        for (const FilaPoliza& f : p.filas) caben = suma(f, &p) && caben;
     LineasDePoliza r;
+    QStringList demas;
     int32_t renglon = 0;
     for (const Llave& llave : orden) {
         const Suma& s = sumas[llave];
@@ -116,6 +125,12 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
             r.rechazo = RechazoImportePoliza(renglon + 1);
             return r;
         }
+        if (*diferencia < Moneda()) {
+            demas << textos_polizas::ClaveDeMas(llave.first, llave.second, s.polizas,
+                                                ImagenMoneda(Redondea2Moneda(s.asentado), QStringLiteral("#,##0.00")),
+                                                ImagenMoneda(Redondea2Moneda(s.ahora), QStringLiteral("#,##0.00")));
+            continue;
+        }
         for (const bool cargo : {true, false}) {
             FilaPoliza f;
             f.PCUENTA = cargo ? s.cargo : s.abono;
@@ -127,6 +142,13 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
             f.PCNC1 = ++renglon;
             r.filas.push_back(std::move(f));
         }
+    }
+    if (!demas.isEmpty()) {
+        // Nothing of the day: what arrived since waits for the entries to be set right.
+        r.filas.clear();
+        r.rehusa = textos_polizas::kPolizasDeMas.arg(dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                     QStringLiteral("- ") + demas.join(QStringLiteral("\n- ")));
+        return r;
     }
     r.nadaQueAsentar = r.filas.empty();
     return r;

@@ -2,8 +2,10 @@
 // The four daily entries that post the commitment ledger to memorandum accounts and mark
 // nothing: commitments, memorandum accounts, exercised and paid budget. A day already posted is
 // not posted again whole: its next run books, in an entry of its own, what the ledger gives now
-// less what the day's claimed entries hold (rows another kind's run exercised later, a
-// cancellation's negative rows), so the kinds may run in any order.
+// less what the day's claimed entries still standing in accounting hold (rows another kind's run
+// exercised later), so the kinds may run in any order. When those entries hold more than the
+// ledger gives (a day posted twice, a document cancelled after its day was posted) the day is
+// refused naming them, and booked again once the accountant cancels them in Vantrel.
 //
 // Their procedures take the day (a date at 00:00) and read the day's rows of the commitment
 // ledger COM_VDReporteSolicPago, in one statement each:
@@ -20,6 +22,7 @@
 // no line, and its run says so before it starts.
 
 #include <QString>
+#include <QStringList>
 
 #include "accounting/corrida_polizas.h"
 
@@ -41,6 +44,23 @@ inline const QString kSinCuentasOrden = QStringLiteral(
     "No se han definido las cuentas de cargo y abono de la póliza de %1, no se generó ninguna póliza.\n"
     "Se definen en el archivo cuentas_orden.csv de los datos contables (renglón de tipo %2, columnas "
     "cuenta_cargo y cuenta_abono), que se cargan con: provexa --importa-contable CARPETA");
+// A day whose entries hold more than its ledger gives now (posted twice, or a document cancelled
+// after the day was posted): %1 the day, %2 one line per budget account and cost centre
+// (ClaveDeMas). Freed once the accountant cancels in Vantrel what is too much.
+inline const QString kPolizasDeMas = QStringLiteral(
+    "La póliza del día %1 no se generó: las pólizas de ese día en Vantrel registran más de lo que dan hoy sus "
+    "movimientos:\n%2\nCancele en Vantrel la póliza que esté duplicada, o las de ese día si se canceló un documento "
+    "después de registrarlas, y genere el día otra vez: se registrará lo que falte.");
+inline QString ClaveDeMas(const QString& partida, const QString& centroCosto, const QStringList& polizas,
+                          const QString& asentado, const QString& movimientos)
+{
+    return QStringLiteral("partida %1%2: %3 %4 %5; los movimientos del día dan %6")
+        .arg(partida.trimmed(),
+             centroCosto.trimmed().isEmpty() ? QString() : QStringLiteral(", centro de costo ") + centroCosto.trimmed(),
+             (polizas.size() == 1 ? QStringLiteral("la póliza ") : QStringLiteral("las pólizas ")) +
+                 polizas.join(QStringLiteral(", ")),
+             polizas.size() == 1 ? QStringLiteral("registra") : QStringLiteral("registran"), asentado, movimientos);
+}
 }  // namespace textos_polizas
 
 }  // namespace provexa

@@ -92,6 +92,9 @@ struct LineasDePoliza {
     std::vector<FilaPoliza> filas;
     // Not empty: a line's amount does not fit its column; the entry must not be written.
     QString rechazo;
+    // Not empty: the kind refuses the day as its documents and entries stand, this text saying
+    // why and what frees it; nothing of the day is written and a run over a range goes on.
+    QString rehusa;
 };
 LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
 // The refusal of an entry whose line `renglon` does not fit its amount column.

@@ -492,13 +492,29 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSoloAsientaLoQueLlegoDespues)
                                 {primera + 2})
                       .toDouble(),
                   0.0);
+        // A document cancelled after the day was posted: the entries now hold more than the
+        // ledger. No reversing entry: the day is refused naming the entry, nothing is written.
         Libro({{cta2, cc, dia1, dia1, QStringLiteral("8"), QStringLiteral("-15"), QStringLiteral("-15")}});
+        dialogos.Limpia();
+        const int escritas = TotalPolizas();
+        r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 3));
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(TotalPolizas(), escritas);
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{textos_polizas::kPolizasDeMas.arg(
+                      QStringLiteral("02/03/2026"),
+                      QStringLiteral("- partida 5101 01 002: la póliza D-%1 02/03/2026 registra 15.00; los movimientos "
+                                     "del día dan 0.00")
+                          .arg(primera + 2))});
+        // Once the accountant cancels the day's entries in Vantrel, the day is booked as the
+        // ledger gives it now, and day 2 is left as it was.
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL IN (?, ?)"), {primera, primera + 2});
         dialogos.Limpia();
         r = CorrePolizasDiariasDeSesion(clase, Datos(1, 2, primera + 3));
         ASSERT_EQ(r.numeros, QList<int32_t>{primera + 3}) << dialogos.Textos().join('|').toStdString();
-        EXPECT_EQ(cargos(clase, dia1, primera + 3), QStringList{cta2 + QStringLiteral("|-15.00")});
         // Day 1's entries hold the day's ledger, to the cent.
-        EXPECT_EQ(cargos(clase, dia1), (QStringList{cta1 + QStringLiteral("|50.50"), cta2 + QStringLiteral("|0.00")}));
+        EXPECT_EQ(cargos(clase, dia1), QStringList{cta1 + QStringLiteral("|50.50")});
+        EXPECT_EQ(cargos(clase, dia2), QStringList{cta1 + QStringLiteral("|25.00")});
 
         // Nothing new: nothing written, and the run says so.
         dialogos.Limpia();
@@ -511,6 +527,57 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSoloAsientaLoQueLlegoDespues)
         Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago WHERE QPC_Poliza = '8'"));
         numero = primera + 4;
     }
+}
+
+// A day an earlier run posted twice (the same lines in a second entry, as "generate it again"
+// did): its next run writes no reversing entry, which would take the amount out a second time
+// once the accountant cancels the duplicate. It is refused naming both entries until the
+// duplicate is cancelled in Vantrel; from then on only what arrives later is booked.
+TEST_P(PolizasDiarias, UnDiaPosteadoDosVecesSeRehusaHastaQueSeCanceleLaDuplicada)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    Compromiso(1, cta, QStringLiteral("6339.40"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 4)).numeros, QList<int32_t>{4});
+    // The second posting, made while the first claim is out of the day's sight.
+    const QString origen = Compromisos().origen;
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Dia = ? WHERE PRC_Clase = ?"),
+                                 {QDate(1900, 1, 1).startOfDay(), origen}),
+              1);
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 9)).numeros, QList<int32_t>{9});
+    ASSERT_EQ(con->EjecutaCambio(QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Dia = ? WHERE PRC_Clase = ? AND "
+                                                "PRC_Numero = 4"),
+                                 {kDiaPolizasDiarias.startOfDay(), origen}),
+              1);
+    const auto cargos = [&]() {
+        return ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D' AND PCUENTA = '8201 01'"))
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(cargos(), 12678.80);
+
+    const int antes = TotalPolizas();
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+    EXPECT_EQ(TotalPolizas(), antes);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"),
+                  QStringLiteral("- partida 5101 01 001: las pólizas D-4 02/03/2026, D-9 02/03/2026 registran "
+                                 "12,678.80; los movimientos del día dan 6,339.40"))});
+
+    // The accountant cancels the duplicate: accounting holds the day, and nothing is written.
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 9"));
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+    EXPECT_DOUBLE_EQ(cargos(), 6339.40);
+    // A commitment that arrives later is booked alone.
+    Compromiso(1, cta, QStringLiteral("100"));
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    ASSERT_EQ(r.numeros, QList<int32_t>{10}) << dialogos.Textos().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(cargos(), 6439.40);
 }
 
 }  // namespace

@@ -47,5 +47,36 @@ TEST(ArnesPantalla, TeclasClicYCajaDeMensajeReal)
     EXPECT_EQ(dos->text(), QStringLiteral("123"));
 }
 
+// A question and then a notice, one straight after the other: the second box opens before the
+// window has the activation back from the first, and must still hand it back when it closes.
+TEST(ArnesPantalla, DosCajasSeguidasDevuelvenLaActivacion)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Arnés"));
+    auto* campo = new QLineEdit(&ventana);
+    auto* boton = new QPushButton(QStringLiteral("Pregunta"), &ventana);
+    auto* capa = new QVBoxLayout(&ventana);
+    capa->addWidget(campo);
+    capa->addWidget(boton);
+    QObject::connect(boton, &QPushButton::clicked, &ventana, [&] {
+        if (Mensaje(QStringLiteral("¿Sigue?"), Icono::Pregunta, QStringLiteral("Arnés"), Botones::SiNo) == Respuesta::Si)
+            Mensaje(QStringLiteral("Hecho"), Icono::Informacion, QStringLiteral("Arnés"));
+        campo->setFocus();
+    });
+    campo->setFocus();
+    Abre(&ventana);
+
+    Cajas cajas({Qt::ALT | Qt::Key_S, Qt::Key_Return});
+    Clic(boton);
+    ASSERT_TRUE(cajas.EsperaTodas());
+    EXPECT_EQ(cajas.Texto(1), QStringLiteral("Hecho"));
+    ASSERT_TRUE(EsperaActiva(&ventana));
+    EXPECT_EQ(Foco(), campo);
+    Escribe(QStringLiteral("7"));
+    EXPECT_EQ(campo->text(), QStringLiteral("7"));
+}
+
 }  // namespace
 }  // namespace provexa::pruebas::pantalla

@@ -53,16 +53,31 @@ QMessageBox::Icon IconoDe(Icono i)
 // The window a box was shown over gets the activation back when the box closes. A window
 // manager usually does this, but not every one does and without one nothing does: the window
 // would stay inactive, with no control holding the keys, and what the user types next lost.
+// The activation given back arrives later, from the window system: a box shown straight after
+// another finds no window active yet, and is shown over (and gives the activation back to) the
+// window the box before it was giving it back to.
 class DevuelveActivacion {
 public:
-    DevuelveActivacion() : ventana_(QApplication::activeWindow()) {}
+    DevuelveActivacion() : ventana_(QApplication::activeWindow())
+    {
+        if (!ventana_ && Devuelta() && Devuelta()->isVisible()) ventana_ = Devuelta();
+    }
     ~DevuelveActivacion()
     {
-        if (ventana_ && ventana_->isVisible() && QApplication::activeWindow() != ventana_) ventana_->activateWindow();
+        Devuelta().clear();
+        if (ventana_ && ventana_->isVisible() && QApplication::activeWindow() != ventana_) {
+            ventana_->activateWindow();
+            Devuelta() = ventana_;
+        }
     }
     QWidget* Ventana() const { return ventana_; }
 
 private:
+    static QPointer<QWidget>& Devuelta()
+    {
+        static QPointer<QWidget> ventana;
+        return ventana;
+    }
     QPointer<QWidget> ventana_;
 };
 

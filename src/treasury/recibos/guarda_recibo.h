@@ -244,7 +244,7 @@ inline QString ReciboEnContabilizacion(int32_t folio, const QDate& dia)
 inline QString ReciboAsentadoEnSuDia(int32_t folio, const QString& poliza, const QDate& dia)
 {
     return QStringLiteral("El recibo %1 ya está registrado en Vantrel por la póliza %2 con la fecha %3; no se puede "
-                          "cambiar su fecha. No se guardó.")
+                          "cambiar su fecha. No se guardó.\n\nSi la fecha no procede, corrija la póliza en Vantrel.")
         .arg(folio)
         .arg(poliza, dia.toString(QStringLiteral("dd/MM/yyyy")));
 }
