@@ -36,7 +36,9 @@ protected:
     }
     void TearDown() override
     {
-        if (forma) forma->close();
+        // A quotation left typed asks before it closes: the window goes without asking, so the
+        // next test opens its own.
+        delete forma.data();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (registro_) RestableceRegistroFormas(*registro_);
@@ -75,6 +77,21 @@ TEST_P(CotizacionEnPantalla, TabDejaLosDiasYElPrecio)
     TecleaAdelantado(QStringLiteral("\t123\t7\t"));
     EXPECT_EQ(forma->Modelo().Lineas()[1].tiempoEntrega, 123);
     EXPECT_EQ(forma->Modelo().Lineas()[1].precio, M("7"));
+}
+
+// Enter typed ahead in the header moves on and loads the quotation as Tab does.
+TEST_P(CotizacionEnPantalla, EnterEnElEncabezadoCargaComoTab)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    forma = qobject_cast<compras::SolCotizacion*>(AbreForma(QStringLiteral("SolCotizacion")));
+    ASSERT_TRUE(forma);
+    pantalla::Abre(forma.data());
+    TecleaAdelantado(QStringLiteral("57\r1\r1\r"), 100);
+    ASSERT_EQ(forma->Modelo().rowCount(), 3);
+    EXPECT_EQ(forma->FG->currentIndex().column(), compras::columna_captura::kMarca);
+    TecleaAdelantado(QStringLiteral("Acme\t"));
+    EXPECT_EQ(forma->Modelo().Lineas()[0].marca, QStringLiteral("Acme"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(CotizacionEnPantalla);

@@ -52,13 +52,20 @@ TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
     pantalla::Abre(forma.data());
     namespace d = recibos::dato;
     ASSERT_EQ(Foco(), forma->txtFolio);
-    TecleaAdelantado(QStringLiteral("\t77\t03/03/2026\tTESORERIA\tVIATICOS\tJUAN PEREZ\tPAPELERA\t"), 30);
+    // "G" picks "Gastos por comprobar" in the type beside the date, which shows its account.
+    TecleaAdelantado(QStringLiteral("\t77\t03/03/2026\tG\tTESORERIA\tVIATICOS\tJUAN PEREZ\tPAPELERA\t"), 30);
     EXPECT_EQ(forma->txtDato[d::kReferencia]->text(), QStringLiteral("77"));
     EXPECT_EQ(forma->txtDato[d::kFecha]->text(), QStringLiteral("03/03/2026"));
+    EXPECT_EQ(forma->TipoSeleccionado(), 2);
     EXPECT_EQ(forma->txtDato[d::kUnidadResp]->text(), QStringLiteral("TESORERIA"));
     EXPECT_EQ(forma->txtDato[d::kConcepto]->text(), QStringLiteral("VIATICOS"));
     EXPECT_EQ(forma->txtDato[d::kNombre]->text(), QStringLiteral("JUAN PEREZ"));
     EXPECT_EQ(forma->txtDato[d::kBeneficiario]->text(), QStringLiteral("PAPELERA"));
+    // From the beneficiary on down the accounts, not back up to the type.
+    ASSERT_FALSE(forma->txtCtaProveedor.isEmpty());
+    EXPECT_EQ(Foco(), forma->txtCtaProveedor.first());
+    TecleaAdelantado(QString(forma->txtCtaProveedor.size(), QLatin1Char('\t')), 30);
+    EXPECT_EQ(Foco(), forma->txtCtaGastosXComprobar.first());
     CapturaPantalla(QStringLiteral("recibo_encabezado"));
 }
 

@@ -411,6 +411,14 @@ void SolCotizacion::ConectaGrupoYNumero()
     connect(txtNumero, &sText::Modificado, this, [this] {
         if (Entero(txtNumero) >= 1) Carga({Entero(txtConsecutivo), Entero(txtGRUPO), Entero(txtNumero)});
     });
+    // Enter, once the key field took its value, goes on as Tab does; where the value already
+    // moved the focus (the number loads the quotation into the grid) it stays where it went.
+    for (sText* t : {txtConsecutivo, txtGRUPO, txtNumero})
+        connect(t, &sText::KeyDown, this, [this, t](int* tecla, int) {
+            if (*tecla != controles::kTeclaEnter) return;
+            *tecla = 0;
+            if (QApplication::focusWidget() == t) focusNextChild();
+        });
 }
 
 void SolCotizacion::ConstruyeTerminos()

@@ -223,6 +223,8 @@ QGridLayout* VDfrmReciboSolPagoAlt::ConstruyeEncabezado()
     QGridLayout* g = RejillaEncabezado(3);
     g->addWidget(Etiqueta(QStringLiteral("Tipo")), 0, 6);
     g->addWidget(cboTipo, 0, 7);
+    // The type is read beside the date, before the responsible unit below them.
+    setTabOrder(txtDato[dato::kFecha], cboTipo);
 
     g->addWidget(Etiqueta(QStringLiteral("Cuenta Prov.:")), 3, 0);
     g->addWidget(AreaCajasNiveles(this, txtCtaProveedor, QStringLiteral("txtCtaProveedor")), 3, 1, 1, 3);
@@ -406,6 +408,13 @@ void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
                     [this, cajas = cajas, nombre = nombre, i] { CambioNivelCuenta(*cajas, nombre, i); });
         }
     }
+    // The boxes are made after the rest of the window: the keys go on from the beneficiary down
+    // the accounts as they read, and to the VAT amount beside the VAT account.
+    QList<QWidget*> orden{txtDato[dato::kBeneficiario]};
+    for (const auto& campo : campos)
+        for (sText* c : *campo.first) orden << c;
+    orden << txtImporteIVA;
+    for (int i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
 }
 
 void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nombre, int nivel)
