@@ -54,6 +54,10 @@ struct BaseCorridaPolizas {
         alcance.emplace();
         empresa.con->Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, "
                                             "CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')"));
+        // The entry's accounts are posting-level accounts of the chart, or the run refuses the day.
+        contable.con->Ejecuta(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
+                                             "('8201 01', 'COMPROMETIDO', 'N', 'D', 2, 1), "
+                                             "('8202 01', 'POR COMPROMETER', 'N', 'A', 2, 1)"));
         // Each day: 500 commitments on 250 budget accounts and two cost centres, with cents.
         const QString i = QStringLiteral("s.i");
         const QString dia = QStringLiteral("(%1 / %2)").arg(i).arg(kRenglonesLibroDia);
@@ -69,7 +73,7 @@ struct BaseCorridaPolizas {
         sql::ActualizaEstadisticas(*empresa.con);
         for (int d = 0; d < kDiasCorrida; ++d) {
             const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaCompromiso"),
-                                              {kPrimerDiaCorrida.addDays(d).startOfDay()});
+                                              {kPrimerDiaCorrida.addDays(d).startOfDay(), QVariant(), gEmpClave});
             lineas.push_back(rs ? LineasPoliza(*rs, QString()).filas : std::vector<FilaPoliza>{});
         }
     }
@@ -115,6 +119,9 @@ struct BaseCorridaPolizas {
     {
         contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario]"));
         contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL"));
+        // The company's claims of those entries go with them, or the next round books only
+        // what the earlier one did not.
+        empresa.con->Ejecuta(QStringLiteral("DELETE FROM CON_PolizaReclamo"));
     }
     long Filas()
     {

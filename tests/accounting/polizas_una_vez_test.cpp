@@ -464,7 +464,7 @@ TEST_P(PolizasUnaVez, LosAsentadosDelDiaNoRecorrenLaHistoriaDeLaClase)
         SCOPED_TRACE(c.nombre);
         dialogos.Limpia();
         PlanesObservados planes(*contable, QStringLiteral("ORIGENPOL"));
-        const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, {}}, c.clase(), Datos(1, 1));
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, c.clase(), Datos(1, 1));
         planes.Termina();
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         int delDia = 0;
