@@ -10,7 +10,9 @@
 //  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
 //    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
-//    cheques of the account.
+//    cheques of the account;
+//  - the next cheque folio (200 look-ups) and the check that no live payout holds a cheque's
+//    200 documents, among 100, 1 000 and 10 000 earlier cheques of 200 documents each.
 //
 // `--sin_estadisticas` takes no statistics on either engine (autovacuum off on the server's
 // tables): the figures of a server that has not analysed its tables yet. Without it the server
@@ -36,11 +38,13 @@
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/poliza_diario.h"
 #include "base_bench.h"
+#include "cheques_bench.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/parametros.h"
 #include "inventory/reports/consulta_existencias.h"
 #include "platform/sql/estadisticas.h"
 #include "platform/sql/guion.h"
+#include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/numero_banco.h"
 
 using namespace provexa;
@@ -49,10 +53,11 @@ namespace {
 
 bool gSinEstadisticas = false;
 
-enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque };
+enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kUltima = kPagosVigentes };
 const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "existencias a la fecha (2 000 saldos)",
-                                "siguiente numero de cheque (200 lecturas)"};
-const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques"};
+                                "siguiente numero de cheque (200 lecturas)", "siguiente folio de cheque (200 lecturas)",
+                                "revision de pagos vigentes (200 documentos)"};
+const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques", "cheques", "cheques"};
 // (operation, history) -> best seconds.
 std::map<std::pair<int, int64_t>, double> gMejores;
 
@@ -335,11 +340,63 @@ void BM_SiguienteNumeroCheque(benchmark::State& estado)
     estado.counters["cheques"] = double(n);
 }
 
+// ---- the next cheque folio and the live-payout check, on the cheque benches' company
+
+constexpr int kLecturasFolio = 200;
+
+struct BaseChequesHistoria : bench::BaseCheques {
+    BaseChequesHistoria() : BaseCheques(QStringLiteral("ch.db")) {}
+    bool Crece(int cheques)
+    {
+        if (cheques > historia) {
+            con->BeginTrans();
+            Historia(cheques);
+            if (!con->CommitTrans()) return false;
+            Estadisticas(*this, {QStringLiteral("CXP_Cheques"), QStringLiteral("CXP_ChequesDet")});
+        }
+        return true;
+    }
+};
+
+void BM_ChequesHistoria(benchmark::State& estado)
+{
+    auto& b = LaBase<BaseChequesHistoria>();
+    gConexion = b.con;
+    gEmpClave = 1;
+    const Operacion op = Operacion(estado.range(0));
+    const int n = int(estado.range(1));
+    if (!b.Crece(n)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
+    const pagos::DatosCheque d = b.Cheque();
+    std::vector<pagos::DocumentoAPagar> documentos;
+    for (const auto& r : d.documentos) documentos.push_back({r.tipo, r.anio, r.clave, r.folioDoc});
+    for (auto _ : estado) {
+        QElapsedTimer t;
+        t.start();
+        bool ok = true;
+        if (op == kFolioCheque) {
+            for (int k = 0; k < kLecturasFolio && ok; ++k) ok = pagos::SiguienteFolioCheque(b.con) == n + 1;
+        } else {
+            ok = false;
+            ok = !pagos::PrimerPagoVigente(b.con, documentos, pagos::PoliticaCheque().ordenVigentes, ok) && ok;
+        }
+        const double s = t.nsecsElapsed() / 1e9;
+        if (!ok) {
+            estado.SkipWithError("la lectura falló");
+            return;
+        }
+        Anota(op, n, s);
+    }
+    estado.counters["cheques"] = double(n);
+}
+
 void ImprimeResumen(bool pg)
 {
     std::printf("\n%s, %s, mejores tiempos:\n", pg ? "PostgreSQL" : "SQLite",
                 gSinEstadisticas ? "estadisticas nunca tomadas" : "estadisticas tomadas tras cada carga");
-    for (int op = kCorridaRecibos; op <= kNumeroCheque; ++op) {
+    for (int op = kCorridaRecibos; op <= kUltima; ++op) {
         std::printf("  %s:", kNombres[op]);
         double primera = NAN, anterior = NAN;
         int64_t historiaAnterior = 0;
@@ -361,6 +418,12 @@ void ImprimeResumen(bool pg)
 BENCHMARK(BM_CorridaRecibos)->Arg(0)->Arg(31000)->Arg(310000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SiguienteNumeroCheque)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK(BM_ChequesHistoria)
+    // The history only grows: each size's two look-ups before the next size.
+    ->ArgsProduct({{kFolioCheque, kPagosVigentes}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv)
 {
