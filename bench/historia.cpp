@@ -12,7 +12,10 @@
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
 //    cheques of the account;
 //  - the next cheque folio (200 look-ups) and the check that no live payout holds a cheque's
-//    200 documents, among 100, 1 000 and 10 000 earlier cheques of 200 documents each.
+//    200 documents, among 100, 1 000 and 10 000 earlier cheques of 200 documents each;
+//  - the budget read of each order paid (where the committed keys stand against the month, and
+//    the commitment ledger's groups) for 200 keys (10 accounts, 20 cost centres), with 12, 120
+//    and 1 200 earlier months of each key: a committed row and a ledger row a key and month.
 //
 // `--sin_estadisticas` takes no statistics on either engine (autovacuum off on the server's
 // tables): the figures of a server that has not analysed its tables yet. Without it the server
@@ -39,6 +42,7 @@
 #include "accountinglink/poliza_diario.h"
 #include "base_bench.h"
 #include "cheques_bench.h"
+#include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/parametros.h"
 #include "inventory/reports/consulta_existencias.h"
@@ -53,11 +57,12 @@ namespace {
 
 bool gSinEstadisticas = false;
 
-enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kUltima = kPagosVigentes };
+enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kPresupuesto, kUltima = kPresupuesto };
 const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "existencias a la fecha (2 000 saldos)",
                                 "siguiente numero de cheque (200 lecturas)", "siguiente folio de cheque (200 lecturas)",
-                                "revision de pagos vigentes (200 documentos)"};
-const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques", "cheques", "cheques"};
+                                "revision de pagos vigentes (200 documentos)",
+                                "lectura del presupuesto de una orden (200 claves)"};
+const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques", "cheques", "cheques", "meses"};
 // (operation, history) -> best seconds.
 std::map<std::pair<int, int64_t>, double> gMejores;
 
@@ -392,6 +397,70 @@ void BM_ChequesHistoria(benchmark::State& estado)
     estado.counters["cheques"] = double(n);
 }
 
+// ---- the budget read of each order paid
+
+constexpr int kCuentasPresupuesto = 10, kCCostosPresupuesto = 20;
+constexpr int kClavesPresupuesto = kCuentasPresupuesto * kCCostosPresupuesto;
+const QDate kFechaPresupuesto(2026, 3, 15);
+
+struct BasePresupuesto : bench::BaseBench {
+    int64_t meses = 0;
+    BasePresupuesto() : BaseBench(QStringLiteral("p.db")) { InstalaEsquema(*con); }
+    static QString Cuenta(int k) { return QStringLiteral("5101 01 %1").arg(k, 3, 10, QLatin1Char('0')); }
+    // Months up to `n` before the read's, going back from December 2025: row i is of key i % 200
+    // (account i % 200 / 20, cost centre i % 20) and of month i / 200.
+    bool Historia(int64_t n)
+    {
+        if (n <= meses) return true;
+        const QString i = QStringLiteral("(s.i + %1)").arg(meses * kClavesPresupuesto);
+        const QString clave = QStringLiteral("'5101 01 00' || CAST(%1 %% 200 / 20 AS VARCHAR(10)), '01 02 ' || "
+                                             "CAST(10 + %1 %% 20 AS VARCHAR(10))")
+                                  .arg(i);
+        const QString mes = QStringLiteral("(2025 - %1 / 200 / 12) * 100 + 12 - %1 / 200 %% 12").arg(i);
+        const int filas = int((n - meses) * kClavesPresupuesto);
+        con->BeginTrans();
+        con->Ejecuta(QString(Serie(filas) + QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
+                                                    "PRE_AAAAMM, PRE_Importe) SELECT %1, %2, 10 FROM s")
+                                         .arg(clave, mes))
+                         .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        con->Ejecuta(QString(Serie(filas) + QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, "
+                                                    "QPC_Partida, QPC_Consecutivo, SPA_Folio, QPC_Tipo, "
+                                                    "QPC_Comprometido, QPC_Liquidado) SELECT %1, '211', 1 + %2 / 200, "
+                                                    "1 + %2 / 200, 2, 10, 10 FROM s")
+                                         .arg(clave, i))
+                         .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        if (!con->CommitTrans()) return false;
+        meses = n;
+        Estadisticas(*this, {QStringLiteral("COM_PresupuestoComprometido"), QStringLiteral("COM_VDReporteSolicPago")});
+        return true;
+    }
+};
+
+void BM_LecturaPresupuesto(benchmark::State& estado)
+{
+    auto& b = LaBase<BasePresupuesto>();
+    const int64_t n = estado.range(0);
+    if (!b.Historia(n)) {
+        estado.SkipWithError("la historia no se escribió");
+        return;
+    }
+    QStringList cuentas;
+    for (int k = 0; k < kCuentasPresupuesto; ++k) cuentas << BasePresupuesto::Cuenta(k);
+    for (auto _ : estado) {
+        LecturaPreviaLiberacion previa;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = LeeLibroYComprometido(*b.con, cuentas, kFechaPresupuesto, previa);
+        const double s = t.nsecsElapsed() / 1e9;
+        if (!ok || previa.grupos.size() != kClavesPresupuesto) {
+            estado.SkipWithError("la lectura falló");
+            return;
+        }
+        Anota(kPresupuesto, n, s);
+    }
+    estado.counters["meses"] = double(n);
+}
+
 void ImprimeResumen(bool pg)
 {
     std::printf("\n%s, %s, mejores tiempos:\n", pg ? "PostgreSQL" : "SQLite",
@@ -424,6 +493,8 @@ BENCHMARK(BM_ChequesHistoria)
     ->ArgsProduct({{kFolioCheque, kPagosVigentes}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+BENCHMARK(BM_LecturaPresupuesto)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
