@@ -7,6 +7,8 @@
 //  - the official-receipts daily run: 31 days of 5 receipts each, with 0, 31 000 and 310 000
 //    earlier keys of the kind booked on other days, each day's keys by one entry of that day
 //    in the journal with two lines a key (its first history counts as 1x);
+//  - the cash office's daily run on the same 31 days (5 payments a day) with as many earlier
+//    keys of its own kind beside the receipts';
 //  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
 //    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
@@ -35,6 +37,7 @@
 
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "accountinglink/base_contable.h"
@@ -57,12 +60,13 @@ namespace {
 
 bool gSinEstadisticas = false;
 
-enum Operacion { kCorridaRecibos, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kPresupuesto, kUltima = kPresupuesto };
-const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "existencias a la fecha (2 000 saldos)",
+enum Operacion { kCorridaRecibos, kCorridaCaja, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kPresupuesto, kUltima = kPresupuesto };
+const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "corrida de pagos de caja (31 dias)",
+                                "existencias a la fecha (2 000 saldos)",
                                 "siguiente numero de cheque (200 lecturas)", "siguiente folio de cheque (200 lecturas)",
                                 "revision de pagos vigentes (200 documentos)",
                                 "lectura del presupuesto de una orden (200 claves)"};
-const char* const kUnidades[] = {"claves anteriores", "movimientos", "cheques", "cheques", "cheques", "meses"};
+const char* const kUnidades[] = {"claves anteriores", "claves anteriores", "movimientos", "cheques", "cheques", "cheques", "meses"};
 // (operation, history) -> best seconds.
 std::map<std::pair<int, int64_t>, double> gMejores;
 
@@ -105,7 +109,9 @@ const char* const kContable =
     "INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
     "('5101', 'MATERIALES Y SUMINISTROS', '', 'N', 'D', 1, 0), ('5101 01', 'MATERIALES DE OFICINA', '', 'N', 'D', 2, 0),"
     "('5101 01 001', 'PAPELERIA', '', 'S', 'D', 3, 1), ('2101', 'PROVEEDORES', '', 'N', 'A', 1, 0),"
-    "('2101 01', 'PROVEEDORES LOCALES', '', 'N', 'A', 2, 0), ('2101 01 007', 'PAPELERA DEL NORTE', '', 'N', 'A', 3, 1);"
+    "('2101 01', 'PROVEEDORES LOCALES', '', 'N', 'A', 2, 0), ('2101 01 007', 'PAPELERA DEL NORTE', '', 'N', 'A', 3, 1),"
+    "('1101', 'CAJA', '', 'N', 'D', 1, 0), ('1101 01', 'CAJA PAGADORA', '', 'N', 'D', 2, 0),"
+    "('1101 01 001', 'CAJA PAGADORA GENERAL', '', 'N', 'D', 3, 1);"
     "INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
     "('01', 'PRESIDENCIA', 1, 0), ('01 02', 'TESORERIA', 2, 0), ('01 02 03', 'CAJA GENERAL', 3, 1);"
     "INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) VALUES ('5101 01 001', 'P', 'S', 1000000);"
@@ -145,7 +151,19 @@ struct BaseRecibos {
                              QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, "
                                             "SPD_CCosto, SPD_Partida, SPD_ImporteActual) SELECT 1 + s.i, 1, '5101 01 001', "
                                             "'01 02 03', '211', 10.25 FROM s"));
-        Estadisticas(empresa, {QStringLiteral("COM_VDReciboSolicPago"), QStringLiteral("COM_VDReciboSolicPagoD")});
+        // The cash office paid each day's receipts.
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora) "
+                                            "VALUES (1, '1101 01 001')"));
+        empresa.con->Ejecuta(empresa.Serie(kDiasRecibos) +
+                             QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) SELECT %1 FROM s")
+                                 .arg(empresa.Fecha(QStringLiteral("s.i + %1").arg(QDate(2024, 1, 1).daysTo(kPrimerDiaRecibos)))));
+        empresa.con->Ejecuta(empresa.Serie(kDiasRecibos * kRecibosDia) +
+                             QStringLiteral("INSERT INTO CXP_CajaPagadoraPagoDet (CPD_Fecha, CPD_TipoDoc, CPD_FolioDoc, "
+                                            "CPD_CtaProveedor, CPD_Total, CPD_Estatus) SELECT %1, 2, 1 + s.i, "
+                                            "'2101 01 007', 10.25, '' FROM s")
+                                 .arg(dia));
+        Estadisticas(empresa, {QStringLiteral("COM_VDReciboSolicPago"), QStringLiteral("COM_VDReciboSolicPagoD"),
+                               QStringLiteral("CXP_CajaPagadoraPago"), QStringLiteral("CXP_CajaPagadoraPagoDet")});
         Estadisticas(contable, {QStringLiteral("ORIGENPOL"), QStringLiteral("[Polizas Diario]")});
     }
     void Sesion()
@@ -159,8 +177,9 @@ struct BaseRecibos {
         Parametros().EMP_NivelesCuenta = 3;
         Parametros().EMP_NivelesCCosto = 3;
     }
-    // Earlier keys up to `claves`, 1 000 a day on the days before the run, written set-based,
-    // with the journal entry that booked them: one a day, numbered by the day of its month as
+    // Earlier keys of each kind up to `claves`, 1 000 a day on the days before the run, written
+    // set-based, with the journal entry that booked them (the cash office's keys name the
+    // receipts' entry of their day): one a day, numbered by the day of its month as
     // the run numbers them (numbers run per type and month, so each number repeats month after
     // month), a debit and a credit line a key.
     bool Historia(int64_t claves)
@@ -169,12 +188,14 @@ struct BaseRecibos {
         constexpr int kPorDia = 1000;
         for (int64_t desde = historia; desde < claves; desde += kPorDia) {
             const QDate dia = kPrimerDiaRecibos.addDays(-1 - int(desde / kPorDia));
-            if (!contable.con->Ejecuta(contable.Serie(kPorDia) +
-                                       QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, "
-                                                      "PFEC) SELECT 'RECIBOS', ? || CAST(s.i AS VARCHAR(10)), 'E', "
-                                                      "?, 1, ? FROM s"),
-                                       {dia.toString(QStringLiteral("yyyy-MM-dd ")), dia.day(), dia.startOfDay()}))
-                return false;
+            for (const char* clase : {"RECIBOS", "PAGOSCAJA"})
+                if (!contable.con->Ejecuta(contable.Serie(kPorDia) +
+                                               QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, "
+                                                              "PMUSUARIO, PFEC) SELECT ?, ? || CAST(s.i AS VARCHAR(10)), "
+                                                              "'E', ?, 1, ? FROM s"),
+                                           {QString::fromLatin1(clase), dia.toString(QStringLiteral("yyyy-MM-dd ")),
+                                            dia.day(), dia.startOfDay()}))
+                    return false;
             if (!contable.con->Ejecuta(contable.Serie(2 * kPorDia) +
                                        QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, "
                                                       "PCONC, PDH, PIMP, PCONTAD, PCNC1, PCNC2, PMUSUARIO) SELECT CASE "
@@ -196,7 +217,8 @@ struct BaseRecibos {
         for (const char* s : {"DELETE FROM COM_VDReporteSolicPago", "DELETE FROM CON_PolizaReclamoDoc",
                               "DELETE FROM CON_PolizaReclamo",
                               "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = '', SPA_Poliza = 0, SPA_TipoPol = '', "
-                              "SPA_FechaEjercido = NULL"})
+                              "SPA_FechaEjercido = NULL",
+                              "UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = 0"})
             empresa.con->Ejecuta(QString::fromLatin1(s));
     }
     static DatosCorridaPolizas Datos()
@@ -213,11 +235,12 @@ struct BaseRecibos {
     }
 };
 
-void BM_CorridaRecibos(benchmark::State& estado)
+void BM_CorridaDiaria(benchmark::State& estado)
 {
     auto& b = LaBase<BaseRecibos>();
     b.Sesion();
-    const int64_t claves = estado.range(0);
+    const Operacion op = Operacion(estado.range(0));
+    const int64_t claves = estado.range(1);
     if (!b.Historia(claves)) {
         estado.SkipWithError("la historia no se escribió");
         return;
@@ -228,13 +251,14 @@ void BM_CorridaRecibos(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = CorrePolizasDiariasDeSesion(ClasePolizaRO(0), BaseRecibos::Datos());
+        const auto r = CorrePolizasDiariasDeSesion(op == kCorridaRecibos ? ClasePolizaRO(0) : ClasePolizaPagosCaja(),
+                                                   BaseRecibos::Datos());
         const double s = t.nsecsElapsed() / 1e9;
         if (r.polizas != kDiasRecibos) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");
             break;
         }
-        Anota(kCorridaRecibos, claves, s);
+        Anota(op, claves, s);
     }
     estado.counters["claves_anteriores"] = double(claves);
 }
@@ -484,7 +508,11 @@ void ImprimeResumen(bool pg)
 
 }  // namespace
 
-BENCHMARK(BM_CorridaRecibos)->Arg(0)->Arg(31000)->Arg(310000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CorridaDiaria)
+    // The history only grows: both kinds on each history before the next.
+    ->ArgsProduct({{kCorridaRecibos, kCorridaCaja}, {0, 31000, 310000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SiguienteNumeroCheque)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
