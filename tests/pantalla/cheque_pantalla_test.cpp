@@ -7,6 +7,7 @@
 #include "core/forms/registro_formas.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
+#include "pantalla/tesoreria_pantalla.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/frm_genera_cheques.h"
@@ -15,32 +16,14 @@
 namespace provexa::pruebas::pantalla {
 namespace {
 
-class ChequeEnPantalla : public PruebaContable {
+class ChequeEnPantalla : public TesoreriaEnPantalla<pagos::frmGeneraCheques> {
 protected:
     void SetUp() override
     {
-        PruebaContable::SetUp();
+        TesoreriaEnPantalla::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        RegistraProcedimientosTesoreria();
-        registro_ = CopiaRegistroFormas();
-        RegistraFormasTesoreria();
-        gNombreComputadora = QStringLiteral("ESTACION1");
-        gUsuarioID = 7;
         gUsuarioContable = 1;
-        CargaAnchosDePrueba();
     }
-    void TearDown() override
-    {
-        if (forma) forma->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (registro_) RestableceRegistroFormas(*registro_);
-        gNombreComputadora.clear();
-        gUsuarioID = 0;
-        PruebaContable::TearDown();
-    }
-    QPointer<pagos::frmGeneraCheques> forma;
-    std::optional<QList<QPair<QString, FabricaForma>>> registro_;
 };
 
 TEST_P(ChequeEnPantalla, TabSigueElEncabezadoYLlegaALaRejilla)

@@ -6,6 +6,7 @@
 #include "core/forms/registro_formas.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
+#include "pantalla/tesoreria_pantalla.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -14,32 +15,7 @@
 namespace provexa::pruebas::pantalla {
 namespace {
 
-class ReciboEnPantalla : public PruebaContable {
-protected:
-    void SetUp() override
-    {
-        PruebaContable::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RegistraProcedimientosTesoreria();
-        registro_ = CopiaRegistroFormas();
-        RegistraFormasTesoreria();
-        gNombreComputadora = QStringLiteral("ESTACION1");
-        gUsuarioID = 7;
-        CargaAnchosDePrueba();
-    }
-    void TearDown() override
-    {
-        if (forma) forma->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (registro_) RestableceRegistroFormas(*registro_);
-        gNombreComputadora.clear();
-        gUsuarioID = 0;
-        PruebaContable::TearDown();
-    }
-    QPointer<recibos::VDfrmReciboSolPagoAlt> forma;
-    std::optional<QList<QPair<QString, FabricaForma>>> registro_;
-};
+using ReciboEnPantalla = TesoreriaEnPantalla<recibos::VDfrmReciboSolPagoAlt>;
 
 TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
 {
