@@ -17,9 +17,7 @@
 #include "core/esquema.h"
 #include "core/parametros.h"
 #include "core/procedimientos_nucleo.h"
-#include "support/base_prueba.h"
-#include "support/dialogos_guion.h"
-#include "support/servidor_propio.h"
+#include "support/prueba_reinicio_servidor.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -28,20 +26,12 @@ namespace {
 
 const QDate kDiaReinicio{2026, 4, 6};
 
-class CorridaTrasReinicio : public PruebaConMotor {
+class CorridaTrasReinicio : public PruebaReinicioServidor {
 protected:
-    static void TearDownTestSuite() { servidor_.reset(); }
-
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        if (IsSkipped()) return;
-        if (!EsPostgres()) GTEST_SKIP() << "sólo un servidor se reinicia";
-        if (!servidor_) {
-            QString motivo;
-            servidor_ = ServidorPropio::Arranca(motivo);
-            if (!servidor_) GTEST_SKIP() << motivo.toStdString();
-        }
+        PruebaReinicioServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Fresh databases for each test.
         ++turno_;
         empresa_ = QStringLiteral("empresa%1").arg(turno_);
@@ -81,17 +71,10 @@ protected:
     void TearDown() override
     {
         gPuntoCorridaPoliza = nullptr;
-        gConexion.reset();
-        gConexionContable.reset();
         Parametros() = CParametros{};
-        PruebaConMotor::TearDown();
+        PruebaReinicioServidor::TearDown();
     }
 
-    void Reinicia()
-    {
-        ASSERT_TRUE(servidor_->Detiene());
-        ASSERT_TRUE(servidor_->Inicia());
-    }
     // A commitment of `importe` on `dia`, saved by another workstation.
     void Compromiso(const QDate& dia, const QString& importe)
     {
@@ -137,15 +120,10 @@ protected:
         return r;
     }
 
-    static std::unique_ptr<ServidorPropio> servidor_;
-    static int turno_;
+    static inline int turno_ = 0;
     QString empresa_, contable_;
     int consecutivo_ = 0;
-    DialogosGuionados dialogos;
 };
-
-std::unique_ptr<ServidorPropio> CorridaTrasReinicio::servidor_;
-int CorridaTrasReinicio::turno_ = 0;
 
 // Restarted between two runs: the next run asks once, reopens both connections and writes the
 // day; "No" writes nothing and says the day can be run again.
