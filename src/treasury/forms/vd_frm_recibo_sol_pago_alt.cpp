@@ -765,14 +765,15 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     {
         catalogos::RejillaDatos::Lote lote(*facturas_);
         facturas_->PonRenglones(0);
-        facturas_->PonRenglones(std::max(1, r.facturas.Ultima()));
-        for (int f = 1; f <= r.facturas.Ultima(); ++f)
-            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f - 1, c, r.facturas.Celda(f, c));
+        facturas_->PonRenglones(std::max(1, int(r.facturas.size())));
+        for (int f = 0; f < int(r.facturas.size()); ++f) {
+            const RenglonFacturaRecibo celdas = RenglonDeFactura(r.facturas[size_t(f)]);
+            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f, c, celdas[size_t(c)]);
+        }
     }
     eventosFacturas_->SumaFacturas();
-    QStringList importes;
-    for (const LineaRecibo& l : r.lineas) importes << l.importe.Texto();
-    const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text(), windowTitle());
+    const std::optional<Moneda> neto =
+        TotalRetenciones(repo_, r.folio, r.lineas, p.PAR_SepararIVA ? r.importeIva : Moneda(), windowTitle());
     lblTOTAL->setCaption(neto ? TextoTotalRecibo(*neto) : QString());
     HabilitaCaptura(false);
     versionCargada_ = r.version;
@@ -1062,11 +1063,11 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     r.tipo = TipoSeleccionado();
     r.importeIva = TextoAMoneda(txtImporteIVA->text());
     r.version = versionCargada_;
-    r.facturas = eventosFacturas_->Facturas();
     p.cfg = lineasCfg_;
     p.lineas = eventosLineas_->Renglones();
     for (int f = 0; f < retenciones_->Renglones(); ++f) p.retenciones.push_back(retenciones_->Valores(f));
-    p.totalRecibo = lblTOTAL->text();
+    p.facturas = eventosFacturas_->Facturas();
+    p.totalRecibo = TextoAMoneda(lblTOTAL->text());
     p.modos = modos_;
     p.capturaFacturas = Parametros().PAR_CapturaFacturas;
     p.separarIva = Parametros().PAR_SepararIVA;
@@ -1130,9 +1131,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     }
     if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
-    Recibo r = p.recibo;
-    r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
-    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    const Recibo r = ReciboDePantalla(p, busquedas);
     const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
     OpcionesGuardado o;
     o.nuevo = !comprometido;
