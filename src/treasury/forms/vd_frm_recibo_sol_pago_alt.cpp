@@ -1131,10 +1131,13 @@ void VDfrmReciboSolPagoAlt::Guarda()
     }
     if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
-    const Recibo r = ReciboDePantalla(p, busquedas);
+    Recibo r = ReciboDePantalla(p, busquedas);
     const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
     OpcionesGuardado o;
     o.nuevo = !comprometido;
+    // A stored receipt keeps its lines: their ledger rows take them as stored, never as the grid
+    // shows their figures (to the cent).
+    if (!o.nuevo && reciboCargado_) r.lineas = reciboCargado_->lineas;
     o.anterior = modos_.modoAnterior;
     o.saldosIniciales = modos_.modoSaldosIniciales;
     o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);
