@@ -743,6 +743,29 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
     f->close();
 }
 
+// The reversing row of a cancel carries the line's budget as it stands now, to the
+// ten-thousandth, though the grid shows it to the cent.
+TEST_P(VentanaRecibo, LaBajaLlevaElPresupuestoDeLaLineaSinRedondear)
+{
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400), {}).ok);
+    EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL01 = 400.1234"));
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    ASSERT_TRUE(f->lblComprometido->isVisibleTo(f));
+    dialogos.respuestas = {Respuesta::Si};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Comprometido = -120.5 AND "
+                                   "QPC_Asignado = 400.1234"))
+                  .toInt(),
+              1)
+        << Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE QPC_Comprometido < 0"))
+               .toString()
+               .toStdString();
+    f->close();
+}
+
 TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
 {
     // Folio 1 committed, folio 2 exercised with entry E 9.

@@ -785,11 +785,10 @@ ResultadoCancelacion VDfrmReciboSolPagoAlt::CancelaCargado()
     // Each line's figures read again, as leaving its account would: the reversing rows carry the
     // assigned budget as it stands now.
     Recibo cancelado = *reciboCargado_;
-    const int asignado = lineasCfg_.columnas.Asignado();
     for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
         if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
-        eventosLineas_->RecalculaLinea(f);
-        cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
+        if (const std::optional<CifrasBase> base = eventosLineas_->RecalculaLinea(f))
+            cancelado.lineas[size_t(f)].asignado = base->asignado;
     }
     return CancelaRecibo(*con_, cancelado);
 }
