@@ -232,8 +232,8 @@ QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
 // one shown its entry. `version`: the one the window loaded the payout shown at.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d, bool nuevo,
-                                      bool cancelado, int64_t version)
+ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
+                                      bool nuevo, bool cancelado, int64_t version)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGeneraPago<Campo> g;
@@ -244,8 +244,8 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
     const AlcanceContable alcance;
     if (nuevo) {
         const ResultadoGuardaPago r = GuardaPago(
-            con, clase, d, [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); },
-            {});
+            con, clase, d,
+            [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); }, {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, clase.CampoRechazo()};
             return g;

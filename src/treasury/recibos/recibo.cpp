@@ -115,7 +115,9 @@ std::vector<FacturaRecibo> FacturasDeRejilla(const FacturasRecibo& f)
 
 RenglonFacturaRecibo RenglonDeFactura(const FacturaRecibo& f)
 {
-    const auto fecha = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    const auto fecha = [](const QDate& d) {
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    };
     return {f.factura,
             fecha(f.fecha),
             fecha(f.vencimiento),
