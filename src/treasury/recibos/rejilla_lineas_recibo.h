@@ -48,8 +48,9 @@ public:
 
     const ConfiguracionLineas& Configuracion() const { return cfg_; }
     RenglonesLineas Renglones() const;
-    // The figures of one line again, without clean-up, duplicate check or refusal.
-    void RecalculaLinea(int fila);
+    // The figures of one line again, without clean-up, duplicate check or refusal: the figures
+    // from elsewhere they were worked from, nothing when its key gives none (the cells stay).
+    std::optional<CifrasBase> RecalculaLinea(int fila);
     // `lblTOTAL` from the amounts, the retentions and the VAT amount.
     void SumaTotal();
     // F3: the accounts search fills the account levels of the current row.
