@@ -6,6 +6,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -163,9 +164,10 @@ private:
     {
         return NuloATexto(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna))));
     }
+    // A factor or a stock limit, a quantity of four decimals, written as the program writes numbers.
     QString Numero(const QVariantList& fila, const char* columna) const
     {
-        return TextoNumero(NuloADoble(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna)))));
+        return TextoNumero(LeeMoneda(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna)))).ADoble());
     }
 
     void Producto(const QVariantList& fila)
