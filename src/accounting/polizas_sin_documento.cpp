@@ -5,6 +5,7 @@
 #include <QMap>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -42,9 +43,13 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
     if (!std::any_of(tablas.cbegin(), tablas.cend(),
                      [](const QString& t) { return t.compare(QLatin1String("ORIGENPOL"), Qt::CaseInsensitive) == 0; }))
         return v;
-    const std::vector<ClasePoliza> clases = {ClasePolizaEntradas(0), ClasePolizaOCDirectas(), ClasePolizaRO(),
-                                             ClasePolizaPagosCaja()};
-    for (const ClasePoliza& clase : clases) {
+    std::vector<std::unique_ptr<ClasePolizaQueMarca>> clases;
+    clases.push_back(ClasePolizaEntradas(0));
+    clases.push_back(ClasePolizaOCDirectas());
+    clases.push_back(ClasePolizaRO());
+    clases.push_back(ClasePolizaPagosCaja());
+    for (const std::unique_ptr<ClasePolizaQueMarca>& c : clases) {
+        const ClasePolizaQueMarca& clase = *c;
         const RecordsetRef rs = cx.contable->Ejecuta(
             QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ?"),
             {sql::ClaveBD(clase.origen)});
@@ -62,7 +67,7 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
         }
         const QString nombre = clase.nombre.isEmpty() ? QStringLiteral("Entradas") : clase.nombre;
         for (auto dia = porDia.cbegin(); dia != porDia.cend(); ++dia) {
-            const std::optional<QStringList> idos = clase.documentosIdos(cx, dia.key(), dia.value().keys());
+            const std::optional<QStringList> idos = clase.DocumentosIdos(cx, dia.key(), dia.value().keys());
             if (!idos) return std::nullopt;
             // Per entry, in the order of their numbers.
             std::map<std::tuple<int32_t, QString, int32_t>, PolizaSinDocumento> porPoliza;

@@ -29,6 +29,7 @@
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 #include "accounting/polizas_sin_documento.h"
 #include "core/version_documento.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
@@ -45,7 +46,7 @@ namespace {
 // One kind of run and its documents on a day of their own.
 struct ClaseReclamo {
     const char* nombre;
-    std::function<ClasePoliza()> clase;
+    std::function<std::unique_ptr<ClasePoliza>()> clase;
     std::function<void(int folio, const QDate& dia, const char* importe)> documento;
     // The document's mark as the cancellation and the "is it booked" checks read it: 0 open.
     const char* marca;
@@ -239,7 +240,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
                 } else {
                     gEntreConfirmacionesPoliza = muere;
                 }
-                CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+                CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
                 return 0;
             });
             ASSERT_TRUE(otra.Inicio());
@@ -260,7 +261,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
 
             // The next run books what was claimed, once.
             dialogos.Limpia();
-            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
             EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
             EXPECT_EQ(r.polizas + r.completadas, 1);
             const QStringList polizas = PolizasDelDia(dia);
@@ -279,7 +280,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             // And the one after books nothing more (the issues entry, which marks nothing, asks
             // first: the answerer declines).
             dialogos.Limpia();
-            const ResultadoCorridaPolizas otraVez = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas otraVez = CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
             EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
             if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
                 const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
@@ -320,7 +321,7 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
                         usleep(300000);
                     };
                 }
-                const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 3));
+                const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*ClasePolizaCuentasOrden(clase), Datos(1, 3));
                 switch (r.fin) {
                     case ResultadoCorridaPolizas::Fin::Terminada: return 0;
                     case ResultadoCorridaPolizas::Fin::Rechazada: return 2;
@@ -344,7 +345,7 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
         EXPECT_TRUE(segunda == 0 || segunda == 2) << segunda;
         close(tubo[0]);
         close(tubo[1]);
-        const QString origen = ClasePolizaCuentasOrden(clase).origen;
+        const QString origen = ClasePolizaCuentasOrden(clase)->origen;
         EXPECT_EQ(ColumnaContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM ORIGENPOL WHERE OCLASE = ? GROUP BY "
                                                  "PFEC ORDER BY PFEC"),
                                   {origen}),
@@ -404,7 +405,7 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
             }
         };
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), DatosDelDia(dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*ClasePolizaPagosCaja(), DatosDelDia(dia));
         gPuntoCorridaPoliza = nullptr;
         if (otra.joinable()) otra.join();
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
@@ -431,10 +432,9 @@ TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
                                             "'C' AS tipo UNION ALL SELECT 9, '8102', '', '', 'A'")));
         return true;
     });
-    ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
     clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
-    clase.lineas = nullptr;
-    clase.requisito = nullptr;
+    clase.revisa = false;
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
@@ -467,14 +467,14 @@ TEST_P(PolizasReclamadas, LaCorridaNombraLasPolizasDeDocumentosQueYaNoExisten)
         ++caso;
         k.documento(folio, dia, "100");
         k.documento(folio + 1, dia, "50");
-        ASSERT_EQ(CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
         const QStringList polizas = PolizasDelDia(dia);
         ASSERT_EQ(polizas.size(), 1);
         Ejecuta(QString::fromLatin1(c->cancela), {folio + 1});
         dialogos.Limpia();
-        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-        const QString clave = k.clase().origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
-                              : k.clase().origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
+        CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
+        const QString clave = k.clase()->origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
+                              : k.clase()->origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
                                                                               : QString::number(folio + 1);
         EXPECT_TRUE(dialogos.Textos().contains(textos_polizas::kDocumentosIdos.arg(
             dia.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("D-") + polizas.first(), clave)))
@@ -504,7 +504,7 @@ TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRang
                 avisa();
                 return true;
             };
-            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
             return 0;
         });
         ASSERT_TRUE(otra.Inicio());
@@ -520,7 +520,7 @@ TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRang
         dialogos.Limpia();
         DatosCorridaPolizas datos = DatosDelDia(dia);
         datos.fin = dia.addDays(1);
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*k.clase(), datos);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.completadas, 1);
         EXPECT_EQ(r.polizas, nuevo ? 2 : 1);
@@ -555,7 +555,7 @@ TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
             avisa();
             return true;
         };
-        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
         return 0;
     });
     ASSERT_TRUE(otra.Inicio());
@@ -571,7 +571,7 @@ TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
     dialogos.Limpia();
     DatosCorridaPolizas datos = DatosDelDia(dia);
     datos.fin = dia.addDays(1);
-    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*k.clase(), datos);
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(r.polizas, 2);
     EXPECT_EQ(r.completadas, 0);
@@ -607,7 +607,7 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
         dialogos.Limpia();
         DatosCorridaPolizas d = DatosDelDia(inicio);
         d.fin = fin;
-        return CorrePolizasDiariasDeSesion(k.clase(), d);
+        return CorrePolizasDiariasDeSesion(*k.clase(), d);
     };
     QuitaReferenciasParaRespaldo();
     for (size_t i = 0; i < clases.size(); ++i) clases[i].documento(folio(i), dia(i, 1), "50");
@@ -712,7 +712,7 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
                 avisa();
                 return true;
             };
-            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
             return 0;
         });
         ASSERT_TRUE(otra.Inicio());
@@ -723,7 +723,7 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
                         {muerta.first().toInt(), dia.startOfDay(), dia.addDays(1).startOfDay()});
 
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.polizas, 1);
         EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
@@ -772,7 +772,7 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneEl
                                  1100 + 10 * int(casos.size())});
     const auto corre = [&](const Caso& c) {
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(c.clase->clase(), DatosDelDia(c.dia));
+        return CorrePolizasDiariasDeSesion(*c.clase->clase(), DatosDelDia(c.dia));
     };
     const auto delDia = [](const Caso& c) {
         return QVariantList{c.numero, c.dia.startOfDay(), c.dia.addDays(1).startOfDay()};
