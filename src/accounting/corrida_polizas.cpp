@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
@@ -50,13 +51,6 @@ enum class FinDia { SinLineas, Escrita, Completada, Omitida, Rechazada, Fallida,
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The source key of one document a day's entry books: the day and the document. Keyed per
-// document, not per set: a document added to the day after an entry was committed without its
-// marks must not make the documents of that entry look new to the next run.
-QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
-{
-    return DiaOrigen(dia) + QLatin1Char(' ') + documento;
-}
 
 // What the run tells: kept for the result, and handed to the caller as it arises.
 struct VozCorrida {
@@ -256,7 +250,7 @@ bool GuardaReclamo(const ConexionesPoliza& cx, const ClasePoliza& clase, const R
 // The entries of older runs (of the kind's day) that booked listed documents: document → entry.
 std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& contable, const QString& clase, const QDate& dia)
 {
-    const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
+    const QString prefijo = OrigenDocumentoDelDia(dia, QString());
     const RecordsetRef rs = contable.Ejecuta(
         // The keys of a day belong to that day's entries, which are dated that day: the day's
         // index finds them without reading the kind's other days (a pattern is served by no index
@@ -748,6 +742,9 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     e.cabecera = PiezasConcepto(datos_.concepto, 1);
     if (marca) {
         origen.origen = DiaOrigen(dia_);
+        // Keyed per document, not per set: a document added to the day after an entry was
+        // committed without its marks must not make the documents of that entry look new to the
+        // next run.
         for (const QString& d : reclamo.documentos) origen.claves << OrigenDocumentoDelDia(dia_, d);
     } else {
         origen.origen = reclamo.origen;
@@ -872,7 +869,7 @@ QString CierreCorrida(const ClasePoliza& clase, const DatosCorridaPolizas& datos
 bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QList<int32_t>& folios)
 {
     if (!poliza.documentos.isEmpty())
-        folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
+        folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(ClavesDeFolios({f}).first()); });
     const bool completos = poliza.documentos.isEmpty() ? !folios.isEmpty() : folios.size() == poliza.documentos.size();
     if (completos) return true;
     RegistraDocumentoModificado(con);
@@ -917,10 +914,7 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores)
 {
-    std::vector<std::vector<qint64>> folios;
-    folios.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos) folios.push_back({d.toLongLong()});
-    return sql::CondicionTuplasEnteras(motor, {columna}, folios, valores);
+    return sql::CondicionTuplasEnteras(motor, {columna}, NumerosDeClaves(documentos, 1), valores);
 }
 
 QString CondicionDocumentoReclamado(const QString& origen, const QString& expresion, QVariantList& valores)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/corrida_polizas.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -209,10 +210,7 @@ std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, con
     QVariantList v{empresa, empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
     QString listadas;
     if (!documentos.isEmpty()) {
-        std::vector<std::vector<qint64>> claves;
-        for (const QString& d : documentos)
-            claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1, 1).toLongLong(),
-                              d.section(QLatin1Char('-'), 2).toLongLong()});
+        const std::vector<std::vector<qint64>> claves = NumerosDeClaves(documentos, 3);
         listadas = QStringLiteral(" AND ") +
                    sql::CondicionTuplasEnteras(con.motor(),
                                                {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"),

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_entradas.h"
 #include "budget/comprometido.h"
@@ -81,11 +82,7 @@ std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, int empresa, 
 
 std::vector<std::vector<int>> ClavesEntradasListadas(const QStringList& documentos)
 {
-    std::vector<std::vector<int>> claves;
-    claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
-    return claves;
+    return NumerosDeClaves<int>(documentos, 2);
 }
 
 // The listed receipts from unposted to pending (or back), all of them or none. Putting the mark

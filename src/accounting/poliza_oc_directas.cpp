@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/ordenes_abiertas.h"
 #include "core/sesion.h"
@@ -126,9 +127,7 @@ std::optional<QStringList> PolizaDeOCDirectas::Documentos(const ConexionesPoliza
     if (!cx.empresa) return std::nullopt;
     const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*cx.empresa, dia);
     if (!folios) return std::nullopt;
-    QStringList claves;
-    for (const int32_t f : *folios) claves << QString::number(f);
-    return claves;
+    return ClavesDeFolios(*folios);
 }
 
 // An order has no mark of its own until it is paid: its row under the claim is its pending mark,
@@ -145,15 +144,14 @@ std::optional<QStringList> PolizaDeOCDirectas::DocumentosIdos(const ConexionesPo
 {
     if (!cx.empresa) return std::nullopt;
     QVariantList v;
-    std::vector<std::vector<int>> claves;
-    for (const QString& f : folios) claves.push_back({f.toInt()});
+    const std::vector<std::vector<int>> claves = NumerosDeClaves<int>(folios, 1);
     const RecordsetRef rs = cx.empresa->Ejecuta(
         QStringLiteral("SELECT SMSC_FolioORC FROM COM_OrdenCOMPRA WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
             sql::CondicionTuplasEnteras(cx.empresa->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
         v);
     if (!rs) return std::nullopt;
     QStringList idas = folios;
-    for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(QString::number(NuloALargo(rs->Campo(0))));
+    for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(ClavesDeFolios({int32_t(NuloALargo(rs->Campo(0)))}).first());
     return idas;
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -49,6 +50,15 @@ bool MarcaDiaCajaPendiente(sql::Conexion& con, const QDate& dia, bool pendiente)
                                   1);
 }
 
+// The key of the payment row where `rs` stands (its kind, year, folio and reference, the first
+// four columns).
+QString ClavePagoCaja(const sql::Recordset& rs)
+{
+    return ClaveDocumentoPoliza{{NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NuloALargo(rs.Campo(2))},
+                                NuloATexto(rs.Campo(3))}
+        .Texto();
+}
+
 // The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their
 // values appended to `v`: one condition of a fixed depth however many payments the day holds.
 QString CondicionPagosListados(sql::Motor motor, const QStringList& pagos, QVariantList& v)
@@ -56,8 +66,8 @@ QString CondicionPagosListados(sql::Motor motor, const QStringList& pagos, QVari
     std::vector<sql::LlaveMixta> llaves;
     llaves.reserve(size_t(pagos.size()));
     for (const QString& pago : pagos) {
-        const auto parte = [&](int i) { return pago.section(QLatin1Char('-'), i, i).toLongLong(); };
-        llaves.push_back({{parte(0), parte(1), parte(2)}, {pago.section(QLatin1Char('-'), 3)}});
+        ClaveDocumentoPoliza k = ClaveDocumentoPoliza::De(pago, 3, true);
+        llaves.push_back({std::move(k.numeros), {*k.referencia}});
     }
     return sql::CondicionTuplasMixtas(
         motor,
@@ -83,11 +93,7 @@ std::optional<QStringList> PagosCajaPorPostear(sql::Conexion& con, const QDate& 
     if (!rs) return std::nullopt;
     QStringList claves;
     for (; !rs->EOF_(); rs->MoveNext())
-        claves << QStringLiteral("%1-%2-%3-%4")
-                      .arg(NuloALargo(rs->Campo(0)))
-                      .arg(NuloALargo(rs->Campo(1)))
-                      .arg(NuloALargo(rs->Campo(2)))
-                      .arg(NuloATexto(rs->Campo(3)));
+        claves << ClavePagoCaja(*rs);
     return claves;
 }
 
@@ -204,11 +210,7 @@ std::optional<QStringList> PolizaDePagosCaja::DocumentosIdos(const ConexionesPol
     if (!rs) return std::nullopt;
     QStringList idos = pagos;
     for (; !rs->EOF_(); rs->MoveNext())
-        idos.removeAll(QStringLiteral("%1-%2-%3-%4")
-                           .arg(NuloALargo(rs->Campo(0)))
-                           .arg(NuloALargo(rs->Campo(1)))
-                           .arg(NuloALargo(rs->Campo(2)))
-                           .arg(NuloATexto(rs->Campo(3))));
+        idos.removeAll(ClavePagoCaja(*rs));
     return idos;
 }
 

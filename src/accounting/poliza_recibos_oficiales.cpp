@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
@@ -107,10 +108,7 @@ namespace {
 
 std::vector<std::vector<int>> FoliosRecibosListados(const QStringList& documentos)
 {
-    std::vector<std::vector<int>> folios;
-    folios.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos) folios.push_back({d.toInt()});
-    return folios;
+    return NumerosDeClaves<int>(documentos, 1);
 }
 
 // The listed receipts from without an entry to pending (or back), all of them or none.
@@ -139,7 +137,7 @@ std::optional<QStringList> RecibosIdos(sql::Conexion& con, const QStringList& do
                                         v);
     if (!rs) return std::nullopt;
     QStringList idos = documentos;
-    for (; !rs->EOF_(); rs->MoveNext()) idos.removeAll(QString::number(NuloALargo(rs->Campo(0))));
+    for (; !rs->EOF_(); rs->MoveNext()) idos.removeAll(ClavesDeFolios({int32_t(NuloALargo(rs->Campo(0)))}).first());
     return idos;
 }
 
@@ -203,9 +201,7 @@ std::optional<QStringList> PolizaDeRecibosOficiales::Documentos(const Conexiones
     if (!cx.empresa) return std::nullopt;
     const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*cx.empresa, dia, folio_);
     if (!folios) return std::nullopt;
-    QStringList claves;
-    for (const int32_t f : *folios) claves << QString::number(f);
-    return claves;
+    return ClavesDeFolios(*folios);
 }
 
 bool PolizaDeRecibosOficiales::MarcaPendiente(const ConexionesPoliza& cx, const QDate&, const QStringList& documentos,

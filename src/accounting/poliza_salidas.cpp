@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
@@ -29,13 +30,9 @@ const QString kSalidasDelDia = QStringLiteral(
 // The requisitions of alias `c` among the run's list ("form-folio-warehouse"), values appended.
 QString CondicionSalidasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& v)
 {
-    std::vector<std::vector<int>> claves;
-    claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1, 1).toInt(),
-                          d.section(QLatin1Char('-'), 2).toInt()});
     return sql::CondicionTuplasEnteras(
-        motor, {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"), QStringLiteral("c.ALM_Clave")}, claves, v);
+        motor, {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"), QStringLiteral("c.ALM_Clave")},
+        NumerosDeClaves<int>(documentos, 3), v);
 }
 
 // The values of kSalidasDelDia and, when the call passed the run's list (its sixth value), the
@@ -246,10 +243,9 @@ std::optional<QStringList> PolizaDeSalidas::Documentos(const ConexionesPoliza& c
     if (!rs) return std::nullopt;
     QStringList claves;
     for (; !rs->EOF_(); rs->MoveNext())
-        claves << QStringLiteral("%1-%2-%3")
-                      .arg(NuloALargo(rs->Campo(0)))
-                      .arg(NuloALargo(rs->Campo(1)))
-                      .arg(NuloALargo(rs->Campo(2)));
+        claves << ClaveDocumentoPoliza{{NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1)), NuloALargo(rs->Campo(2))},
+                                       std::nullopt}
+                      .Texto();
     return claves;
 }
 

@@ -21,20 +21,6 @@
 
 namespace provexa {
 
-namespace {
-
-// The day and the document of a document key ("2026-04-26 7000"); nothing for any other key
-// (a claim's own, a payout's).
-std::optional<std::pair<QDate, QString>> DocumentoDeClave(const QString& clave)
-{
-    if (clave.size() < 12 || clave.at(10) != QLatin1Char(' ')) return std::nullopt;
-    const QDate dia = QDate::fromString(clave.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!dia.isValid()) return std::nullopt;
-    return std::make_pair(dia, clave.mid(11));
-}
-
-}  // namespace
-
 std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const ConexionesPoliza& cx)
 {
     std::vector<PolizaSinDocumento> v;
@@ -56,7 +42,7 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
         if (!rs) return std::nullopt;
         QMap<QDate, QHash<QString, PolizaAsentada>> porDia;
         for (; !rs->EOF_(); rs->MoveNext()) {
-            const std::optional<std::pair<QDate, QString>> d = DocumentoDeClave(NuloATexto(rs->Campo(0)).trimmed());
+            const std::optional<std::pair<QDate, QString>> d = DocumentoDeOrigen(NuloATexto(rs->Campo(0)).trimmed());
             if (!d) continue;
             PolizaAsentada p;
             p.tipo = NuloATexto(rs->Campo(1)).trimmed();
