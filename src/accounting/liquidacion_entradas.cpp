@@ -259,6 +259,32 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& 
     return ok && MarcaEntradasPosteadas(con, empresa, porMarcar);
 }
 
+namespace {
+
+class PolizaDeEntradas : public ClasePolizaQueMarca {
+public:
+    explicit PolizaDeEntradas(int almacen, AvanceDescompromiso avance = {});
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& documentos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    QVariantMap Alcance() const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+
+private:
+    int almacen_;
+    RangoAlmacenes rango_;
+    AvanceDescompromiso avance_;
+    std::function<FuenteAsignado(const ConexionRef&)> asignado_;
+};
+
+}  // namespace
+
 PolizaDeEntradas::PolizaDeEntradas(int almacen, AvanceDescompromiso avance)
     : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_GenPoliza"),
                            .origen = QStringLiteral("ENTRADAS"),
@@ -317,7 +343,7 @@ bool PolizaDeEntradas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaD
                                                asignado_(cx.contable));
 }
 
-std::unique_ptr<PolizaDeEntradas> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
 {
     return std::make_unique<PolizaDeEntradas>(almacen, std::move(avance));
 }

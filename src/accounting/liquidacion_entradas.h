@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "accounting/corrida_polizas.h"
@@ -42,27 +41,6 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& 
                            const AvanceDescompromiso& avance = {}, const FuenteAsignado& asignado = {});
 
 // The kind of the receipts entry for the dialog's warehouse value.
-class PolizaDeEntradas : public ClasePolizaQueMarca {
-public:
-    explicit PolizaDeEntradas(int almacen, AvanceDescompromiso avance = {});
-    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
-                                         const std::optional<QStringList>& documentos) const override;
-    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
-    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                        const QStringList& delDia, bool pendiente) const override;
-    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
-                                              const QStringList& documentos) const override;
-    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                                         const QStringList& fueraDeCatalogo) const override;
-    QVariantMap Alcance() const override;
-    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
-
-private:
-    int almacen_;
-    RangoAlmacenes rango_;
-    AvanceDescompromiso avance_;
-    std::function<FuenteAsignado(const ConexionRef&)> asignado_;
-};
-std::unique_ptr<PolizaDeEntradas> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});
 
 }  // namespace provexa

@@ -106,6 +106,25 @@ bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
     return PagaOrdenesAbiertas(con, *folios, poliza);
 }
 
+namespace {
+
+class PolizaDeOCDirectas : public ClasePolizaQueMarca {
+public:
+    PolizaDeOCDirectas();
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& folios) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
+                                         const QStringList& fueraDeCatalogo) const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+};
+
+}  // namespace
+
 PolizaDeOCDirectas::PolizaDeOCDirectas()
     : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_PolizaOCDirecta"),
                            .origen = kOrigenOCDirectas,
@@ -192,7 +211,7 @@ bool PolizaDeOCDirectas::DespuesDePoliza(const ConexionesPoliza& cx, const Poliz
     return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);
 }
 
-std::unique_ptr<PolizaDeOCDirectas> ClasePolizaOCDirectas() { return std::make_unique<PolizaDeOCDirectas>(); }
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas() { return std::make_unique<PolizaDeOCDirectas>(); }
 
 void RegistraProcedimientosPolizaOCDirectas()
 {

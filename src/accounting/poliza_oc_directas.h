@@ -31,21 +31,7 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza);
 
 // The kind of the direct orders' entry.
-class PolizaDeOCDirectas : public ClasePolizaQueMarca {
-public:
-    PolizaDeOCDirectas();
-    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
-                                         const std::optional<QStringList>& documentos) const override;
-    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
-    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
-                        const QStringList& delDia, bool pendiente) const override;
-    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
-                                              const QStringList& folios) const override;
-    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
-                                         const QStringList& fueraDeCatalogo) const override;
-    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
-};
-std::unique_ptr<PolizaDeOCDirectas> ClasePolizaOCDirectas();
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas();
 
 // CON_SP_PolizaOCDirectas.
 void RegistraProcedimientosPolizaOCDirectas();

@@ -158,6 +158,25 @@ bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, in
     return con.EjecutaCambio(sentencia, v) >= 0;
 }
 
+namespace {
+
+class PolizaDePagosCaja : public ClasePolizaQueMarca {
+public:
+    PolizaDePagosCaja();
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& pagos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+};
+
+}  // namespace
+
 PolizaDePagosCaja::PolizaDePagosCaja()
     : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_PolizaPagosCaja"),
                            .origen = QStringLiteral("PAGOSCAJA"),
@@ -258,7 +277,7 @@ bool PolizaDePagosCaja::DespuesDePoliza(const ConexionesPoliza& cx, const Poliza
     return !p.cierraDia || MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
 }
 
-std::unique_ptr<PolizaDePagosCaja> ClasePolizaPagosCaja() { return std::make_unique<PolizaDePagosCaja>(); }
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaPagosCaja() { return std::make_unique<PolizaDePagosCaja>(); }
 
 void RegistraProcedimientosPolizaPagosCaja()
 {

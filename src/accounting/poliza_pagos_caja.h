@@ -36,21 +36,8 @@ constexpr int32_t kFolioChequeCaja = 99999;
 bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, int32_t numero, const QString& tipo,
                            const std::optional<QStringList>& pagos = std::nullopt);
 
-class PolizaDePagosCaja : public ClasePolizaQueMarca {
-public:
-    PolizaDePagosCaja();
-    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
-                                         const std::optional<QStringList>& documentos) const override;
-    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
-    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                        const QStringList& delDia, bool pendiente) const override;
-    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
-                                              const QStringList& pagos) const override;
-    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
-                                         const QStringList& fueraDeCatalogo) const override;
-    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
-};
-std::unique_ptr<PolizaDePagosCaja> ClasePolizaPagosCaja();
+// The kind of the cash office's entry.
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaPagosCaja();
 
 // CON_SP_PolizaPagosCaja.
 void RegistraProcedimientosPolizaPagosCaja();
