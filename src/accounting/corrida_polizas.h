@@ -1,6 +1,6 @@
 #pragma once
 // The daily journal-entry run that every kind of daily entry shares: the range is walked one
-// calendar day at a time; the kind's procedure gives the day's lines and a day with lines gets
+// calendar day at a time; the kind gives the day's lines (`Lineas`) and a day with lines gets
 // one entry in [Polizas Diario], numbered from the first free number, after which the kind's
 // addition runs with the number written (marks on the day's documents).
 //
