@@ -251,8 +251,9 @@ void BM_CorridaDiaria(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = CorrePolizasDiariasDeSesion(op == kCorridaRecibos ? ClasePolizaRO(0) : ClasePolizaPagosCaja(),
-                                                   BaseRecibos::Datos());
+        const std::unique_ptr<ClasePoliza> clase =
+            op == kCorridaRecibos ? std::unique_ptr<ClasePoliza>(ClasePolizaRO(0)) : ClasePolizaPagosCaja();
+        const auto r = CorrePolizasDiariasDeSesion(*clase, BaseRecibos::Datos());
         const double s = t.nsecsElapsed() / 1e9;
         if (r.polizas != kDiasRecibos) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");

@@ -8,6 +8,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "accountinglink/base_contable.h"
 #include "accountinglink/enlace_contable.h"
@@ -102,8 +103,8 @@ protected:
     // checks read nothing run: the run's own first statement meets the restart.
     ResultadoCorridaPolizas Corre(const QDate& dia)
     {
-        ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
-        clase.requisito = nullptr;
+        CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
+        clase.revisa = false;
         return CorrePolizasDiariasDeSesion(clase, Datos(dia));
     }
     // "day:debits" of each entry in accounting, read by another workstation.
