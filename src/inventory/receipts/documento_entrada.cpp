@@ -263,6 +263,7 @@ EntradaCompra PantallaDe(const DocumentoEntrada& d)
         r[col::kPrecioVenta] = ImagenMoneda(l->precioVenta, QStringLiteral("###,##0.00"));
     }
     e.lineas = d.lineas;
+    if (e.lineas > 0) AplicaTotales(e);
     return e;
 }
 

@@ -86,7 +86,7 @@ std::array<Moneda, 10> GastosMostrados(const DocumentoEntrada& d);
 // The figures of a stored receipt as its window works them out, one result per row.
 TotalesEntrada TotalesDocumento(const DocumentoEntrada& d);
 
-// The window's texts of a stored receipt (its totals not yet worked out).
+// The window's texts of a stored receipt, its totals worked out into its cells and labels.
 EntradaCompra PantallaDe(const DocumentoEntrada& d);
 
 }  // namespace provexa::entradas

@@ -34,9 +34,7 @@ LecturaEntrada EnPantalla(LecturaEntradaGuardada d)
     LecturaEntrada l;
     l.ok = d.ok;
     if (!d.documento) return l;
-    EntradaCompra e = PantallaDe(*d.documento);
-    if (e.lineas > 0) AplicaTotales(e);
-    l.entrada = std::move(e);
+    l.entrada = PantallaDe(*d.documento);
     return l;
 }
 
