@@ -83,8 +83,10 @@ std::vector<std::vector<int>> ClavesEntradasListadas(const QStringList& document
 {
     std::vector<std::vector<int>> claves;
     claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
+    for (const QString& d : documentos) {
+        const EntradaCompraPoliza e = EntradaListada(d);
+        claves.push_back({e.formato, e.folio});
+    }
     return claves;
 }
 

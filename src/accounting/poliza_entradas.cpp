@@ -86,12 +86,19 @@ QString ClaveEntradaListada(const EntradaCompraPoliza& e)
     return QStringLiteral("%1-%2").arg(e.formato).arg(e.folio);
 }
 
+EntradaCompraPoliza EntradaListada(const QString& clave)
+{
+    return {clave.section(QLatin1Char('-'), 0, 0).toInt(), clave.section(QLatin1Char('-'), 1).toInt()};
+}
+
 QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores)
 {
     std::vector<std::vector<qint64>> claves;
     claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1).toLongLong()});
+    for (const QString& d : documentos) {
+        const EntradaCompraPoliza e = EntradaListada(d);
+        claves.push_back({e.formato, e.folio});
+    }
     return sql::CondicionTuplasEnteras(motor, {QStringLiteral("c.CEC_ForClave"), QStringLiteral("c.CEC_Folio")}, claves,
                                        valores);
 }

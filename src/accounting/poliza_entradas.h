@@ -38,8 +38,9 @@ QString OrigenEntradasDelDia();
 QString FiltroEntradasDelDia();
 QVariantList ValoresEntradasDelDia(int empresa, const QDate& dia, const RangoAlmacenes& rango);
 
-// A receipt as the daily run lists it: "format-folio".
+// A receipt as the daily run lists it: "format-folio", and the key such a text names.
 QString ClaveEntradaListada(const EntradaCompraPoliza& e);
+EntradaCompraPoliza EntradaListada(const QString& clave);
 // The receipts of alias `c` among `documentos` (keys as above), their values appended.
 QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores);
 

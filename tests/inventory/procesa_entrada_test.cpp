@@ -298,7 +298,11 @@ TEST_P(ProcesaEntradaPrueba, LaLecturaDelPosteoDaLasMismasLineasQueLaVentana)
            {{"A1", 1, "3", "10.3333", "31.0001", "2.5"}, {"B2", 1, "2", "0", "0", "0", "80"}, {"C3", 2, "7", "1.2575", "8.8025"}},
            "3",
            "12.34"});
-    for (int folio = 1; folio <= 4; ++folio) {
+    // Figures of more decimals than the window shows: a line amount and expenses that round to
+    // cents, and a line whose amount rounds to nothing.
+    Graba({5, QDate(2026, 5, 5), 101, {{"A1", 1, "4", "10.00125", "40.005"}, {"B2", 1, "1", "0.004", "0.004"}}, "0", "12.345",
+           "0.005"});
+    for (int folio = 1; folio <= 5; ++folio) {
         const LecturaEntrada celdas = LeeEntrada(con, folio);
         const LecturaEntradaGuardada valores = LeeDocumentoEntrada(con, folio);
         ASSERT_TRUE(celdas.entrada && valores.documento) << folio;
