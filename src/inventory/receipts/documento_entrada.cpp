@@ -1,6 +1,7 @@
 #include "inventory/receipts/documento_entrada.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
@@ -25,6 +26,16 @@ Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
 {
     return LeeMoneda(rs.Campo(columna));
 }
+
+// The grid columns that hold a line's figures.
+constexpr std::pair<int, Moneda LineaEntrada::*> kCifrasRenglon[] = {
+    {col::kPendiente, &LineaEntrada::pendiente},       {col::kRecibido, &LineaEntrada::recibido},
+    {col::kCosto, &LineaEntrada::costo},               {col::kImporte, &LineaEntrada::importe},
+    {col::kPorIva, &LineaEntrada::porIva},             {col::kIva, &LineaEntrada::iva},
+    {col::kAcumulado, &LineaEntrada::acumulado},       {col::kPorDescuento, &LineaEntrada::porDescuento},
+    {col::kDescuento, &LineaEntrada::descuento},       {col::kProrrateo, &LineaEntrada::prorrateo},
+    {col::kPrecioVenta, &LineaEntrada::precioVenta},
+};
 
 // A header figure or total as the save has always read the window's text: trimmed, commas dropped.
 Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
@@ -134,19 +145,9 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
         l.almacen = int(ValorNumerico(g[col::kAlmacen]));
         l.producto = g[col::kProducto];
         l.descripcion = g[col::kDescripcion];
-        l.pendiente = QuitaComasMoneda(g[col::kPendiente]);
-        l.recibido = QuitaComasMoneda(g[col::kRecibido]);
-        l.costo = QuitaComasMoneda(g[col::kCosto]);
-        l.importe = QuitaComasMoneda(g[col::kImporte]);
-        l.porIva = QuitaComasMoneda(g[col::kPorIva]);
+        for (const auto& [columna, cifra] : kCifrasRenglon) l.*cifra = QuitaComasMoneda(g[size_t(columna)]);
         l.claveIva = int(ValorNumerico(g[col::kClaveIva]));
-        l.iva = QuitaComasMoneda(g[col::kIva]);
         l.estatus = g[col::kEstatus];
-        l.acumulado = QuitaComasMoneda(g[col::kAcumulado]);
-        l.porDescuento = QuitaComasMoneda(g[col::kPorDescuento]);
-        l.descuento = QuitaComasMoneda(g[col::kDescuento]);
-        l.prorrateo = QuitaComasMoneda(g[col::kProrrateo]);
-        l.precioVenta = QuitaComasMoneda(g[col::kPrecioVenta]);
         l.renglonOrden = i < e.renglonesOrden.size() ? e.renglonesOrden[i] : 0;
         d.renglones.push_back(std::move(l));
     }
