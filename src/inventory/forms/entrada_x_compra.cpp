@@ -1156,7 +1156,7 @@ void EntradaXCompra::LineaAyuda(const QString& texto)
 
 void EntradaXCompra::Imprime()
 {
-    ImprimeEntrada(con_, Lee(), !MensajeBAJA->isHidden());
+    ImprimeEntrada(con_, DocumentoDe(Lee()), !MensajeBAJA->isHidden());
 }
 
 }  // namespace provexa::entradas
