@@ -1,8 +1,10 @@
 #include "catalogs/proveedores.h"
 
-#include "catalogs/proveedor.h"
+#include <utility>
+
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "catalogs/proveedor.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
@@ -25,53 +27,63 @@ QString CuentaDeNiveles(const QString& cuenta)
     return FormateaCuenta(crudo);
 }
 
+// The text fields and the stored texts they hold, in the order a read shows them: the first
+// group before the currency's name is looked up, the second after it.
+using TextoCampoProveedor = std::pair<QString CamposProveedor::*, QString Proveedor::*>;
+const TextoCampoProveedor kTextosAntesDeMoneda[] = {
+    {&CamposProveedor::Nombre, &Proveedor::nombre},
+    {&CamposProveedor::ClabeBancaria, &Proveedor::clabeBancaria},
+    {&CamposProveedor::Colonia, &Proveedor::colonia},
+    {&CamposProveedor::Ciudad, &Proveedor::ciudad},
+    {&CamposProveedor::Municipio, &Proveedor::municipio},
+    {&CamposProveedor::Calle, &Proveedor::domicilio},
+    {&CamposProveedor::Pais, &Proveedor::pais},
+    {&CamposProveedor::Web, &Proveedor::web},
+    {&CamposProveedor::Telefono, &Proveedor::telefono},
+    {&CamposProveedor::RFC, &Proveedor::rfc},
+    {&CamposProveedor::Fax, &Proveedor::fax},
+    {&CamposProveedor::CodigoPostal, &Proveedor::codigoPostal},
+    {&CamposProveedor::Correo, &Proveedor::correo},
+    {&CamposProveedor::ContactoNombre, &Proveedor::contactoNombre},
+    {&CamposProveedor::ContactoDomicilio, &Proveedor::contactoDomicilio},
+    {&CamposProveedor::ContactoColonia, &Proveedor::contactoColonia},
+    {&CamposProveedor::ContactoCiudad, &Proveedor::contactoCiudad},
+    {&CamposProveedor::ContactoMunicipio, &Proveedor::contactoMunicipio},
+    {&CamposProveedor::ContactoEstado, &Proveedor::contactoEstado},
+    {&CamposProveedor::ContactoPais, &Proveedor::contactoPais},
+    {&CamposProveedor::ContactoCodigoP, &Proveedor::contactoCodigoP},
+    {&CamposProveedor::ContactoTel, &Proveedor::contactoTel},
+    {&CamposProveedor::ContactoFax, &Proveedor::contactoFax},
+    {&CamposProveedor::ContactoCorreo, &Proveedor::contactoCorreo},
+    {&CamposProveedor::ContactoRFC, &Proveedor::contactoRFC},
+};
+const TextoCampoProveedor kTextosTrasMoneda[] = {
+    {&CamposProveedor::NumExterior, &Proveedor::numExterior},
+    {&CamposProveedor::NumInterior, &Proveedor::numInterior},
+    {&CamposProveedor::CURP, &Proveedor::curp},
+    {&CamposProveedor::Banco, &Proveedor::banco},
+    {&CamposProveedor::Sucursal, &Proveedor::sucursal},
+    {&CamposProveedor::EstadoTexto, &Proveedor::estado},
+};
+
 // The fields as a save writes them: numbers are the numeric value of their field's text (0 when
 // it holds none); an empty date field reads as a day before 1900, which is no date.
 Proveedor ProveedorDeCampos(const CamposProveedor& c, long clave, int tipoProveedor, int pago, const QString& cuenta)
 {
     Proveedor p;
+    for (const auto& [campo, guardado] : kTextosAntesDeMoneda) p.*guardado = c.*campo;
+    for (const auto& [campo, guardado] : kTextosTrasMoneda) p.*guardado = c.*campo;
     p.clave = clave;
     p.tipoProveedor = tipoProveedor;
-    p.nombre = c.Nombre;
-    p.domicilio = c.Calle;
-    p.numExterior = c.NumExterior;
-    p.numInterior = c.NumInterior;
-    p.colonia = c.Colonia;
-    p.ciudad = c.Ciudad;
-    p.municipio = c.Municipio;
-    p.estado = c.EstadoTexto;
     p.entidadFed = c.Estado;
-    p.pais = c.Pais;
-    p.codigoPostal = c.CodigoPostal;
-    p.telefono = c.Telefono;
-    p.fax = c.Fax;
-    p.correo = c.Correo;
-    p.web = c.Web;
-    p.rfc = c.RFC;
-    p.curp = c.CURP;
     p.tipo = c.Tipo;
     p.grupo = c.Grupo;
     p.diasCredito = TextoALargo(c.DiasCredito);
     p.tiempoEntrega = TextoALargo(c.TiempoEntrega);
     for (size_t i = 0; i < c.Descuento.size(); ++i) p.descuentos[i] = Val(c.Descuento[i]);
     if (c.FechaAlta.isValid() && c.FechaAlta.year() >= 1900) p.fechaAlta = c.FechaAlta;
-    p.contactoNombre = c.ContactoNombre;
-    p.contactoDomicilio = c.ContactoDomicilio;
-    p.contactoColonia = c.ContactoColonia;
-    p.contactoCiudad = c.ContactoCiudad;
-    p.contactoMunicipio = c.ContactoMunicipio;
-    p.contactoEstado = c.ContactoEstado;
-    p.contactoPais = c.ContactoPais;
-    p.contactoCodigoP = c.ContactoCodigoP;
-    p.contactoTel = c.ContactoTel;
-    p.contactoFax = c.ContactoFax;
-    p.contactoCorreo = c.ContactoCorreo;
-    p.contactoRFC = c.ContactoRFC;
     p.tipoMoneda = int(TextoAEntero(c.Moneda));
-    p.clabeBancaria = c.ClabeBancaria;
     p.tipoPago = pago;
-    p.sucursal = c.Sucursal;
-    p.banco = c.Banco;
     p.cuentaContab = cuenta;
     return p;
 }
@@ -307,32 +319,8 @@ bool RegistroProveedor::MuestraProveedor(const Proveedor& p)
 
     CamposProveedor& c = campos;
     c.Clave = QString::number(p.clave);
-    c.Nombre = p.nombre;
-    c.ClabeBancaria = p.clabeBancaria;
-    c.Colonia = p.colonia;
-    c.Ciudad = p.ciudad;
-    c.Municipio = p.municipio;
-    c.Calle = p.domicilio;
-    c.Pais = p.pais;
-    c.Web = p.web;
-    c.Telefono = p.telefono;
-    c.RFC = p.rfc;
-    c.Fax = p.fax;
-    c.CodigoPostal = p.codigoPostal;
-    c.Correo = p.correo;
+    for (const auto& [campo, guardado] : kTextosAntesDeMoneda) c.*campo = p.*guardado;
     c.Moneda = p.tipoMoneda ? QString::number(*p.tipoMoneda) : QString();
-    c.ContactoNombre = p.contactoNombre;
-    c.ContactoDomicilio = p.contactoDomicilio;
-    c.ContactoColonia = p.contactoColonia;
-    c.ContactoCiudad = p.contactoCiudad;
-    c.ContactoMunicipio = p.contactoMunicipio;
-    c.ContactoEstado = p.contactoEstado;
-    c.ContactoPais = p.contactoPais;
-    c.ContactoCodigoP = p.contactoCodigoP;
-    c.ContactoTel = p.contactoTel;
-    c.ContactoFax = p.contactoFax;
-    c.ContactoCorreo = p.contactoCorreo;
-    c.ContactoRFC = p.contactoRFC;
 
     const auto moneda = con_->Ejecuta(QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
                                       {p.tipoMoneda.value_or(0)});
@@ -341,11 +329,7 @@ bool RegistroProveedor::MuestraProveedor(const Proveedor& p)
                                        : NuloATexto(moneda->Campo(QStringLiteral("TIM_Descripcion")));
 
     c.FechaAlta = p.fechaAlta;
-    c.NumExterior = p.numExterior;
-    c.NumInterior = p.numInterior;
-    c.CURP = p.curp;
-    c.Banco = p.banco;
-    c.Sucursal = p.sucursal;
+    for (const auto& [campo, guardado] : kTextosTrasMoneda) c.*campo = p.*guardado;
 
     c.Cuenta = p.cuentaContab;
     NombreCuenta = Parametros().EMP_EnlaceContable ? BuscaNombreCuenta(CuentaDeNiveles(c.Cuenta)) : QString();
@@ -353,7 +337,6 @@ bool RegistroProveedor::MuestraProveedor(const Proveedor& p)
     c.Tipo = p.tipo;
     c.Grupo = p.grupo;
     c.Estado = p.entidadFed;
-    c.EstadoTexto = p.estado;
 
     c.DiasCredito = numero(p.diasCredito);
     c.TiempoEntrega = numero(p.tiempoEntrega);
