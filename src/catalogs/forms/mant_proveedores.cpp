@@ -15,6 +15,7 @@
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "catalogs/forms/catalogo_proveedores.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -1213,20 +1214,9 @@ void MantProveedores::BuscaCuenta()
 void MantProveedores::BuscaProveedor()
 {
     ui::Localizar dialogo(this);
-    dialogo.FldClasiF = false;
+    PreparaCatalogoProveedores(dialogo, 5, false);
     dialogo.FldTxtBUS.clear();
     dialogo.TipoBD = 0;
-    dialogo.FldTipoDB = false;
-    dialogo.FldEnca = QStringLiteral("Catálogo de PROVEEDORES");
-    dialogo.DabaseName = QStringLiteral("GEN_Proveedor");
-    dialogo.FldName = QStringLiteral("PRO_Nombre");
-    dialogo.FldCve = QStringLiteral("PRO_Clave");
-    dialogo.FldVal = 0;
-    dialogo.FldCveMaxLen = 5;
-    dialogo.FldSCveMaxLen = 0;
-    dialogo.FldSCve.clear();
-    dialogo.FldFind = 1;
-    dialogo.CodigoSalida = 0;
     {
         Silencio s(silencio_);
         dialogo.exec();
