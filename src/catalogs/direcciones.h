@@ -2,11 +2,14 @@
 // Directorates and their departments (GEN_DirecDepa) and sub-directorates (GEN_SubDirecDepa):
 // what the two maintenance windows read, save and delete, and the rules a department key
 // typed in the grid follows. A directorate is the row with department key 0; its departments
-// are the accounting cost centres. Keys are bound as numbers.
+// are the accounting cost centres. Keys are bound as numbers. The company's reads and writes
+// run on the connection the window hands them.
 
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "platform/sql/conexion.h"
 
 namespace provexa {
 
