@@ -319,7 +319,7 @@ QString ReconstruyeLista(const QString& texto, QChar tecla, const std::function<
     return r;
 }
 
-ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProductos& f)
+ResultadoCatalogoProductos ImprimeCatalogoProductos(const sql::ConexionRef& con, const FiltroCatalogoProductos& f)
 {
     ResultadoCatalogoProductos res;
     CondicionSQL where(QStringLiteral("CLI.PRD_Codigo <> ?"), {QStringLiteral("0")});
@@ -346,7 +346,7 @@ ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProducto
     orden += f.alfabetico ? QStringLiteral("CLI.PRD_Descripcion COLLATE ESPANOL, CLI.PRD_Codigo") : QStringLiteral("CLI.PRD_Codigo");
     orden += QStringLiteral(", PRP.PRO_Clave NULLS FIRST");
 
-    const RecordsetRef rs = EjecutaSP(gConexion, false, QString::fromLatin1(kSelect) + TextoWhere(where) + orden, where.valores);
+    const RecordsetRef rs = EjecutaSP(con, false, QString::fromLatin1(kSelect) + TextoWhere(where) + orden, where.valores);
     if (!rs) {
         res.estado = EstadoImpresion::ErrorBD;
         return res;
