@@ -695,12 +695,14 @@ QString ConsultaMeses(const sql::Conexion& con, const QStringList& parte, int aa
                                      "p.PRE_CCosto = k.cc AND p.PRE_AAAAMM >= ? OFFSET 0) p ")
                     : QStringLiteral("JOIN COM_PresupuestoComprometido p ON p.PRE_Cuenta = k.c AND p.PRE_CCosto = k.cc AND "
                                      "p.PRE_AAAAMM >= ? ")) +
-           QStringLiteral("UNION ALL "
-                          "SELECT 1, u.c, u.cc, u.m, (SELECT p.PRE_Importe FROM COM_PresupuestoComprometido p "
-                          "WHERE p.PRE_Cuenta = u.c AND p.PRE_CCosto = u.cc AND p.PRE_AAAAMM = u.m) FROM "
-                          "(SELECT k.c, k.cc, (SELECT MAX(p.PRE_AAAAMM) FROM COM_PresupuestoComprometido p "
-                          "WHERE p.PRE_Cuenta = k.c AND p.PRE_CCosto = k.cc AND p.PRE_AAAAMM < ?) AS m FROM k "
-                          "WHERE k.cc IS NOT NULL) u WHERE u.m IS NOT NULL") +
+           QStringLiteral("UNION ALL SELECT 1, p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe FROM k ") +
+           // The key's last month before it, read backwards from the month: one seek a key.
+           (lateral ? QStringLiteral("CROSS JOIN LATERAL (SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe "
+                                     "FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = k.c AND "
+                                     "p.PRE_CCosto = k.cc AND p.PRE_AAAAMM < ? ORDER BY p.PRE_AAAAMM DESC LIMIT 1) p")
+                    : QStringLiteral("JOIN COM_PresupuestoComprometido p ON p.PRE_Cuenta = k.c AND p.PRE_CCosto = k.cc AND "
+                                     "p.PRE_AAAAMM = (SELECT MAX(q.PRE_AAAAMM) FROM COM_PresupuestoComprometido q "
+                                     "WHERE q.PRE_Cuenta = k.c AND q.PRE_CCosto = k.cc AND q.PRE_AAAAMM < ?)")) +
            (conActual ? QStringLiteral(" UNION ALL SELECT 2, PRE_Cuenta, PRE_CCosto, 0, PRE_Importe FROM "
                                        "COM_VDPresupuestoComprometido WHERE PRE_Cuenta IN (") +
                             lista

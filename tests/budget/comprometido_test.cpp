@@ -803,11 +803,11 @@ TEST_P(Comprometido, LaLecturaDelPresupuestoDeUnaOrdenPagadaNoRecorreLaHistoria)
     EXPECT_EQ(g.saldo, Moneda::DeDoble(400 * 7.5));
     EXPECT_EQ(g.acumulado, Moneda::DeDoble(400 * 2.5));
     ASSERT_FALSE(planes.planes.empty());
-    // A whole-table step over the months (the statement names them p), a read of every month of
-    // an account (its key's first column alone: SQLite's "(PRE_Cuenta=?)", the server's index
-    // condition on the account list), or any read of the ledger's own rows.
+    // A whole-table step over the months (the statement names them p and q), a read of every
+    // month of an account (its key's first column alone: SQLite's "(PRE_Cuenta=?)", the server's
+    // index condition on the account list), or any read of the ledger's own rows.
     static const QRegularExpression recorre(
-        QStringLiteral("Seq Scan on com_presupuestocomprometido|^\\W*SCAN p\\b|SEARCH (p|COM_PresupuestoComprometido) USING [^(]*\\(PRE_Cuenta=\\?\\)|"
+        QStringLiteral("Seq Scan on com_presupuestocomprometido|^\\W*SCAN [pq]\\b|SEARCH ([pq]|COM_PresupuestoComprometido) USING [^(]*\\(PRE_Cuenta=\\?\\)|"
                        "com_presupuestocomprometido\\b[^\\n]*\\n[^\\n]*pre_cuenta = ANY|com_vdreportesolicpago(?!saldo)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     for (const auto& [sentencia, plan] : planes.planes) {
