@@ -10,6 +10,7 @@
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/valores.h"
+#include "platform/sql/capacidades.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
@@ -157,6 +158,14 @@ private:
     QHash<QDate, QString> textos_;
 };
 
+const QString kInsertaSaldos = QStringLiteral("INSERT INTO COM_VDReporteSolicPagoSaldo (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                              "QPC_Ultimo, QPC_Saldo, QPC_Acumulado) ");
+// A group's kept row moved by what the rows written add to it.
+const QString kMueveSaldos =
+    QStringLiteral(" ON CONFLICT (QPC_Cuenta, QPC_CCosto, QPC_Partida) DO UPDATE SET QPC_Ultimo = excluded.QPC_Ultimo, "
+                   "QPC_Saldo = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Saldo + excluded.QPC_Saldo, 4), "
+                   "QPC_Acumulado = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Acumulado + excluded.QPC_Acumulado, 4)");
+
 // What the rows written move of a group's kept figures: its new last row number and the sums
 // its rows add.
 struct CambioGrupo {
@@ -184,16 +193,10 @@ struct CambioGrupo {
 class SaldosGuardados {
 public:
     explicit SaldosGuardados(sql::Conexion& con)
-        : lote_(con,
-                QStringLiteral("INSERT INTO COM_VDReporteSolicPagoSaldo (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Ultimo, "
-                               "QPC_Saldo, QPC_Acumulado) VALUES "),
+        : lote_(con, kInsertaSaldos + QStringLiteral("VALUES "),
                 {TipoValor::Texto, TipoValor::Texto, TipoValor::Texto, TipoValor::Entero, TipoValor::Decimal,
                  TipoValor::Decimal},
-                QStringLiteral(" ON CONFLICT (QPC_Cuenta, QPC_CCosto, QPC_Partida) DO UPDATE SET "
-                               "QPC_Ultimo = excluded.QPC_Ultimo, "
-                               "QPC_Saldo = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Saldo + excluded.QPC_Saldo, 4), "
-                               "QPC_Acumulado = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Acumulado + "
-                               "excluded.QPC_Acumulado, 4)"))
+                kMueveSaldos)
     {
     }
     bool Mueve(const GrupoLibro& g, const CambioGrupo& c)
@@ -219,17 +222,37 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                  bool gruposSeguidos, GruposLibro& grupos)
 {
     using T = TipoValor;
-    LoteFilas lote(con,
-                   QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
-                                  "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, "
-                                  "QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, "
-                                  "QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, QPC_Asignado, "
-                                  "QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) VALUES "),
+    const QString inserta = QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                           "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, "
+                                           "QPC_FechaEjercido, QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, "
+                                           "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, "
+                                           "qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
+                                           "QPC_PartidaAlterna)");
+    // Where one WITH may hold several writing statements, the rows of each statement also move
+    // their groups' kept rows in it, summed there as ConsultaGruposLibro's sums take them: no
+    // statement more for a document. Elsewhere (SQLite) the groups' changes go through a writer of
+    // their own.
+    const bool enUna = sql::VariasEscriturasEnWith(con.motor());
+    LoteFilas lote(con, enUna ? QStringLiteral("WITH v AS (VALUES ") : inserta + QStringLiteral(" VALUES "),
                    {T::Texto, T::Texto, T::Texto, T::Entero, T::Entero, T::Entero, T::Fecha, T::Fecha, T::Texto,
                     T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                    T::Decimal, T::Decimal, T::Entero, T::Entero});
+                    T::Decimal, T::Decimal, T::Entero, T::Entero},
+                   enUna ? QStringLiteral("), l AS (") + inserta +
+                               QStringLiteral(" SELECT column1, column2, column3, column4, column5, column6, column7, "
+                                              "column8, column9, column10, column11, column12, column13, column14, "
+                                              "column15, column16, column17, column18, column19, column20, column21, "
+                                              "column22 FROM v) ") +
+                               kInsertaSaldos +
+                               QStringLiteral("SELECT column1, column2, column3, MAX(column4), "
+                                              "ROUND(SUM(column15 - column16), 4), ROUND(SUM(CASE WHEN column15 = 0 AND "
+                                              "column16 = 0 THEN column18 ELSE column16 END), 4) FROM v "
+                                              "GROUP BY column1, column2, column3") +
+                               kMueveSaldos
+                         : QString());
     Fechas fecha;
-    SaldosGuardados guardados(con);
+    std::optional<SaldosGuardados> guardados;
+    if (!enUna) guardados.emplace(con);
+    const auto mueve = [&](const GrupoLibro& g, const CambioGrupo& c) { return !guardados || guardados->Mueve(g, c); };
     // Groups that come one after another are carried here, from the ledger's state, and left
     // behind: the table of groups only answers what the ledger holds. (A group that came back
     // would number a row again and be refused by the ledger's key, never written twice.)
@@ -248,7 +271,7 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
             cambio = &cambios[{m.cuenta, m.ccosto, m.partida}];
         } else {
             if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
-                if (i > 0 && !guardados.Mueve(seguido, cambioSeguido)) return false;
+                if (i > 0 && !mueve(seguido, cambioSeguido)) return false;
                 seguido = {m.cuenta, m.ccosto, m.partida};
                 estadoSeguido = grupos.value(seguido);
                 cambioSeguido = {};
@@ -307,10 +330,10 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                  .FinFila())
             return false;
     }
-    if (gruposSeguidos && cuantos > 0 && !guardados.Mueve(seguido, cambioSeguido)) return false;
+    if (gruposSeguidos && cuantos > 0 && !mueve(seguido, cambioSeguido)) return false;
     for (auto c = cambios.cbegin(); c != cambios.cend(); ++c)
-        if (!guardados.Mueve(c.key(), c.value())) return false;
-    return lote.Termina() && guardados.Termina();
+        if (!mueve(c.key(), c.value())) return false;
+    return lote.Termina() && (!guardados || guardados->Termina());
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)
@@ -387,9 +410,6 @@ QString SaldosDelLibro(const QString& donde, const QString& ademas = {})
            (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde) + ademas +
            QStringLiteral(" GROUP BY QPC_Cuenta, QPC_CCosto, QPC_Partida");
 }
-
-const QString kInsertaSaldos = QStringLiteral("INSERT INTO COM_VDReporteSolicPagoSaldo (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
-                                              "QPC_Ultimo, QPC_Saldo, QPC_Acumulado) ");
 
 }  // namespace
 
