@@ -344,6 +344,30 @@ TEST_P(ActualizacionBD, LasClavesDeLaEmpresaPasanYSuBitacoraSeCreaAlActualizar)
     EXPECT_EQ(Cuenta(QStringLiteral("GEN_BitacoraClaves")), 1);
 }
 
+// A database of an earlier version keeps no balances of its commitment ledger's groups: the
+// update takes them from the ledger's rows, so the next document's rows continue its groups.
+TEST_P(ActualizacionBD, LosSaldosDelLibroDeCompromisosSeTomanDelLibroAlActualizar)
+{
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                           "QPC_Comprometido, QPC_Liquidado) VALUES ('5101 01', '01', '211', 1, 300, 0), "
+                           "('5101 01', '01', '211', 2, 0, 120.25), ('5101 02', '', '', 7, 40, 0)"));
+    Ejecuta(QStringLiteral("DROP TABLE COM_VDReporteSolicPagoSaldo"));
+    CierraYEsperaSesion();
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    QStringList saldos;
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Ultimo, "
+                                                "CAST(QPC_Saldo * 100 AS INT), CAST(QPC_Acumulado * 100 AS INT) "
+                                                "FROM COM_VDReporteSolicPagoSaldo ORDER BY QPC_Cuenta"));
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << rs->Campo(i).toString();
+        saldos << f.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(saldos, QStringList({QStringLiteral("5101 01|01|211|2|17975|12025"), QStringLiteral("5101 02|||7|4000|0")}));
+}
+
 TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)
 {
     Ejecuta(QStringLiteral("INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion, TII_Porcentaje) "
