@@ -276,6 +276,14 @@ GO
 CREATE INDEX IX_INV_CuerpoRequisicion_OrdenKardex ON INV_CuerpoRequisicion (CRQ_OrdenKardex);
 GO
 
+-- The last requisition of a company, of every format, and of one warehouse: the key puts the
+-- format before the folio and the warehouse after it.
+CREATE INDEX IX_INV_CuerpoRequisicion_Folio ON INV_CuerpoRequisicion (EMP_Clave, CRQ_Folio);
+GO
+
+CREATE INDEX IX_INV_CuerpoRequisicion_Almacen ON INV_CuerpoRequisicion (EMP_Clave, ALM_Clave, CRQ_Folio);
+GO
+
 CREATE TABLE GEN_Empresa_CuentaNoValidar (
     -- Major accounts whose requisition lines skip the budget-existence checks.
     EMP_Cuenta VARCHAR(50) NOT NULL PRIMARY KEY

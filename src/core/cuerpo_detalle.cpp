@@ -964,9 +964,7 @@ bool cCuerpoDetalle::AsignaFolioNuevo()
         otras << k + QStringLiteral(" = ?");
         valoresOtras << (c ? c->ValorActual : QVariant());
     }
-    const QString ambito = otras.isEmpty() ? QString() : QStringLiteral(" WHERE ") + otras.join(QStringLiteral(" AND "));
-    const QString maximo = QStringLiteral("(SELECT MAX(") + CampoFOLIOCuerpo + QStringLiteral(") FROM ") + TablaCuerpo + ambito +
-                           QStringLiteral(")");
+    const QString maximo = UltimoFolioDe(con_->motor(), TablaCuerpo, CampoFOLIOCuerpo, otras.join(QStringLiteral(" AND ")));
     // Whether the folio in the field is taken (without one, it counts as taken) and the highest
     // folio, in one round trip; false after a failure.
     bool tomado = false;

@@ -112,24 +112,25 @@ int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const Q
     return int32_t(libre);
 }
 
+QString UltimoFolioDe(sql::Motor motor, const QString& tabla, const QString& columna, const QString& filtro)
+{
+    const QString donde = filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro;
+    if (motor != sql::Motor::PostgreSQL)
+        return QStringLiteral("(SELECT MAX(") + columna + QStringLiteral(") FROM ") + tabla + donde + QStringLiteral(")");
+    return QStringLiteral("(SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+           (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND ")) + columna +
+           QStringLiteral(" IS NOT NULL ORDER BY ") + columna + QStringLiteral(" DESC LIMIT 1)");
+}
+
 std::optional<OcupacionFolio> LeeOcupacionFolio(sql::Conexion& con, const QString& tabla, const QString& columna,
                                                 const QString& filtro, const QVariantList& valores, int32_t folio)
 {
     const QString filas = QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
                           (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND "));
-    // The highest: SQLite reads a lone MAX as one row of the index. The server, planning from
-    // counts never taken, would add up the whole of the filter's range for it, so it is asked
-    // for the first row of the index read backwards.
-    const QString ultimo =
-        con.motor() == sql::Motor::PostgreSQL
-            ? QStringLiteral("SELECT ") + columna + filas + columna + QStringLiteral(" IS NOT NULL ORDER BY ") + columna +
-                  QStringLiteral(" DESC LIMIT 1")
-            : QStringLiteral("SELECT MAX(") + columna + QStringLiteral(") FROM ") + tabla +
-                  (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
     QVariantList v = valores;
     v << valores << folio;
-    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE((") + ultimo +
-                                            QStringLiteral("), 0), (SELECT COUNT(*)") + filas + columna +
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(") + UltimoFolioDe(con.motor(), tabla, columna, filtro) +
+                                            QStringLiteral(", 0), (SELECT COUNT(*)") + filas + columna +
                                             QStringLiteral(" = ?)"),
                                         v);
     if (!rs) return std::nullopt;

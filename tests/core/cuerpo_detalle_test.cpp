@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "base_nucleo.h"
 #include "documento_fixture.h"
 #include "core/version_documento.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -592,6 +594,48 @@ TEST_P(Documento, UnDocumentoNuevoConFolioOcupadoTomaElSiguienteLibre)
     EXPECT_EQ(Folio(), 5);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaSalida WHERE CES_Folio = 5")).toInt(), 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// The free-folio check of a new document reads the folio and the highest of its company and
+// format by seeks on a history never analysed, never a walk over every document of the kind:
+// a hole kept, a taken folio moved past the highest, a folio taken only in another format kept.
+TEST_P(Documento, ElFolioLibreDeUnDocumentoNuevoNoRecorreLaHistoria)
+{
+    if (EsPostgres())
+        Ejecuta(QStringLiteral("ALTER TABLE INV_CuerpoEntradaSalida SET (autovacuum_enabled = false)"));
+    Ejecuta(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 8000) "
+                           "INSERT INTO INV_CuerpoEntradaSalida (EMP_Clave, FOR_Clave, CES_Folio) SELECT 1, 1, i FROM s "
+                           "WHERE i <= 3000 AND i <> 1500 UNION ALL SELECT 1, 2, i FROM s"));
+    const struct {
+        int tecleado, guardado;
+    } casos[] = {{1500, 1500}, {10, 3001}, {0, 3002}, {8000, 8000}, {3003, 3003}, {0, 8001}};
+    PlanesObservados planes(*con, QStringLiteral("INV_CuerpoEntradaSalida"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        NuevoDocumento(doc, c.tecleado, 1);
+        ASSERT_TRUE(doc.ActualizaDocumento());
+        EXPECT_EQ(Folio(), c.guardado);
+    }
+    planes.Termina();
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN (?!CONSTANT ROW)|TEMP B-TREE|Sort"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porFolio(QStringLiteral("Index Cond: .*\\bces_folio = "),
+                                             QRegularExpression::CaseInsensitiveOption);
+    int revisadas = 0;
+    for (const auto& [sentencia, plan] : planes.planes) {
+        if (!sentencia.contains(QStringLiteral("COUNT(*)"))) continue;
+        ++revisadas;
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            EXPECT_FALSE(recorre.match(plan[i]).hasMatch()) << texto;
+            // On the server the highest is the first row of the format's range read backwards.
+            if (EsPostgres() && plan[i].contains(QStringLiteral("Index Cond:")) && !porFolio.match(plan[i]).hasMatch()) {
+                EXPECT_TRUE(plan[i - 1].contains(QStringLiteral("Backward"))) << texto;
+            }
+        }
+    }
+    EXPECT_GT(revisadas, 0);
 }
 
 // A new document whose folio is free but which another unique key refuses is not saved under a

@@ -396,6 +396,30 @@ TEST_P(ActualizacionBD, LasEntradasGananSuIndicePorOrdenAlActualizar)
     EXPECT_EQ(rs->Campo(0).toInt(), 7);
 }
 
+// A database of an earlier version has no index of the requisitions by company and folio, nor
+// by warehouse: the update gives it both, with the requisitions as they were.
+TEST_P(ActualizacionBD, LasRequisicionesGananSusIndicesDeFolioAlActualizar)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_Activo, EMP_Clave) VALUES (2, 'NORTE', 1, 1)"));
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave) VALUES "
+                           "(1, 1, 7, 2)"));
+    const QString indices[] = {QStringLiteral("IX_INV_CuerpoRequisicion_Folio"),
+                               QStringLiteral("IX_INV_CuerpoRequisicion_Almacen")};
+    for (const QString& i : indices) Ejecuta(QStringLiteral("DROP INDEX ") + i);
+    CierraYEsperaSesion();
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    for (const QString& i : indices) {
+        bool hay = false;
+        ASSERT_TRUE(sql::ExisteIndice(*con, i, hay));
+        EXPECT_TRUE(hay) << i.toStdString();
+    }
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT CRQ_Folio FROM INV_CuerpoRequisicion WHERE ALM_Clave = 2"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 7);
+}
+
 TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)
 {
     Ejecuta(QStringLiteral("INSERT INTO GEN_TipoImpuesto (TII_Clave, TII_Descripcion, TII_Porcentaje) "

@@ -96,9 +96,12 @@ bool DocumentoOES::ReservaFolioActual()
 
 std::optional<int32_t> DocumentoOES::BuscaUltimo()
 {
-    const RecordsetRef rs = LeeConReintento(
-        con_, QStringLiteral("SELECT MAX(CES_Folio) FROM INV_CuerpoEntradaSalida WHERE EMP_Clave = ? AND FOR_Clave = ?"),
-        {int(gEmpClave), kFormatoNuevo});
+    const RecordsetRef rs =
+        LeeConReintento(con_,
+                        QStringLiteral("SELECT ") + UltimoFolioDe(con_->motor(), QStringLiteral("INV_CuerpoEntradaSalida"),
+                                                                  QStringLiteral("CES_Folio"),
+                                                                  QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?")),
+                        {int(gEmpClave), kFormatoNuevo});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
 }

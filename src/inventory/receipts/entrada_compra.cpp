@@ -119,11 +119,13 @@ LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t fol
 
 std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con)
 {
-    const RecordsetRef rs = LeeConReintento(
-        con,
-        QStringLiteral(
-            "SELECT MAX(CEC_Folio) + 1 AS Folio FROM INV_CuerpoEntradaCompra WHERE CEC_ForClave = ? AND EMP_Clave = ?"),
-        {kForClaveEntrada, gEmpClave});
+    const RecordsetRef rs =
+        LeeConReintento(con,
+                        QStringLiteral("SELECT ") +
+                            UltimoFolioDe(con->motor(), QStringLiteral("INV_CuerpoEntradaCompra"), QStringLiteral("CEC_Folio"),
+                                          QStringLiteral("CEC_ForClave = ? AND EMP_Clave = ?")) +
+                            QStringLiteral(" + 1 AS Folio"),
+                        {kForClaveEntrada, gEmpClave});
     if (!rs) return std::nullopt;
     const int32_t folio = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Folio")));
     return folio > 0 ? folio : 1;

@@ -28,7 +28,11 @@ std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int almacenUsuario)
 {
     const CondicionSQL c = CondicionUsuario(almacenUsuario);
     const RecordsetRef rs = LeeConReintento(
-        con, QStringLiteral("SELECT MAX(CRQ_Folio) AS Ultimo FROM INV_CuerpoRequisicion WHERE ") + c.texto, c.valores);
+        con,
+        QStringLiteral("SELECT ") +
+            UltimoFolioDe(con->motor(), QStringLiteral("INV_CuerpoRequisicion"), QStringLiteral("CRQ_Folio"), c.texto) +
+            QStringLiteral(" AS Ultimo"),
+        c.valores);
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Ultimo")), 0);
 }
