@@ -1077,12 +1077,16 @@ void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::v
         const QVariant v =
             (c.tipo == kTipoNumerico && !NumeroEnlazable(c.ValorActual)) || c.tipo == kTipoFecha ? ValorParaEnlazar(c, ok)
                                                                                                  : c.ValorActual;
-        QString etiqueta = etiquetas_.value(c.Nombre.toLower());
-        if (etiqueta.isEmpty()) etiqueta = EtiquetaDeColumna(c.Nombre);
-        if (renglon > 0) etiqueta += QStringLiteral(" del renglón %1").arg(renglon);
+        // The field is named only when it is refused: most values fit.
+        const auto etiqueta = [&] {
+            QString e = etiquetas_.value(c.Nombre.toLower());
+            if (e.isEmpty()) e = EtiquetaDeColumna(c.Nombre);
+            if (renglon > 0) e += QStringLiteral(" del renglón %1").arg(renglon);
+            return e;
+        };
         if (!ok) {
             rechazos << QStringLiteral("El campo %1 no tiene una fecha válida («%2»).")
-                            .arg(etiqueta, c.ValorActual.toString().trimmed().left(30));
+                            .arg(etiqueta(), c.ValorActual.toString().trimmed().left(30));
             continue;
         }
         if (const auto r = RevisaValorColumna(limites[size_t(i)], v, etiqueta)) rechazos << *r;

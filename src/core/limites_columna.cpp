@@ -104,7 +104,8 @@ QString EtiquetaDeColumna(const QString& columna)
     return t;
 }
 
-std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta)
+std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor,
+                                          const std::function<QString()>& etiqueta)
 {
     if (valor.isNull()) return std::nullopt;
     const bool esTexto = valor.typeId() == QMetaType::QString;
@@ -115,7 +116,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
         if (t.contains(QChar(0)))
             return QStringLiteral("El campo %1 contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo "
                                   "y vuelva a escribir el texto.")
-                .arg(etiqueta);
+                .arg(etiqueta());
     }
     switch (limite.tipo) {
     case kTipoTexto: {
@@ -129,7 +130,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
         const qsizetype n = QStringView(t).left(unidades).toUcs4().size();
         if (n > limite.caracteres)
             return QStringLiteral("El campo %1 admite hasta %2 caracteres y tiene %3. Acórtelo para guardar.")
-                .arg(etiqueta)
+                .arg(etiqueta())
                 .arg(limite.caracteres)
                 .arg(n);
         return std::nullopt;
@@ -156,7 +157,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
             if (t.isEmpty()) return std::nullopt;
             enteros = DigitosEnterosDeTexto(t);
             if (enteros < 0)
-                return QStringLiteral("El campo %1 debe ser un número; «%2» no lo es.").arg(etiqueta, t.left(40));
+                return QStringLiteral("El campo %1 debe ser un número; «%2» no lo es.").arg(etiqueta(), t.left(40));
             bool ok = false;
             n = t.toLongLong(&ok);
             entero = ok;
@@ -185,7 +186,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
             if (mayor.isEmpty()) mayor = QStringLiteral("0");
             if (limite.decimales > 0) mayor += QLatin1Char('.') + QString(limite.decimales, QLatin1Char('9'));
             return QStringLiteral("El campo %1 no cabe: admite hasta %2 cifras enteras (hasta %3).")
-                .arg(etiqueta)
+                .arg(etiqueta())
                 .arg(limite.digitosEnteros)
                 .arg(mayor);
         }
@@ -194,7 +195,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
             // PostgreSQL round or refuse it.
             if (!entero && std::isfinite(d) && d != std::trunc(d))
                 return QStringLiteral("El campo %1 admite solo números enteros; %2 tiene decimales.")
-                    .arg(etiqueta, valor.typeId() == QMetaType::QString ? valor.toString().trimmed().left(40)
+                    .arg(etiqueta(), valor.typeId() == QMetaType::QString ? valor.toString().trimmed().left(40)
                                                                          : QString::number(d, 'g', 17));
             if (!entero && valor.typeId() == QMetaType::QString) {
                 // "2.000" is a whole number; one of more digits than 64 bits hold is out of range.
@@ -213,7 +214,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
             const bool fuera = !entero || n < limite.minimo || n > limite.maximo;
             if (fuera)
                 return QStringLiteral("El campo %1 no cabe: admite valores de %2 a %3.")
-                    .arg(etiqueta)
+                    .arg(etiqueta())
                     .arg(limite.minimo)
                     .arg(limite.maximo);
         }
@@ -227,10 +228,15 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
                                                                : QDate();
         if (!f.isValid() || (f.year() >= 1 && f.year() <= 9999)) return std::nullopt;
         return QStringLiteral("El campo %1 tiene una fecha fuera de las que se pueden guardar (años 1 a 9999).")
-            .arg(etiqueta);
+            .arg(etiqueta());
     }
     default: return std::nullopt;
     }
+}
+
+std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta)
+{
+    return RevisaValorColumna(limite, valor, [&etiqueta] { return etiqueta; });
 }
 
 QVariant RedondeaADecimalesDeColumna(const LimiteColumna& limite, const QVariant& valor)
@@ -296,9 +302,13 @@ void LimitesTabla::Revisa(const QStringList& columnas, const QVariantList& valor
         const QString llave = columnas[i].toLower();
         const auto l = limites_.constFind(llave);
         if (l == limites_.cend()) continue;
-        QString nombre = etiqueta ? etiqueta(nombres_.value(llave)) : QString();
-        if (nombre.isEmpty()) nombre = EtiquetaDeColumna(nombres_.value(llave));
-        if (const auto r = RevisaValorColumna(*l, valores[i], nombre + sufijo)) rechazos << *r;
+        // The field is named only when it is refused: most values fit.
+        const auto nombre = [&] {
+            QString n = etiqueta ? etiqueta(nombres_.value(llave)) : QString();
+            if (n.isEmpty()) n = EtiquetaDeColumna(nombres_.value(llave));
+            return n + sufijo;
+        };
+        if (const auto r = RevisaValorColumna(*l, valores[i], nombre)) rechazos << *r;
     }
 }
 

@@ -35,6 +35,9 @@ QString EtiquetaDeColumna(const QString& columna);
 // The refusal of a value its column cannot hold as given, naming `etiqueta`; nothing when it
 // fits. A Null fits (the column's Null rule is the database's).
 std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta);
+// The same, naming the field only when its value is refused: `etiqueta` is called then alone.
+std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor,
+                                          const std::function<QString()>& etiqueta);
 
 // A number with more decimals than its exact column keeps, rounded to them half away from zero
 // as PostgreSQL rounds it (SQLite would keep every decimal): 1.00005 in a NUMERIC(18,4) is

@@ -22,6 +22,7 @@
 #include "core/version_documento.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/guion.h"
+#include "platform/sql/lectura_rapida.h"
 #include "platform/sql/plan_sentencia.h"
 #include "support/planes_observados.h"
 #include "catalogs/forms/vista_rejilla.h"
@@ -32,6 +33,7 @@
 #include "treasury/forms/frm_genera_cheques.h"
 #include "treasury/pagos/cheque.h"
 #include "treasury/pagos/documentos_pago.h"
+#include "treasury/pagos/folio_pago.h"
 #include "treasury/pagos/numero_banco.h"
 #include "treasury/pagos/poliza_pago.h"
 #include "treasury/procedimientos_tesoreria.h"
@@ -1042,6 +1044,10 @@ TEST_P(ChequePrueba, LaRevisionDePagosVigentesNoRecorreLaHistoriaSinEstadisticas
                                               QRegularExpression::CaseInsensitiveOption);
     for (const auto& [sentencia, plan] : planes.planes) {
         const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        // Every column named: the session keeps it prepared, planned once and not at each payout.
+        if (EsPostgres()) {
+            EXPECT_FALSE(sql::ColumnasSinNombrar(sentencia)) << texto;
+        }
         bool indice = false;
         for (const QString& l : plan) {
             EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
@@ -1104,6 +1110,40 @@ TEST_P(ChequePrueba, ElSiguienteNumeroDeBancoNoRecorreLosChequesDeLaCuenta)
             indices += porNumero.match(l).hasMatch() ? 1 : 0;
         }
         EXPECT_EQ(indices, 2) << texto;
+    }
+}
+
+// A payout's folio is kept when no payout has it and moves past the highest otherwise, read by
+// seeks on the folio's key of a history never analysed: never a walk over every cheque saved.
+TEST_P(ChequePrueba, ElFolioLibreNoRecorreLosCheques)
+{
+    const TablaFolioPago cheques{QStringLiteral("CXP_Cheques"), QStringLiteral("CHE_Folio")};
+    // No cheque at all: the folio typed stands.
+    EXPECT_EQ(FolioLibrePago(*con, cheques, 7), std::optional<int32_t>(7));
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE CXP_Cheques SET (autovacuum_enabled = false)")));
+    }
+    // Folios 1001 to 5000, 3000 missing, cancelled ones among them (a cancelled folio is taken).
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+    ASSERT_TRUE(con->Ejecuta(serie.arg(4000) + QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Estatus) SELECT "
+                                                              "1000 + i, CASE WHEN i % 7 = 0 THEN 'B' ELSE 'G' END "
+                                                              "FROM s WHERE i <> 2000")));
+    struct Caso {
+        int32_t tecleado, guardado;
+    };
+    const Caso casos[] = {{3000, 3000}, {1001, 5001}, {1007, 5001}, {5000, 5001}, {5001, 5001}, {900, 900}};
+    PlanesObservados planes(*con, QStringLiteral("CXP_Cheques"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        EXPECT_EQ(FolioLibrePago(*con, cheques, c.tecleado), std::optional<int32_t>(c.guardado));
+    }
+    planes.Termina();
+    ASSERT_FALSE(planes.planes.empty());
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN (?!CONSTANT ROW)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        for (const QString& l : plan) EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
     }
 }
 

@@ -62,37 +62,52 @@ bool ColumnasSQLite(Conexion& con, const QString& tabla, std::vector<ColumnaDeCa
 bool ColumnasPostgreSQL(Conexion& con, const QString& tabla, std::vector<ColumnaDeCatalogo>& columnas,
                         QStringList& llavePrimaria)
 {
+    // The columns as information_schema.columns gives them (the same type names, sizes and
+    // rules, through its own functions) and each one's place in the primary key, in one
+    // statement on the catalogue itself: the views read every table of the schema and cost more
+    // than the save that asks, and a second statement a second round trip.
     const QString nombre = tabla.toLower();
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT column_name, data_type, character_maximum_length, "
-                                               "numeric_precision, numeric_scale, is_nullable "
-                                               "FROM information_schema.columns WHERE "
-                                               "table_schema = current_schema() AND table_name = ? "
-                                               "ORDER BY ordinal_position"),
-                                {nombre});
+    const auto rs = con.Ejecuta(
+        QStringLiteral(
+            "SELECT a.attname, "
+            "CASE WHEN t.typtype = 'd' THEN CASE WHEN bt.typelem <> 0 AND bt.typlen = -1 THEN 'ARRAY' "
+            "WHEN nbt.nspname = 'pg_catalog' THEN format_type(t.typbasetype, NULL) ELSE 'USER-DEFINED' END "
+            "ELSE CASE WHEN t.typelem <> 0 AND t.typlen = -1 THEN 'ARRAY' "
+            "WHEN nt.nspname = 'pg_catalog' THEN format_type(a.atttypid, NULL) ELSE 'USER-DEFINED' END END, "
+            "information_schema._pg_char_max_length(v.id, v.modo), information_schema._pg_numeric_precision(v.id, v.modo), "
+            "information_schema._pg_numeric_scale(v.id, v.modo), "
+            "CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'NO' ELSE 'YES' END, "
+            "array_position(k.conkey, a.attnum) "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace nt ON nt.oid = t.typnamespace "
+            "LEFT JOIN (pg_type bt JOIN pg_namespace nbt ON nbt.oid = bt.typnamespace) "
+            "ON t.typtype = 'd' AND t.typbasetype = bt.oid "
+            "LEFT JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype = 'p' "
+            "CROSS JOIN LATERAL (SELECT CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS id, "
+            "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END AS modo) v "
+            "WHERE c.relnamespace = to_regnamespace(current_schema()) AND c.relname = ? "
+            "AND c.relkind IN ('r', 'v', 'f', 'p') "
+            "AND (pg_has_role(c.relowner, 'USAGE') OR "
+            "has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES')) "
+            "ORDER BY a.attnum"),
+        {nombre});
     if (!rs) return false;
+    std::vector<std::pair<int, QString>> llave;
     for (; !rs->EOF_(); rs->MoveNext()) {
         ColumnaDeCatalogo c;
-        c.nombre = rs->Campo(QStringLiteral("column_name")).toString();
-        c.tipo = rs->Campo(QStringLiteral("data_type")).toString();
-        c.tamano = rs->Campo(QStringLiteral("character_maximum_length")).toInt();
+        c.nombre = rs->Campo(0).toString();
+        c.tipo = rs->Campo(1).toString();
+        c.tamano = rs->Campo(2).toInt();
         if (EsNumeroExacto(c.tipo)) {
-            c.precision = rs->Campo(QStringLiteral("numeric_precision")).toInt();
-            c.escala = rs->Campo(QStringLiteral("numeric_scale")).toInt();
+            c.precision = rs->Campo(3).toInt();
+            c.escala = rs->Campo(4).toInt();
         }
-        c.admiteNulo = rs->Campo(QStringLiteral("is_nullable")).toString().compare(QLatin1String("YES"),
-                                                                                   Qt::CaseInsensitive) == 0;
+        c.admiteNulo = rs->Campo(5).toString().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+        if (!rs->Campo(6).isNull()) llave.emplace_back(rs->Campo(6).toInt(), c.nombre);
         columnas.push_back(std::move(c));
     }
-    const auto pk = con.Ejecuta(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c "
-                                               "JOIN information_schema.key_column_usage k ON "
-                                               "k.constraint_name = c.constraint_name AND "
-                                               "k.constraint_schema = c.constraint_schema AND k.table_name = c.table_name "
-                                               "WHERE c.constraint_type = 'PRIMARY KEY' AND "
-                                               "c.table_schema = current_schema() AND c.table_name = ? "
-                                               "ORDER BY k.ordinal_position"),
-                                {nombre});
-    if (!pk) return false;
-    for (; !pk->EOF_(); pk->MoveNext()) llavePrimaria << pk->Campo(0).toString();
+    std::sort(llave.begin(), llave.end());
+    for (const auto& [orden, n] : llave) llavePrimaria << n;
     return true;
 }
 

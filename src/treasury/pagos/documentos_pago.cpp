@@ -513,7 +513,22 @@ QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAP
             << sql::ArregloEnterosPostgres(porFolio);
     // Two look-ups a document, each with every column of its index equal (a condition with OR
     // lets the planner share the kind and year between them and walk every row of those).
-    const QString fila = QStringLiteral("SELECT * FROM ") + f.detalle + QStringLiteral(" x WHERE ");
+    // Each look-up names the columns it gives (those read and those that join the payout): a
+    // statement whose text names every column is kept prepared on the session, so it is neither
+    // parsed nor planned again at the next payout.
+    const auto columnasDe = [&f](QLatin1Char alias, const QString& como) {
+        static const QRegularExpression nombre(QStringLiteral("\\b([cd])\\.(\\w+)"));
+        QStringList v;
+        for (const QString* t : {&f.columnas, &f.union_, &f.folio})
+            for (auto m = nombre.globalMatch(*t); m.hasNext();) {
+                const auto n = m.next();
+                const QString c = como + n.captured(2);
+                if (n.captured(1) == QString(alias) && !v.contains(c, Qt::CaseInsensitive)) v << c;
+            }
+        return v.join(QStringLiteral(", "));
+    };
+    const QString fila = QStringLiteral("SELECT ") + columnasDe(QLatin1Char('d'), QStringLiteral("x.")) +
+                         QStringLiteral(" FROM ") + f.detalle + QStringLiteral(" x WHERE ");
     const QString deTipoYAnio = QStringLiteral(" AND ") + f.tipo + QStringLiteral(" = k.t AND ") + f.anio +
                                 QStringLiteral(" = k.a");
     QString porClave = fila + f.referencia + QStringLiteral(" = k.r") + deTipoYAnio;
@@ -525,9 +540,11 @@ QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAP
     return QStringLiteral("SELECT ") + f.columnas +
            QStringLiteral(" FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS VARCHAR ARRAY), "
                           "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS k(t, a, r, f, p) CROSS JOIN LATERAL "
-                          "(SELECT * FROM (") +
+                          "(SELECT ") +
+           columnasDe(QLatin1Char('d'), QString()) + QStringLiteral(" FROM (") +
            porClave + QStringLiteral(" UNION ALL ") + porSuFolio +
-           QStringLiteral(") u OFFSET 0) d CROSS JOIN LATERAL (SELECT * FROM ") + f.cabeza + QStringLiteral(" c WHERE ") +
+           QStringLiteral(") u OFFSET 0) d CROSS JOIN LATERAL (SELECT ") + columnasDe(QLatin1Char('c'), QStringLiteral("c.")) +
+           QStringLiteral(" FROM ") + f.cabeza + QStringLiteral(" c WHERE ") +
            f.union_ + QStringLiteral(" AND ") + f.vigente + QStringLiteral(" OFFSET 0) c ORDER BY ") + f.folio;
 }
 

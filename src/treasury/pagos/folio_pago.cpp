@@ -49,9 +49,10 @@ int32_t SiguienteFolioPago(const ConexionRef& con, const TablaFolioPago& t)
 
 std::optional<int32_t> FolioLibrePago(sql::Conexion& con, const TablaFolioPago& t, int32_t folio)
 {
-    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(") + t.folio +
-                                            QStringLiteral("), 0), SUM(CASE WHEN ") + t.folio +
-                                            QStringLiteral(" = ? THEN 1 ELSE 0 END) FROM ") + t.tabla,
+    // Two seeks on the folio's key: a sum over the rows would read every payout ever saved.
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE((SELECT MAX(") + t.folio +
+                                            QStringLiteral(") FROM ") + t.tabla + QStringLiteral("), 0), (SELECT COUNT(*) FROM ") +
+                                            t.tabla + QStringLiteral(" WHERE ") + t.folio + QStringLiteral(" = ?)"),
                                         {folio});
     if (!rs) return std::nullopt;
     if (NuloALargo(rs->Campo(1)) == 0) return folio;
