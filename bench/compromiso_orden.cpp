@@ -130,7 +130,8 @@ Base& LaBase()
 // them than the one before.
 void Vacia(Base& b)
 {
-    for (const char* t : {"COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
+    for (const char* t : {"COM_VDReporteSolicPago", "COM_VDReporteSolicPagoSaldo", "COM_VDPresupuestoComprometido",
+                          "COM_PresupuestoComprometido"})
         if (!b.con->Ejecuta(QStringLiteral("%1 %2")
                                 .arg(b.esquema.isEmpty() ? QStringLiteral("DELETE FROM") : QStringLiteral("TRUNCATE"),
                                      QLatin1String(t))))

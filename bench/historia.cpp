@@ -9,6 +9,9 @@
 //    in the journal with two lines a key (its first history counts as 1x);
 //  - the cash office's daily run on the same 31 days (5 payments a day) with as many earlier
 //    keys of its own kind beside the receipts';
+//  - the direct orders' and the receipts' entry runs on the same days (5 orders with a payment
+//    request a day; 5 orders a day, each received whole by one receipt), each paying its orders
+//    with the day's entry, with as many earlier keys of their own kinds;
 //  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
 //    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
@@ -37,6 +40,8 @@
 
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/liquidacion_entradas.h"
+#include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/procedimientos_contabilidad.h"
@@ -46,11 +51,13 @@
 #include "base_bench.h"
 #include "cheques_bench.h"
 #include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
 #include "budget/procedimientos_presupuesto.h"
 #include "core/parametros.h"
 #include "inventory/reports/consulta_existencias.h"
 #include "platform/sql/estadisticas.h"
 #include "platform/sql/guion.h"
+#include "purchasing/procedimientos_orden.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/numero_banco.h"
 
@@ -60,13 +67,26 @@ namespace {
 
 bool gSinEstadisticas = false;
 
-enum Operacion { kCorridaRecibos, kCorridaCaja, kExistencias, kNumeroCheque, kFolioCheque, kPagosVigentes, kPresupuesto, kUltima = kPresupuesto };
+enum Operacion {
+    kCorridaRecibos,
+    kCorridaCaja,
+    kCorridaDirectas,
+    kCorridaEntradas,
+    kExistencias,
+    kNumeroCheque,
+    kFolioCheque,
+    kPagosVigentes,
+    kPresupuesto,
+    kUltima = kPresupuesto
+};
 const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "corrida de pagos de caja (31 dias)",
+                                "corrida de O.C. directas (31 dias)", "corrida de entradas (31 dias)",
                                 "existencias a la fecha (2 000 saldos)",
                                 "siguiente numero de cheque (200 lecturas)", "siguiente folio de cheque (200 lecturas)",
                                 "revision de pagos vigentes (200 documentos)",
                                 "lectura del presupuesto de una orden (200 claves)"};
-const char* const kUnidades[] = {"claves anteriores", "claves anteriores", "movimientos", "cheques", "cheques", "cheques", "meses"};
+const char* const kUnidades[] = {"claves anteriores", "claves anteriores", "claves anteriores", "claves anteriores",
+                                 "movimientos", "cheques", "cheques", "cheques", "meses"};
 // (operation, history) -> best seconds.
 std::map<std::pair<int, int64_t>, double> gMejores;
 
@@ -111,7 +131,9 @@ const char* const kContable =
     "('5101 01 001', 'PAPELERIA', '', 'S', 'D', 3, 1), ('2101', 'PROVEEDORES', '', 'N', 'A', 1, 0),"
     "('2101 01', 'PROVEEDORES LOCALES', '', 'N', 'A', 2, 0), ('2101 01 007', 'PAPELERA DEL NORTE', '', 'N', 'A', 3, 1),"
     "('1101', 'CAJA', '', 'N', 'D', 1, 0), ('1101 01', 'CAJA PAGADORA', '', 'N', 'D', 2, 0),"
-    "('1101 01 001', 'CAJA PAGADORA GENERAL', '', 'N', 'D', 3, 1);"
+    "('1101 01 001', 'CAJA PAGADORA GENERAL', '', 'N', 'D', 3, 1), ('1151', 'INVENTARIOS', '', 'N', 'D', 1, 0),"
+    "('1151 01', 'PAPELERIA EN ALMACEN', '', 'N', 'D', 2, 1), ('1150', 'ALMACENES', '', 'N', 'D', 1, 0),"
+    "('1150 01', 'ALMACEN CENTRAL', '', 'N', 'D', 2, 1);"
     "INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
     "('01', 'PRESIDENCIA', 1, 0), ('01 02', 'TESORERIA', 2, 0), ('01 02 03', 'CAJA GENERAL', 3, 1);"
     "INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL01) VALUES ('5101 01 001', 'P', 'S', 1000000);"
@@ -134,6 +156,7 @@ struct BaseRecibos {
         RegistraProcedimientosNucleo();
         RegistraProcedimientosPresupuesto();
         RegistraProcedimientosContabilidad();
+        RegistraProcedimientosOrdenCompra();
         // The receipts leave out the catalogue rows they name.
         empresa.con->Ejecuta(empresa.pg ? QStringLiteral("SET session_replication_role = replica")
                                         : QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -152,8 +175,10 @@ struct BaseRecibos {
                                             "SPD_CCosto, SPD_Partida, SPD_ImporteActual) SELECT 1 + s.i, 1, '5101 01 001', "
                                             "'01 02 03', '211', 10.25 FROM s"));
         // The cash office paid each day's receipts.
-        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora) "
-                                            "VALUES (1, '1101 01 001')"));
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_Parametros (PAR_ClaveEmpresa, PAR_CtaCajaPagadora, "
+                                            "PAR_SepararIVA, PAR_CuentaIVA, PAR_CuentaAlmacenDeProductos) "
+                                            "VALUES (1, '1101 01 001', 0, '1190 01', 0)"));
+        OrdenesDelDia(dia);
         empresa.con->Ejecuta(empresa.Serie(kDiasRecibos) +
                              QStringLiteral("INSERT INTO CXP_CajaPagadoraPago (CJP_Fecha) SELECT %1 FROM s")
                                  .arg(empresa.Fecha(QStringLiteral("s.i + %1").arg(QDate(2024, 1, 1).daysTo(kPrimerDiaRecibos)))));
@@ -163,8 +188,54 @@ struct BaseRecibos {
                                             "'2101 01 007', 10.25, '' FROM s")
                                  .arg(dia));
         Estadisticas(empresa, {QStringLiteral("COM_VDReciboSolicPago"), QStringLiteral("COM_VDReciboSolicPagoD"),
-                               QStringLiteral("CXP_CajaPagadoraPago"), QStringLiteral("CXP_CajaPagadoraPagoDet")});
+                               QStringLiteral("CXP_CajaPagadoraPago"), QStringLiteral("CXP_CajaPagadoraPagoDet"),
+                               QStringLiteral("COM_OrdenCOMPRA"), QStringLiteral("COM_OrdenCOMPRAD"),
+                               QStringLiteral("COM_OrdenCompraSolPago"), QStringLiteral("INV_CuerpoEntradaCompra"),
+                               QStringLiteral("INV_DetalleEntradaCompra")});
         Estadisticas(contable, {QStringLiteral("ORIGENPOL"), QStringLiteral("[Polizas Diario]")});
+    }
+    // Five direct orders a day (folios from 10 001, a payment request of their day) and five
+    // orders a day received whole (folios from 20 001, a processed receipt of each in the central
+    // warehouse), one line of one product each: `dia` gives the day of row s.i.
+    void OrdenesDelDia(const QString& dia)
+    {
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, PRO_Nombre, PRO_CuentaContab) VALUES "
+                                            "(7, 'PAPELERA DEL NORTE', '2101 01 007')"));
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO GEN_Producto (PRD_Codigo, PRD_Descripcion, LIN_Clave, SLI_Clave, "
+                                            "PRD_UnidadCompra, PRD_UnidadVenta, TII_Clave, TIM_Clave, PRD_CuentaContab) "
+                                            "VALUES ('P 01', 'HOJAS', 1, 1, 1, 1, 2, 1, '1151 01')"));
+        empresa.con->Ejecuta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre, ALM_CuentaContab) VALUES "
+                                            "(1, 'CENTRAL', '1150 01')"));
+        const int n = kDiasRecibos * kRecibosDia;
+        for (const int primero : {10001, 20001}) {
+            empresa.con->Ejecuta(empresa.Serie(n) +
+                                 QStringLiteral("INSERT INTO COM_OrdenCOMPRA (SMSC_FolioORC, SMSC_Consecutivo, SMSC_ConsecCOM, "
+                                                "SCOC_Grupo, SCOC_Numero, PRO_Clave, ORDC_FechaELAB, ORDC_TipoORDEN, "
+                                                "ORDC_EntregarEN, ORDC_EstatusC, SMSC_Tipo1SolMA, ORDC_PptoConImpuesto) "
+                                                "SELECT %1 + s.i, 0, 57, 1, 2, 7, %2, 1, 1, '', 1, 1 FROM s")
+                                     .arg(primero)
+                                     .arg(dia));
+            empresa.con->Ejecuta(empresa.Serie(n) +
+                                 QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, "
+                                                "SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_Partida, ORDC_Cantidad, "
+                                                "DOC_CantSaldo, ORDC_PrecioUNITARIO, ORDC_Importe, ORDC_Impuesto, ORDC_Total) "
+                                                "SELECT %1 + s.i, 1, 'P 01', 'HOJAS', '5101 01 001', '01 02 03', '211', 1, "
+                                                "0, 86.21, 86.21, 13.79, 100 FROM s")
+                                     .arg(primero));
+        }
+        empresa.con->Ejecuta(empresa.Serie(n) + QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) "
+                                                               "SELECT 10001 + s.i, %1 FROM s")
+                                                    .arg(dia));
+        empresa.con->Ejecuta(empresa.Serie(n) +
+                             QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                            "CEC_Fecha, COC_Folio, PRO_Clave, CEC_Estatus) SELECT 1, 3, 1 + s.i, %1, "
+                                            "20001 + s.i, 7, 'A' FROM s")
+                                 .arg(dia));
+        empresa.con->Ejecuta(empresa.Serie(n) +
+                             QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                            "CEC_Fecha, DEC_Consecutivo, PRD_Codigo, DEC_Subtotal, DEC_Total, ALM_Clave, "
+                                            "ORDC_Renglon) SELECT 1, 3, 1 + s.i, %1, 0, 'P 01', 86.21, 100, 1, 1 FROM s")
+                                 .arg(dia));
     }
     void Sesion()
     {
@@ -179,22 +250,25 @@ struct BaseRecibos {
     }
     // Earlier keys of each kind up to `claves`, 1 000 a day on the days before the run, written
     // set-based, with the journal entry that booked them (the cash office's keys name the
-    // receipts' entry of their day): one a day, numbered by the day of its month as
-    // the run numbers them (numbers run per type and month, so each number repeats month after
-    // month), a debit and a credit line a key.
+    // receipts' entry of their day): one a day, a debit and a credit line a key. Each entry has
+    // a number of its own, as the runs that wrote them would have numbered them: the first free
+    // number of the type and user, whatever the month (the journal's numbers are told apart by
+    // type and user alone), so each day's number follows the one before.
+    static constexpr int kPorDia = 1000;
     bool Historia(int64_t claves)
     {
         if (claves <= historia) return true;
-        constexpr int kPorDia = 1000;
         for (int64_t desde = historia; desde < claves; desde += kPorDia) {
-            const QDate dia = kPrimerDiaRecibos.addDays(-1 - int(desde / kPorDia));
-            for (const char* clase : {"RECIBOS", "PAGOSCAJA"})
+            const int atras = int(desde / kPorDia);
+            const QDate dia = kPrimerDiaRecibos.addDays(-1 - atras);
+            const int numero = 1 + atras;
+            for (const char* clase : {"RECIBOS", "PAGOSCAJA", "OCDIRECTAS", "ENTRADAS"})
                 if (!contable.con->Ejecuta(contable.Serie(kPorDia) +
                                                QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, "
                                                               "PMUSUARIO, PFEC) SELECT ?, ? || CAST(s.i AS VARCHAR(10)), "
                                                               "'E', ?, 1, ? FROM s"),
                                            {QString::fromLatin1(clase), dia.toString(QStringLiteral("yyyy-MM-dd ")),
-                                            dia.day(), dia.startOfDay()}))
+                                            numero, dia.startOfDay()}))
                     return false;
             if (!contable.con->Ejecuta(contable.Serie(2 * kPorDia) +
                                        QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, "
@@ -202,7 +276,7 @@ struct BaseRecibos {
                                                       "WHEN s.i % 2 = 0 THEN '5101 01 001' ELSE '2101 01 007' END, ?, "
                                                       "'E', ?, ?, 'RECIBOS OFICIALES', CASE WHEN s.i % 2 = 0 THEN 'D' "
                                                       "ELSE 'H' END, 10.25, '01 02 03', 0, 1 + s.i, 1 FROM s"),
-                                       {dia.month(), dia.day(), dia.startOfDay()}))
+                                       {dia.month(), numero, dia.startOfDay()}))
                 return false;
         }
         historia = claves;
@@ -214,20 +288,26 @@ struct BaseRecibos {
     {
         contable.con->Ejecuta(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PFEC >= ?"), {kPrimerDiaRecibos.startOfDay()});
         contable.con->Ejecuta(QStringLiteral("DELETE FROM ORIGENPOL WHERE PFEC >= ?"), {kPrimerDiaRecibos.startOfDay()});
-        for (const char* s : {"DELETE FROM COM_VDReporteSolicPago", "DELETE FROM CON_PolizaReclamoDoc",
+        for (const char* s : {"DELETE FROM COM_VDReporteSolicPago", "DELETE FROM COM_VDReporteSolicPagoSaldo",
+                              "DELETE FROM CON_PolizaReclamoDoc",
                               "DELETE FROM CON_PolizaReclamo",
                               "UPDATE COM_VDReciboSolicPago SET SPA_Estatus = '', SPA_Poliza = 0, SPA_TipoPol = '', "
                               "SPA_FechaEjercido = NULL",
-                              "UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = 0"})
+                              "UPDATE CXP_CajaPagadoraPago SET CJP_PolizaPagos = 0",
+                              // What paying the orders marked, released and wrote.
+                              "DELETE FROM COM_OrdenCompraPagada", "DELETE FROM COM_PresupuestoComprometido",
+                              "DELETE FROM COM_VDPresupuestoComprometido",
+                              "UPDATE INV_CuerpoEntradaCompra SET CEC_PolizaGenerada = 0"})
             empresa.con->Ejecuta(QString::fromLatin1(s));
     }
-    static DatosCorridaPolizas Datos()
+    // The run's start number is the next one after the history's, as its user types it.
+    DatosCorridaPolizas Datos() const
     {
         DatosCorridaPolizas d;
         d.inicio = kPrimerDiaRecibos;
         d.fin = kPrimerDiaRecibos.addDays(kDiasRecibos - 1);
         d.tipo = QStringLiteral("E");
-        d.numero = 1;
+        d.numero = int32_t(1 + historia / kPorDia);
         d.concepto = QStringLiteral("RECIBOS OFICIALES");
         d.usuario = 1;
         d.hoy = d.fin;
@@ -251,11 +331,20 @@ void BM_CorridaDiaria(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = CorrePolizasDiariasDeSesion(op == kCorridaRecibos ? ClasePolizaRO(0) : ClasePolizaPagosCaja(),
-                                                   BaseRecibos::Datos());
+        const DatosCorridaPolizas datos = b.Datos();
+        const std::unique_ptr<ClasePoliza> clase =
+            op == kCorridaRecibos    ? std::unique_ptr<ClasePoliza>(ClasePolizaRO(0))
+            : op == kCorridaCaja     ? std::unique_ptr<ClasePoliza>(ClasePolizaPagosCaja())
+            : op == kCorridaDirectas ? std::unique_ptr<ClasePoliza>(ClasePolizaOCDirectas())
+                                     : std::unique_ptr<ClasePoliza>(ClasePolizaEntradas(0));
+        const auto r = CorrePolizasDiariasDeSesion(*clase, datos);
         const double s = t.nsecsElapsed() / 1e9;
         if (r.polizas != kDiasRecibos) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");
+            break;
+        }
+        if (r.numeros.isEmpty() || r.numeros.first() != datos.numero) {
+            estado.SkipWithError("el número tecleado ya estaba ocupado");
             break;
         }
         Anota(op, claves, s);
@@ -453,9 +542,11 @@ struct BasePresupuesto : bench::BaseBench {
                                                     "1 + %2 / 200, 2, 10, 10 FROM s")
                                          .arg(clave, i))
                          .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        if (!con->CommitTrans()) return false;
+        // The ledger's rows went in by hand: where its groups stand is taken from them.
+        if (!RehaceSaldosLibro(*con) || !con->CommitTrans()) return false;
         meses = n;
-        Estadisticas(*this, {QStringLiteral("COM_PresupuestoComprometido"), QStringLiteral("COM_VDReporteSolicPago")});
+        Estadisticas(*this, {QStringLiteral("COM_PresupuestoComprometido"), QStringLiteral("COM_VDReporteSolicPago"),
+                             QStringLiteral("COM_VDReporteSolicPagoSaldo")});
         return true;
     }
 };
@@ -510,7 +601,7 @@ void ImprimeResumen(bool pg)
 
 BENCHMARK(BM_CorridaDiaria)
     // The history only grows: both kinds on each history before the next.
-    ->ArgsProduct({{kCorridaRecibos, kCorridaCaja}, {0, 31000, 310000}})
+    ->ArgsProduct({{kCorridaRecibos, kCorridaCaja, kCorridaDirectas, kCorridaEntradas}, {0, 31000, 310000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);

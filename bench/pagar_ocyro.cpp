@@ -72,8 +72,8 @@ BasePagos& LaBasePagos()
 // Every iteration starts with no order paid, no ledger row and nothing committed.
 void VaciaPagos(BasePagos& b)
 {
-    for (const char* t : {"COM_OrdenCompraPagada", "COM_VDReporteSolicPago", "COM_VDPresupuestoComprometido",
-                          "COM_PresupuestoComprometido"})
+    for (const char* t : {"COM_OrdenCompraPagada", "COM_VDReporteSolicPago", "COM_VDReporteSolicPagoSaldo",
+                          "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido"})
         b.con->Ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 

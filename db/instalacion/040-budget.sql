@@ -86,6 +86,22 @@ CREATE INDEX IX_COM_VDReporteSolicPago_FechaComprometido ON COM_VDReporteSolicPa
 CREATE INDEX IX_COM_VDReporteSolicPago_FechaEjercido ON COM_VDReporteSolicPago (QPC_FechaEjercido);
 GO
 
+CREATE TABLE COM_VDReporteSolicPagoSaldo (
+    -- Where each account, cost centre and budget item of the commitment ledger stands: its last
+    -- row number, the sum of committed less exercised over its rows and its exercised total (an
+    -- opening row counting its qpc_acumulado). Kept by the ledger's writer in the transaction of
+    -- every row it writes and rebuilt from the ledger by the regeneration, so a document reads
+    -- where its groups stand in one row each, whatever years of rows lie beneath them.
+    QPC_Cuenta VARCHAR(50) NOT NULL,
+    QPC_CCosto VARCHAR(50) NOT NULL DEFAULT '',
+    QPC_Partida VARCHAR(50) NOT NULL DEFAULT '',
+    QPC_Ultimo INT NOT NULL DEFAULT 0,
+    QPC_Saldo NUMERIC(18,4) NOT NULL DEFAULT 0,
+    QPC_Acumulado NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (QPC_Cuenta, QPC_CCosto, QPC_Partida)
+);
+GO
+
 CREATE TABLE GEN_Programa (
     -- Programmes; deleting one deletes its sub-programmes and works.
     PRG_Clave VARCHAR(20) NOT NULL PRIMARY KEY,

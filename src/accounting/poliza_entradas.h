@@ -38,9 +38,8 @@ QString OrigenEntradasDelDia();
 QString FiltroEntradasDelDia();
 QVariantList ValoresEntradasDelDia(int empresa, const QDate& dia, const RangoAlmacenes& rango);
 
-// A receipt as the daily run lists it: "format-folio", and the key such a text names.
+// A receipt as the daily run lists it: "format-folio".
 QString ClaveEntradaListada(const EntradaCompraPoliza& e);
-EntradaCompraPoliza EntradaListada(const QString& clave);
 // The receipts of alias `c` among `documentos` (keys as above), their values appended.
 QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores);
 

@@ -137,6 +137,7 @@ const std::vector<PasoInicializacion>& PasosInicializacion()
             PasoInicializacionTabla("Proceso: Borrando presupuesto", "COM_VDPresupuestoComprometido", 10),
             PasoInicializacionTabla("", "COM_PresupuestoComprometido", 11),
             PasoInicializacionTabla("Proceso: Borrando datos tarjeta", "COM_VDReporteSolicPago", 12),
+            PasoInicializacionTabla("", "COM_VDReporteSolicPagoSaldo", sin),
             PasoInicializacionTabla("Proceso: Borrando recibos oficiales", "COM_VDReciboSolicPagoD", 14),
             PasoInicializacionTabla("", "COM_VDReciboSolicPagoRet", 14.5),
             PasoInicializacionTabla("", "COM_VDReciboSolicPago", 15),

@@ -342,9 +342,10 @@ bool CuentasImportesOCXProducto(LlamadaProcedimiento& p)
 {
     OrigenLineas o = LineasOrigen(p);
     const QString producto = NuloATexto(p.Arg(3)).trimmed();
-    const double cantidad = NuloADoble(p.Arg(4));
+    // The order hands the quantity as its exact text; it is bound as the engine takes an amount.
+    const Moneda cantidad = LeeMoneda(p.Arg(4));
     const qlonglong renglon = p.Arg(5).isNull() ? -1 : p.Arg(5).toLongLong();
-    QVariantList v{cantidad};
+    QVariantList v{ValorMoneda(cantidad, p.con.motor())};
     v << o.valores << (producto.isEmpty() ? QStringLiteral("") : producto) << renglon;
     const auto rs = p.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, ROUND(? * l.UnitarioPpto, 4) AS Importe FROM (") +
                                   o.sql +
@@ -667,25 +668,42 @@ constexpr int kCuentasPorLectura = 500;
 // kind of row, account, committed key, month, amount) with its values: the rows from the month on
 // (0), each key's last row before it (1) and, on SQLite, the current committed amounts (2): the
 // server refuses by itself a sum its column cannot hold; SQLite would store it.
+// A key's months stand together in the table's key (account, cost centre, month), so each key is
+// found by a seek past the one before it, and each key's rows from the month on and its last
+// month before it by seeks of their own: the read costs what its keys cost, never the years of
+// months beneath them.
 QString ConsultaMeses(const sql::Conexion& con, const QStringList& parte, int aaaamm, QVariantList& valores)
 {
     const QString lista = QStringLiteral("?, ").repeated(int(parte.size()) - 1) + QStringLiteral("?)");
-    QVariantList v;
-    for (const QString& c : parte) v << c;
-    v << aaaamm;
+    const QString filas = QStringLiteral("(?), ").repeated(int(parte.size()) - 1) + QStringLiteral("(?)");
+    QVariantList cuentas;
+    for (const QString& c : parte) cuentas << c;
     const bool conActual = !sql::RechazaDesbordeNumerico(con.motor());
-    valores << v << v;
-    if (conActual) valores << v.mid(0, v.size() - 1);
-    return QStringLiteral("SELECT 0 AS Clase, PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe FROM COM_PresupuestoComprometido "
-                          "WHERE PRE_Cuenta IN (") +
-           lista +
-           QStringLiteral(" AND PRE_AAAAMM >= ? UNION ALL "
-                          "SELECT 1, p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe FROM "
-                          "COM_PresupuestoComprometido p JOIN (SELECT PRE_Cuenta AS c, PRE_CCosto AS cc, "
-                          "MAX(PRE_AAAAMM) AS m FROM COM_PresupuestoComprometido WHERE PRE_Cuenta IN (") +
-           lista +
-           QStringLiteral(" AND PRE_AAAAMM < ? GROUP BY PRE_Cuenta, PRE_CCosto) x "
-                          "ON p.PRE_Cuenta = x.c AND p.PRE_CCosto = x.cc AND p.PRE_AAAAMM = x.m") +
+    const bool lateral = sql::AdmiteLateral(con.motor());
+    valores << cuentas << aaaamm << aaaamm;
+    if (conActual) valores << cuentas;
+    return QStringLiteral("WITH RECURSIVE k (c, cc) AS (SELECT a.column1, (SELECT MIN(p.PRE_CCosto) FROM "
+                          "COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = a.column1 AND p.PRE_CCosto >= '') FROM (VALUES ") +
+           filas +
+           QStringLiteral(") a UNION ALL SELECT k.c, (SELECT MIN(p.PRE_CCosto) FROM COM_PresupuestoComprometido p "
+                          "WHERE p.PRE_Cuenta = k.c AND p.PRE_CCosto > k.cc) FROM k WHERE k.cc IS NOT NULL) "
+                          "SELECT 0 AS Clase, p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe FROM k ") +
+           // A server that takes the keys for many and the months for few would join them by
+           // reading every month; each key's own rows are asked for instead (OFFSET 0 keeps the
+           // server from folding the look-up back into a join).
+           (lateral ? QStringLiteral("CROSS JOIN LATERAL (SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe "
+                                     "FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = k.c AND "
+                                     "p.PRE_CCosto = k.cc AND p.PRE_AAAAMM >= ? OFFSET 0) p ")
+                    : QStringLiteral("JOIN COM_PresupuestoComprometido p ON p.PRE_Cuenta = k.c AND p.PRE_CCosto = k.cc AND "
+                                     "p.PRE_AAAAMM >= ? ")) +
+           QStringLiteral("UNION ALL SELECT 1, p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe FROM k ") +
+           // The key's last month before it, read backwards from the month: one seek a key.
+           (lateral ? QStringLiteral("CROSS JOIN LATERAL (SELECT p.PRE_Cuenta, p.PRE_CCosto, p.PRE_AAAAMM, p.PRE_Importe "
+                                     "FROM COM_PresupuestoComprometido p WHERE p.PRE_Cuenta = k.c AND "
+                                     "p.PRE_CCosto = k.cc AND p.PRE_AAAAMM < ? ORDER BY p.PRE_AAAAMM DESC LIMIT 1) p")
+                    : QStringLiteral("JOIN COM_PresupuestoComprometido p ON p.PRE_Cuenta = k.c AND p.PRE_CCosto = k.cc AND "
+                                     "p.PRE_AAAAMM = (SELECT MAX(q.PRE_AAAAMM) FROM COM_PresupuestoComprometido q "
+                                     "WHERE q.PRE_Cuenta = k.c AND q.PRE_CCosto = k.cc AND q.PRE_AAAAMM < ?)")) +
            (conActual ? QStringLiteral(" UNION ALL SELECT 2, PRE_Cuenta, PRE_CCosto, 0, PRE_Importe FROM "
                                        "COM_VDPresupuestoComprometido WHERE PRE_Cuenta IN (") +
                             lista

@@ -10,6 +10,7 @@
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/valores.h"
+#include "platform/sql/capacidades.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
@@ -157,6 +158,63 @@ private:
     QHash<QDate, QString> textos_;
 };
 
+const QString kInsertaSaldos = QStringLiteral("INSERT INTO COM_VDReporteSolicPagoSaldo (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                              "QPC_Ultimo, QPC_Saldo, QPC_Acumulado) ");
+// A group's kept row moved by what the rows written add to it.
+const QString kMueveSaldos =
+    QStringLiteral(" ON CONFLICT (QPC_Cuenta, QPC_CCosto, QPC_Partida) DO UPDATE SET QPC_Ultimo = excluded.QPC_Ultimo, "
+                   "QPC_Saldo = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Saldo + excluded.QPC_Saldo, 4), "
+                   "QPC_Acumulado = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Acumulado + excluded.QPC_Acumulado, 4)");
+
+// What the rows written move of a group's kept figures: its new last row number and the sums
+// its rows add.
+struct CambioGrupo {
+    int ultimo = 0;
+    Moneda saldo, acumulado;
+
+    bool Agrega(sql::Conexion& con, const QString& cuenta, int numero, Moneda neto, Moneda ejercido)
+    {
+        const std::optional<Moneda> s = Moneda::Suma(saldo, neto);
+        const std::optional<Moneda> a = Moneda::Suma(acumulado, ejercido);
+        if (!CabeEnColumna(s) || !CabeEnColumna(a)) {
+            con.RegistraError(sql::nativo::kErrorGeneral,
+                              QStringLiteral("Un saldo de la cuenta %1 no cabe en su columna.").arg(cuenta),
+                              sql::hresult::kErroresEnComando);
+            return false;
+        }
+        ultimo = numero;
+        saldo = *s;
+        acumulado = *a;
+        return true;
+    }
+};
+
+// The groups' kept rows, moved by what the rows written add, in one multi-row writer.
+class SaldosGuardados {
+public:
+    explicit SaldosGuardados(sql::Conexion& con)
+        : lote_(con, kInsertaSaldos + QStringLiteral("VALUES "),
+                {TipoValor::Texto, TipoValor::Texto, TipoValor::Texto, TipoValor::Entero, TipoValor::Decimal,
+                 TipoValor::Decimal},
+                kMueveSaldos)
+    {
+    }
+    bool Mueve(const GrupoLibro& g, const CambioGrupo& c)
+    {
+        return lote_.Valor(g.cuenta)
+            .Valor(g.ccosto)
+            .Valor(g.partida)
+            .Valor(c.ultimo)
+            .Decimal(c.saldo.Diezmilesimos())
+            .Decimal(c.acumulado.Diezmilesimos())
+            .FinFila();
+    }
+    bool Termina() { return lote_.Termina(); }
+
+private:
+    LoteFilas lote_;
+};
+
 // Each movement continues its group: the row number after the group's last, the balance and
 // the exercised total carried on; then all go in through one multi-row writer (a handful of
 // statements on the server, one statement prepared once on SQLite), each as soon as it is made.
@@ -164,34 +222,62 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                  bool gruposSeguidos, GruposLibro& grupos)
 {
     using T = TipoValor;
-    LoteFilas lote(con,
-                   QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
-                                  "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, QPC_FechaEjercido, "
-                                  "QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, QPC_Programa, QPC_SubPrograma, "
-                                  "QPC_Comprometido, QPC_Liquidado, QPC_Saldo, qpc_acumulado, QPC_Asignado, "
-                                  "QPC_Disponible, QPC_Cancelacion, QPC_PartidaAlterna) VALUES "),
+    const QString inserta = QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                           "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaComprometido, "
+                                           "QPC_FechaEjercido, QPC_Mes, QPC_Poliza, QPC_Beneficiario, QPC_Obra, "
+                                           "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, "
+                                           "qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
+                                           "QPC_PartidaAlterna)");
+    // Where one WITH may hold several writing statements, the rows of each statement also move
+    // their groups' kept rows in it, summed there as ConsultaGruposLibro's sums take them: no
+    // statement more for a document. Elsewhere (SQLite) the groups' changes go through a writer of
+    // their own.
+    const bool enUna = sql::VariasEscriturasEnWith(con.motor());
+    LoteFilas lote(con, enUna ? QStringLiteral("WITH v AS (VALUES ") : inserta + QStringLiteral(" VALUES "),
                    {T::Texto, T::Texto, T::Texto, T::Entero, T::Entero, T::Entero, T::Fecha, T::Fecha, T::Texto,
                     T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                    T::Decimal, T::Decimal, T::Entero, T::Entero});
+                    T::Decimal, T::Decimal, T::Entero, T::Entero},
+                   enUna ? QStringLiteral("), l AS (") + inserta +
+                               QStringLiteral(" SELECT column1, column2, column3, column4, column5, column6, column7, "
+                                              "column8, column9, column10, column11, column12, column13, column14, "
+                                              "column15, column16, column17, column18, column19, column20, column21, "
+                                              "column22 FROM v) ") +
+                               kInsertaSaldos +
+                               QStringLiteral("SELECT column1, column2, column3, MAX(column4), "
+                                              "ROUND(SUM(column15 - column16), 4), ROUND(SUM(CASE WHEN column15 = 0 AND "
+                                              "column16 = 0 THEN column18 ELSE column16 END), 4) FROM v "
+                                              "GROUP BY column1, column2, column3") +
+                               kMueveSaldos
+                         : QString());
     Fechas fecha;
+    std::optional<SaldosGuardados> guardados;
+    if (!enUna) guardados.emplace(con);
+    const auto mueve = [&](const GrupoLibro& g, const CambioGrupo& c) { return !guardados || guardados->Mueve(g, c); };
     // Groups that come one after another are carried here, from the ledger's state, and left
     // behind: the table of groups only answers what the ledger holds. (A group that came back
     // would number a row again and be refused by the ledger's key, never written twice.)
     GrupoLibro seguido;
     EstadoGrupoLibro estadoSeguido;
+    CambioGrupo cambioSeguido;
+    QHash<GrupoLibro, CambioGrupo> cambios;
     for (qsizetype i = 0; i < cuantos; ++i) {
         const MovimientoLibro* dado = movimiento(i);
         if (!dado) return false;
         const MovimientoLibro& m = *dado;
         EstadoGrupoLibro* estado;
+        CambioGrupo* cambio;
         if (!gruposSeguidos) {
             estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
+            cambio = &cambios[{m.cuenta, m.ccosto, m.partida}];
         } else {
             if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
+                if (i > 0 && !mueve(seguido, cambioSeguido)) return false;
                 seguido = {m.cuenta, m.ccosto, m.partida};
                 estadoSeguido = grupos.value(seguido);
+                cambioSeguido = {};
             }
             estado = &estadoSeguido;
+            cambio = &cambioSeguido;
         }
         EstadoGrupoLibro& g = *estado;
         ++g.ultimo;
@@ -211,6 +297,11 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
         g.saldo = *saldo;
         g.acumulado = *suma;
         const Moneda acumulado = (m.liquidado != Moneda() || m.esApertura) ? g.acumulado : Moneda();
+        // The group's kept figures move as the sums over its rows would: a row that moves no
+        // amount adds the exercised total it carries.
+        const Moneda ejercidoSumado =
+            m.comprometido == Moneda() && m.liquidado == Moneda() ? acumulado : m.liquidado;
+        if (!cambio->Agrega(con, m.cuenta, g.ultimo, *neto, ejercidoSumado)) return false;
         // The assigned amount less that figure is `disponible` (checked above) or the assigned
         // amount itself: a single difference that fits its column.
         // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
@@ -239,7 +330,10 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                  .FinFila())
             return false;
     }
-    return lote.Termina();
+    if (gruposSeguidos && cuantos > 0 && !mueve(seguido, cambioSeguido)) return false;
+    for (auto c = cambios.cbegin(); c != cambios.cend(); ++c)
+        if (!mueve(c.key(), c.value())) return false;
+    return lote.Termina() && (!guardados || guardados->Termina());
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)
@@ -298,12 +392,45 @@ bool ReporteSolicPago(LlamadaProcedimiento& p)
 
 QString ConsultaGruposLibro(qsizetype cuantas)
 {
-    return QStringLiteral("SELECT QPC_Cuenta AS Cuenta, QPC_CCosto AS CCosto, MAX(QPC_Consecutivo) AS Ultimo, "
-                          "SUM(QPC_Comprometido - QPC_Liquidado) AS Saldo, QPC_Partida AS Partida, "
-                          "SUM(CASE WHEN QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN qpc_acumulado "
-                          "ELSE QPC_Liquidado END) AS Acumulado FROM COM_VDReporteSolicPago WHERE QPC_Cuenta IN (") +
-           QStringLiteral("?, ").repeated(int(cuantas) - 1) +
-           QStringLiteral("?) GROUP BY QPC_Cuenta, QPC_CCosto, QPC_Partida");
+    return QStringLiteral("SELECT QPC_Cuenta AS Cuenta, QPC_CCosto AS CCosto, QPC_Ultimo AS Ultimo, QPC_Saldo AS Saldo, "
+                          "QPC_Partida AS Partida, QPC_Acumulado AS Acumulado FROM COM_VDReporteSolicPagoSaldo "
+                          "WHERE QPC_Cuenta IN (") +
+           QStringLiteral("?, ").repeated(int(cuantas) - 1) + QStringLiteral("?)");
+}
+
+namespace {
+
+// Each group's figures as its rows give them: what the kept rows hold.
+QString SaldosDelLibro(const QString& donde, const QString& ademas = {})
+{
+    return QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, MAX(QPC_Consecutivo), "
+                          "ROUND(SUM(QPC_Comprometido - QPC_Liquidado), 4), "
+                          "ROUND(SUM(CASE WHEN QPC_Comprometido = 0 AND QPC_Liquidado = 0 THEN qpc_acumulado "
+                          "ELSE QPC_Liquidado END), 4) FROM COM_VDReporteSolicPago l") +
+           (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde) + ademas +
+           QStringLiteral(" GROUP BY QPC_Cuenta, QPC_CCosto, QPC_Partida");
+}
+
+}  // namespace
+
+bool RehaceSaldosLibro(sql::Conexion& con, const QString& condicion, const QVariantList& valores)
+{
+    const QString donde = condicion.trimmed();
+    return con.Atomico([&] {
+        return con.EjecutaCambio(QStringLiteral("DELETE FROM COM_VDReporteSolicPagoSaldo") +
+                                     (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde),
+                                 valores) >= 0 &&
+               con.EjecutaCambio(kInsertaSaldos + SaldosDelLibro(donde), valores) >= 0;
+    });
+}
+
+bool CompletaSaldosLibro(sql::Conexion& con)
+{
+    return con.EjecutaCambio(kInsertaSaldos +
+                             SaldosDelLibro(QString(), QStringLiteral(
+                                                           " WHERE NOT EXISTS (SELECT 1 FROM COM_VDReporteSolicPagoSaldo s "
+                                                           "WHERE s.QPC_Cuenta = l.QPC_Cuenta AND s.QPC_CCosto = l.QPC_CCosto "
+                                                           "AND s.QPC_Partida = l.QPC_Partida)"))) >= 0;
 }
 
 void AgregaGrupoLibro(const sql::Recordset& rs, int desde, GruposLibro& grupos)

@@ -77,7 +77,8 @@ using GruposLibro = QHash<GrupoLibro, EstadoGrupoLibro>;
 
 // The read of the groups of `cuantas` accounts (one bound value each), for a caller that reads
 // them in a statement along with other figures of those accounts: six columns, account, cost
-// centre, last row number, balance, budget item and exercised total. AgregaGrupoLibro keeps one
+// centre, last row number, balance, budget item and exercised total, as the groups' kept rows
+// hold them (a seek an account, never a sum over its rows). AgregaGrupoLibro keeps one
 // row of it, its columns from `desde` on.
 QString ConsultaGruposLibro(qsizetype cuantas);
 void AgregaGrupoLibro(const sql::Recordset& rs, int desde, GruposLibro& grupos);
@@ -112,6 +113,16 @@ bool EscribeMovimientosLibro(sql::Conexion& con, const QStringList& cuentas, qsi
                              const MovimientoLibroEnTurno& movimiento, bool gruposSeguidos,
                              const QStringList& otrasCuentas = {}, bool yaBloqueadas = false,
                              const GruposLibro* leidos = nullptr);
+
+// Where the groups stand is kept apart from the ledger (COM_VDReporteSolicPagoSaldo): one row a
+// group with the figures ConsultaGruposLibro answers, which the writer above moves in the
+// transaction of every row it writes. RehaceSaldosLibro rebuilds them from the ledger's own
+// rows, for the groups whose rows `condicion` matches (over QPC_Cuenta, QPC_CCosto and
+// QPC_Partida, with its values; empty: every group); CompletaSaldosLibro adds those of the
+// groups that have none (a database brought from a release that did not keep them). Inside the
+// caller's transaction, if any. False after a failure (errors on the connection).
+bool RehaceSaldosLibro(sql::Conexion& con, const QString& condicion = {}, const QVariantList& valores = {});
+bool CompletaSaldosLibro(sql::Conexion& con);
 
 void RegistraProcedimientosLibroCompromisos();
 

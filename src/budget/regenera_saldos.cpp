@@ -9,6 +9,7 @@
 
 #include "accountinglink/mascaras_contables.h"
 #include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
 #include "core/basedatos.h"
 #include "core/condiciones.h"
 #include "core/parametros.h"
@@ -611,6 +612,10 @@ bool Corre(Corrida& r, long& filas, QStringList& fusionadas)
         filas = CalculaYEscribe(r, soloCuenta);
         if (filas < 0) return false;
     }
+    // Where each group stands is taken again from its rows as they are now (renumbered, merged
+    // or moved to another budget item).
+    r.Avanza(95, QStringLiteral("Saldos"));
+    if (!RehaceSaldosLibro(r.con, r.libro.texto, r.libro.valores)) return false;
     // The ledger's rows were rewritten and both committed tables emptied and filled again: the
     // server counts them before anything plans on them.
     if (!sql::ActualizaEstadisticas(r.con, {QStringLiteral("COM_VDReporteSolicPago"),

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base_contable.h"
+#include "support/planes_observados.h"
 #include "budget/comprometido.h"
+#include "budget/libro_compromisos.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -536,6 +538,7 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
     Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
                            "SPA_Folio, QPC_Tipo, QPC_Comprometido, QPC_Saldo) VALUES (?, ?, '1', 4, 7, 2, 50, 50)"),
             {cuenta(kPrevia), ccosto(kPrevia)});
+    ASSERT_TRUE(RehaceSaldosLibro(*con));
     Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, PRE_AAAAMM) "
                            "VALUES (?, ?, 50, 202602)"),
             {cuenta(kPrevia), ccosto(kPrevia)});
@@ -762,6 +765,55 @@ TEST_P(Comprometido, LaLecturaDelComprometidoQuedaPreparadaEnElServidor)
                                       "AND statement LIKE '%COM_PresupuestoComprometido%COM_VDReporteSolicPago%'")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// The budget read of an order paid seeks each committed key of its accounts, the key's rows from
+// the month on and its last month before it, and each ledger group's kept row, on tables whose
+// statistics were never taken: never a walk over the months or ledger rows of years before.
+TEST_P(Comprometido, LaLecturaDelPresupuestoDeUnaOrdenPagadaNoRecorreLaHistoria)
+{
+    if (EsPostgres()) {
+        for (const char* t : {"COM_PresupuestoComprometido", "COM_VDReporteSolicPago", "COM_VDReporteSolicPagoSaldo"})
+            Ejecuta(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QLatin1String(t)));
+    }
+    // 4 accounts of 5 cost centres, each key with 400 months back from February 2026 (month
+    // 24313 counted from year 0), a committed row and a ledger row a month; one key also in
+    // March and April.
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+    const QString clave = QStringLiteral("'5101 01 00' || CAST(i % 4 AS VARCHAR(10)), '01 02 0' || CAST(i / 4 % 5 AS VARCHAR(10))");
+    Ejecuta(serie.arg(7999) + QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, "
+                                             "PRE_Importe) SELECT %1, (24313 - i / 20) / 12 * 100 + (24313 - i / 20) % 12 + 1, "
+                                             "10 + i / 20 FROM s").arg(clave));
+    Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_AAAAMM, PRE_Importe) "
+                           "VALUES ('5101 01 000', '01 02 00', 202603, 5), ('5101 01 000', '01 02 00', 202604, 6)"));
+    Ejecuta(serie.arg(7999) + QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                             "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_Comprometido, QPC_Liquidado) "
+                                             "SELECT %1, '211', 1 + i / 20, 1 + i, 2, 10, 2.5 FROM s").arg(clave));
+    ASSERT_TRUE(RehaceSaldosLibro(*con));
+    const QStringList cuentas = {QStringLiteral("5101 01 000"), QStringLiteral("5101 01 001"), QStringLiteral("5101 01 002"),
+                                 QStringLiteral("5101 01 003"), QStringLiteral("5101 01 009")};
+    PlanesObservados planes(*con, QStringLiteral("COM_PresupuestoComprometido|COM_VDReporteSolicPagoSaldo"));
+    LecturaPreviaLiberacion previa;
+    ASSERT_TRUE(LeeLibroYComprometido(*con, cuentas, QDate(2026, 3, 15), previa));
+    planes.Termina();
+    ASSERT_EQ(previa.grupos.size(), 20);
+    const EstadoGrupoLibro g = previa.grupos.value({QStringLiteral("5101 01 002"), QStringLiteral("01 02 03"),
+                                                    QStringLiteral("211")});
+    EXPECT_EQ(g.ultimo, 400);
+    EXPECT_EQ(g.saldo, Moneda::DeDoble(400 * 7.5));
+    EXPECT_EQ(g.acumulado, Moneda::DeDoble(400 * 2.5));
+    ASSERT_FALSE(planes.planes.empty());
+    // A whole-table step over the months (the statement names them p and q), a read of every
+    // month of an account (its key's first column alone: SQLite's "(PRE_Cuenta=?)", the server's
+    // index condition on the account list), or any read of the ledger's own rows.
+    static const QRegularExpression recorre(
+        QStringLiteral("Seq Scan on com_presupuestocomprometido|^\\W*SCAN [pq]\\b|SEARCH ([pq]|COM_PresupuestoComprometido) USING [^(]*\\(PRE_Cuenta=\\?\\)|"
+                       "com_presupuestocomprometido\\b[^\\n]*\\n[^\\n]*pre_cuenta = ANY|com_vdreportesolicpago(?!saldo)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const QString lineas = plan.join(QLatin1Char('\n'));
+        EXPECT_FALSE(recorre.match(lineas).hasMatch()) << sentencia.toStdString() << "\n" << lineas.toStdString();
+    }
 }
 
 }  // namespace

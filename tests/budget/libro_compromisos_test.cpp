@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "base_contable.h"
+#include "budget/libro_compromisos.h"
+#include "budget/regenera_saldos.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/condiciones.h"
 #include "core/parametros.h"
 #include "core/valores.h"
@@ -236,6 +239,115 @@ TEST_P(LibroCompromisos, DosDocumentosQueEscribenLasMismasCuentasEnOrdenInversoN
     otra.join();
     EXPECT_TRUE(otraOk.load());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 4);
+}
+
+// Where each group stands, one line a group: as a statement of six columns (account, cost
+// centre, item, last row number, balance, exercised total) gives it.
+QStringList Grupos(sql::Conexion& con, const QString& sql)
+{
+    QStringList l;
+    const auto rs = con.Ejecuta(sql + QStringLiteral(" ORDER BY QPC_Cuenta, QPC_CCosto, QPC_Partida"));
+    EXPECT_TRUE(rs);
+    for (; rs && !rs->EOF_(); rs->MoveNext())
+        l << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)),
+                                                      NuloATexto(rs->Campo(2)))
+                 .arg(NuloALargo(rs->Campo(3)))
+                 .arg(LeeMoneda(rs->Campo(4)).Texto(), LeeMoneda(rs->Campo(5)).Texto());
+    return l;
+}
+QStringList SaldosGuardados(sql::Conexion& con)
+{
+    return Grupos(con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Ultimo, QPC_Saldo, QPC_Acumulado "
+                                      "FROM COM_VDReporteSolicPagoSaldo"));
+}
+QStringList SumasDelLibro(sql::Conexion& con)
+{
+    return Grupos(con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, MAX(QPC_Consecutivo), "
+                                      "SUM(QPC_Comprometido - QPC_Liquidado), SUM(CASE WHEN QPC_Comprometido = 0 AND "
+                                      "QPC_Liquidado = 0 THEN qpc_acumulado ELSE QPC_Liquidado END) "
+                                      "FROM COM_VDReporteSolicPago GROUP BY QPC_Cuenta, QPC_CCosto, QPC_Partida"));
+}
+
+// The groups' kept figures are what the ledger's rows sum to after every kind of write: each
+// writer of the ledger, a document written row by row, an opening row after exercises (which
+// counts its exercised total, not its amount), a refused write (nothing kept of it), the
+// regeneration that merges two budget items into one and renumbers them, and the rebuilds.
+TEST_P(LibroCompromisos, LosSaldosGuardadosSonLasSumasDelLibroTrasCadaEscritura)
+{
+    const auto fila = [](const QString& cuenta, const QString& partida, double importe, bool ejerce, int marca17 = 0,
+                         int marca18 = 0) {
+        return QVariantList{QStringLiteral("OBRA"), QStringLiteral(""), QStringLiteral("PAPELERIA"), cuenta,
+                            QStringLiteral("01 02 03"), QStringLiteral("20260315"),
+                            ejerce ? QVariant(QDate(2026, 3, 20)) : QVariant(), qlonglong(10),
+                            ejerce ? QStringLiteral("77") : QStringLiteral(" "), partida, QStringLiteral("PAPELERA"),
+                            importe, importe, QStringLiteral("3"), 1000.0, ejerce ? 1 : 0, marca17, marca18};
+    };
+    const QString c1 = QStringLiteral("5101 01 001"), c2 = QStringLiteral("5101 01 002");
+    struct Paso {
+        const char* nombre;
+        std::function<bool()> escribe;
+    };
+    const Paso pasos[] = {
+        {"orden", [&] { return EscribeOC(300, false, false); }},
+        {"orden pagada", [&] { return EscribeOC(120.5, true, false, QDate(2026, 3, 20)); }},
+        {"pago deshecho", [&] { return EscribeOC(-120.5, true, true, QDate(2026, 3, 20)); }},
+        {"recibo", [&] { return bool(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromiso"),
+                                               fila(c1, QStringLiteral("002"), 40.25, false))); }},
+        {"recibo ejercido", [&] { return bool(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromiso"),
+                                                        fila(c1, QStringLiteral("002"), 40.25, true))); }},
+        {"recibo anterior", [&] { return bool(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromisoAnt"),
+                                                        fila(c2, QStringLiteral("001"), 15, true))); }},
+        {"saldo inicial tras ejercicios",
+         [&] { return bool(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromisoSaldoIni"),
+                                     fila(c1, QStringLiteral("002"), 500, false))); }},
+        {"obra", [&] { return bool(EjecutaSP(con, true, QStringLiteral("COM_VD_ActualizaReporteCompromisoObra"),
+                                             fila(c2, QStringLiteral("003"), 75, true, 0, 1))); }},
+        {"documento fila por fila",
+         [&] {
+             std::vector<MovimientoLibro> m(5);
+             for (size_t i = 0; i < m.size(); ++i) {
+                 m[i].cuenta = i < 3 ? c1 : c2;
+                 m[i].ccosto = QStringLiteral("01 02 03");
+                 m[i].partida = QStringLiteral("001");
+                 m[i].folio = 20;
+                 m[i].fechaComprometido = QDate(2026, 3, 16);
+                 m[i].comprometido = Moneda::DeDiezmilesimos(12345 * qint64(i + 1));
+             }
+             return EscribeMovimientosLibro(*con, {c1, c2}, qsizetype(m.size()),
+                                            [&](qsizetype i) { return &m[size_t(i)]; }, true);
+         }},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        ASSERT_TRUE(p.escribe());
+        EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    }
+    const QStringList antes = SaldosGuardados(*con);
+    EXPECT_EQ(antes.size(), 4);
+    // Refused whole: neither the rows nor the kept figures move.
+    EXPECT_FALSE(EscribeOC(99999999999999.0, false, false));
+    con->LimpiaErrores();
+    EXPECT_EQ(SaldosGuardados(*con), antes);
+
+    // The regeneration with no budget-item level makes every item of 5101 01 001 one item.
+    ASSERT_TRUE(RegeneraSaldosLibro(con, QString(), QString()).ok);
+    EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    EXPECT_LT(SaldosGuardados(*con).size(), antes.size());
+
+    // Rows changed by hand are taken again by the rebuild, of the groups asked or of all; the
+    // groups that lost their kept rows get them back from the seed.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE COM_VDReporteSolicPago SET QPC_Comprometido = QPC_Comprometido + 1")));
+    ASSERT_TRUE(RehaceSaldosLibro(*con, QStringLiteral("QPC_Cuenta = ?"), {c2}));
+    const QStringList sumas = SumasDelLibro(*con);
+    QStringList esperado = SaldosGuardados(*con);
+    for (int i = 0; i < esperado.size(); ++i)
+        if (esperado[i].startsWith(c2)) EXPECT_EQ(esperado[i], sumas[i]);
+        else EXPECT_NE(esperado[i], sumas[i]);
+    ASSERT_TRUE(RehaceSaldosLibro(*con));
+    EXPECT_EQ(SaldosGuardados(*con), sumas);
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPagoSaldo WHERE QPC_Cuenta = ?"), {c1}));
+    ASSERT_TRUE(CompletaSaldosLibro(*con));
+    EXPECT_EQ(SaldosGuardados(*con), sumas);
 }
 
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);

@@ -22,14 +22,22 @@
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/backup/nombres_actualizacion.h"
+#include "platform/sql/backup/reconstruccion_bd.h"
+#include "platform/sql/backup/restos_actualizacion.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
-#include "shell/restos_actualizacion.h"
 #include "platform/sql/procedimientos.h"
 #include "shell/siembra_datos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
+using provexa::sql::ArchivoAvisoActualizacion;
+using provexa::sql::ArchivoRespaldo;
+using provexa::sql::ClaseRestoActualizacion;
+using provexa::sql::NombreBaseSinFecha;
+using provexa::sql::NombreCopiaBase;
+using provexa::sql::RestoActualizacion;
 
 namespace {
 
@@ -342,6 +350,30 @@ TEST_P(ActualizacionBD, LasClavesDeLaEmpresaPasanYSuBitacoraSeCreaAlActualizar)
     ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("CONTRALORIA"),
                                    accion_clave::kCambiada, 1));
     EXPECT_EQ(Cuenta(QStringLiteral("GEN_BitacoraClaves")), 1);
+}
+
+// A database of an earlier version keeps no balances of its commitment ledger's groups: the
+// update takes them from the ledger's rows, so the next document's rows continue its groups.
+TEST_P(ActualizacionBD, LosSaldosDelLibroDeCompromisosSeTomanDelLibroAlActualizar)
+{
+    Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
+                           "QPC_Comprometido, QPC_Liquidado) VALUES ('5101 01', '01', '211', 1, 300, 0), "
+                           "('5101 01', '01', '211', 2, 0, 120.25), ('5101 02', '', '', 7, 40, 0)"));
+    Ejecuta(QStringLiteral("DROP TABLE COM_VDReporteSolicPagoSaldo"));
+    CierraYEsperaSesion();
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    QStringList saldos;
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Ultimo, "
+                                                "CAST(QPC_Saldo * 100 AS INT), CAST(QPC_Acumulado * 100 AS INT) "
+                                                "FROM COM_VDReporteSolicPagoSaldo ORDER BY QPC_Cuenta"));
+    for (; rs && !rs->EOF_(); rs->MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << rs->Campo(i).toString();
+        saldos << f.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(saldos, QStringList({QStringLiteral("5101 01|01|211|2|17975|12025"), QStringLiteral("5101 02|||7|4000|0")}));
 }
 
 TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)
@@ -661,7 +693,7 @@ TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGr
         ASSERT_FALSE(registros.isEmpty());
         QFile f(QDir(CarpetaPrograma()).filePath(registros.constLast()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(textos::kBaseUsadaDuranteCopia));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(sql::kBaseUsadaDuranteCopia));
         for (const QString& archivo : registros) QFile::remove(QDir(CarpetaPrograma()).filePath(archivo));
     }
 }
