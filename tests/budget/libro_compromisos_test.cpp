@@ -164,11 +164,14 @@ TEST_P(LibroCompromisos, Lectores)
     EXPECT_TRUE(rs->EOF_());
 }
 
+QStringList SaldosGuardados(sql::Conexion& con);
+QStringList SumasDelLibro(sql::Conexion& con);
+
 TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
 {
     // Four workstations write 30 rows each of one account, cost centre and item at once, each
     // row in a transaction of its own: every write succeeds, with its own row number, and the
-    // running balance counts them all.
+    // running balance and the group's kept figures count them all.
     constexpr int kEstaciones = 4, kFilas = 30;
     std::atomic<int> fallas{0};
     auto estacion = [&](int n) {
@@ -198,6 +201,11 @@ TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
                            {kEstaciones * kFilas})
                          .toDouble(),
                      1.25 * kEstaciones * kFilas);
+    EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    EXPECT_EQ(SaldosGuardados(*con),
+              QStringList{QStringLiteral("5101 01 001|01 02 03|001|%1|%2|0.0000")
+                              .arg(kEstaciones * kFilas)
+                              .arg(Moneda::DeDoble(1.25 * kEstaciones * kFilas).Texto())});
 }
 
 TEST_P(LibroCompromisos, DosDocumentosQueEscribenLasMismasCuentasEnOrdenInversoNoSeTraban)
@@ -348,6 +356,51 @@ TEST_P(LibroCompromisos, LosSaldosGuardadosSonLasSumasDelLibroTrasCadaEscritura)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPagoSaldo WHERE QPC_Cuenta = ?"), {c1}));
     ASSERT_TRUE(CompletaSaldosLibro(*con));
     EXPECT_EQ(SaldosGuardados(*con), sumas);
+}
+
+// A document refused at its last row, inside a transaction that goes on and commits, leaves no
+// trace in the groups its earlier rows had already moved: neither rows nor kept figures. The
+// row refused is one whose balance passes its column or one with no budget item (the column
+// admits none); the groups come one after another or in any order.
+TEST_P(LibroCompromisos, UnDocumentoRechazadoEnSuUltimaFilaNoMueveLosSaldosGuardados)
+{
+    const QString c1 = QStringLiteral("5101 01 001"), c2 = QStringLiteral("5101 01 002"), c3 = QStringLiteral("5101 01 003");
+    const auto movimiento = [](const QString& cuenta, const QString& partida, double importe) {
+        MovimientoLibro m;
+        m.cuenta = cuenta;
+        m.ccosto = QStringLiteral("01 02 03");
+        m.partida = partida;
+        m.folio = 30;
+        m.fechaComprometido = QDate(2026, 3, 16);
+        m.comprometido = Moneda::DeDoble(importe);
+        return m;
+    };
+    ASSERT_TRUE(EscribeMovimientosLibro(*con, {movimiento(c1, QStringLiteral("001"), 5),
+                                              movimiento(c3, QStringLiteral("001"), 60000000000000.0)}));
+    const QStringList antes = SaldosGuardados(*con);
+    const int filas = Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt();
+    struct Caso {
+        const char* nombre;
+        MovimientoLibro ultimo;
+    };
+    const Caso casos[] = {
+        {"saldo que no cabe", movimiento(c3, QStringLiteral("001"), 60000000000000.0)},
+        {"sin partida", movimiento(c3, QString(), 1)},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool seguidos : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nombre) + (seguidos ? " seguidos" : ""));
+            const std::vector<MovimientoLibro> m = {movimiento(c1, QStringLiteral("001"), 10),
+                                                    movimiento(c2, QStringLiteral("001"), 20), caso.ultimo};
+            ASSERT_TRUE(con->BeginTrans());
+            EXPECT_FALSE(EscribeMovimientosLibro(*con, {c1, c2, c3}, qsizetype(m.size()),
+                                                 [&](qsizetype i) { return &m[size_t(i)]; }, seguidos));
+            con->LimpiaErrores();
+            ASSERT_TRUE(con->CommitTrans());
+            EXPECT_EQ(SaldosGuardados(*con), antes);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), filas);
+        }
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
