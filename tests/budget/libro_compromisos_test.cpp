@@ -403,6 +403,30 @@ TEST_P(LibroCompromisos, UnDocumentoRechazadoEnSuUltimaFilaNoMueveLosSaldosGuard
     }
 }
 
+// A document of more rows than one statement carries, its groups' rows spread over every
+// statement, in groups that come one after another and in groups that come in any order: each
+// statement moves its groups' kept figures by its own rows, none counted twice or missed.
+TEST_P(LibroCompromisos, LosSaldosGuardadosDeUnDocumentoDeMuchasSentencias)
+{
+    const QStringList cuentas = {QStringLiteral("5101 01 001"), QStringLiteral("5101 01 002"), QStringLiteral("5101 01 003")};
+    for (const bool seguidos : {false, true}) {
+        SCOPED_TRACE(seguidos ? "seguidos" : "en cualquier orden");
+        std::vector<MovimientoLibro> m(12001);
+        for (size_t i = 0; i < m.size(); ++i) {
+            m[i].cuenta = cuentas[int(seguidos ? i * 3 / m.size() : i % 3)];
+            m[i].ccosto = QStringLiteral("01 02 03");
+            m[i].partida = QStringLiteral("001");
+            m[i].folio = 40;
+            m[i].fechaComprometido = QDate(2026, 3, 16);
+            if (i % 4 == 3) m[i].liquidado = Moneda::DeDiezmilesimos(qint64(i));
+            else m[i].comprometido = Moneda::DeDiezmilesimos(12345 + qint64(i));
+        }
+        ASSERT_TRUE(EscribeMovimientosLibro(*con, cuentas, qsizetype(m.size()),
+                                            [&](qsizetype i) { return &m[size_t(i)]; }, seguidos));
+        EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
 
 }  // namespace
