@@ -332,11 +332,12 @@ void BM_CorridaDiaria(benchmark::State& estado)
         QElapsedTimer t;
         t.start();
         const DatosCorridaPolizas datos = b.Datos();
-        const auto r = CorrePolizasDiariasDeSesion(op == kCorridaRecibos    ? ClasePolizaRO(0)
-                                                   : op == kCorridaCaja      ? ClasePolizaPagosCaja()
-                                                   : op == kCorridaDirectas  ? ClasePolizaOCDirectas()
-                                                                             : ClasePolizaEntradas(0),
-                                                   datos);
+        const std::unique_ptr<ClasePoliza> clase =
+            op == kCorridaRecibos    ? std::unique_ptr<ClasePoliza>(ClasePolizaRO(0))
+            : op == kCorridaCaja     ? std::unique_ptr<ClasePoliza>(ClasePolizaPagosCaja())
+            : op == kCorridaDirectas ? std::unique_ptr<ClasePoliza>(ClasePolizaOCDirectas())
+                                     : std::unique_ptr<ClasePoliza>(ClasePolizaEntradas(0));
+        const auto r = CorrePolizasDiariasDeSesion(*clase, datos);
         const double s = t.nsecsElapsed() / 1e9;
         if (r.polizas != kDiasRecibos) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");

@@ -181,7 +181,7 @@ void BM_CorridaPolizasDiarias(benchmark::State& estado)
         estado.SkipWithError("la historia no se escribió");
         return;
     }
-    const ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    const auto clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
     double mejor = std::numeric_limits<double>::max();
     for (auto _ : estado) {
         estado.PauseTiming();
@@ -189,7 +189,7 @@ void BM_CorridaPolizasDiarias(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = CorrePolizasDiariasDeSesion(clase, b.Datos());
+        const auto r = CorrePolizasDiariasDeSesion(*clase, b.Datos());
         if (r.polizas != kDiasCorrida) {
             estado.SkipWithError("la corrida no escribió todas las pólizas");
             break;

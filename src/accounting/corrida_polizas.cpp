@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
@@ -50,13 +51,6 @@ enum class FinDia { SinLineas, Escrita, Completada, Omitida, Rechazada, Fallida,
 
 QString DiaOrigen(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The source key of one document a day's entry books: the day and the document. Keyed per
-// document, not per set: a document added to the day after an entry was committed without its
-// marks must not make the documents of that entry look new to the next run.
-QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
-{
-    return DiaOrigen(dia) + QLatin1Char(' ') + documento;
-}
 
 // What the run tells: kept for the result, and handed to the caller as it arises.
 struct VozCorrida {
@@ -101,7 +95,7 @@ struct ReclamoPoliza {
     LineasDePoliza lineas;
     QStringList documentos;   // what the entry books (and the addition marks)
     QStringList listaDelDia;  // everything listed for the day with it
-    QVariantMap alcance;      // the claiming run's scope (ClasePoliza::alcance)
+    QVariantMap alcance;      // the claiming run's scope (ClasePoliza::Alcance)
 };
 
 QString TextoMonedaReclamo(const Moneda& m) { return QString::number(m.Diezmilesimos()); }
@@ -236,7 +230,8 @@ bool GuardaReclamo(const ConexionesPoliza& cx, const ClasePoliza& clase, const R
                           {sql::ClaveBD(clase.origen), r.origen, r.dia.startOfDay(), sql::ClaveBD(r.encabezado.tipo),
                            r.encabezado.usuario, DatosReclamo(r, concepto)}) != 1)
         return false;
-    if (!clase.MarcaPendiente) return true;
+    const ClasePolizaQueMarca* marca = clase.QueMarca();
+    if (!marca) return true;
     // Rows per statement: well under the bound values either engine takes.
     constexpr qsizetype kPorSentencia = 300;
     for (qsizetype inicio = 0; inicio < r.documentos.size(); inicio += kPorSentencia) {
@@ -249,13 +244,13 @@ bool GuardaReclamo(const ConexionesPoliza& cx, const ClasePoliza& clase, const R
                               v) != n)
             return false;
     }
-    return clase.MarcaPendiente(cx, r.dia, r.documentos, r.listaDelDia, true);
+    return marca->MarcaPendiente(cx, r.dia, r.documentos, r.listaDelDia, true);
 }
 
 // The entries of older runs (of the kind's day) that booked listed documents: document → entry.
 std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& contable, const QString& clase, const QDate& dia)
 {
-    const QString prefijo = DiaOrigen(dia) + QLatin1Char(' ');
+    const QString prefijo = OrigenDocumentoDelDia(dia, QString());
     const RecordsetRef rs = contable.Ejecuta(
         // The keys of a day belong to that day's entries, which are dated that day: the day's
         // index finds them without reading the kind's other days (a pattern is served by no index
@@ -353,13 +348,13 @@ private:
     {
         if (gPuntoCorridaPoliza) gPuntoCorridaPoliza(p);
     }
-    bool Marca(const PolizaDelDia& p) { return !clase_.DespuesDePoliza || clase_.DespuesDePoliza(cx_, p); }
+    bool Marca(const PolizaDelDia& p) { return clase_.DespuesDePoliza(cx_, p); }
     // (b) and (c) of a claim committed as pending (see the header).
     FinDia Completa(const ReclamoPoliza& r, bool propia);
     FinDia ReportaIdos();
     // A day whose lines leave an amount on no account is refused, naming what to give one.
     std::optional<FinDia> RechazaSinCuenta(const ReclamoPoliza& r);
-    // The lines the kind gives now for `documentos` (empty: the day as the procedure reads it),
+    // The lines the kind gives now for `documentos` (a kind that lists nothing: the day as it reads it),
     // on the company connection inside the day's transaction; nothing after a failure it told.
     std::optional<LineasDePoliza> LineasDe(const QStringList& documentos);
     // Older entries found for listed documents are taken for them only when the debits each
@@ -442,11 +437,11 @@ FinDia CorridaDia::Completa(const ReclamoPoliza& r, bool propia)
         {sql::ClaveBD(tipo), numero, usuario, sql::ClaveBD(clase_.origen), r.origen});
     if (tomado < 0) return sinMarcar();
     if (tomado == 1) {
-        if (clase_.MarcaPendiente) {
+        if (const ClasePolizaQueMarca* marca = clase_.QueMarca()) {
             if (cx_.empresa->EjecutaCambio(
                     QStringLiteral("DELETE FROM CON_PolizaReclamoDoc WHERE PRD_Clase = ? AND PRD_Origen = ?"),
                     {sql::ClaveBD(clase_.origen), r.origen}) < 0 ||
-                !clase_.MarcaPendiente(cx_, dia_, r.documentos, r.listaDelDia, false))
+                !marca->MarcaPendiente(cx_, dia_, r.documentos, r.listaDelDia, false))
                 return sinMarcar();
         }
         if (!Marca(PolizaDelDia{dia_, numero, tipo, usuario, r.documentos, r.listaDelDia, true, r.alcance})) return sinMarcar();
@@ -493,8 +488,8 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
     }
     if (lineas.isEmpty() && fuera.isEmpty()) return std::nullopt;
     QStringList faltan;
-    if (clase_.sinCuenta) {
-        const std::optional<QStringList> leidas = clase_.sinCuenta(cx_, dia_, r.documentos, fuera);
+    {
+        const std::optional<QStringList> leidas = clase_.SinCuenta(cx_, dia_, r.documentos, fuera);
         if (!leidas) return Falla(cx_.empresa, false);
         faltan = *leidas;
     }
@@ -530,13 +525,8 @@ std::optional<FinDia> CorridaDia::RechazaSinCuenta(const ReclamoPoliza& r)
 
 std::optional<LineasDePoliza> CorridaDia::LineasDe(const QStringList& documentos)
 {
-    if (clase_.lineas) return clase_.lineas(cx_, dia_, datos_.concepto, documentos);
-    const QVariantList valores =
-        ValoresProcedimientoPoliza(cx_, clase_, dia_, clase_.documentos ? std::optional(documentos) : std::nullopt);
-    // EjecutaSP has told the user what failed.
-    const RecordsetRef rs = EjecutaSP(cx_.empresa, true, clase_.procedimiento, valores);
-    if (!rs) return std::nullopt;
-    return LineasPoliza(*rs, datos_.concepto);
+    return clase_.Lineas(cx_, dia_, datos_.concepto,
+                         clase_.DeDocumentos() ? std::optional(documentos) : std::nullopt);
 }
 
 std::optional<FinDia> CorridaDia::RevisaPrevias(std::vector<std::pair<PolizaAsentada, QStringList>>& previas)
@@ -573,12 +563,13 @@ std::optional<FinDia> CorridaDia::RevisaPrevias(std::vector<std::pair<PolizaAsen
 
 FinDia CorridaDia::ReportaIdos()
 {
-    if (!clase_.documentosIdos || !ContableAbierta(cx_)) return FinDia::SinLineas;
+    const ClasePolizaQueMarca* marca = clase_.QueMarca();
+    if (!marca || !ContableAbierta(cx_)) return FinDia::SinLineas;
     const std::optional<QHash<QString, PolizaAsentada>> asentados =
         AsentadosDelDia(*cx_.contable, clase_.origen, dia_);
     if (!asentados) return Falla(cx_.contable, false);
     if (asentados->isEmpty()) return FinDia::SinLineas;
-    const std::optional<QStringList> idos = clase_.documentosIdos(cx_, dia_, asentados->keys());
+    const std::optional<QStringList> idos = marca->DocumentosIdos(cx_, dia_, asentados->keys());
     if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
     std::map<std::pair<int32_t, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
@@ -627,13 +618,14 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     // (a): the claim.
     if (!Abre(*cx_.empresa)) return Falla(cx_.empresa, false);
     if (!ReclamaDiaPoliza(*cx_.empresa, clase_.origen, dia_)) return Falla(cx_.empresa, false);
-    const bool marca = bool(clase_.MarcaPendiente);
+    const bool marca = clase_.QueMarca() != nullptr;
+    const ClasePolizaDeDocumentos* listadas = clase_.DeDocumentos();
     // A kind that marks nothing has its day's entry in the claim this run completed.
     if (!marca && completada) {
         Deshace();
         return FinDia::Completada;
     }
-    if (!marca && clase_.preguntaSiYaPosteo) {
+    if (!marca && clase_.PreguntaSiYaPosteo()) {
         // Posted since the user was asked: by a claim still pending, or an entry not asked about.
         const RecordsetRef otro = cx_.empresa->Ejecuta(
             QStringLiteral("SELECT 1 FROM CON_PolizaReclamo WHERE PRC_Clase = ? AND PRC_Dia = ? AND PRC_Estatus = 'P'"),
@@ -666,14 +658,14 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     }
     ReclamoPoliza reclamo;
     reclamo.dia = dia_;
-    reclamo.alcance = clase_.alcance;
+    reclamo.alcance = clase_.Alcance();
     OrigenPoliza& origen = reclamo.encabezado.origen;
     origen.clase = clase_.origen;
     // Entries of older runs that booked some of the listed documents without marking them.
     std::vector<std::pair<PolizaAsentada, QStringList>> previas;
-    if (clase_.documentos) {
+    if (listadas) {
         Punto(PuntoCorridaPoliza::AntesDeLista);
-        const std::optional<QStringList> documentos = clase_.documentos(cx_, dia_);
+        const std::optional<QStringList> documentos = listadas->Documentos(cx_, dia_);
         if (!documentos) return Falla(cx_.empresa, false);
         if (documentos->isEmpty()) {
             Deshace();
@@ -722,7 +714,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
         }
         return FinDia::Completada;
     };
-    if (clase_.documentos && reclamo.documentos.isEmpty()) return cierraPrevias();
+    if (listadas && reclamo.documentos.isEmpty()) return cierraPrevias();
 
     {
         std::optional<LineasDePoliza> propias = LineasDe(reclamo.documentos);
@@ -750,6 +742,9 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
     e.cabecera = PiezasConcepto(datos_.concepto, 1);
     if (marca) {
         origen.origen = DiaOrigen(dia_);
+        // Keyed per document, not per set: a document added to the day after an entry was
+        // committed without its marks must not make the documents of that entry look new to the
+        // next run.
         for (const QString& d : reclamo.documentos) origen.claves << OrigenDocumentoDelDia(dia_, d);
     } else {
         origen.origen = reclamo.origen;
@@ -768,7 +763,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
             return Falla(cx_.empresa, false);
         }
     }
-    if (clase_.documentos) Punto(PuntoCorridaPoliza::EntreLineasYMarcas);
+    if (listadas) Punto(PuntoCorridaPoliza::EntreLineasYMarcas);
     if (!GuardaReclamo(cx_, clase_, reclamo, datos_.concepto)) return Falla(cx_.empresa, false);
     if (!Confirma()) return Falla(cx_.empresa, false);
     for (const auto& [previa, suyos] : previas) {
@@ -834,19 +829,10 @@ std::optional<std::vector<DiaYaPosteado>> DiasYaPosteados(const ConexionesPoliza
     // A posted day that has nothing to write today is not written again: no need to ask.
     std::vector<DiaYaPosteado> conLineas;
     for (DiaYaPosteado& d : dias) {
-        bool nada = false;
-        if (clase.lineas) {
-            // Every document of the day (no list is set outside a day's run).
-            const std::optional<LineasDePoliza> propias = clase.lineas(cx, d.dia, datos.concepto, {});
-            if (!propias) return std::nullopt;
-            nada = propias->nadaQueAsentar;
-        } else {
-            const RecordsetRef lineas =
-                EjecutaSP(cx.empresa, true, clase.procedimiento, ValoresProcedimientoPoliza(cx, clase, d.dia, std::nullopt));
-            if (!lineas) return std::nullopt;
-            nada = LineasPoliza(*lineas, datos.concepto).nadaQueAsentar;
-        }
-        if (!nada) conLineas.push_back(std::move(d));
+        // Every document of the day (no list is set outside a day's run).
+        const std::optional<LineasDePoliza> propias = clase.Lineas(cx, d.dia, datos.concepto, std::nullopt);
+        if (!propias) return std::nullopt;
+        if (!propias->nadaQueAsentar) conLineas.push_back(std::move(d));
     }
     return conLineas;
 }
@@ -883,20 +869,32 @@ QString CierreCorrida(const ClasePoliza& clase, const DatosCorridaPolizas& datos
 bool FoliosQueMarcaLaPoliza(sql::Conexion& con, const PolizaDelDia& poliza, QList<int32_t>& folios)
 {
     if (!poliza.documentos.isEmpty())
-        folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(QString::number(f)); });
+        folios.removeIf([&](int32_t f) { return !poliza.documentos.contains(ClavesDeFolios({f}).first()); });
     const bool completos = poliza.documentos.isEmpty() ? !folios.isEmpty() : folios.size() == poliza.documentos.size();
     if (completos) return true;
     RegistraDocumentoModificado(con);
     return false;
 }
 
-QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const QDate& dia, const QVariantList& valores,
                                         const std::optional<QStringList>& documentos)
 {
-    QVariantList valores{dia.startOfDay()};
-    valores += clase.valores;
-    valores << (documentos ? QVariant(*documentos) : QVariant()) << cx.claveEmpresa;
-    return valores;
+    QVariantList todos{dia.startOfDay()};
+    todos += valores;
+    todos << (documentos ? QVariant(*documentos) : QVariant()) << cx.claveEmpresa;
+    return todos;
+}
+
+std::optional<LineasDePoliza> LineasDeProcedimientoPoliza(const ConexionesPoliza& cx, const QString& procedimiento,
+                                                          const QVariantList& valores, const QDate& dia,
+                                                          const QString& concepto,
+                                                          const std::optional<QStringList>& documentos)
+{
+    // EjecutaSP has told the user what failed.
+    const RecordsetRef rs =
+        EjecutaSP(cx.empresa, true, procedimiento, ValoresProcedimientoPoliza(cx, dia, valores, documentos));
+    if (!rs) return std::nullopt;
+    return LineasPoliza(*rs, concepto);
 }
 
 bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa)
@@ -916,10 +914,7 @@ std::optional<QStringList> DocumentosDeLaLlamada(const QVariant& valor)
 QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QStringList& documentos,
                               QVariantList& valores)
 {
-    std::vector<std::vector<qint64>> folios;
-    folios.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos) folios.push_back({d.toLongLong()});
-    return sql::CondicionTuplasEnteras(motor, {columna}, folios, valores);
+    return sql::CondicionTuplasEnteras(motor, {columna}, NumerosDeClaves(documentos, 1), valores);
 }
 
 QString CondicionDocumentoReclamado(const QString& origen, const QString& expresion, QVariantList& valores)
@@ -1017,11 +1012,9 @@ std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoli
         r.foco = QStringLiteral("txtNumero");
         return r;
     }
-    if (clase.requisito) {
-        if (const std::optional<QString> falta = clase.requisito(conexiones)) {
-            if (!falta->isEmpty()) voz.Mensaje(*falta, Icono::Informacion, clase.caption);
-            return r;
-        }
+    if (const std::optional<QString> falta = clase.Requisito(conexiones)) {
+        if (!falta->isEmpty()) voz.Mensaje(*falta, Icono::Informacion, clase.caption);
+        return r;
     }
     return std::nullopt;
 }
@@ -1041,10 +1034,10 @@ ResultadoCorridaPolizas CorrePolizasDiarias(const ConexionesPoliza& conexiones, 
     QSet<QDate> omitir;
     // The entries of each day the user was asked about: a day posted since then is skipped.
     QHash<QDate, QStringList> conocidas;
-    if (clase.preguntaSiYaPosteo && !ReanudaConexiones(conexiones, voz, clase, datos.inicio)) {
+    if (clase.PreguntaSiYaPosteo() && !ReanudaConexiones(conexiones, voz, clase, datos.inicio)) {
         r.fin = Fin::Fallida;
         sigue = false;
-    } else if (clase.preguntaSiYaPosteo) {
+    } else if (clase.PreguntaSiYaPosteo()) {
         const std::optional<std::vector<DiaYaPosteado>> posteados =
             DiasYaPosteados(conexiones, voz, clase, datos, origenAsegurado, conocidas);
         if (!posteados) {

@@ -1,6 +1,6 @@
 #pragma once
 // The daily journal-entry run that every kind of daily entry shares: the range is walked one
-// calendar day at a time; the kind's procedure gives the day's lines and a day with lines gets
+// calendar day at a time; the kind gives the day's lines (`Lineas`) and a day with lines gets
 // one entry in [Polizas Diario], numbered from the first free number, after which the kind's
 // addition runs with the number written (marks on the day's documents).
 //
@@ -65,7 +65,9 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "accountinglink/contexto_sesion.h"
@@ -86,7 +88,7 @@ struct PolizaDelDia {
     int32_t numero = 0;
     QString tipo;
     int32_t usuario = 0;
-    // The documents the entry booked, as the kind's `documentos` listed them: the addition marks
+    // The documents the entry booked, as the kind's `Documentos` listed them: the addition marks
     // exactly these, and a listed one it cannot find as listed undoes the day. When the entry
     // completes a run that never wrote its marks, the documents that entry booked. Empty
     // (callers outside the run): every document of the day.
@@ -95,7 +97,7 @@ struct PolizaDelDia {
     QStringList listaDelDia;
     // The day's last entry of this run: a kind that closes the day as a whole closes it here.
     bool cierraDia = true;
-    // The scope of the run that claimed the entry (its kind's `alcance`, as the claim stored it):
+    // The scope of the run that claimed the entry (its kind's `Alcance`, as the claim stored it):
     // the addition writes the marks under it, whichever run completes the claim. Empty (a claim
     // stored without one, callers outside the run): the addition's own.
     QVariantMap alcance;
@@ -123,76 +125,117 @@ QString CondicionFoliosPoliza(sql::Motor motor, const QString& columna, const QS
 // Before each day the run asks it to bring back a connection lost meanwhile (Reanuda).
 using ConexionesPoliza = ContextoSesion;
 
-// What tells one kind of daily entry from another. Every step runs on the connections it is
-// handed (`empresa` for the company database).
-struct ClasePoliza {
-    QString forma;          // the form's name, as the menu opens it
-    QString origen;         // the kind as its entries record their source (ORIGENPOL.OCLASE)
-    QString caption;        // the window's caption, the title of its messages
-    QString encabezado;     // the banner's title
-    QString procedimiento;  // the day's lines: (day, valores...)
-    QVariantList valores;   // values the kind passes after the day
-    // Before any day: a text to show (information icon) when the kind cannot run, nothing when
-    // it can. A failed read has been reported and answers an empty text: the run ends quietly.
-    std::function<std::optional<QString>(const ConexionesPoliza&)> requisito;
-    // When set, the day's lines in place of `procedimiento`, on `empresa` inside the day's
-    // transaction (day, the typed concept, the documents the run listed for the entry: empty,
-    // every document of the day); nothing after a failure it has told the user.
-    std::function<std::optional<LineasDePoliza>(const ConexionesPoliza&, const QDate&, const QString&,
-                                                const QStringList&)>
-        lineas;
+// What a kind of daily entry is called: the form, the source its entries record, the captions.
+struct NombresClasePoliza {
+    QString forma{};       // the form's name, as the menu opens it
+    QString origen{};      // the kind as its entries record their source (ORIGENPOL.OCLASE)
+    QString caption{};     // the window's caption, the title of its messages
+    QString encabezado{};  // the banner's title
     // The closing text after the count of entries written; empty: kGeneradasDe with `nombre`, or
     // kGeneradas (the receipts) when the kind has no name. The entries written follow it.
-    QString cierre;
+    QString cierre{};
+    // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
+    QString nombre{};
+};
+
+class ClasePolizaDeDocumentos;
+class ClasePolizaQueMarca;
+
+// One kind of daily entry: its names and the steps the run asks of it. Every step runs on the
+// connections it is handed (`empresa` for the company database). A kind owes its day's lines;
+// one that lists the documents it books derives from ClasePolizaDeDocumentos, and one that also
+// marks them from ClasePolizaQueMarca, each owing what its level adds.
+class ClasePoliza : public NombresClasePoliza {
+public:
+    explicit ClasePoliza(NombresClasePoliza nombres) : NombresClasePoliza(std::move(nombres)) {}
+    virtual ~ClasePoliza() = default;
+    ClasePoliza(const ClasePoliza&) = delete;
+    ClasePoliza& operator=(const ClasePoliza&) = delete;
+
+    // Before any day: a text to show (information icon) when the kind cannot run, nothing when
+    // it can. A failed read has been reported and answers an empty text: the run ends quietly.
+    virtual std::optional<QString> Requisito(const ConexionesPoliza&) const { return std::nullopt; }
+    // The day's lines, on `empresa` inside the day's transaction (day, the typed concept, the
+    // documents the run listed for the entry: nothing, every document of the day); nothing after
+    // a failure it has told the user.
+    virtual std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                                 const std::optional<QStringList>& documentos) const = 0;
     // After the day's entry is written, on `empresa` inside the day's transaction: the kind's
     // marks. False after a failure (errors on `empresa`): the day is undone.
-    std::function<bool(const ConexionesPoliza&, const PolizaDelDia&)> DespuesDePoliza;
-    // On `empresa` inside the claim's transaction, under the day's claim, the keys of the
-    // documents the day's entry books (in a stable order), their rows locked until the claim
-    // commits; empty: nothing left to book. Nothing after a failure (errors on `empresa`). The
-    // procedure reads the list after its other values (`lineas` takes it as its last).
-    // Not set: the day's lines are read as they are.
-    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&)> documentos;
-    // For a kind that marks what it books: puts on (`pendiente`) or takes off the pending mark of
-    // the documents the entry books (the second list: everything listed for the day), on
-    // `empresa` inside the claim's transaction (taken off just before the addition writes the
-    // booked marks, in the same transaction). False after a failure, or when a document is not
-    // in the state expected (told as changed). Not set: the kind marks nothing; its entry's source
-    // is its claim, and it is written again on every run.
-    std::function<bool(const ConexionesPoliza&, const QDate&, const QStringList&, const QStringList&, bool pendiente)>
-        MarcaPendiente;
-    // For a kind that marks what it books: the documents among `documentos` (keys as listed) that
-    // are gone (cancelled or deleted), read on `empresa`. Nothing after a failure.
-    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&)> documentosIdos;
+    virtual bool DespuesDePoliza(const ConexionesPoliza&, const PolizaDelDia&) const { return true; }
+    // For a day whose lines leave an amount without an account, or on an account that is not a
+    // posting-level account of the accounting chart (the last list: those accounts): what is to
+    // be given one, each named with the window and field where its account is set (and the
+    // account it carries, when not blank), read on `empresa` inside the claim's transaction from
+    // the documents the entry books (empty: the day as the kind reads it). Nothing after a
+    // failure (errors on `empresa`). Nothing named (as by default): the lines are told by their
+    // side and amount (and account). Either way the day is refused and nothing of it is written.
+    virtual std::optional<QStringList> SinCuenta(const ConexionesPoliza&, const QDate&, const QStringList& documentos,
+                                                 const QStringList& fueraDeCatalogo) const
+    {
+        (void)documentos;
+        (void)fueraDeCatalogo;
+        return QStringList();
+    }
     // What the kind's addition takes from the run beyond the documents (its warehouses, its
     // folio, whether it releases orders): stored with each claim and handed back (as
     // `PolizaDelDia::alcance`) to the addition that completes it, so a claim left pending is
     // booked as the run that made it would have booked it, whatever the scope of the run that
     // finds it.
-    QVariantMap alcance;
-    // For a day whose lines leave an amount without an account, or on an account that is not a
-    // posting-level account of the accounting chart (the last list: those accounts): what is to
-    // be given one, each named with the window and field where its account is set (and the
-    // account it carries, when not blank), read on `empresa` inside the claim's transaction from
-    // the documents the entry books (empty: the day as the procedure reads it). Nothing after a
-    // failure (errors on `empresa`). Not set, or nothing named: the lines are told by their side
-    // and amount (and account). Either way the day is refused and nothing of it is written.
-    std::function<std::optional<QStringList>(const ConexionesPoliza&, const QDate&, const QStringList&,
-                                             const QStringList&)>
-        sinCuenta;
-    // The kind as the closing message names it ("N Pólizas de <nombre> generada correctamente").
-    QString nombre;
+    virtual QVariantMap Alcance() const { return {}; }
     // A kind that marks nothing: before it writes again a day it already posted, the user is
     // asked (once for the range); No leaves those days out, writes the others and names the days
     // left out at the end.
-    bool preguntaSiYaPosteo = false;
+    virtual bool PreguntaSiYaPosteo() const { return false; }
+    // The kind as one that lists (and maybe marks) what it books; nothing: it lists nothing and
+    // the day's lines are read as they are.
+    virtual const ClasePolizaDeDocumentos* DeDocumentos() const { return nullptr; }
+    virtual const ClasePolizaQueMarca* QueMarca() const { return nullptr; }
 };
 
-// The values a run hands the kind's procedure: the day, the kind's `valores`, the documents the
-// run listed for the entry (Null: every document of the day) and the company key the run was
-// handed (ConexionesPoliza::claveEmpresa), so a procedure's own values keep their places.
-QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const ClasePoliza& clase, const QDate& dia,
+// A kind that lists the documents its day's entry books.
+class ClasePolizaDeDocumentos : public ClasePoliza {
+public:
+    using ClasePoliza::ClasePoliza;
+    // On `empresa` inside the claim's transaction, under the day's claim, the keys of the
+    // documents the day's entry books (in a stable order), their rows locked until the claim
+    // commits; empty: nothing left to book. Nothing after a failure (errors on `empresa`). The
+    // lines are read for that list (`Lineas` takes it as its last).
+    virtual std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const = 0;
+    const ClasePolizaDeDocumentos* DeDocumentos() const final { return this; }
+};
+
+// A kind that marks what it books; its entry's sources are its documents. A kind that marks
+// nothing has its claim as its entry's source, and is written again on every run.
+class ClasePolizaQueMarca : public ClasePolizaDeDocumentos {
+public:
+    using ClasePolizaDeDocumentos::ClasePolizaDeDocumentos;
+    // Puts on (`pendiente`) or takes off the pending mark of the documents the entry books (the
+    // second list: everything listed for the day), on `empresa` inside the claim's transaction
+    // (taken off just before the addition writes the booked marks, in the same transaction).
+    // False after a failure, or when a document is not in the state expected (told as changed).
+    virtual bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                const QStringList& delDia, bool pendiente) const = 0;
+    // The documents among `documentos` (keys as listed) that are gone (cancelled or deleted),
+    // read on `empresa`. Nothing after a failure.
+    virtual std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                                      const QStringList& documentos) const = 0;
+    // The booked marks that replace the pending ones.
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override = 0;
+    const ClasePolizaQueMarca* QueMarca() const final { return this; }
+};
+
+// The values a run hands a kind's procedure: the day, the kind's own `valores`, the documents
+// the run listed for the entry (Null: every document of the day) and the company key the run
+// was handed (ConexionesPoliza::claveEmpresa), so a procedure's own values keep their places.
+QVariantList ValoresProcedimientoPoliza(const ConexionesPoliza& cx, const QDate& dia, const QVariantList& valores,
                                         const std::optional<QStringList>& documentos);
+// The day's lines as the kind's procedure gives them, called with those values on `empresa`;
+// nothing after a failure it has told the user.
+std::optional<LineasDePoliza> LineasDeProcedimientoPoliza(const ConexionesPoliza& cx, const QString& procedimiento,
+                                                          const QVariantList& valores, const QDate& dia,
+                                                          const QString& concepto,
+                                                          const std::optional<QStringList>& documentos);
 // The company key a procedure of a daily kind was handed at `posicion` (after its list). False,
 // with the procedure's error raised, when the caller passed none.
 bool ClaveEmpresaDeLaLlamada(sql::LlamadaProcedimiento& p, int posicion, int& empresa);
@@ -284,7 +327,7 @@ struct ResultadoCorridaPolizas {
     QList<MensajeCorrida> mensajes;
 };
 
-// GenerarPoliza's checks of the fields and of the kind's `requisito`, before anything is opened:
+// GenerarPoliza's checks of the fields and of the kind's `Requisito`, before anything is opened:
 // a result Rechazada (with its messages) when the run may not start; nothing when it may.
 std::optional<ResultadoCorridaPolizas> RevisaCorridaPolizas(const ConexionesPoliza& conexiones, const ClasePoliza& clase,
                                                             const DatosCorridaPolizas& datos,

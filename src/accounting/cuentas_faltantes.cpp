@@ -1,7 +1,10 @@
 #include "accounting/cuentas_faltantes.h"
 
 #include <QVariantList>
+#include <array>
+#include <cstdint>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/corrida_polizas.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -14,22 +17,24 @@ namespace tc = textos_cuentas_faltantes;
 
 namespace {
 
-// What each row of the statements below names: its class, then its key and its name.
-enum ClaseFaltante {
-    kAlmacen = 1,
-    kProducto = 2,
-    kProveedor = 3,
-    kIVA = 4,
-    kRequisicion = 5,
-    kOrden = 6,
-    kCaja = 7,
-    kPagoCaja = 8,
-    kCargoCuentasOrden = 9,
-    kAbonoCuentasOrden = 10,
-    kLineaRecibo = 11,
-    kIVARecibo = 12,
-    kRetencionRecibo = 13,
-    kProveedorRecibo = 14
+// What each row of the statements below names, by its class (their first column, from 1): the
+// text that names it from its key and its name.
+using TextoFaltante = QString (*)(const QString& clave, const QString& nombre);
+const std::array<TextoFaltante, 14> kTextosFaltantes = {
+    tc::Almacen,                                                                                  // 1
+    tc::Producto,                                                                                 // 2
+    tc::Proveedor,                                                                                // 3
+    [](const QString&, const QString&) { return tc::CuentaIVA(); },                               // 4
+    tc::LineaRequisicion,                                                                         // 5
+    tc::LineaOrden,                                                                               // 6
+    [](const QString&, const QString&) { return tc::CuentaCaja(); },                              // 7
+    tc::PagoCaja,                                                                                 // 8
+    [](const QString& c, const QString& n) { return tc::CuentaCuentasOrden(true, c, n); },        // 9
+    [](const QString& c, const QString& n) { return tc::CuentaCuentasOrden(false, c, n); },       // 10
+    tc::LineaRecibo,                                                                              // 11
+    [](const QString& folio, const QString&) { return tc::IVARecibo(folio); },                    // 12
+    [](const QString& folio, const QString&) { return tc::RetencionRecibo(folio); },              // 13
+    [](const QString& folio, const QString&) { return tc::ProveedorRecibo(folio); },              // 14
 };
 
 // The company's choice of inventory account and its tax account, bound to the company.
@@ -74,24 +79,9 @@ std::optional<QStringList> CuentasFaltantes(sql::Conexion& con, const QString& s
         if (!cuenta.isEmpty() && !fueraDeCatalogo.contains(cuenta)) continue;
         const QString clave = NuloATexto(rs->Campo(1)).trimmed();
         const QString nombre = NuloATexto(rs->Campo(2)).trimmed();
-        QString t;
-        switch (int(NuloALargo(rs->Campo(0)))) {
-        case kAlmacen: t = tc::Almacen(clave, nombre); break;
-        case kProducto: t = tc::Producto(clave, nombre); break;
-        case kProveedor: t = tc::Proveedor(clave, nombre); break;
-        case kIVA: t = tc::CuentaIVA(); break;
-        case kRequisicion: t = tc::LineaRequisicion(clave, nombre); break;
-        case kOrden: t = tc::LineaOrden(clave, nombre); break;
-        case kCaja: t = tc::CuentaCaja(); break;
-        case kPagoCaja: t = tc::PagoCaja(clave, nombre); break;
-        case kCargoCuentasOrden: t = tc::CuentaCuentasOrden(true, clave, nombre); break;
-        case kAbonoCuentasOrden: t = tc::CuentaCuentasOrden(false, clave, nombre); break;
-        case kLineaRecibo: t = tc::LineaRecibo(clave, nombre); break;
-        case kIVARecibo: t = tc::IVARecibo(clave); break;
-        case kRetencionRecibo: t = tc::RetencionRecibo(clave); break;
-        case kProveedorRecibo: t = tc::ProveedorRecibo(clave); break;
-        default: continue;
-        }
+        const int64_t clase = NuloALargo(rs->Campo(0));
+        if (clase < 1 || clase > int64_t(kTextosFaltantes.size())) continue;
+        QString t = kTextosFaltantes[size_t(clase - 1)](clave, nombre);
         if (!cuenta.isEmpty()) t = tc::ConCuenta(t, cuenta);
         if (!r.contains(t)) r << t;
     }
@@ -220,10 +210,7 @@ std::optional<QStringList> SinCuentaSalidas(sql::Conexion& con, int empresa, con
     QVariantList v{empresa, empresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango.primero, rango.ultimo};
     QString listadas;
     if (!documentos.isEmpty()) {
-        std::vector<std::vector<qint64>> claves;
-        for (const QString& d : documentos)
-            claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1, 1).toLongLong(),
-                              d.section(QLatin1Char('-'), 2).toLongLong()});
+        const std::vector<std::vector<qint64>> claves = NumerosDeClaves(documentos, 3);
         listadas = QStringLiteral(" AND ") +
                    sql::CondicionTuplasEnteras(con.motor(),
                                                {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"),

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "accounting/poliza_entradas.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa {
 

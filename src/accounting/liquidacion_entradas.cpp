@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_entradas.h"
 #include "budget/comprometido.h"
@@ -81,11 +82,7 @@ std::optional<QStringList> ListaEntradasDelDia(sql::Conexion& con, int empresa, 
 
 std::vector<std::vector<int>> ClavesEntradasListadas(const QStringList& documentos)
 {
-    std::vector<std::vector<int>> claves;
-    claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1).toInt()});
-    return claves;
+    return NumerosDeClaves<int>(documentos, 2);
 }
 
 // The listed receipts from unposted to pending (or back), all of them or none. Putting the mark
@@ -262,44 +259,93 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& 
     return ok && MarcaEntradasPosteadas(con, empresa, porMarcar);
 }
 
-ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
+namespace {
+
+class PolizaDeEntradas : public ClasePolizaQueMarca {
+public:
+    explicit PolizaDeEntradas(int almacen, AvanceDescompromiso avance = {});
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& documentos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    QVariantMap Alcance() const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+
+private:
+    int almacen_;
+    RangoAlmacenes rango_;
+    AvanceDescompromiso avance_;
+    std::function<FuenteAsignado(const ConexionRef&)> asignado_;
+};
+
+}  // namespace
+
+PolizaDeEntradas::PolizaDeEntradas(int almacen, AvanceDescompromiso avance)
+    : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_GenPoliza"),
+                           .origen = QStringLiteral("ENTRADAS"),
+                           .caption = QStringLiteral("Póliza para Vantrel"),
+                           .encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS")}),
+      almacen_(almacen),
+      rango_(RangoAlmacenes::De(almacen)),
+      avance_(std::move(avance)),
+      // The assigned budget of an account and cost centre is read once in a run.
+      asignado_(AsignadoDeLaCorrida())
 {
-    ClasePoliza c;
-    c.forma = QStringLiteral("Cont_GenPoliza");
-    c.caption = QStringLiteral("Póliza para Vantrel");
-    c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
-    c.procedimiento = QStringLiteral("CON_SP_PolizaEntradas");
-    c.origen = QStringLiteral("ENTRADAS");
-    const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    c.documentos = [r](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return ListaEntradasDelDia(*cx.empresa, cx.claveEmpresa, dia, r);
-    };
-    c.valores = {r.primero, r.ultimo};
-    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return SinCuentaEntradas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
-    };
-    // The assigned budget of an account and cost centre is read once in a run.
-    const auto asignado = AsignadoDeLaCorrida();
-    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
-                          bool pendiente) {
-        return cx.empresa && MarcaEntradasPendientes(*cx.empresa, cx.claveEmpresa, documentos, pendiente);
-    };
-    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
-                          const QStringList& documentos) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return EntradasIdas(*cx.empresa, cx.claveEmpresa, documentos);
-    };
-    // A claim is settled over the warehouses of the run that claimed it.
-    c.alcance = {{QStringLiteral("almacen"), almacen}};
-    c.DespuesDePoliza = [almacen, avance = std::move(avance), asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
-        return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, cx.claveEmpresa, p,
-                                                   p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance,
-                                                   asignado(cx.contable));
-    };
-    return c;
+}
+
+std::optional<LineasDePoliza> PolizaDeEntradas::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                       const QString& concepto,
+                                                       const std::optional<QStringList>& documentos) const
+{
+    return LineasDeProcedimientoPoliza(cx, QStringLiteral("CON_SP_PolizaEntradas"), {rango_.primero, rango_.ultimo}, dia,
+                                       concepto, documentos);
+}
+
+std::optional<QStringList> PolizaDeEntradas::Documentos(const ConexionesPoliza& cx, const QDate& dia) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return ListaEntradasDelDia(*cx.empresa, cx.claveEmpresa, dia, rango_);
+}
+
+std::optional<QStringList> PolizaDeEntradas::SinCuenta(const ConexionesPoliza& cx, const QDate& dia,
+                                                       const QStringList& documentos,
+                                                       const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return SinCuentaEntradas(*cx.empresa, cx.claveEmpresa, dia, rango_, documentos, fueraDeCatalogo);
+}
+
+bool PolizaDeEntradas::MarcaPendiente(const ConexionesPoliza& cx, const QDate&, const QStringList& documentos,
+                                      const QStringList&, bool pendiente) const
+{
+    return cx.empresa && MarcaEntradasPendientes(*cx.empresa, cx.claveEmpresa, documentos, pendiente);
+}
+
+std::optional<QStringList> PolizaDeEntradas::DocumentosIdos(const ConexionesPoliza& cx, const QDate&,
+                                                            const QStringList& documentos) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return EntradasIdas(*cx.empresa, cx.claveEmpresa, documentos);
+}
+
+// A claim is settled over the warehouses of the run that claimed it.
+QVariantMap PolizaDeEntradas::Alcance() const { return {{QStringLiteral("almacen"), almacen_}}; }
+
+bool PolizaDeEntradas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
+{
+    return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, cx.claveEmpresa, p,
+                                               p.alcance.value(QStringLiteral("almacen"), almacen_).toInt(), avance_,
+                                               asignado_(cx.contable));
+}
+
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance)
+{
+    return std::make_unique<PolizaDeEntradas>(almacen, std::move(avance));
 }
 
 }  // namespace provexa

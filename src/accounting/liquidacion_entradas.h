@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "accounting/corrida_polizas.h"
 #include "accounting/ordenes_abiertas.h"
@@ -39,7 +40,7 @@ bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda tot
 bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
                            const AvanceDescompromiso& avance = {}, const FuenteAsignado& asignado = {});
 
-// The descriptor of the receipts entry for the dialog's warehouse value.
-ClasePoliza ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});
+// The kind of the receipts entry for the dialog's warehouse value.
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaEntradas(int almacen, AvanceDescompromiso avance = {});
 
 }  // namespace provexa

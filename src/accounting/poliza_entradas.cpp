@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/corrida_polizas.h"
 #include "core/valores.h"
 #include "platform/sql/listas_claves.h"
@@ -83,17 +84,13 @@ QVariantList ValoresEntradasDelDia(int empresa, const QDate& dia, const RangoAlm
 
 QString ClaveEntradaListada(const EntradaCompraPoliza& e)
 {
-    return QStringLiteral("%1-%2").arg(e.formato).arg(e.folio);
+    return ClaveDocumentoPoliza{{e.formato, e.folio}, std::nullopt}.Texto();
 }
 
 QString CondicionEntradasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& valores)
 {
-    std::vector<std::vector<qint64>> claves;
-    claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toLongLong(), d.section(QLatin1Char('-'), 1).toLongLong()});
-    return sql::CondicionTuplasEnteras(motor, {QStringLiteral("c.CEC_ForClave"), QStringLiteral("c.CEC_Folio")}, claves,
-                                       valores);
+    return sql::CondicionTuplasEnteras(motor, {QStringLiteral("c.CEC_ForClave"), QStringLiteral("c.CEC_Folio")},
+                                       NumerosDeClaves(documentos, 2), valores);
 }
 
 void RegistraProcedimientosPolizaEntradas()

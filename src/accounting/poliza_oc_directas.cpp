@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/ordenes_abiertas.h"
 #include "core/sesion.h"
@@ -105,78 +106,112 @@ bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
     return PagaOrdenesAbiertas(con, *folios, poliza);
 }
 
-ClasePoliza ClasePolizaOCDirectas()
+namespace {
+
+class PolizaDeOCDirectas : public ClasePolizaQueMarca {
+public:
+    PolizaDeOCDirectas();
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& folios) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
+                                         const QStringList& fueraDeCatalogo) const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+};
+
+}  // namespace
+
+PolizaDeOCDirectas::PolizaDeOCDirectas()
+    : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_PolizaOCDirecta"),
+                           .origen = kOrigenOCDirectas,
+                           .caption = QStringLiteral("Generación de póliza de O.C. Directas"),
+                           .encabezado = QStringLiteral("Generación de póliza de O.C. Directas"),
+                           .nombre = QStringLiteral("O.C. Directas")})
 {
-    ClasePoliza c;
-    c.forma = QStringLiteral("Cont_PolizaOCDirecta");
-    c.caption = c.encabezado = QStringLiteral("Generación de póliza de O.C. Directas");
-    c.procedimiento = QStringLiteral("CON_SP_PolizaOCDirectas");
-    c.origen = kOrigenOCDirectas;
-    c.nombre = QStringLiteral("O.C. Directas");
-    c.documentos = [](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*cx.empresa, dia);
-        if (!folios) return std::nullopt;
-        QStringList claves;
-        for (const int32_t f : *folios) claves << QString::number(f);
-        return claves;
-    };
-    // An order has no mark of its own until it is paid: its row under the claim is its pending mark,
-    // which the order's own actions read under their claim of it. Claimed, the listed orders' version
-    // goes up, so a window that loaded one before is refused as changed.
-    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& folios, const QStringList&,
-                          bool pendiente) {
-        return !pendiente || (cx.empresa && MarcaOrdenesDirectasPendientes(*cx.empresa, folios));
-    };
-    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
-                          const QStringList& folios) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        QVariantList v;
-        std::vector<std::vector<int>> claves;
-        for (const QString& f : folios) claves.push_back({f.toInt()});
-        const RecordsetRef rs = cx.empresa->Ejecuta(
-            QStringLiteral("SELECT SMSC_FolioORC FROM COM_OrdenCOMPRA WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
-                sql::CondicionTuplasEnteras(cx.empresa->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
-            v);
-        if (!rs) return std::nullopt;
-        QStringList idas = folios;
-        for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(QString::number(NuloALargo(rs->Campo(0))));
-        return idas;
-    };
-    // The suppliers, order lines and tax account that would leave a line of the entry blank or on
-    // an account the chart does not have.
-    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& folios,
-                     const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        QVariantList v{cx.claveEmpresa};
-        const QString filtro = FiltroOrdenesDirectas(dia, v);
-        const QString listadas =
-            folios.isEmpty() ? QString()
-                             : QStringLiteral(" AND ") +
-                                   CondicionFoliosPoliza(cx.empresa->motor(), QStringLiteral("o.SMSC_FolioORC"), folios, v);
-        return CuentasFaltantes(*cx.empresa, 
-            QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, COALESCE(MAX(TRIM(PAR_CuentaIVA)), "
-                           "'') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
-                           "l AS (SELECT o.SMSC_FolioORC AS Folio, d.ORDC_Renglon AS Renglon, TRIM(COALESCE(d.SMSD_Cuenta, "
-                           "'')) AS Cuenta, o.PRO_Clave AS Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
-                           "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS CtaProveedor, q.Separa AS Separa, q.CuentaIVA AS "
-                           "CuentaIVA, COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
-                           "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
-                           "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
-                filtro + listadas +
-                QStringLiteral(") SELECT 3 AS Clase, CAST(Proveedor AS VARCHAR(30)) AS Clave, MAX(NombreProveedor) AS Nombre, "
-                               "CtaProveedor AS Cuenta FROM l GROUP BY Proveedor, CtaProveedor "
-                               "UNION ALL SELECT 4, '', '', MAX(CuentaIVA) FROM l WHERE Separa = 1 GROUP BY Separa "
-                               "HAVING ROUND(SUM(Total - Importe), 4) <> 0 "
-                               "UNION ALL SELECT 6, CAST(Folio AS VARCHAR(30)), CAST(Renglon AS VARCHAR(30)), Cuenta FROM l "
-                               "WHERE Total <> 0"),
-            v, fueraDeCatalogo);
-    };
-    c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
-        return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);
-    };
-    return c;
 }
+
+std::optional<LineasDePoliza> PolizaDeOCDirectas::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                         const QString& concepto,
+                                                         const std::optional<QStringList>& documentos) const
+{
+    return LineasDeProcedimientoPoliza(cx, QStringLiteral("CON_SP_PolizaOCDirectas"), {}, dia, concepto, documentos);
+}
+
+std::optional<QStringList> PolizaDeOCDirectas::Documentos(const ConexionesPoliza& cx, const QDate& dia) const
+{
+    if (!cx.empresa) return std::nullopt;
+    const std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(*cx.empresa, dia);
+    if (!folios) return std::nullopt;
+    return ClavesDeFolios(*folios);
+}
+
+// An order has no mark of its own until it is paid: its row under the claim is its pending mark,
+// which the order's own actions read under their claim of it. Claimed, the listed orders' version
+// goes up, so a window that loaded one before is refused as changed.
+bool PolizaDeOCDirectas::MarcaPendiente(const ConexionesPoliza& cx, const QDate&, const QStringList& folios,
+                                        const QStringList&, bool pendiente) const
+{
+    return !pendiente || (cx.empresa && MarcaOrdenesDirectasPendientes(*cx.empresa, folios));
+}
+
+std::optional<QStringList> PolizaDeOCDirectas::DocumentosIdos(const ConexionesPoliza& cx, const QDate&,
+                                                              const QStringList& folios) const
+{
+    if (!cx.empresa) return std::nullopt;
+    QVariantList v;
+    const std::vector<std::vector<int>> claves = NumerosDeClaves<int>(folios, 1);
+    const RecordsetRef rs = cx.empresa->Ejecuta(
+        QStringLiteral("SELECT SMSC_FolioORC FROM COM_OrdenCOMPRA WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") +
+            sql::CondicionTuplasEnteras(cx.empresa->motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v),
+        v);
+    if (!rs) return std::nullopt;
+    QStringList idas = folios;
+    for (; !rs->EOF_(); rs->MoveNext()) idas.removeAll(ClavesDeFolios({int32_t(NuloALargo(rs->Campo(0)))}).first());
+    return idas;
+}
+
+// The suppliers, order lines and tax account that would leave a line of the entry blank or on
+// an account the chart does not have.
+std::optional<QStringList> PolizaDeOCDirectas::SinCuenta(const ConexionesPoliza& cx, const QDate& dia,
+                                                         const QStringList& folios,
+                                                         const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    QVariantList v{cx.claveEmpresa};
+    const QString filtro = FiltroOrdenesDirectas(dia, v);
+    const QString listadas =
+        folios.isEmpty() ? QString()
+                         : QStringLiteral(" AND ") +
+                               CondicionFoliosPoliza(cx.empresa->motor(), QStringLiteral("o.SMSC_FolioORC"), folios, v);
+    return CuentasFaltantes(*cx.empresa, 
+        QStringLiteral("WITH q AS (SELECT COALESCE(MAX(PAR_SepararIVA), 0) AS Separa, COALESCE(MAX(TRIM(PAR_CuentaIVA)), "
+                       "'') AS CuentaIVA FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+                       "l AS (SELECT o.SMSC_FolioORC AS Folio, d.ORDC_Renglon AS Renglon, TRIM(COALESCE(d.SMSD_Cuenta, "
+                       "'')) AS Cuenta, o.PRO_Clave AS Proveedor, TRIM(COALESCE(pv.PRO_Nombre, '')) AS NombreProveedor, "
+                       "TRIM(COALESCE(pv.PRO_CuentaContab, '')) AS CtaProveedor, q.Separa AS Separa, q.CuentaIVA AS "
+                       "CuentaIVA, COALESCE(d.ORDC_Importe, 0) AS Importe, COALESCE(d.ORDC_Total, 0) AS Total "
+                       "FROM COM_OrdenCOMPRA o JOIN COM_OrdenCOMPRAD d ON d.SMSC_FolioORC = o.SMSC_FolioORC "
+                       "LEFT JOIN GEN_Proveedor pv ON pv.PRO_Clave = o.PRO_Clave CROSS JOIN q WHERE ") +
+            filtro + listadas +
+            QStringLiteral(") SELECT 3 AS Clase, CAST(Proveedor AS VARCHAR(30)) AS Clave, MAX(NombreProveedor) AS Nombre, "
+                           "CtaProveedor AS Cuenta FROM l GROUP BY Proveedor, CtaProveedor "
+                           "UNION ALL SELECT 4, '', '', MAX(CuentaIVA) FROM l WHERE Separa = 1 GROUP BY Separa "
+                           "HAVING ROUND(SUM(Total - Importe), 4) <> 0 "
+                           "UNION ALL SELECT 6, CAST(Folio AS VARCHAR(30)), CAST(Renglon AS VARCHAR(30)), Cuenta FROM l "
+                           "WHERE Total <> 0"),
+        v, fueraDeCatalogo);
+}
+
+bool PolizaDeOCDirectas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
+{
+    return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);
+}
+
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas() { return std::make_unique<PolizaDeOCDirectas>(); }
 
 void RegistraProcedimientosPolizaOCDirectas()
 {

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "accounting/corrida_polizas.h"
@@ -29,7 +30,8 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 // the company connection inside the day's transaction.
 bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza);
 
-ClasePoliza ClasePolizaOCDirectas();
+// The kind of the direct orders' entry.
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas();
 
 // CON_SP_PolizaOCDirectas.
 void RegistraProcedimientosPolizaOCDirectas();

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -49,6 +50,15 @@ bool MarcaDiaCajaPendiente(sql::Conexion& con, const QDate& dia, bool pendiente)
                                   1);
 }
 
+// The key of the payment row where `rs` stands (its kind, year, folio and reference, the first
+// four columns).
+QString ClavePagoCaja(const sql::Recordset& rs)
+{
+    return ClaveDocumentoPoliza{{NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NuloALargo(rs.Campo(2))},
+                                NuloATexto(rs.Campo(3))}
+        .Texto();
+}
+
 // The payments of alias `p` among the run's list (keys as PagosCajaPorPostear gives them), their
 // values appended to `v`: one condition of a fixed depth however many payments the day holds.
 QString CondicionPagosListados(sql::Motor motor, const QStringList& pagos, QVariantList& v)
@@ -56,8 +66,8 @@ QString CondicionPagosListados(sql::Motor motor, const QStringList& pagos, QVari
     std::vector<sql::LlaveMixta> llaves;
     llaves.reserve(size_t(pagos.size()));
     for (const QString& pago : pagos) {
-        const auto parte = [&](int i) { return pago.section(QLatin1Char('-'), i, i).toLongLong(); };
-        llaves.push_back({{parte(0), parte(1), parte(2)}, {pago.section(QLatin1Char('-'), 3)}});
+        ClaveDocumentoPoliza k = ClaveDocumentoPoliza::De(pago, 3, true);
+        llaves.push_back({std::move(k.numeros), {*k.referencia}});
     }
     return sql::CondicionTuplasMixtas(
         motor,
@@ -83,11 +93,7 @@ std::optional<QStringList> PagosCajaPorPostear(sql::Conexion& con, const QDate& 
     if (!rs) return std::nullopt;
     QStringList claves;
     for (; !rs->EOF_(); rs->MoveNext())
-        claves << QStringLiteral("%1-%2-%3-%4")
-                      .arg(NuloALargo(rs->Campo(0)))
-                      .arg(NuloALargo(rs->Campo(1)))
-                      .arg(NuloALargo(rs->Campo(2)))
-                      .arg(NuloATexto(rs->Campo(3)));
+        claves << ClavePagoCaja(*rs);
     return claves;
 }
 
@@ -152,93 +158,126 @@ bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, in
     return con.EjecutaCambio(sentencia, v) >= 0;
 }
 
-ClasePoliza ClasePolizaPagosCaja()
+namespace {
+
+class PolizaDePagosCaja : public ClasePolizaQueMarca {
+public:
+    PolizaDePagosCaja();
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& pagos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+};
+
+}  // namespace
+
+PolizaDePagosCaja::PolizaDePagosCaja()
+    : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_PolizaPagosCaja"),
+                           .origen = QStringLiteral("PAGOSCAJA"),
+                           .caption = QStringLiteral("Generación de póliza de Pagos en Caja"),
+                           .encabezado = QStringLiteral("Generación de póliza de Pagos en Caja"),
+                           .nombre = QStringLiteral("Pagos en Caja")})
 {
-    ClasePoliza c;
-    c.forma = QStringLiteral("Cont_PolizaPagosCaja");
-    c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagos en Caja");
-    c.procedimiento = QStringLiteral("CON_SP_PolizaPagosCaja");
-    c.origen = QStringLiteral("PAGOSCAJA");
-    c.nombre = QStringLiteral("Pagos en Caja");
-    c.documentos = [](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return PagosCajaPorPostear(*cx.empresa, dia);
-    };
-    // The day is closed as a whole: a payment of the day the run did not list (saved another way
-    // than the day's own save, which waits for the day's claim) leaves the day to the next run.
-    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList&, const QStringList& delDia,
-                          bool pendiente) {
-        if (!cx.empresa) return false;
-        if (pendiente) {
-            const std::optional<QStringList> ahora = PagosCajaPorPostear(*cx.empresa, dia);
-            if (!ahora) return false;
-            if (*ahora != delDia) {
-                RegistraDocumentoModificado(*cx.empresa);
-                return false;
-            }
-        }
-        return MarcaDiaCajaPendiente(*cx.empresa, dia, pendiente);
-    };
-    // A payment is gone when the day no longer holds it live.
-    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate& dia,
-                          const QStringList& pagos) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        const RecordsetRef rs = cx.empresa->Ejecuta(
-            QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), TRIM(COALESCE(p.CPD_Referencia, "
-                           "'')) FROM CXP_CajaPagadoraPagoDet p WHERE ") +
-                kPagosCajaDelDia,
-            {dia.startOfDay(), dia.addDays(1).startOfDay()});
-        if (!rs) return std::nullopt;
-        QStringList idos = pagos;
-        for (; !rs->EOF_(); rs->MoveNext())
-            idos.removeAll(QStringLiteral("%1-%2-%3-%4")
-                               .arg(NuloALargo(rs->Campo(0)))
-                               .arg(NuloALargo(rs->Campo(1)))
-                               .arg(NuloALargo(rs->Campo(2)))
-                               .arg(NuloATexto(rs->Campo(3))));
-        return idos;
-    };
-    // The company's cash-office account and the paid documents that would leave a line blank or on
-    // an account the chart does not have.
-    c.sinCuenta = [](const ConexionesPoliza& cx, const QDate& dia, const QStringList& pagos,
-                     const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        QVariantList v{cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay()};
-        const QString listados =
-            pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(cx.empresa->motor(), pagos, v);
-        return CuentasFaltantes(*cx.empresa, 
-            QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM "
-                           "GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
-                           "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, TRIM(COALESCE(p.CPD_Referencia, "
-                           "'')) AS Referencia, TRIM(COALESCE(p.CPD_Beneficiario, '')) AS Beneficiario, "
-                           "COALESCE(p.CPD_Total, 0) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
-                kPagosCajaDelDia + kDiaCajaSinPoliza + listados +
-                QStringLiteral(") SELECT 7 AS Clase, '' AS Clave, '' AS Nombre, q.Caja AS Cuenta FROM d CROSS JOIN q "
-                               "GROUP BY q.Caja HAVING ROUND(SUM(d.Importe), 4) <> 0 "
-                               "UNION ALL SELECT 8, Referencia, MAX(Beneficiario), Cuenta FROM d WHERE Importe <> 0 "
-                               "GROUP BY Referencia, Cuenta"),
-            v, fueraDeCatalogo);
-    };
-    // The invoices first: their statement reads the day's payments, which the day's mark then
-    // takes out of the next run.
-    c.DespuesDePoliza = [](const ConexionesPoliza& cx, const PolizaDelDia& p) {
-        if (!cx.empresa) return false;
-        if (p.documentos.isEmpty())
-            return MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo) &&
-                   MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
-        // The day is posted whole: a payment of the day the run did not list (saved another way
-        // than the day's own save, which waits for the day's lock) leaves the day to the next run.
-        const std::optional<QStringList> delDia = PagosCajaPorPostear(*cx.empresa, p.dia);
-        if (!delDia) return false;
-        if (*delDia != p.listaDelDia) {
+}
+
+std::optional<LineasDePoliza> PolizaDePagosCaja::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                        const QString& concepto,
+                                                        const std::optional<QStringList>& documentos) const
+{
+    return LineasDeProcedimientoPoliza(cx, QStringLiteral("CON_SP_PolizaPagosCaja"), {}, dia, concepto, documentos);
+}
+
+std::optional<QStringList> PolizaDePagosCaja::Documentos(const ConexionesPoliza& cx, const QDate& dia) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return PagosCajaPorPostear(*cx.empresa, dia);
+}
+
+// The day is closed as a whole: a payment of the day the run did not list (saved another way
+// than the day's own save, which waits for the day's claim) leaves the day to the next run.
+bool PolizaDePagosCaja::MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList&,
+                                       const QStringList& delDia, bool pendiente) const
+{
+    if (!cx.empresa) return false;
+    if (pendiente) {
+        const std::optional<QStringList> ahora = PagosCajaPorPostear(*cx.empresa, dia);
+        if (!ahora) return false;
+        if (*ahora != delDia) {
             RegistraDocumentoModificado(*cx.empresa);
             return false;
         }
-        if (!MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo, p.documentos)) return false;
-        return !p.cierraDia || MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
-    };
-    return c;
+    }
+    return MarcaDiaCajaPendiente(*cx.empresa, dia, pendiente);
 }
+
+// A payment is gone when the day no longer holds it live.
+std::optional<QStringList> PolizaDePagosCaja::DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                                             const QStringList& pagos) const
+{
+    if (!cx.empresa) return std::nullopt;
+    const RecordsetRef rs = cx.empresa->Ejecuta(
+        QStringLiteral("SELECT p.CPD_TipoDoc, p.CPD_Anio, COALESCE(p.CPD_FolioDoc, 0), TRIM(COALESCE(p.CPD_Referencia, "
+                       "'')) FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+            kPagosCajaDelDia,
+        {dia.startOfDay(), dia.addDays(1).startOfDay()});
+    if (!rs) return std::nullopt;
+    QStringList idos = pagos;
+    for (; !rs->EOF_(); rs->MoveNext())
+        idos.removeAll(ClavePagoCaja(*rs));
+    return idos;
+}
+
+// The company's cash-office account and the paid documents that would leave a line blank or on
+// an account the chart does not have.
+std::optional<QStringList> PolizaDePagosCaja::SinCuenta(const ConexionesPoliza& cx, const QDate& dia,
+                                                        const QStringList& pagos,
+                                                        const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    QVariantList v{cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay()};
+    const QString listados =
+        pagos.isEmpty() ? QString() : QStringLiteral(" AND ") + CondicionPagosListados(cx.empresa->motor(), pagos, v);
+    return CuentasFaltantes(*cx.empresa, 
+        QStringLiteral("WITH q AS (SELECT COALESCE(MAX(TRIM(PAR_CtaCajaPagadora)), '') AS Caja FROM "
+                       "GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?), "
+                       "d AS (SELECT TRIM(COALESCE(p.CPD_CtaProveedor, '')) AS Cuenta, TRIM(COALESCE(p.CPD_Referencia, "
+                       "'')) AS Referencia, TRIM(COALESCE(p.CPD_Beneficiario, '')) AS Beneficiario, "
+                       "COALESCE(p.CPD_Total, 0) AS Importe FROM CXP_CajaPagadoraPagoDet p WHERE ") +
+            kPagosCajaDelDia + kDiaCajaSinPoliza + listados +
+            QStringLiteral(") SELECT 7 AS Clase, '' AS Clave, '' AS Nombre, q.Caja AS Cuenta FROM d CROSS JOIN q "
+                           "GROUP BY q.Caja HAVING ROUND(SUM(d.Importe), 4) <> 0 "
+                           "UNION ALL SELECT 8, Referencia, MAX(Beneficiario), Cuenta FROM d WHERE Importe <> 0 "
+                           "GROUP BY Referencia, Cuenta"),
+        v, fueraDeCatalogo);
+}
+
+// The invoices first: their statement reads the day's payments, which the day's mark then
+// takes out of the next run.
+bool PolizaDePagosCaja::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
+{
+    if (!cx.empresa) return false;
+    if (p.documentos.isEmpty())
+        return MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo) &&
+               MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
+    // The day is posted whole: a payment of the day the run did not list (saved another way
+    // than the day's own save, which waits for the day's lock) leaves the day to the next run.
+    const std::optional<QStringList> delDia = PagosCajaPorPostear(*cx.empresa, p.dia);
+    if (!delDia) return false;
+    if (*delDia != p.listaDelDia) {
+        RegistraDocumentoModificado(*cx.empresa);
+        return false;
+    }
+    if (!MarcarFacturasPagadas(*cx.empresa, cx.claveEmpresa, p.dia, p.numero, p.tipo, p.documentos)) return false;
+    return !p.cierraDia || MarcaDiaCajaPosteado(*cx.empresa, p.dia, p.numero);
+}
+
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaPagosCaja() { return std::make_unique<PolizaDePagosCaja>(); }
 
 void RegistraProcedimientosPolizaPagosCaja()
 {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "accounting/corrida_polizas.h"
@@ -35,7 +36,8 @@ constexpr int32_t kFolioChequeCaja = 99999;
 bool MarcarFacturasPagadas(sql::Conexion& con, int empresa, const QDate& dia, int32_t numero, const QString& tipo,
                            const std::optional<QStringList>& pagos = std::nullopt);
 
-ClasePoliza ClasePolizaPagosCaja();
+// The kind of the cash office's entry.
+std::unique_ptr<ClasePolizaQueMarca> ClasePolizaPagosCaja();
 
 // CON_SP_PolizaPagosCaja.
 void RegistraProcedimientosPolizaPagosCaja();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
@@ -107,10 +108,7 @@ namespace {
 
 std::vector<std::vector<int>> FoliosRecibosListados(const QStringList& documentos)
 {
-    std::vector<std::vector<int>> folios;
-    folios.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos) folios.push_back({d.toInt()});
-    return folios;
+    return NumerosDeClaves<int>(documentos, 1);
 }
 
 // The listed receipts from without an entry to pending (or back), all of them or none.
@@ -139,7 +137,7 @@ std::optional<QStringList> RecibosIdos(sql::Conexion& con, const QStringList& do
                                         v);
     if (!rs) return std::nullopt;
     QStringList idos = documentos;
-    for (; !rs->EOF_(); rs->MoveNext()) idos.removeAll(QString::number(NuloALargo(rs->Campo(0))));
+    for (; !rs->EOF_(); rs->MoveNext()) idos.removeAll(ClavesDeFolios({int32_t(NuloALargo(rs->Campo(0)))}).first());
     return idos;
 }
 
@@ -178,47 +176,67 @@ bool ConfirmaTodosLosRecibos(int32_t folio, const QString& empresa, const QStrin
     return Pregunta(textos_polizas::kTodosLosRecibos, caption, Botones::SiNo, Icono::Pregunta, 1) == Respuesta::Si;
 }
 
-ClasePoliza ClasePolizaRO(int32_t folio)
+PolizaDeRecibosOficiales::PolizaDeRecibosOficiales(int32_t folio)
+    : ClasePolizaQueMarca({.forma = QStringLiteral("Cont_PolizaRO"),
+                           .origen = QStringLiteral("RECIBOS"),
+                           .caption = QStringLiteral("Generación de póliza de Recibos Oficiales"),
+                           .encabezado = QStringLiteral("Generación de póliza de Recibos Oficiales"),
+                           .nombre = QStringLiteral("Recibos Oficiales")}),
+      folio_(folio),
+      // The assigned budget of an account and cost centre is read once in a run.
+      asignado_(AsignadoDeLaCorrida())
 {
-    ClasePoliza c;
-    c.forma = QStringLiteral("Cont_PolizaRO");
-    c.caption = c.encabezado = QStringLiteral("Generación de póliza de Recibos Oficiales");
-    c.procedimiento = QStringLiteral("CON_SP_PolizaRecibosOficiales");
-    c.valores = {folio};
-    c.origen = QStringLiteral("RECIBOS");
-    c.nombre = QStringLiteral("Recibos Oficiales");
-    c.documentos = [folio](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*cx.empresa, dia, folio);
-        if (!folios) return std::nullopt;
-        QStringList claves;
-        for (const int32_t f : *folios) claves << QString::number(f);
-        return claves;
-    };
-    // The assigned budget of an account and cost centre is read once in a run.
-    const auto asignado = AsignadoDeLaCorrida();
-    c.MarcaPendiente = [](const ConexionesPoliza& cx, const QDate&, const QStringList& documentos, const QStringList&,
-                          bool pendiente) {
-        return cx.empresa && MarcaRecibosPendientes(*cx.empresa, documentos, pendiente);
-    };
-    c.documentosIdos = [](const ConexionesPoliza& cx, const QDate&,
-                          const QStringList& documentos) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return RecibosIdos(*cx.empresa, documentos);
-    };
-    c.sinCuenta = [folio](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                          const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return SinCuentaRecibos(*cx.empresa, dia, folio, documentos, fueraDeCatalogo);
-    };
-    // A claim is paid over the folio of the run that claimed it.
-    c.alcance = {{QStringLiteral("folio"), folio}};
-    c.DespuesDePoliza = [folio, asignado](const ConexionesPoliza& cx, const PolizaDelDia& p) {
-        return cx.empresa &&
-               PagaRecibosOficialesDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("folio"), folio).toInt(),
-                                          asignado(cx.contable));
-    };
-    return c;
+}
+
+std::optional<LineasDePoliza> PolizaDeRecibosOficiales::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                             const QString& concepto,
+                                                             const std::optional<QStringList>& documentos) const
+{
+    return LineasDeProcedimientoPoliza(cx, QStringLiteral("CON_SP_PolizaRecibosOficiales"), {folio_}, dia, concepto,
+                                       documentos);
+}
+
+std::optional<QStringList> PolizaDeRecibosOficiales::Documentos(const ConexionesPoliza& cx, const QDate& dia) const
+{
+    if (!cx.empresa) return std::nullopt;
+    const std::optional<QList<int32_t>> folios = RecibosOficialesDelDia(*cx.empresa, dia, folio_);
+    if (!folios) return std::nullopt;
+    return ClavesDeFolios(*folios);
+}
+
+bool PolizaDeRecibosOficiales::MarcaPendiente(const ConexionesPoliza& cx, const QDate&, const QStringList& documentos,
+                                            const QStringList&, bool pendiente) const
+{
+    return cx.empresa && MarcaRecibosPendientes(*cx.empresa, documentos, pendiente);
+}
+
+std::optional<QStringList> PolizaDeRecibosOficiales::DocumentosIdos(const ConexionesPoliza& cx, const QDate&,
+                                                                  const QStringList& documentos) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return RecibosIdos(*cx.empresa, documentos);
+}
+
+std::optional<QStringList> PolizaDeRecibosOficiales::SinCuenta(const ConexionesPoliza& cx, const QDate& dia,
+                                                             const QStringList& documentos,
+                                                             const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return SinCuentaRecibos(*cx.empresa, dia, folio_, documentos, fueraDeCatalogo);
+}
+
+// A claim is paid over the folio of the run that claimed it.
+QVariantMap PolizaDeRecibosOficiales::Alcance() const { return {{QStringLiteral("folio"), folio_}}; }
+
+bool PolizaDeRecibosOficiales::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
+{
+    return cx.empresa && PagaRecibosOficialesDelDia(*cx.empresa, p, p.alcance.value(QStringLiteral("folio"), folio_).toInt(),
+                                                    asignado_(cx.contable));
+}
+
+std::unique_ptr<PolizaDeRecibosOficiales> ClasePolizaRO(int32_t folio)
+{
+    return std::make_unique<PolizaDeRecibosOficiales>(folio);
 }
 
 void RegistraProcedimientosPolizaRO()

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "accounting/corrida_polizas.h"
@@ -41,9 +43,28 @@ bool PagaRecibosOficialesDelDia(sql::Conexion& con, const PolizaDelDia& poliza, 
 // (case matters): false when the user answers No (nothing is to run).
 bool ConfirmaTodosLosRecibos(int32_t folio, const QString& empresa, const QString& caption);
 
-// The descriptor of the entry for the folio typed (0: all receipts). The assigned budget of each
+// The kind of the entry for the folio typed (0: all receipts). The assigned budget of each
 // account and cost centre is read once in a run.
-ClasePoliza ClasePolizaRO(int32_t folio = 0);
+class PolizaDeRecibosOficiales : public ClasePolizaQueMarca {
+public:
+    explicit PolizaDeRecibosOficiales(int32_t folio = 0);
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    bool MarcaPendiente(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                        const QStringList& delDia, bool pendiente) const override;
+    std::optional<QStringList> DocumentosIdos(const ConexionesPoliza& cx, const QDate& dia,
+                                              const QStringList& documentos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    QVariantMap Alcance() const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+
+private:
+    int32_t folio_;
+    std::function<FuenteAsignado(const ConexionRef&)> asignado_;
+};
+std::unique_ptr<PolizaDeRecibosOficiales> ClasePolizaRO(int32_t folio = 0);
 
 // CON_SP_PolizaRecibosOficiales.
 void RegistraProcedimientosPolizaRO();

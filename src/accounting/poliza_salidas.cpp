@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariantList>
 
+#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
@@ -29,13 +30,9 @@ const QString kSalidasDelDia = QStringLiteral(
 // The requisitions of alias `c` among the run's list ("form-folio-warehouse"), values appended.
 QString CondicionSalidasListadas(sql::Motor motor, const QStringList& documentos, QVariantList& v)
 {
-    std::vector<std::vector<int>> claves;
-    claves.reserve(size_t(documentos.size()));
-    for (const QString& d : documentos)
-        claves.push_back({d.section(QLatin1Char('-'), 0, 0).toInt(), d.section(QLatin1Char('-'), 1, 1).toInt(),
-                          d.section(QLatin1Char('-'), 2).toInt()});
     return sql::CondicionTuplasEnteras(
-        motor, {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"), QStringLiteral("c.ALM_Clave")}, claves, v);
+        motor, {QStringLiteral("c.FOR_Clave"), QStringLiteral("c.CRQ_Folio"), QStringLiteral("c.ALM_Clave")},
+        NumerosDeClaves<int>(documentos, 3), v);
 }
 
 // The values of kSalidasDelDia and, when the call passed the run's list (its sixth value), the
@@ -216,57 +213,85 @@ std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, int empr
     return QString();
 }
 
-ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)
-{
-    ClasePoliza c;
-    c.origen = QStringLiteral("SALIDAS");
-    c.forma = QStringLiteral("Cont_GenPoliza");
-    c.caption = QStringLiteral("Póliza para Vantrel");
-    c.encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS");
-    c.procedimiento = QStringLiteral("INV_DatosPolizaSalida_Destinos");
-    c.cierre = textos_polizas::kSalidasGeneradas;
+PolizaDeSalidas::PolizaDeSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)
     // It marks nothing it books: a day already posted is written again only when the user says
     // so, and one another workstation posts meanwhile is left out and told.
-    c.nombre = QStringLiteral("salida");
-    c.preguntaSiYaPosteo = true;
-    const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    // The day's processed requisitions, listed once: the lines of both sides and the orders
-    // released come from this one list.
-    c.documentos = [r](const ConexionesPoliza& cx, const QDate& dia) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        const RecordsetRef rs = cx.empresa->Ejecuta(
-            QStringLiteral("SELECT c.FOR_Clave, c.CRQ_Folio, c.ALM_Clave FROM INV_CuerpoRequisicion c WHERE c.EMP_Clave = ? "
-                           "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
-                           "AND c.ALM_Clave BETWEEN ? AND ? ORDER BY c.CRQ_Folio, c.FOR_Clave, c.ALM_Clave") +
-                sql::BloqueaFilasLeidas(cx.empresa->motor()),
-            {cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay(), r.primero, r.ultimo});
-        if (!rs) return std::nullopt;
-        QStringList claves;
-        for (; !rs->EOF_(); rs->MoveNext())
-            claves << QStringLiteral("%1-%2-%3")
-                          .arg(NuloALargo(rs->Campo(0)))
-                          .arg(NuloALargo(rs->Campo(1)))
-                          .arg(NuloALargo(rs->Campo(2)));
-        return claves;
-    };
-    c.lineas = [r](const ConexionesPoliza& cx, const QDate& dia, const QString& concepto, const QStringList& listadas) {
-        return LineasPolizaSalida(cx.empresa, cx.claveEmpresa, dia, r, concepto,
-                                  listadas.isEmpty() ? std::nullopt : std::optional<QStringList>(listadas));
-    };
-    c.sinCuenta = [r](const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
-                      const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        return SinCuentaSalidas(*cx.empresa, cx.claveEmpresa, dia, r, documentos, fueraDeCatalogo);
-    };
-    // The orders are released as the run that claimed the day asked, whichever run books it.
-    c.alcance = {{QStringLiteral("almacen"), almacen}, {QStringLiteral("libera"), descomprometer}};
-    c.DespuesDePoliza = [almacen, descomprometer, avance = std::move(avance)](const ConexionesPoliza& cx,
-                                                                               const PolizaDelDia& p) {
-        if (!p.alcance.value(QStringLiteral("libera"), descomprometer).toBool()) return true;
-        return cx.empresa &&
-               DescomprometeSalidasDelDia(*cx.empresa, cx.claveEmpresa, p, p.alcance.value(QStringLiteral("almacen"), almacen).toInt(), avance);
-    };
-    return c;
+    : ClasePolizaDeDocumentos({.forma = QStringLiteral("Cont_GenPoliza"),
+                               .origen = QStringLiteral("SALIDAS"),
+                               .caption = QStringLiteral("Póliza para Vantrel"),
+                               .encabezado = QStringLiteral("GENERACION DE POLIZA CONTABLE  DE ENTRADAS Y SALIDAS"),
+                               .cierre = textos_polizas::kSalidasGeneradas,
+                               .nombre = QStringLiteral("salida")}),
+      almacen_(almacen),
+      descomprometer_(descomprometer),
+      rango_(RangoAlmacenes::De(almacen)),
+      avance_(std::move(avance))
+{
+}
+
+// The day's processed requisitions, listed once: the lines of both sides and the orders
+// released come from this one list.
+std::optional<QStringList> PolizaDeSalidas::Documentos(const ConexionesPoliza& cx, const QDate& dia) const
+{
+    if (!cx.empresa) return std::nullopt;
+    const RecordsetRef rs = cx.empresa->Ejecuta(
+        QStringLiteral("SELECT c.FOR_Clave, c.CRQ_Folio, c.ALM_Clave FROM INV_CuerpoRequisicion c WHERE c.EMP_Clave = ? "
+                       "AND TRIM(COALESCE(c.CRQ_Estatus, '')) = 'A' AND c.CRQ_Fecha >= ? AND c.CRQ_Fecha < ? "
+                       "AND c.ALM_Clave BETWEEN ? AND ? ORDER BY c.CRQ_Folio, c.FOR_Clave, c.ALM_Clave") +
+            sql::BloqueaFilasLeidas(cx.empresa->motor()),
+        {cx.claveEmpresa, dia.startOfDay(), dia.addDays(1).startOfDay(), rango_.primero, rango_.ultimo});
+    if (!rs) return std::nullopt;
+    QStringList claves;
+    for (; !rs->EOF_(); rs->MoveNext())
+        claves << ClaveDocumentoPoliza{{NuloALargo(rs->Campo(0)), NuloALargo(rs->Campo(1)), NuloALargo(rs->Campo(2))},
+                                       std::nullopt}
+                      .Texto();
+    return claves;
+}
+
+std::optional<LineasDePoliza> PolizaDeSalidas::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                      const QString& concepto,
+                                                      const std::optional<QStringList>& listadas) const
+{
+    return LineasPolizaSalida(cx.empresa, cx.claveEmpresa, dia, rango_, concepto,
+                              listadas && !listadas->isEmpty() ? listadas : std::optional<QStringList>());
+}
+
+std::optional<QStringList> PolizaDeSalidas::SinCuenta(const ConexionesPoliza& cx, const QDate& dia,
+                                                      const QStringList& documentos,
+                                                      const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    return SinCuentaSalidas(*cx.empresa, cx.claveEmpresa, dia, rango_, documentos, fueraDeCatalogo);
+}
+
+// The orders are released as the run that claimed the day asked, whichever run books it.
+QVariantMap PolizaDeSalidas::Alcance() const
+{
+    return {{QStringLiteral("almacen"), almacen_}, {QStringLiteral("libera"), descomprometer_}};
+}
+
+bool PolizaDeSalidas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
+{
+    if (!p.alcance.value(QStringLiteral("libera"), descomprometer_).toBool()) return true;
+    return cx.empresa && DescomprometeSalidasDelDia(*cx.empresa, cx.claveEmpresa, p,
+                                                    p.alcance.value(QStringLiteral("almacen"), almacen_).toInt(), avance_);
+}
+
+std::unique_ptr<PolizaDeSalidas> ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance)
+{
+    return std::make_unique<PolizaDeSalidas>(almacen, descomprometer, std::move(avance));
+}
+
+PolizaDeSalidasRevisadas::PolizaDeSalidasRevisadas(int almacen, bool descomprometer, const QDate& inicio,
+                                                   const QDate& fin, AvanceDescompromiso avance)
+    : PolizaDeSalidas(almacen, descomprometer, std::move(avance)), inicio_(inicio), fin_(fin)
+{
+}
+
+std::optional<QString> PolizaDeSalidasRevisadas::Requisito(const ConexionesPoliza& cx) const
+{
+    return RevisaSalidasSinProcesar(cx.empresa, cx.claveEmpresa, inicio_, fin_, caption);
 }
 
 void RegistraProcedimientosPolizaSalidas()

@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,12 +65,44 @@ std::optional<std::vector<inventario::DocumentoSinProcesar>> DocumentosSinProces
 
 // The check before the issues entry runs: while a requisition of the range is captured, the
 // refusal is shown (titled `caption`) and the list of the range's captured documents printed.
-// The kind's `requisito`: nothing when the run may go on, an empty text otherwise.
+// The kind's `Requisito` (PolizaDeSalidasRevisadas): nothing when the run may go on, an empty
+// text otherwise.
 std::optional<QString> RevisaSalidasSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio,
                                                 const QDate& fin, const QString& caption);
 
-// The descriptor of the issues entry for the dialog's warehouse value and switch.
-ClasePoliza ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});
+// The kind of the issues entry for the dialog's warehouse value and switch.
+class PolizaDeSalidas : public ClasePolizaDeDocumentos {
+public:
+    PolizaDeSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> Documentos(const ConexionesPoliza& cx, const QDate& dia) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                         const QStringList& fueraDeCatalogo) const override;
+    QVariantMap Alcance() const override;
+    bool DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& poliza) const override;
+    bool PreguntaSiYaPosteo() const override { return true; }
+
+private:
+    int almacen_;
+    bool descomprometer_;
+    RangoAlmacenes rango_;
+    AvanceDescompromiso avance_;
+};
+std::unique_ptr<PolizaDeSalidas> ClasePolizaSalidas(int almacen, bool descomprometer, AvanceDescompromiso avance = {});
+
+// The same, checked first for the requisitions of [inicio, fin] still captured
+// (RevisaSalidasSinProcesar), as the dialog runs it.
+class PolizaDeSalidasRevisadas : public PolizaDeSalidas {
+public:
+    PolizaDeSalidasRevisadas(int almacen, bool descomprometer, const QDate& inicio, const QDate& fin,
+                             AvanceDescompromiso avance = {});
+    std::optional<QString> Requisito(const ConexionesPoliza& cx) const override;
+
+private:
+    QDate inicio_;
+    QDate fin_;
+};
 
 // INV_DatosPolizaSalida_Destinos and INV_DatosPolizaSalida_Almacen.
 void RegistraProcedimientosPolizaSalidas();

@@ -168,67 +168,96 @@ QString NombreClaseCuentasOrden(ClaseCuentasOrden c)
 
 }  // namespace
 
-ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
+namespace {
+
+NombresClasePoliza NombresCuentasOrden(ClaseCuentasOrden clase)
 {
-    ClasePoliza c;
+    NombresClasePoliza c;
     switch (clase) {
     case ClaseCuentasOrden::Compromiso:
         c.forma = QStringLiteral("Cont_PolizaCompromiso");
         c.caption = c.encabezado = QStringLiteral("Generación de póliza de Compromiso");
-        c.procedimiento = QStringLiteral("CON_SP_PolizaCompromiso");
         break;
     case ClaseCuentasOrden::CuentasOrden:
         // Captioned as the paid kind, as the users know it.
         c.forma = QStringLiteral("Cont_PolizaCtasOrden");
         c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagado");
-        c.procedimiento = QStringLiteral("CON_SP_PolizaCtasOrden");
         break;
     case ClaseCuentasOrden::Ejercido:
         c.forma = QStringLiteral("Cont_PolizaCtasOrdenEjercido");
         c.caption = QStringLiteral("Generación de póliza de Cuentas de Orden");
         c.encabezado = QStringLiteral("Generación de póliza de Ejercido");
-        c.procedimiento = QStringLiteral("CON_SP_PolizaEjercido");
         break;
     case ClaseCuentasOrden::Pagado:
         c.forma = QStringLiteral("Cont_PolizaPagado");
         c.caption = c.encabezado = QStringLiteral("Generación de póliza de Pagado");
-        c.procedimiento = QStringLiteral("CON_SP_PolizaPagado");
         break;
     }
     c.origen = OrigenCuentasOrden(int(clase));
     // The closing message and the question about days already posted name the kind as the
     // window's caption does, so each window ends with its own name.
     c.nombre = c.caption.mid(QStringLiteral("Generación de póliza de ").size());
-    // A day already posted books only what arrived since (an entry of its own), so a run over it
-    // neither asks nor writes it again.
-    c.lineas = [procedimiento = c.procedimiento, origen = c.origen](const ConexionesPoliza& cx, const QDate& dia,
-                                                                    const QString& concepto, const QStringList&) {
-        return LineasNuevasCuentasOrden(cx, procedimiento, origen, dia, concepto);
-    };
-    // The kind's two accounts, as the accounting data loaded them.
-    c.sinCuenta = [clase](const ConexionesPoliza& cx, const QDate&, const QStringList&,
-                          const QStringList& fueraDeCatalogo) -> std::optional<QStringList> {
-        if (!cx.empresa) return std::nullopt;
-        const QString nombre = NombreClaseCuentasOrden(clase);
-        return CuentasFaltantes(
-            *cx.empresa,
-            QStringLiteral("SELECT 9 AS Clase, CAST(CCO_Tipo AS VARCHAR(10)) AS Clave, CAST(? AS VARCHAR(100)) AS Nombre, "
-                           "TRIM(COALESCE(CCO_CuentaCargo, '')) AS Cuenta FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? "
-                           "UNION ALL SELECT 10, CAST(CCO_Tipo AS VARCHAR(10)), CAST(? AS VARCHAR(100)), "
-                           "TRIM(COALESCE(CCO_CuentaAbono, '')) FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ?"),
-            {nombre, int(clase), nombre, int(clase)}, fueraDeCatalogo);
-    };
-    c.requisito = [clase](const ConexionesPoliza& cx) -> std::optional<QString> {
-        const std::optional<bool> hay = ExisteConReintento(
-            cx.empresa,
-            QStringLiteral("SELECT 1 FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? AND TRIM(CCO_CuentaCargo) <> '' "
-                           "AND TRIM(CCO_CuentaAbono) <> ''"),
-            {int(clase)});
-        if (!hay) return QString();
-        if (*hay) return std::nullopt;
-        return textos_polizas::kSinCuentasOrden.arg(NombreClaseCuentasOrden(clase)).arg(int(clase));
-    };
     return c;
+}
+
+QString ProcedimientoDeCuentasOrden(ClaseCuentasOrden clase)
+{
+    switch (clase) {
+    case ClaseCuentasOrden::Compromiso: return QStringLiteral("CON_SP_PolizaCompromiso");
+    case ClaseCuentasOrden::CuentasOrden: return QStringLiteral("CON_SP_PolizaCtasOrden");
+    case ClaseCuentasOrden::Ejercido: return QStringLiteral("CON_SP_PolizaEjercido");
+    case ClaseCuentasOrden::Pagado: break;
+    }
+    return QStringLiteral("CON_SP_PolizaPagado");
+}
+
+}  // namespace
+
+PolizaDeCuentasOrden::PolizaDeCuentasOrden(ClaseCuentasOrden clase)
+    : ClasePoliza(NombresCuentasOrden(clase)), clase_(clase), procedimiento_(ProcedimientoDeCuentasOrden(clase))
+{
+}
+
+// A day already posted books only what arrived since (an entry of its own), so a run over it
+// neither asks nor writes it again.
+std::optional<LineasDePoliza> PolizaDeCuentasOrden::Lineas(const ConexionesPoliza& cx, const QDate& dia,
+                                                           const QString& concepto,
+                                                           const std::optional<QStringList>&) const
+{
+    return LineasNuevasCuentasOrden(cx, procedimiento_, origen, dia, concepto);
+}
+
+// The kind's two accounts, as the accounting data loaded them.
+std::optional<QStringList> PolizaDeCuentasOrden::SinCuenta(const ConexionesPoliza& cx, const QDate&,
+                                                           const QStringList&,
+                                                           const QStringList& fueraDeCatalogo) const
+{
+    if (!cx.empresa) return std::nullopt;
+    const QString nombre = NombreClaseCuentasOrden(clase_);
+    return CuentasFaltantes(
+        *cx.empresa,
+        QStringLiteral("SELECT 9 AS Clase, CAST(CCO_Tipo AS VARCHAR(10)) AS Clave, CAST(? AS VARCHAR(100)) AS Nombre, "
+                       "TRIM(COALESCE(CCO_CuentaCargo, '')) AS Cuenta FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? "
+                       "UNION ALL SELECT 10, CAST(CCO_Tipo AS VARCHAR(10)), CAST(? AS VARCHAR(100)), "
+                       "TRIM(COALESCE(CCO_CuentaAbono, '')) FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ?"),
+        {nombre, int(clase_), nombre, int(clase_)}, fueraDeCatalogo);
+}
+
+std::optional<QString> PolizaDeCuentasOrden::Requisito(const ConexionesPoliza& cx) const
+{
+    const std::optional<bool> hay = ExisteConReintento(
+        cx.empresa,
+        QStringLiteral("SELECT 1 FROM CON_CuentasOrdenPoliza WHERE CCO_Tipo = ? AND TRIM(CCO_CuentaCargo) <> '' "
+                       "AND TRIM(CCO_CuentaAbono) <> ''"),
+        {int(clase_)});
+    if (!hay) return QString();
+    if (*hay) return std::nullopt;
+    return textos_polizas::kSinCuentasOrden.arg(NombreClaseCuentasOrden(clase_)).arg(int(clase_));
+}
+
+std::unique_ptr<PolizaDeCuentasOrden> ClasePolizaCuentasOrden(ClaseCuentasOrden clase)
+{
+    return std::make_unique<PolizaDeCuentasOrden>(clase);
 }
 
 void RegistraProcedimientosPolizasDiarias()

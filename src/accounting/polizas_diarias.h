@@ -23,6 +23,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 #include "accounting/corrida_polizas.h"
 
@@ -31,8 +33,21 @@ namespace provexa {
 // The kinds, numbered as in CON_CuentasOrdenPoliza.
 enum class ClaseCuentasOrden { Compromiso = 1, CuentasOrden = 2, Ejercido = 3, Pagado = 4 };
 
-// The descriptor of a kind: its form, captions, procedure and the check of its accounts.
-ClasePoliza ClasePolizaCuentasOrden(ClaseCuentasOrden clase);
+// A kind: its form, captions, procedure and the check of its accounts.
+class PolizaDeCuentasOrden : public ClasePoliza {
+public:
+    explicit PolizaDeCuentasOrden(ClaseCuentasOrden clase);
+    std::optional<QString> Requisito(const ConexionesPoliza& cx) const override;
+    std::optional<LineasDePoliza> Lineas(const ConexionesPoliza& cx, const QDate& dia, const QString& concepto,
+                                         const std::optional<QStringList>& documentos) const override;
+    std::optional<QStringList> SinCuenta(const ConexionesPoliza& cx, const QDate& dia, const QStringList& documentos,
+                                         const QStringList& fueraDeCatalogo) const override;
+
+private:
+    ClaseCuentasOrden clase_;
+    QString procedimiento_;
+};
+std::unique_ptr<PolizaDeCuentasOrden> ClasePolizaCuentasOrden(ClaseCuentasOrden clase);
 
 // CON_SP_PolizaCompromiso, CON_SP_PolizaCtasOrden, CON_SP_PolizaEjercido, CON_SP_PolizaPagado.
 void RegistraProcedimientosPolizasDiarias();

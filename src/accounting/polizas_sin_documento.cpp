@@ -5,6 +5,7 @@
 #include <QMap>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -20,20 +21,6 @@
 
 namespace provexa {
 
-namespace {
-
-// The day and the document of a document key ("2026-04-26 7000"); nothing for any other key
-// (a claim's own, a payout's).
-std::optional<std::pair<QDate, QString>> DocumentoDeClave(const QString& clave)
-{
-    if (clave.size() < 12 || clave.at(10) != QLatin1Char(' ')) return std::nullopt;
-    const QDate dia = QDate::fromString(clave.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!dia.isValid()) return std::nullopt;
-    return std::make_pair(dia, clave.mid(11));
-}
-
-}  // namespace
-
 std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const ConexionesPoliza& cx)
 {
     std::vector<PolizaSinDocumento> v;
@@ -42,16 +29,20 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
     if (!std::any_of(tablas.cbegin(), tablas.cend(),
                      [](const QString& t) { return t.compare(QLatin1String("ORIGENPOL"), Qt::CaseInsensitive) == 0; }))
         return v;
-    const std::vector<ClasePoliza> clases = {ClasePolizaEntradas(0), ClasePolizaOCDirectas(), ClasePolizaRO(),
-                                             ClasePolizaPagosCaja()};
-    for (const ClasePoliza& clase : clases) {
+    std::vector<std::unique_ptr<ClasePolizaQueMarca>> clases;
+    clases.push_back(ClasePolizaEntradas(0));
+    clases.push_back(ClasePolizaOCDirectas());
+    clases.push_back(ClasePolizaRO());
+    clases.push_back(ClasePolizaPagosCaja());
+    for (const std::unique_ptr<ClasePolizaQueMarca>& c : clases) {
+        const ClasePolizaQueMarca& clase = *c;
         const RecordsetRef rs = cx.contable->Ejecuta(
             QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ?"),
             {sql::ClaveBD(clase.origen)});
         if (!rs) return std::nullopt;
         QMap<QDate, QHash<QString, PolizaAsentada>> porDia;
         for (; !rs->EOF_(); rs->MoveNext()) {
-            const std::optional<std::pair<QDate, QString>> d = DocumentoDeClave(NuloATexto(rs->Campo(0)).trimmed());
+            const std::optional<std::pair<QDate, QString>> d = DocumentoDeOrigen(NuloATexto(rs->Campo(0)).trimmed());
             if (!d) continue;
             PolizaAsentada p;
             p.tipo = NuloATexto(rs->Campo(1)).trimmed();
@@ -62,7 +53,7 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
         }
         const QString nombre = clase.nombre.isEmpty() ? QStringLiteral("Entradas") : clase.nombre;
         for (auto dia = porDia.cbegin(); dia != porDia.cend(); ++dia) {
-            const std::optional<QStringList> idos = clase.documentosIdos(cx, dia.key(), dia.value().keys());
+            const std::optional<QStringList> idos = clase.DocumentosIdos(cx, dia.key(), dia.value().keys());
             if (!idos) return std::nullopt;
             // Per entry, in the order of their numbers.
             std::map<std::tuple<int32_t, QString, int32_t>, PolizaSinDocumento> porPoliza;

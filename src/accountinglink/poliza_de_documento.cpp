@@ -14,6 +14,14 @@ QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento)
     return dia.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + documento;
 }
 
+std::optional<std::pair<QDate, QString>> DocumentoDeOrigen(const QString& origen)
+{
+    if (origen.size() < 12 || origen.at(10) != QLatin1Char(' ')) return std::nullopt;
+    const QDate dia = QDate::fromString(origen.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!dia.isValid()) return std::nullopt;
+    return std::make_pair(dia, origen.mid(11));
+}
+
 namespace {
 
 struct LecturaOrigenes {

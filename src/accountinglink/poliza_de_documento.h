@@ -18,6 +18,7 @@
 #include <QVariantList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "accountinglink/poliza_diario.h"
@@ -28,8 +29,10 @@ class Conexion;
 
 namespace provexa {
 
-// The key under which a daily run of its kind records a document of `dia`.
+// The key under which a daily run of its kind records a document of `dia` ("2026-04-26 3-120"),
+// and the day and document of such a key (nothing for any other: a claim's own, a payout's).
 QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento);
+std::optional<std::pair<QDate, QString>> DocumentoDeOrigen(const QString& origen);
 
 // The entry a source key names in the accounting database, read on the session's accounting
 // connection (opened for the look-up and closed after it when it was closed).

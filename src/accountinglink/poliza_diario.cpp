@@ -316,31 +316,53 @@ std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera)
     return filas;
 }
 
-LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto)
+std::vector<RenglonPoliza> RenglonesDeResultado(const sql::Recordset& resultado)
 {
-    LineasDePoliza r;
-    const auto& filas = resultado.Filas();
     const int cTotal = resultado.IndiceColumna(QStringLiteral("TOTAL"));
-    if (filas.empty() || cTotal < 0 || filas.front().value(cTotal).isNull()) {
-        r.nadaQueAsentar = true;
-        return r;
-    }
     const int cCuenta = resultado.IndiceColumna(QStringLiteral("Cuenta"));
     const int cCCosto = resultado.IndiceColumna(QStringLiteral("CentroCosto"));
     const int cConcepto = resultado.IndiceColumna(QStringLiteral("Concepto"));
     const int cTipo = resultado.IndiceColumna(QStringLiteral("tipo"));
     const int cSenal = resultado.IndiceColumna(QStringLiteral("Senal"));
     const auto texto = [](const QVariantList& fila, int c) { return c < 0 ? QString() : NuloATexto(fila.value(c)); };
+    std::vector<RenglonPoliza> renglones;
+    renglones.reserve(resultado.Filas().size());
+    for (const QVariantList& fila : resultado.Filas()) {
+        RenglonPoliza r;
+        const QVariant total = cTotal < 0 ? QVariant() : fila.value(cTotal);
+        r.sinTotal = total.isNull();
+        if (!r.sinTotal) r.total = TotalDeResultadoPoliza(total);
+        r.cuenta = texto(fila, cCuenta);
+        r.centroCosto = texto(fila, cCCosto);
+        r.concepto = texto(fila, cConcepto);
+        r.tipo = texto(fila, cTipo);
+        r.senal = texto(fila, cSenal);
+        renglones.push_back(std::move(r));
+    }
+    return renglones;
+}
+
+LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto)
+{
+    return LineasPoliza(RenglonesDeResultado(resultado), concepto);
+}
+
+LineasDePoliza LineasPoliza(const std::vector<RenglonPoliza>& renglones, const QString& concepto)
+{
+    LineasDePoliza r;
+    if (renglones.empty() || renglones.front().sinTotal) {
+        r.nadaQueAsentar = true;
+        return r;
+    }
     const QString conceptoPoliza = concepto.trimmed().left(kLargoPiezaPoliza);
 
     int32_t renglon = 0;
-    for (const QVariantList& fila : filas) {
-        const QVariant total = fila.value(cTotal);
-        if (total.isNull()) continue;
-        const std::optional<Moneda> importe = TotalDeResultadoPoliza(total);
+    for (const RenglonPoliza& fila : renglones) {
+        if (fila.sinTotal) continue;
+        const std::optional<Moneda>& importe = fila.total;
         if (importe && *importe == Moneda()) continue;
         ++renglon;
-        const QString tipo = sql::ClaveBD(texto(fila, cTipo));
+        const QString tipo = sql::ClaveBD(fila.tipo);
         if (tipo != QLatin1String("C") && tipo != QLatin1String("A")) continue;
         const std::optional<Moneda> redondo = importe ? std::optional(Redondea2Moneda(*importe)) : std::nullopt;
         if (!redondo || !Moneda::CabeColumna(*redondo)) {
@@ -349,14 +371,14 @@ LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& conc
             return r;
         }
         FilaPoliza f;
-        f.PCUENTA = texto(fila, cCuenta).trimmed();
-        const QString propio = texto(fila, cConcepto);
+        f.PCUENTA = fila.cuenta.trimmed();
+        const QString& propio = fila.concepto;
         f.PCONC = propio.trimmed().isEmpty() ? conceptoPoliza : propio.left(kLargoPiezaPoliza);
         f.PDH = tipo == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("H");
         f.PIMP = *redondo;
         f.exacto = *importe;
-        f.PBCU = texto(fila, cSenal);
-        f.PCONTAD = texto(fila, cCCosto).trimmed();
+        f.PBCU = fila.senal;
+        f.PCONTAD = fila.centroCosto.trimmed();
         f.PCNC1 = renglon;
         r.filas.push_back(std::move(f));
     }

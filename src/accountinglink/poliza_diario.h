@@ -77,8 +77,20 @@ struct FilaPoliza {
 // longer one is cut to 300 characters and split into pieces of 30, the last maybe shorter.
 std::vector<FilaPoliza> PiezasConcepto(const QString& texto, int32_t primera);
 
-// The line rows of an entry from the rows its procedure returned (columns TOTAL, Cuenta,
-// CentroCosto, Concepto, tipo and, for some kinds, Senal), in their order:
+// One row of what an entry's procedure returns (its columns TOTAL, Cuenta, CentroCosto, Concepto,
+// tipo and, for some kinds, Senal), as read once from the result by those names.
+struct RenglonPoliza {
+    bool sinTotal = false;        // a Null TOTAL (or no such column)
+    std::optional<Moneda> total;  // the exact TOTAL; nothing (and not Null) past what a column holds
+    QString cuenta;
+    QString centroCosto;
+    QString concepto;
+    QString tipo;
+    QString senal;  // empty when the result has no Senal
+};
+std::vector<RenglonPoliza> RenglonesDeResultado(const sql::Recordset& resultado);
+
+// The line rows of an entry from the rows its procedure returned, in their order:
 //   - a TOTAL of 0 or Null writes nothing and takes no line number;
 //   - tipo "C" writes a debit line ("D"), "A" a credit line ("H"); any other tipo takes a line
 //     number (PCNC1 counts from 1) and writes nothing;
@@ -96,6 +108,8 @@ struct LineasDePoliza {
     // why and what frees it; nothing of the day is written and a run over a range goes on.
     QString rehusa;
 };
+LineasDePoliza LineasPoliza(const std::vector<RenglonPoliza>& renglones, const QString& concepto);
+// The same from the procedure's result as it came.
 LineasDePoliza LineasPoliza(const sql::Recordset& resultado, const QString& concepto);
 // The refusal of an entry whose line `renglon` does not fit its amount column.
 QString RechazoImportePoliza(int renglon);

@@ -342,9 +342,10 @@ bool CuentasImportesOCXProducto(LlamadaProcedimiento& p)
 {
     OrigenLineas o = LineasOrigen(p);
     const QString producto = NuloATexto(p.Arg(3)).trimmed();
-    const double cantidad = NuloADoble(p.Arg(4));
+    // The order hands the quantity as its exact text; it is bound as the engine takes an amount.
+    const Moneda cantidad = LeeMoneda(p.Arg(4));
     const qlonglong renglon = p.Arg(5).isNull() ? -1 : p.Arg(5).toLongLong();
-    QVariantList v{cantidad};
+    QVariantList v{ValorMoneda(cantidad, p.con.motor())};
     v << o.valores << (producto.isEmpty() ? QStringLiteral("") : producto) << renglon;
     const auto rs = p.Ejecuta(QStringLiteral("SELECT l.Cuenta, l.CCosto, ROUND(? * l.UnitarioPpto, 4) AS Importe FROM (") +
                                   o.sql +

@@ -8,6 +8,7 @@
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -36,7 +37,7 @@ QString Plantilla()
 // An amount in the picture, right-aligned to the 17 characters of its field.
 QString Alineado(const QVariant& v)
 {
-    return impresion::FormatoImagen(NuloADoble(v), QStringLiteral("###,###,###.#0")).rightJustified(17, QLatin1Char(' '));
+    return impresion::FormatoImagen(LeeMoneda(v).Texto(), QStringLiteral("###,###,###.#0")).rightJustified(17, QLatin1Char(' '));
 }
 
 // A ledger date as printed: empty when none or the "not exercised" date of 1 January 1900.
@@ -115,8 +116,8 @@ bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, co
         gImpresora.ImprimeFormato(plantilla, Fecha(campo("QPC_FechaComprometido")), Fecha(campo("QPC_FechaEjercido")),
                                   prefijo + (ref.isNull() ? QStringLiteral("---") : NuloATexto(ref)),
                                   NuloATexto(campo("QPC_Poliza")), campo("QPC_Partida"),
-                                  NuloATexto(campo("QPC_Beneficiario")), NuloADoble(campo("QPC_Comprometido")),
-                                  NuloADoble(campo("QPC_Liquidado")), NuloADoble(campo("QPC_Saldo")),
+                                  NuloATexto(campo("QPC_Beneficiario")), LeeMoneda(campo("QPC_Comprometido")),
+                                  LeeMoneda(campo("QPC_Liquidado")), LeeMoneda(campo("QPC_Saldo")),
                                   NuloATexto(campo("QPC_Mes")), Alineado(campo("QPC_Asignado")),
                                   Alineado(campo("qpc_acumulado")), Alineado(campo("QPC_Disponible")));
         gImpresora.ImprimeLinea(QString(184, QLatin1Char('-')));

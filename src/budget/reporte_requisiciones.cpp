@@ -6,6 +6,7 @@
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/textos_fecha.h"
@@ -87,7 +88,17 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
 
     const auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
     QDate diaAnterior = NuloAFecha(campo("CRQ_Fecha")).addDays(-1);
-    double totalDia = 0, totalGeneral = 0;
+    // A total whose exact sum leaves the money type prints blank, and the user is told once.
+    bool excedido = false;
+    const auto total = [&](const QString& rotulo, const TotalExacto& t) {
+        if (const auto valor = t.Valor()) {
+            gImpresora.ImprimeFormato(plantillaTotal, rotulo, *valor);
+        } else {
+            gImpresora.ImprimeFormato(plantillaTotal, rotulo);
+            excedido = true;
+        }
+    };
+    TotalExacto totalDia, totalGeneral;
     int lineasDia = 0;
     bool primero = true;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -95,35 +106,39 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
         if (dia != diaAnterior) {
             if (!primero && lineasDia > 1) {
                 gImpresora.ImprimeLinea(raya);
-                gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL DIA"), totalDia);
+                total(QStringLiteral("TOTAL DIA"), totalDia);
             }
             gImpresora.ModoImpresion(11);
             gImpresora.ImprimeLinea(m3 + QStringLiteral("DIA: ") + dia.toString(QStringLiteral("dd/MM/yyyy")));
             gImpresora.ModoImpresion(12);
-            totalDia = 0;
+            totalDia = {};
             lineasDia = 0;
         }
         const QString mayor = QString::number(NuloALargo(campo("CRQ_CuentaMayor")));
         const QString nivel2 = mayor + QLatin1Char(' ') + RellenaCeros(qlonglong(NuloALargo(campo("DRQ_SubCta"))), 4);
         const QString nivel3 = nivel2 + QLatin1Char(' ') + RellenaCeros(qlonglong(NuloALargo(campo("DRQ_SSubCta"))), 4);
-        const double importe = NuloADoble(campo("Importe"));
-        gImpresora.ImprimeFormato(detalle, NuloATexto(campo("DRQ_CUENTA")), nombre(mayor), nombre(nivel2), nombre(nivel3),
-                                  importe);
-        totalDia += importe;
-        totalGeneral += importe;
+        // A sum of the requisition lines: past the money type it prints blank and leaves the totals blank.
+        const std::optional<Moneda> importe = ImporteSumadoLeido(campo("Importe"));
+        QVariantList valores{NuloATexto(campo("DRQ_CUENTA")), nombre(mayor), nombre(nivel2), nombre(nivel3)};
+        if (importe) valores << importe->Texto();
+        else excedido = true;
+        gImpresora.ImprimeFormato(detalle, valores);
+        totalDia.Agrega(importe);
+        totalGeneral.Agrega(importe);
         diaAnterior = dia;
         ++lineasDia;
         primero = false;
     }
     if (lineasDia > 1) {
         gImpresora.ImprimeLinea(raya);
-        gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL DIA"), totalDia);
+        total(QStringLiteral("TOTAL DIA"), totalDia);
     }
     gImpresora.ImprimeLinea(raya);
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeFormato(plantillaTotal, QStringLiteral("TOTAL GENERAL"), totalGeneral);
+    total(QStringLiteral("TOTAL GENERAL"), totalGeneral);
     gImpresora.ModoImpresion(12);
     const bool entregado = gImpresora.TerminaDocumento();
+    if (entregado && excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, titulo);
     return entregado ? FinRequisiciones::Impreso : FinRequisiciones::Falla;
 }
 

@@ -5,6 +5,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -200,11 +201,18 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         gImpresora.ImprimeFormato(plantilla, valores);
         gImpresora.ModoImpresion(12);
     };
-    double costoCC = 0, gastoCC = 0, costoTotal = 0, gastoTotal = 0;
-    const auto total = [&](const QString& rotulo, double costo, double gasto) {
+    // Costs are stored amounts summed exactly; a total past the money type prints blank (with
+    // its percentage) and the user is told once. The spending is a share worked out by the
+    // statement (see below), summed as it came.
+    bool excedido = false;
+    TotalExacto costoCC, costoTotal;
+    double gastoCC = 0, gastoTotal = 0;
+    const auto total = [&](const QString& rotulo, const TotalExacto& costo, double gasto) {
         gImpresora.ImprimeLinea(d.rayaTotal);
-        QVariantList v{rotulo, costo};
-        if (importes) v << gasto << Porcentaje(gasto, costo);
+        const std::optional<Moneda> c = costo.Valor();
+        if (!c) excedido = true;
+        QVariantList v{rotulo, c ? QVariant(c->Texto()) : QVariant()};
+        if (importes) v << gasto << (c ? QVariant(Porcentaje(gasto, c->ADoble())) : QVariant());
         negrita(d.plantillaTotal, v);
     };
     const QString plantillaMeta = LineaColumnas().Campo(4, 10).Campo(12, 114).Campo(119, 137);
@@ -220,7 +228,8 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         if (primero || cc != ccAnterior) {
             if (!primero && conTotales) {
                 total(QStringLiteral("TOTAL CC: ") + ccAnterior, costoCC, gastoCC);
-                costoCC = gastoCC = 0;
+                costoCC = {};
+                gastoCC = 0;
             }
             gImpresora.ImprimeLinea();
             gImpresora.ModoImpresion(11);
@@ -231,7 +240,7 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         if (meta != metaAnterior) {
             const QStringList descripcion = Trozos(NuloATexto(campo("MET_Descripcion")), 103);
             gImpresora.ImprimeLinea();
-            negrita(plantillaMeta, {meta, descripcion.first(), TextoNumero(NuloADoble(campo("MET_Meta")))});
+            negrita(plantillaMeta, {meta, descripcion.first(), TextoNumero(LeeMoneda(campo("MET_Meta")).ADoble())});
             for (int i = 1; i < descripcion.size(); ++i) negrita(plantillaMetaSigue, {descripcion[i]});
             gImpresora.ImprimeLinea(d.encabezadoActividad);
             gImpresora.ImprimeLinea(LineaColumnas().En(7, Guiones(131)));
@@ -243,36 +252,44 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         const QStringList descripcion = Trozos(NuloATexto(campo("ACT_Descripcion")), d.anchoDescripcion);
         const int actividad = NuloALargo(campo("ACT_Clave"));
         QVariantList v{actividad, descripcion.first()};
-        double costo = 0, gasto = 0;
+        Moneda costo;
+        double gasto = 0;
         switch (reporte) {
         case ReporteMetas::Plan:
-            costo = NuloADoble(campo("ACT_Costo"));
-            v << NuloADoble(campo("ACT_NoEventos")) << costo << NuloATexto(campo("ACT_Meses"))
+            costo = LeeMoneda(campo("ACT_Costo"));
+            v << LeeMoneda(campo("ACT_NoEventos")).Texto() << costo.Texto() << NuloATexto(campo("ACT_Meses"))
               << NuloATexto(campo("ACT_Responsable"));
             break;
         case ReporteMetas::AvanceTrimestres: {
-            const double eventos = NuloADoble(campo("ACT_NoEventos"));
-            double logrados = 0;
-            v << eventos;
+            // Counts of events, kept to four decimals as quantities are; the percentage is
+            // worked out in floating point, as it prints.
+            const Moneda eventos = LeeMoneda(campo("ACT_NoEventos"));
+            TotalExacto logrados;
+            v << eventos.Texto();
             for (const char* t : {"ACT_Trim1", "ACT_Trim2", "ACT_Trim3", "ACT_Trim4"}) {
-                const double n = NuloADoble(campo(t));
-                logrados += n;
-                v << n;
+                const Moneda n = LeeMoneda(campo(t));
+                logrados.Agrega(n);
+                v << n.Texto();
             }
-            v << logrados << Porcentaje(logrados, eventos);
+            // Four stored counts never leave the money type.
+            const Moneda suma = logrados.Valor().value_or(Moneda());
+            v << suma.Texto() << Porcentaje(suma.ADoble(), eventos.ADoble());
             break;
         }
         case ReporteMetas::AvanceImportes:
-            costo = NuloADoble(campo("ACT_Costo"));
+            costo = LeeMoneda(campo("ACT_Costo"));
+            // The share of each order line that the request's quantities give the activity,
+            // worked out by the statement past the fourth decimal: no stored amount. It prints
+            // its cents from the figure as it came, so it is not rounded to ten-thousandths first.
             gasto = NuloADoble(campo("Total"));
-            v << costo << gasto << Porcentaje(gasto, costo);
+            v << costo.Texto() << gasto << Porcentaje(gasto, costo.ADoble());
             break;
         }
         gImpresora.ImprimeFormato(d.plantillaActividad, v);
         for (int i = 1; i < descripcion.size(); ++i) gImpresora.ImprimeFormato(d.plantillaContinuacion, {descripcion[i]});
-        costoCC += costo;
+        costoCC.Agrega(costo);
         gastoCC += gasto;
-        costoTotal += costo;
+        costoTotal.Agrega(costo);
         gastoTotal += gasto;
     }
     if (conTotales) {
@@ -280,6 +297,7 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         total(QStringLiteral("TOTAL GENERAL"), costoTotal, gastoTotal);
     }
     const bool entregado = gImpresora.TerminaDocumento();
+    if (entregado && excedido) Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, titulo);
     return entregado ? FinReporteMetas::Impreso : FinReporteMetas::Falla;
 }
 

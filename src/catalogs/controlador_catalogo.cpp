@@ -3,6 +3,7 @@
 #include "catalogs/procedimientos_catalogos.h"
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -327,7 +328,7 @@ void ControladorCatalogo::Llena()
                 case ClasePropia::Entero: texto = QString::number(NuloALargo(v)); break;
                 case ClasePropia::Casilla: texto = NuloABooleano(v) ? QStringLiteral("1") : QStringLiteral("0"); break;
                 case ClasePropia::Importe:
-                    texto = Formatea(int(i), TextoNumero(Moneda::DeDoble(NuloADoble(v)).ADoble()));
+                    texto = Formatea(int(i), TextoNumero(LeeMoneda(v).ADoble()));
                     break;
                 }
                 rejilla_.PonCelda(n, 2 + int(i), texto);

@@ -17,89 +17,89 @@ namespace {
 // The failure handler's side of one attempt, once it is rolled back: reports through the
 // central handler (which leaves a reference conflict to the caller) and tells whether the user
 // asked to reconnect and try again, after reopening the connection.
-bool ReportaFalla(long& nativo)
+bool ReportaFalla(const sql::ConexionRef& con, long& nativo)
 {
-    const QList<sql::ErrorBD> errores = gConexion ? gConexion->Errors() : QList<sql::ErrorBD>{};
+    const QList<sql::ErrorBD> errores = con ? con->Errors() : QList<sql::ErrorBD>{};
     const sql::ErrorEjecucion err = sql::Err();
-    if (gConexion) {
-        gConexion->LimpiaErrores();
-        for (const sql::ErrorBD& e : errores) gConexion->RegistraError(e.nativo, e.descripcion, err.Number);
+    if (con) {
+        con->LimpiaErrores();
+        for (const sql::ErrorBD& e : errores) con->RegistraError(e.nativo, e.descripcion, err.Number);
     }
     sql::Err() = err;
     bool reintentar = false;
     nativo = 0;
-    ManejaErrorBD(gConexion, reintentar, nativo);
-    return reintentar && gConexion && gConexion->Reabre();
+    ManejaErrorBD(con, reintentar, nativo);
+    return reintentar && con && con->Reabre();
 }
 
-// Runs `cuerpo` in a transaction of the main connection. On failure everything is rolled back
+// Runs `cuerpo` in a transaction of `con`. On failure everything is rolled back
 // and reported; a lost connection is tried again while the user asks for it. `antes` is set
 // when the failure came before the transaction began.
-bool EnTransaccion(const std::function<bool()>& cuerpo, long& nativo, bool* antes = nullptr)
+bool EnTransaccion(const sql::ConexionRef& con, const std::function<bool()>& cuerpo, long& nativo, bool* antes = nullptr)
 {
     for (int intento = 0;; ++intento) {
         sql::Err().Clear();
         bool empezada = false;
-        if (gConexion) {
-            gConexion->LimpiaErrores();
-            sql::Transaccion t(*gConexion);
+        if (con) {
+            con->LimpiaErrores();
+            sql::Transaccion t(*con);
             empezada = t.Abierta();
             if (empezada && cuerpo() && t.Confirma()) return true;
         } else {
             sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         }
         if (antes) *antes = !empezada;
-        if (!ReportaFalla(nativo) || intento >= kMaxReintentos) return false;
+        if (!ReportaFalla(con, nativo) || intento >= kMaxReintentos) return false;
     }
 }
 
-// A read on the main connection, with the central handler and its reconnection.
-sql::RecordsetRef Consulta(const QString& texto, const QVariantList& valores, bool& ok)
+// A read on `con`, with the central handler and its reconnection.
+sql::RecordsetRef Consulta(const sql::ConexionRef& con, const QString& texto, const QVariantList& valores, bool& ok)
 {
     ok = true;
-    if (auto rs = EjecutaSP(gConexion, false, texto, valores)) return rs;
+    if (auto rs = EjecutaSP(con, false, texto, valores)) return rs;
     ok = false;
     return nullptr;
 }
 
-void MuestraReferencia(long nativo)
+void MuestraReferencia(const sql::ConexionRef& con, long nativo)
 {
     // The central handler leaves a reference conflict unspoken.
-    if (nativo == sql::nativo::kConflictoReferencia && gConexion && !gConexion->Errors().isEmpty())
+    if (nativo == sql::nativo::kConflictoReferencia && con && !con->Errors().isEmpty())
         Mensaje(QStringLiteral("Error número: %1, %2")
                     .arg(nativo)
-                    .arg(gConexion->Errors().constFirst().descripcion),
+                    .arg(con->Errors().constFirst().descripcion),
                 Icono::Critico, textos::kTituloAccesoBD);
 }
 
 }  // namespace
 
-bool GrabaDireccion(DireccionCaptura& d)
+bool GrabaDireccion(const sql::ConexionRef& con, DireccionCaptura& d)
 {
     const qlonglong clave = TextoALargo(d.clave);
     const QVariantList llave = {clave};
     auto cuerpo = [&]() -> bool {
         // Documents name departments: their references are checked once all rows are back.
-        if (!HabilitaRelacion(gConexion, QStringLiteral("GEN_DirecDepa"), false)) return false;
+        if (!HabilitaRelacion(con, QStringLiteral("GEN_DirecDepa"), false)) return false;
         const QVariantList direccion = {d.nombre, d.titular, qlonglong(TextoALargo(d.cuentaMayor))};
         if (d.nueva) {
-            if (gConexion->EjecutaCambio(
+            if (con->EjecutaCambio(
                     QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, "
                                    "DYD_TitularDD, DYD_CuentaMayor) VALUES (?, 0, ?, ?, ?)"),
                     llave + direccion) < 0)
                 return false;
         } else if (d.modificada) {
-            if (gConexion->EjecutaCambio(
+            if (con->EjecutaCambio(
                     QStringLiteral("UPDATE GEN_DirecDepa SET DYD_ClaveDire = ?, DYD_ClaveDepa = 0, DYD_NombreDD = ?, "
                                    "DYD_TitularDD = ?, DYD_CuentaMayor = ? WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
                     llave + direccion + llave) < 0)
                 return false;
         }
-        if (gConexion->EjecutaCambio(
+        if (con->EjecutaCambio(
                 QStringLiteral("DELETE FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa <> 0"), llave) < 0)
             return false;
         if (d.cuenta < 1 &&
-            gConexion->EjecutaCambio(
+            con->EjecutaCambio(
                 QStringLiteral("DELETE FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"), llave) < 0)
             return false;
         const int filas = std::min<int>(d.cuenta, int(d.filas.size()));
@@ -107,17 +107,17 @@ bool GrabaDireccion(DireccionCaptura& d)
             const DepartamentoCaptura& f = d.filas[size_t(i)];
             const long depa = TextoALargo(f.clave);
             if (depa <= 0 || f.nombre.trimmed().isEmpty()) continue;
-            if (gConexion->EjecutaCambio(
+            if (con->EjecutaCambio(
                     QStringLiteral("INSERT INTO GEN_DirecDepa (DYD_ClaveDire, DYD_ClaveDepa, DYD_NombreDD, "
                                    "DYD_TitularDD, DYD_Funcion) VALUES (?, ?, ?, ?, ?)"),
                     {clave, qlonglong(depa), f.nombre, f.titular, qlonglong(TextoALargo(f.funcion))}) < 0)
                 return false;
         }
-        return HabilitaRelacion(gConexion, QStringLiteral("GEN_DirecDepa"), true);
+        return HabilitaRelacion(con, QStringLiteral("GEN_DirecDepa"), true);
     };
     long nativo = 0;
     bool antes = false;
-    if (EnTransaccion(cuerpo, nativo, &antes)) {
+    if (EnTransaccion(con, cuerpo, nativo, &antes)) {
         d.nueva = false;
         Aviso(d.cuenta < 1 ? textos_direcciones::kDireccionBorrada.arg(clave)
                            : textos_direcciones::kDireccionGuardada.arg(clave).arg(std::min<int>(d.cuenta, int(d.filas.size()))));
@@ -131,9 +131,9 @@ bool GrabaDireccion(DireccionCaptura& d)
     return false;
 }
 
-std::optional<DireccionLeida> LeeDireccion(long clave, bool& ok)
+std::optional<DireccionLeida> LeeDireccion(const sql::ConexionRef& con, long clave, bool& ok)
 {
-    const auto rs = Consulta(
+    const auto rs = Consulta(con,
         QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"), {qlonglong(clave)},
         ok);
     if (!ok || rs->EOF_()) return std::nullopt;
@@ -141,7 +141,7 @@ std::optional<DireccionLeida> LeeDireccion(long clave, bool& ok)
     d.nombre = NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD")));
     d.titular = NuloATexto(rs->Campo(QStringLiteral("DYD_TitularDD")));
     d.cuentaMayor = NuloALargo(rs->Campo(QStringLiteral("DYD_CuentaMayor")));
-    const auto deptos = Consulta(QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND "
+    const auto deptos = Consulta(con, QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND "
                                                 "DYD_ClaveDepa <> 0 ORDER BY DYD_ClaveDepa"),
                                  {qlonglong(clave)}, ok);
     if (!ok) return std::nullopt;
@@ -153,10 +153,10 @@ std::optional<DireccionLeida> LeeDireccion(long clave, bool& ok)
     return d;
 }
 
-std::optional<DepartamentoCaptura> LeeDepartamento(long claveDire, long claveDepa)
+std::optional<DepartamentoCaptura> LeeDepartamento(const sql::ConexionRef& con, long claveDire, long claveDepa)
 {
     bool ok = false;
-    const auto rs = Consulta(QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
+    const auto rs = Consulta(con, QStringLiteral("SELECT * FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
                              {qlonglong(claveDire), qlonglong(claveDepa)}, ok);
     if (!ok || rs->EOF_()) return std::nullopt;
     return DepartamentoCaptura{TextoValor(rs->Campo(QStringLiteral("DYD_ClaveDepa"))),
@@ -165,7 +165,7 @@ std::optional<DepartamentoCaptura> LeeDepartamento(long claveDire, long claveDep
                                TextoValor(rs->Campo(QStringLiteral("DYD_Funcion")))};
 }
 
-std::optional<long> ClaveDireccionVecina(MovimientoDireccion m, long clave)
+std::optional<long> ClaveDireccionVecina(const sql::ConexionRef& con, MovimientoDireccion m, long clave)
 {
     QString texto;
     QVariantList valores;
@@ -189,24 +189,24 @@ std::optional<long> ClaveDireccionVecina(MovimientoDireccion m, long clave)
         break;
     }
     bool ok = false;
-    const auto rs = Consulta(texto, valores, ok);
+    const auto rs = Consulta(con, texto, valores, ok);
     if (!ok || rs->EOF_()) return std::nullopt;
     return NuloALargo(rs->Campo(0));
 }
 
-long SiguienteClaveDireccion()
+long SiguienteClaveDireccion(const sql::ConexionRef& con)
 {
     bool ok = false;
-    const auto rs = Consulta(QStringLiteral("SELECT MAX(COALESCE(DYD_ClaveDire, 0)) AS Ultimo FROM GEN_DirecDepa"), {}, ok);
+    const auto rs = Consulta(con, QStringLiteral("SELECT MAX(COALESCE(DYD_ClaveDire, 0)) AS Ultimo FROM GEN_DirecDepa"), {}, ok);
     if (!ok || rs->EOF_()) return 1;
     return NuloALargo(rs->Campo(QStringLiteral("Ultimo"))) + 1;
 }
 
-std::optional<long> UltimaDireccion()
+std::optional<long> UltimaDireccion(const sql::ConexionRef& con)
 {
     bool ok = false;
     const auto rs =
-        Consulta(QStringLiteral("SELECT MAX(DYD_ClaveDire) AS Folio FROM GEN_DirecDepa WHERE DYD_ClaveDepa = 0"), {}, ok);
+        Consulta(con, QStringLiteral("SELECT MAX(DYD_ClaveDire) AS Folio FROM GEN_DirecDepa WHERE DYD_ClaveDepa = 0"), {}, ok);
     if (!ok || rs->EOF_() || rs->Campo(QStringLiteral("Folio")).isNull()) return std::nullopt;
     return NuloALargo(rs->Campo(QStringLiteral("Folio")));
 }
@@ -266,18 +266,18 @@ std::optional<long> ValorClaveDepartamento(const QString& tecleada, int total)
     return long(valor);
 }
 
-std::optional<QString> NombreDireccion(long clave, bool& ok)
+std::optional<QString> NombreDireccion(const sql::ConexionRef& con, long clave, bool& ok)
 {
-    const auto rs = Consulta(
+    const auto rs = Consulta(con,
         QStringLiteral("SELECT DYD_NombreDD FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = 0"),
         {qlonglong(clave)}, ok);
     if (!ok || rs->EOF_()) return std::nullopt;
     return NuloATexto(rs->Campo(QStringLiteral("DYD_NombreDD")));
 }
 
-std::optional<SubDireccionLeida> LeeSubDireccion(long claveDire, long claveSubDire, bool& ok)
+std::optional<SubDireccionLeida> LeeSubDireccion(const sql::ConexionRef& con, long claveDire, long claveSubDire, bool& ok)
 {
-    const auto rs = Consulta(QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
+    const auto rs = Consulta(con, QStringLiteral("SELECT SDD_NombreSD, SDD_TitularSD FROM GEN_SubDirecDepa "
                                             "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
                              {qlonglong(claveDire), qlonglong(claveSubDire)}, ok);
     if (!ok || rs->EOF_()) return std::nullopt;
@@ -285,7 +285,7 @@ std::optional<SubDireccionLeida> LeeSubDireccion(long claveDire, long claveSubDi
                              NuloATexto(rs->Campo(QStringLiteral("SDD_TitularSD")))};
 }
 
-bool GrabaSubDireccion(SubDireccionCaptura& s)
+bool GrabaSubDireccion(const sql::ConexionRef& con, SubDireccionCaptura& s)
 {
     if (!s.direccionEncontrada) {
         Mensaje(textos_direcciones::kNoExisteDireccion, Icono::Informacion, textos_direcciones::kTituloSubDirecciones);
@@ -296,16 +296,16 @@ bool GrabaSubDireccion(SubDireccionCaptura& s)
                                   s.titular};
     auto cuerpo = [&]() {
         if (s.nueva)
-            return gConexion->EjecutaCambio(QStringLiteral("INSERT INTO GEN_SubDirecDepa (SDD_ClaveDire, SDD_ClaveSubDire, "
+            return con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_SubDirecDepa (SDD_ClaveDire, SDD_ClaveSubDire, "
                                                            "SDD_NombreSD, SDD_TitularSD) VALUES (?, ?, ?, ?)"),
                                             valores) >= 0;
-        return gConexion->EjecutaCambio(QStringLiteral("UPDATE GEN_SubDirecDepa SET SDD_ClaveDire = ?, SDD_ClaveSubDire = ?, "
+        return con->EjecutaCambio(QStringLiteral("UPDATE GEN_SubDirecDepa SET SDD_ClaveDire = ?, SDD_ClaveSubDire = ?, "
                                                        "SDD_NombreSD = ?, SDD_TitularSD = ? "
                                                        "WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
                                         valores + valores.mid(0, 2)) >= 0;
     };
     long nativo = 0;
-    if (EnTransaccion(cuerpo, nativo)) {
+    if (EnTransaccion(con, cuerpo, nativo)) {
         s.nueva = false;
         Aviso(textos_direcciones::kSubDireccionGuardada.arg(TextoALargo(s.claveSubDire)).arg(TextoALargo(s.claveDire)));
         return true;
@@ -314,16 +314,16 @@ bool GrabaSubDireccion(SubDireccionCaptura& s)
     return false;
 }
 
-bool BorraSubDireccion(long claveDire, long claveSubDire)
+bool BorraSubDireccion(const sql::ConexionRef& con, long claveDire, long claveSubDire)
 {
     auto cuerpo = [&]() {
-        return gConexion->EjecutaCambio(
+        return con->EjecutaCambio(
                    QStringLiteral("DELETE FROM GEN_SubDirecDepa WHERE SDD_ClaveDire = ? AND SDD_ClaveSubDire = ?"),
                    {qlonglong(claveDire), qlonglong(claveSubDire)}) >= 0;
     };
     long nativo = 0;
-    if (EnTransaccion(cuerpo, nativo)) return true;
-    MuestraReferencia(nativo);
+    if (EnTransaccion(con, cuerpo, nativo)) return true;
+    MuestraReferencia(con, nativo);
     return false;
 }
 

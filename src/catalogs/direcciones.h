@@ -2,11 +2,14 @@
 // Directorates and their departments (GEN_DirecDepa) and sub-directorates (GEN_SubDirecDepa):
 // what the two maintenance windows read, save and delete, and the rules a department key
 // typed in the grid follows. A directorate is the row with department key 0; its departments
-// are the accounting cost centres. Keys are bound as numbers.
+// are the accounting cost centres. Keys are bound as numbers. The company's reads and writes
+// run on the connection the window hands them.
 
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "platform/sql/conexion.h"
 
 namespace provexa {
 
@@ -35,7 +38,7 @@ struct DireccionCaptura {
 // department that documents name may be rewritten, and removing one in use fails the whole
 // save. Sub-directorates are never touched. On success `nueva` is cleared; on failure the user
 // has been told and nothing changed.
-bool GrabaDireccion(DireccionCaptura& d);
+bool GrabaDireccion(const sql::ConexionRef& con, DireccionCaptura& d);
 
 // A directorate as stored, with its departments in key order.
 struct DireccionLeida {
@@ -44,18 +47,18 @@ struct DireccionLeida {
     std::vector<DepartamentoCaptura> departamentos;
 };
 // Reads a directorate; nothing when it is not stored. `ok` false: the read failed (reported).
-std::optional<DireccionLeida> LeeDireccion(long clave, bool& ok);
+std::optional<DireccionLeida> LeeDireccion(const sql::ConexionRef& con, long clave, bool& ok);
 // The stored department of a directorate; nothing when there is none or the read failed.
-std::optional<DepartamentoCaptura> LeeDepartamento(long claveDire, long claveDepa);
+std::optional<DepartamentoCaptura> LeeDepartamento(const sql::ConexionRef& con, long claveDire, long claveDepa);
 
 // The key of the neighbouring directorate for the toolbar's moves; nothing when there is none
 // (or the read failed, reported).
 enum class MovimientoDireccion { Inicio, Anterior, Siguiente, Fin };
-std::optional<long> ClaveDireccionVecina(MovimientoDireccion m, long clave);
+std::optional<long> ClaveDireccionVecina(const sql::ConexionRef& con, MovimientoDireccion m, long clave);
 // The highest key of the table, departments included, plus one (1 for an empty table).
-long SiguienteClaveDireccion();
+long SiguienteClaveDireccion(const sql::ConexionRef& con);
 // The key of the directorate with the highest key; nothing for none.
-std::optional<long> UltimaDireccion();
+std::optional<long> UltimaDireccion(const sql::ConexionRef& con);
 
 // Total characters of cost-centre levels 1 to 4 as the company keeps them.
 int CaracteresCCostoDepartamento();
@@ -85,18 +88,18 @@ struct SubDireccionCaptura {
 };
 
 // The directorate's name; nothing when it is not stored. `ok` false: the read failed.
-std::optional<QString> NombreDireccion(long clave, bool& ok);
+std::optional<QString> NombreDireccion(const sql::ConexionRef& con, long clave, bool& ok);
 struct SubDireccionLeida {
     QString nombre, titular;
 };
-std::optional<SubDireccionLeida> LeeSubDireccion(long claveDire, long claveSubDire, bool& ok);
+std::optional<SubDireccionLeida> LeeSubDireccion(const sql::ConexionRef& con, long claveDire, long claveSubDire, bool& ok);
 
 // Inserts (new) or updates (modified) the sub-directorate; nothing is written otherwise. An
 // unknown directorate is refused with its notice. False when refused or failed (the user has
 // been told); on an insert `nueva` is cleared.
-bool GrabaSubDireccion(SubDireccionCaptura& s);
+bool GrabaSubDireccion(const sql::ConexionRef& con, SubDireccionCaptura& s);
 // Deletes one sub-directorate; false when it failed (the user has been told).
-bool BorraSubDireccion(long claveDire, long claveSubDire);
+bool BorraSubDireccion(const sql::ConexionRef& con, long claveDire, long claveSubDire);
 
 namespace textos_direcciones {
 inline const QString kTituloDirecciones = QStringLiteral("Mantenimiento a DIRECCIONES y DEPARTAMENTOS");

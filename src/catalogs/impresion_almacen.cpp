@@ -155,14 +155,14 @@ const ImpresionCatalogo* ImpresionPorForma(const QString& forma)
     return nullptr;
 }
 
-ResultadoImpresion ImprimeCatalogo(const ImpresionCatalogo& c, const QString& lista, bool alfabetico)
+ResultadoImpresion ImprimeCatalogo(const sql::ConexionRef& con, const ImpresionCatalogo& c, const QString& lista, bool alfabetico)
 {
     ResultadoImpresion r;
     CondicionSQL where(c.columnaClave + QStringLiteral(" <> 0"));
     r.listas << Lista(where, c.columnaClave, lista);
     const QString orden = alfabetico ? QStringLiteral(" ORDER BY %1 COLLATE ESPANOL NULLS FIRST, %2").arg(c.columnaAlfabetica, c.columnaClave)
                                      : QStringLiteral(" ORDER BY ") + c.columnaClave;
-    const RecordsetRef rs = EjecutaSP(gConexion, false,
+    const RecordsetRef rs = EjecutaSP(con, false,
                                       QStringLiteral("SELECT * FROM ") + c.tabla + TextoWhere(where) + orden, where.valores);
     if (!rs) {
         r.estado = EstadoImpresion::ErrorBD;
@@ -193,7 +193,7 @@ ResultadoImpresion ImprimeCatalogo(const ImpresionCatalogo& c, const QString& li
     return r;
 }
 
-ResultadoImpresion ImprimeTiposEntradaSalida(const QString& entradas, const QString& salidas, bool alfabetico,
+ResultadoImpresion ImprimeTiposEntradaSalida(const sql::ConexionRef& con, const QString& entradas, const QString& salidas, bool alfabetico,
                                              const QString& tituloAviso)
 {
     ResultadoImpresion r;
@@ -223,7 +223,7 @@ ResultadoImpresion ImprimeTiposEntradaSalida(const QString& entradas, const QStr
     if (!tipos.Vacia()) where = CondicionSQL(QStringLiteral("(") + tipos.texto + QStringLiteral(") AND TES_Clave <> 0"), tipos.valores);
     const QString orden = alfabetico ? QStringLiteral(" ORDER BY TES_Tipo, TES_Descripcion COLLATE ESPANOL NULLS FIRST, TES_Clave")
                                      : QStringLiteral(" ORDER BY TES_Tipo, TES_Clave");
-    const RecordsetRef rs = EjecutaSP(gConexion, false,
+    const RecordsetRef rs = EjecutaSP(con, false,
                                       QStringLiteral("SELECT * FROM INV_TipoEntradaSalida") + TextoWhere(where) + orden,
                                       where.valores);
     if (!rs) {
@@ -274,14 +274,14 @@ ResultadoImpresion ImprimeTiposEntradaSalida(const QString& entradas, const QStr
     return r;
 }
 
-ResultadoImpresion ImprimeUbicaciones(int ordenActual, const QString& tituloAviso)
+ResultadoImpresion ImprimeUbicaciones(const sql::ConexionRef& con, int ordenActual, const QString& tituloAviso)
 {
     ResultadoImpresion r;
     constexpr int kSangria = 33;
     QString orden = QStringLiteral(" ORDER BY UBI_Clave");
     if (ordenActual == 2) orden = QStringLiteral(" ORDER BY UBI_Descripcion COLLATE ESPANOL NULLS FIRST, UBI_Clave");
     if (ordenActual == 3) orden = QStringLiteral(" ORDER BY UBI_Responsable COLLATE ESPANOL NULLS FIRST, UBI_Clave");
-    const RecordsetRef rs = EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM INV_Ubicaciones") + orden);
+    const RecordsetRef rs = EjecutaSP(con, false, QStringLiteral("SELECT * FROM INV_Ubicaciones") + orden);
     if (!rs) {
         r.estado = EstadoImpresion::ErrorBD;
         return r;
@@ -314,12 +314,12 @@ ResultadoImpresion ImprimeUbicaciones(int ordenActual, const QString& tituloAvis
     return r;
 }
 
-ResultadoImpresion ImprimePartidasAlternas(const QString& tituloAviso)
+ResultadoImpresion ImprimePartidasAlternas(const sql::ConexionRef& con, const QString& tituloAviso)
 {
     ResultadoImpresion r;
     constexpr int kSangria = 10;
     const RecordsetRef rs =
-        EjecutaSP(gConexion, false,
+        EjecutaSP(con, false,
                   QStringLiteral("SELECT * FROM INV_DestinosPartidas WHERE INV_DestinoClave <> 0 ORDER BY INV_DestinoClave"));
     if (!rs) {
         r.estado = EstadoImpresion::ErrorBD;

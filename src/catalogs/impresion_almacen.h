@@ -3,7 +3,7 @@
 // origins and destinations and warehouses (one routine over a description of each), the entry
 // and exit types grouped by kind, the asset locations and the alternate budget items of the
 // destinations. Each prints a title with the date, two heading lines repeated on every page, one
-// line per row and the total, through gImpresora from gConexion.
+// line per row and the total, through gImpresora from `con`.
 //
 // Typed key lists ("1,3,5-12") become conditions with bound values; the reserved key-0 rows are
 // left out (the locations list prints every row). The rows are read before the job begins, so a
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogs/impresion_comun.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa::catalogos {
 
@@ -58,19 +59,19 @@ struct ResultadoImpresion {
 };
 
 // One catalogue in key order or by its alphabetic column, limited to the typed list.
-ResultadoImpresion ImprimeCatalogo(const ImpresionCatalogo& c, const QString& lista, bool alfabetico);
+ResultadoImpresion ImprimeCatalogo(const sql::ConexionRef& con, const ImpresionCatalogo& c, const QString& lista, bool alfabetico);
 
 // The entry types and then the exit types, each kind limited by its own list when one of the two
 // is typed (a kind whose list is empty is then left out), each group with its total; the no-rows
 // notice is titled `tituloAviso`.
-ResultadoImpresion ImprimeTiposEntradaSalida(const QString& entradas, const QString& salidas, bool alfabetico,
+ResultadoImpresion ImprimeTiposEntradaSalida(const sql::ConexionRef& con, const QString& entradas, const QString& salidas, bool alfabetico,
                                              const QString& tituloAviso);
 
 // Every location, key 0 too, in the order last chosen in the grid (1 key, 2 description, 3
 // responsible). Stops with the cancel line when the user cancels the job.
-ResultadoImpresion ImprimeUbicaciones(int ordenActual, const QString& tituloAviso);
+ResultadoImpresion ImprimeUbicaciones(const sql::ConexionRef& con, int ordenActual, const QString& tituloAviso);
 
 // The alternate budget items of the destinations, by key: destination, name and alternate item.
-ResultadoImpresion ImprimePartidasAlternas(const QString& tituloAviso);
+ResultadoImpresion ImprimePartidasAlternas(const sql::ConexionRef& con, const QString& tituloAviso);
 
 }  // namespace provexa::catalogos

@@ -77,7 +77,7 @@ QString Ruta(const QString& padre, qint64 clave)
 
 // Reads level `n` limited by the lists of the levels down to it; false when the statement
 // failed (the error handler has spoken).
-bool LeeNivel(int n, const std::array<CondicionSQL, 4>& condiciones, bool alfabetico, Nivel& nivel)
+bool LeeNivel(const sql::ConexionRef& con, int n, const std::array<CondicionSQL, 4>& condiciones, bool alfabetico, Nivel& nivel)
 {
     QStringList columnas;
     CondicionSQL where;
@@ -93,7 +93,7 @@ bool LeeNivel(int n, const std::array<CondicionSQL, 4>& condiciones, bool alfabe
                                      : QString::fromLatin1(t.clave);
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                             .arg(columnas.join(QStringLiteral(", ")), QString::fromLatin1(t.tabla), TextoWhere(where), orden);
-    const RecordsetRef rs = EjecutaSP(gConexion, false, sql, where.valores);
+    const RecordsetRef rs = EjecutaSP(con, false, sql, where.valores);
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext()) {
         Renglon r;
@@ -178,7 +178,7 @@ QString TituloArbolLineas(const std::array<bool, 4>& incluye)
     return titulo;
 }
 
-ResultadoArbolLineas ImprimeArbolLineas(const FiltroArbolLineas& filtro, const QString& tituloVentana)
+ResultadoArbolLineas ImprimeArbolLineas(const sql::ConexionRef& con, const FiltroArbolLineas& filtro, const QString& tituloVentana)
 {
     ResultadoArbolLineas res;
     std::array<CondicionSQL, 4> condiciones;
@@ -192,7 +192,7 @@ ResultadoArbolLineas ImprimeArbolLineas(const FiltroArbolLineas& filtro, const Q
     for (int n = 1; n < 4; ++n) incluye[size_t(n)] = incluye[size_t(n)] && incluye[size_t(n - 1)];
 
     std::array<Nivel, 4> niveles;
-    if (!LeeNivel(0, condiciones, filtro.alfabetico, niveles[0])) {
+    if (!LeeNivel(con, 0, condiciones, filtro.alfabetico, niveles[0])) {
         res.estado = EstadoImpresion::ErrorBD;
         return res;
     }
@@ -204,7 +204,7 @@ ResultadoArbolLineas ImprimeArbolLineas(const FiltroArbolLineas& filtro, const Q
     }
     for (int n = 1; n < 4; ++n) {
         if (!incluye[size_t(n)]) break;
-        if (!LeeNivel(n, condiciones, filtro.alfabetico, niveles[size_t(n)])) {
+        if (!LeeNivel(con, n, condiciones, filtro.alfabetico, niveles[size_t(n)])) {
             res.estado = EstadoImpresion::ErrorBD;
             return res;
         }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "catalogs/impresion_comun.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa::catalogos {
 
@@ -38,8 +39,8 @@ struct ResultadoArbolLineas {
 // beginning with "I"), from the names of the company.
 QString TituloArbolLineas(const std::array<bool, 4>& incluye);
 
-// Prints the tree through gImpresora from gConexion. An empty selection shows
+// Prints the tree through gImpresora from `con`. An empty selection shows
 // "Aviso: No se encontraron registros por mostrar" titled `tituloVentana` and begins no job.
-ResultadoArbolLineas ImprimeArbolLineas(const FiltroArbolLineas& filtro, const QString& tituloVentana);
+ResultadoArbolLineas ImprimeArbolLineas(const sql::ConexionRef& con, const FiltroArbolLineas& filtro, const QString& tituloVentana);
 
 }  // namespace provexa::catalogos

@@ -6,6 +6,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -163,9 +164,10 @@ private:
     {
         return NuloATexto(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna))));
     }
+    // A factor or a stock limit, a quantity of four decimals, written as the program writes numbers.
     QString Numero(const QVariantList& fila, const char* columna) const
     {
-        return TextoNumero(NuloADoble(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna)))));
+        return TextoNumero(LeeMoneda(fila.value(rs_.IndiceColumna(QString::fromLatin1(columna)))).ADoble());
     }
 
     void Producto(const QVariantList& fila)
@@ -317,7 +319,7 @@ QString ReconstruyeLista(const QString& texto, QChar tecla, const std::function<
     return r;
 }
 
-ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProductos& f)
+ResultadoCatalogoProductos ImprimeCatalogoProductos(const sql::ConexionRef& con, const FiltroCatalogoProductos& f)
 {
     ResultadoCatalogoProductos res;
     CondicionSQL where(QStringLiteral("CLI.PRD_Codigo <> ?"), {QStringLiteral("0")});
@@ -344,7 +346,7 @@ ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProducto
     orden += f.alfabetico ? QStringLiteral("CLI.PRD_Descripcion COLLATE ESPANOL, CLI.PRD_Codigo") : QStringLiteral("CLI.PRD_Codigo");
     orden += QStringLiteral(", PRP.PRO_Clave NULLS FIRST");
 
-    const RecordsetRef rs = EjecutaSP(gConexion, false, QString::fromLatin1(kSelect) + TextoWhere(where) + orden, where.valores);
+    const RecordsetRef rs = EjecutaSP(con, false, QString::fromLatin1(kSelect) + TextoWhere(where) + orden, where.valores);
     if (!rs) {
         res.estado = EstadoImpresion::ErrorBD;
         return res;

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "catalogs/impresion_comun.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa::catalogos {
 
@@ -79,10 +80,10 @@ QString ReconstruyeLista(const QString& texto, QChar tecla, const std::function<
 QString FormatoCodigoProducto(const QString& elemento);
 QString FormatoElementoSimple(const QString& elemento);
 
-// Prints the catalogue through gImpresora from gConexion. An empty selection shows "Aviso: No
+// Prints the catalogue through gImpresora from `con`. An empty selection shows "Aviso: No
 // se encontraron registros por mostrar" (title "Catálogo de Productos") and begins no job. A
 // cancel in the printer ends the listing after the current group (or row, without grouping)
 // with "** IMPRESION CANCELADA POR EL USUARIO **", and the total and the end of the job follow.
-ResultadoCatalogoProductos ImprimeCatalogoProductos(const FiltroCatalogoProductos& f);
+ResultadoCatalogoProductos ImprimeCatalogoProductos(const sql::ConexionRef& con, const FiltroCatalogoProductos& f);
 
 }  // namespace provexa::catalogos

@@ -131,14 +131,14 @@ CondicionSQL CondicionCatalogoProveedores(const FiltroCatalogoProveedores& f, Re
     return where;
 }
 
-ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const FiltroCatalogoProveedores& f)
+ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const sql::ConexionRef& con, const FiltroCatalogoProveedores& f)
 {
     ResultadoCatalogoProveedores res;
     const CondicionSQL where = CondicionCatalogoProveedores(f, res);
     const QString orden = f.alfabetico ? QStringLiteral(" ORDER BY PRO_Nombre COLLATE ESPANOL NULLS FIRST, PRO_Clave")
                                        : QStringLiteral(" ORDER BY PRO_Clave");
     const RecordsetRef rs =
-        EjecutaSP(gConexion, false, QStringLiteral("SELECT * FROM GEN_Proveedor") + TextoWhere(where) + orden, where.valores);
+        EjecutaSP(con, false, QStringLiteral("SELECT * FROM GEN_Proveedor") + TextoWhere(where) + orden, where.valores);
     if (!rs) {
         res.estado = EstadoImpresion::ErrorBD;
         return res;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "catalogs/impresion_comun.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa::catalogos {
 
@@ -51,8 +52,8 @@ QString TextoGrupoProveedor(int grupo);  // 1 "Proveedor de Bienes", 2 "Proveedo
 // read are left in `res`.
 CondicionSQL CondicionCatalogoProveedores(const FiltroCatalogoProveedores& f, ResultadoCatalogoProveedores& res);
 
-// Prints the catalogue through gImpresora from gConexion. An empty selection shows "No se
+// Prints the catalogue through gImpresora from `con`. An empty selection shows "No se
 // encontraron REGISTROS con los criterios seleccionados, verifique...." and begins no job.
-ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const FiltroCatalogoProveedores& f);
+ResultadoCatalogoProveedores ImprimeCatalogoProveedores(const sql::ConexionRef& con, const FiltroCatalogoProveedores& f);
 
 }  // namespace provexa::catalogos

@@ -27,7 +27,10 @@ long Nativo(const QList<sql::ErrorBD>& errores)
 
 }  // namespace
 
-RegistroProducto::RegistroProducto(VentanaProducto& ventana) : ventana_(ventana) {}
+RegistroProducto::RegistroProducto(sql::ConexionRef con, VentanaProducto& ventana)
+    : con_(std::move(con)), ventana_(ventana)
+{
+}
 
 void RegistroProducto::PonHayCambios(bool valor)
 {
@@ -47,17 +50,17 @@ void RegistroProducto::ManejaProducto(int accion)
     for (int intento = 0;; ++intento) {
         LiberaRecordsetGlobal();
         sql::Err().Clear();
-        if (gConexion) gConexion->LimpiaErrores();
+        if (con_) con_->LimpiaErrores();
         const Resultado r = Ejecuta(accion);
         fallo = r == Resultado::Falla;
         if (!fallo) break;
         ManejaFalla(accion);
-        if (!reintentar_ || intento >= kMaxReintentos || !gConexion || !gConexion->Reabre()) break;
+        if (!reintentar_ || intento >= kMaxReintentos || !con_ || !con_->Reabre()) break;
         ErrorAlGuardar = false;
     }
     // Tail: the count, change mode left, the code kept as the one before any change.
     LiberaRecordsetGlobal();
-    if (gConexion && Conteo() == Resultado::Falla) ManejaErrorBD(gConexion);
+    if (con_ && Conteo() == Resultado::Falla) ManejaErrorBD(con_);
     LiberaRecordsetGlobal();
     EnCambio = false;
     campos.CodigoOLD = fallo && accion == accion::kGuardar && !MensajeALTA ? anterior : campos.Codigo;
@@ -66,7 +69,7 @@ void RegistroProducto::ManejaProducto(int accion)
 
 RegistroProducto::Resultado RegistroProducto::Ejecuta(int accion)
 {
-    if (!gConexion) {
+    if (!con_) {
         sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         return Resultado::Falla;
     }
@@ -116,7 +119,7 @@ QString RegistroProducto::TextoBitacora(bool descripcionRecortada) const
 
 RegistroProducto::Resultado RegistroProducto::LlamaGuardar(sql::Transaccion& t, const QString& anterior)
 {
-    if (!sql::EjecutaProcedimiento(*gConexion, kProcedimiento, Valores(accion::kGuardar, anterior)))
+    if (!sql::EjecutaProcedimiento(*con_, kProcedimiento, Valores(accion::kGuardar, anterior)))
         return Resultado::Falla;
     if (!t.Confirma()) return Resultado::Falla;
     return Resultado::Bien;
@@ -131,7 +134,7 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
 
     bool existe = false;
     if (!nuevo && !anterior.isEmpty()) {
-        const auto rs = gConexion->Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"),
+        const auto rs = con_->Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"),
                                            {anterior});
         if (!rs) return Resultado::Falla;
         existe = !rs->EOF_();
@@ -141,15 +144,15 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
         // The direct change is tried inside the save's transaction: when no foreign key names
         // the product it stands, and a failing save undoes it with the rest. The rows that
         // carry the code without a foreign key (histories, work rows) follow it.
-        sql::Transaccion t(*gConexion);
+        sql::Transaccion t(*con_);
         if (!t) return Resultado::Falla;
         QList<sql::ErrorBD> errores;
-        const bool directo = gConexion->Atomico([&] {
-            const bool ok = gConexion->EjecutaCambio(
+        const bool directo = con_->Atomico([&] {
+            const bool ok = con_->EjecutaCambio(
                                 QStringLiteral("UPDATE GEN_Producto SET PRD_Codigo = ? WHERE PRD_Codigo = ?"),
                                 {codigo, anterior}) >= 0 &&
-                            catalogos::LlevaCodigoAFilas(*gConexion, codigo, anterior);
-            if (!ok) errores = gConexion->Errors();
+                            catalogos::LlevaCodigoAFilas(*con_, codigo, anterior);
+            if (!ok) errores = con_->Errors();
             return ok;
         });
         if (directo) {
@@ -157,13 +160,13 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
             if (LlamaGuardar(t, codigo) == Resultado::Falla) return Resultado::Falla;
         } else {
             if (Nativo(errores) != sql::nativo::kConflictoReferencia) {
-                gConexion->LimpiaErrores();
-                for (const sql::ErrorBD& e : errores) gConexion->RegistraError(e.nativo, e.descripcion, 0);
+                con_->LimpiaErrores();
+                for (const sql::ErrorBD& e : errores) con_->RegistraError(e.nativo, e.descripcion, 0);
                 return Resultado::Falla;
             }
             // Rows of other tables name the code: nothing is held while the user decides.
             t.Deshace();
-            gConexion->LimpiaErrores();
+            con_->LimpiaErrores();
             sql::Err().Clear();
             const Respuesta r = Pregunta(
                 QStringLiteral("El código ") + anterior + QStringLiteral(" sera cambiado por el ") + codigo +
@@ -178,13 +181,13 @@ RegistroProducto::Resultado RegistroProducto::Guardar()
                 PonNavegacion();
                 return Resultado::Abandonado;
             }
-            sql::Transaccion cambio(*gConexion);
+            sql::Transaccion cambio(*con_);
             if (!cambio) return Resultado::Falla;
             if (LlamaGuardar(cambio, anterior) == Resultado::Falla) return Resultado::Falla;
         }
     } else {
         campos.CodigoOLD = codigo;
-        sql::Transaccion t(*gConexion);
+        sql::Transaccion t(*con_);
         if (!t) return Resultado::Falla;
         // A new product carries no old code: it is only inserted.
         if (LlamaGuardar(t, nuevo ? QString() : codigo) == Resultado::Falla) return Resultado::Falla;
@@ -200,7 +203,7 @@ RegistroProducto::Resultado RegistroProducto::NuevoCodigo()
 {
     MensajeALTA = true;
     if (Parametros().EMP_TipoCodigoProducto) {
-        const auto rs = sql::EjecutaProcedimiento(*gConexion, kProcedimiento, Valores(accion::kNuevoCodigo, QString()));
+        const auto rs = sql::EjecutaProcedimiento(*con_, kProcedimiento, Valores(accion::kNuevoCodigo, QString()));
         if (!rs) return Resultado::Falla;
         const QVariant folio = rs->EOF_() ? QVariant() : rs->Campo(QStringLiteral("Folio"));
         if (folio.isNull()) campos.Clave = QStringLiteral("1");
@@ -222,7 +225,7 @@ void RegistroProducto::LimpiaParaNuevo()
 
 RegistroProducto::Resultado RegistroProducto::Leer(int accion)
 {
-    const auto rs = sql::EjecutaProcedimiento(*gConexion, kProcedimiento,
+    const auto rs = sql::EjecutaProcedimiento(*con_, kProcedimiento,
                                               Valores(accion, FormateaCodigoProducto(campos.CodigoOLD)));
     if (!rs) return Resultado::Falla;
     if (accion != accion::kLeer) {
@@ -334,12 +337,12 @@ void RegistroProducto::MuestraFila(const sql::Recordset& rs, bool /*navegacion*/
     c.Cuenta = CajasDeCuenta(cuenta, int(c.Cuenta.size()));
     c.NombreCuenta = Parametros().EMP_EnlaceContable && !cuenta.isEmpty() ? BuscaNombreCuenta(CuentaDeCajas(c.Cuenta))
                                                                           : QString();
-    NombraClavesPorOmision(c);
+    NombraClavesPorOmision(con_, c);
 }
 
 RegistroProducto::Resultado RegistroProducto::Conteo()
 {
-    const auto rs = gConexion->Ejecuta(
+    const auto rs = con_->Ejecuta(
         QStringLiteral("SELECT COUNT(PRD_Clave) AS Registros FROM GEN_Producto WHERE PRD_Codigo <> ?"),
         {QStringLiteral("0")});
     if (!rs) return Resultado::Falla;
@@ -351,12 +354,12 @@ void RegistroProducto::ManejaFalla(int accion)
 {
     Q_UNUSED(accion);
     ErrorAlGuardar = true;
-    const QList<sql::ErrorBD> errores = gConexion ? gConexion->Errors() : QList<sql::ErrorBD>{};
+    const QList<sql::ErrorBD> errores = con_ ? con_->Errors() : QList<sql::ErrorBD>{};
     const sql::ErrorEjecucion err = sql::Err();
-    if (gConexion) {
+    if (con_) {
         // What failed reaches the handler under the failure's number.
-        gConexion->LimpiaErrores();
-        for (const sql::ErrorBD& e : errores) gConexion->RegistraError(e.nativo, e.descripcion, err.Number);
+        con_->LimpiaErrores();
+        for (const sql::ErrorBD& e : errores) con_->RegistraError(e.nativo, e.descripcion, err.Number);
     }
     sql::Err() = err;
     for (const sql::ErrorBD& e : errores) {
@@ -368,7 +371,7 @@ void RegistroProducto::ManejaFalla(int accion)
     }
     reintentar_ = false;
     long nativo = 0;
-    ManejaErrorBD(gConexion, reintentar_, nativo);
+    ManejaErrorBD(con_, reintentar_, nativo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -512,14 +515,14 @@ void RegistroProducto::Baja()
         ventana_.Enfoca(FocoProducto::Descripcion);
         return;
     }
-    if (!gConexion) return;
-    gConexion->LimpiaErrores();
+    if (!con_) return;
+    con_->LimpiaErrores();
     sql::Err().Clear();
-    if (gConexion->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo}) < 0) {
-        if (Nativo(gConexion->Errors()) == sql::nativo::kConflictoReferencia)
+    if (con_->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Producto WHERE PRD_Codigo = ?"), {codigo}) < 0) {
+        if (Nativo(con_->Errors()) == sql::nativo::kConflictoReferencia)
             Mensaje(textos_producto::kBorradoRelacionado, Icono::Critico, QStringLiteral("ERROR"));
         else
-            ManejaErrorBD(gConexion);
+            ManejaErrorBD(con_);
         return;
     }
     RecordTrace(modulo_bitacora::kProducto, accion_bitacora::kCancelacion, TextoBitacora(true));
@@ -539,9 +542,9 @@ void RegistroProducto::Guarda()
         }
         SubLineaOriginal.clear();
     }
-    auto rechazo = RevisaCatalogosGuardado(c);
+    auto rechazo = RevisaCatalogosGuardado(con_, c);
     if (!rechazo) rechazo = RevisaGuardadoProducto(c);
-    if (!rechazo) rechazo = RevisaClavesGuardado(c);
+    if (!rechazo) rechazo = RevisaClavesGuardado(con_, c);
     if (rechazo) {
         if (!rechazo->mensaje.isEmpty()) Mensaje(rechazo->mensaje, Icono::Critico, QStringLiteral("ERROR"));
         ventana_.Enfoca(rechazo->foco);
@@ -615,13 +618,13 @@ bool RegistroProducto::SaleCodigo()
             ventana_.Enfoca(FocoProducto::Barra);
         }
     } else {
-        const auto rs = gConexion ? gConexion->Ejecuta(
+        const auto rs = con_ ? con_->Ejecuta(
                                         QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ? "
                                                        "AND PRD_Codigo <> ?"),
                                         {campos.Codigo, FormateaCodigoProducto(campos.CodigoOLD)})
                                   : nullptr;
         if (!rs) {
-            ManejaErrorBD(gConexion);
+            ManejaErrorBD(con_);
         } else if (!rs->EOF_()) {
             Mensaje(QStringLiteral("Ya existe un registro con clave ") + campos.Codigo +
                         QStringLiteral(". Favor de verificar su captura..."),

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sql/conexion.h"
 #include "platform/sql/recordset.h"
 #include "ui/barra_registro.h"
 
@@ -157,7 +158,7 @@ enum class ClaveProducto {
 // The check of a key field: required value, look-up (bound) and description. Empties the key
 // and description where the rule says so. Nothing when the key is accepted; a database
 // failure is reported by the central handler and refuses the key.
-std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposProducto& c);
+std::optional<RechazoProducto> RevisaClaveProducto(const sql::ConexionRef& con, ClaveProducto campo, CamposProducto& c);
 // The stock limit at `indice` (0 maximum, 1 reorder point, 2 minimum) when it is left; a
 // refused value is set to 0.
 std::optional<RechazoProducto> RevisaLimiteProducto(int indice, CamposProducto& c);
@@ -175,7 +176,7 @@ void CambiaClaveNivel(CamposProducto& c, int nivel);
 
 // The names of the tax types and the currency that the product shows: a key the row does not
 // name shows the default key 1, and then that key's name too, not an empty label.
-void NombraClavesPorOmision(CamposProducto& c);
+void NombraClavesPorOmision(const sql::ConexionRef& con, CamposProducto& c);
 // The look-up restriction of a level key field (levels 2 to 4): its rows under the keys of the
 // levels above, as condition text with those keys written in as whole numbers.
 QString RestriccionNivel(const CamposProducto& c, int nivel);
@@ -203,15 +204,17 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c);
 // itself failed and said so).
 // The catalogues a product names that a new company has not filled yet, all named at once
 // before the fields are checked one by one.
-std::optional<RechazoProducto> RevisaCatalogosGuardado(const CamposProducto& c);
-std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c);
+std::optional<RechazoProducto> RevisaCatalogosGuardado(const sql::ConexionRef& con, const CamposProducto& c);
+std::optional<RechazoProducto> RevisaClavesGuardado(const sql::ConexionRef& con, const CamposProducto& c);
 
 // ---------------------------------------------------------------------------------------------
 // The record, its routine and the window's steps
 
 class RegistroProducto {
 public:
-    explicit RegistroProducto(VentanaProducto& ventana);
+    // Runs on `con`, the window's company connection, which it never opens or closes (it opens a
+    // lost one again only when the user asks to retry a step).
+    RegistroProducto(sql::ConexionRef con, VentanaProducto& ventana);
 
     CamposProducto campos;
 
@@ -279,6 +282,7 @@ private:
     void LimpiaParaNuevo();
     QString TextoBitacora(bool descripcionRecortada) const;
 
+    sql::ConexionRef con_;
     VentanaProducto& ventana_;
     bool hayCambios_ = false;
     bool reintentar_ = false;

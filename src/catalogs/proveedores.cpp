@@ -1,7 +1,10 @@
 #include "catalogs/proveedores.h"
 
+#include <utility>
+
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "catalogs/proveedor.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/parametros.h"
@@ -15,29 +18,6 @@ using ui::BotonBarra;
 
 namespace {
 
-// The columns written by a save, in the order of the statements (the key apart).
-const QStringList& ColumnasProveedor()
-{
-    static const QStringList columnas = QString::fromLatin1(
-        "PRO_TipoProveedor PRO_Nombre PRO_Domicilio PRO_NumExterior PRO_NumInterior PRO_Colonia PRO_Ciudad "
-        "PRO_Municipio PRO_Estado PRO_EntidadFed PRO_Pais PRO_CodigoPostal PRO_Telefono PRO_Fax PRO_Correo "
-        "PRO_WEB PRO_RFC PRO_CURP PRO_Tipo PRO_Grupo PRO_DiasCredito PRO_TiempoEntrega PRO_Descuento1 "
-        "PRO_Descuento2 PRO_Descuento3 PRO_Descuento4 PRO_Descuento5 PRO_Descuento6 PRO_FechaAlta "
-        "PRO_ContactoNombre PRO_ContactoDomicilio PRO_ContactoColonia PRO_ContactoCiudad PRO_ContactoMunicipio "
-        "PRO_ContactoEstado PRO_ContactoPais PRO_ContactoCodigoP PRO_ContactoTel PRO_ContactoFax "
-        "PRO_ContactoCorreo PRO_ContactoRFC PRO_TipoMoneda PRO_ClabeBancaria PRO_TipoPago PRO_Sucursal "
-        "PRO_Banco PRO_CuentaContab")
-                                          .split(QLatin1Char(' '));
-    return columnas;
-}
-
-QVariant Fecha(const QDate& d)
-{
-    // An empty date field reads as a day before 1900: nothing was given.
-    return d.isValid() && d.year() >= 1900 ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-
 // A stored account as the level boxes give it back once it is spread over them: its levels
 // joined and formatted again.
 QString CuentaDeNiveles(const QString& cuenta)
@@ -47,9 +27,73 @@ QString CuentaDeNiveles(const QString& cuenta)
     return FormateaCuenta(crudo);
 }
 
+// The text fields and the stored texts they hold, in the order a read shows them: the first
+// group before the currency's name is looked up, the second after it.
+using TextoCampoProveedor = std::pair<QString CamposProveedor::*, QString Proveedor::*>;
+const TextoCampoProveedor kTextosAntesDeMoneda[] = {
+    {&CamposProveedor::Nombre, &Proveedor::nombre},
+    {&CamposProveedor::ClabeBancaria, &Proveedor::clabeBancaria},
+    {&CamposProveedor::Colonia, &Proveedor::colonia},
+    {&CamposProveedor::Ciudad, &Proveedor::ciudad},
+    {&CamposProveedor::Municipio, &Proveedor::municipio},
+    {&CamposProveedor::Calle, &Proveedor::domicilio},
+    {&CamposProveedor::Pais, &Proveedor::pais},
+    {&CamposProveedor::Web, &Proveedor::web},
+    {&CamposProveedor::Telefono, &Proveedor::telefono},
+    {&CamposProveedor::RFC, &Proveedor::rfc},
+    {&CamposProveedor::Fax, &Proveedor::fax},
+    {&CamposProveedor::CodigoPostal, &Proveedor::codigoPostal},
+    {&CamposProveedor::Correo, &Proveedor::correo},
+    {&CamposProveedor::ContactoNombre, &Proveedor::contactoNombre},
+    {&CamposProveedor::ContactoDomicilio, &Proveedor::contactoDomicilio},
+    {&CamposProveedor::ContactoColonia, &Proveedor::contactoColonia},
+    {&CamposProveedor::ContactoCiudad, &Proveedor::contactoCiudad},
+    {&CamposProveedor::ContactoMunicipio, &Proveedor::contactoMunicipio},
+    {&CamposProveedor::ContactoEstado, &Proveedor::contactoEstado},
+    {&CamposProveedor::ContactoPais, &Proveedor::contactoPais},
+    {&CamposProveedor::ContactoCodigoP, &Proveedor::contactoCodigoP},
+    {&CamposProveedor::ContactoTel, &Proveedor::contactoTel},
+    {&CamposProveedor::ContactoFax, &Proveedor::contactoFax},
+    {&CamposProveedor::ContactoCorreo, &Proveedor::contactoCorreo},
+    {&CamposProveedor::ContactoRFC, &Proveedor::contactoRFC},
+};
+const TextoCampoProveedor kTextosTrasMoneda[] = {
+    {&CamposProveedor::NumExterior, &Proveedor::numExterior},
+    {&CamposProveedor::NumInterior, &Proveedor::numInterior},
+    {&CamposProveedor::CURP, &Proveedor::curp},
+    {&CamposProveedor::Banco, &Proveedor::banco},
+    {&CamposProveedor::Sucursal, &Proveedor::sucursal},
+    {&CamposProveedor::EstadoTexto, &Proveedor::estado},
+};
+
+// The fields as a save writes them: numbers are the numeric value of their field's text (0 when
+// it holds none); an empty date field reads as a day before 1900, which is no date.
+Proveedor ProveedorDeCampos(const CamposProveedor& c, long clave, int tipoProveedor, int pago, const QString& cuenta)
+{
+    Proveedor p;
+    for (const auto& [campo, guardado] : kTextosAntesDeMoneda) p.*guardado = c.*campo;
+    for (const auto& [campo, guardado] : kTextosTrasMoneda) p.*guardado = c.*campo;
+    p.clave = clave;
+    p.tipoProveedor = tipoProveedor;
+    p.entidadFed = c.Estado;
+    p.tipo = c.Tipo;
+    p.grupo = c.Grupo;
+    p.diasCredito = TextoALargo(c.DiasCredito);
+    p.tiempoEntrega = TextoALargo(c.TiempoEntrega);
+    for (size_t i = 0; i < c.Descuento.size(); ++i) p.descuentos[i] = Val(c.Descuento[i]);
+    if (c.FechaAlta.isValid() && c.FechaAlta.year() >= 1900) p.fechaAlta = c.FechaAlta;
+    p.tipoMoneda = int(TextoAEntero(c.Moneda));
+    p.tipoPago = pago;
+    p.cuentaContab = cuenta;
+    return p;
+}
+
 }  // namespace
 
-RegistroProveedor::RegistroProveedor(VentanaProveedor& ventana) : ventana_(ventana) {}
+RegistroProveedor::RegistroProveedor(sql::ConexionRef con, VentanaProveedor& ventana)
+    : con_(std::move(con)), ventana_(ventana)
+{
+}
 
 void RegistroProveedor::PonHayCambios(bool valor)
 {
@@ -73,11 +117,11 @@ void RegistroProveedor::ManejaProveedor(int accion)
     for (int intento = 0;; ++intento) {
         LiberaRecordsetGlobal();
         sql::Err().Clear();
-        if (gConexion) gConexion->LimpiaErrores();
+        if (con_) con_->LimpiaErrores();
         if (Ejecuta(accion, nuevo) == Resultado::Bien) return;
         ManejaFalla(accion);
         if (accion == accion_proveedor::kGuardar && nuevo) MensajeALTA = true;
-        if (!reintentar_ || intento >= kMaxReintentos || !gConexion || !gConexion->Reabre()) return;
+        if (!reintentar_ || intento >= kMaxReintentos || !con_ || !con_->Reabre()) return;
         ErrorAlGuardar = false;
     }
 }
@@ -85,7 +129,7 @@ void RegistroProveedor::ManejaProveedor(int accion)
 RegistroProveedor::Resultado RegistroProveedor::Ejecuta(int accion, bool nuevo)
 {
     using namespace accion_proveedor;
-    if (!gConexion) {
+    if (!con_) {
         sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         return Resultado::Falla;
     }
@@ -111,15 +155,14 @@ RegistroProveedor::Resultado RegistroProveedor::Ejecuta(int accion, bool nuevo)
 
 RegistroProveedor::Resultado RegistroProveedor::Lee()
 {
-    const auto rs = gConexion->Ejecuta(QStringLiteral("SELECT * FROM GEN_Proveedor WHERE PRO_Clave = ?"),
-                                       {qlonglong(Clave())});
-    if (!rs) return Resultado::Falla;
-    if (!rs->EOF_()) {
+    const LecturaProveedor l = LeeProveedor(con_, Clave(), ReintentoLectura::Ninguno);
+    if (!l.ok) return Resultado::Falla;
+    if (l.proveedor) {
         MensajeALTA = false;
         ventana_.EscribeViCANCELAR(hayCambios_);
         HabilitaNavegacion(true);
         ventana_.EscribeBarra(BotonBarra::Otro, true);
-        if (!MuestraProveedor(*rs)) return Resultado::Falla;
+        if (!MuestraProveedor(*l.proveedor)) return Resultado::Falla;
         return Conteo();
     }
     // The key becomes a new supplier, with the defaults LimpiaProveedor keeps.
@@ -137,52 +180,32 @@ RegistroProveedor::Resultado RegistroProveedor::Guarda(bool nuevo)
     if (campos.OpcionTipo >= kLocal && campos.OpcionTipo <= kExtranjero) TipoProveedor = campos.OpcionTipo;
     const int pago = campos.OpcionPago == kCredito ? 1 : 0;
     MensajeALTA = false;
-    sql::Transaccion t(*gConexion);
+    sql::Transaccion t(*con_);
     if (!t) return Resultado::Falla;
     const QString cuenta = Parametros().EMP_EnlaceContable ? campos.Cuenta.trimmed() : campos.Cuenta;
 
-    const CamposProveedor& c = campos;
-    QVariantList valores = {
-        TipoProveedor, c.Nombre, c.Calle, c.NumExterior, c.NumInterior, c.Colonia, c.Ciudad, c.Municipio,
-        c.EstadoTexto, c.Estado, c.Pais, c.CodigoPostal, c.Telefono, c.Fax, c.Correo, c.Web, c.RFC, c.CURP, c.Tipo,
-        c.Grupo, qlonglong(TextoALargo(c.DiasCredito)), qlonglong(TextoALargo(c.TiempoEntrega))};
-    for (const QString& d : c.Descuento) valores << Val(d);
-    valores << Fecha(c.FechaAlta) << c.ContactoNombre << c.ContactoDomicilio << c.ContactoColonia << c.ContactoCiudad
-            << c.ContactoMunicipio << c.ContactoEstado << c.ContactoPais << c.ContactoCodigoP << c.ContactoTel
-            << c.ContactoFax << c.ContactoCorreo << c.ContactoRFC << int(TextoAEntero(c.Moneda)) << c.ClabeBancaria
-            << pago << c.Sucursal << c.Banco << cuenta;
-    const QStringList& columnas = ColumnasProveedor();
+    const Proveedor p = ProveedorDeCampos(campos, Clave(), TipoProveedor, pago, cuenta);
 
     bool existe = false;
     if (!nuevo) {
-        const auto rs = gConexion->Ejecuta(QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"),
-                                           {qlonglong(Clave())});
+        const auto rs = con_->Ejecuta(QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"),
+                                      {qlonglong(Clave())});
         if (!rs) return Resultado::Falla;
         existe = !rs->EOF_();
     }
-    QString sentencia;
-    if (existe) {
-        sentencia = QStringLiteral("UPDATE GEN_Proveedor SET ") + columnas.join(QStringLiteral(" = ?, ")) +
-                    QStringLiteral(" = ? WHERE PRO_Clave = ?");
-        valores << qlonglong(Clave());
-    } else {
-        QStringList marcas;
-        for (int i = 0; i <= columnas.size(); ++i) marcas << QStringLiteral("?");
-        sentencia = QStringLiteral("INSERT INTO GEN_Proveedor (PRO_Clave, ") + columnas.join(QStringLiteral(", ")) +
-                    QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
-        valores.prepend(qlonglong(Clave()));
-    }
-    if (gConexion->EjecutaCambio(sentencia, valores) < 0) return Resultado::Falla;
+    const QString sentencia = existe ? ActualizaProveedorSql() : InsertaProveedorSql(kRegistroCompleto);
+    const QVariantList valores = existe ? ValoresActualizaProveedor(p) : ValoresProveedor(p, kRegistroCompleto);
+    if (con_->EjecutaCambio(sentencia, valores) < 0) return Resultado::Falla;
     if (!t.Confirma()) return Resultado::Falla;
     return Conteo();
 }
 
 RegistroProveedor::Resultado RegistroProveedor::Borra()
 {
-    sql::Transaccion t(*gConexion);
+    sql::Transaccion t(*con_);
     if (!t) return Resultado::Falla;
     MensajeALTA = false;
-    if (gConexion->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor WHERE PRO_Clave = ?"),
+    if (con_->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor WHERE PRO_Clave = ?"),
                                  {qlonglong(Clave())}) < 0)
         return Resultado::Falla;
     if (!t.Confirma()) return Resultado::Falla;
@@ -191,7 +214,7 @@ RegistroProveedor::Resultado RegistroProveedor::Borra()
 
 RegistroProveedor::Resultado RegistroProveedor::NuevaClave()
 {
-    const auto rs = gConexion->Ejecuta(QStringLiteral("SELECT MAX(PRO_Clave) + 1 AS Folio FROM GEN_Proveedor"));
+    const auto rs = con_->Ejecuta(QStringLiteral("SELECT MAX(PRO_Clave) + 1 AS Folio FROM GEN_Proveedor"));
     if (!rs) return Resultado::Falla;
     const QVariant folio = rs->EOF_() ? QVariant() : rs->Campo(QStringLiteral("Folio"));
     campos.Clave = folio.isNull() ? QStringLiteral("1") : TextoValor(folio);
@@ -205,7 +228,7 @@ RegistroProveedor::Resultado RegistroProveedor::NuevaClave()
 RegistroProveedor::Resultado RegistroProveedor::Muestra(const QString& consulta, const QVariantList& valores,
                                                         bool claveSiFalta)
 {
-    const auto rs = gConexion->Ejecuta(consulta, valores);
+    const auto rs = con_->Ejecuta(consulta, valores);
     if (!rs) return Resultado::Falla;
     if (rs->EOF_()) {
         // The first step on an empty catalogue proposes key 1; the previous and next steps at
@@ -216,17 +239,17 @@ RegistroProveedor::Resultado RegistroProveedor::Muestra(const QString& consulta,
         }
         return Resultado::Bien;
     }
-    if (!MuestraProveedor(*rs)) return Resultado::Falla;
+    if (!MuestraProveedor(ProveedorDeFila(*rs))) return Resultado::Falla;
     return Conteo();
 }
 
 RegistroProveedor::Resultado RegistroProveedor::Ultimo()
 {
-    const auto rs = gConexion->Ejecuta(QStringLiteral(
+    const auto rs = con_->Ejecuta(QStringLiteral(
         "SELECT * FROM GEN_Proveedor WHERE PRO_Clave IN (SELECT MAX(PRO_Clave) FROM GEN_Proveedor)"));
     if (!rs) return Resultado::Falla;
     if (!rs->EOF_()) {
-        if (!MuestraProveedor(*rs)) return Resultado::Falla;
+        if (!MuestraProveedor(ProveedorDeFila(*rs))) return Resultado::Falla;
         return Conteo();
     }
     LimpiaProveedor();
@@ -243,7 +266,7 @@ RegistroProveedor::Resultado RegistroProveedor::Ultimo()
 
 RegistroProveedor::Resultado RegistroProveedor::Conteo()
 {
-    const auto rs = gConexion->Ejecuta(
+    const auto rs = con_->Ejecuta(
         QStringLiteral("SELECT COUNT(PRO_Clave) AS Registros FROM GEN_Proveedor WHERE PRO_Clave <> 0"));
     if (!rs) return Resultado::Falla;
     const long registros = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Registros")));
@@ -261,17 +284,17 @@ RegistroProveedor::Resultado RegistroProveedor::Conteo()
 void RegistroProveedor::ManejaFalla(int accion)
 {
     ErrorAlGuardar = true;
-    const QList<sql::ErrorBD> errores = gConexion ? gConexion->Errors() : QList<sql::ErrorBD>{};
+    const QList<sql::ErrorBD> errores = con_ ? con_->Errors() : QList<sql::ErrorBD>{};
     const sql::ErrorEjecucion err = sql::Err();
-    if (gConexion) {
+    if (con_) {
         // What failed reaches the handler under the failure's number.
-        gConexion->LimpiaErrores();
-        for (const sql::ErrorBD& e : errores) gConexion->RegistraError(e.nativo, e.descripcion, err.Number);
+        con_->LimpiaErrores();
+        for (const sql::ErrorBD& e : errores) con_->RegistraError(e.nativo, e.descripcion, err.Number);
     }
     sql::Err() = err;
     reintentar_ = false;
     long nativo = 0;
-    ManejaErrorBD(gConexion, reintentar_, nativo);
+    ManejaErrorBD(con_, reintentar_, nativo);
     for (const sql::ErrorBD& e : errores) {
         if (e.nativo == sql::nativo::kConflictoReferencia) {
             if (accion == accion_proveedor::kBorrar)
@@ -285,71 +308,40 @@ void RegistroProveedor::ManejaFalla(int accion)
     }
 }
 
-bool RegistroProveedor::MuestraProveedor(const sql::Recordset& rs)
+bool RegistroProveedor::MuestraProveedor(const Proveedor& p)
 {
-    auto texto = [&rs](const QString& columna) { return NuloATexto(rs.Campo(columna)); };
-    auto numero = [&rs](const QString& columna) { return TextoValor(rs.Campo(columna)); };
-    auto entero = [&rs](const QString& columna) { return int(NuloALargo(rs.Campo(columna))); };
+    auto numero = [](const std::optional<long>& n) { return n ? QString::number(*n) : QString(); };
 
-    TipoProveedor = entero("PRO_TipoProveedor");
+    TipoProveedor = p.tipoProveedor;
     if (TipoProveedor >= kLocal && TipoProveedor <= kExtranjero) campos.OpcionTipo = TipoProveedor;
-    const int pago = entero("PRO_TipoPago");
-    if (pago == 0) campos.OpcionPago = kContado;
-    else if (pago == 1) campos.OpcionPago = kCredito;
+    if (p.tipoPago == 0) campos.OpcionPago = kContado;
+    else if (p.tipoPago == 1) campos.OpcionPago = kCredito;
 
     CamposProveedor& c = campos;
-    c.Clave = numero("PRO_Clave");
-    c.Nombre = texto("PRO_Nombre");
-    c.ClabeBancaria = texto("PRO_ClabeBancaria");
-    c.Colonia = texto("PRO_Colonia");
-    c.Ciudad = texto("PRO_Ciudad");
-    c.Municipio = texto("PRO_Municipio");
-    c.Calle = texto("PRO_Domicilio");
-    c.Pais = texto("PRO_Pais");
-    c.Web = texto("PRO_WEB");
-    c.Telefono = texto("PRO_Telefono");
-    c.RFC = texto("PRO_RFC");
-    c.Fax = texto("PRO_Fax");
-    c.CodigoPostal = texto("PRO_CodigoPostal");
-    c.Correo = texto("PRO_Correo");
-    c.Moneda = numero("PRO_TipoMoneda");
-    c.ContactoNombre = texto("PRO_ContactoNombre");
-    c.ContactoDomicilio = texto("PRO_ContactoDomicilio");
-    c.ContactoColonia = texto("PRO_ContactoColonia");
-    c.ContactoCiudad = texto("PRO_ContactoCiudad");
-    c.ContactoMunicipio = texto("PRO_ContactoMunicipio");
-    c.ContactoEstado = texto("PRO_ContactoEstado");
-    c.ContactoPais = texto("PRO_ContactoPais");
-    c.ContactoCodigoP = texto("PRO_ContactoCodigoP");
-    c.ContactoTel = texto("PRO_ContactoTel");
-    c.ContactoFax = texto("PRO_ContactoFax");
-    c.ContactoCorreo = texto("PRO_ContactoCorreo");
-    c.ContactoRFC = texto("PRO_ContactoRFC");
+    c.Clave = QString::number(p.clave);
+    for (const auto& [campo, guardado] : kTextosAntesDeMoneda) c.*campo = p.*guardado;
+    c.Moneda = p.tipoMoneda ? QString::number(*p.tipoMoneda) : QString();
 
-    const auto moneda = gConexion->Ejecuta(
-        QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"), {entero("PRO_TipoMoneda")});
+    const auto moneda = con_->Ejecuta(QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
+                                      {p.tipoMoneda.value_or(0)});
     if (!moneda) return false;
     DescripcionMoneda = moneda->EOF_() ? textos_proveedor::kNoExisteMoneda
                                        : NuloATexto(moneda->Campo(QStringLiteral("TIM_Descripcion")));
 
-    c.FechaAlta = NuloAFecha(rs.Campo(QStringLiteral("PRO_FechaAlta")));
-    c.NumExterior = texto("PRO_NumExterior");
-    c.NumInterior = texto("PRO_NumInterior");
-    c.CURP = texto("PRO_CURP");
-    c.Banco = texto("PRO_Banco");
-    c.Sucursal = texto("PRO_Sucursal");
+    c.FechaAlta = p.fechaAlta;
+    for (const auto& [campo, guardado] : kTextosTrasMoneda) c.*campo = p.*guardado;
 
-    c.Cuenta = texto("PRO_CuentaContab");
+    c.Cuenta = p.cuentaContab;
     NombreCuenta = Parametros().EMP_EnlaceContable ? BuscaNombreCuenta(CuentaDeNiveles(c.Cuenta)) : QString();
 
-    c.Tipo = entero("PRO_Tipo");
-    c.Grupo = entero("PRO_Grupo");
-    c.Estado = entero("PRO_EntidadFed");
-    c.EstadoTexto = texto("PRO_Estado");
+    c.Tipo = p.tipo;
+    c.Grupo = p.grupo;
+    c.Estado = p.entidadFed;
 
-    c.DiasCredito = numero("PRO_DiasCredito");
-    c.TiempoEntrega = numero("PRO_TiempoEntrega");
-    for (int i = 0; i < 6; ++i) c.Descuento[i] = numero(QStringLiteral("PRO_Descuento%1").arg(i + 1));
+    c.DiasCredito = numero(p.diasCredito);
+    c.TiempoEntrega = numero(p.tiempoEntrega);
+    for (size_t i = 0; i < c.Descuento.size(); ++i)
+        c.Descuento[i] = p.descuentos[i] ? TextoNumero(*p.descuentos[i]) : QString();
 
     if (ClaveValidada) {
         ventana_.EscribeBtnDEFAULT(int(BotonBarra::Otro));

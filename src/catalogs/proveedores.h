@@ -1,7 +1,8 @@
 #pragma once
 // The supplier catalogue (GEN_Proveedor) as the supplier window keeps it: the values of its
 // fields, its marks, and the record routine that reads, saves, deletes, proposes a key, moves
-// through the suppliers and counts them. The routine works on the values held here and asks
+// through the suppliers and counts them, on the connection the window hands it. A stored
+// supplier travels as the typed value of catalogs/proveedor.h. The routine works on the values held here and asks
 // the window, through VentanaProveedor, only for what a value cannot carry: the record
 // toolbar and the focus. The window copies its fields in before a call and shows them after.
 //
@@ -16,6 +17,7 @@
 #include <array>
 #include <optional>
 
+#include "catalogs/proveedor.h"
 #include "platform/sql/recordset.h"
 #include "ui/barra_registro.h"
 
@@ -80,7 +82,9 @@ public:
 // The window's fields and marks, and its record routine.
 class RegistroProveedor {
 public:
-    explicit RegistroProveedor(VentanaProveedor& ventana);
+    // Runs on `con`, the window's company connection, which it never opens or closes (it opens a
+    // lost one again only when the user asks to retry a step).
+    RegistroProveedor(sql::ConexionRef con, VentanaProveedor& ventana);
 
     CamposProveedor campos;
 
@@ -103,9 +107,9 @@ public:
     // Actions of accion_proveedor; any other code reads the key. Failure only through
     // ErrorAlGuardar (the user has been told).
     void ManejaProveedor(int accion);
-    // Copies the current row of the recordset into the fields; false when a look-up it needs
-    // failed (left to the caller's error handling).
-    bool MuestraProveedor(const sql::Recordset& rs);
+    // Copies a stored supplier into the fields; false when a look-up it needs failed (left to
+    // the caller's error handling).
+    bool MuestraProveedor(const Proveedor& p);
     // Empties the window for a new supplier; the key, the city, municipality, country and
     // currency, the contact's city, municipality, state and country, the three lists and the
     // two option groups stay as defaults for the next supplier.
@@ -125,6 +129,7 @@ private:
     Resultado Conteo();
     void ManejaFalla(int accion);
 
+    sql::ConexionRef con_;
     VentanaProveedor& ventana_;
     bool hayCambios_ = false;
     bool reintentar_ = false;  // the user asked to reconnect and try the action again

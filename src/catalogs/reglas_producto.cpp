@@ -23,13 +23,13 @@ struct Busqueda {
     bool encontrado = false;
     QString descripcion;
 };
-Busqueda Busca(const QString& sql, const QVariantList& valores)
+Busqueda Busca(const sql::ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
     Busqueda b;
     LiberaRecordsetGlobal();
-    const auto rs = gConexion ? gConexion->Ejecuta(sql, valores) : nullptr;
+    const auto rs = con ? con->Ejecuta(sql, valores) : nullptr;
     if (!rs) {
-        ManejaErrorBD(gConexion);
+        ManejaErrorBD(con);
         return b;
     }
     b.ok = true;
@@ -110,7 +110,7 @@ QString AyudaCodigoProducto()
                                                : QStringLiteral("Código alfanumérico de %1 caracteres.").arg(largo);
 }
 
-std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposProducto& c)
+std::optional<RechazoProducto> RevisaClaveProducto(const sql::ConexionRef& con, ClaveProducto campo, CamposProducto& c)
 {
     using C = ClaveProducto;
     const auto fallida = std::optional<RechazoProducto>(RechazoProducto{});
@@ -121,7 +121,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
             return Rechazo(QStringLiteral("El GENERO de producto es un dato requerido. (o quite la señal) Favor de "
                                           "verificar su captura..."),
                            FocoProducto::Tipo);
-        const Busqueda b = Busca(QStringLiteral("SELECT TIP_Clave, TIP_Descripcion FROM GEN_TipoProducto WHERE TIP_Clave = ?"),
+        const Busqueda b = Busca(con, QStringLiteral("SELECT TIP_Clave, TIP_Descripcion FROM GEN_TipoProducto WHERE TIP_Clave = ?"),
                                  {Numero(c.Tipo)});
         if (!b.ok) return fallida;
         if (!b.encontrado)
@@ -151,7 +151,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
             "AND SLI_Clave = ? AND SSL_Clave = ?"};
         QVariantList valores = {Numero(c.Nivel[size_t(i)])};
         for (int s = 0; s < i; ++s) valores << Numero(c.Nivel[size_t(s)]);
-        const Busqueda b = Busca(QString::fromLatin1(consultas[i]), valores);
+        const Busqueda b = Busca(con, QString::fromLatin1(consultas[i]), valores);
         if (!b.ok) return fallida;
         if (!b.encontrado) {
             const QString texto = c.Nivel[size_t(i)].trimmed();
@@ -182,7 +182,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
             }
             return Rechazo(QStringLiteral("La unidad de venta es dato requerido. favor de verificar su captura..."), foco);
         }
-        const Busqueda b = Busca(QStringLiteral("SELECT UNI_Clave, UNI_Descripcion FROM GEN_Unidad WHERE UNI_Clave = ?"),
+        const Busqueda b = Busca(con, QStringLiteral("SELECT UNI_Clave, UNI_Descripcion FROM GEN_Unidad WHERE UNI_Clave = ?"),
                                  {Numero(clave)});
         if (!b.ok) return fallida;
         if (!b.encontrado) {
@@ -208,7 +208,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
             }
             return Rechazo(QStringLiteral("El tipo de impuesto es dato requerido. Favor de verificar su captura..."), foco);
         }
-        const Busqueda b = Busca(QStringLiteral("SELECT TII_Clave, TII_Descripcion FROM GEN_TipoImpuesto WHERE TII_Clave = ?"),
+        const Busqueda b = Busca(con, QStringLiteral("SELECT TII_Clave, TII_Descripcion FROM GEN_TipoImpuesto WHERE TII_Clave = ?"),
                                  {Numero(c.Impuesto[i])});
         if (!b.ok) return fallida;
         if (!b.encontrado) {
@@ -227,7 +227,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
                            FocoProducto::Moneda);
         }
         if (EmpiezaConLetra(c.Moneda)) return std::nullopt;
-        const Busqueda b = Busca(QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
+        const Busqueda b = Busca(con, QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
                                  {Numero(c.Moneda)});
         if (!b.ok) return fallida;
         if (!b.encontrado) {
@@ -242,7 +242,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
     }
     case C::Agrupador: {
         if (c.Agrupador.trimmed().isEmpty()) return std::nullopt;
-        const Busqueda b = Busca(
+        const Busqueda b = Busca(con,
             QStringLiteral("SELECT AGP_Clave, AGP_Descripcion FROM GEN_AgrupadorProducto WHERE AGP_Clave = ?"),
             {Numero(c.Agrupador)});
         if (!b.ok) return fallida;
@@ -258,7 +258,7 @@ std::optional<RechazoProducto> RevisaClaveProducto(ClaveProducto campo, CamposPr
     }
     case C::Proveedor: {
         if (Numero(c.Proveedor) < 1) return std::nullopt;
-        const Busqueda b = Busca(QStringLiteral("SELECT PRO_Clave, PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = ?"),
+        const Busqueda b = Busca(con, QStringLiteral("SELECT PRO_Clave, PRO_Nombre FROM GEN_Proveedor WHERE PRO_Clave = ?"),
                                  {Numero(c.Proveedor)});
         if (!b.ok) return fallida;
         if (!b.encontrado)
@@ -362,17 +362,17 @@ std::optional<RechazoProducto> MarcaNivel(CamposProducto& c, int nivel, bool mar
     return std::nullopt;
 }
 
-void NombraClavesPorOmision(CamposProducto& c)
+void NombraClavesPorOmision(const sql::ConexionRef& con, CamposProducto& c)
 {
     for (size_t i = 0; i < 2; ++i)
         if (!c.Impuesto[i].trimmed().isEmpty() && c.ImpuestoDescripcion[i].isEmpty())
             c.ImpuestoDescripcion[i] =
-                Busca(QStringLiteral("SELECT TII_Clave, TII_Descripcion FROM GEN_TipoImpuesto WHERE TII_Clave = ?"),
+                Busca(con, QStringLiteral("SELECT TII_Clave, TII_Descripcion FROM GEN_TipoImpuesto WHERE TII_Clave = ?"),
                       {Numero(c.Impuesto[i])})
                     .descripcion;
     if (!c.Moneda.trimmed().isEmpty() && c.MonedaDescripcion.isEmpty())
         c.MonedaDescripcion =
-            Busca(QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
+            Busca(con, QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
                   {Numero(c.Moneda)})
                 .descripcion;
 }
@@ -476,11 +476,11 @@ std::optional<RechazoProducto> RevisaGuardadoProducto(const CamposProducto& c)
     return std::nullopt;
 }
 
-std::optional<RechazoProducto> RevisaCatalogosGuardado(const CamposProducto& c)
+std::optional<RechazoProducto> RevisaCatalogosGuardado(const sql::ConexionRef& con, const CamposProducto& c)
 {
-    if (!gConexion) return std::nullopt;
-    const auto cuenta = [](const char* consulta) -> std::optional<int64_t> {
-        const auto rs = gConexion->Ejecuta(QString::fromLatin1(consulta));
+    if (!con) return std::nullopt;
+    const auto cuenta = [&con](const char* consulta) -> std::optional<int64_t> {
+        const auto rs = con->Ejecuta(QString::fromLatin1(consulta));
         if (!rs || rs->EOF_()) return std::nullopt;
         return NuloALargo(rs->Campo(0));
     };
@@ -506,7 +506,7 @@ std::optional<RechazoProducto> RevisaCatalogosGuardado(const CamposProducto& c)
     return Rechazo(textos_producto::kCatalogosFaltantes.arg(lista), foco);
 }
 
-std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c)
+std::optional<RechazoProducto> RevisaClavesGuardado(const sql::ConexionRef& con, const CamposProducto& c)
 {
     // A new product proposes tax and currency type 1, which a new company may not have yet: the
     // save names the missing key, or the catalogue still to be filled, instead of failing on
@@ -523,10 +523,10 @@ std::optional<RechazoProducto> RevisaClavesGuardado(const CamposProducto& c)
     };
     for (const Catalogo& cat : catalogos) {
         CamposProducto copia = c;
-        auto rechazo = RevisaClaveProducto(cat.clave, copia);
+        auto rechazo = RevisaClaveProducto(con, cat.clave, copia);
         if (!rechazo) continue;
-        if (!rechazo->mensaje.isEmpty() && gConexion) {
-            const auto rs = gConexion->Ejecuta(QString::fromLatin1(cat.consulta));
+        if (!rechazo->mensaje.isEmpty() && con) {
+            const auto rs = con->Ejecuta(QString::fromLatin1(cat.consulta));
             if (rs && !rs->EOF_() && NuloALargo(rs->Campo(0)) == 0)
                 rechazo->mensaje = textos_producto::kCatalogoVacio.arg(cat.nombre);
         }

@@ -45,22 +45,26 @@ enum class Validacion {
 
 class EventosRejilla {
 public:
+    // Every event does nothing unless a grid's host says otherwise: a host overrides only the
+    // events it acts on.
     virtual ~EventosRejilla() = default;
-    virtual void CambioCelda(int fila, int columna) = 0;
-    virtual void MarcaCambioBorrada() = 0;
-    virtual Validacion ValidaCelda(int fila, int columna, const QString& texto) = 0;
+    virtual void CambioCelda(int /*fila*/, int /*columna*/) {}
+    virtual void MarcaCambioBorrada() {}
+    virtual Validacion ValidaCelda(int /*fila*/, int /*columna*/, const QString& /*texto*/) { return Validacion::Acepta; }
     // true: the row may not be left.
-    virtual bool ValidaRenglon(int fila) = 0;
-    virtual bool AntesMoverCelda(int filaDestino) = 0;
-    virtual bool AntesBorrarRenglon() = 0;
-    virtual void CambioColumna(int columnaDejada) = 0;
-    virtual void DespuesCambioRenglon(int filaDejada) = 0;
+    virtual bool ValidaRenglon(int /*fila*/) { return false; }
+    // true: the cursor may not move to `filaDestino`.
+    virtual bool AntesMoverCelda(int /*filaDestino*/) { return false; }
+    // The user asked to delete the current row (Supr); the host deletes it or not.
+    virtual bool AntesBorrarRenglon() { return false; }
+    virtual void CambioColumna(int /*columnaDejada*/) {}
+    virtual void DespuesCambioRenglon(int /*filaDejada*/) {}
     // A character typed in a cell; set it to 0 to discard it.
-    virtual void KeyPress(int& caracter) = 0;
+    virtual void KeyPress(int& /*caracter*/) {}
     // A key pressed in the cell editor; true when the host handled it completely.
-    virtual bool TeclaEditor(int tecla) = 0;
+    virtual bool TeclaEditor(int /*tecla*/) { return false; }
     // The editor's second key notification (Enter, arrows, Esc); true when handled.
-    virtual bool TeclaEditor2(int tecla) = 0;
+    virtual bool TeclaEditor2(int /*tecla*/) { return false; }
     // A character typed in a cell that takes none (a check cell: only the space ticks it).
     virtual void CaracterNoAdmitido(int /*fila*/, int /*columna*/, QChar /*caracter*/) {}
     // An empty row was inserted at `fila` (the rows below moved down by one).

@@ -2,8 +2,6 @@
 
 #include "platform/log.h"
 
-#include <cmath>
-
 namespace provexa {
 namespace {
 
@@ -77,21 +75,6 @@ QString TextoImporteConLetra(long long n, long long centavos, const QString& uni
 }
 
 }  // namespace
-
-QString ImporteConLetra(double importe, const QString& unidad)
-{
-    if (!(std::fabs(importe) < 1e15) || importe < 0) {
-        EscribeLog(QStringLiteral("ImporteConLetra: importe fuera de rango: %1").arg(importe, 0, 'f', 2));
-        return {};
-    }
-    const long long n = static_cast<long long>(std::trunc(importe + 0.002));
-    if (n >= 1000000000000000LL) {
-        EscribeLog(QStringLiteral("ImporteConLetra: importe fuera de rango: %1").arg(importe, 0, 'f', 2));
-        return {};
-    }
-    const long long centavos = static_cast<long long>(std::trunc((importe - std::trunc(importe) + 0.002) * 100.0));
-    return TextoImporteConLetra(n, centavos, unidad);
-}
 
 QString ImporteConLetra(Moneda importe, const QString& unidad)
 {

@@ -9,14 +9,11 @@
 
 namespace provexa {
 
-// `unidad` empty: "(" words "PESOS " cents "/100 M.N.)". Otherwise "(" words unit " " cents
-// "/100" suffix ")", where a unit "DOLARES/USD" splits at its first "/" into the unit and
-// " USD", and a unit without "/" has no suffix. Cents are truncated after adding 0.002.
-// Amounts of 10^15 or more and negative amounts have no words: the empty text (and a note in
-// the program log).
-QString ImporteConLetra(double importe, const QString& unidad = {});
-// The same words for an exact amount: its whole pesos and its cents, the digits beyond the
-// cents dropped. Negative amounts have no words.
+// The words of an exact amount: its whole pesos and its cents, the digits beyond the cents
+// dropped. `unidad` empty: "(" words "PESOS " cents "/100 M.N.)". Otherwise "(" words unit " "
+// cents "/100" suffix ")", where a unit "DOLARES/USD" splits at its first "/" into the unit and
+// " USD", and a unit without "/" has no suffix. Negative amounts have no words: the empty text
+// (and a note in the program log).
 QString ImporteConLetra(Moneda importe, const QString& unidad = {});
 
 }  // namespace provexa

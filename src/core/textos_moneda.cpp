@@ -8,8 +8,7 @@ namespace provexa {
 
 QString ImagenMoneda(Moneda m, const QString& imagen)
 {
-    // From the exact digits: a double carries 15 or 16 of them and a column holds 18, and the
-    // receipt's cost and amount cells are read back by its posting.
+    // From the exact digits: a double carries 15 or 16 of them and a column holds 18.
     return impresion::FormatoImagen(QVariant(m.Texto()), imagen);
 }
 

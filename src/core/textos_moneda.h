@@ -1,7 +1,10 @@
 #pragma once
 // Amounts as the windows, grids and printouts show them, written from the exact digits of the
-// money type: a double carries 15 or 16 of them and a column holds 18, and a cell a window fills
-// is read back by the rule that saves or posts it.
+// money type: a double carries 15 or 16 of them and a column holds 18. A window's texts are what
+// its save reads, once, into the document it stores: a document loaded and saved again stores
+// what its cells show, so a picture that drops digits drops them there. A purchase receipt's
+// posting and printout take its document's values (inventory/receipts/documento_entrada.h), not
+// these texts.
 
 #include <QString>
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "catalogs/proveedor.h"
+
 namespace provexa {
 
 const TipoRegistro* ArchivoIntercambio::Tipo(QStringView texto) const
@@ -82,15 +84,7 @@ const ArchivoIntercambio& ArchivoOficinaASitio()
                  "PRD_TipoCosteo TII_Clave2 AGP_Clave PRD_UnidadEXC PRD_Ubicacion PRD_Maximo PRD_Minimo PRD_Reorden",
                  {7}),
             Tipo(11, "GEN_Proveedor", "Proceso: Exportando Proveedores", "Proceso: Importando Proveedores",
-                 "PRO_TipoProveedor PRO_Clave PRO_Nombre:t PRO_Domicilio:t PRO_NumExterior:t PRO_NumInterior:t "
-                 "PRO_ClabeBancaria PRO_Colonia:t PRO_Ciudad:t PRO_Municipio:t PRO_Estado:t PRO_EntidadFed PRO_Pais:t "
-                 "PRO_CodigoPostal PRO_Telefono:t PRO_FAX:t PRO_Correo:t PRO_WEB:t PRO_RFC PRO_CURP PRO_Tipo PRO_Grupo "
-                 "PRO_TipoMoneda PRO_DiasCredito PRO_TiempoEntrega PRO_Descuento1 PRO_Descuento2 PRO_Descuento3 "
-                 "PRO_Descuento4 PRO_Descuento5 PRO_Descuento6 PRO_FechaAlta:d PRO_ContactoNombre:t "
-                 "PRO_ContactoDomicilio:t PRO_ContactoColonia:t PRO_ContactoCiudad:t PRO_ContactoMunicipio:t "
-                 "PRO_ContactoEstado:t PRO_ContactoPais:t PRO_ContactoCodigoP PRO_ContactoTel:t PRO_ContactoFAX:t "
-                 "PRO_ContactoCorreo:t PRO_ContactoRFC PRO_TipoPago:f PRO_Sucursal PRO_Banco:t PRO_CuentaContab",
-                 {2}),
+                 CamposIntercambioProveedor().toUtf8().constData(), {2}),
             Tipo(12, "GEN_DirecDepa", "Proceso: Exportando Direcciones y Departamentos",
                  "Proceso: Importando Direcciones y Departamentos",
                  "DYD_ClaveDire DYD_ClaveDepa DYD_NombreDD:t DYD_TitularDD:t DYD_CuentaMayor DYD_Funcion", {1, 2}),

@@ -120,7 +120,7 @@ QVariant DocumentoOrden::ValorEncabezado(int c)
     case 36:
         if (!ultima) return textos::kContinua;
         // The amount reads in the order's own currency.
-        return ImporteConLetra(o_.total.ADoble(), o_.claveMoneda == 1 ? QString() : o_.nombreMoneda.trimmed());
+        return ImporteConLetra(o_.total, o_.claveMoneda == 1 ? QString() : o_.nombreMoneda.trimmed());
     case 37: return o_.observacionesSolicitud.left(100);
     case 38: return o_.observacionesCotizacion;
     case 39: return d.numReq1;

@@ -6,6 +6,7 @@
 #include "core/bitacora.h"
 #include "core/codigo_segmentado.h"
 #include "core/folios.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -122,8 +123,9 @@ std::optional<std::vector<ProductoConcentrado>> ResumenConcentrado(const Conexio
         p.codigo = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo"))).trimmed();
         p.descripcion = NuloATexto(rs->Campo(QStringLiteral("PRD_Descripcion"))).trimmed();
         p.unidad = NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion"))).trimmed();
-        p.solicitados = NuloADoble(rs->Campo(QStringLiteral("Solicitado")));
-        p.existencia = NuloADoble(rs->Campo(QStringLiteral("Existencia")));
+        // Read exactly, then held as the doubles the window's cells show and give back.
+        p.solicitados = LeeMoneda(rs->Campo(QStringLiteral("Solicitado"))).ADoble();
+        p.existencia = LeeMoneda(rs->Campo(QStringLiteral("Existencia"))).ADoble();
         p.diferencia = p.existencia - p.solicitados;
         p.pedir = PedirConcentrado(p.solicitados, p.existencia);
         r.push_back(std::move(p));
@@ -407,8 +409,8 @@ FinImpresionConcentrado ImprimeConcentrado(const ConexionRef& con, int32_t folio
         gImpresora.ImprimeFormato(plantilla, NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo"))).trimmed(),
                                   NuloATexto(rs->Campo(QStringLiteral("PRD_Descripcion"))).trimmed(),
                                   NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion"))).trimmed(),
-                                  NuloADoble(rs->Campo(QStringLiteral("Solicitado"))),
-                                  NuloADoble(rs->Campo(QStringLiteral("Pedido"))));
+                                  LeeMoneda(rs->Campo(QStringLiteral("Solicitado"))),
+                                  LeeMoneda(rs->Campo(QStringLiteral("Pedido"))));
         ++impresos;
     }
     gImpresora.ImprimeLinea(QStringLiteral(" "));

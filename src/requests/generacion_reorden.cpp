@@ -1,6 +1,7 @@
 #include "requests/generacion_reorden.h"
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/reglas_renglones.h"
@@ -47,7 +48,7 @@ bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, cons
     if (lrstAdo) {
         for (lrstAdo->MoveFirst(); !lrstAdo->EOF_(); lrstAdo->MoveNext()) {
             const QString codigo = NuloATexto(lrstAdo->Campo(QStringLiteral("PRD_Codigo"))).trimmed();
-            const double cantidad = NuloADoble(lrstAdo->Campo(QStringLiteral("PRD_Cantidad")));
+            const Moneda cantidad = LeeMoneda(lrstAdo->Campo(QStringLiteral("PRD_Cantidad")));
             const int destino = fila + 1;
             m.filasRejilla = std::max(m.filasRejilla, destino + 1);
             const EfectoRenglon efecto = reglas.CambioCelda(destino, cCodigo, codigo);
@@ -60,7 +61,7 @@ bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, cons
             // The unit and the product flag, as the cell's validation gives them.
             reglas.ValidaEdicion(destino, cCodigo, codigo);
             reglas.CambioCelda(destino, cImporte, QStringLiteral("0"));
-            reglas.CambioCelda(destino, cCantidad, TextoNumero(cantidad));
+            reglas.CambioCelda(destino, cCantidad, TextoNumero(cantidad.ADoble()));
             fila = destino;
         }
         lrstAdo->Close();

@@ -6,6 +6,7 @@
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
 #include "core/lineas_impresion.h"
+#include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/colas_solicitudes.h"
@@ -21,10 +22,10 @@ QString Hora(const QVariant& v) { return v.toDateTime().time().toString(QStringL
 QString Numero(const QVariant& v) { return QString::number(v.toLongLong()); }
 
 // The numeric part of a listing's line, the values as plain decimals.
-QString Cifras(const QString& mascara, const QList<double>& valores)
+QString Cifras(const QString& mascara, const QList<Moneda>& valores)
 {
     QStringList t;
-    for (double v : valores) t << QString::number(v, 'f', 4);
+    for (Moneda v : valores) t << v.Texto();
     QString r = PrintUSING(mascara, t.join(QLatin1Char(',')), 3);
     while (r.endsWith(QLatin1Char(' '))) r.chop(1);
     return r;
@@ -59,7 +60,7 @@ QString Descripcion(const QVariant& codigo, const QVariant& descripcion, int anc
     return d.size() >= ancho ? d.left(ancho) : d.leftJustified(ancho, QLatin1Char('_'));
 }
 
-QString LineaArticulo(const Listado& l, const QVariant& codigo, const QVariant& descripcion, const QList<double>& cifras)
+QString LineaArticulo(const Listado& l, const QVariant& codigo, const QVariant& descripcion, const QList<Moneda>& cifras)
 {
     return Descripcion(codigo, descripcion, l.anchoDescripcion).leftJustified(l.anchoCampo, QLatin1Char(' ')) +
            QLatin1Char(' ') + Cifras(l.mascaraCifras, cifras);
@@ -73,21 +74,33 @@ QString Encabezado(const Listado& l, bool compras)
     return AlBorde(l, compras ? QStringLiteral("Cant.         Precio      Importe") : QStringLiteral("Cantidad"));
 }
 
-QString LineaTotal(const QString& etiqueta, double importe)
+// A sum whose exact figure leaves the money type has no figure: the label alone.
+QString LineaTotal(const QString& etiqueta, const TotalExacto& importe)
 {
-    return QString(55, QLatin1Char(' ')) + etiqueta + QLatin1Char(' ') + Cifras(QStringLiteral("###,###.#0"), {importe});
+    const QString inicio = QString(55, QLatin1Char(' ')) + etiqueta;
+    const std::optional<Moneda> valor = importe.Valor();
+    return valor ? inicio + QLatin1Char(' ') + Cifras(QStringLiteral("###,###.#0"), {*valor}) : inicio;
 }
 
 struct Sumas {
-    double importe = 0, impuesto = 0, total = 0;
+    TotalExacto importe, impuesto, total;
     int renglones = 0;
+    void Agrega(const ArticuloGestion& a)
+    {
+        importe.Agrega(a.importe);
+        impuesto.Agrega(a.impuesto);
+        total.Agrega(a.total);
+        ++renglones;
+    }
+    // A sum past the money type is above 0.
+    static bool Positiva(const TotalExacto& t) { return !t.Valor() || *t.Valor() > Moneda(); }
 };
 
 // The closing of a listing: the purchasing totals, a blank line and the line count.
 void Cierre(QString& t, const Listado& l, const Sumas& s, bool compras)
 {
-    if (compras && s.total > 0) {
-        if (s.impuesto > 0)
+    if (compras && Sumas::Positiva(s.total)) {
+        if (Sumas::Positiva(s.impuesto))
             t += LineaTotal(QStringLiteral("SubTOTAL__"), s.importe) + CRLF + LineaTotal(QStringLiteral("Impuesto__"), s.impuesto) +
                  CRLF + LineaTotal(QStringLiteral("TOTAL_____"), s.total);
         else
@@ -153,9 +166,9 @@ public:
         std::vector<ArticuloGestion> r;
         for (; !rs->EOF_(); rs->MoveNext())
             r.push_back({rs->Campo(QStringLiteral("PRD_Codigo")), rs->Campo(QStringLiteral("SMSD_Descripcion")).toString(),
-                         rs->Campo(QStringLiteral("SMSD_Cantidad")).toDouble(), rs->Campo(QStringLiteral("SMSD_PrecioUNITARIO")).toDouble(),
-                         rs->Campo(QStringLiteral("SMSD_Importe")).toDouble(), rs->Campo(QStringLiteral("SMSD_Impuesto")).toDouble(),
-                         rs->Campo(QStringLiteral("SMSD_Total")).toDouble()});
+                         LeeMoneda(rs->Campo(QStringLiteral("SMSD_Cantidad"))), LeeMoneda(rs->Campo(QStringLiteral("SMSD_PrecioUNITARIO"))),
+                         LeeMoneda(rs->Campo(QStringLiteral("SMSD_Importe"))), LeeMoneda(rs->Campo(QStringLiteral("SMSD_Impuesto"))),
+                         LeeMoneda(rs->Campo(QStringLiteral("SMSD_Total")))});
         return r;
     }
 
@@ -198,9 +211,9 @@ public:
             q.cotizo = campo("SCOC_Cotizo").toString().trimmed();
             q.folioOrden = campo("SMSC_FolioORC").toInt();
             while (!rs->EOF_() && campo("SCOC_Grupo").toInt() == q.grupo && campo("SCOC_Numero").toInt() == q.numero) {
-                q.articulos.push_back({campo("PRD_Codigo"), campo("SMSD_Descripcion").toString(), campo("SCOC_Cantidad").toDouble(),
-                                       campo("SCOC_PrecioUNITARIO").toDouble(), campo("SCOC_Importe").toDouble(),
-                                       campo("SCOC_Impuesto").toDouble(), campo("SCOC_Total").toDouble()});
+                q.articulos.push_back({campo("PRD_Codigo"), campo("SMSD_Descripcion").toString(), LeeMoneda(campo("SCOC_Cantidad")),
+                                       LeeMoneda(campo("SCOC_PrecioUNITARIO")), LeeMoneda(campo("SCOC_Importe")),
+                                       LeeMoneda(campo("SCOC_Impuesto")), LeeMoneda(campo("SCOC_Total"))});
                 rs->MoveNext();
             }
             if (q.folioOrden > 0) q.orden = Orden(q.folioOrden);
@@ -219,7 +232,7 @@ public:
         h.conPendientes = true;
         for (; !rs->EOF_(); rs->MoveNext())
             h.pendientes.push_back({rs->Campo(QStringLiteral("PRD_Codigo")), rs->Campo(QStringLiteral("SMSD_Descripcion")).toString(),
-                                    rs->Campo(QStringLiteral("SMSD_Cantidad")).toDouble()});
+                                    LeeMoneda(rs->Campo(QStringLiteral("SMSD_Cantidad")))});
         return true;
     }
 
@@ -311,20 +324,17 @@ private:
         t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
         Sumas s;
         for (const ArticuloGestion& a : q.articulos) {
-            QList<double> cifras = {a.cantidad};
+            QList<Moneda> cifras = {a.cantidad};
             if (compras_) cifras << a.precio << a.importe;
             t += LineaArticulo(l, a.codigo, a.descripcion, cifras) + CRLF;
-            s.importe += a.importe;
-            s.impuesto += a.impuesto;
-            s.total += a.total;
-            ++s.renglones;
+            s.Agrega(a);
         }
         Cierre(t, l, s, compras_);
         if (q.folioOrden > 0) {
             if (q.orden)
                 t += CRLF + QStringLiteral("Para esta cotización se elaboró la ORDEN DE COMPRA No. ") + QString::number(q.folioOrden) +
                      QLatin1Char(' ') + FraseOrden(*q.orden);
-        } else if (compras_ && s.total > 0 && q.enCuadro && q.cuadroHecho) {
+        } else if (compras_ && Sumas::Positiva(s.total) && q.enCuadro && q.cuadroHecho) {
             t += QStringLiteral("NO se ha elaborado la ORDEN DE COMPRA para esta cotización.") + CRLF + CRLF;
         }
     }
@@ -350,13 +360,10 @@ private:
         t += QString(50, QLatin1Char('=')) + CRLF + Encabezado(l, compras_) + CRLF;
         Sumas s;
         for (const ArticuloGestion& a : h.lineas) {
-            QList<double> cifras = {a.cantidad};
+            QList<Moneda> cifras = {a.cantidad};
             if (compras_) cifras << a.precio << a.importe;
             t += LineaArticulo(l, a.codigo, a.descripcion, cifras) + CRLF;
-            s.importe += a.importe;
-            s.impuesto += a.impuesto;
-            s.total += a.total;
-            ++s.renglones;
+            s.Agrega(a);
         }
         Cierre(t, l, s, compras_);
     }

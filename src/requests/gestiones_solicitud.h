@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "requests/apertura_solicitud.h"
 
@@ -32,7 +33,7 @@ QString FechaHoraGestion(const QVariant& fecha);
 struct ArticuloGestion {
     QVariant codigo;
     QString descripcion;
-    double cantidad = 0, precio = 0, importe = 0, impuesto = 0, total = 0;
+    Moneda cantidad{}, precio{}, importe{}, impuesto{}, total{};
 };
 
 // A purchase order found by its folio.

@@ -2,6 +2,7 @@
 
 #include "core/basedatos.h"
 #include "core/codigo_segmentado.h"
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/printing/plantilla.h"
 
@@ -118,7 +119,7 @@ std::optional<QString> ProductosListadoSMS(const ConexionRef& con, int32_t folio
         const QString izquierda =
             (CodigoListado(rs->Campo(QStringLiteral("PRD_Codigo"))) + QLatin1Char('-') + descripcion)
                 .leftJustified(73, QLatin1Char(' '), true);
-        lineas << izquierda + impresion::FormatoImagen(NuloADoble(rs->Campo(QStringLiteral("SMSD_Cantidad"))),
+        lineas << izquierda + impresion::FormatoImagen(LeeMoneda(rs->Campo(QStringLiteral("SMSD_Cantidad"))).Texto(),
                                                        QStringLiteral("#,##0.00"));
     }
     return lineas.join(kFinLineaListado) + kFinLineaListado;

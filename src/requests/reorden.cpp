@@ -3,8 +3,8 @@
 #include <QDateTime>
 
 #include "core/basedatos.h"
+#include "core/moneda_bd.h"
 #include "core/parametros.h"
-#include "core/redondeo.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/procedimientos.h"
@@ -27,11 +27,7 @@ QString TextoFecha(const QVariant& v, bool conHora)
     return dt.toString(conHora ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"));
 }
 
-QString TextoCantidad(const QVariant& v)
-{
-    const double d = NuloADoble(v);
-    return TextoNumero(Redondea4(d));
-}
+QString TextoCantidad(const QVariant& v) { return TextoNumero(LeeMoneda(v).ADoble()); }
 
 }  // namespace
 
@@ -178,12 +174,12 @@ bool ProductosPreSolicitud::Solicitud(int32_t lnSol)
         p.codigo = NuloATexto(rs->Campo(0)).trimmed();
         p.descripcion = NuloATexto(rs->Campo(1)).trimmed();
         p.unidad = NuloATexto(rs->Campo(2)).trimmed();
-        p.cantidad = NuloADoble(rs->Campo(3));
-        p.reorden = NuloADoble(rs->Campo(4));
-        p.minimo = NuloADoble(rs->Campo(5));
-        p.maximo = NuloADoble(rs->Campo(6));
+        p.cantidad = LeeMoneda(rs->Campo(3));
+        p.reorden = LeeMoneda(rs->Campo(4));
+        p.minimo = LeeMoneda(rs->Campo(5));
+        p.maximo = LeeMoneda(rs->Campo(6));
         p.generar = NuloABooleano(rs->Campo(7));
-        p.existencia = NuloADoble(rs->Campo(8));
+        p.existencia = LeeMoneda(rs->Campo(8));
         filas.push_back(p);
     }
     return true;

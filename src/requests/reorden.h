@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/sesion.h"
+#include "core/valores.h"
 
 namespace provexa::sql {
 class Transaccion;
@@ -32,12 +33,12 @@ struct ProductoReorden {
     QString codigo;
     QString descripcion;
     QString unidad;
-    double cantidad = 0;
-    double reorden = 0;
-    double minimo = 0;
-    double maximo = 0;
+    Moneda cantidad;
+    Moneda reorden;
+    Moneda minimo;
+    Moneda maximo;
     bool generar = true;
-    double existencia = 0;
+    Moneda existencia;
 };
 
 class GeneracionReorden {

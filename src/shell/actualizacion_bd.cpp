@@ -1,14 +1,9 @@
 #include "shell/actualizacion_bd.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QThread>
 #include <algorithm>
-#include <cstdio>
 
 #include "core/basedatos.h"
 #include "core/esquema.h"
@@ -19,17 +14,16 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
-#include "platform/programa/bloqueo_archivo.h"
 #include "platform/programa/carpeta.h"
 #include "platform/programa/escritura_archivo.h"
+#include "platform/sql/backup/copia_tablas.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
-#include "platform/sql/bloqueos.h"
+#include "platform/sql/backup/nombres_actualizacion.h"
+#include "platform/sql/backup/restos_actualizacion.h"
+#include "platform/sql/backup/turno_actualizacion.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/estadisticas.h"
-#include "platform/sql/sesiones_servidor.h"
-#include "platform/sql/transaccion.h"
 #include "shell/sesiones.h"
-#include "shell/restos_actualizacion.h"
 #include "shell/siembra_datos.h"
 
 namespace provexa {
@@ -39,45 +33,16 @@ using sql::ConexionRef;
 
 namespace {
 
-// Rows a multi-row insert of the PostgreSQL copy carries at most (its values stay well under
-// the server's limit of bound values per statement).
-constexpr int kValoresPorLote = 30000;
-constexpr int kFilasPorLote = 500;
-
-// What went wrong during one run, in the layout of the error log.
-class RegistroErrores {
-public:
-    void Agrega(const QString& lote, long numero, const QString& descripcion)
-    {
-        if (!texto_.contains(textos::kEncabezadoErrores, Qt::CaseInsensitive))
-            texto_ = textos::kEncabezadoErrores + QStringLiteral("\r\n\r\n");
-        texto_ += lote + QStringLiteral("\r\n") + QString::number(numero) + QLatin1Char(' ') + descripcion +
-                  QStringLiteral("\r\n\r\n\r\n");
-    }
-    void Agrega(const QString& lote, const Conexion& con)
-    {
-        if (con.Errors().isEmpty()) Agrega(lote, sql::Err().Number, sql::Err().Description);
-        for (const sql::ErrorBD& e : con.Errors()) Agrega(lote, e);
-    }
-    void Agrega(const QString& lote, const sql::ErrorBD& e)
-    {
-        Agrega(lote, e.nativo, e.descripcion);
-        discoLleno_ = discoLleno_ || sql::EsDiscoLleno(e);
-    }
-    // A run that failed for want of room says so in words, with the file (or server database)
-    // it could not write; the engine's own text only names a page or a statement.
-    void AnotaDiscoLleno(const QString& archivo)
-    {
-        if (discoLleno_) Agrega(archivo, 0, textos::kDiscoLleno.arg(archivo));
-        discoLleno_ = false;
-    }
-    const QString& Texto() const { return texto_; }
-    bool Vacio() const { return texto_.isEmpty(); }
-
-private:
-    QString texto_;
-    bool discoLleno_ = false;
-};
+// The failures of one run in the layout of the error log.
+QString TextoBitacora(const sql::FallasActualizacion& fallas)
+{
+    if (fallas.Vacio()) return {};
+    QString texto = textos::kEncabezadoErrores + QStringLiteral("\r\n\r\n");
+    for (const sql::FallaActualizacion& f : fallas.Lista())
+        texto += f.lote + QStringLiteral("\r\n") + QString::number(f.numero) + QLatin1Char(' ') + f.descripcion +
+                 QStringLiteral("\r\n\r\n\r\n");
+    return texto;
+}
 
 QString EscribeBitacora(const QString& texto)
 {
@@ -221,108 +186,40 @@ void LecturaDeCopia(const QString& tabla, const QStringList& columnas, const QSt
     }
 }
 
-// Copies every table the old database and the new one both have. SQLite: the old file attached
-// to the new database, one INSERT ... SELECT a table. PostgreSQL: the rows read from the old
-// database and written in multi-row inserts. One transaction, constraints checked at its end.
-bool CopiaDatosTablas(Conexion& vieja, Conexion& nueva, RegistroErrores& errores, const AvanceActualizacion& avance)
+// Copies every table the old database and the new one both have, each with all of the old
+// table's columns (sql::CopiaTablas carries the rows the engine's way).
+bool CopiaDatosTablas(Conexion& vieja, Conexion& nueva, sql::FallasActualizacion& errores, const AvanceActualizacion& avance)
 {
     QStringList viejas, nuevas;
     if (!LeeTablas(vieja, viejas) || !LeeTablas(nueva, nuevas)) {
         errores.Agrega(QStringLiteral("Lectura del catálogo de tablas"), vieja.Errors().isEmpty() ? nueva : vieja);
         return false;
     }
-    const bool sqlite = nueva.motor() == sql::Motor::SQLite;
-    if (sqlite && !nueva.Ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {vieja.datos().archivo})) {
-        errores.Agrega(QStringLiteral("ATTACH"), nueva);
-        return false;
-    }
-    sql::Transaccion t(nueva);
-    bool ok = t && nueva.DifiereRelaciones(false);
+    std::vector<sql::TablaDeCopia> copia;
     int hechas = 0;
     for (const QString& tabla : viejas) {
-        if (!ok) break;
         ++hechas;
         if (!Contiene(nuevas, tabla) || !sql::EsIdentificador(tabla)) continue;
-        Avanza(avance, 40 + 40 * hechas / std::max<qsizetype>(1, viejas.size()), tabla);
-        QStringList columnas, lectura;
+        sql::TablaDeCopia t;
+        t.tabla = tabla;
+        t.porcentaje = int(40 + 40 * hechas / std::max<qsizetype>(1, viejas.size()));
+        QStringList lectura;
         QString falta;
-        if (!ColumnasDeCopia(vieja, nueva, tabla, columnas, lectura, falta)) {
+        if (!ColumnasDeCopia(vieja, nueva, tabla, t.columnas, lectura, falta)) {
             errores.Agrega(tabla, 207, QStringLiteral("La columna %1 no existe en la tabla nueva.").arg(falta));
-            ok = false;
-            break;
+            return false;
         }
-        const QString lista = columnas.join(QStringLiteral(", "));
-        QString seleccion, desde;
-        // Inside SQLite the rows go from file to file as they are; read by the program, an amount
-        // passes as its text, so 12345678901234.5678 is not rounded through a double.
-        LecturaDeCopia(tabla, columnas, sqlite ? columnas : lectura, (sqlite ? QStringLiteral("viejo.") : QString()) + tabla,
-                       seleccion, desde);
-        if (sqlite) {
-            const QString sentencia =
-                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4").arg(tabla, lista, seleccion, desde);
-            if (nueva.EjecutaCambio(sentencia) < 0) {
-                errores.Agrega(sentencia, nueva);
-                ok = false;
-            }
-            continue;
-        }
-        const sql::RecordsetRef rs = vieja.Ejecuta(QStringLiteral("SELECT %1 FROM %2").arg(seleccion, desde));
-        if (!rs) {
-            errores.Agrega(tabla, vieja);
-            ok = false;
-            break;
-        }
-        const int porLote = std::max<int>(1, std::min<int>(kFilasPorLote, kValoresPorLote / int(columnas.size())));
-        const QString marcas = QStringLiteral("(") + QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                               QStringLiteral(")");
-        while (ok && !rs->EOF_()) {
-            QVariantList valores;
-            QStringList filas;
-            for (int n = 0; n < porLote && !rs->EOF_(); ++n, rs->MoveNext()) {
-                for (int i = 0; i < columnas.size(); ++i) valores << rs->Campo(i);
-                filas << marcas;
-            }
-            const QString sentencia =
-                QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabla, lista, filas.join(QStringLiteral(", ")));
-            if (nueva.EjecutaCambio(sentencia, valores) < 0) {
-                errores.Agrega(QStringLiteral("INSERT INTO %1 (%2) ...").arg(tabla, lista), nueva);
-                ok = false;
-            }
-        }
+        // Read by the program, an amount passes as its text, so 12345678901234.5678 is not
+        // rounded through a double.
+        LecturaDeCopia(tabla, t.columnas, sql::CopiaPasaPorElPrograma(nueva) ? lectura : t.columnas,
+                       sql::OrigenDeCopia(nueva, tabla), t.seleccion, t.desde);
+        copia.push_back(std::move(t));
     }
-    if (ok && !sqlite) {
-        // Identity columns go on after the highest key copied.
-        const sql::RecordsetRef rs = nueva.Ejecuta(QStringLiteral(
-            "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = current_schema() "
-            "AND is_identity = 'YES'"));
-        ok = rs != nullptr;
-        if (!ok) errores.Agrega(QStringLiteral("information_schema.columns"), nueva);
-        for (; ok && !rs->EOF_(); rs->MoveNext()) {
-            const QString tabla = rs->Campo(0).toString();
-            const QString columna = rs->Campo(1).toString();
-            if (!sql::EsIdentificador(tabla) || !sql::EsIdentificador(columna)) continue;
-            const QString sentencia =
-                QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, "
-                               "false)")
-                    .arg(tabla, columna);
-            if (!nueva.Ejecuta(sentencia, {tabla, columna})) {
-                errores.Agrega(sentencia, nueva);
-                ok = false;
-            }
-        }
-    }
-    if (ok) {
-        ok = t.Confirma();
-        if (!ok) errores.Agrega(QStringLiteral("COMMIT"), nueva);
-    } else {
-        t.Deshace();
-    }
-    if (sqlite) nueva.Ejecuta(QStringLiteral("DETACH DATABASE viejo"));
-    return ok;
+    return sql::CopiaTablas(vieja, nueva, copia, errores, avance);
 }
 
 // The script, every area's seed and the session rows of the rebuilt database.
-bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, RegistroErrores& errores,
+bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, sql::FallasActualizacion& errores,
                       const AvanceActualizacion& avance)
 {
     Avanza(avance, 10, QStringLiteral("Base de datos..."));
@@ -365,319 +262,46 @@ void CierraConexionesPropias()
     LiberaRecordsetGlobal();
 }
 
-// ---- SQLite ----
-
-// The change counter of the database file as `con` sees it: it moves whenever another
-// connection commits into the file. -1 when it could not be read.
-long long VersionDatos(Conexion& con)
-{
-    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("PRAGMA data_version"));
-    return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
-}
-
-ResultadoRebuild ReconstruyeSQLite(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
-                                   RegistroErrores& errores)
-{
-    ResultadoRebuild r;
-    const QString archivo = DatosConexionEmpresa(e).archivo;
-    const QFileInfo info(archivo);
-    const QDateTime momento = QDateTime::currentDateTime();
-    const QString base = NombreBaseSinFecha(e.NombreBD.trimmed());
-    const QString copia = info.dir().filePath(NombreCopiaBase(info.completeBaseName(), momento) +
-                                              (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
-    ConexionRef vieja;
-    if (!AbreConexionEmpresa(e, vieja)) {
-        errores.Agrega(archivo, *vieja);
-        return r;
-    }
-    // Other workstations stay out for the whole run: their login finds the lock file held. The
-    // copy itself holds the old file's write lock while it reads, so another program's save
-    // waits (and is refused with its message); one saved at any other moment moves the file's
-    // change counter, and the old file is then kept as it is.
-    const bool avisoDejado = QFile::exists(ArchivoAvisoActualizacion(archivo));
-    const BloqueoArchivo aviso(ArchivoAvisoActualizacion(archivo));
-    if (!aviso.Tomado()) {
-        r.estado = EstadoActualizacion::UsuariosConectados;
-        vieja->Cierra();
-        return r;
-    }
-    RetiraRestosSQLite(archivo, avisoDejado);
-    bool ok = false;
-    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
-        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
-        r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
-        vieja->Cierra();
-        return r;
-    }
-    const long long version = VersionDatos(*vieja);
-    // The backup: a consistent copy of the old file, whatever its journal holds.
-    QString carpeta = CarpetaRespaldo(*vieja);
-    RetiraRespaldosCortados(carpeta, base);
-    RetiraRespaldosCortados(CarpetaPrograma(), base);
-    r.respaldo = ArchivoRespaldo(carpeta, base, momento);
-    QString error;
-    if (!QFileInfo(carpeta).isDir() || !sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
-        Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
-                Icono::Informacion, textos::kTituloAcceso);
-        r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
-        if (!sql::RespaldaBD(vieja->datos(), r.respaldo, &error)) {
-            errores.Agrega(QStringLiteral("Respaldo ") + r.respaldo, 0, error);
-            vieja->Cierra();
-            r.respaldo.clear();
-            return r;
-        }
-    }
-    Avanza(avance, 5, QStringLiteral("Base de datos..."));
-    QFile::remove(copia);
-    auto nueva = std::make_shared<Conexion>(sql::DatosConexion::SQLite(copia));
-    ok = nueva->Abre() && PreparaBaseNueva(*vieja, *nueva, guion, errores, avance);
-    if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
-    errores.AnotaDiscoLleno(copia);
-    nueva->Cierra();
-    // Anything saved into the old file since the check would not be in the copy.
-    if (ok && (version < 0 || VersionDatos(*vieja) != version)) {
-        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
-        ok = false;
-    }
-    vieja->Cierra();
-    // The swap: the rebuilt file takes the old one's name in one step. A journal of the old
-    // file still there means another program holds it: nothing is replaced then.
-    if (ok && (QFile::exists(archivo + QStringLiteral("-wal")) || QFile::exists(copia + QStringLiteral("-wal")))) {
-        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
-        ok = false;
-    }
-    if (ok && std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(archivo).constData()) != 0) {
-        errores.Agrega(archivo, sql::nativo::kBaseDatosEnUso, QStringLiteral("No se pudo reemplazar el archivo."));
-        ok = false;
-    }
-    if (!ok) {
-        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) QFile::remove(copia + QLatin1String(sufijo));
-        return r;
-    }
-    Avanza(avance, 100);
-    r.estado = EstadoActualizacion::Ejecutada;
-    return r;
-}
-
-// ---- PostgreSQL ----
-
-sql::DatosConexion DatosServidor(const CEmpresa& e, const QString& base)
-{
-    sql::DatosConexion d = DatosConexionEmpresa(e);
-    d.base = base;
-    return d;
-}
-
-// Runs a database-level statement on the server, tried again while the database is in use.
-bool SentenciaServidor(Conexion& servidor, const QString& sentencia, RegistroErrores& errores, bool reintenta)
-{
-    for (int intento = 0;; ++intento) {
-        if (servidor.EjecutaCambio(sentencia) >= 0) return true;
-        const bool enUso = !servidor.Errors().isEmpty() && servidor.Errors().constFirst().nativo == sql::nativo::kBaseDatosEnUso;
-        if (!reintenta || !enUso || intento + 1 >= kMaxReintentos) {
-            errores.Agrega(sentencia, servidor);
-            return false;
-        }
-        QThread::msleep(300);
-    }
-}
-
-QString Identificador(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
-
-bool PermiteConexiones(Conexion& servidor, const QString& base, bool permite, RegistroErrores& errores)
-{
-    return SentenciaServidor(servidor,
-                             QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
-                                 .arg(Identificador(base), permite ? QStringLiteral("true") : QStringLiteral("false")),
-                             errores, false);
-}
-
-// Keeps every new connection out of the company's database (whatever it holds at the time)
-// from its making until its end, on every way out of the run. A program that dies meanwhile
-// leaves the database shut; the next login opens it (ReabreBaseDeActualizacionInterrumpida).
-class CierreEntradasPG {
+// The program's side of the rebuild of a company's database.
+class EtapasActualizacion final : public sql::EtapasReconstruccion {
 public:
-    CierreEntradasPG(Conexion& servidor, const QString& base, RegistroErrores& errores)
-        : servidor_(servidor), base_(base), errores_(errores)
+    EtapasActualizacion(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance, ResultadoRebuild& r)
+        : empresa_(e), guion_(guion), avance_(avance), r_(r)
     {
-        cerrada_ = PermiteConexiones(servidor_, base_, false, errores_);
     }
-    ~CierreEntradasPG()
+
+    bool AbreVieja(ConexionRef& vieja) override { return AbreConexionEmpresa(empresa_, vieja); }
+    bool OtrosConectados(Conexion& vieja, bool& ok, bool primera) override
     {
-        if (cerrada_ && !PermiteConexiones(servidor_, base_, true, errores_))
-            EscribeLog(QStringLiteral("La base de datos %1 quedó sin admitir conexiones tras la actualización.").arg(base_));
+        return HayOtrosConectados(vieja, ok, primera ? &r_.conectados : nullptr);
     }
-    CierreEntradasPG(const CierreEntradasPG&) = delete;
-    CierreEntradasPG& operator=(const CierreEntradasPG&) = delete;
-    explicit operator bool() const { return cerrada_; }
+    QString CarpetaRespaldo(Conexion& vieja) override { return provexa::CarpetaRespaldo(vieja); }
+    void RespaldoEnCarpetaPrograma() override
+    {
+        Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(), Icono::Informacion,
+                textos::kTituloAcceso);
+    }
+    bool LlenaNueva(Conexion& vieja, Conexion& nueva, sql::FallasActualizacion& errores) override
+    {
+        if (!PreparaBaseNueva(vieja, nueva, guion_, errores, avance_)) return false;
+        if (OtorgaDerechosEstaciones(nueva, empresa_.NombreBD.trimmed())) return true;
+        errores.Agrega(QStringLiteral("GRANT"), nueva);
+        return false;
+    }
+    // A run that failed for want of room says so in words, with the file (or server database)
+    // it could not write; the engine's own text only names a page or a statement.
+    void AnotaDiscoLleno(const QString& destino, sql::FallasActualizacion& errores) override
+    {
+        if (errores.TomaDiscoLleno()) errores.Agrega(destino, 0, textos::kDiscoLleno.arg(destino));
+    }
+    void Avanza(int porcentaje, const QString& etiqueta) override { provexa::Avanza(avance_, porcentaje, etiqueta); }
 
 private:
-    Conexion& servidor_;
-    QString base_;
-    RegistroErrores& errores_;
-    bool cerrada_ = false;
+    const CEmpresa& empresa_;
+    const QString& guion_;
+    const AvanceActualizacion& avance_;
+    ResultadoRebuild& r_;
 };
-
-bool RespaldaPG(const CEmpresa& e, const QString& base, const QString& archivo, RegistroErrores& errores)
-{
-    QString error;
-    if (sql::RespaldaBD(DatosServidor(e, base), archivo, &error)) return true;
-    errores.Agrega(QStringLiteral("pg_dump ") + base, 0, error);
-    return false;
-}
-
-// Renames `de` to `a` and `segunda` to `de` in one transaction: the server commits both or
-// neither, so the company's name always names one whole database.
-bool IntercambiaNombres(Conexion& servidor, const QString& de, const QString& a, const QString& segunda,
-                        RegistroErrores& errores)
-{
-    const QString renombra = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
-    for (int intento = 0;; ++intento) {
-        sql::Transaccion t(servidor);
-        bool ok = t && servidor.EjecutaCambio(renombra.arg(Identificador(de), Identificador(a))) >= 0 &&
-                  servidor.EjecutaCambio(renombra.arg(Identificador(segunda), Identificador(de))) >= 0 && t.Confirma();
-        if (ok) return true;
-        const QList<sql::ErrorBD> fallas = t.Errores().isEmpty() ? servidor.Errors() : t.Errores();
-        t.Deshace();
-        const bool enUso = !fallas.isEmpty() && fallas.constFirst().nativo == sql::nativo::kBaseDatosEnUso;
-        if (!enUso || intento + 1 >= kMaxReintentos) {
-            errores.Agrega(renombra.arg(Identificador(de), Identificador(a)), servidor);
-            return false;
-        }
-        QThread::msleep(300);
-    }
-}
-
-// Takes, for the session of `servidor`, the lock that marks an update of database `nombre` in
-// progress; `tomado` false when another session holds it. False when it could not be asked.
-bool TomaTurnoActualizacion(Conexion& servidor, const QString& nombre, bool& tomado)
-{
-    const sql::RecordsetRef rs = servidor.Ejecuta(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"),
-                                                  {QStringLiteral("provexa-actualizacion:") + nombre});
-    if (!rs || rs->EOF_()) return false;
-    tomado = rs->Campo(0).toBool();
-    return true;
-}
-
-ResultadoRebuild ReconstruyePG(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance,
-                               RegistroErrores& errores)
-{
-    ResultadoRebuild r;
-    const QDateTime momento = QDateTime::currentDateTime();
-    const QString nombre = e.NombreBD.trimmed();
-    const QString base = NombreBaseSinFecha(nombre);
-    const QString copia = NombreCopiaBase(base, momento);
-    const QString apartada = NombreCopiaBase(base + QStringLiteral("_ant"), momento);
-    if (!NombreBaseValido(nombre) || !NombreBaseValido(copia) || !NombreBaseValido(apartada)) {
-        errores.Agrega(nombre, 0, QStringLiteral("Nombre de base de datos no válido."));
-        return r;
-    }
-    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
-    if (!servidor.Abre()) {
-        errores.Agrega(QStringLiteral("postgres"), servidor);
-        return r;
-    }
-    // Held by this session until the run ends, however it ends: another workstation's update
-    // of the same database waits its turn, and a login that finds the database shut can tell
-    // a run going on from one that died.
-    bool propia = false;
-    if (!TomaTurnoActualizacion(servidor, nombre, propia)) {
-        errores.Agrega(QStringLiteral("pg_try_advisory_lock"), servidor);
-        return r;
-    }
-    if (!propia) {
-        r.estado = EstadoActualizacion::UsuariosConectados;
-        return r;
-    }
-    RetiraRestosPG(servidor, nombre);
-    ConexionRef vieja;
-    if (!AbreConexionEmpresa(e, vieja)) {
-        errores.Agrega(nombre, *vieja);
-        return r;
-    }
-    // From here to the end no workstation enters: one that logs in meanwhile is told why, and
-    // nothing can be saved into the old database after its rows were read. The sessions already
-    // there are looked for once the door is shut, so none slips in between.
-    const CierreEntradasPG cierre(servidor, nombre, errores);
-    if (!cierre) {
-        errores.Agrega(nombre, 0, textos::kSinBloqueoEntradas);
-        vieja->Cierra();
-        return r;
-    }
-    bool ok = false;
-    if (HayOtrosConectados(*vieja, ok, &r.conectados) || !ok) {
-        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
-        r.estado = ok ? EstadoActualizacion::UsuariosConectados : EstadoActualizacion::Fallida;
-        vieja->Cierra();
-        return r;
-    }
-    const QString carpeta = CarpetaRespaldo(*vieja);
-    RetiraRespaldosCortados(carpeta, base);
-    RetiraRespaldosCortados(CarpetaPrograma(), base);
-    Avanza(avance, 5, QStringLiteral("Base de datos..."));
-    if (!SentenciaServidor(servidor, SentenciaCreaBasePG(copia), errores, false)) {
-        vieja->Cierra();
-        return r;
-    }
-    {
-        Conexion nueva(DatosServidor(e, copia));
-        ok = nueva.Abre();
-        if (!ok) errores.Agrega(copia, nueva);
-        // Every table is read as of one moment, so a document's lines meet the state of its own
-        // header.
-        sql::Transaccion lectura(*vieja);
-        ok = ok && lectura && sql::LeeDeUnMomento(*vieja);
-        if (!ok && errores.Vacio()) errores.Agrega(nombre, *vieja);
-        ok = ok && PreparaBaseNueva(*vieja, nueva, guion, errores, avance);
-        if (ok && !OtorgaDerechosEstaciones(nueva, nombre)) {
-            errores.Agrega(QStringLiteral("GRANT"), nueva);
-            ok = false;
-        }
-        errores.AnotaDiscoLleno(QStringLiteral("la base de datos %1 del servidor").arg(copia));
-        lectura.Deshace();
-        nueva.Cierra();
-    }
-    // Nobody should have got in; a session found now would be left on a database about to go.
-    bool preguntado = false;
-    if (ok && (HayOtrosConectados(*vieja, preguntado) || !preguntado)) {
-        errores.Agrega(nombre, sql::nativo::kBaseDatosEnUso, textos::kBaseUsadaDuranteCopia);
-        ok = false;
-    }
-    vieja->Cierra();
-    // The swap: the rebuilt database takes the name (still shut, like the old one) and the old
-    // one steps aside, in one transaction.
-    ok = ok && PermiteConexiones(servidor, copia, false, errores) && IntercambiaNombres(servidor, nombre, apartada, copia, errores);
-    if (!ok) {
-        SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
-        return r;
-    }
-    // The backup of the old database, under the name nobody else knows. Without it the old
-    // database takes its name back and the rebuilt one goes.
-    ok = PermiteConexiones(servidor, apartada, true, errores);
-    if (ok) {
-        r.respaldo = ArchivoRespaldo(carpeta, base, momento);
-        if (!QFileInfo(carpeta).isDir() || !RespaldaPG(e, apartada, r.respaldo, errores)) {
-            Mensaje(QStringLiteral("Rutas del respaldo incorrectas.\r") + textos::kConfigureRutas.trimmed(),
-                    Icono::Informacion, textos::kTituloAcceso);
-            r.respaldo = ArchivoRespaldo(CarpetaPrograma(), base, momento);
-            ok = RespaldaPG(e, apartada, r.respaldo, errores);
-        }
-    }
-    if (!ok) {
-        r.respaldo.clear();
-        if (IntercambiaNombres(servidor, nombre, copia, apartada, errores))
-            SentenciaServidor(servidor, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(copia)), errores, true);
-        else
-            EscribeLog(QStringLiteral("La base de datos anterior quedó como %1.").arg(apartada));
-        return r;
-    }
-    // A drop that fails leaves the old data under the set-aside name: recorded, not lost.
-    if (!SentenciaServidor(servidor, QStringLiteral("DROP DATABASE %1").arg(Identificador(apartada)), errores, true))
-        EscribeLog(QStringLiteral("La base de datos anterior quedó como %1.").arg(apartada));
-    Avanza(avance, 100);
-    r.estado = EstadoActualizacion::Ejecutada;
-    return r;
-}
 
 }  // namespace
 
@@ -719,74 +343,14 @@ bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString&
     return false;
 }
 
-QString NombreBaseSinFecha(const QString& nombre)
-{
-    const qsizetype i = nombre.indexOf(QLatin1Char('#'));
-    return i < 0 ? nombre : nombre.left(i);
-}
-
-QString NombreCopiaBase(const QString& base, const QDateTime& momento)
-{
-    const QString sufijo = QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy_HHmmss"));
-    QString nombre = base;
-    if (nombre.size() + sufijo.size() > kLargoMaximoNombreBase) {
-        // A long name is shortened and told apart from its neighbours by a short hash of the
-        // whole name: the copy and the set-aside old database of one base never meet.
-        const QString huella = QString::fromLatin1(
-            QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-        nombre = base.left(kLargoMaximoNombreBase - sufijo.size() - huella.size() - 1) + QLatin1Char('_') + huella;
-    }
-    return (nombre + sufijo).toLower();
-}
-
-QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento)
-{
-    QString c = NormalizaSeparadores(carpeta);
-    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
-    return c + base + QLatin1Char('_') + momento.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
-           momento.toString(QStringLiteral("HHmmss")) + QStringLiteral(".Bak");
-}
-
 bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
 {
-    if (datos.motor != sql::Motor::PostgreSQL || !NombreBaseValido(datos.base)) return false;
-    sql::DatosConexion d = datos;
-    d.base = QStringLiteral("postgres");
-    Conexion servidor(d);
-    bool libre = false;
-    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return false;
-    // Only the owner opens a database again; the update's turn stays held meanwhile.
-    const std::optional<sql::DatosConexion> dueno = DatosDelDueno(d, textos::kOperacionReabrir, datos.base);
-    if (!dueno) return false;
-    Conexion comoDueno(*dueno);
-    RegistroErrores errores;
-    const bool abierta = comoDueno.Abre() && PermiteConexiones(comoDueno, datos.base, true, errores);
-    comoDueno.Cierra();
-    servidor.Cierra();
-    if (abierta)
-        EscribeLog(QStringLiteral("La base de datos %1 quedó cerrada a las conexiones por una actualización que no terminó; "
-                                  "se abrió de nuevo.")
-                       .arg(datos.base));
-    return abierta;
+    return sql::ReabreBaseCerrada(datos, [&](const sql::DatosConexion& servidor) {
+        return DatosDelDueno(servidor, textos::kOperacionReabrir, datos.base);
+    });
 }
 
-QStringList RetiraRestosDeActualizacion(const CEmpresa& e)
-{
-    const sql::DatosConexion datos = DatosConexionEmpresa(e);
-    if (datos.motor == sql::Motor::SQLite) {
-        const QString aviso = ArchivoAvisoActualizacion(datos.archivo);
-        const bool avisoDejado = QFile::exists(aviso);
-        const BloqueoArchivo turno(aviso);
-        return turno.Tomado() ? RetiraRestosSQLite(datos.archivo, avisoDejado) : QStringList();
-    }
-    if (!NombreBaseValido(datos.base)) return {};
-    Conexion servidor(DatosServidor(e, QStringLiteral("postgres")));
-    bool libre = false;
-    if (!servidor.Abre() || !TomaTurnoActualizacion(servidor, datos.base, libre) || !libre) return {};
-    return RetiraRestosPG(servidor, datos.base);
-}
-
-QString ArchivoAvisoActualizacion(const QString& archivoBase) { return archivoBase + QStringLiteral(".actualizando"); }
+QStringList RetiraRestosDeActualizacion(const CEmpresa& e) { return sql::RetiraRestosActualizacion(DatosConexionEmpresa(e)); }
 
 bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
 
@@ -794,16 +358,22 @@ QString SentenciaCreaBasePG(const QString& nombre) { return sql::SentenciaCreaBa
 
 ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance)
 {
-    RegistroErrores errores;
     CierraConexionesPropias();
-    ResultadoRebuild r = DatosConexionEmpresa(e).motor == sql::Motor::SQLite ? ReconstruyeSQLite(e, guion, avance, errores)
-                                                                              : ReconstruyePG(e, guion, avance, errores);
-    r.textoErrores = errores.Texto();
-    if (r.estado == EstadoActualizacion::Fallida) {
-        if (errores.Vacio()) errores.Agrega(QString(), 0, QStringLiteral("La actualización no se completó."));
-        r.textoErrores = errores.Texto();
-        r.bitacora = EscribeBitacora(errores.Texto());
-    }
+    ResultadoRebuild r;
+    sql::PlanReconstruccion plan;
+    plan.datos = DatosConexionEmpresa(e);
+    plan.base = sql::NombreBaseSinFecha(e.NombreBD.trimmed());
+    plan.momento = QDateTime::currentDateTime();
+    plan.carpetaPrograma = CarpetaPrograma();
+    EtapasActualizacion etapas(e, guion, avance, r);
+    sql::FallasActualizacion errores;
+    const sql::ResultadoReconstruccion hecha = sql::ReconstruyeBD(plan, etapas, errores);
+    r.estado = hecha.estado;
+    r.respaldo = hecha.respaldo;
+    if (r.estado == EstadoActualizacion::Fallida && errores.Vacio())
+        errores.Agrega(QString(), 0, QStringLiteral("La actualización no se completó."));
+    r.textoErrores = TextoBitacora(errores);
+    if (r.estado == EstadoActualizacion::Fallida) r.bitacora = EscribeBitacora(r.textoErrores);
     return r;
 }
 

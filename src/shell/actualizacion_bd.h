@@ -12,11 +12,16 @@
 // Other workstations connected to the company block the update, and none gets in while it runs
 // (a server database is shut to new connections, an embedded one's login finds a lock file
 // held); anything another program still saved into the old database keeps the old one.
+//
+// The engine's steps (the turn, the copy of the rows, the swap, the backup, the rests of a run
+// that died) are platform/sql/backup's (reconstruccion_bd.h); this file decides what to do, fills
+// the new database and tells the user.
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
+#include "platform/sql/backup/reconstruccion_bd.h"
 #include "shell/empresas.h"
 #include "shell/inicio_sesion.h"
 #include "shell/sesiones.h"
@@ -36,31 +41,14 @@ bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion
 // Writes the marker (replaced whole, never left half-written).
 bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion);
 
-// The lock file an update holds beside an embedded database while it rebuilds it: the login
-// of another workstation finds it held and stays out (a server database is shut to new
-// connections instead).
-QString ArchivoAvisoActualizacion(const QString& archivoBase);
-
 // A PostgreSQL database found shut to new connections while no update of it runs (the program
 // that shut it died during the run) is opened again, and the log says so. True when it was.
 bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
 
 // Removes what an update of the company's database that died half-way left behind, when no
-// update of it runs (see restos_actualizacion.h), and names it in the program log. What was
+// update of it runs (see platform/sql/backup/restos_actualizacion.h), and names it in the program log. What was
 // removed. The login runs it before it offers the update; the update runs it itself.
 QStringList RetiraRestosDeActualizacion(const CEmpresa& e);
-
-// A database name up to its first "#" (older copies carried a time stamp after it).
-QString NombreBaseSinFecha(const QString& nombre);
-// The longest database name PostgreSQL keeps.
-constexpr int kLargoMaximoNombreBase = 63;
-
-// The name of the copy of database `base` made at `momento`: base + "_" + ddMMyyyy + "_" +
-// hhmmss, a valid unquoted name (lower case, for PostgreSQL). A base too long for that keeps
-// its beginning and a short hash of the whole name in its place, so the name always fits.
-QString NombreCopiaBase(const QString& base, const QDateTime& momento);
-// The backup file: folder + "/" + base + "_" + ddMMyyyy + "_" + hhmmss + ".Bak".
-QString ArchivoRespaldo(const QString& carpeta, const QString& base, const QDateTime& momento);
 
 // A PostgreSQL database name the program creates, renames or drops: a letter or "_", then
 // letters, digits or "_", at most 63 characters.
@@ -69,7 +57,7 @@ bool NombreBaseValido(const QString& nombre);
 // with a fixed collation and character type, so text sorts the same on every server.
 QString SentenciaCreaBasePG(const QString& nombre);
 
-enum class EstadoActualizacion { Ejecutada, Fallida, UsuariosConectados };
+using EstadoActualizacion = sql::EstadoReconstruccion;
 
 struct ResultadoRebuild {
     EstadoActualizacion estado = EstadoActualizacion::Fallida;
@@ -80,7 +68,7 @@ struct ResultadoRebuild {
 };
 
 // Progress of a run: percentage and what is being done (a table name during the copy).
-using AvanceActualizacion = std::function<void(int porcentaje, const QString& etiqueta)>;
+using AvanceActualizacion = sql::AvanceCopia;
 
 // Rebuilds the company database from `guion` as described above. The backup goes to the
 // company's backup folder (EMP_RutaFisicaRespaldo of company 1), or to the program folder when
@@ -113,13 +101,6 @@ inline const QString kConfigureRutas = QStringLiteral(
 inline const QString kBaseEnActualizacion = QStringLiteral(
     "La base de datos %1 de la empresa %2 se está actualizando desde otra estación y no admite conexiones mientras "
     "tanto, para que nada de lo que se grabe se pierda. Intente entrar de nuevo cuando la actualización termine.");
-// The update could not keep the other workstations out of the database.
-inline const QString kSinBloqueoEntradas = QStringLiteral(
-    "No se pudo impedir que otras estaciones entren a la base de datos durante la actualización; "
-    "el usuario de la base de datos debe ser su propietario.");
-// Another program wrote into, or still holds, the old database at the end of the copy.
-inline const QString kBaseUsadaDuranteCopia = QStringLiteral(
-    "Otro programa usó la base de datos mientras se copiaba; la base de datos quedó como estaba.");
 inline const QString kOperacionActualizacion = QStringLiteral("la actualización de la base de datos");
 inline const QString kOperacionReabrir =
     QStringLiteral("abrir de nuevo la base de datos que dejó cerrada una actualización que no terminó");

@@ -11,7 +11,7 @@
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
-#include "platform/programa/bloqueo_archivo.h"
+#include "platform/sql/backup/turno_actualizacion.h"
 #include "platform/sql/procedimientos.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/claves_maestras.h"
@@ -83,7 +83,7 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
     }
     // An embedded database being rebuilt by another workstation's update is not entered: what
     // was saved in it meanwhile would not reach the rebuilt one. (A server refuses by itself.)
-    if (datos.motor == sql::Motor::SQLite && BloqueoArchivo::Ocupado(ArchivoAvisoActualizacion(datos.archivo))) {
+    if (sql::BaseEnActualizacion(datos)) {
         con->RegistraError(nativo::kBaseDatosEnActualizacion, QStringLiteral("La base de datos se está actualizando."),
                            sql::hresult::kFallaNoEspecificada);
         return false;

@@ -80,7 +80,7 @@ QVariant DocumentoReciboOficial::ValorEncabezado(int codigo)
     // Fields the window never fills: blank.
     case 7: return dato(6);
     case 8: return dato(7);
-    case kCodigoTotalRecibo: return TextoAMoneda(r_.total).Texto();
+    case kCodigoTotalRecibo: return r_.total.Texto();
     case 10: return r_.ejercido ? QStringLiteral("SI") : QStringLiteral("NO");
     case 11: return dato(kDatoPoliza);
     case 12: return dato(kDatoTipoPoliza);

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "core/valores.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "ui/interpreta_formato.h"
 
@@ -21,7 +22,7 @@ struct ReciboImpreso {
     std::array<QString, 12> datos;  // the header fields by their index: 02 to 08, 11, 12
     QDate fecha;                    // 16 (invalid: the field is empty)
     QDate fechaEjercido;            // 13
-    QString total;                  // 09, the total as displayed
+    Moneda total;                   // 09, the total the window shows
     bool ejercido = false;          // 10, "Saldo Ejercido" ticked
     QString estatus;                // 14, the stored status ('' for a receipt never stored)
     ColumnasLineas columnas;

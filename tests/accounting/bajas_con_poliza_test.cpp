@@ -51,7 +51,7 @@ struct BajaHecha {
 // before the run makes it, and what each side says about it.
 struct ClaseBaja {
     const char* origen;
-    std::function<ClasePoliza()> clase;
+    std::function<std::unique_ptr<ClasePoliza>()> clase;
     std::function<void(int folio, const QDate& dia)> crea;
     std::function<void(int folio)> carga;  // the window loads it (before the run)
     std::function<BajaHecha(int folio)> cancela;
@@ -193,7 +193,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
             if (fin != FinCorridaBaja::Ninguna) {
                 if (fin == FinCorridaBaja::Entre) gEntreConfirmacionesPoliza = [] { return false; };
                 dialogos.Limpia();
-                CorrePolizasDiariasDeSesion(k.clase(), datos);
+                CorrePolizasDiariasDeSesion(*k.clase(), datos);
                 gEntreConfirmacionesPoliza = nullptr;
             }
             const int poliza = Asentada(k, folio, dia);
@@ -223,7 +223,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoSeCancelaBajoSuPolizaAunqueSuCorrida
             // The day's next run completes or books what is live, and nothing else: accounting
             // books the document exactly when the company database has it booked.
             dialogos.Limpia();
-            CorrePolizasDiariasDeSesion(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(*k.clase(), datos);
             const int despues = Asentada(k, folio, dia);
             EXPECT_EQ(despues != 0, DelDocumento(k.marcado, folio) == 1) << dialogos.Textos().join('|').toStdString();
             EXPECT_EQ(despues != 0, !baja.hecha);
@@ -331,7 +331,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
         // The run dies between its accounting commit and its marks: the claim stays pending.
         gEntreConfirmacionesPoliza = [] { return false; };
         dialogos.Limpia();
-        CorrePolizasDiariasDeSesion(k.clase(), datos);
+        CorrePolizasDiariasDeSesion(*k.clase(), datos);
         gEntreConfirmacionesPoliza = nullptr;
         const int poliza = Asentada(k, folio, dia);
         ASSERT_NE(poliza, 0) << dialogos.Textos().join('|').toStdString();
@@ -351,7 +351,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
 
         // The next run completes the claim: the one entry, and the order paid under it.
         dialogos.Limpia();
-        CorrePolizasDiariasDeSesion(k.clase(), datos);
+        CorrePolizasDiariasDeSesion(*k.clase(), datos);
         EXPECT_EQ(Asentada(k, folio, dia), poliza);
         EXPECT_EQ(DelDocumento(k.marcado, folio), 1) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = ? AND OORIGEN LIKE ?"),
@@ -443,7 +443,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
         datos.inicio = datos.fin = dia;
         k.crea(folio, dia);
         dialogos.Limpia();
-        ASSERT_EQ(CorrePolizasDiariasDeSesion(k.clase(), datos).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(*k.clase(), datos).polizas, 1) << dialogos.Textos().join('|').toStdString();
         const int poliza = Asentada(k, folio, dia);
         ASSERT_NE(poliza, 0);
         ASSERT_EQ(DelDocumento(c.sinCambio, folio), 1);
@@ -497,7 +497,7 @@ TEST_P(BajasConPoliza, UnaBajaMientrasLaCorridaTieneElDiaEsperaYSeLeDice)
                                   if (write(tubo[1], &x, 1) != 1) _exit(92);
                                   usleep(1500000);
                               };
-                              return CorrePolizasDiariasDeSesion(k.clase(), datos).polizas == 1 ? 0 : 1;
+                              return CorrePolizasDiariasDeSesion(*k.clase(), datos).polizas == 1 ? 0 : 1;
                           });
         ASSERT_TRUE(otra.Inicio());
         pollfd p{tubo[0], POLLIN, 0};

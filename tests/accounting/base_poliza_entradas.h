@@ -109,7 +109,7 @@ protected:
     ResultadoCorridaPolizas Corre(int primerDia, int ultimoDia, int almacen = 0)
     {
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(ClasePolizaEntradas(almacen), Datos(primerDia, ultimoDia));
+        return CorrePolizasDiariasDeSesion(*ClasePolizaEntradas(almacen), Datos(primerDia, ultimoDia));
     }
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
     {

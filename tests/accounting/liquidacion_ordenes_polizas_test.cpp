@@ -134,7 +134,7 @@ TEST_P(LiquidacionOrdenesPolizas, OrdenesDirectasDeDosDiasConSuPoliza)
     // Entry 11 is taken for the type and user already: day 3 takes 12.
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PTPOL, PNPOL, PMUSUARIO, PCNC2) VALUES "
                                    "('X', 'D', 11, 1, 1)"));
-    const auto r = CorreClase(ClasePolizaOCDirectas(), 1, 3);
+    const auto r = CorreClase(*ClasePolizaOCDirectas(), 1, 3);
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(dialogos.Textos(),
               QStringList{QStringLiteral("2 Pólizas de O.C. Directas generada correctamente\n"
@@ -151,7 +151,7 @@ TEST_P(LiquidacionOrdenesPolizas, OrdenesDirectasDeDosDiasConSuPoliza)
                   .toInt(),
               2);
     // The same days again: nothing open is left to post.
-    EXPECT_EQ(CorreClase(ClasePolizaOCDirectas(), 1, 3).polizas, 0);
+    EXPECT_EQ(CorreClase(*ClasePolizaOCDirectas(), 1, 3).polizas, 0);
     EXPECT_EQ(TodasLasMarcas().size(), 4);
 }
 
@@ -170,7 +170,7 @@ TEST_P(LiquidacionOrdenesPolizas, SalidasPaganLasOrdenesDelAlmacenSoloConLaCasil
     const QStringList antes = TodasLasMarcas();
     const QStringList comprometido = TodoComprometido();
 
-    auto r = CorreClase(ClasePolizaSalidas(2, false), 1, 1);
+    auto r = CorreClase(*ClasePolizaSalidas(2, false), 1, 1);
     EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("1 Pólizas de salida generada correctamente.\n"
                                                             "Pólizas escritas: D-10 (06/04/2026).")});
@@ -180,7 +180,7 @@ TEST_P(LiquidacionOrdenesPolizas, SalidasPaganLasOrdenesDelAlmacenSoloConLaCasil
     // The day again, this time releasing the orders: the user asked says to write it again.
     QStringList avances;
     dialogos.respuestas = {Respuesta::Si};
-    r = CorreClase(ClasePolizaSalidas(2, true, [&](const QString& t) { avances << t; }), 1, 1);
+    r = CorreClase(*ClasePolizaSalidas(2, true, [&](const QString& t) { avances << t; }), 1, 1);
     EXPECT_TRUE(dialogos.respuestas.empty());
     EXPECT_EQ(r.polizas, 1);
     EXPECT_EQ(TodasLasMarcas(), (QStringList{"721|T|11", "722|T|0"}));
@@ -194,7 +194,7 @@ TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaDejanElDiaReclama
     // Per kind: day 1 pays one order, day 2 two, of which the second (the highest folio) fails.
     struct Caso {
         const char* nombre;
-        std::function<ClasePoliza()> clase;
+        std::function<std::unique_ptr<ClasePoliza>()> clase;
         std::function<void(int folio, int dia)> documento;
     };
     int requisicion = 0;
@@ -213,7 +213,7 @@ TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaDejanElDiaReclama
         }
         FallaElPagoDe(folio);
         const int renglones = RenglonesPoliza();
-        const auto r = CorreClase(c.clase(), 1, 2);
+        const auto r = CorreClase(*c.clase(), 1, 2);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
         EXPECT_EQ(r.polizas, 1);
         ASSERT_FALSE(dialogos.mostrados.empty());
@@ -235,7 +235,7 @@ TEST_P(LiquidacionOrdenesPolizas, DosDiasYUnSegundoPagoQueFallaDejanElDiaReclama
                 (EsPostgres() ? QStringLiteral(" ON COM_OrdenCompraPagada") : QString()));
         if (EsPostgres()) Ejecuta(QStringLiteral("DROP FUNCTION falla_pago_liquidacion()"));
         // Once it can, day 2's payments are marked with that entry; no second entry.
-        const auto otra = CorreClase(c.clase(), 2, 2);
+        const auto otra = CorreClase(*c.clase(), 2, 2);
         EXPECT_EQ(otra.polizas, 0);
         EXPECT_EQ(otra.completadas, 1);
         EXPECT_EQ(MarcasOrden(folio), QStringList{"T|10.25|11|D|07/04/2026"});
@@ -255,8 +255,8 @@ TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCor
 {
     struct Caso {
         const char* nombre;
-        std::function<ClasePoliza()> a;      // the claiming run
-        std::function<ClasePoliza(int)> b;  // the finding run, given its own document
+        std::function<std::unique_ptr<ClasePoliza>()> a;      // the claiming run
+        std::function<std::unique_ptr<ClasePoliza>(int)> b;  // the finding run, given its own document
         std::function<void(int folio, int dia, bool deA)> documento;  // one of scope a or b
         const char* marcas;  // SQL (folio, entry): the booked marks of the document, and those with the entry
         bool marcaA, marcaB;  // whether the documents of each scope are marked at all
@@ -318,7 +318,7 @@ TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCor
         c.documento(folio + 1, dia, true);
         // The claiming run dies once its entry is in accounting.
         gEntreConfirmacionesPoliza = [] { return false; };
-        CorreClase(c.a(), dia, dia);
+        CorreClase(*c.a(), dia, dia);
         gEntreConfirmacionesPoliza = nullptr;
         const QString pendientes = QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Dia = ? AND PRC_Estatus = 'P'");
         ASSERT_EQ(Valor(pendientes, {desde}).toInt(), 1);
@@ -326,7 +326,7 @@ TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCor
         ASSERT_GT(numeroA, 0);
 
         c.documento(folio + 2, dia, false);
-        ResultadoCorridaPolizas r = CorreClase(c.b(folio + 2), dia, dia);
+        ResultadoCorridaPolizas r = CorreClase(*c.b(folio + 2), dia, dia);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.completadas, 1);
         EXPECT_EQ(Valor(pendientes, {desde}).toInt(), 0);
@@ -340,9 +340,9 @@ TEST_P(LiquidacionOrdenesPolizas, UnReclamoPendienteSeAsientaConElAlcanceDeLaCor
             EXPECT_EQ(marcas(f, numeroA), c.marcaA ? marcado : sinMarca) << f;
         // A kind that marks nothing ends the day with the claim it completed: its own run is the next.
         // (asked whether to post the day again: the user says so).
-        if (!c.b(folio + 2).MarcaPendiente) {
+        if (!c.b(folio + 2)->QueMarca()) {
             dialogos.respuestas = {Respuesta::Si};
-            r = CorreClase(c.b(folio + 2), dia, dia);
+            r = CorreClase(*c.b(folio + 2), dia, dia);
             EXPECT_TRUE(dialogos.respuestas.empty());
         }
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();

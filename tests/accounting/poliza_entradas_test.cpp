@@ -479,7 +479,7 @@ TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
         otra.Cierra();
     };
     dialogos.Limpia();
-    const auto r = CorrePolizasDiariasDeSesion(ClasePolizaEntradas(0, avance), Datos(1, 1));
+    const auto r = CorrePolizasDiariasDeSesion(*ClasePolizaEntradas(0, avance), Datos(1, 1));
     EXPECT_TRUE(pagada);
     // The entry was committed before the settlement: it stays, its receipt under the pending mark.
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);

@@ -90,7 +90,7 @@ protected:
         // Run a week later: the marks carry the day posted.
         d.hoy = kDiaCaja.addDays(7);
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), d);
+        return CorrePolizasDiariasDeSesion(*ClasePolizaPagosCaja(), d);
     }
 };
 

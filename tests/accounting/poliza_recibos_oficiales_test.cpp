@@ -111,7 +111,7 @@ protected:
     ResultadoCorridaPolizas CorreRecibos(int primerDia, int ultimoDia, int folio = 0)
     {
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(ClasePolizaRO(folio), DatosRecibos(primerDia, ultimoDia));
+        return CorrePolizasDiariasDeSesion(*ClasePolizaRO(folio), DatosRecibos(primerDia, ultimoDia));
     }
     // The receipts the run must never take: exercised already, cancelled, of type 2, without
     // lines, committed the day before the range.
@@ -182,7 +182,7 @@ TEST_P(PolizaRecibosOficiales, ElAsignadoSeLeeEnLaConexionContableDeLaCorrida)
     EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL12 = 500 WHERE PCTAS = '5101 01 001'"));
     Recibo(51, 0, {"100.10"});
     dialogos.Limpia();
-    const auto r = CorrePolizasDiarias({con, contable, {}}, ClasePolizaRO(0), DatosRecibos(0, 0));
+    const auto r = CorrePolizasDiarias({con, contable, {}}, *ClasePolizaRO(0), DatosRecibos(0, 0));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(r.polizas, 1);
     EXPECT_TRUE(dialogos.Textos().isEmpty()) << dialogos.Textos().join('|').toStdString();
@@ -352,7 +352,7 @@ TEST_P(PolizaRecibosOficiales, ElEjercidoCorridoAntesDeLosRecibosLosAsientaDespu
             {kDiaRecibos.addDays(-10).startOfDay(), kDiaRecibos.startOfDay()});
     Recibo(71, 0, {"100.10"});
     Recibo(72, 0, {"50.05"});
-    const ClasePoliza ejercido = ClasePolizaCuentasOrden(ClaseCuentasOrden::Ejercido);
+    const PolizaDeCuentasOrden ejercido(ClaseCuentasOrden::Ejercido);
     const auto cargos = [&]() {
         return FilasComoTexto(*contable,
                               QStringLiteral("SELECT PNPOL, SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D' AND "

@@ -68,7 +68,7 @@ protected:
         d.usuario = 1;
         d.hoy = QDate(2026, 5, 20);
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(ClasePolizaSalidas(0, false), d);
+        return CorrePolizasDiariasDeSesion(*ClasePolizaSalidas(0, false), d);
     }
 };
 
@@ -128,10 +128,7 @@ TEST_P(PolizaSalidas, LaListaDeDocumentosSinProcesarSeImprimeAlRechazar)
     d.numero = 10;
     d.usuario = 1;
     d.hoy = d.fin;
-    ClasePoliza clase = ClasePolizaSalidas(0, false);
-    clase.requisito = [&](const ConexionesPoliza& cx) {
-        return RevisaSalidasSinProcesar(cx.empresa, cx.claveEmpresa, d.inicio, d.fin, clase.caption);
-    };
+    const PolizaDeSalidasRevisadas clase(0, false, d.inicio, d.fin);
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, d);
     gImpresora.EstableceDestino(nullptr);

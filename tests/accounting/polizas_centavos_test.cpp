@@ -99,7 +99,7 @@ TEST_P(PolizasCentavos, CadaClaseAsientaElTotalDeSusDocumentosAlCentavo)
 {
     struct Clase {
         const char* nombre;
-        std::function<ClasePoliza()> clase;
+        std::function<std::unique_ptr<ClasePoliza>()> clase;
         int dia;  // 1 = kDiaEntradas
     };
     using K = ClaseCuentasOrden;
@@ -117,7 +117,7 @@ TEST_P(PolizasCentavos, CadaClaseAsientaElTotalDeSusDocumentosAlCentavo)
     for (const Clase& c : clases) {
         SCOPED_TRACE(c.nombre);
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(c.dia, c.dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*c.clase(), Datos(c.dia, c.dia));
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         // Each side of the entry just written: its total, and no line of 0.00.
         EXPECT_EQ(FilasComoTexto(*contable,

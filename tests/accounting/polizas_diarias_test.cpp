@@ -10,6 +10,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/importa_contable.h"
@@ -93,7 +94,7 @@ protected:
         return r;
     }
     int TotalPolizas() { return ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(); }
-    ClasePoliza Compromisos() { return ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso); }
+    PolizaDeCuentasOrden Compromisos() { return PolizaDeCuentasOrden(ClaseCuentasOrden::Compromiso); }
 
     int consecutivo_ = 0;
 };
@@ -245,9 +246,8 @@ TEST_P(PolizasDiarias, SinInformacionYPolizaDeSoloCabecera)
                                             "'C' AS tipo UNION ALL SELECT 0, '2', '', '', 'A'")));
         return true;
     });
-    ClasePoliza ceros = Compromisos();
+    CuentasOrdenDePrueba ceros(ClaseCuentasOrden::Compromiso);
     ceros.procedimiento = QStringLiteral("PRU_PolizaCeros");
-    ceros.lineas = nullptr;
     dialogos.Limpia();
     r = CorrePolizasDiariasDeSesion(ceros, Datos(1, 1, 7));
     EXPECT_EQ(r.polizas, 1);
@@ -261,8 +261,8 @@ TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
 {
     for (int dia = 1; dia <= 4; ++dia) Compromiso(dia, QStringLiteral("5101 01 001"), QStringLiteral("10"));
     Ejecuta(QStringLiteral("CREATE TABLE PRU_MarcasPoliza (Numero INT NOT NULL, Dia DATETIME NOT NULL)"));
-    ClasePoliza clase = Compromisos();
-    clase.DespuesDePoliza = [this](const ConexionesPoliza&, const PolizaDelDia& p) {
+    CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
+    clase.marcas = [this](const PolizaDelDia& p) {
         if (!con->Ejecuta(QStringLiteral("INSERT INTO PRU_MarcasPoliza (Numero, Dia) VALUES (?, ?)"),
                           {p.numero, p.dia.startOfDay()}))
             return false;
@@ -288,7 +288,7 @@ TEST_P(PolizasDiarias, UnDiaCuyasMarcasFallanSeCompletaSinOtraPoliza)
     EXPECT_FALSE(ConexionContableAbierta());
 
     // Run again from day 3: the day that failed is completed with its entry, the next one written.
-    clase.DespuesDePoliza = nullptr;
+    clase.marcas = nullptr;
     const auto otra = CorrePolizasDiariasDeSesion(clase, Datos(3, 4, 20));
     EXPECT_EQ(otra.completadas, 1);
     EXPECT_EQ(otra.polizas, 1);
@@ -301,9 +301,9 @@ TEST_P(PolizasDiarias, MarcasQueNoSeConfirmanSeAvisan)
     Compromiso(1, QStringLiteral("5101 01 001"), QStringLiteral("10"));
     Compromiso(2, QStringLiteral("5101 01 001"), QStringLiteral("10"));
     Ejecuta(kEsquemaPadreHijo);
-    ClasePoliza clase = Compromisos();
+    CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
     // The marks break a reference that is checked only when the main side commits.
-    clase.DespuesDePoliza = [this](const ConexionesPoliza&, const PolizaDelDia& p) {
+    clase.marcas = [this](const PolizaDelDia& p) {
         return con->DifiereRelaciones(false) &&
                con->Ejecuta(QStringLiteral("INSERT INTO GEN_Hijo (HIJ_Clave, PAD_Clave) VALUES (?, 99)"), {p.numero});
     };
@@ -344,7 +344,7 @@ TEST_P(PolizasDiarias, LasCuentasLleganConLosDatosContablesYLasCuatroClasesCorre
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.clase));
         dialogos.Limpia();
-        const auto r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(c.clase), Datos(1, 1, ++numero));
+        const auto r = CorrePolizasDiariasDeSesion(*ClasePolizaCuentasOrden(c.clase), Datos(1, 1, ++numero));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.polizas, 1);
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = ? AND "
@@ -450,7 +450,7 @@ TEST_P(PolizasDiarias, UnDiaYaPosteadoSoloAsientaLoQueLlegoDespues)
     int numero = 1;
     for (const auto& [tipo, nombre] : clases) {
         SCOPED_TRACE(nombre.toStdString());
-        const ClasePoliza clase = ClasePolizaCuentasOrden(tipo);
+        const PolizaDeCuentasOrden clase(tipo);
         // Each window ends with the name its caption gives it.
         EXPECT_EQ(clase.caption, QStringLiteral("Generación de póliza de ") + nombre);
         // Day 1 only, typed number taken by another entry: the message tells which one was used.

@@ -29,6 +29,7 @@
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 #include "accounting/polizas_sin_documento.h"
 #include "core/version_documento.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
@@ -45,7 +46,7 @@ namespace {
 // One kind of run and its documents on a day of their own.
 struct ClaseReclamo {
     const char* nombre;
-    std::function<ClasePoliza()> clase;
+    std::function<std::unique_ptr<ClasePoliza>()> clase;
     std::function<void(int folio, const QDate& dia, const char* importe)> documento;
     // The document's mark as the cancellation and the "is it booked" checks read it: 0 open.
     const char* marca;
@@ -75,11 +76,84 @@ protected:
     {
         return EsPostgres() ? QStringLiteral("SET session_replication_role = replica") : QStringLiteral("PRAGMA foreign_keys = OFF");
     }
-    DatosCorridaPolizas DatosDelDia(const QDate& dia)
+    // The days from `dia` to `fin` (none: `dia` alone).
+    DatosCorridaPolizas DatosDelDia(const QDate& dia, const QDate& fin = {})
     {
         DatosCorridaPolizas d = Datos(1, 1);
-        d.inicio = d.fin = dia;
+        d.inicio = dia;
+        d.fin = fin.isValid() ? fin : dia;
         return d;
+    }
+    // A run of `k` from `dia` to `fin` (none: `dia` alone), told afresh.
+    ResultadoCorridaPolizas CorreDias(const ClaseReclamo& k, const QDate& dia, const QDate& fin = {})
+    {
+        dialogos.Limpia();
+        return CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia, fin));
+    }
+    enum class Corte { AntesDeConfirmarContable, EntreConfirmaciones };
+    // Another workstation (a process) runs `k` over `dia` and is killed at `corte`: before the
+    // accounting commit of the day's entry, or between it and the booked marks. False when it did
+    // not get there.
+    bool EstacionMuerta(const ClaseReclamo& k, const QDate& dia, Corte corte = Corte::EntreConfirmaciones)
+    {
+        EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
+            const auto muere = [&] {
+                avisa();
+                return true;
+            };
+            if (corte == Corte::AntesDeConfirmarContable) {
+                gAntesDeConfirmacionContable = muere;
+            } else {
+                gEntreConfirmacionesPoliza = muere;
+            }
+            CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
+            return 0;
+        });
+        const bool empezo = otra.Inicio();
+        EXPECT_TRUE(empezo) << "la otra estación no empezó";
+        const bool murio = empezo && otra.MataAlAviso();
+        EXPECT_TRUE(murio) << "la otra estación no llegó al punto de su muerte";
+        return murio;
+    }
+    // Documents `folio` (100.00) and `folio + 1` (50.005) of `dia`, booked by another workstation
+    // killed between the commits of their entry: that entry's number (0: none, told).
+    int PolizaDeEstacionMuerta(const ClaseReclamo& k, int folio, const QDate& dia)
+    {
+        k.documento(folio, dia, "100");
+        k.documento(folio + 1, dia, "50.005");
+        if (!EstacionMuerta(k, dia)) return 0;
+        const QStringList muerta = PolizasDelDia(dia);
+        EXPECT_EQ(muerta.size(), 1);
+        return muerta.size() == 1 ? muerta.first().toInt() : 0;
+    }
+    // Each of `folios` of `dia` carries entry `numero` as booked, for a kind that records it.
+    void EsperaAsentados(const ClaseReclamo& k, const std::vector<int>& folios, const QDate& dia, int numero)
+    {
+        if (!k.asentado) return;
+        for (const int f : folios) EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
+    }
+    int ReclamosSinAsentar()
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt();
+    }
+    // The company database copied with the program's own backup (empty: it failed, told), and
+    // put back from that copy.
+    QString Respalda()
+    {
+        QuitaReferenciasParaRespaldo();
+        const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
+        QString error;
+        const bool hecho = sql::RespaldaBD(con->datos(), respaldo, &error);
+        EXPECT_TRUE(hecho) << error.toStdString();
+        return hecho ? respaldo : QString();
+    }
+    bool Restaura(const QString& respaldo)
+    {
+        con->Cierra();
+        const sql::ResultadoMantenimientoBD restaurada =
+            sql::RestauraBD(con->datos(), respaldo, sql::NombreDeBase(con->datos()), true);
+        EXPECT_TRUE(restaurada.ok) << restaurada.error.toStdString();
+        return restaurada.ok && con->Abre() && con->Ejecuta(Preparacion());
     }
     QTemporaryDir carpeta;
     std::vector<ClaseReclamo> Clases()
@@ -216,7 +290,6 @@ protected:
 // next run books exactly what was claimed, in one entry, and every document carries its number.
 TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsientaUnaVez)
 {
-    enum class Corte { AntesDeConfirmarContable, EntreConfirmaciones };
     int caso = 0;
     for (const ClaseReclamo& k : Clases()) {
         for (const Corte corte : {Corte::AntesDeConfirmarContable, Corte::EntreConfirmaciones}) {
@@ -229,21 +302,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             const int64_t version =
                 k.version ? Valor(QString::fromLatin1(k.version), {folio, dia.startOfDay()}).toLongLong() : 0;
 
-            EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
-                const auto muere = [&] {
-                    avisa();
-                    return true;
-                };
-                if (corte == Corte::AntesDeConfirmarContable) {
-                    gAntesDeConfirmacionContable = muere;
-                } else {
-                    gEntreConfirmacionesPoliza = muere;
-                }
-                CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-                return 0;
-            });
-            ASSERT_TRUE(otra.Inicio());
-            ASSERT_TRUE(otra.MataAlAviso());
+            ASSERT_TRUE(EstacionMuerta(k, dia, corte));
             EXPECT_EQ(PolizasDelDia(dia).size(), corte == Corte::EntreConfirmaciones ? 1 : 0);
 
             // Closed: the stale window is refused, the mark the cancellation reads is set.
@@ -259,8 +318,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             }
 
             // The next run books what was claimed, once.
-            dialogos.Limpia();
-            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas r = CorreDias(k, dia);
             EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
             EXPECT_EQ(r.polizas + r.completadas, 1);
             const QStringList polizas = PolizasDelDia(dia);
@@ -272,14 +330,10 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
                             {dia.startOfDay(), numero})
                           .toInt(),
                       1);
-            if (k.asentado) {
-                for (const int f : {folio, folio + 1})
-                    EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
-            }
+            EsperaAsentados(k, {folio, folio + 1}, dia, numero);
             // And the one after books nothing more (the issues entry, which marks nothing, asks
             // first: the answerer declines).
-            dialogos.Limpia();
-            const ResultadoCorridaPolizas otraVez = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+            const ResultadoCorridaPolizas otraVez = CorreDias(k, dia);
             EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
             if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
                 const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
@@ -287,7 +341,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             }
         }
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+    EXPECT_EQ(ReclamosSinAsentar(), 0);
 }
 
 // Two workstations (processes) running a kind that marks nothing over the same days at once:
@@ -320,7 +374,7 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
                         usleep(300000);
                     };
                 }
-                const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaCuentasOrden(clase), Datos(1, 3));
+                const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*ClasePolizaCuentasOrden(clase), Datos(1, 3));
                 switch (r.fin) {
                     case ResultadoCorridaPolizas::Fin::Terminada: return 0;
                     case ResultadoCorridaPolizas::Fin::Rechazada: return 2;
@@ -344,7 +398,7 @@ TEST_P(PolizasReclamadas, DosEstacionesConUnaClaseQueNoMarcaEscribenUnaPolizaPor
         EXPECT_TRUE(segunda == 0 || segunda == 2) << segunda;
         close(tubo[0]);
         close(tubo[1]);
-        const QString origen = ClasePolizaCuentasOrden(clase).origen;
+        const QString origen = ClasePolizaCuentasOrden(clase)->origen;
         EXPECT_EQ(ColumnaContable(QStringLiteral("SELECT COUNT(DISTINCT PNPOL) FROM ORIGENPOL WHERE OCLASE = ? GROUP BY "
                                                  "PFEC ORDER BY PFEC"),
                                   {origen}),
@@ -404,7 +458,7 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
             }
         };
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), DatosDelDia(dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*ClasePolizaPagosCaja(), DatosDelDia(dia));
         gPuntoCorridaPoliza = nullptr;
         if (otra.joinable()) otra.join();
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
@@ -431,10 +485,9 @@ TEST_P(PolizasReclamadas, UnaPolizaQueNoCuadraNoSeReclama)
                                             "'C' AS tipo UNION ALL SELECT 9, '8102', '', '', 'A'")));
         return true;
     });
-    ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
     clase.procedimiento = QStringLiteral("PRU_PolizaDescuadrada");
-    clase.lineas = nullptr;
-    clase.requisito = nullptr;
+    clase.revisa = false;
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
@@ -467,14 +520,14 @@ TEST_P(PolizasReclamadas, LaCorridaNombraLasPolizasDeDocumentosQueYaNoExisten)
         ++caso;
         k.documento(folio, dia, "100");
         k.documento(folio + 1, dia, "50");
-        ASSERT_EQ(CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia)).polizas, 1) << dialogos.Textos().join('|').toStdString();
         const QStringList polizas = PolizasDelDia(dia);
         ASSERT_EQ(polizas.size(), 1);
         Ejecuta(QString::fromLatin1(c->cancela), {folio + 1});
         dialogos.Limpia();
-        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-        const QString clave = k.clase().origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
-                              : k.clase().origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
+        CorrePolizasDiariasDeSesion(*k.clase(), DatosDelDia(dia));
+        const QString clave = k.clase()->origen == QLatin1String("PAGOSCAJA") ? QStringLiteral("2-2026-%1-").arg(folio + 1)
+                              : k.clase()->origen == QLatin1String("ENTRADAS") ? QStringLiteral("3-%1").arg(folio + 1)
                                                                               : QString::number(folio + 1);
         EXPECT_TRUE(dialogos.Textos().contains(textos_polizas::kDocumentosIdos.arg(
             dia.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("D-") + polizas.first(), clave)))
@@ -497,30 +550,14 @@ TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRang
         const QDate dia = kDiaEntradas.addDays(40 + 2 * caso);
         const int folio = 800 + 4 * caso;
         ++caso;
-        k.documento(folio, dia, "100");
-        k.documento(folio + 1, dia, "50.005");
-        EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
-            gEntreConfirmacionesPoliza = [&] {
-                avisa();
-                return true;
-            };
-            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-            return 0;
-        });
-        ASSERT_TRUE(otra.Inicio());
-        ASSERT_TRUE(otra.MataAlAviso());
-        const QStringList muerta = PolizasDelDia(dia);
-        ASSERT_EQ(muerta.size(), 1);
-        const int numero = muerta.first().toInt();
+        const int numero = PolizaDeEstacionMuerta(k, folio, dia);
+        ASSERT_NE(numero, 0);
         EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PCONTAD = '01 02' WHERE PNPOL = ? AND PDH = 'D'"), {numero});
 
         const bool nuevo = k.marca && qstrcmp(k.nombre, "PAGOSCAJA") != 0;
         if (nuevo) k.documento(folio + 2, dia, "40");
         k.documento(folio + 3, dia.addDays(1), "25");
-        dialogos.Limpia();
-        DatosCorridaPolizas datos = DatosDelDia(dia);
-        datos.fin = dia.addDays(1);
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+        const ResultadoCorridaPolizas r = CorreDias(k, dia, dia.addDays(1));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.completadas, 1);
         EXPECT_EQ(r.polizas, nuevo ? 2 : 1);
@@ -532,12 +569,9 @@ TEST_P(PolizasReclamadas, UnaPolizaCorregidaEnContabilidadNoDetieneElDiaNiElRang
                                 {numero})
                       .toInt(),
                   0);
-        if (k.asentado) {
-            for (const int f : {folio, folio + 1})
-                EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), numero}).toInt(), 1) << f;
-        }
+        EsperaAsentados(k, {folio, folio + 1}, dia, numero);
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+    EXPECT_EQ(ReclamosSinAsentar(), 0);
 }
 
 // The same, but the entry recorded no claim key (written before claims recorded theirs) and its
@@ -550,16 +584,7 @@ TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
     ASSERT_STREQ(k.nombre, "RECIBOS");
     const QDate dia = kDiaEntradas.addDays(50);
     k.documento(850, dia, "100");
-    EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
-        gEntreConfirmacionesPoliza = [&] {
-            avisa();
-            return true;
-        };
-        CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-        return 0;
-    });
-    ASSERT_TRUE(otra.Inicio());
-    ASSERT_TRUE(otra.MataAlAviso());
+    ASSERT_TRUE(EstacionMuerta(k, dia));
     const QStringList muerta = PolizasDelDia(dia);
     ASSERT_EQ(muerta.size(), 1);
     EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL WHERE OORIGEN LIKE 'reclamo %'"), {});
@@ -568,10 +593,7 @@ TEST_P(PolizasReclamadas, UnReclamoRetenidoNoDetieneLosDemasDocumentosNiElRango)
     k.documento(851, dia, "40");
     k.documento(852, dia.addDays(1), "25");
 
-    dialogos.Limpia();
-    DatosCorridaPolizas datos = DatosDelDia(dia);
-    datos.fin = dia.addDays(1);
-    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), datos);
+    const ResultadoCorridaPolizas r = CorreDias(k, dia, dia.addDays(1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(r.polizas, 2);
     EXPECT_EQ(r.completadas, 0);
@@ -603,34 +625,21 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
         if (k.marca) clases.push_back(k);
     const auto dia = [](size_t i, int d) { return kDiaEntradas.addDays(60 + 4 * int(i) + d); };
     const auto folio = [](size_t i) { return 900 + 10 * int(i); };
-    const auto corre = [&](const ClaseReclamo& k, const QDate& inicio, const QDate& fin) {
-        dialogos.Limpia();
-        DatosCorridaPolizas d = DatosDelDia(inicio);
-        d.fin = fin;
-        return CorrePolizasDiariasDeSesion(k.clase(), d);
-    };
-    QuitaReferenciasParaRespaldo();
     for (size_t i = 0; i < clases.size(); ++i) clases[i].documento(folio(i), dia(i, 1), "50");
-    const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
-    QString error;
-    ASSERT_TRUE(sql::RespaldaBD(con->datos(), respaldo, &error)) << error.toStdString();
+    const QString respaldo = Respalda();
+    ASSERT_FALSE(respaldo.isEmpty());
     std::vector<int> primeras;
     std::vector<int> segundas;
     for (size_t i = 0; i < clases.size(); ++i) {
         SCOPED_TRACE(clases[i].nombre);
         clases[i].documento(folio(i) + 1, dia(i, 2), "100");
-        const ResultadoCorridaPolizas r = corre(clases[i], dia(i, 1), dia(i, 2));
+        const ResultadoCorridaPolizas r = CorreDias(clases[i], dia(i, 1), dia(i, 2));
         ASSERT_EQ(r.polizas, 2) << dialogos.Textos().join('|').toStdString();
         primeras.push_back(r.numeros.first());
         segundas.push_back(r.numeros.last());
     }
 
-    con->Cierra();
-    const sql::ResultadoMantenimientoBD restaurada =
-        sql::RestauraBD(con->datos(), respaldo, sql::NombreDeBase(con->datos()), true);
-    ASSERT_TRUE(restaurada.ok) << restaurada.error.toStdString();
-    ASSERT_TRUE(con->Abre());
-    ASSERT_TRUE(con->Ejecuta(Preparacion()));
+    ASSERT_TRUE(Restaura(respaldo));
 
     // What accounting holds for documents the copy does not have: each kind's day-2 entry.
     const auto clave = [&](int numero) {
@@ -659,7 +668,7 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
         SCOPED_TRACE(k.nombre);
         k.documento(folio(i) + 1, dia(i, 2), "70");
         k.documento(folio(i) + 2, dia(i, 3), "25");
-        ResultadoCorridaPolizas r = corre(k, dia(i, 1), dia(i, 3));
+        ResultadoCorridaPolizas r = CorreDias(k, dia(i, 1), dia(i, 3));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
         EXPECT_EQ(r.completadas, 1);
         EXPECT_EQ(r.polizas, 1);
@@ -675,21 +684,17 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnFolioQueVuelveNoSeDaPorAsentadoConOtroI
         EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 2)), 100);
         EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 3)), 25);
         EXPECT_EQ(Valor(QString::fromLatin1(k.marca), {folio(i) + 1, dia(i, 2).startOfDay()}).toInt(), 0);
-        if (k.asentado) {
-            EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {folio(i), dia(i, 1).startOfDay(), primeras[i]}).toInt(), 1);
-        }
+        EsperaAsentados(k, {folio(i)}, dia(i, 1), primeras[i]);
 
         // The entry brought to the document's amount in Vantrel frees the day.
         EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = PIMP * 0.7 WHERE PNPOL = ? AND PDH IN ('D', 'H')"),
                         {segundas[i]});
-        r = corre(k, dia(i, 2), dia(i, 2));
+        r = CorreDias(k, dia(i, 2));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.completadas, 1);
         EXPECT_EQ(r.polizas, 0);
         EXPECT_DOUBLE_EQ(CargosDelDia(dia(i, 2)), 70);
-        if (k.asentado) {
-            EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {folio(i) + 1, dia(i, 2).startOfDay(), segundas[i]}).toInt(), 1);
-        }
+        EsperaAsentados(k, {folio(i) + 1}, dia(i, 2), segundas[i]);
     }
 }
 
@@ -705,31 +710,18 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
         const QDate dia = kDiaEntradas.addDays(90 + caso);
         const int folio = 1000 + 2 * caso;
         ++caso;
-        k.documento(folio, dia, "100");
-        k.documento(folio + 1, dia, "50.005");
-        EstacionHija otra(base->Datos(), Preparacion(), [&](const std::function<void()>& avisa) {
-            gEntreConfirmacionesPoliza = [&] {
-                avisa();
-                return true;
-            };
-            CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
-            return 0;
-        });
-        ASSERT_TRUE(otra.Inicio());
-        ASSERT_TRUE(otra.MataAlAviso());
-        const QStringList muerta = PolizasDelDia(dia);
-        ASSERT_EQ(muerta.size(), 1);
+        const int muerta = PolizaDeEstacionMuerta(k, folio, dia);
+        ASSERT_NE(muerta, 0);
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
-                        {muerta.first().toInt(), dia.startOfDay(), dia.addDays(1).startOfDay()});
+                        {muerta, dia.startOfDay(), dia.addDays(1).startOfDay()});
 
-        dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(k.clase(), DatosDelDia(dia));
+        const ResultadoCorridaPolizas r = CorreDias(k, dia);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.polizas, 1);
         EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
         const QStringList nueva = PolizasDelDia(dia);
         ASSERT_EQ(nueva.size(), 1);
-        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-") + muerta.first(),
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-%1").arg(muerta),
                                                                        dia.toString(QStringLiteral("dd/MM/yyyy")),
                                                                        QStringLiteral("D-") + nueva.first())),
                   1)
@@ -739,13 +731,9 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
                                 {dia.startOfDay(), dia.addDays(1).startOfDay()})
                       .toInt(),
                   k.marca ? 3 : 1);
-        if (k.asentado) {
-            for (const int f : {folio, folio + 1})
-                EXPECT_EQ(Valor(QString::fromLatin1(k.asentado), {f, dia.startOfDay(), nueva.first().toInt()}).toInt(), 1)
-                    << f;
-        }
+        EsperaAsentados(k, {folio, folio + 1}, dia, nueva.first().toInt());
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Estatus <> 'A'")).toInt(), 0);
+    EXPECT_EQ(ReclamosSinAsentar(), 0);
 }
 
 // The company database put back, with the program's own backup and restore, to a copy taken
@@ -770,30 +758,19 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneEl
             for (const bool borrada : {true, false})
                 casos.push_back({&k, borrada, kDiaEntradas.addDays(100 + 2 * int(casos.size())),
                                  1100 + 10 * int(casos.size())});
-    const auto corre = [&](const Caso& c) {
-        dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(c.clase->clase(), DatosDelDia(c.dia));
-    };
     const auto delDia = [](const Caso& c) {
         return QVariantList{c.numero, c.dia.startOfDay(), c.dia.addDays(1).startOfDay()};
     };
-    QuitaReferenciasParaRespaldo();
-    const QString respaldo = carpeta.filePath(QStringLiteral("empresa.BAK"));
-    QString error;
-    ASSERT_TRUE(sql::RespaldaBD(con->datos(), respaldo, &error)) << error.toStdString();
+    const QString respaldo = Respalda();
+    ASSERT_FALSE(respaldo.isEmpty());
     for (Caso& c : casos) {
         c.clase->documento(c.folio, c.dia, "100");
-        const ResultadoCorridaPolizas r = corre(c);
+        const ResultadoCorridaPolizas r = CorreDias(*c.clase, c.dia);
         ASSERT_EQ(r.polizas, 1) << c.clase->nombre << dialogos.Textos().join('|').toStdString();
         c.numero = r.numeros.first();
     }
 
-    con->Cierra();
-    const sql::ResultadoMantenimientoBD restaurada =
-        sql::RestauraBD(con->datos(), respaldo, sql::NombreDeBase(con->datos()), true);
-    ASSERT_TRUE(restaurada.ok) << restaurada.error.toStdString();
-    ASSERT_TRUE(con->Abre());
-    ASSERT_TRUE(con->Ejecuta(Preparacion()));
+    ASSERT_TRUE(Restaura(respaldo));
     for (const Caso& c : casos) {
         if (!c.borrada)
             EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = ? "
@@ -821,7 +798,7 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneEl
         SCOPED_TRACE(std::string(c.clase->nombre) + (c.borrada ? " borrada" : " cerrada"));
         // Before the folio comes back, a run of the day names the entry of the missing document
         // only while accounting holds it.
-        corre(c);
+        CorreDias(*c.clase, c.dia);
         const QString ida = ValorContable(QStringLiteral("SELECT OORIGEN FROM ORIGENPOL WHERE PNPOL = ? AND PFEC >= ? AND "
                                                          "PFEC < ? AND OORIGEN NOT LIKE 'reclamo %'"),
                                           delDia(c))
@@ -832,15 +809,13 @@ TEST_P(PolizasReclamadas, TrasRestaurarUnaPolizaBorradaEnContabilidadNoRetieneEl
                   c.borrada ? 0 : 1)
             << dialogos.Textos().join('|').toStdString();
         c.clase->documento(c.folio, c.dia, c.borrada ? "70" : "100");
-        const ResultadoCorridaPolizas r = corre(c);
+        const ResultadoCorridaPolizas r = CorreDias(*c.clase, c.dia);
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(r.polizas, c.borrada ? 1 : 0);
         EXPECT_EQ(r.completadas, c.borrada ? 0 : 1);
         EXPECT_DOUBLE_EQ(CargosDelDia(c.dia), c.borrada ? 70 : 0);
         const int numero = c.borrada ? r.numeros.value(0) : c.numero;
-        if (c.clase->asentado) {
-            EXPECT_EQ(Valor(QString::fromLatin1(c.clase->asentado), {c.folio, c.dia.startOfDay(), numero}).toInt(), 1);
-        }
+        EsperaAsentados(*c.clase, {c.folio}, c.dia, numero);
         EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-%1").arg(c.numero),
                                                                        c.dia.toString(QStringLiteral("dd/MM/yyyy")),
                                                                        QStringLiteral("D-%1").arg(numero))),

@@ -17,6 +17,7 @@
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_salidas.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -123,7 +124,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
     Requisicion(2, "P 01", "");
     const QString dia = kDiaEntradas.toString(QStringLiteral("dd/MM/yyyy"));
     dialogos.Limpia();
-    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(ClasePolizaSalidas(0, false), Datos(1, 1));
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*ClasePolizaSalidas(0, false), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{textos_polizas::kSinCuenta.arg(
@@ -138,7 +139,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
             {kDiaEntradas.startOfDay()});
     Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = NULL WHERE PRO_Clave = 7"));
     dialogos.Limpia();
-    r = CorrePolizasDiariasDeSesion(ClasePolizaOCDirectas(), Datos(1, 1));
+    r = CorrePolizasDiariasDeSesion(*ClasePolizaOCDirectas(), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(),
               QStringList{textos_polizas::kSinCuenta.arg(
@@ -154,7 +155,7 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
                            "'2101 01 007', 10, '', '70')"),
             {kDiaEntradas.startOfDay()});
     dialogos.Limpia();
-    r = CorrePolizasDiariasDeSesion(ClasePolizaPagosCaja(), Datos(1, 1));
+    r = CorrePolizasDiariasDeSesion(*ClasePolizaPagosCaja(), Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinCuenta.arg(dia, QStringLiteral("- ") + tc::CuentaCaja())});
     EXPECT_EQ(RenglonesPoliza(), 0);
@@ -166,11 +167,10 @@ TEST_P(PolizasSinCuenta, LasDemasClasesTambienRechazanElDia)
                                             "Concepto, 'C' AS tipo UNION ALL SELECT 1830.48, '  ', '', '', 'A'")));
         return true;
     });
-    ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Pagado);
+    CuentasOrdenDePrueba clase(ClaseCuentasOrden::Pagado);
     clase.procedimiento = QStringLiteral("PRU_PolizaSinCuenta");
-    clase.lineas = nullptr;
-    clase.sinCuenta = nullptr;
-    clase.requisito = nullptr;
+    clase.nombraCuentas = false;
+    clase.revisa = false;
     dialogos.Limpia();
     r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
     EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
@@ -191,7 +191,7 @@ TEST_P(PolizasSinCuenta, UnaCuentaQueElCatalogoNoTieneDeUltimoNivelSeRechazaNomb
                            "(1, '8299', '8102')"));
     struct Caso {
         const char* caso;
-        std::function<ClasePoliza()> clase;
+        std::function<std::unique_ptr<ClasePoliza>()> clase;
         std::function<void(int dia)> documento;  // the day's document, carrying the account
         const char* cuenta;                      // the account the chart does not have at posting level
         QString nombrado;                        // what the refusal names
@@ -237,7 +237,7 @@ TEST_P(PolizasSinCuenta, UnaCuentaQueElCatalogoNoTieneDeUltimoNivelSeRechazaNomb
         const int renglones = RenglonesPoliza();
         const int reclamos = Reclamos();
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(dia, dia));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*c.clase(), Datos(dia, dia));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
         EXPECT_EQ(r.polizas, 0);
         const QString nombrado = c.nombrado.contains(QStringLiteral("%1")) ? c.nombrado.arg(300 + dia) : c.nombrado;
@@ -251,7 +251,7 @@ TEST_P(PolizasSinCuenta, UnaCuentaQueElCatalogoNoTieneDeUltimoNivelSeRechazaNomb
 
         EjecutaContable(QString::fromLatin1(c.corrige));
         dialogos.Limpia();
-        const ResultadoCorridaPolizas bien = CorrePolizasDiariasDeSesion(c.clase(), Datos(dia, dia));
+        const ResultadoCorridaPolizas bien = CorrePolizasDiariasDeSesion(*c.clase(), Datos(dia, dia));
         EXPECT_EQ(bien.polizas, 1) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE TRIM(PCUENTA) = ?"),
                                 {QString::fromLatin1(c.cuenta)})

@@ -105,7 +105,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
 {
     struct Caso {
         const char* clase;
-        std::function<ClasePoliza()> hazClase;
+        std::function<std::unique_ptr<ClasePoliza>()> hazClase;
         std::function<void()> crea;
         // Undoes the mark as its window does: whether it was done, and the message shown.
         std::function<std::pair<bool, QString>()> deshace;
@@ -153,7 +153,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         c.crea();
-        const ResultadoCorridaPolizas r = CorreDias(c.hazClase(), 1, 1);
+        const ResultadoCorridaPolizas r = CorreDias(*c.hazClase(), 1, 1);
         ASSERT_EQ(r.numeros.size(), 1) << dialogos.Textos().join('|').toStdString();
         const QString poliza = QStringLiteral("D-%1 06/04/2026").arg(r.numeros.first());
 
@@ -166,7 +166,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
         // Moved to day 2 by hand: day 2's run finds nothing open, and the cancel of a receipt still
         // finds the entry of the day its mark carries.
         Ejecuta(QString::fromLatin1(c.redata), {Dia(2).startOfDay()});
-        EXPECT_EQ(CorreDias(c.hazClase(), 1, 2, 20).polizas, 0) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(CorreDias(*c.hazClase(), 1, 2, 20).polizas, 0) << dialogos.Textos().join('|').toStdString();
         if (qstrcmp(c.clase, "RECIBOS") == 0) {
             bool ok = false;
             const std::optional<recibos::Recibo> cargado = recibos::CargaRecibo(*con, 902, QString(), ok);
@@ -186,7 +186,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
 // lines, naming that entry, while the same lines are the claim's own entry (a retry).
 TEST_P(PolizasUnaSolaVez, UnaCopiaRestauradaNoDaPorEscritaUnaPolizaQueNoSeEscribio)
 {
-    const ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
+    const PolizaDeCuentasOrden clase(ClaseCuentasOrden::Compromiso);
     Compromiso(1, Dia(1), "123.45");
     ResultadoCorridaPolizas r = CorreDias(clase, 1, 1);
     ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
@@ -279,7 +279,7 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
 {
     struct Caso {
         const char* nombre;
-        std::function<ClasePoliza()> clase;
+        std::function<std::unique_ptr<ClasePoliza>()> clase;
         std::function<void(int dia)> documento;
         const char* importe;
         bool pregunta;  // asks before it posts a day again (else it books only what is new)
@@ -293,12 +293,12 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         for (int dia = 1; dia <= 3; ++dia) c.documento(dia);
-        const QString origen = c.clase().origen;
+        const QString origen = c.clase()->origen;
         std::vector<std::unique_ptr<EstacionHija>> estaciones;
         for (const auto& [primero, ultimo] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{1, 3}}) {
             estaciones.push_back(std::make_unique<EstacionHija>(
                 base->Datos(), Preparacion(), [&, primero, ultimo](const std::function<void()>&) {
-                    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(c.clase(), Datos(primero, ultimo));
+                    const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*c.clase(), Datos(primero, ultimo));
                     return r.fin == ResultadoCorridaPolizas::Fin::Terminada ? 0 : 1;
                 }));
             ASSERT_TRUE(estaciones.back()->Inicio());
@@ -310,7 +310,7 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
             EXPECT_EQ(Lado("H", origen, Dia(dia)), QString::fromLatin1(c.importe)) << dia;
         }
 
-        const ResultadoCorridaPolizas r = CorreDias(c.clase(), 1, 3, 40);
+        const ResultadoCorridaPolizas r = CorreDias(*c.clase(), 1, 3, 40);
         EXPECT_EQ(r.polizas, 0);
         EXPECT_EQ(dialogos.Textos().last(),
                   c.pregunta ? textos_polizas::kNoGeneradasOtraVez.arg(QString::fromLatin1(c.nombre),

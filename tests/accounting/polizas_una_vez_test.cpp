@@ -39,7 +39,7 @@ namespace {
 // One kind, its documents of kDiaEntradas, and what another workstation that posted them leaves.
 struct ClaseUnaVez {
     const char* nombre;
-    std::function<ClasePoliza()> clase;
+    std::function<std::unique_ptr<ClasePoliza>()> clase;
     const char* marcaOtra;  // the other workstation's marks of the day's documents
     const char* numero;     // the entry number the kind's marks carry
 };
@@ -91,7 +91,7 @@ protected:
     ResultadoCorridaPolizas CorreClase(const ClaseUnaVez& c)
     {
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(c.clase(), Datos(1, 1));
+        return CorrePolizasDiariasDeSesion(*c.clase(), Datos(1, 1));
     }
     int EntradasDeLaClase(const ClaseUnaVez& c)
     {
@@ -116,7 +116,7 @@ TEST_P(PolizasUnaVez, DosEstacionesALaVezAsientanCadaDiaUnaVez)
         bool otraPosteo = false;
         std::thread otra([&, datos = base->Datos()] {
             auto o = std::make_shared<sql::Conexion>(datos);
-            bool ok = o->Abre() && o->BeginTrans() && ReclamaDiaPoliza(*o, c.clase().origen, kDiaEntradas) &&
+            bool ok = o->Abre() && o->BeginTrans() && ReclamaDiaPoliza(*o, c.clase()->origen, kDiaEntradas) &&
                       o->EjecutaCambio(QString::fromLatin1(c.marcaOtra)) > 0;
             reclamado.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -251,7 +251,7 @@ TEST_P(PolizasUnaVez, CadaClaseCuadraConFraccionesDeCentavo)
                            "(1, ?, 5, 90, 'P 01', 1, 10.0050, '5101 01', '01', 1), "
                            "(1, ?, 5, 90, 'P 01', 2, 10.0050, '5101 02', '01', 1)"),
             {kDiaEntradas.startOfDay(), kDiaEntradas.startOfDay()});
-    std::vector<std::pair<const char*, ClasePoliza>> clases;
+    std::vector<std::pair<const char*, std::unique_ptr<ClasePoliza>>> clases;
     for (const ClaseUnaVez& c : ClasesUnaVez()) clases.emplace_back(c.nombre, c.clase());
     clases.emplace_back("SALIDAS", ClasePolizaSalidas(0, false));
     // After the others: the exercised and paid budget of the day's marks.
@@ -262,7 +262,7 @@ TEST_P(PolizasUnaVez, CadaClaseCuadraConFraccionesDeCentavo)
                            "(1, '8101', '8102'), (2, '8201', '8202'), (3, '8301', '8302'), (4, '8401', '8402')"));
     for (const auto& [nombre, clase] : clases) {
         dialogos.Limpia();
-        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(clase, Datos(1, 1));
+        const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(*clase, Datos(1, 1));
         EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << nombre << ": " << dialogos.Textos().join('|').toStdString();
     }
     // Every kind with movements that day booked its entry (the orders were committed on another
@@ -291,7 +291,7 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
 {
     struct Clase {
         const char* nombre;
-        std::function<ClasePoliza()> clase;
+        std::function<std::unique_ptr<ClasePoliza>()> clase;
         std::function<void(int folio, const QDate& dia)> prepara;  // before the run, on this workstation
         std::function<void(sql::Conexion& c, int folio, const QDate& dia, const char* importe)> documento;
         const char* existe;  // SQL: the document is there (folio)
@@ -401,7 +401,7 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
             DatosCorridaPolizas datos = Datos(1, 1);
             datos.inicio = datos.fin = dia;
             dialogos.Limpia();
-            CorrePolizasDiariasDeSesion(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(*k.clase(), datos);
             gPuntoCorridaPoliza = nullptr;
             ASSERT_TRUE(llego);
 
@@ -428,7 +428,7 @@ TEST_P(PolizasUnaVez, UnDocumentoQueLlegaDuranteLaCorridaSeAsientaEnteroOQuedaPa
 
             // The next run books what was left, once.
             dialogos.Limpia();
-            CorrePolizasDiariasDeSesion(k.clase(), datos);
+            CorrePolizasDiariasDeSesion(*k.clase(), datos);
             for (const int f : {folio, nuevo}) {
                 if (!existe(f)) continue;
                 EXPECT_EQ(asentado(f), 1) << f << dialogos.Textos().join('|').toStdString();
@@ -464,7 +464,7 @@ TEST_P(PolizasUnaVez, LosAsentadosDelDiaNoRecorrenLaHistoriaDeLaClase)
         SCOPED_TRACE(c.nombre);
         dialogos.Limpia();
         PlanesObservados planes(*contable, QStringLiteral("ORIGENPOL"));
-        const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, c.clase(), Datos(1, 1));
+        const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, *c.clase(), Datos(1, 1));
         planes.Termina();
         EXPECT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
         int delDia = 0;

@@ -8,6 +8,7 @@
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
+#include "cuentas_orden_de_prueba.h"
 #include "accounting/procedimientos_contabilidad.h"
 #include "accountinglink/base_contable.h"
 #include "accountinglink/enlace_contable.h"
@@ -17,9 +18,7 @@
 #include "core/esquema.h"
 #include "core/parametros.h"
 #include "core/procedimientos_nucleo.h"
-#include "support/base_prueba.h"
-#include "support/dialogos_guion.h"
-#include "support/servidor_propio.h"
+#include "support/prueba_reinicio_servidor.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -28,20 +27,12 @@ namespace {
 
 const QDate kDiaReinicio{2026, 4, 6};
 
-class CorridaTrasReinicio : public PruebaConMotor {
+class CorridaTrasReinicio : public PruebaReinicioServidor {
 protected:
-    static void TearDownTestSuite() { servidor_.reset(); }
-
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        if (IsSkipped()) return;
-        if (!EsPostgres()) GTEST_SKIP() << "sólo un servidor se reinicia";
-        if (!servidor_) {
-            QString motivo;
-            servidor_ = ServidorPropio::Arranca(motivo);
-            if (!servidor_) GTEST_SKIP() << motivo.toStdString();
-        }
+        PruebaReinicioServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Fresh databases for each test.
         ++turno_;
         empresa_ = QStringLiteral("empresa%1").arg(turno_);
@@ -81,17 +72,10 @@ protected:
     void TearDown() override
     {
         gPuntoCorridaPoliza = nullptr;
-        gConexion.reset();
-        gConexionContable.reset();
         Parametros() = CParametros{};
-        PruebaConMotor::TearDown();
+        PruebaReinicioServidor::TearDown();
     }
 
-    void Reinicia()
-    {
-        ASSERT_TRUE(servidor_->Detiene());
-        ASSERT_TRUE(servidor_->Inicia());
-    }
     // A commitment of `importe` on `dia`, saved by another workstation.
     void Compromiso(const QDate& dia, const QString& importe)
     {
@@ -119,8 +103,8 @@ protected:
     // checks read nothing run: the run's own first statement meets the restart.
     ResultadoCorridaPolizas Corre(const QDate& dia)
     {
-        ClasePoliza clase = ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso);
-        clase.requisito = nullptr;
+        CuentasOrdenDePrueba clase(ClaseCuentasOrden::Compromiso);
+        clase.revisa = false;
         return CorrePolizasDiariasDeSesion(clase, Datos(dia));
     }
     // "day:debits" of each entry in accounting, read by another workstation.
@@ -137,15 +121,10 @@ protected:
         return r;
     }
 
-    static std::unique_ptr<ServidorPropio> servidor_;
-    static int turno_;
+    static inline int turno_ = 0;
     QString empresa_, contable_;
     int consecutivo_ = 0;
-    DialogosGuionados dialogos;
 };
-
-std::unique_ptr<ServidorPropio> CorridaTrasReinicio::servidor_;
-int CorridaTrasReinicio::turno_ = 0;
 
 // Restarted between two runs: the next run asks once, reopens both connections and writes the
 // day; "No" writes nothing and says the day can be run again.

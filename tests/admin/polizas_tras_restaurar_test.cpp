@@ -71,7 +71,7 @@ protected:
         d.usuario = 1;
         d.hoy = dia;
         dialogos.Limpia();
-        return CorrePolizasDiariasDeSesion(ClasePolizaRO(), d);
+        return CorrePolizasDiariasDeSesion(*ClasePolizaRO(), d);
     }
     QTemporaryDir carpeta;
 };

@@ -133,6 +133,33 @@ TEST_P(ReporteRequisiciones, FiltrosYPeriodo)
     }
 }
 
+TEST_P(ReporteRequisiciones, CentavosDeLineasYTotales)
+{
+    // Warehouse 3 on one day: three accounts of half-cent and tenth-of-a-cent amounts. Each line
+    // prints its own cents, halves up, and the totals are the cents of the exact sum (0.3100),
+    // not the sum of the printed cents (0.32).
+    Inserta(QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre) VALUES (3, 'OBRAS')"));
+    Inserta(QStringLiteral("INSERT INTO INV_CuerpoRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, CRQ_Fecha, "
+                           "CRQ_Estatus, CRQ_CuentaMayor) VALUES (1, 1, 1, 3, ?, 'A', 5102)"),
+            {QDate(2026, 3, 6)});
+    const struct {
+        int renglon, sssub;
+        double importe;
+    } lineas[] = {{1, 1, 0.105}, {2, 2, 0.105}, {3, 3, 0.1}};
+    for (const auto& l : lineas)
+        Inserta(QStringLiteral("INSERT INTO INV_DetalleRequisicion (EMP_Clave, FOR_Clave, CRQ_Folio, ALM_Clave, "
+                               "DRQ_Consecutivo, PRD_Codigo, DRQ_Cuenta, DRQ_CCosto, DRQ_SubCta, DRQ_SSubCta, "
+                               "DRQ_SSSubCta, DRQ_Importe) VALUES (1, 1, 1, 3, ?, 'P1', ?, '01', 1, 1, ?, ?)"),
+                {l.renglon, QStringLiteral("5102 0001 0001 000%1").arg(l.sssub), l.sssub, l.importe});
+    FiltroRequisiciones f = Filtro();
+    f.almacen = 3;
+    ASSERT_EQ(ImprimirRequisicionesPorCuenta(f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
+    EXPECT_EQ(Texto(Cuerpo()), Texto({"DIA: 06/03/2026", "5102 0001 0001 0001 0.11", "5102 0001 0001 0002 0.11",
+                                      "5102 0001 0001 0003 0.10", kRayaRequisiciones, "TOTAL DIA 0.31", kRayaRequisiciones,
+                                      "TOTAL GENERAL 0.31"}));
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
 TEST_P(ReporteRequisiciones, SinDatos)
 {
     FiltroRequisiciones f = Filtro();

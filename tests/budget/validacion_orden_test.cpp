@@ -191,6 +191,8 @@ TEST_P(ValidacionOrden, LineasDeLaOrdenDesdeSolicitudYCotizacion)
     };
     const Linea lineas[] = {
         {{77, 0, 0, QStringLiteral("001 001"), 4}, "5101 01 001", 60},
+        // A quantity as the order hands it, its exact text: 2.3333 x 15.
+        {{77, 0, 0, QStringLiteral("001 001"), QStringLiteral("2.3333")}, "5101 01 001", 34.9995},
         {{12, 1, 2, QStringLiteral("001 001 "), 4}, "5101 01 001", 120},
         {{77, 0, 0, QStringLiteral("SERV"), 3, 4}, "5101 01 002", 30},
         {{77, 0, 0, QStringLiteral("SERV"), 1, 3}, "5101 01 001", 200},

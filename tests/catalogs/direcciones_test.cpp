@@ -15,7 +15,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         // Directorate 4 with departments 10 and 20, and a sub-directorate under it.
         DireccionCaptura d = Direccion(true, 2);
-        ASSERT_TRUE(GrabaDireccion(d));
+        ASSERT_TRUE(GrabaDireccion(con, d));
         ASSERT_TRUE(dialogos.mostrados.empty());
         Inserta(QStringLiteral("GEN_SubDirecDepa"), {{QStringLiteral("SDD_ClaveDire"), 4},
                                                      {QStringLiteral("SDD_ClaveSubDire"), 1},
@@ -72,19 +72,19 @@ TEST_P(Direcciones, GuardaLaDireccionYReescribeSusDepartamentos)
     d.filas.push_back({QStringLiteral("30"), QStringLiteral("  "), QStringLiteral("X"), QString()});
     d.filas.push_back({QStringLiteral("40"), QStringLiteral("FUERA"), QStringLiteral("X"), QString()});
     d.filas[1].clave = QStringLiteral("21");
-    ASSERT_TRUE(GrabaDireccion(d));
+    ASSERT_TRUE(GrabaDireccion(con, d));
     EXPECT_EQ(Filas(), (QStringList{QStringLiteral("0:TESORERÍA MUNICIPAL:ANA O'HARA:0:1105"),
                                     QStringLiteral("10:CAJA:LUIS:3:0"), QStringLiteral("21:PAGOS:EVA:0:0")}));
 
     // Unmodified, the directorate's row is left as it is.
     d.modificada = false;
     d.nombre = QStringLiteral("NO SE GUARDA");
-    ASSERT_TRUE(GrabaDireccion(d));
+    ASSERT_TRUE(GrabaDireccion(con, d));
     EXPECT_EQ(Filas().first(), QStringLiteral("0:TESORERÍA MUNICIPAL:ANA O'HARA:0:1105"));
 
     // A count of 0 deletes the directorate; its sub-directorates stay.
     d.cuenta = 0;
-    ASSERT_TRUE(GrabaDireccion(d));
+    ASSERT_TRUE(GrabaDireccion(con, d));
     EXPECT_TRUE(Filas().isEmpty());
     EXPECT_EQ(SubDirecciones(), 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
@@ -95,7 +95,7 @@ TEST_P(Direcciones, UnaFallaDeshaceTodo)
     DireccionCaptura d = Direccion(false, 2);
     d.nombre = QStringLiteral("CAMBIADA");
     d.filas[1].clave = QStringLiteral("10");  // the same department twice
-    EXPECT_FALSE(GrabaDireccion(d));
+    EXPECT_FALSE(GrabaDireccion(con, d));
     EXPECT_EQ(Filas(), (QStringList{QStringLiteral("0:TESORERÍA:ANA O'HARA:0:1105"),
                                     QStringLiteral("10:CAJA:LUIS:3:0"), QStringLiteral("20:PAGOS:EVA:0:0")}));
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
@@ -108,7 +108,7 @@ TEST_P(Direcciones, UnaFallaDeshaceTodo)
     // A new directorate whose insert fails stays new.
     dialogos.Limpia();
     DireccionCaptura repetida = Direccion(true, 2);
-    EXPECT_FALSE(GrabaDireccion(repetida));
+    EXPECT_FALSE(GrabaDireccion(con, repetida));
     EXPECT_TRUE(repetida.nueva);
     EXPECT_EQ(SubDirecciones(), 1);
 }
@@ -121,14 +121,14 @@ TEST_P(Direcciones, LosDepartamentosConDocumentosSeReescribenPeroNoSeQuitan)
              {QStringLiteral("ALM_Clave"), 1}, {QStringLiteral("DYD_ClaveDire"), 4}, {QStringLiteral("DYD_ClaveDepa"), 10}});
     DireccionCaptura d = Direccion(false, 2);
     d.filas[0].nombre = QStringLiteral("CAJA GENERAL");
-    ASSERT_TRUE(GrabaDireccion(d));
+    ASSERT_TRUE(GrabaDireccion(con, d));
     EXPECT_EQ(Filas()[1], QStringLiteral("10:CAJA GENERAL:LUIS:3:0"));
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     // Removing the department in use fails at the commit; nothing changes.
     d.filas.erase(d.filas.begin());
     d.cuenta = 1;
-    EXPECT_FALSE(GrabaDireccion(d));
+    EXPECT_FALSE(GrabaDireccion(con, d));
     EXPECT_EQ(Filas().size(), 3);
     ASSERT_FALSE(dialogos.mostrados.empty());
     EXPECT_EQ(dialogos.mostrados.back().texto, textos_direcciones::kFallaGuardado);
@@ -141,32 +141,32 @@ TEST_P(Direcciones, LecturasYMovimientos)
     otra.clave = QStringLiteral("9");
     otra.filas.resize(1);
     otra.filas[0].clave = QStringLiteral("12");
-    ASSERT_TRUE(GrabaDireccion(otra));
+    ASSERT_TRUE(GrabaDireccion(con, otra));
     bool ok = false;
-    const auto leida = LeeDireccion(4, ok);
+    const auto leida = LeeDireccion(con, 4, ok);
     ASSERT_TRUE(ok && leida);
     EXPECT_EQ(leida->nombre, QStringLiteral("TESORERÍA"));
     EXPECT_EQ(leida->cuentaMayor, 1105);
     ASSERT_EQ(leida->departamentos.size(), 2u);
     EXPECT_EQ(leida->departamentos[0].clave, QStringLiteral("10"));  // leading zeros are not kept
     EXPECT_EQ(leida->departamentos[0].funcion, QStringLiteral("3"));
-    EXPECT_FALSE(LeeDireccion(5, ok));
+    EXPECT_FALSE(LeeDireccion(con, 5, ok));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(LeeDepartamento(4, 20)->nombre, QStringLiteral("PAGOS"));
-    EXPECT_FALSE(LeeDepartamento(4, 30));
+    EXPECT_EQ(LeeDepartamento(con, 4, 20)->nombre, QStringLiteral("PAGOS"));
+    EXPECT_FALSE(LeeDepartamento(con, 4, 30));
 
     using M = MovimientoDireccion;
-    EXPECT_EQ(ClaveDireccionVecina(M::Inicio, 0), 4);
-    EXPECT_EQ(ClaveDireccionVecina(M::Fin, 0), 9);
-    EXPECT_EQ(ClaveDireccionVecina(M::Siguiente, 4), 9);
-    EXPECT_EQ(ClaveDireccionVecina(M::Anterior, 9), 4);
-    EXPECT_FALSE(ClaveDireccionVecina(M::Anterior, 4));
-    EXPECT_FALSE(ClaveDireccionVecina(M::Siguiente, 9));
-    EXPECT_EQ(UltimaDireccion(), 9);
-    EXPECT_EQ(SiguienteClaveDireccion(), 10);
+    EXPECT_EQ(ClaveDireccionVecina(con, M::Inicio, 0), 4);
+    EXPECT_EQ(ClaveDireccionVecina(con, M::Fin, 0), 9);
+    EXPECT_EQ(ClaveDireccionVecina(con, M::Siguiente, 4), 9);
+    EXPECT_EQ(ClaveDireccionVecina(con, M::Anterior, 9), 4);
+    EXPECT_FALSE(ClaveDireccionVecina(con, M::Anterior, 4));
+    EXPECT_FALSE(ClaveDireccionVecina(con, M::Siguiente, 9));
+    EXPECT_EQ(UltimaDireccion(con), 9);
+    EXPECT_EQ(SiguienteClaveDireccion(con), 10);
     ASSERT_GE(con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_DirecDepa")), 0);
-    EXPECT_EQ(SiguienteClaveDireccion(), 1);
-    EXPECT_FALSE(UltimaDireccion());
+    EXPECT_EQ(SiguienteClaveDireccion(con), 1);
+    EXPECT_FALSE(UltimaDireccion(con));
 }
 
 TEST(ClavesDepartamento, CorteRellenoYValor)
@@ -209,27 +209,27 @@ TEST_P(Direcciones, SubDirecciones)
     s.nombre = QStringLiteral("INGRESOS");
     s.nueva = true;
     // An unknown directorate: its notice, nothing written.
-    EXPECT_FALSE(GrabaSubDireccion(s));
+    EXPECT_FALSE(GrabaSubDireccion(con, s));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, textos_direcciones::kNoExisteDireccion);
     EXPECT_EQ(dialogos.mostrados[0].titulo, textos_direcciones::kTituloSubDirecciones);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_SubDirecDepa")).toInt(), 1);
 
     bool ok = false;
-    EXPECT_FALSE(NombreDireccion(5, ok));
+    EXPECT_FALSE(NombreDireccion(con, 5, ok));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(NombreDireccion(4, ok), QStringLiteral("TESORERÍA"));
+    EXPECT_EQ(NombreDireccion(con, 4, ok), QStringLiteral("TESORERÍA"));
 
     // Insert, then the same fields again update.
     dialogos.Limpia();
     s.claveDire = QStringLiteral("4");
     s.direccionEncontrada = true;
-    ASSERT_TRUE(GrabaSubDireccion(s));
+    ASSERT_TRUE(GrabaSubDireccion(con, s));
     EXPECT_FALSE(s.nueva);
     s.titular = QStringLiteral("RAÚL D'ÁVILA");
     s.modificada = true;
-    ASSERT_TRUE(GrabaSubDireccion(s));
-    const auto leida = LeeSubDireccion(4, 2, ok);
+    ASSERT_TRUE(GrabaSubDireccion(con, s));
+    const auto leida = LeeSubDireccion(con, 4, 2, ok);
     ASSERT_TRUE(ok && leida);
     EXPECT_EQ(leida->nombre, QStringLiteral("INGRESOS"));
     EXPECT_EQ(leida->titular, QStringLiteral("RAÚL D'ÁVILA"));
@@ -240,7 +240,7 @@ TEST_P(Direcciones, SubDirecciones)
 
     // A second insert of the same key fails, is shown and leaves the row new.
     s.nueva = true;
-    EXPECT_FALSE(GrabaSubDireccion(s));
+    EXPECT_FALSE(GrabaSubDireccion(con, s));
     EXPECT_TRUE(s.nueva);
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[1].texto, textos_direcciones::kFallaSubDireccion);
@@ -248,14 +248,14 @@ TEST_P(Direcciones, SubDirecciones)
 
     // Delete.
     dialogos.Limpia();
-    ASSERT_TRUE(BorraSubDireccion(4, 2));
-    EXPECT_FALSE(LeeSubDireccion(4, 2, ok));
+    ASSERT_TRUE(BorraSubDireccion(con, 4, 2));
+    EXPECT_FALSE(LeeSubDireccion(con, 4, 2, ok));
     EXPECT_EQ(SubDirecciones(), 1);
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     // A delete that fails is shown.
     ASSERT_GE(con->EjecutaCambio(QStringLiteral("DROP TABLE GEN_SubDirecDepa")), 0);
-    EXPECT_FALSE(BorraSubDireccion(4, 1));
+    EXPECT_FALSE(BorraSubDireccion(con, 4, 1));
     EXPECT_FALSE(dialogos.mostrados.empty());
     EXPECT_FALSE(con->EnTransaccion());
 }

@@ -59,7 +59,7 @@ TEST_P(CatalogosConEnlace, NombreDeLaCuentaDelProveedor)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_CuentaContab = ? WHERE PRO_Clave = 1"),
                                  {QString::fromLatin1(c.cuenta)}));
         VentanaSinWidgets v;
-        RegistroProveedor r(v);
+        RegistroProveedor r(con, v);
         r.campos.Clave = QStringLiteral("1");
         r.ManejaProveedor(accion_proveedor::kLeer);
         EXPECT_FALSE(r.ErrorAlGuardar) << c.cuenta;

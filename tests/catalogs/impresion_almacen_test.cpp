@@ -67,7 +67,7 @@ TEST_P(ImpresionAlmacen, ListasYOrdenes)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.forma) + " [" + c.lista + "] " + (c.alfabetico ? "alfa" : "num"));
-        const ResultadoImpresion r = ImprimeCatalogo(De(c.forma), QString::fromLatin1(c.lista), c.alfabetico);
+        const ResultadoImpresion r = ImprimeCatalogo(con, De(c.forma), QString::fromLatin1(c.lista), c.alfabetico);
         EXPECT_EQ(r.listas, QStringList{QString::fromLatin1(c.normal)});
         if (c.claves.isEmpty()) {
             EXPECT_EQ(r.estado, EstadoImpresion::SinRegistros);
@@ -89,7 +89,7 @@ TEST_P(ImpresionAlmacen, AlfabeticoEnOrdenEspanol)
     Ejecuta(QStringLiteral("INSERT INTO INV_TipoOrigenDestino (TOD_Clave, TOD_Descripcion, TOD_Activo) VALUES "
                            "(10, 'ZAPATERIA', 1), (11, 'azucarera', 1), (12, 'ÁREA DE ACOPIO', 1), "
                            "(13, 'ÉXITO ESCOLAR', 1), (14, 'ÑUÑOA', 1), (15, 'NORTE', 1)"));
-    const ResultadoImpresion r = ImprimeCatalogo(De("frmCatTipoOrigenDestino"), QStringLiteral("10-15"), true);
+    const ResultadoImpresion r = ImprimeCatalogo(con, De("frmCatTipoOrigenDestino"), QStringLiteral("10-15"), true);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(Claves(LineasPdf()), (QStringList{QStringLiteral("12"), QStringLiteral("11"), QStringLiteral("13"),
                                                 QStringLiteral("15"), QStringLiteral("14"), QStringLiteral("10")}));
@@ -97,7 +97,7 @@ TEST_P(ImpresionAlmacen, AlfabeticoEnOrdenEspanol)
 
 TEST_P(ImpresionAlmacen, RenglonesEnSusColumnas)
 {
-    ASSERT_EQ(ImprimeCatalogo(De("frmCatTipoOrigenDestino"), QStringLiteral("3,5"), false).estado,
+    ASSERT_EQ(ImprimeCatalogo(con, De("frmCatTipoOrigenDestino"), QStringLiteral("3,5"), false).estado,
               EstadoImpresion::Impreso);
     const QStringList rejilla = LineasRejilla();
     const QString sangria = Blancos(10);
@@ -134,7 +134,7 @@ TEST_P(ImpresionAlmacen, SinRenglones)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
         dialogos.Limpia();
-        const ResultadoImpresion r = ImprimeCatalogo(De(c.forma), QStringLiteral("900-950"), false);
+        const ResultadoImpresion r = ImprimeCatalogo(con, De(c.forma), QStringLiteral("900-950"), false);
         EXPECT_EQ(dialogos.Textos(), c.avisos);
         // The notice is titled by the window.
         for (const MensajeCaja& m : dialogos.mostrados) EXPECT_EQ(m.titulo, De(c.forma).titulo);
@@ -169,7 +169,7 @@ TEST_P(ImpresionAlmacen, EntradasYSalidasPorGrupo)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.entradas) + " / " + c.salidas);
-        const ResultadoImpresion r = ImprimeTiposEntradaSalida(QString::fromLatin1(c.entradas),
+        const ResultadoImpresion r = ImprimeTiposEntradaSalida(con, QString::fromLatin1(c.entradas),
                                                                QString::fromLatin1(c.salidas), c.alfabetico, QString());
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         QStringList vistas;
@@ -183,7 +183,7 @@ TEST_P(ImpresionAlmacen, EntradasYSalidasPorGrupo)
         EXPECT_EQ(vistas, c.lineas);
     }
     // The line of a type: capture, update and active texts under their headings.
-    ASSERT_EQ(ImprimeTiposEntradaSalida(QStringLiteral("3"), QString(), false, QString()).estado, EstadoImpresion::Impreso);
+    ASSERT_EQ(ImprimeTiposEntradaSalida(con, QStringLiteral("3"), QString(), false, QString()).estado, EstadoImpresion::Impreso);
     const QString sangria = Blancos(33);
     const QStringList rejilla = LineasRejilla();
     EXPECT_TRUE(rejilla.contains(sangria + QStringLiteral("   3    AJUSTE") + Blancos(20) + QStringLiteral("SI") +
@@ -193,7 +193,7 @@ TEST_P(ImpresionAlmacen, EntradasYSalidasPorGrupo)
     LineasPdf();
     // Nothing of the lists exists.
     dialogos.Limpia();
-    EXPECT_EQ(ImprimeTiposEntradaSalida(QStringLiteral("9"), QString(), false, QStringLiteral("Tipos")).estado,
+    EXPECT_EQ(ImprimeTiposEntradaSalida(con, QStringLiteral("9"), QString(), false, QStringLiteral("Tipos")).estado,
               EstadoImpresion::SinRegistros);
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Aviso: no se encontraron registros por mostrar")});
     EXPECT_FALSE(HayDocumento());
@@ -212,7 +212,7 @@ TEST_P(ImpresionAlmacen, UbicacionesYPartidasAlternas)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.orden);
-        const ResultadoImpresion r = ImprimeUbicaciones(c.orden, QString());
+        const ResultadoImpresion r = ImprimeUbicaciones(con, c.orden, QString());
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         QStringList lineas = LineasPdf();
         for (QString& l : lineas)
@@ -223,10 +223,10 @@ TEST_P(ImpresionAlmacen, UbicacionesYPartidasAlternas)
         // The reserved row is printed and counted.
         EXPECT_TRUE(lineas.contains(QStringLiteral("TOTAL DE REGISTROS: 4")));
     }
-    ASSERT_EQ(ImprimeUbicaciones(1, QString()).estado, EstadoImpresion::Impreso);
+    ASSERT_EQ(ImprimeUbicaciones(con, 1, QString()).estado, EstadoImpresion::Impreso);
     EXPECT_TRUE(LineasRejilla().contains(Blancos(33) + QStringLiteral("1000    ARCHIVO") + Blancos(36) + QStringLiteral("ANA")));
 
-    const ResultadoImpresion r = ImprimePartidasAlternas(QString());
+    const ResultadoImpresion r = ImprimePartidasAlternas(con, QString());
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     const QStringList lineas = LineasPdf();
     EXPECT_EQ(Claves(lineas), (QStringList{"1", "3"}));
@@ -235,8 +235,8 @@ TEST_P(ImpresionAlmacen, UbicacionesYPartidasAlternas)
 
     Ejecuta(QStringLiteral("DELETE FROM INV_Ubicaciones; DELETE FROM INV_DestinosPartidas"));
     dialogos.Limpia();
-    EXPECT_EQ(ImprimeUbicaciones(1, QStringLiteral("UBICACIONES")).estado, EstadoImpresion::SinRegistros);
-    EXPECT_EQ(ImprimePartidasAlternas(QStringLiteral("DESTINOS")).estado, EstadoImpresion::SinRegistros);
+    EXPECT_EQ(ImprimeUbicaciones(con, 1, QStringLiteral("UBICACIONES")).estado, EstadoImpresion::SinRegistros);
+    EXPECT_EQ(ImprimePartidasAlternas(con, QStringLiteral("DESTINOS")).estado, EstadoImpresion::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Aviso: no se encontraron registros por mostrar")), 2);
     EXPECT_FALSE(HayDocumento());
 }

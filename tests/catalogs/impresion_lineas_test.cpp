@@ -85,7 +85,7 @@ TEST_P(ArbolLineasImpreso, ListasNivelesYCuentas)
         f.listas = c.listas;
         f.incluye = c.incluye;
         f.alfabetico = c.alfabetico;
-        const ResultadoArbolLineas r = ImprimeArbolLineas(f, kVentana);
+        const ResultadoArbolLineas r = ImprimeArbolLineas(con, f, kVentana);
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         EXPECT_TRUE(r.entregado);
         EXPECT_EQ(r.listas[0], c.listaEscrita);
@@ -106,7 +106,7 @@ TEST_P(ArbolLineasImpreso, CuentasEnSuColumnaYSinClavesCero)
 {
     FiltroArbolLineas f;
     f.incluye = {true, true, true, true};
-    const ResultadoArbolLineas r = ImprimeArbolLineas(f, kVentana);
+    const ResultadoArbolLineas r = ImprimeArbolLineas(con, f, kVentana);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     // Reserved rows of every level are neither printed nor counted.
     EXPECT_EQ(r.registros, (std::array<int, 4>{5, 3, 3, 2}));
@@ -144,7 +144,7 @@ TEST_P(ArbolLineasImpreso, SinCoincidenciasAvisaYNoImprime)
         FiltroArbolLineas f;
         f.listas[0] = lista;
         f.incluye = {true, true, false, false};
-        const ResultadoArbolLineas r = ImprimeArbolLineas(f, kVentana);
+        const ResultadoArbolLineas r = ImprimeArbolLineas(con, f, kVentana);
         EXPECT_EQ(r.estado, EstadoImpresion::SinRegistros);
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
         EXPECT_EQ(dialogos.mostrados[0].texto, kAviso);
@@ -184,7 +184,7 @@ TEST_P(ArbolLineasImpreso, ListaMalFormadaNoLlegaAlTextoSQL)
     // A typed quote or statement ends as a number: nothing typed reaches the statement.
     FiltroArbolLineas f;
     f.listas[0] = QStringLiteral("1'; DROP TABLE GEN_Linea");
-    const ResultadoArbolLineas r = ImprimeArbolLineas(f, kVentana);
+    const ResultadoArbolLineas r = ImprimeArbolLineas(con, f, kVentana);
     EXPECT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(r.listas[0], QStringLiteral("1"));
     EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Linea")));

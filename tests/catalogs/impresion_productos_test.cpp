@@ -107,7 +107,7 @@ TEST_P(CatalogoProductosImpreso, CodigosCriteriosOrdenYAgrupacion)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(c.f);
+        const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(con, c.f);
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         EXPECT_TRUE(r.entregado);
         EXPECT_FALSE(r.cancelado);
@@ -121,7 +121,7 @@ TEST_P(CatalogoProductosImpreso, TodosImprimeTresLineas)
     FiltroCatalogoProductos f;
     f.todos = true;
     f.productos = QStringLiteral("2 1");
-    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(f);
+    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(con, f);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(Cuerpo(),
               (QStringList{Linea("002 001", "ESCRITORIO EJECUTIVO", kNorte, "2"),
@@ -138,7 +138,7 @@ TEST_P(CatalogoProductosImpreso, EncabezadosApaisadoYListasDeVuelta)
     f.criterios[kCritAgrupador] = QStringLiteral("0");
     f.criterios[kCritNivel1] = QStringLiteral("9-1");
     f.criterios[kCritTipo] = QStringLiteral("10,2,3,4,5,6,7,8,9,11,12,13,14");
-    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(f);
+    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(con, f);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(r.criterios[kCritProveedor], QStringLiteral("2"));
     EXPECT_EQ(r.criterios[kCritNivel1], QStringLiteral("1-9"));
@@ -168,7 +168,7 @@ TEST_P(CatalogoProductosImpreso, CancelarDespuesDelPrimerGrupo)
         SCOPED_TRACE(agrupar);
         FiltroCatalogoProductos f;
         f.agrupar = agrupar;
-        const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(f);
+        const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(con, f);
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         EXPECT_TRUE(r.cancelado);
         EXPECT_TRUE(r.entregado);
@@ -189,7 +189,7 @@ TEST_P(CatalogoProductosImpreso, SinCoincidenciasAvisaYNoImprime)
 {
     FiltroCatalogoProductos f;
     f.criterios[kCritProveedor] = QStringLiteral("0");  // no product is linked to the reserved supplier
-    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(f);
+    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(con, f);
     EXPECT_EQ(r.estado, EstadoImpresion::SinRegistros);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Aviso: No se encontraron registros por mostrar"));

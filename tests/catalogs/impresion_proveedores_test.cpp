@@ -77,7 +77,7 @@ TEST_P(CatalogoProveedoresImpreso, FiltrosOrdenYTotalEnLaVersionCorta)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(c.f);
+        const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(con, c.f);
         ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
         EXPECT_TRUE(r.entregado);
         EXPECT_EQ(r.registros, c.cuerpo.size() - 1);
@@ -100,7 +100,7 @@ TEST_P(CatalogoProveedoresImpreso, ListasNormalizadasParaLosCampos)
     f.fechasAlta = QStringLiteral("25/01/24-15/01/24");
     f.tipoPersona = QStringLiteral("1,2");
     f.grupo = QStringLiteral("1");
-    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(f);
+    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(con, f);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(r.clave, QStringLiteral("1-5"));
     EXPECT_EQ(r.entidad, QStringLiteral("9"));
@@ -116,7 +116,7 @@ TEST_P(CatalogoProveedoresImpreso, VersionCompletaDeCincoYSeisLineas)
     FiltroCatalogoProveedores f;
     f.clave = QStringLiteral("1,4");
     f.completo = true;
-    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(f);
+    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(con, f);
     ASSERT_EQ(r.estado, EstadoImpresion::Impreso);
     EXPECT_EQ(LineasPdf().mid(4),
               (QStringList{
@@ -150,7 +150,7 @@ TEST_P(CatalogoProveedoresImpreso, SinCoincidenciasAvisaYNoImprime)
         FiltroCatalogoProveedores f;
         f.nombre = QString::fromUtf8(nombre);
         if (f.nombre == QLatin1String("%")) f.clave = QStringLiteral("0");  // the reserved row is never listed
-        const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(f);
+        const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(con, f);
         EXPECT_EQ(r.estado, EstadoImpresion::SinRegistros);
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
         EXPECT_EQ(dialogos.mostrados[0].texto,

@@ -45,7 +45,7 @@ protected:
             d.cuenta = 2;
             d.filas = {{QStringLiteral("10"), QStringLiteral("CAJA"), QStringLiteral("LUIS"), QStringLiteral("3")},
                        {QStringLiteral("20"), QStringLiteral("PAGOS"), QStringLiteral("EVA"), QString()}};
-            ASSERT_TRUE(GrabaDireccion(d));
+            ASSERT_TRUE(GrabaDireccion(con, d));
         }
     }
     void TearDown() override

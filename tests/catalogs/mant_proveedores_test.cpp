@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "platform/forms/dialogos_qt.h"
 #include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
+#include "ui/forms/localizar.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -85,6 +87,39 @@ TEST_P(VentanaProveedores, AbreEnElUltimoProveedor)
     EXPECT_EQ(forma->txtEstado->ListCount(), 32);
     EXPECT_FALSE(forma->Registro().HayCambios());
     EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// The search beside the key lists the suppliers (row 0 aside) and the one chosen is read into
+// the window.
+TEST_P(VentanaProveedores, LaBusquedaListaLosProveedoresYMuestraElElegido)
+{
+    QString encabezado;
+    QStringList listados;
+    // Answered once the search is up, however the button gets to it.
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::Localizar*>(QApplication::activeModalWidget());
+        if (!d) return;
+        espera.stop();
+        encabezado = d->FldEnca;
+        for (int fila = 0; fila < d->Fg->model()->rowCount(); ++fila) {
+            const QString clave = d->TextoCelda(fila, 0).trimmed();
+            if (clave.isEmpty() || clave == QLatin1String("0")) continue;
+            listados << clave;
+            if (clave == QLatin1String("1")) d->Fg->setCurrentIndex(d->Fg->model()->index(fila, 0));
+        }
+        QTest::keyClick(d->Fg, Qt::Key_Return);
+    });
+    espera.start();
+    emit forma->btnPROVEEDOR->Click();
+    EXPECT_FALSE(espera.isActive()) << "no se abrió la búsqueda";
+    espera.stop();
+    EXPECT_EQ(encabezado, QStringLiteral("Catálogo de PROVEEDORES"));
+    listados.sort();
+    EXPECT_EQ(listados, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(forma->txtClave->CurrentText(), QStringLiteral("1"));
+    EXPECT_EQ(forma->txtNombre->CurrentText(), Nombre(1));
 }
 
 TEST_P(VentanaProveedores, CerrarTrasUnGuardadoRechazadoSigueAbierta)

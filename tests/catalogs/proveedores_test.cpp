@@ -112,7 +112,7 @@ TEST_P(Proveedores, MovimientosYLecturas)
     };
     for (const auto& c : casos) {
         VentanaProveedorMemoria v;
-        RegistroProveedor r(v);
+        RegistroProveedor r(con, v);
         r.campos.Clave = QString::fromLatin1(c.clave);
         r.campos.Nombre = QStringLiteral("sin cambio");
         r.TOTALREG = QStringLiteral("?");
@@ -132,7 +132,7 @@ TEST_P(Proveedores, MovimientosYLecturas)
 TEST_P(Proveedores, UnaClaveQueNoExisteEsUnProveedorNuevoConLosValoresQueQuedan)
 {
     VentanaProveedorMemoria v;
-    RegistroProveedor r(v);
+    RegistroProveedor r(con, v);
     r.ManejaProveedor(ap::kUltimo);
     ASSERT_EQ(r.campos.Clave, QStringLiteral("2"));
     r.campos.Ciudad = QStringLiteral("Hermosillo");
@@ -163,7 +163,7 @@ TEST_P(Proveedores, UnaClaveQueNoExisteEsUnProveedorNuevoConLosValoresQueQuedan)
 TEST_P(Proveedores, AltaYCambioGuardanCadaColumna)
 {
     VentanaProveedorMemoria v;
-    RegistroProveedor r(v);
+    RegistroProveedor r(con, v);
     r.ManejaProveedor(ap::kNuevaClave);
     ASSERT_EQ(r.campos.Clave, QStringLiteral("3"));
     r.MensajeALTA = true;
@@ -180,7 +180,7 @@ TEST_P(Proveedores, AltaYCambioGuardanCadaColumna)
     EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_TipoPago FROM GEN_Proveedor WHERE PRO_Clave = 3")).toInt(), 1);
 
     VentanaProveedorMemoria v2;
-    RegistroProveedor leido(v2);
+    RegistroProveedor leido(con, v2);
     leido.campos.Clave = QStringLiteral("3");
     leido.ManejaProveedor(ap::kLeer);
     ComparaCampos(leido.campos, CamposCompletos(QStringLiteral("3"), QStringLiteral("a")));
@@ -204,7 +204,7 @@ TEST_P(Proveedores, AltaYCambioGuardanCadaColumna)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Proveedor")).toInt(), 4);
 
     VentanaProveedorMemoria v3;
-    RegistroProveedor otraVez(v3);
+    RegistroProveedor otraVez(con, v3);
     otraVez.campos.Clave = QStringLiteral("3");
     otraVez.ManejaProveedor(ap::kLeer);
     ComparaCampos(otraVez.campos, cambio);
@@ -215,7 +215,7 @@ TEST_P(Proveedores, ConSoloLaFilaReservadaLaPrimeraClaveEs1)
 {
     ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor WHERE PRO_Clave <> 0")), 2);
     VentanaProveedorMemoria v;
-    RegistroProveedor r(v);
+    RegistroProveedor r(con, v);
     // The last step shows row 0, the count finds no supplier: only a first one can be saved.
     r.ManejaProveedor(ap::kUltimo);
     EXPECT_EQ(r.campos.Clave, QStringLiteral("0"));
@@ -235,7 +235,7 @@ TEST_P(Proveedores, ConSoloLaFilaReservadaLaPrimeraClaveEs1)
     // A table without even row 0: the last step leaves the window ready for supplier 1.
     ASSERT_EQ(con->EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor")), 1);
     VentanaProveedorMemoria vacia;
-    RegistroProveedor r2(vacia);
+    RegistroProveedor r2(con, vacia);
     r2.ManejaProveedor(ap::kUltimo);
     EXPECT_EQ(r2.campos.Clave, QStringLiteral("1"));
     EXPECT_TRUE(r2.MensajeALTA);
@@ -250,7 +250,7 @@ TEST_P(Proveedores, UnProveedorConDocumentosNoSeBorra)
     Inserta(QStringLiteral("INV_ProveedorProducto"),
             {{QStringLiteral("PRD_Codigo"), QStringLiteral("P-001")}, {QStringLiteral("PRO_Clave"), 2}});
     VentanaProveedorMemoria v;
-    RegistroProveedor r(v);
+    RegistroProveedor r(con, v);
     r.campos.Clave = QStringLiteral("2");
     r.ManejaProveedor(ap::kLeer);
     r.TOTALREG = QStringLiteral("?");
@@ -278,7 +278,7 @@ TEST_P(Proveedores, DosEstacionesConLaMismaClaveNueva)
     auto otra = base->Abre();
     ASSERT_TRUE(otra);
     VentanaProveedorMemoria va, vb;
-    RegistroProveedor a(va), b(vb);
+    RegistroProveedor a(otra, va), b(con, vb);
     a.ManejaProveedor(ap::kNuevaClave);
     b.ManejaProveedor(ap::kNuevaClave);
     ASSERT_EQ(a.campos.Clave, b.campos.Clave);
@@ -286,10 +286,8 @@ TEST_P(Proveedores, DosEstacionesConLaMismaClaveNueva)
     b.campos = CamposCompletos(b.campos.Clave, QStringLiteral("b"));
     a.MensajeALTA = b.MensajeALTA = true;
 
-    gConexion = otra;
     a.ManejaProveedor(ap::kGuardar);
     ASSERT_FALSE(a.ErrorAlGuardar);
-    gConexion = con;
     b.ManejaProveedor(ap::kGuardar);
     // The second save fails with the duplicate-key message and stays a new supplier; the first
     // workstation's supplier is untouched.
@@ -306,7 +304,7 @@ TEST_P(Proveedores, DosEstacionesConLaMismaClaveNueva)
 TEST_P(Proveedores, UnGuardadoRechazadoPorReferenciaNoSeDaPorHecho)
 {
     VentanaProveedorMemoria v;
-    RegistroProveedor r(v);
+    RegistroProveedor r(con, v);
     r.campos = CamposCompletos(QStringLiteral("5"), QStringLiteral("a"));
     r.campos.Moneda = QStringLiteral("99");  // no such currency
     r.MensajeALTA = true;

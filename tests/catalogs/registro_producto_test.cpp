@@ -20,7 +20,7 @@ protected:
     {
         PruebaProductos::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        registro = std::make_unique<RegistroProducto>(ventana);
+        registro = std::make_unique<RegistroProducto>(con, ventana);
     }
     void TearDown() override
     {
@@ -173,7 +173,7 @@ TEST_P(RegistroProductos, DosEstacionesGuardanElMismoCodigoNuevo)
 {
     const sql::ConexionRef otra = base->Abre();
     VentanaProductoMemoria ventana2;
-    RegistroProducto segundo(ventana2);
+    RegistroProducto segundo(otra, ventana2);
     registro->Carga();
     registro->Alta();
     gConexion = otra;

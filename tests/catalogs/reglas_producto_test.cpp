@@ -82,7 +82,7 @@ TEST_P(ReglasProducto, CadaClaveEncontradaFaltanteOCero)
         case C::Proveedor: campo = &c.Proveedor; descripcion = &c.ProveedorNombre; break;
         }
         *campo = QString::fromLatin1(k.valor);
-        const auto r = RevisaClaveProducto(k.campo, c);
+        const auto r = RevisaClaveProducto(con, k.campo, c);
         EXPECT_EQ(r ? r->mensaje : QString(), QString::fromUtf8(k.mensaje));
         EXPECT_EQ(*campo, QString::fromLatin1(k.queda));
         EXPECT_EQ(*descripcion, QString::fromLatin1(k.descripcion));
@@ -98,7 +98,7 @@ TEST_P(ReglasProducto, UnaClaveDesmarcadaODeshabilitadaSeAcepta)
     c.habilitado.UnidadCompra = c.habilitado.UnidadVenta = false;
     c.UnidadCompra = c.UnidadVenta = QStringLiteral("99");
     for (C campo : {C::Tipo, C::Nivel3, C::UnidadCompra, C::UnidadVenta})
-        EXPECT_FALSE(RevisaClaveProducto(campo, c)) << int(campo);
+        EXPECT_FALSE(RevisaClaveProducto(con, campo, c)) << int(campo);
 }
 
 // Each level as "ticked key enabled box-enabled", e.g. "x1e+".

@@ -8,9 +8,7 @@
 
 #include "core/basedatos.h"
 #include "platform/sql/transaccion.h"
-#include "support/base_prueba.h"
-#include "support/dialogos_guion.h"
-#include "support/servidor_propio.h"
+#include "support/prueba_reinicio_servidor.h"
 
 using namespace provexa;
 using namespace provexa::sql;
@@ -18,19 +16,13 @@ using namespace provexa::pruebas;
 
 namespace {
 
-class ReinicioDelServidor : public PruebaConMotor {
+class ReinicioDelServidor : public PruebaReinicioServidor {
 protected:
-    static void TearDownTestSuite() { servidor_.reset(); }
-
     void SetUp() override
     {
-        PruebaConMotor::SetUp();
-        if (IsSkipped()) return;
-        if (!EsPostgres()) GTEST_SKIP() << "sólo un servidor se reinicia";
-        if (!servidor_) {
-            QString motivo;
-            servidor_ = ServidorPropio::Arranca(motivo);
-            if (!servidor_) GTEST_SKIP() << motivo.toStdString();
+        PruebaReinicioServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (recienArrancado_) {
             ASSERT_TRUE(servidor_->CreaBase(QStringLiteral("empresa")));
             ASSERT_TRUE(servidor_->CreaBase(QStringLiteral("contable")));
         }
@@ -45,18 +37,7 @@ protected:
         ASSERT_TRUE(gConexionContable->Ejecuta(QStringLiteral("CREATE TABLE CUENTAS (CCTAS VARCHAR(20), CNOM VARCHAR(60))")));
         ASSERT_TRUE(gConexionContable->Ejecuta(QStringLiteral("INSERT INTO CUENTAS VALUES ('5101', 'MATERIALES')")));
     }
-    void TearDown() override
-    {
-        gConexion.reset();
-        gConexionContable.reset();
-        PruebaConMotor::TearDown();
-    }
 
-    void Reinicia()
-    {
-        ASSERT_TRUE(servidor_->Detiene());
-        ASSERT_TRUE(servidor_->Inicia());
-    }
     int Filas(const QString& condicion)
     {
         Conexion otra(servidor_->Datos(QStringLiteral("empresa")));
@@ -70,12 +51,7 @@ protected:
             gConexionContable->Ejecuta(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {QStringLiteral("5101")});
         return rs && !rs->EOF_() ? rs->Campo(0).toString() : QStringLiteral("<falló: %1>").arg(gConexionContable->DescripcionError());
     }
-
-    static std::unique_ptr<ServidorPropio> servidor_;
-    DialogosGuionados dialogos;
 };
-
-std::unique_ptr<ServidorPropio> ReinicioDelServidor::servidor_;
 
 // Every reader with the handler's retry works again after one Yes, and so does the accounting
 // connection that was open beside it, without asking again; a document is saved after it.

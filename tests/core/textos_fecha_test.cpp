@@ -90,40 +90,45 @@ TEST(TextosFecha, RangosYPeriodos)
 TEST(ImporteConLetra, PalabrasGruposYSufijos)
 {
     const struct {
-        double importe;
+        const char* importe;
         const char* unidad;
         const char* esperado;
     } casos[] = {
-        {0, "", "(CERO PESOS 00/100 M.N.)"},
-        {1, "", "(UN PESOS 00/100 M.N.)"},
-        {21.05, "", "(VEINTIUN PESOS 05/100 M.N.)"},
-        {30, "", "(TREINTA PESOS 00/100 M.N.)"},
-        {31, "", "(TREINTA Y UN PESOS 00/100 M.N.)"},
-        {100, "", "(CIEN PESOS 00/100 M.N.)"},
-        {101, "", "(CIENTO UN PESOS 00/100 M.N.)"},
-        {110, "", "(CIENTO DIEZ PESOS 00/100 M.N.)"},
-        {200, "", "(DOSCIENTOS PESOS 00/100 M.N.)"},
-        {1000, "", "(UN MIL PESOS 00/100 M.N.)"},
-        {1234.50, "", "(UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"},
-        {100100, "", "(CIEN MIL CIEN PESOS 00/100 M.N.)"},
-        {1000000, "", "(UN MILLON PESOS 00/100 M.N.)"},
-        {2500000.75, "", "(DOS MILLONES QUINIENTOS MIL PESOS 75/100 M.N.)"},
-        {5000000000, "", "(CINCO MIL MILLONES PESOS 00/100 M.N.)"},
-        {1000000000000, "", "(UN BILLON PESOS 00/100 M.N.)"},
-        {2000000000001, "", "(DOS BILLONES UN PESOS 00/100 M.N.)"},
-        {999999999999999, "",
-         "(NOVECIENTOS NOVENTA Y NUEVE BILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE "
-         "MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 00/100 M.N.)"},
-        {12.345, "", "(DOCE PESOS 34/100 M.N.)"},
-        {12.995, "", "(DOCE PESOS 99/100 M.N.)"},
-        {12.999, "", "(TRECE PESOS 00/100 M.N.)"},
-        {100, "DOLARES/USD", "(CIEN DOLARES 00/100 USD)"},
-        {100, "DOLARES", "(CIEN DOLARES 00/100)"},
-        {16.5, "EUROS/EUR/X", "(DIECISEIS EUROS 50/100 EUR/X)"},
+        {"0", "", "(CERO PESOS 00/100 M.N.)"},
+        {"1", "", "(UN PESOS 00/100 M.N.)"},
+        {"21.05", "", "(VEINTIUN PESOS 05/100 M.N.)"},
+        {"30", "", "(TREINTA PESOS 00/100 M.N.)"},
+        {"31", "", "(TREINTA Y UN PESOS 00/100 M.N.)"},
+        {"100", "", "(CIEN PESOS 00/100 M.N.)"},
+        {"101", "", "(CIENTO UN PESOS 00/100 M.N.)"},
+        {"110", "", "(CIENTO DIEZ PESOS 00/100 M.N.)"},
+        {"200", "", "(DOSCIENTOS PESOS 00/100 M.N.)"},
+        {"1000", "", "(UN MIL PESOS 00/100 M.N.)"},
+        {"1234.50", "", "(UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"},
+        {"100100", "", "(CIEN MIL CIEN PESOS 00/100 M.N.)"},
+        {"1000000", "", "(UN MILLON PESOS 00/100 M.N.)"},
+        {"2500000.75", "", "(DOS MILLONES QUINIENTOS MIL PESOS 75/100 M.N.)"},
+        {"5000000000", "", "(CINCO MIL MILLONES PESOS 00/100 M.N.)"},
+        {"1000000000000", "", "(UN BILLON PESOS 00/100 M.N.)"},
+        {"2000000000001", "", "(DOS BILLONES UN PESOS 00/100 M.N.)"},
+        {"99999999999999.9999", "",
+         "(NOVENTA Y NUEVE BILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE "
+         "MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE PESOS 99/100 M.N.)"},
+        {"12.345", "", "(DOCE PESOS 34/100 M.N.)"},
+        {"12.995", "", "(DOCE PESOS 99/100 M.N.)"},
+        {"12.999", "", "(DOCE PESOS 99/100 M.N.)"},
+        {"100", "DOLARES/USD", "(CIEN DOLARES 00/100 USD)"},
+        {"100", "DOLARES", "(CIEN DOLARES 00/100)"},
+        {"16.5", "EUROS/EUR/X", "(DIECISEIS EUROS 50/100 EUR/X)"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ImporteConLetra(c.importe, QString::fromUtf8(c.unidad)), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(ImporteConLetra(TextoAMoneda(QString::fromLatin1(c.importe)), QString::fromUtf8(c.unidad)),
+                  QString::fromUtf8(c.esperado))
             << c.importe;
-    EXPECT_EQ(ImporteConLetra(1e15), QString());
-    EXPECT_EQ(ImporteConLetra(-5), QString());
+    // The largest amount the money type holds still has its words and its cents.
+    EXPECT_EQ(ImporteConLetra(Moneda::DeDiezmilesimos(INT64_MAX)),
+              QStringLiteral("(NOVECIENTOS VEINTIDOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
+                             "SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N.)"));
+    EXPECT_EQ(ImporteConLetra(Moneda::DeDiezmilesimos(-50000)), QString());
+    EXPECT_EQ(ImporteConLetra(Moneda::DeDiezmilesimos(-1)), QString());
 }

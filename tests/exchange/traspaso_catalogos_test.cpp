@@ -239,6 +239,31 @@ TEST_P(TraspasoDeCatalogos, Proveedores)
     EXPECT_EQ(Filas(consulta).first(), QStringLiteral("7|NUEVO|TEPIC, NAY.||14|México|NUE010101AA1|33-1234|1|2"));
 }
 
+// Beyond what the file gives, a loaded supplier carries the loader's fixed values (empty texts,
+// postcodes "0", company, goods, currency 1, no discount, cash) and leaves the bank, the account
+// and the credit terms to the table's defaults: NULL for the texts, 0 for the days.
+TEST_P(TraspasoDeCatalogos, UnProveedorCargadoLlevaLosValoresFijosYDejaLosDemasSinDato)
+{
+    Archivo(QStringLiteral("CATPROV.TXT"),
+            {Proveedor(40, QStringLiteral("FIJOS SA"), QStringLiteral("TEPIC, NAY."), QStringLiteral("FIJ010101AA1"))});
+    ASSERT_TRUE(Corre(CatalogoTraspaso::Proveedores, false).hecho);
+    const QString textos = QStringLiteral(
+        "COALESCE(PRO_NumExterior, '~'), COALESCE(PRO_NumInterior, '~'), COALESCE(PRO_Referencia, '~'), "
+        "COALESCE(PRO_Colonia, '~'), COALESCE(PRO_Municipio, '~'), COALESCE(PRO_CodigoPostal, '~'), "
+        "COALESCE(PRO_Fax, '~'), COALESCE(PRO_Correo, '~'), COALESCE(PRO_WEB, '~'), COALESCE(PRO_CURP, '~'), "
+        "COALESCE(PRO_ContactoNombre, '~'), COALESCE(PRO_ContactoCodigoP, '~'), COALESCE(PRO_ContactoRFC, '~'), "
+        "COALESCE(PRO_ClabeBancaria, '~'), COALESCE(PRO_Sucursal, '~'), COALESCE(PRO_Banco, '~'), "
+        "COALESCE(PRO_CuentaContab, '~')");
+    const QString numeros = QStringLiteral(
+        "PRO_TipoProveedor, PRO_Tipo, PRO_Grupo, PRO_TipoMoneda, PRO_TipoPago, COALESCE(PRO_DiasCredito, -1), "
+        "COALESCE(PRO_TiempoEntrega, -1), CASE WHEN PRO_Descuento1 = 0 AND PRO_Descuento6 = 0 THEN 'sin' END, "
+        "CASE WHEN PRO_FechaAlta IS NULL THEN 'sin fecha' END");
+    EXPECT_EQ(Filas(QStringLiteral("SELECT %1 FROM GEN_Proveedor WHERE PRO_Clave = 40").arg(textos)),
+              QStringList{QStringLiteral("|||||0||||||0||~|~|~|~")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT %1 FROM GEN_Proveedor WHERE PRO_Clave = 40").arg(numeros)),
+              QStringList{QStringLiteral("1|2|1|1|0|0|0|sin|")});
+}
+
 // A file of another shape (separated by commas, lines cut short, letters where a number goes,
 // lines longer than the layout) is refused whole before anything is emptied, naming every line
 // that does not fit and why; the catalogues stay as they were.

@@ -249,8 +249,13 @@ TEST_P(GuardaEntradaPrueba, TextoDeBitacora)
     e.campos[campo::kOrden] = QStringLiteral("44");
     e.campos[campo::kProveedor] = QStringLiteral("101");
     e.campos[campo::kReferencia] = QStringLiteral("FAC-9");
-    EXPECT_EQ(DatosBITdeEXC(e), QStringLiteral(" con Renglones = 3 Cantidad de Prods: 40  Importe Total ENT = $ 1234.5 "
+    EXPECT_EQ(DatosBITdeEXC(DocumentoDe(e)), QStringLiteral(" con Renglones = 3 Cantidad de Prods: 40  Importe Total ENT = $ 1234.5 "
                                                "+ Impuestos: 197.52  OC : 44 Prov : 101 Ref : FAC-9"));
+    // A receipt without an order names order 0, as a stored one read back does.
+    e.campos[campo::kOrden].clear();
+    e.etiquetas.impuestos.clear();
+    EXPECT_EQ(DatosBITdeEXC(DocumentoDe(e)), QStringLiteral(" con Renglones = 3 Cantidad de Prods: 40  Importe Total ENT = $ "
+                                                            "1234.5 + Impuestos:   OC : 0 Prov : 101 Ref : FAC-9"));
 }
 
 TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)

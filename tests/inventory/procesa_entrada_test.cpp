@@ -290,21 +290,25 @@ TEST_P(ProcesaEntradaPrueba, UnaRecepcionCanceladaDejaDeSerCompra)
 
 TEST_P(ProcesaEntradaPrueba, LaLecturaDelPosteoDaLasMismasLineasQueLaVentana)
 {
-    // A posting reads the rows' discounts and expense shares as numbers, not from the cells the
-    // window fills: the same lines and audit text either way, with discounts of the header and
-    // of a line, freight, cents beyond two places and lines without an amount among the others.
+    // A posting reads the stored receipt as values, not the cells the window fills from it: the
+    // same lines and audit text as the window's cells give, with discounts of the header and of a
+    // line, freight, cents beyond two places and lines without an amount among the others.
     TresRecepciones();
     Graba({4, QDate(2026, 5, 4), 101,
            {{"A1", 1, "3", "10.3333", "31.0001", "2.5"}, {"B2", 1, "2", "0", "0", "0", "80"}, {"C3", 2, "7", "1.2575", "8.8025"}},
            "3",
            "12.34"});
-    for (int folio = 1; folio <= 4; ++folio) {
+    // Figures of more decimals than the window shows: a line amount and expenses that round to
+    // cents, and a line whose amount rounds to nothing.
+    Graba({5, QDate(2026, 5, 5), 101, {{"A1", 1, "4", "10.00125", "40.005"}, {"B2", 1, "1", "0.004", "0.004"}}, "0", "12.345",
+           "0.005"});
+    for (int folio = 1; folio <= 5; ++folio) {
         const LecturaEntrada celdas = LeeEntrada(con, folio);
-        const LecturaEntrada numeros = LeeEntrada(con, folio, LecturaTotales::SoloEtiquetas);
-        ASSERT_TRUE(celdas.entrada && numeros.entrada && numeros.totales) << folio;
-        EXPECT_FALSE(celdas.totales) << folio;
-        const EntradaRecibida a = EntradaParaProceso(*celdas.entrada);
-        const EntradaRecibida b = EntradaParaProceso(*numeros.entrada, &*numeros.totales);
+        const LecturaEntradaGuardada valores = LeeDocumentoEntrada(con, folio);
+        ASSERT_TRUE(celdas.entrada && valores.documento) << folio;
+        const DocumentoEntrada deCeldas = DocumentoDe(*celdas.entrada);
+        const EntradaRecibida a = EntradaParaProceso(deCeldas);
+        const EntradaRecibida b = EntradaGuardadaParaProceso(*valores.documento);
         ASSERT_EQ(a.lineas.size(), b.lineas.size()) << folio;
         EXPECT_EQ(a.E, b.E) << folio;
         for (size_t i = 0; i < a.lineas.size(); ++i) {
@@ -315,7 +319,9 @@ TEST_P(ProcesaEntradaPrueba, LaLecturaDelPosteoDaLasMismasLineasQueLaVentana)
                                        {x.v.d, y.v.d}, {x.v.u, y.v.u}, {x.v.L, y.v.L}, {x.v.Eq, y.v.Eq}})
                 EXPECT_EQ(u, v) << caso << " " << u.Texto().toStdString() << " " << v.Texto().toStdString();
         }
-        EXPECT_EQ(DatosBITdeEXC(*celdas.entrada), DatosBITdeEXC(*numeros.entrada)) << folio;
+        DocumentoEntrada leido = *valores.documento;
+        leido.impuestos = TotalesDocumento(leido).impuestos;
+        EXPECT_EQ(DatosBITdeEXC(deCeldas), DatosBITdeEXC(leido)) << folio;
     }
 }
 

@@ -34,9 +34,13 @@ protected:
         s.orden = p.entrada.campos[campo::kOrden].toInt();
         s.fecha = QDate(2026, 11, 4);
         s.factura = QStringLiteral("F-%1").arg(folio);
-        s.importe = TextoAMoneda(p.entrada.etiquetas.subTotal);
-        s.impuesto = TextoAMoneda(p.entrada.etiquetas.impuestos);
-        s.total = TextoAMoneda(p.entrada.etiquetas.total);
+        // What the window records is what it shows.
+        EXPECT_EQ(p.cifras.importe, TextoAMoneda(p.entrada.etiquetas.subTotal)) << folio;
+        EXPECT_EQ(p.cifras.impuesto, TextoAMoneda(p.entrada.etiquetas.impuestos)) << folio;
+        EXPECT_EQ(p.cifras.total, TextoAMoneda(p.entrada.etiquetas.total)) << folio;
+        s.importe = p.cifras.importe;
+        s.impuesto = p.cifras.impuesto;
+        s.total = p.cifras.total;
         s.version = p.entrada.version;
         return s;
     }

@@ -33,7 +33,7 @@ protected:
         d.nueva = true;
         d.cuenta = 1;
         d.filas = {{QStringLiteral("1"), QStringLiteral("OFICINA"), QStringLiteral("LUIS PEREZ"), QString()}};
-        ASSERT_TRUE(GrabaDireccion(d));
+        ASSERT_TRUE(GrabaDireccion(con, d));
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // The official receipt's header typed ahead by a clerk on a real display: the keys go along the
-// header as it reads, and the beneficiary proposed from the name is replaced by what is typed.
+// header as it reads, and the beneficiary proposed from the name is replaced by what is typed. A
+// committed receipt exercised from the window: its ledger rows carry its lines as stored.
 #include <QPointer>
 
 #include "budget/base_contable.h"
@@ -11,6 +12,9 @@
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
 #include "treasury/procedimientos_tesoreria.h"
+#include "treasury/recibos/guarda_recibo.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas::pantalla {
 namespace {
@@ -43,6 +47,59 @@ TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
     TecleaAdelantado(QString(forma->txtCtaProveedor.size(), QLatin1Char('\t')), 30);
     EXPECT_EQ(Foco(), forma->txtCtaGastosXComprobar.first());
     CapturaPantalla(QStringLiteral("recibo_encabezado"));
+}
+
+TEST_P(ReciboEnPantalla, UnReciboComprometidoSeEjerceConSusLineasComoSeGuardaron)
+{
+    RequierePantalla();
+    // Folio 1 committed with one line of 120.50 whose budget was stored to the ten-thousandth;
+    // entry E 9 of 3 February is in accounting.
+    recibos::Recibo r;
+    r.folio = 1;
+    r.fecha = QDate(2026, 1, 15);
+    r.nombre = QStringLiteral("JUAN PEREZ");
+    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
+    r.cuentaProv = QStringLiteral("2101 01");
+    recibos::LineaRecibo l;
+    l.cuenta = QStringLiteral("5101 01 001");
+    l.ccosto = QStringLiteral("01 02 03");
+    l.asignado = TextoAMoneda(QStringLiteral("400.1234"));
+    l.importe = TextoAMoneda(QStringLiteral("120.50"));
+    r.lineas = {l};
+    ASSERT_TRUE(recibos::GuardaRecibo(*con, r, {}).ok);
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
+                    {QStringLiteral("E"), 9, QDate(2026, 2, 3).startOfDay()});
+    const DialogosReales dialogos;
+    forma = qobject_cast<recibos::VDfrmReciboSolPagoAlt*>(
+        AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"), QStringLiteral("mnuCapturaSolicPago"), {}, Presentacion::Propia));
+    ASSERT_TRUE(forma);
+    forma->resize(1340, 620);
+    pantalla::Abre(forma.data());
+    namespace d = recibos::dato;
+    Clic(forma->BARRA->Boton(ui::BotonBarra::Inicio));
+    ASSERT_TRUE(forma->lblComprometido->isVisibleTo(forma));
+    Clic(forma->chkEjercer);
+    ASSERT_TRUE(forma->chkEjercer->isChecked());
+    ASSERT_EQ(Foco(), forma->txtDato[d::kPoliza]);
+    Escribe(QStringLiteral("9"));
+    Tab();
+    ASSERT_EQ(Foco(), forma->txtDato[d::kTipoPoliza]) << Foco()->objectName().toStdString();
+    Escribe(QStringLiteral("E"));
+    Tab();
+    ASSERT_EQ(Foco(), forma->txtDato[d::kFechaEjercido]) << Foco()->objectName().toStdString();
+    Escribe(QStringLiteral("03/02/2026"));
+    Tab();
+    // The entry found, the toolbar takes the focus.
+    EXPECT_EQ(Foco(), forma->BARRA) << Foco()->objectName().toStdString();
+    CapturaPantalla(QStringLiteral("recibo_ejercer"));
+    Clic(forma->BARRA->Boton(ui::BotonBarra::Guardar));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado = 120.5 AND "
+                                   "QPC_Asignado = 400.1234"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(forma->txtFolio->text(), QStringLiteral("2"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReciboEnPantalla);

@@ -314,4 +314,26 @@ TEST_P(GestionesSolicitud_, OrdenDirectaConProveedorInexistente)
     EXPECT_EQ(Texto(30, ColaSolicitud::Compras), T("Responsable : ANA") + CRLF);
 }
 
+TEST_P(GestionesSolicitud_, LosTotalesSonLosCentavosDeLaSumaExacta)
+{
+    // Two lines of half-cent prices and taxes: each line shows its own cents, halves up, and
+    // the totals the cents of the exact sums (20.0100 and 0.0100), not the sums of the cents
+    // shown (20.02).
+    Cabecera({31, 2, 3, kHoy.addDays(-4), QStringLiteral("ANA"), 0, 71, 99, QDateTime(QDate(2026, 3, 1), QTime(8, 0))});
+    Linea(31, 1, QStringLiteral("P-016"), QStringLiteral("Engrapadora"), 1, 10.005, 0.005);
+    Linea(31, 2, QStringLiteral("P-001"), QStringLiteral("Grapas"), 1, 10.005, 0.005);
+    OrdenCompra(71, QDateTime(QDate(2026, 3, 6), QTime(9, 5)), 2, 9);
+    const QStringList l = Texto(31, ColaSolicitud::Compras).split(CRLF);
+    const QStringList esperado = {
+        T("P-016-Engrapadora____________________      1.000      10.01      10.01"),
+        T("P-001-Grapas_________________________      1.000      10.01      10.01"),
+        B(55) + T("SubTOTAL__      20.01"),
+        B(55) + T("Impuesto__        .01"),
+        B(55) + T("TOTAL_____      20.02"),
+    };
+    const qsizetype i = l.indexOf(esperado.first());
+    ASSERT_GE(i, 0) << l.join('\n').toStdString();
+    EXPECT_EQ(l.mid(i, esperado.size()).join('\n').toStdString(), esperado.join('\n').toStdString());
+}
+
 PROVEXA_INSTANCIA_MOTORES(GestionesSolicitud_);

@@ -22,14 +22,22 @@
 #include "core/disco_lleno.h"
 #include "core/esquema.h"
 #include "platform/programa/carpeta.h"
+#include "platform/sql/backup/nombres_actualizacion.h"
+#include "platform/sql/backup/reconstruccion_bd.h"
+#include "platform/sql/backup/restos_actualizacion.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
-#include "shell/restos_actualizacion.h"
 #include "platform/sql/procedimientos.h"
 #include "shell/siembra_datos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
+using provexa::sql::ArchivoAvisoActualizacion;
+using provexa::sql::ArchivoRespaldo;
+using provexa::sql::ClaseRestoActualizacion;
+using provexa::sql::NombreBaseSinFecha;
+using provexa::sql::NombreCopiaBase;
+using provexa::sql::RestoActualizacion;
 
 namespace {
 
@@ -685,7 +693,7 @@ TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGr
         ASSERT_FALSE(registros.isEmpty());
         QFile f(QDir(CarpetaPrograma()).filePath(registros.constLast()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(textos::kBaseUsadaDuranteCopia));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(sql::kBaseUsadaDuranteCopia));
         for (const QString& archivo : registros) QFile::remove(QDir(CarpetaPrograma()).filePath(archivo));
     }
 }

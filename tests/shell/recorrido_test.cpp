@@ -466,7 +466,7 @@ TEST_P(Recorrido, DeUnaMaquinaVaciaHastaCompras)
     // Function 1: with the direction and the department it gives the requests the cost centre
     // 01 01 01 that the sample accounting data carries.
     d.filas = {{QStringLiteral("1"), QStringLiteral("OFICINA DE LA PRESIDENCIA"), QStringLiteral("MARIA SOTO"), QStringLiteral("1")}};
-    ASSERT_TRUE(GrabaDireccion(d)) << Dialogos().toStdString();
+    ASSERT_TRUE(GrabaDireccion(gConexion, d)) << Dialogos().toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_DirecDepa WHERE DYD_ClaveDire = 1")).toInt(), 2);
     auto* subdirecciones = qobject_cast<MantSubDirecDepa*>(Abre("SUBDIR", "MantSubDirecDepa"));
     ASSERT_TRUE(subdirecciones);

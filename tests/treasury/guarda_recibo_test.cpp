@@ -54,6 +54,20 @@ protected:
         r.lineas = {a, b};
         return r;
     }
+    // An invoice of 150.25 of 10 January, due 10 February, with 16 % VAT, of directory key 7.
+    static FacturaRecibo Factura(const char* numero, bool retIsr)
+    {
+        FacturaRecibo f;
+        f.factura = QString::fromLatin1(numero);
+        f.fecha = QDate(2026, 1, 10);
+        f.vencimiento = QDate(2026, 2, 10);
+        f.porIva = QStringLiteral("16");
+        f.retIsr = retIsr;
+        f.importe = Moneda::DeDoble(150.25);
+        f.directorio = 7;
+        f.renglon = 1;
+        return f;
+    }
     static OpcionesGuardado Opciones(const char* referencia = "00123")
     {
         OpcionesGuardado o;
@@ -80,9 +94,7 @@ protected:
     {
         Parametros().PAR_CapturaFacturas = true;
         Recibo r = ReciboGuardado();
-        r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
-                               QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
-                               QString()};
+        r.facturas = {Factura("F-10", false)};
         if (!GuardaRecibo(*con, r, Opciones()).ok) return std::nullopt;
         bool ok = false;
         std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
@@ -194,9 +206,7 @@ TEST_P(GuardaReciboPrueba, UnReciboComprometidoSeEjerceYConservaSusRenglonesYFac
 {
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
-    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
-                           QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
-                           QString()};
+    r.facturas = {Factura("F-10", false)};
     ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
     Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_Estatus = 'P'"));
     bool ok = true;
@@ -237,9 +247,7 @@ TEST_P(GuardaReciboPrueba, UnFolioTomadoPorOtraEstacionSeCambiaEnTodo)
     Recibo r = ReciboGuardado();
     r.tipo = 3;
     r.retenciones = {{QStringLiteral("2101 01"), Moneda::DeDoble(10)}};
-    r.facturas.filas[1] = {QStringLiteral("F-11"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
-                           QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"), QStringLiteral("7"),
-                           QString()};
+    r.facturas = {Factura("F-11", true)};
     const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(g.folio, 2);
@@ -352,9 +360,7 @@ TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
 {
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
-    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
-                           QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"), QStringLiteral("7"),
-                           QString()};
+    r.facturas = {Factura("F-10", true)};
     ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
     bool ok = false;
     std::optional<Recibo> c = CargaRecibo(*con, 1, QString(), ok);
@@ -363,8 +369,15 @@ TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
     ASSERT_EQ(c->lineas.size(), 2u);
     EXPECT_EQ(c->lineas[0].ccosto, QStringLiteral("01 02 03"));
     EXPECT_EQ(c->lineas[1].importe, Moneda::DeDoble(50));
-    EXPECT_EQ(c->facturas.Celda(1, colfac::kRetIsr), QStringLiteral("Si"));
-    EXPECT_EQ(c->facturas.Celda(1, colfac::kFecha), QStringLiteral("10/01/2026"));
+    ASSERT_EQ(c->facturas.size(), 1u);
+    EXPECT_TRUE(c->facturas[0].retIsr);
+    EXPECT_EQ(c->facturas[0].fecha, QDate(2026, 1, 10));
+    EXPECT_EQ(c->facturas[0].importe, Moneda::DeDoble(150.25));
+    // The invoice grid shows it as it was typed.
+    EXPECT_EQ(RenglonDeFactura(c->facturas[0]),
+              (RenglonFacturaRecibo{QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
+                                    QStringLiteral("16"), QStringLiteral("Si"), QStringLiteral("150.25"),
+                                    QStringLiteral("7"), QString()}));
     EXPECT_TRUE(c->version.has_value());
     // By a reference in use: that receipt; unknown folio: nothing, without failure.
     const std::optional<Recibo> porReferencia = CargaRecibo(*con, 0, QStringLiteral("00123"), ok);
@@ -400,9 +413,7 @@ TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
 {
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
-    r.facturas.filas[1] = {QStringLiteral("F-10"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
-                           QStringLiteral("16"), QStringLiteral("No"), QStringLiteral("150.25"), QStringLiteral("7"),
-                           QString()};
+    r.facturas = {Factura("F-10", false)};
     ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
     bool ok = false;
     const std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);

@@ -65,7 +65,7 @@ protected:
         r.datos[9] = QStringLiteral("1234");
         r.datos[10] = QStringLiteral("D");
         r.fecha = QDate(2026, 3, 5);
-        r.total = QStringLiteral("1,200.35");
+        r.total = TextoAMoneda(QStringLiteral("1,200.35"));
         r.columnas.nivelesCuenta = 3;
         r.columnas.nivelesCCosto = 3;
         for (int i = 0; i < std::max(28, lineas + 1); ++i)
@@ -215,7 +215,7 @@ TEST_P(ImpresionRecibo, CamposDelEncabezado)
         {"09 total y 10 ejercido", {"@", "09,1  , ,\"###,###,##0.00\"", "10,20 , ,\"X3\""},
          [](auto& r) { r.ejercido = true; }, "       1,200.35     SI"},
         {"09 total de catorce cifras enteras, exacto", {"@", "09,1  , ,\"##,###,###,###,##0.00\"", "99,   , ,\"|\""},
-         [](auto& r) { r.total = QStringLiteral("12,345,678,901,234.57"); }, " 12,345,678,901,234.57|"},
+         [](auto& r) { r.total = TextoAMoneda(QStringLiteral("12,345,678,901,234.57")); }, " 12,345,678,901,234.57|"},
         {"01 folio y 02 referencia de texto", {"@", "01,1  , ,\"#####\"", "02,8  , ,\"#######\"", "99,   , ,\"|\""},
          sinAjuste, "    17  REF-9  |"},
     };

@@ -437,7 +437,7 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
         p.recibo.tipo = 1;
         p.lineas = {Linea(p.cfg, "5101 01 001", "01 02 03", "100"), Linea(p.cfg, "5101 01 002", "", "50"),
                     Linea(p.cfg, "", "")};
-        p.totalRecibo = QStringLiteral("150.00");
+        p.totalRecibo = TextoAMoneda(QStringLiteral("150.00"));
         return p;
     };
     const RenglonFacturaRecibo factura{QStringLiteral("F-1"), QStringLiteral("10/01/2026"), QStringLiteral("10/02/2026"),
@@ -523,26 +523,26 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
         {"factura incompleta",
          [&](PantallaRecibo& p) {
              p.capturaFacturas = true;
-             p.recibo.facturas.filas[1] = factura;
-             p.recibo.facturas.filas[1][colfac::kDirectorio].clear();
+             p.facturas.filas[1] = factura;
+             p.facturas.filas[1][colfac::kDirectorio].clear();
          },
          recibos::textos::FacturaIncorrecta(1), FocoRecibo::Facturas, 1},
         {"tipo 1 con otro total de facturas",
          [&](PantallaRecibo& p) {
              p.capturaFacturas = true;
-             p.recibo.facturas.filas[1] = factura;
+             p.facturas.filas[1] = factura;
          },
          recibos::textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
         {"facturas cuya suma no cabe en el tipo",
          [&](PantallaRecibo& p) {
              // Ten invoices of 99 trillion: the sum that left the tenth out equalled this total.
              p.capturaFacturas = true;
-             p.recibo.facturas.filas.assign(11, factura);
-             for (size_t i = 1; i < p.recibo.facturas.filas.size(); ++i) {
-                 p.recibo.facturas.filas[i][colfac::kFactura] = QStringLiteral("F-%1").arg(i);
-                 p.recibo.facturas.filas[i][colfac::kImporte] = QStringLiteral("99,999,999,999,999.99");
+             p.facturas.filas.assign(11, factura);
+             for (size_t i = 1; i < p.facturas.filas.size(); ++i) {
+                 p.facturas.filas[i][colfac::kFactura] = QStringLiteral("F-%1").arg(i);
+                 p.facturas.filas[i][colfac::kImporte] = QStringLiteral("99,999,999,999,999.99");
              }
-             p.totalRecibo = QStringLiteral("899,999,999,999,999.91");
+             p.totalRecibo = TextoAMoneda(QStringLiteral("899,999,999,999,999.91"));
          },
          recibos::textos::kTotalFacturasDistinto, FocoRecibo::Facturas, 1},
         {"anterior sin datos de poliza", [](PantallaRecibo& p) { p.modos.modoAnterior = true; },
@@ -586,11 +586,11 @@ TEST(LineasRecibo, ChequeosAntesDeGuardar)
     // Type 4 does not compare the invoices' total; "150" and "150.00" are one total.
     PantallaRecibo facturas = base();
     facturas.capturaFacturas = true;
-    facturas.recibo.facturas.filas[1] = factura;
+    facturas.facturas.filas[1] = factura;
     facturas.recibo.tipo = 4;
     EXPECT_TRUE(ValidaRecibo(facturas, b).ok);
     facturas.recibo.tipo = 1;
-    facturas.recibo.facturas.filas[1][colfac::kImporte] = QStringLiteral("150");
+    facturas.facturas.filas[1][colfac::kImporte] = QStringLiteral("150");
     EXPECT_TRUE(ValidaRecibo(facturas, b).ok);
 
     // A negative amount asks for the key; once given, the rows after it are checked too.

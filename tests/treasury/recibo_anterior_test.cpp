@@ -75,7 +75,7 @@ protected:
     {
         const ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
         Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(), p);
-        return GuardaReciboAnterior(*con, r, p.renglones, p.acoplada, o);
+        return GuardaReciboAnterior(*con, r, p.acoplada, o);
     }
     QString Texto(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toString().trimmed(); }
     int Cuenta(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toInt(); }
@@ -479,7 +479,7 @@ TEST_P(ReciboAnteriorPrueba, CancelarYQuitarElEjercido)
     ejercido.fechaEjercido = QDate(2026, 2, 10);
     OpcionesGuardado o;
     o.nuevo = false;
-    ASSERT_TRUE(GuardaReciboAnterior(*con, ejercido, {}, false, o).ok);
+    ASSERT_TRUE(GuardaReciboAnterior(*con, ejercido, false, o).ok);
     r = CargaReciboAnterior(*con, 1, 0, ok);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->estatus, QStringLiteral("A"));

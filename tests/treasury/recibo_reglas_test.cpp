@@ -106,19 +106,30 @@ TEST_P(ReglasRecibo, LaBusquedaRecorreLosFoliosConHuecosYSeDetieneEnLosExtremos)
 
 const QString kTituloNeto = QStringLiteral("Recibo Oficial");
 
+// Loaded lines of these amounts.
+std::vector<LineaRecibo> LineasDeImportes(const QStringList& importes)
+{
+    std::vector<LineaRecibo> lineas;
+    for (const QString& i : importes) {
+        LineaRecibo l;
+        l.importe = TextoAMoneda(i);
+        lineas.push_back(l);
+    }
+    return lineas;
+}
+
 TEST_P(ReglasRecibo, ElTotalNetoRestaLasRetencionesGuardadas)
 {
     Recibo(12);
     Recibo(13);
     RepositorioRecibos repo(con);
-    const QStringList importes{QStringLiteral("1,000.00"), QStringLiteral("500.25"), QString(),
-                               QStringLiteral("999")};  // rows after the first empty one do not count
+    const std::vector<LineaRecibo> importes = LineasDeImportes({QStringLiteral("1,000.00"), QStringLiteral("500.25")});
+    const Moneda iva = TextoAMoneda(QStringLiteral("160.00"));
     // No retention rows.
-    EXPECT_EQ(TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto),
-              TextoAMoneda(QStringLiteral("1660.25")));
+    EXPECT_EQ(TotalRetenciones(repo, 12, importes, iva, kTituloNeto), TextoAMoneda(QStringLiteral("1660.25")));
     Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoRet (SPA_Folio, SPA_CuentaRet, SPA_Importe) VALUES "
                            "(12, '2101 01', 100.10), (12, '2101 01', NULL), (13, '2101 01', 50)"));
-    const auto total = TotalRetenciones(repo, 12, importes, QStringLiteral("160.00"), kTituloNeto);
+    const auto total = TotalRetenciones(repo, 12, importes, iva, kTituloNeto);
     ASSERT_TRUE(total);
     EXPECT_EQ(*total, TextoAMoneda(QStringLiteral("1560.15")));
     EXPECT_EQ(TextoTotalRecibo(*total), QStringLiteral("1,560.15"));
@@ -143,7 +154,8 @@ TEST_P(ReglasRecibo, ElTotalNetoQueNoCabeNoSeMuestra)
                           Caso{QStringList(9, grande) << QStringLiteral("22,337,203,685,477"),
                                QStringLiteral("0")}}) {  // fits before the retentions are taken off
         dialogos.Limpia();
-        EXPECT_FALSE(TotalRetenciones(repo, 12, c.importes, c.iva, kTituloNeto)) << c.importes.join(' ').toStdString();
+        EXPECT_FALSE(TotalRetenciones(repo, 12, LineasDeImportes(c.importes), TextoAMoneda(c.iva), kTituloNeto))
+            << c.importes.join(' ').toStdString();
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
         EXPECT_EQ(dialogos.mostrados[0].texto, reportes_tesoreria::kTotalesExcedidos);
         EXPECT_EQ(dialogos.mostrados[0].titulo, kTituloNeto);
@@ -152,7 +164,7 @@ TEST_P(ReglasRecibo, ElTotalNetoQueNoCabeNoSeMuestra)
 
 PROVEXA_INSTANCIA_MOTORES(ReglasRecibo);
 
-RenglonFacturaRecibo FacturaRecibo(const char* numero, const char* iva, const char* importe, const char* directorio,
+RenglonFacturaRecibo FilaFactura(const char* numero, const char* iva, const char* importe, const char* directorio,
                                    const char* retIsr = "No")
 {
     return {QString::fromLatin1(numero), QStringLiteral("01/11/2026"), QStringLiteral("30/11/2026"),
@@ -174,23 +186,52 @@ TEST(FacturasRecibo, CompletaRepetidaYTotal)
         RenglonFacturaRecibo fila;
         bool completa;
     };
-    for (const Caso& c : {Caso{FacturaRecibo("F-1", "16", "100.00", "7"), true},
-                          Caso{FacturaRecibo("F-1", "16", "0.40", "7"), false},  // rounds to 0
-                          Caso{FacturaRecibo("F-1", "16", "100.00", "0"), false},
-                          Caso{FacturaRecibo("F-1", "16", "100.00", "7", ""), false},  // no ISR answer
-                          Caso{FacturaRecibo("", "16", "100.00", "7"), false}}) {
+    for (const Caso& c : {Caso{FilaFactura("F-1", "16", "100.00", "7"), true},
+                          Caso{FilaFactura("F-1", "16", "0.40", "7"), false},  // rounds to 0
+                          Caso{FilaFactura("F-1", "16", "100.00", "0"), false},
+                          Caso{FilaFactura("F-1", "16", "100.00", "7", ""), false},  // no ISR answer
+                          Caso{FilaFactura("", "16", "100.00", "7"), false}}) {
         EXPECT_EQ(FacturaCompleta(ListaRecibo({c.fila}), 1), c.completa) << c.fila[colfac::kImporte].toStdString();
     }
     // A single row is never repeated; the same number and VAT under another directory key is
     // another invoice.
-    EXPECT_FALSE(FacturaRepetida(ListaRecibo({FacturaRecibo("F-1", "16", "10", "7")}), 1));
-    const FacturasRecibo f = ListaRecibo({FacturaRecibo("F-1", "16", "100.00", "7"),
-                                          FacturaRecibo("F-1", "16", "50.50", "8", "Si"),
-                                          FacturaRecibo("F-1", "16", "20.00", "7")});
+    EXPECT_FALSE(FacturaRepetida(ListaRecibo({FilaFactura("F-1", "16", "10", "7")}), 1));
+    const FacturasRecibo f = ListaRecibo({FilaFactura("F-1", "16", "100.00", "7"),
+                                          FilaFactura("F-1", "16", "50.50", "8", "Si"),
+                                          FilaFactura("F-1", "16", "20.00", "7")});
     EXPECT_FALSE(FacturaRepetida(f, 1));
     EXPECT_FALSE(FacturaRepetida(f, 2));
     EXPECT_TRUE(FacturaRepetida(f, 3));
     EXPECT_EQ(TotalFacturas(f), TextoAMoneda(QStringLiteral("170.50")));
+}
+
+TEST(FacturasRecibo, LaRejillaSeLeeUnaVezComoFacturasYSeMuestraIgual)
+{
+    // Rows without a number are no invoice; each invoice keeps the grid row it stands on.
+    FacturasRecibo f = ListaRecibo({FilaFactura("F-1", "16", "1,250.5", "7", "si"), FilaFactura("", "16", "9", "8"),
+                                    FilaFactura("F-3", "0", "20", "12")});
+    f.filas[3][colfac::kUuid] = QStringLiteral(" 6F9619FF-8B86-D011-B42D-00C04FC964FF ");
+    const std::vector<FacturaRecibo> facturas = FacturasDeRejilla(f);
+    ASSERT_EQ(facturas.size(), 2u);
+    const FacturaRecibo& a = facturas[0];
+    EXPECT_EQ(a.factura, QStringLiteral("F-1"));
+    EXPECT_EQ(a.fecha, QDate(2026, 11, 1));
+    EXPECT_EQ(a.vencimiento, QDate(2026, 11, 30));
+    EXPECT_TRUE(a.retIsr);  // "si" as "Si"
+    EXPECT_EQ(a.importe, TextoAMoneda(QStringLiteral("1250.50")));
+    EXPECT_EQ(a.directorio, 7);
+    EXPECT_EQ(a.renglon, 1);
+    EXPECT_FALSE(facturas[1].retIsr);
+    EXPECT_EQ(facturas[1].uuid, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    EXPECT_EQ(facturas[1].renglon, 3);
+    // Shown again: the amount in the grid's picture, the answer as the list offers it.
+    EXPECT_EQ(RenglonDeFactura(a), (RenglonFacturaRecibo{QStringLiteral("F-1"), QStringLiteral("01/11/2026"),
+                                                         QStringLiteral("30/11/2026"), QStringLiteral("16"),
+                                                         QStringLiteral("Si"), QStringLiteral("1,250.50"),
+                                                         QStringLiteral("7"), QString()}));
+    // A stored invoice without dates or directory key shows them blank.
+    EXPECT_EQ(RenglonDeFactura(recibos::FacturaRecibo{})[colfac::kFecha], QString());
+    EXPECT_EQ(RenglonDeFactura(recibos::FacturaRecibo{})[colfac::kDirectorio], QString());
 }
 
 // Stands in for the receipt window: keeps the total the grid shows.
@@ -213,7 +254,7 @@ TEST(FacturasRecibo, TotalQueNoCabeQuedaEnBlancoYSeAvisaUnaVez)
     AnfitrionTotalFacturas anfitrion;
     RejillaFacturasRecibo rejilla(datos, anfitrion);
     datos.PonRenglones(10);
-    const RenglonFacturaRecibo fila = FacturaRecibo("F-1", "16", "99,999,999,999,999.99", "7");
+    const RenglonFacturaRecibo fila = FilaFactura("F-1", "16", "99,999,999,999,999.99", "7");
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < kColumnasFacturaRecibo; ++c) datos.PonCelda(r, c, fila[size_t(c)]);
     EXPECT_FALSE(TotalFacturas(rejilla.Facturas()));

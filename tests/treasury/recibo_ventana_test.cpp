@@ -743,6 +743,29 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
     f->close();
 }
 
+// The reversing row of a cancel carries the line's budget as it stands now, to the
+// ten-thousandth, though the grid shows it to the cent.
+TEST_P(VentanaRecibo, LaBajaLlevaElPresupuestoDeLaLineaSinRedondear)
+{
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400), {}).ok);
+    EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL01 = 400.1234"));
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    ASSERT_TRUE(f->lblComprometido->isVisibleTo(f));
+    dialogos.respuestas = {Respuesta::Si};
+    f->BARRA->btnBAJAClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Comprometido = -120.5 AND "
+                                   "QPC_Asignado = 400.1234"))
+                  .toInt(),
+              1)
+        << Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE QPC_Comprometido < 0"))
+               .toString()
+               .toStdString();
+    f->close();
+}
+
 TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
 {
     // Folio 1 committed, folio 2 exercised with entry E 9.
@@ -841,6 +864,37 @@ TEST_P(VentanaRecibo, UnReciboComprometidoSinFechaDeEjercidoDiceQueNoSeGuardo)
     EXPECT_EQ(Folio(f), "1");
     EXPECT_EQ(estatus().trimmed(), QString());
     EXPECT_EQ(libro(), filas);
+    f->close();
+}
+
+// Exercising a loaded receipt writes the ledger rows of its lines as stored: the grid shows the
+// budget to the cent, the stored line holds it to the ten-thousandth.
+TEST_P(VentanaRecibo, UnReciboComprometidoSeEjerceConSusLineasComoSeGuardaron)
+{
+    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400.1234), {}).ok);
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
+                    {QStringLiteral("E"), 9, QDate(2026, 2, 3).startOfDay()});
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    f->BARRA->btnINICIOClick();
+    ASSERT_TRUE(f->lblComprometido->isVisibleTo(f));
+    EXPECT_EQ(f->Lineas().Celda(0, f->Lineas().Columnas() - 5), QStringLiteral("400.12"));
+    QTest::mouseClick(f->chkEjercer, Qt::LeftButton, {}, QPoint(6, f->chkEjercer->height() / 2));
+    ASSERT_TRUE(f->chkEjercer->isChecked());
+    TecleaReciboCampo(f->txtDato[dato::kPoliza], QStringLiteral("9"));
+    TecleaReciboCampo(f->txtDato[dato::kTipoPoliza], QStringLiteral("E"));
+    TecleaReciboCampo(f->txtDato[dato::kFechaEjercido], QStringLiteral("03/02/2026"));
+    f->BARRA->btnGUARDARClick();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString(),
+              QStringLiteral("A"))
+        << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Liquidado = 120.5 AND "
+                                   "QPC_Asignado = 400.1234 AND QPC_Cuenta = '5101 01 001' AND QPC_CCosto = '01 02 03'"))
+                  .toInt(),
+              1)
+        << Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE QPC_Liquidado <> 0"))
+               .toString()
+               .toStdString();
     f->close();
 }
 

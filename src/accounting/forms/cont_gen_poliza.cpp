@@ -98,22 +98,18 @@ void ContGenPoliza::MuestraAvance(const QString& texto)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::optional<ClasePoliza> ContGenPoliza::ClaseCorrida()
+std::shared_ptr<const ClasePoliza> ContGenPoliza::ClaseCorrida()
 {
     if (optTipoPoliza[0]->isChecked())
         return ClasePolizaEntradas(Almacen(), [this](const QString& texto) { MuestraAvance(texto); });
     return GenerarPolizaSalida();
 }
 
-ClasePoliza ContGenPoliza::GenerarPolizaSalida()
+std::shared_ptr<const ClasePoliza> ContGenPoliza::GenerarPolizaSalida()
 {
-    ClasePoliza c = ClasePolizaSalidas(Almacen(), chkDescomprometer->isChecked(),
-                                       [this](const QString& texto) { MuestraAvance(texto); });
     const DatosCorridaPolizas d = Datos();
-    c.requisito = [d, caption = c.caption](const ConexionesPoliza& cx) {
-        return RevisaSalidasSinProcesar(cx.empresa, cx.claveEmpresa, d.inicio, d.fin, caption);
-    };
-    return c;
+    return std::make_shared<PolizaDeSalidasRevisadas>(Almacen(), chkDescomprometer->isChecked(), d.inicio, d.fin,
+                                                      [this](const QString& texto) { MuestraAvance(texto); });
 }
 
 bool ContGenPoliza::eventFilter(QObject* o, QEvent* e)

@@ -28,7 +28,7 @@ public:
     QComboBox* cboAlmacen = nullptr;
 
 protected:
-    std::optional<ClasePoliza> ClaseCorrida() override;
+    std::shared_ptr<const ClasePoliza> ClaseCorrida() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -37,7 +37,7 @@ private:
     void MuestraAvance(const QString& texto);
     // The daily issues entry that "Generar" posts while "Poliza de Salida" is chosen: the run,
     // with the unprocessed documents of the range checked first.
-    ClasePoliza GenerarPolizaSalida();
+    std::shared_ptr<const ClasePoliza> GenerarPolizaSalida();
 };
 
 namespace textos_polizas {

@@ -52,9 +52,9 @@ QDate FechaPolizaDiaria(const sText* campo)
 
 }  // namespace
 
-ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(padre), clase_(std::move(clase))
+ContPolizaDiaria::ContPolizaDiaria(std::shared_ptr<const ClasePoliza> clase, QWidget* padre) : QWidget(padre), clase_(std::move(clase))
 {
-    setObjectName(clase_.forma);
+    setObjectName(clase_->forma);
 
     auto* raiz = raiz_ = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -80,10 +80,10 @@ ContPolizaDiaria::ContPolizaDiaria(ClasePoliza clase, QWidget* padre) : QWidget(
     }
     raiz->addWidget(Barra);
     Encabezado1 = new controles::NewSkin(this, QStringLiteral("Encabezado1"));
-    Encabezado1->setCaption(clase_.encabezado);
+    Encabezado1->setCaption(clase_->encabezado);
     raiz->addWidget(Encabezado1);
     // The banner may differ from the window's caption (the exercised kind's does).
-    setWindowTitle(clase_.caption);
+    setWindowTitle(clase_->caption);
 
     txtTipo = ui::Campo(this, QStringLiteral("txtTipo"), sText::Texto,
                         QStringLiteral("Tipo de póliza (1 caracter) <F3> Buscar"));
@@ -200,7 +200,7 @@ void ContPolizaDiaria::GenerarPoliza()
     // A field still being typed in counts as typed.
     for (sText* t : {txtTipo, txtNumero, txtConcepto, txtUsuario, txtFechaIni, txtFechaFin})
         if (!t->AceptaCambio()) return;
-    const std::optional<ClasePoliza> clase = ClaseCorrida();
+    const std::shared_ptr<const ClasePoliza> clase = ClaseCorrida();
     if (!clase) return;
     generando_ = true;
     Barra->setEnabled(false);

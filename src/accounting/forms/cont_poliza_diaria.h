@@ -5,6 +5,7 @@
 // and additions; the run itself is CorrePolizasDiarias.
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "accounting/corrida_polizas.h"
@@ -25,7 +26,7 @@ class sText;
 class ContPolizaDiaria : public QWidget {
     Q_OBJECT
 public:
-    explicit ContPolizaDiaria(ClasePoliza clase, QWidget* padre = nullptr);
+    explicit ContPolizaDiaria(std::shared_ptr<const ClasePoliza> clase, QWidget* padre = nullptr);
     ~ContPolizaDiaria() override;
 
     // Both dates today (the workstation's), the user gUsuarioContable, number and concept empty;
@@ -50,7 +51,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The kind a run of "Generar" posts: the one given, unless a window chooses among several;
     // nothing runs when there is none.
-    virtual std::optional<ClasePoliza> ClaseCorrida() { return clase_; }
+    virtual std::shared_ptr<const ClasePoliza> ClaseCorrida() { return clase_; }
 
     QVBoxLayout* raiz_ = nullptr;
     QGridLayout* rejilla_ = nullptr;  // the fields, row by row; the progress line in row 4
@@ -63,7 +64,7 @@ private:
     void Herramienta(const QString& nombre);
     void BuscaTipo();
 
-    ClasePoliza clase_;
+    std::shared_ptr<const ClasePoliza> clase_;
     bool generando_ = false;
 };
 

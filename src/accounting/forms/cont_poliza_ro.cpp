@@ -36,17 +36,34 @@ void ContPolizaRO::Nuevo()
     if (txtFolioRO) txtFolioRO->setText(0);
 }
 
-std::optional<ClasePoliza> ContPolizaRO::ClaseCorrida()
-{
-    if (!txtFolioRO->AceptaCambio()) return std::nullopt;
-    const int32_t folio = int32_t(txtFolioRO->Text().toDouble());
-    ClasePoliza c = ClasePolizaRO(folio);
-    c.requisito = [this, folio, caption = c.caption](const ConexionesPoliza&) -> std::optional<QString> {
-        if (ConfirmaTodosLosRecibos(folio, NombreEmpresa(), caption)) return std::nullopt;
-        PonFoco(txtFolioRO);
+namespace {
+
+// The receipts of the folio typed, the run of every receipt asked first where the company asks it
+// (ConfirmaTodosLosRecibos); a No gives the receipt field the focus.
+class RecibosDeLaVentana final : public PolizaDeRecibosOficiales {
+public:
+    RecibosDeLaVentana(int32_t folio, ContPolizaRO& ventana)
+        : PolizaDeRecibosOficiales(folio), folio_(folio), ventana_(ventana)
+    {
+    }
+    std::optional<QString> Requisito(const ConexionesPoliza&) const override
+    {
+        if (ConfirmaTodosLosRecibos(folio_, NombreEmpresa(), caption)) return std::nullopt;
+        PonFoco(ventana_.txtFolioRO);
         return QString();
-    };
-    return c;
+    }
+
+private:
+    int32_t folio_;
+    ContPolizaRO& ventana_;
+};
+
+}  // namespace
+
+std::shared_ptr<const ClasePoliza> ContPolizaRO::ClaseCorrida()
+{
+    if (!txtFolioRO->AceptaCambio()) return nullptr;
+    return std::make_shared<RecibosDeLaVentana>(int32_t(txtFolioRO->Text().toDouble()), *this);
 }
 
 }  // namespace provexa

@@ -17,7 +17,7 @@ public:
     controles::sText* txtFolioRO = nullptr;
 
 protected:
-    std::optional<ClasePoliza> ClaseCorrida() override;
+    std::shared_ptr<const ClasePoliza> ClaseCorrida() override;
 };
 
 }  // namespace provexa

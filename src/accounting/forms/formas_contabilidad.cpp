@@ -17,7 +17,7 @@ void RegistraFormasContabilidad()
 {
     using C = ClaseCuentasOrden;
     for (const C c : {C::Compromiso, C::CuentasOrden, C::Ejercido, C::Pagado}) {
-        RegistraForma(ClasePolizaCuentasOrden(c).forma, [c](const QString&, const ContextoApertura&) -> QWidget* {
+        RegistraForma(ClasePolizaCuentasOrden(c)->forma, [c](const QString&, const ContextoApertura&) -> QWidget* {
             return new ContPolizaDiaria(ClasePolizaCuentasOrden(c));
         });
     }

@@ -271,7 +271,7 @@ void frmDatosEMPRESA::ConectaConcentrado()
         const int32_t dire = direccion();
         if (dire > 0) {
             bool ok = false;
-            lblNomTitDire->setText(NombreDireccion(dire, ok).value_or(QString()));
+            lblNomTitDire->setText(NombreDireccion(gConexion, dire, ok).value_or(QString()));
             txtClaveSubDire->setEnabled(admin::DireccionConSubdirecciones(gConexion, dire).value_or(false));
         }
         txtClaveSubDire->setCatRestriccion(dire > 0 ? QStringLiteral("SDD_ClaveDire = %1").arg(dire) : QString());
@@ -290,7 +290,7 @@ void frmDatosEMPRESA::ConectaConcentrado()
         if (silencio_ || SalioConEsc(txtClaveSubDire)) return;
         const int32_t sub = int32_t(txtClaveSubDire->Text().toLongLong());
         bool ok = false;
-        const auto leida = sub > 0 ? LeeSubDireccion(direccion(), sub, ok) : std::nullopt;
+        const auto leida = sub > 0 ? LeeSubDireccion(gConexion, direccion(), sub, ok) : std::nullopt;
         lblNomTitSubDire->setText(leida ? leida->nombre : QString());
         RecuerdaUltimaCaptura(kFormaEmpresa, QStringLiteral("SubDirClave"), modo_recuerda::kGuarda, QString::number(sub));
         txtEntregarEn->setEnabled(true);
@@ -310,7 +310,7 @@ void frmDatosEMPRESA::ConectaConcentrado()
         if (silencio_ || SalioConEsc(txtClaveDepa)) return;
         const int32_t depa = int32_t(txtClaveDepa->Text().toLongLong());
         if (depa <= 0) return;
-        const auto leido = LeeDepartamento(direccion(), depa);
+        const auto leido = LeeDepartamento(gConexion, direccion(), depa);
         lblNomTitDepa->setText(leido ? leido->nombre : QString());
         RecuerdaUltimaCaptura(kFormaEmpresa, QStringLiteral("DepaClave"), modo_recuerda::kGuarda, QString::number(depa));
     });

@@ -269,7 +269,7 @@ void CatProveedor::ImprimirClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Imprimir->setEnabled(false);
     Salir->setEnabled(false);
-    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(f);
+    const ResultadoCatalogoProveedores r = ImprimeCatalogoProveedores(gConexion, f);
     RestauraPuntero();
     Imprimir->setEnabled(true);
     Salir->setEnabled(true);

@@ -41,7 +41,7 @@ frmPartidasAlternas::frmPartidasAlternas(QWidget* padre) : FrmCatalogoConCuenta(
 void frmPartidasAlternas::AbreImpresion(const QString&)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImprimePartidasAlternas(windowTitle());
+    ImprimePartidasAlternas(Controlador().Conexion(), windowTitle());
     RestauraPuntero();
 }
 
@@ -75,7 +75,7 @@ frmUbicaciones::frmUbicaciones(QWidget* padre) : FrmCatalogo(MiembroUbicaciones(
 void frmUbicaciones::AbreImpresion(const QString&)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImprimeUbicaciones(Controlador().OrdenActual(), windowTitle());
+    ImprimeUbicaciones(Controlador().Conexion(), Controlador().OrdenActual(), windowTitle());
     RestauraPuntero();
 }
 

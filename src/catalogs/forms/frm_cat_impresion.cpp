@@ -178,7 +178,7 @@ FrmCatImpresion::FrmCatImpresion(const ImpresionCatalogo& catalogo, QWidget* pad
 void FrmCatImpresion::ImprimirClick()
 {
     if (c_.reloj) QApplication::setOverrideCursor(Qt::WaitCursor);
-    ultimo = ImprimeCatalogo(c_, campo->CurrentText(), Option1_2->isChecked());
+    ultimo = ImprimeCatalogo(gConexion, c_, campo->CurrentText(), Option1_2->isChecked());
     RestauraPuntero();
     campo->setText(ultimo.listas.value(0));
 }
@@ -217,7 +217,7 @@ frmCatTipoEntradaSalida::frmCatTipoEntradaSalida(QWidget* padre) : FrmCatImpresi
 void frmCatTipoEntradaSalida::ImprimirClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ultimo = ImprimeTiposEntradaSalida(RTxtENTRADAS->CurrentText(), rtxtSALIDAS->CurrentText(), Option1_2->isChecked(),
+    ultimo = ImprimeTiposEntradaSalida(gConexion, RTxtENTRADAS->CurrentText(), rtxtSALIDAS->CurrentText(), Option1_2->isChecked(),
                                        property("tituloPiel").toString());
     RestauraPuntero();
     RTxtENTRADAS->setText(ultimo.listas.value(0));

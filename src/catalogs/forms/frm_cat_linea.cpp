@@ -138,7 +138,7 @@ void FrmCatLinea::ImprimirClick()
     f.incluye = {true, chkSLI->isChecked(), chkSSL->isChecked(), chkSSS->isChecked()};
     f.alfabetico = Option1_2->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoArbolLineas r = ImprimeArbolLineas(f, windowTitle());
+    const ResultadoArbolLineas r = ImprimeArbolLineas(gConexion, f, windowTitle());
     RestauraPuntero();
     sText* campos[4] = {RtxtLIN, RtxtSLI, RtxtSSL, RtxtSSS};
     for (int n = 0; n < 4; ++n) campos[n]->setText(r.listas[size_t(n)]);

@@ -359,7 +359,7 @@ void FrmCatProducto::ImprimirClick()
         if (opcAgrupar[size_t(i)]->isChecked()) f.agrupar = i - 1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(f);
+    const ResultadoCatalogoProductos r = ImprimeCatalogoProductos(gConexion, f);
     RestauraPuntero();
     for (int i = 0; i < kCriterios; ++i)
         if (!f.criterios[size_t(i)].trimmed().isEmpty()) txt[size_t(i)]->setText(r.criterios[size_t(i)]);

@@ -70,7 +70,7 @@ sLabel* Descripcion(QWidget* padre, const QString& nombre)
 
 }  // namespace
 
-FrmProducto::FrmProducto(QWidget* padre) : QWidget(padre), registro_(*this)
+FrmProducto::FrmProducto(QWidget* padre) : QWidget(padre), con_(gConexion), registro_(con_, *this)
 {
     setObjectName(QStringLiteral("frmPRODUCTO"));
     setWindowTitle(textos_producto::kTituloVentana);
@@ -924,7 +924,7 @@ void FrmProducto::Revisa(sText* texto, ClaveProducto campo, bool* cancelar)
         return;
     }
     LeePantalla();
-    const auto rechazo = RevisaClaveProducto(campo, registro_.campos);
+    const auto rechazo = RevisaClaveProducto(con_, campo, registro_.campos);
     if (rechazo && !rechazo->mensaje.isEmpty()) Error(rechazo->mensaje);
     registro_.IgnorarEvento = false;
     // The check's emptied keys and descriptions are shown; the typed text of a refused key

@@ -105,6 +105,9 @@ private:
     void BuscaCuenta();
     void Cerrar();
 
+    // The session's company connection as the window found it when it opened: its look-ups and
+    // its record routine run on it.
+    sql::ConexionRef con_;
     RegistroProducto registro_;
     int silencio_ = 0;
     bool enlace_ = false;

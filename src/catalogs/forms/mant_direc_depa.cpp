@@ -111,7 +111,7 @@ private:
 
 }  // namespace
 
-MantDirecDepa::MantDirecDepa(QWidget* padre) : QWidget(padre)
+MantDirecDepa::MantDirecDepa(QWidget* padre) : QWidget(padre), con_(gConexion)
 {
     setObjectName(QStringLiteral("MantDirecDepa"));
     setWindowTitle(textos_direcciones::kTituloDirecciones);
@@ -308,7 +308,7 @@ void MantDirecDepa::Abre()
     cuenta_ = 0;
     Tregistros->setCaption(QStringLiteral("0"));
     AjustaFilas(kFilasMinimas);
-    if (const auto ultima = UltimaDireccion()) {
+    if (const auto ultima = UltimaDireccion(con_)) {
         LimpiaForma();
         primerFoco_ = true;
         {
@@ -330,7 +330,7 @@ void MantDirecDepa::CargaDireccion()
     }
     if (!cargando_) modificado_ = true;
     bool ok = false;
-    const auto direccion = LeeDireccion(clave, ok);
+    const auto direccion = LeeDireccion(con_, clave, ok);
     if (!ok) {
         cargando_ = false;
         return;
@@ -388,7 +388,7 @@ void MantDirecDepa::NuevaDireccion()
     LimpiaForma();
     {
         Silencio s(silencio_);
-        ClaveDire->setText(QString::number(SiguienteClaveDireccion()));
+        ClaveDire->setText(QString::number(SiguienteClaveDireccion(con_)));
     }
     PonFoco(ClaveDire);
     // The proposed key is selected: a key typed over it replaces it instead of extending it.
@@ -398,7 +398,7 @@ void MantDirecDepa::NuevaDireccion()
 
 void MantDirecDepa::Mueve(MovimientoDireccion m)
 {
-    const auto clave = ClaveDireccionVecina(m, TextoALargo(ClaveDire->CurrentText()));
+    const auto clave = ClaveDireccionVecina(con_, m, TextoALargo(ClaveDire->CurrentText()));
     if (!clave) return;
     {
         Silencio s(silencio_);
@@ -453,7 +453,7 @@ bool MantDirecDepa::Graba()
     bool grabada;
     {
         Silencio s(silencio_);
-        grabada = GrabaDireccion(d);
+        grabada = GrabaDireccion(con_, d);
     }
     if (grabada) MensajeALTA->setVisible(d.nueva);
     return grabada;
@@ -671,7 +671,7 @@ void MantDirecDepa::CeldaCambiada(int fila, int columna)
     switch (columna) {
     case 0:
         if (!Celda(fila, 0).trimmed().isEmpty()) {
-            const auto guardado = LeeDepartamento(TextoALargo(ClaveDire->CurrentText()), TextoALargo(Celda(fila, 0)));
+            const auto guardado = LeeDepartamento(con_, TextoALargo(ClaveDire->CurrentText()), TextoALargo(Celda(fila, 0)));
             if (guardado) {
                 // A department stored for this directorate fills the row; nothing is saved.
                 cargando_ = true;

@@ -85,6 +85,9 @@ private:
     void Baja();
     void Cancelar();
 
+    // The session's company connection as the window found it when it opened: its reads and
+    // saves run on it.
+    sql::ConexionRef con_;
     bool modificado_ = false;
     bool cargando_ = false;
     int cuenta_ = 0;

@@ -15,6 +15,7 @@
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
+#include "catalogs/forms/catalogo_proveedores.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -78,7 +79,7 @@ void Elige(QButtonGroup* grupo, int id)
 
 }  // namespace
 
-MantProveedores::MantProveedores(QWidget* padre) : QWidget(padre), registro_(*this)
+MantProveedores::MantProveedores(QWidget* padre) : QWidget(padre), con_(gConexion), registro_(con_, *this)
 {
     setObjectName(QStringLiteral("MantProveedores"));
     setWindowTitle(QStringLiteral("Mantenimiento a Proveedores"));
@@ -521,7 +522,7 @@ void MantProveedores::LlenaListas()
 {
     Silencio s(silencio_);
     txtEstado->LimpiaElementos();
-    if (const auto rs = EjecutaSP(gConexion, false,
+    if (const auto rs = EjecutaSP(con_, false,
                                   QStringLiteral("SELECT ESA_Clave, ESA_Descripcion FROM GEN_Estado ORDER BY ESA_Clave")))
         for (; !rs->EOF_(); rs->MoveNext())
             txtEstado->AgregaElemento(NuloATexto(rs->Campo(QStringLiteral("ESA_Descripcion"))), QString(),
@@ -535,7 +536,7 @@ void MantProveedores::LlenaListas()
 
 int MantProveedores::MonedasDisponibles(QString* primera, QString* descripcion)
 {
-    const auto rs = EjecutaSP(gConexion, false,
+    const auto rs = EjecutaSP(con_, false,
                               QStringLiteral("SELECT TIM_Clave, TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave <> 0 "
                                              "ORDER BY TIM_Clave"));
     if (!rs) return -1;
@@ -1134,7 +1135,7 @@ void MantProveedores::RevisaSalida(sText* campo, const QVariant& valor, bool* ca
     if (campo == txtMoneda) {
         if (TextoALargo(texto) == 0)
             return rechaza("El Tipo de Moneda es dato requerido. Favor de verificar su captura...");
-        const auto rs = EjecutaSP(gConexion, false,
+        const auto rs = EjecutaSP(con_, false,
                                   QStringLiteral("SELECT TIM_Descripcion FROM GEN_TipoMoneda WHERE TIM_Clave = ?"),
                                   {int(TextoAEntero(texto))});
         if (!rs) {
@@ -1213,20 +1214,9 @@ void MantProveedores::BuscaCuenta()
 void MantProveedores::BuscaProveedor()
 {
     ui::Localizar dialogo(this);
-    dialogo.FldClasiF = false;
+    PreparaCatalogoProveedores(dialogo, 5, false);
     dialogo.FldTxtBUS.clear();
     dialogo.TipoBD = 0;
-    dialogo.FldTipoDB = false;
-    dialogo.FldEnca = QStringLiteral("Catálogo de PROVEEDORES");
-    dialogo.DabaseName = QStringLiteral("GEN_Proveedor");
-    dialogo.FldName = QStringLiteral("PRO_Nombre");
-    dialogo.FldCve = QStringLiteral("PRO_Clave");
-    dialogo.FldVal = 0;
-    dialogo.FldCveMaxLen = 5;
-    dialogo.FldSCveMaxLen = 0;
-    dialogo.FldSCve.clear();
-    dialogo.FldFind = 1;
-    dialogo.CodigoSalida = 0;
     {
         Silencio s(silencio_);
         dialogo.exec();

@@ -138,6 +138,9 @@ private:
     void CambiaEstado();
     int MonedasDisponibles(QString* primera, QString* descripcion);
 
+    // The session's company connection as the window found it when it opened: every read and
+    // write of the window and its record routine runs on it.
+    sql::ConexionRef con_;
     RegistroProveedor registro_;
     int pagina_ = 1;
     int silencio_ = 0;

@@ -29,7 +29,7 @@ namespace {
 
 }  // namespace
 
-MantSubDirecDepa::MantSubDirecDepa(QWidget* padre) : QWidget(padre)
+MantSubDirecDepa::MantSubDirecDepa(QWidget* padre) : QWidget(padre), con_(gConexion)
 {
     setObjectName(QStringLiteral("MantSubDirecDepa"));
     setWindowTitle(textos_direcciones::kTituloSubDirecciones);
@@ -195,7 +195,7 @@ void MantSubDirecDepa::BuscaDireccion()
     }
     modificado_ = true;
     bool ok = false;
-    const auto nombre = NombreDireccion(clave, ok);
+    const auto nombre = NombreDireccion(con_, clave, ok);
     if (!ok) return;
     if (!nombre) {
         direccionEncontrada_ = false;
@@ -211,7 +211,7 @@ void MantSubDirecDepa::BuscaDireccion()
     ClaveSubDire->setCatRestriccion(QStringLiteral("SDD_ClaveDire = %1").arg(clave));
     const long sub = TextoALargo(ClaveSubDire->CurrentText());
     if (sub <= 0) return;
-    const auto leida = LeeSubDireccion(clave, sub, ok);
+    const auto leida = LeeSubDireccion(con_, clave, sub, ok);
     if (!ok) return;
     if (leida) {
         BuscaSubDireccion();
@@ -232,7 +232,7 @@ void MantSubDirecDepa::BuscaSubDireccion()
         return;
     }
     bool ok = false;
-    const auto leida = LeeSubDireccion(TextoALargo(ClaveDire->CurrentText()), sub, ok);
+    const auto leida = LeeSubDireccion(con_, TextoALargo(ClaveDire->CurrentText()), sub, ok);
     if (!ok) return;
     if (!leida) {
         MensajeALTA->setVisible(true);
@@ -258,7 +258,7 @@ bool MantSubDirecDepa::Graba()
     bool grabada;
     {
         Silencio silencio(silencio_);
-        grabada = GrabaSubDireccion(s);
+        grabada = GrabaSubDireccion(con_, s);
     }
     MensajeALTA->setVisible(s.nueva);
     return grabada;
@@ -276,7 +276,7 @@ void MantSubDirecDepa::Borra()
         bool borrada;
         {
             Silencio s(silencio_);
-            borrada = BorraSubDireccion(TextoALargo(ClaveDire->CurrentText()), TextoALargo(ClaveSubDire->CurrentText()));
+            borrada = BorraSubDireccion(con_, TextoALargo(ClaveDire->CurrentText()), TextoALargo(ClaveSubDire->CurrentText()));
         }
         if (borrada) BorrarCajas(true);
     }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa {
 
 namespace controles {
@@ -54,6 +56,9 @@ private:
     void Borra();
     void Aviso(const QString& texto);
 
+    // The session's company connection as the window found it when it opened: its reads and
+    // saves run on it.
+    sql::ConexionRef con_;
     bool direccionEncontrada_ = false;
     bool modificado_ = false;
     int silencio_ = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "catalogs/procedimiento_producto.h"
+#include "catalogs/proveedor.h"
 #include "catalogs/procedimientos_niveles.h"
 #include "catalogs/productos.h"
 #include "core/sesion.h"
@@ -36,17 +37,37 @@ const QString kColumnasProductoTraspaso = QStringLiteral(
 const QString kInsertaRelacionTraspaso =
     QStringLiteral("INSERT INTO INV_ProveedorProducto (PRO_Clave, PRP_Observacion, PRD_Codigo) VALUES ");
 
-// The columns of a supplier as the loader fills them; the values follow the same order.
-const QString kInsertaProveedorTraspaso = QStringLiteral(
-    "INSERT INTO GEN_Proveedor (PRO_TipoProveedor, PRO_Clave, PRO_Nombre, PRO_Domicilio, PRO_NumExterior, "
-    "PRO_NumInterior, PRO_Referencia, PRO_Colonia, PRO_Ciudad, PRO_Municipio, PRO_Estado, PRO_EntidadFed, PRO_Pais, "
-    "PRO_CodigoPostal, PRO_Telefono, PRO_FAX, PRO_Correo, PRO_WEB, PRO_RFC, PRO_CURP, PRO_Tipo, PRO_Grupo, "
-    "PRO_TipoMoneda, PRO_Descuento1, PRO_Descuento2, PRO_Descuento3, PRO_Descuento4, PRO_Descuento5, "
-    "PRO_Descuento6, PRO_FechaAlta, PRO_ContactoNombre, PRO_ContactoDomicilio, PRO_ContactoColonia, "
-    "PRO_ContactoCiudad, PRO_ContactoMunicipio, PRO_ContactoEstado, PRO_ContactoPais, PRO_ContactoCodigoP, "
-    "PRO_ContactoTel, PRO_ContactoFAX, PRO_ContactoCorreo, PRO_ContactoRFC, PRO_TipoPago) VALUES (1, ?, ?, ?, '', "
-    "'', '', '', ?, '', ?, ?, ?, '0', ?, '', '', '', ?, '', 2, 1, 1, 0, 0, 0, 0, 0, 0, ?, '', '', '', '', '', '', '', "
-    "'0', '', '', '', '', 0)");
+// A supplier of the file as the loader stores it: what the file gives, and the same fixed
+// values for the rest of the columns it writes (the others keep their defaults).
+Proveedor ProveedorDeTraspaso(const ProveedorTraspaso& t, int entidad, const QDate& alta)
+{
+    const QString vacio = QStringLiteral("");
+    Proveedor p;
+    p.tipoProveedor = 1;
+    p.clave = t.clave;
+    p.nombre = t.nombre;
+    p.domicilio = t.domicilio;
+    p.ciudad = t.ciudad;
+    p.estado = t.estado;
+    p.entidadFed = entidad;
+    p.pais = QStringLiteral("México");
+    p.telefono = t.telefono;
+    p.rfc = t.rfc;
+    for (QString* v : {&p.numExterior, &p.numInterior, &p.referencia, &p.colonia, &p.municipio, &p.fax, &p.correo,
+                       &p.web, &p.curp, &p.contactoNombre, &p.contactoDomicilio, &p.contactoColonia,
+                       &p.contactoCiudad, &p.contactoMunicipio, &p.contactoEstado, &p.contactoPais, &p.contactoTel,
+                       &p.contactoFax, &p.contactoCorreo, &p.contactoRFC})
+        *v = vacio;
+    p.codigoPostal = QStringLiteral("0");
+    p.contactoCodigoP = QStringLiteral("0");
+    p.tipo = 2;
+    p.grupo = 1;
+    p.tipoMoneda = 1;
+    for (auto& d : p.descuentos) d = 0.0;
+    p.fechaAlta = alta;
+    p.tipoPago = 0;
+    return p;
+}
 
 bool InsertaProductoTraspaso(sql::Conexion& con, const ProductoTraspaso& p, const QDate& hoy)
 {
@@ -444,12 +465,10 @@ ResultadoTraspaso TraspasaProveedores(sql::Conexion& con, const std::vector<Prov
     if (borrarAntes && !EjecutaLinea(con, [&] { return con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Proveedor")) >= 0; }) &&
         !LineaRechazada(con, r))
         return r;
-    const QDateTime alta = hoy.startOfDay();
+    const QString inserta = InsertaProveedorSql(kEnTraspaso);
     for (const ProveedorTraspaso& p : filas) {
         const bool hecho = EjecutaLinea(con, [&] {
-            return con.EjecutaCambio(kInsertaProveedorTraspaso, {p.clave, p.nombre, p.domicilio, p.ciudad, p.estado,
-                                                                 entidad, QStringLiteral("México"), p.telefono, p.rfc,
-                                                                 alta}) > 0;
+            return con.EjecutaCambio(inserta, ValoresProveedor(ProveedorDeTraspaso(p, entidad, hoy), kEnTraspaso)) > 0;
         });
         // The currency every supplier names was checked before: what the rules refuse is his key.
         if (!hecho) {

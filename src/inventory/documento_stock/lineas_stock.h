@@ -105,15 +105,10 @@ public:
     bool TeclaBusqueda(int tecla);
 
     // --- Grid events alike in every stock grid ---
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
     void DespuesCambioRenglon(int filaDejada) override;
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
     void RenglonInsertado(int fila) override;
 
 protected:

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "catalogs/forms/catalogo_proveedores.h"
 #include "catalogs/forms/frm_producto.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/basedatos.h"
@@ -804,18 +805,7 @@ void EntradaXCompra::SaleProveedor()
 void EntradaXCompra::CatalogoProveedores(bool numerico)
 {
     ui::Localizar dlg(this);
-    dlg.FldTipoDB = false;
-    dlg.FldEnca = QStringLiteral("Catálogo de PROVEEDORES");
-    dlg.DabaseName = QStringLiteral("GEN_Proveedor");
-    dlg.FldName = QStringLiteral("PRO_Nombre");
-    dlg.FldCve = QStringLiteral("PRO_Clave");
-    dlg.FldVal = 0;
-    dlg.FldCveMaxLen = 6;
-    dlg.FldSCveMaxLen = 0;
-    dlg.FldSCve.clear();
-    dlg.FldFind = 1;
-    dlg.FldClasiF = numerico;
-    dlg.CodigoSalida = 0;
+    PreparaCatalogoProveedores(dlg, 6, numerico);
     rejilla_->saltaUna = true;
     dlg.exec();
     rejilla_->saltaUna = false;
@@ -1156,7 +1146,7 @@ void EntradaXCompra::LineaAyuda(const QString& texto)
 
 void EntradaXCompra::Imprime()
 {
-    ImprimeEntrada(con_, Lee(), !MensajeBAJA->isHidden());
+    ImprimeEntrada(con_, DocumentoDe(Lee()), !MensajeBAJA->isHidden());
 }
 
 }  // namespace provexa::entradas

@@ -207,6 +207,7 @@ void frmEntSolicPago::Muestra(const EntradaParcial& p)
     if (e.lineas > 0 && (e.etiquetas.subTotal.isEmpty() || e.etiquetas.impuestos.isEmpty() || e.etiquetas.total.isEmpty()))
         Mensaje(textos_importes::kTotalExcedido, Icono::Informacion, kCaptionSolicitud);
     version_ = e.version;
+    cifras_ = p.cifras;
     // A receipt without lines shows its header only.
     if (e.lineas > 0) {
         const bool marcada = p.marca.marcada;
@@ -247,6 +248,7 @@ void frmEntSolicPago::LimpiaPantalla()
     chkOrdenPagada->setChecked(false);
     pendiente_ = false;
     version_.reset();
+    cifras_ = {};
 }
 
 void frmEntSolicPago::MarcaSolicitud(bool marcada)
@@ -290,9 +292,9 @@ SolicitudPagoEntrada frmEntSolicPago::Solicitud() const
     s.orden = TextoALargo(rtxtbox1[campo::kOrden]->text());
     s.fecha = txtFecha->Text().toDate();
     s.factura = rtxtbox1[campo::kReferencia]->text();
-    s.importe = TextoAMoneda(SubTotal->text());
-    s.impuesto = TextoAMoneda(Impuestos->text());
-    s.total = TextoAMoneda(TOTAL->text());
+    s.importe = cifras_.importe;
+    s.impuesto = cifras_.impuesto;
+    s.total = cifras_.total;
     s.version = version_;
     return s;
 }

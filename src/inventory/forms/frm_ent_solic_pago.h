@@ -87,6 +87,7 @@ private:
     catalogos::RejillaDatos datosFacturas_;
     std::unique_ptr<RejillaFacturas> facturas_;
     std::optional<int64_t> version_;  // the version of the receipt loaded
+    CifrasSolicitud cifras_;          // its figures the request records
     bool cargando_ = false;           // loading mark
     bool pendiente_ = false;          // pending flag
 };

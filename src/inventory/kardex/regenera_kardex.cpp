@@ -794,9 +794,9 @@ bool RehaceCompras(Corrida& r)
     const ConexionRef con(&r.con, [](sql::Conexion*) {});
     std::vector<CompraSaldo> compras;
     for (; !cuerpos->EOF_(); cuerpos->MoveNext()) {
-        const entradas::LecturaEntrada l = entradas::CargaEntrada(con, cuerpos);
-        if (!l.ok || !l.entrada) return false;
-        for (CompraSaldo& c : entradas::ComprasEntrada(entradas::EntradaParaProceso(*l.entrada)))
+        const entradas::LecturaEntradaGuardada l = entradas::LeeDocumentoEntrada(con, cuerpos);
+        if (!l.ok || !l.documento) return false;
+        for (CompraSaldo& c : entradas::ComprasEntrada(entradas::EntradaGuardadaParaProceso(*l.documento)))
             if (enCorrida.contains(c.producto)) compras.push_back(std::move(c));
     }
     if (compras.empty()) return true;

@@ -10,116 +10,11 @@
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
-#include "inventory/receipts/proveedor_entrada.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::entradas {
 namespace {
-
-const QString kColumnasGastoEntrada[5][2] = {
-    {QStringLiteral("CEC_FleteFacturado"), QStringLiteral("CEC_IVAFleteFacturado")},
-    {QStringLiteral("CEC_Maniobras"), QStringLiteral("CEC_IVAManiobras")},
-    {QStringLiteral("CEC_OtrosGastos"), QStringLiteral("CEC_IVAOtrosGastos")},
-    {QStringLiteral("CEC_GastosdeImportacion"), QStringLiteral("CEC_IVAGastosdeImportacion")},
-    {QStringLiteral("CEC_AgenciaAduanal"), QStringLiteral("CEC_IVAAgenciaAduanal")},
-};
-
-Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
-{
-    return LeeMoneda(rs.Campo(columna));
-}
-
-// The supplier's name and whether import expenses apply to it.
-bool LeeProveedorEntrada(const ConexionRef& con, EntradaCompra& e, int32_t proveedor)
-{
-    const LecturaProveedorEntrada l = LeeProveedorDeEntrada(con, proveedor);
-    if (!l.ok) return false;
-    e.etiquetas.nombreProveedor = l.proveedor ? l.proveedor->nombre : textos::kNoExiste;
-    e.proveedorExtranjero = l.proveedor && l.proveedor->extranjero;
-    return true;
-}
-
-void CargaEncabezado(const sql::Recordset& rs, EntradaCompra& e)
-{
-    e.campos[campo::kFolio] = QString::number(NuloALargo(rs.Campo(QStringLiteral("CEC_Folio"))));
-    e.campos[campo::kFecha] = NuloAFecha(rs.Campo(QStringLiteral("CEC_Fecha"))).toString(QStringLiteral("dd/MM/yyyy"));
-    e.campos[campo::kOrden] = QString::number(NuloALargo(rs.Campo(QStringLiteral("COC_Folio"))));
-    e.campos[campo::kProveedor] = QString::number(NuloALargo(rs.Campo(QStringLiteral("PRO_Clave"))));
-    e.campos[campo::kReferencia] = NuloATexto(rs.Campo(QStringLiteral("CEC_Referencia")));
-    e.campos[campo::kObservaciones] = NuloATexto(rs.Campo(QStringLiteral("CEC_ObservacionesAdic")));
-    e.campos[campo::kPorcentajeVenta] = TextoCeldaNumero(ImporteDe(rs, QStringLiteral("CEC_PorcentajeVenta")));
-    for (int k = 0; k < 6; ++k) {
-        const Moneda d = ImporteDe(rs, QStringLiteral("CEC_Descuento%1").arg(k + 1));
-        e.descuentoHabilitado[size_t(k)] = d != Moneda();
-        e.campos[size_t(campo::kPrimerDescuento + k)] = d == Moneda() ? QString() : TextoCeldaNumero(d);
-    }
-    // Freight: the pair that holds an amount chooses the option; the fields show that pair.
-    const Moneda facturado = ImporteDe(rs, QStringLiteral("CEC_FleteFacturado"));
-    const Moneda xPagar = ImporteDe(rs, QStringLiteral("CEC_FleteXPagar"));
-    std::array<std::pair<Moneda, Moneda>, 5> gastos;
-    e.flete = Flete::Ninguno;
-    if (facturado != Moneda()) {
-        e.flete = Flete::Facturado;
-        gastos[0] = {facturado, ImporteDe(rs, QStringLiteral("CEC_IVAFleteFacturado"))};
-    }
-    if (xPagar != Moneda()) {
-        e.flete = Flete::PorPagar;
-        gastos[0] = {xPagar, ImporteDe(rs, QStringLiteral("CEC_IVAFleteXPagar"))};
-    }
-    for (int k = 1; k < 5; ++k)
-        gastos[size_t(k)] = {ImporteDe(rs, kColumnasGastoEntrada[k][0]), ImporteDe(rs, kColumnasGastoEntrada[k][1])};
-    for (int k = 0; k < 5; ++k) {
-        const auto [monto, iva] = gastos[size_t(k)];
-        e.campos[size_t(campo::kFlete + 2 * k)] = TextoCampoImporte(monto);
-        e.campos[size_t(campo::kIvaFlete + 2 * k)] = TextoCampoImporte(iva);
-        // Two stored NUMERIC(18,4) figures added once always fit the money type.
-        const Moneda suma = Moneda::Suma(monto, iva).value_or(Moneda());
-        e.etiquetas.label3[size_t(k)] = suma == Moneda() ? QString() : TextoImporteEntrada(suma);
-    }
-    e.estatus = NuloATexto(rs.Campo(QStringLiteral("CEC_Estatus"))).trimmed().toUpper();
-    e.version = int64_t(NuloALargo(rs.Campo(kColumnaVersion)));
-}
-
-// The lines with their products' descriptions, in one read.
-bool CargaRenglones(const ConexionRef& con, EntradaCompra& e, int32_t folio, int empresa)
-{
-    const RecordsetRef rs = LeeConReintento(
-        con,
-        QStringLiteral("SELECT d.*, p.PRD_Descripcion AS DescripcionProducto FROM INV_DetalleEntradaCompra d "
-                       "LEFT JOIN GEN_Producto p ON p.PRD_Codigo = d.PRD_Codigo "
-                       "WHERE d.CEC_Folio = ? AND d.CEC_ForClave = ? AND d.EMP_Clave = ? ORDER BY d.DEC_Consecutivo"),
-        {folio, kForClaveEntrada, empresa});
-    if (!rs) return false;
-    e.lineas = 0;
-    for (; !rs->EOF_(); rs->MoveNext()) {
-        const int fila = std::max(0, int(NuloALargo(rs->Campo(QStringLiteral("DEC_Consecutivo")))));
-        if (fila >= int(e.renglones.size())) e.renglones.resize(size_t(fila) + 1);
-        if (e.renglonesOrden.size() < e.renglones.size()) e.renglonesOrden.resize(e.renglones.size());
-        e.renglonesOrden[size_t(fila)] = NuloALargo(rs->Campo(QStringLiteral("ORDC_Renglon")));
-        RenglonEntrada& r = e.renglones[size_t(fila)];
-        const QVariant descripcion = rs->Campo(QStringLiteral("DescripcionProducto"));
-        r[col::kAlmacen] = QString::number(NuloALargo(rs->Campo(QStringLiteral("ALM_Clave"))));
-        r[col::kProducto] = NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo")));
-        r[col::kDescripcion] = descripcion.isNull() ? textos::kNoExiste : NuloATexto(descripcion);
-        r[col::kPendiente] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantSaldo")));
-        r[col::kRecibido] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_Cantidad")));
-        r[col::kCosto] =
-            ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_CostoUnitario")), QStringLiteral("###,##0.0000"));
-        r[col::kImporte] = ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_Subtotal")), QStringLiteral("###,##0.00"));
-        r[col::kPorIva] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorImpuesto1")));
-        r[col::kClaveIva] = QString::number(NuloALargo(rs->Campo(QStringLiteral("DEC_ClaveImpuesto1"))));
-        r[col::kIva] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_Impuesto1")));
-        r[col::kEstatus] = NuloATexto(rs->Campo(QStringLiteral("DEC_Estatus")));
-        r[col::kAcumulado] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_CantEntrada")));
-        r[col::kPorDescuento] = TextoCeldaNumero(ImporteDe(*rs, QStringLiteral("DEC_PorDesc")));
-        r[col::kPrecioVenta] =
-            ImagenMoneda(ImporteDe(*rs, QStringLiteral("DEC_PrecioVenta")), QStringLiteral("###,##0.00"));
-        ++e.lineas;
-        // One spare row below the lines.
-        if (int(e.renglones.size()) <= e.lineas) e.renglones.resize(size_t(e.lineas) + 1);
-    }
-    return true;
-}
 
 const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
 
@@ -133,28 +28,21 @@ TotalesEntrada TotalesConEtiquetas(EntradaCompra& e, std::vector<RenglonTotales>
     return t;
 }
 
-}  // namespace
-
-LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs, LecturaTotales totales)
+// A stored receipt read as the window shows it, its totals worked out into its cells.
+LecturaEntrada EnPantalla(LecturaEntradaGuardada d)
 {
     LecturaEntrada l;
-    if (!rs) return l;
-    if (rs->EOF_()) {
-        l.ok = true;
-        return l;
-    }
-    EntradaCompra e;
-    LimpiaPantalla(e);
-    CargaEncabezado(*rs, e);
-    if (!LeeProveedorEntrada(con, e, NuloALargo(rs->Campo(QStringLiteral("PRO_Clave"))))) return l;
-    if (!CargaRenglones(con, e, e.Folio(), int(NuloALargo(rs->Campo(QStringLiteral("EMP_Clave")))))) return l;
-    if (e.lineas > 0) {
-        if (totales == LecturaTotales::EnCeldas) AplicaTotales(e);
-        else l.totales = CalculaTotalesEntrada(e);
-    }
-    l.ok = true;
-    l.entrada = std::move(e);
+    l.ok = d.ok;
+    if (!d.documento) return l;
+    l.entrada = PantallaDe(*d.documento);
     return l;
+}
+
+}  // namespace
+
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
+{
+    return EnPantalla(LeeDocumentoEntrada(con, rs));
 }
 
 std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
@@ -193,14 +81,9 @@ QString TextoCampoImporte(Moneda m)
     return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00"));
 }
 
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio, LecturaTotales totales)
+LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio)
 {
-    return CargaEntrada(
-        con,
-        LeeConReintento(con,
-                        kCuerpoEntrada + QStringLiteral("WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
-                        {folio, kForClaveEntrada, gEmpClave}),
-        totales);
+    return EnPantalla(LeeDocumentoEntrada(con, folio));
 }
 
 LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual)

@@ -1,8 +1,10 @@
 #pragma once
 // The purchase receipt as its form shows it, without widgets: the 23 header fields as texts,
-// the freight option, the labels, and the grid rows of 20 columns. Reading a stored receipt,
-// the folio of a new one, the navigation reads, clearing the form and the completeness check
-// of the lines all work on this model; the form copies it to its controls and back.
+// the freight option, the labels, and the grid rows of 20 columns. The folio of a new one, the
+// navigation reads, clearing the form, the live totals and the checks of what was typed work on
+// this model; the form copies it to its controls and back. What is saved, posted or printed is
+// the receipt as values (documento_entrada.h), made from these texts once; a stored receipt is
+// read as those values and these texts made from them.
 
 #include <QDate>
 #include <QString>
@@ -70,24 +72,16 @@ struct EntradaCompra {
 struct LecturaEntrada {
     bool ok = false;  // false: the database failed (already reported by the handler)
     std::optional<EntradaCompra> entrada;
-    // Read for a posting: the rows' taxes, discounts and expense shares as computed, which the
-    // rows' cells then do not show (only the labels are written).
-    std::optional<TotalesEntrada> totales;
 };
-
-// What a read writes of the computed totals: every cell and label (for the form), or the labels
-// only, the rows' figures kept as numbers (a posting reads them, with no text to print and parse
-// again for each row).
-enum class LecturaTotales { EnCeldas, SoloEtiquetas };
 
 enum class Navegacion { Primero, Anterior, Siguiente, Ultimo };
 
 // The receipt whose header row `cuerpo` holds, with its supplier, its lines and their products'
-// descriptions (one read) and its totals; no receipt when `cuerpo` is at its end.
-LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo,
-                            LecturaTotales totales = LecturaTotales::EnCeldas);
+// descriptions (one read) and its totals, as the form shows them; no receipt when `cuerpo` is at
+// its end.
+LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
 // The receipt of the company (gEmpClave) with that folio, with its supplier, lines and totals.
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio, LecturaTotales totales = LecturaTotales::EnCeldas);
+LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio);
 // The first, previous, next or last receipt of the company, from `folioActual`.
 LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual);
 

@@ -30,18 +30,17 @@ namespace {
 const QString kCuerpo = QStringLiteral("INV_CuerpoEntradaCompra");
 const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
 
-Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
 // Only for two figures each within a column's range (stored, or checked before the write), added
 // once: their sum always fits the money type.
 Moneda SumaGuardado(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
-// The header's columns and values, as the form holds them.
-void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QStringList& columnas,
+// The header's columns and values.
+void ColumnasCuerpo(const DocumentoEntrada& d, int32_t folio, sql::Motor motor, QStringList& columnas,
                     QVariantList& valores)
 {
-    const auto num = [&](const QString& c, int campoIndice) {
+    const auto num = [&](const QString& c, Moneda m) {
         columnas << c;
-        valores << ValorMoneda(Numero(e.campos[size_t(campoIndice)]), motor);
+        valores << ValorMoneda(m, motor);
     };
     const auto val = [&](const QString& c, const QVariant& v) {
         columnas << c;
@@ -50,36 +49,37 @@ void ColumnasCuerpo(const EntradaCompra& e, int32_t folio, sql::Motor motor, QSt
     val(QStringLiteral("EMP_Clave"), int(gEmpClave));
     val(QStringLiteral("CEC_ForClave"), kForClaveEntrada);
     val(QStringLiteral("CEC_Folio"), folio);
-    val(QStringLiteral("CEC_Fecha"), NuloAFecha(e.campos[campo::kFecha].trimmed()));
-    val(QStringLiteral("CEC_Referencia"), e.campos[campo::kReferencia].trimmed().left(50));
-    val(QStringLiteral("CEC_ObservacionesAdic"), e.campos[campo::kObservaciones].trimmed().left(255));
-    val(QStringLiteral("COC_Folio"), int32_t(ValorNumerico(e.campos[campo::kOrden])));
-    val(QStringLiteral("PRO_Clave"), int32_t(ValorNumerico(e.campos[campo::kProveedor])));
-    for (int k = 0; k < 6; ++k) num(QStringLiteral("CEC_Descuento%1").arg(k + 1), campo::kPrimerDescuento + k);
-    if (e.flete != Flete::Ninguno) {
-        const bool facturado = e.flete == Flete::Facturado;
-        const QVariant cero = ValorMoneda(Moneda(), motor);
-        num(facturado ? QStringLiteral("CEC_FleteFacturado") : QStringLiteral("CEC_FleteXPagar"), campo::kFlete);
-        num(facturado ? QStringLiteral("CEC_IVAFleteFacturado") : QStringLiteral("CEC_IVAFleteXPagar"), campo::kIvaFlete);
-        val(facturado ? QStringLiteral("CEC_FleteXPagar") : QStringLiteral("CEC_FleteFacturado"), cero);
-        val(facturado ? QStringLiteral("CEC_IVAFleteXPagar") : QStringLiteral("CEC_IVAFleteFacturado"), cero);
+    val(QStringLiteral("CEC_Fecha"), d.fecha);
+    val(QStringLiteral("CEC_Referencia"), d.referencia.trimmed().left(50));
+    val(QStringLiteral("CEC_ObservacionesAdic"), d.observaciones.trimmed().left(255));
+    val(QStringLiteral("COC_Folio"), d.orden);
+    val(QStringLiteral("PRO_Clave"), d.proveedor);
+    for (int k = 0; k < 6; ++k) num(QStringLiteral("CEC_Descuento%1").arg(k + 1), d.descuentos[size_t(k)]);
+    if (d.flete != Flete::Ninguno) {
+        const bool facturado = d.flete == Flete::Facturado;
+        num(facturado ? QStringLiteral("CEC_FleteFacturado") : QStringLiteral("CEC_FleteXPagar"), d.gastos[0]);
+        num(facturado ? QStringLiteral("CEC_IVAFleteFacturado") : QStringLiteral("CEC_IVAFleteXPagar"), d.gastos[1]);
+        num(facturado ? QStringLiteral("CEC_FleteXPagar") : QStringLiteral("CEC_FleteFacturado"), Moneda());
+        num(facturado ? QStringLiteral("CEC_IVAFleteXPagar") : QStringLiteral("CEC_IVAFleteFacturado"), Moneda());
     }
     const char* gastos[] = {"CEC_Maniobras",           "CEC_IVAManiobras",   "CEC_OtrosGastos",
                             "CEC_IVAOtrosGastos",      "CEC_GastosdeImportacion", "CEC_IVAGastosdeImportacion",
                             "CEC_AgenciaAduanal",      "CEC_IVAAgenciaAduanal"};
-    for (int i = 0; i < 8; ++i) num(QString::fromLatin1(gastos[i]), 6 + i);
-    val(QStringLiteral("CEC_ImporteProductos"), ValorMoneda(Numero(e.etiquetas.subTotal), motor));
-    val(QStringLiteral("CEC_Impuesto1Productos"), ValorMoneda(Numero(e.etiquetas.impuestos), motor));
-    val(QStringLiteral("CEC_Impuesto2Productos"), ValorMoneda(Moneda(), motor));
-    num(QStringLiteral("CEC_PorcentajeVenta"), campo::kPorcentajeVenta);
+    for (int i = 0; i < 8; ++i) num(QString::fromLatin1(gastos[i]), d.gastos[size_t(2 + i)]);
+    // A label without a figure stores 0.
+    num(QStringLiteral("CEC_ImporteProductos"), d.subtotal.value_or(Moneda()));
+    num(QStringLiteral("CEC_Impuesto1Productos"), d.impuestos.value_or(Moneda()));
+    num(QStringLiteral("CEC_Impuesto2Productos"), Moneda());
+    num(QStringLiteral("CEC_PorcentajeVenta"), d.porcentajeVenta);
     val(QStringLiteral("CEC_Estatus"), QStringLiteral(""));
 }
 
 // The unit cost of a line from its product's tax rate; the grid's unit price when the tax type
-// has no row (`sinImpuesto`). `costoRejilla` gets what the grid's column 5 shows afterwards.
-// `cabe` is false when the cost (or the amount with its tax) leaves the money type or its column.
+// has no row (`sinImpuesto`). `costoMostrado` gets the cost the line shows afterwards, to four
+// decimals (left alone without the tax row). `cabe` is false when the cost (or the amount with its
+// tax) leaves the money type or its column.
 std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, Moneda cantidad, Moneda importe,
-                                    Moneda precio, QString& costoRejilla, bool& sinImpuesto, bool& cabe)
+                                    Moneda precio, std::optional<Moneda>& costoMostrado, bool& sinImpuesto, bool& cabe)
 {
     sinImpuesto = false;
     cabe = true;
@@ -107,7 +107,7 @@ std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, M
         cabe = false;
         return Moneda();
     }
-    costoRejilla = ImagenMoneda(DivideMoneda(*base, cantidad, 4), QStringLiteral("###,##0.0000"));
+    costoMostrado = DivideMoneda(*base, cantidad, 4);
     return DivideMoneda(*base, cantidad, 3);
 }
 
@@ -171,9 +171,19 @@ bool RegeneraKardexEntrada(sql::Conexion& con, int empresa, int32_t folio)
     return productos.isEmpty() || RecalculaKardex(con, empresa, productos, desde);
 }
 
-QString TextoBitacora(const QString& prefijo, const EntradaCompra& e, int32_t folio)
+QString TextoBitacora(const QString& prefijo, const DocumentoEntrada& d, int32_t folio)
 {
-    return prefijo + QString::number(folio) + DatosBITdeEXC(e);
+    return prefijo + QString::number(folio) + DatosBITdeEXC(d);
+}
+
+// A line (1 on) or a total (0) past its column, told.
+ResultadoGuardado Excede(ResultadoGuardado r, int renglon)
+{
+    Mensaje(renglon > 0 ? textos::RenglonExcede(renglon) : textos::kTotalExcede, Icono::Informacion,
+            QStringLiteral("Entrada Por Compra"));
+    r.renglonExcedido = renglon;
+    r.fin = FinGuardado::Excede;
+    return r;
 }
 
 }  // namespace
@@ -191,26 +201,25 @@ bool AlmacenesDelUsuario(const EntradaCompra& e)
     return true;
 }
 
-QString DatosBITdeEXC(const EntradaCompra& e)
+QString DatosBITdeEXC(const DocumentoEntrada& d)
 {
     int n = 0;
     // A sum that leaves the money type has no figure: the text leaves it blank, never short.
     std::optional<Moneda> cantidad = Moneda();
     TotalExacto importe;
-    for (const RenglonEntrada& r : e.renglones) {
-        const Moneda q = QuitaComasMoneda(r[col::kRecibido]);
-        if (r[col::kProducto].trimmed().isEmpty() || q <= Moneda()) continue;
+    for (const std::optional<LineaEntrada>& l : d.renglones) {
+        if (!l || l->producto.trimmed().isEmpty() || l->recibido <= Moneda()) continue;
         ++n;
         // Each partial sum is a whole number, halves to the even one.
-        if (cantidad) cantidad = Moneda::Suma(*cantidad, q);
+        if (cantidad) cantidad = Moneda::Suma(*cantidad, l->recibido);
         if (cantidad) cantidad = EnteroPar(*cantidad);
-        importe.Agrega(QuitaComasMoneda(r[col::kImporte]));
+        importe.Agrega(l->importe);
     }
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
            TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe.Valor()) +
-           QStringLiteral(" + Impuestos: ") + e.etiquetas.impuestos + QStringLiteral("  OC : ") +
-           e.campos[campo::kOrden] + QStringLiteral(" Prov : ") + e.campos[campo::kProveedor] +
-           QStringLiteral(" Ref : ") + e.campos[campo::kReferencia];
+           QStringLiteral(" + Impuestos: ") + TextoImporteEntrada(d.impuestos) + QStringLiteral("  OC : ") +
+           QString::number(d.orden) + QStringLiteral(" Prov : ") + QString::number(d.proveedor) +
+           QStringLiteral(" Ref : ") + d.referencia;
 }
 
 bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio)
@@ -247,20 +256,28 @@ bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden)
 
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas)
 {
+    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) return Excede({}, *renglon);
+    DocumentoEntrada d = DocumentoDe(e);
+    const ResultadoGuardado r = GuardaEntrada(con, d, nueva, facturas);
+    if (r.fin != FinGuardado::Hecho) return r;
+    e.campos[campo::kFolio] = QString::number(d.folio);
+    for (size_t i : r.costosNuevos)
+        e.renglones[i][col::kCosto] = ImagenMoneda(d.renglones[i]->costo, QStringLiteral("###,##0.0000"));
+    e.renglonesOrden.resize(d.renglones.size());
+    for (size_t i = 0; i < d.renglones.size(); ++i) e.renglonesOrden[i] = d.renglones[i]->renglonOrden;
+    e.version = d.version;
+    return r;
+}
+
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas)
+{
     ResultadoGuardado r;
     const int empresa = gEmpClave;
     const sql::Motor motor = con.motor();
-    int32_t folio = e.Folio();
-    const int32_t orden = int32_t(ValorNumerico(e.campos[campo::kOrden]));
-    const QDate fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
-    const auto excede = [&r](int renglon) {
-        Mensaje(renglon > 0 ? textos::RenglonExcede(renglon) : textos::kTotalExcede, Icono::Informacion,
-                QStringLiteral("Entrada Por Compra"));
-        r.renglonExcedido = renglon;
-        r.fin = FinGuardado::Excede;
-        return r;
-    };
-    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) return excede(*renglon);
+    int32_t folio = d.folio;
+    const int32_t orden = d.orden;
+    const QDate fecha = d.fecha;
+    const auto excede = [&r](int renglon) { return Excede(r, renglon); };
     sql::Transaccion t(con);
     if (!t) return r;
     const auto modificada = [&con, &r, &t] {
@@ -284,7 +301,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
             r.folioMovido = true;
         }
     } else {
-        switch (ReclamaVersion(con, kCuerpo, LlaveEntrada(empresa, folio), e.version)) {
+        switch (ReclamaVersion(con, kCuerpo, LlaveEntrada(empresa, folio), d.version)) {
         case ReclamoVersion::Hecho: break;
         case ReclamoVersion::Falla: return r;
         default: return modificada();
@@ -301,7 +318,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
 
     QStringList columnas;
     QVariantList valores;
-    ColumnasCuerpo(e, folio, motor, columnas, valores);
+    ColumnasCuerpo(d, folio, motor, columnas, valores);
     if (nueva) {
         columnas << kColumnaVersion;
         valores << qlonglong(VersionInicial());
@@ -334,32 +351,33 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
                    {T::Entero, T::Entero, T::Entero, T::Fecha, T::Entero, T::Texto, T::Decimal, T::Decimal, T::Decimal,
                     T::Decimal, T::Decimal, T::Decimal, T::Texto, T::Entero, T::Decimal, T::Decimal, T::Entero,
                     T::Entero, T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Entero});
-    std::vector<std::pair<size_t, QString>> costos;
-    std::vector<int32_t> renglonesOrden = e.renglonesOrden;
-    renglonesOrden.resize(e.renglones.size());
+    std::vector<std::pair<size_t, Moneda>> costos;
+    std::vector<int32_t> renglonesOrden(d.renglones.size());
     int consecutivo = 0;
-    for (size_t i = 0; i < e.renglones.size(); ++i) {
-        const RenglonEntrada& g = e.renglones[i];
-        const Moneda q = QuitaComasMoneda(g[col::kRecibido]);
+    for (size_t i = 0; i < d.renglones.size(); ++i) {
+        if (!d.renglones[i]) continue;
+        const LineaEntrada& g = *d.renglones[i];
+        renglonesOrden[i] = g.renglonOrden;
+        const Moneda q = g.recibido;
         if (q <= Moneda()) continue;
-        QString codigo = g[col::kProducto].trimmed();
+        QString codigo = g.producto.trimmed();
         int16_t modo = 0;
         codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-        const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
-        const Moneda iva = QuitaComasMoneda(g[col::kIva]);
-        QString costoRejilla = g[col::kCosto];
+        const Moneda importe = g.importe;
+        const Moneda iva = g.iva;
+        std::optional<Moneda> costoMostrado;
         bool sinImpuesto = false, cabe = true;
-        const std::optional<Moneda> costo = CostoUnitario(con, codigo, q, importe, QuitaComasMoneda(g[col::kCosto]),
-                                                          costoRejilla, sinImpuesto, cabe);
+        const std::optional<Moneda> costo =
+            CostoUnitario(con, codigo, q, importe, g.costo, costoMostrado, sinImpuesto, cabe);
         if (!costo) return r;
         if (!cabe || !CabeEnColumna(*costo)) {
             t.Deshace();
             return excede(int(i) + 1);
         }
-        const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, renglonesOrden[i]);
+        const std::optional<int32_t> renglon = RenglonOrden(con, orden, codigo, g.renglonOrden);
         if (!renglon) return r;
         // Both figures were checked against their columns: added once they fit the money type.
-        MovimientoOrden mov{SumaGuardado(QuitaComasMoneda(g[col::kAcumulado]), q), QuitaComasMoneda(g[col::kPendiente])};
+        MovimientoOrden mov{SumaGuardado(g.acumulado, q), g.pendiente};
         if (*renglon > 0) {
             const std::optional<MovimientoOrden> m = MueveRenglonOrden(con, orden, *renglon, q, fecha, folio);
             if (!m) return r;
@@ -370,20 +388,18 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
             return excede(int(i) + 1);
         }
         // A tax type without its row is not referenced from the line.
-        const int claveIva = sinImpuesto ? 0 : int(ValorNumerico(g[col::kClaveIva]));
+        const int claveIva = sinImpuesto ? 0 : g.claveIva;
         if (!lote.Agrega({empresa, kForClaveEntrada, folio, TextoFecha(fecha), consecutivo++, codigo,
                           ValorMoneda(q, motor), ValorMoneda(*costo, motor), ValorMoneda(Redondea2Moneda(importe), motor),
                           ValorMoneda(Redondea2Moneda(iva), motor), ValorMoneda(Moneda(), motor),
                           // The amount with its tax was checked against its column before the write.
-                          ValorMoneda(Redondea2Moneda(SumaGuardado(importe, iva)), motor), g[col::kEstatus].trimmed(),
-                          int(ValorNumerico(g[col::kAlmacen])), ValorMoneda(QuitaComasMoneda(g[col::kPorIva]), motor),
-                          ValorMoneda(Moneda(), motor), claveIva > 0 ? QVariant(claveIva) : QVariant(), 0,
-                          ValorMoneda(mov.entrada, motor), ValorMoneda(mov.pendiente, motor),
-                          ValorMoneda(QuitaComasMoneda(g[col::kPorDescuento]), motor),
-                          ValorMoneda(QuitaComasMoneda(g[col::kPrecioVenta]), motor),
-                          *renglon > 0 ? QVariant(*renglon) : QVariant()}))
+                          ValorMoneda(Redondea2Moneda(SumaGuardado(importe, iva)), motor), g.estatus.trimmed(),
+                          g.almacen, ValorMoneda(g.porIva, motor), ValorMoneda(Moneda(), motor),
+                          claveIva > 0 ? QVariant(claveIva) : QVariant(), 0, ValorMoneda(mov.entrada, motor),
+                          ValorMoneda(mov.pendiente, motor), ValorMoneda(g.porDescuento, motor),
+                          ValorMoneda(g.precioVenta, motor), *renglon > 0 ? QVariant(*renglon) : QVariant()}))
             return r;
-        costos.emplace_back(i, costoRejilla);
+        if (costoMostrado) costos.emplace_back(i, *costoMostrado);
         renglonesOrden[i] = *renglon;
     }
     if (!lote.Termina()) return r;
@@ -396,16 +412,18 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
     const std::optional<int64_t> version = LeeVersion(con, kCuerpo, LlaveEntrada(empresa, folio), ok);
     if (!ok || !version) return r;
     // The audit entry runs in a savepoint: its failure is shown and does not undo the save.
-    EntradaCompra guardada = e;
-    guardada.campos[campo::kFolio] = QString::number(folio);
     RecordTrace(con, modulo_bitacora::kEntradaCompra, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
-                TextoBitacora(nueva ? textos::kBitacoraAlta : textos::kBitacoraCambio, guardada, folio));
+                TextoBitacora(nueva ? textos::kBitacoraAlta : textos::kBitacoraCambio, d, folio));
     if (!t.Confirma()) return r;
 
-    e.campos[campo::kFolio] = QString::number(folio);
-    for (const auto& [i, texto] : costos) e.renglones[i][col::kCosto] = texto;
-    e.renglonesOrden = renglonesOrden;
-    e.version = version;
+    d.folio = folio;
+    for (const auto& [i, costo] : costos) {
+        d.renglones[i]->costo = costo;
+        r.costosNuevos.push_back(i);
+    }
+    for (size_t i = 0; i < d.renglones.size(); ++i)
+        if (d.renglones[i]) d.renglones[i]->renglonOrden = renglonesOrden[i];
+    d.version = version;
     r.fin = FinGuardado::Hecho;
     r.folio = folio;
     return r;
@@ -516,7 +534,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
     // The kardex of its products, from its date, in the same transaction.
     if (!RegeneraKardexEntrada(con, empresa, folio)) return FinGuardado::Falla;
     RecordTrace(con, modulo_bitacora::kEntradaCompra, accion_bitacora::kCancelacion,
-                TextoBitacora(textos::kBitacoraBaja, e, folio));
+                TextoBitacora(textos::kBitacoraBaja, DocumentoDe(e), folio));
     if (!t.Confirma()) return FinGuardado::Falla;
     return FinGuardado::Hecho;
 }

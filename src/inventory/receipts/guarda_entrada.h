@@ -11,6 +11,7 @@
 
 #include "core/condiciones.h"
 #include "core/sesion.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/facturas_entrada.h"
 
@@ -30,13 +31,14 @@ struct ResultadoGuardado {
     int32_t folio = 0;          // the folio saved (a new receipt's may have moved up)
     bool folioMovido = false;   // another workstation saved the folio shown meanwhile
     int renglonExcedido = 0;    // Excede: the line (1 on) past its column; 0: a total
+    std::vector<size_t> costosNuevos;  // Hecho: the rows whose unit cost the save worked out again
 };
 
 // The key of a stored receipt header of the company.
 CondicionSQL LlaveEntrada(int empresa, int32_t folio);
 
 // The audit text of the receipt's content (" con Renglones = " ...).
-QString DatosBITdeEXC(const EntradaCompra& e);
+QString DatosBITdeEXC(const DocumentoEntrada& d);
 
 // Every line's warehouse is one the user may work in (the refusal is shown).
 bool AlmacenesDelUsuario(const EntradaCompra& e);
@@ -45,7 +47,12 @@ bool AlmacenesDelUsuario(const EntradaCompra& e);
 // transaction (the one shown, or the highest + 1 when it was taken meanwhile). With
 // PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. A line or a total
 // that does not fit its column (a unit cost worked out included) is refused and told. On success the
-// receipt takes the folio, the unit costs of its lines and its new version.
+// receipt takes the folio, the unit costs of its lines (their rows in `costosNuevos`), the order
+// lines they moved and its new version. The document's figures are the window's, which were
+// checked against their columns as typed (ImporteFueraDeColumnaEntrada).
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas);
+// The window's save: its texts checked against their columns, made the document once and saved;
+// on success the texts take what the save gave the document.
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas);
 
 // Cancels the stored receipt (op 4 after its questions): 'B' only where it is not 'B' yet, the

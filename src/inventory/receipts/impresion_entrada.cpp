@@ -125,21 +125,20 @@ struct DatosProducto {
     QHash<QString, QString> unidades, partidas;
 };
 
-bool RenglonImprimible(const RenglonEntrada& r)
+bool RenglonImprimible(const std::optional<LineaEntrada>& l)
 {
-    return !r[col::kProducto].trimmed().isEmpty() && QuitaComasMoneda(r[col::kRecibido]) > Moneda() &&
-           QuitaComasMoneda(r[col::kCosto]) > Moneda();
+    return l && !l->producto.trimmed().isEmpty() && l->recibido > Moneda() && l->costo > Moneda();
 }
 
-std::optional<DatosProducto> LeeDatosProductos(const ConexionRef& con, const EntradaCompra& e, int32_t orden)
+std::optional<DatosProducto> LeeDatosProductos(const ConexionRef& con, const DocumentoEntrada& e, int32_t orden)
 {
     DatosProducto d;
     QStringList marcas;
     QVariantList codigos;
-    for (const RenglonEntrada& r : e.renglones) {
-        if (!RenglonImprimible(r)) continue;
+    for (const std::optional<LineaEntrada>& l : e.renglones) {
+        if (!RenglonImprimible(l)) continue;
         marcas << QStringLiteral("?");
-        codigos << r[col::kProducto].trimmed();
+        codigos << l->producto.trimmed();
     }
     if (codigos.isEmpty()) return d;
     const QString lista = marcas.join(QLatin1Char(','));
@@ -203,16 +202,15 @@ std::optional<Moneda> DescuentoRenglon(Moneda importe, const std::array<Moneda, 
     return descuento;
 }
 
-ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCompra& e, bool baja)
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const DocumentoEntrada& e, bool baja)
 {
     if (!con) return {};
-    const auto& c = e.campos;
     const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
     if (!firmantes) return Falla(con);
     const auto& [almacenista, control] = *firmantes;
-    const std::optional<QString> direccion = LeeDireccion(con, TextoALargo(c[campo::kProveedor]));
+    const std::optional<QString> direccion = LeeDireccion(con, e.proveedor);
     if (!direccion) return Falla(con);
-    const int32_t orden = TextoALargo(c[campo::kOrden]);
+    const int32_t orden = e.orden;
     const std::optional<Programa> programa = LeePrograma(con, orden);
     if (!programa) return Falla(con);
     const std::optional<DatosProducto> productos = LeeDatosProductos(con, e, orden);
@@ -221,37 +219,35 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     // Header.
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
-    const QDate fecha = NuloAFecha(c[campo::kFecha].trimmed());
-    gImpresora.Titulo(QStringLiteral("ENTRADA POR COMPRA No.") + c[campo::kFolio].trimmed() + QStringLiteral(" - ") +
-                      catalogos::FechaDiaMesAnio(fecha));
+    gImpresora.Titulo(QStringLiteral("ENTRADA POR COMPRA No.") + QString::number(e.folio) + QStringLiteral(" - ") +
+                      catalogos::FechaDiaMesAnio(e.fecha));
     gImpresora.AvanzaLineas();
-    if (Val(c[campo::kOrden]) != 0) gImpresora.ImprimeLinea(QStringLiteral("ORDEN DE COMPRA: ") + c[campo::kOrden]);
-    if (!c[campo::kReferencia].trimmed().isEmpty())
-        gImpresora.ImprimeLinea(QStringLiteral("REFERENCIA     : ") + c[campo::kReferencia]);
+    if (orden != 0) gImpresora.ImprimeLinea(QStringLiteral("ORDEN DE COMPRA: ") + QString::number(orden));
+    if (!e.referencia.trimmed().isEmpty()) gImpresora.ImprimeLinea(QStringLiteral("REFERENCIA     : ") + e.referencia);
     gImpresora.ImprimeLinea(QStringLiteral("PROGRAMA       : ") + programa->programa);
     gImpresora.ImprimeLinea(QStringLiteral("SUBPROGRAMA    : ") + programa->subprograma);
     gImpresora.ImprimeLinea(QStringLiteral("ALMACEN U OBRA : ") + programa->obra);
     gImpresora.AvanzaLineas();
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeLinea(QStringLiteral("PROVEEDOR: ") + c[campo::kProveedor] + QLatin1Char(' ') +
-                            e.etiquetas.nombreProveedor);
+    gImpresora.ImprimeLinea(QStringLiteral("PROVEEDOR: ") + QString::number(e.proveedor) + QLatin1Char(' ') +
+                            e.nombreProveedor);
     gImpresora.ModoImpresion(12);
     gImpresora.ImprimeLinea(*direccion + QString(94, QLatin1Char(' ')) + Parametros().PAR_IdDoctoEC.trimmed());
     gImpresora.AvanzaLineas();
 
     // Supplier discounts.
-    const std::array<Moneda, 6> descuentos = DescuentosDe(c);
+    const std::array<Moneda, 6>& descuentos = e.descuentos;
     if (SumaExacta(descuentos) != Moneda()) gImpresora.ImprimeTexto(QStringLiteral("Descuentos: "));
     for (int k = 0; k < 6; ++k) {
         if (descuentos[size_t(k)] == Moneda()) continue;
-        gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + c[size_t(campo::kPrimerDescuento + k)] +
+        gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + TextoCeldaNumero(descuentos[size_t(k)]) +
                                 (k < 5 ? QStringLiteral(" ") : QString()));
     }
     gImpresora.AvanzaLineas();
 
     // Expenses. A total whose sum does not fit the money type prints blank, told once at the end.
     bool excedidos = false;
-    const std::array<Moneda, 10> gastos = GastosDe(c);
+    const std::array<Moneda, 10>& gastos = e.gastos;
     TotalExacto totalGastos, totalImpuestosGastos;
     for (int k = 0; k < 5; ++k) {
         totalGastos.Agrega(gastos[size_t(2 * k)]);
@@ -288,26 +284,26 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     int paginaLogo = gImpresora.Pagina();
     TotalExacto cantidadTotal, importeTotal, impuestoTotal, descuentoTotal;
     int impresos = 0;
-    for (const RenglonEntrada& r : e.renglones) {
+    for (const std::optional<LineaEntrada>& r : e.renglones) {
         // Each further page the lines reach carries the logo.
         if (!logo.isEmpty() && gImpresora.Pagina() != paginaLogo) {
             gImpresora.ImprimeImagen(logo, 1.5, 0, 1.5, 1.5, true);
             paginaLogo = gImpresora.Pagina();
         }
         if (!RenglonImprimible(r)) continue;
-        const QString codigo = r[col::kProducto].trimmed();
-        const Moneda q = QuitaComasMoneda(r[col::kRecibido]);
-        const Moneda a = QuitaComasMoneda(r[col::kImporte]);
-        const Moneda porDescuento = QuitaComasMoneda(r[col::kPorDescuento]);
+        const QString codigo = r->producto.trimmed();
+        const Moneda q = r->recibido;
+        const Moneda a = r->importe;
+        const Moneda porDescuento = r->porDescuento;
         gImpresora.ImprimeFormato(TieneFraccion(q) ? kPlantillaRenglonFraccion : kPlantillaRenglon, codigo,
-                                  r[col::kDescripcion].trimmed(), productos->unidades.value(codigo, QStringLiteral("----")),
+                                  r->descripcion.trimmed(), productos->unidades.value(codigo, QStringLiteral("----")),
                                   productos->partidas.value(codigo, QStringLiteral("----")), q.Texto(),
-                                  CifraRenglon(QuitaComasMoneda(r[col::kCosto]), 4, kAnchoCosto),
+                                  CifraRenglon(r->costo, 4, kAnchoCosto),
                                   CifraRenglon(a, 2, kAnchoImporte), porDescuento.Texto());
         descuentoTotal.Agrega(DescuentoRenglon(a, descuentos, porDescuento));
         cantidadTotal.Agrega(q);
         importeTotal.Agrega(a);
-        impuestoTotal.Agrega(QuitaComasMoneda(r[col::kIva]));
+        impuestoTotal.Agrega(r->iva);
         ++impresos;
     }
 
@@ -336,9 +332,8 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCo
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     excedidos = excedidos || !cantidad || !total;
 
-    if (!c[campo::kObservaciones].isEmpty())
-        gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "),
-                                  c[campo::kObservaciones].trimmed());
+    if (!e.observaciones.isEmpty())
+        gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "), e.observaciones.trimmed());
 
     // Signatures.
     for (int i = 0; i < 5; ++i) gImpresora.ImprimeLinea(QStringLiteral(" "));

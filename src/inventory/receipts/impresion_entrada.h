@@ -1,5 +1,5 @@
 #pragma once
-// The purchase receipt printed as its form shows it: the running header, the receipt's order,
+// The purchase receipt printed from its values: the running header, the receipt's order,
 // programme and supplier data, the supplier discounts, the expenses, the status, the product
 // lines with their unit and budget item, the totals, the observations and the three signature
 // blocks. The only thing asked while printing is the name of who prepared the document.
@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/sesion.h"
-#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/documento_entrada.h"
 
 namespace provexa::entradas {
 
@@ -17,7 +17,7 @@ struct ResultadoImpresionEntrada {
 };
 
 // Prints the receipt on gImpresora. `baja`: the cancelled banner is shown.
-ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const EntradaCompra& e, bool baja);
+ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const DocumentoEntrada& e, bool baja);
 
 // The supplier's address from its row's texts, in the printed order and line breaks.
 struct DomicilioProveedor {

@@ -48,35 +48,38 @@ ValoresLinea CalculaValoresLinea(Moneda q, Moneda c, Moneda D, Moneda s, Moneda 
     return v;
 }
 
-EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada* totales)
+EntradaRecibida EntradaParaProceso(const DocumentoEntrada& d, const TotalesEntrada* totales)
 {
     EntradaRecibida r;
-    r.folio = e.Folio();
-    r.proveedor = int(ValorNumerico(e.campos[campo::kProveedor]));
-    r.fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
+    r.folio = d.folio;
+    r.proveedor = d.proveedor;
+    r.fecha = d.fecha;
+    // The expenses spread as the receipt shows them.
+    const std::array<Moneda, 10> gastosMostrados = GastosMostrados(d);
     TotalExacto gastos;
-    for (int k = 0; k < 5; ++k) gastos.Agrega(QuitaComasMoneda(e.campos[size_t(campo::kFlete + 2 * k)]));
+    for (int k = 0; k < 5; ++k) gastos.Agrega(gastosMostrados[size_t(2 * k)]);
     // Without their sum no line has its values: each is marked so below.
     r.E = gastos.Valor().value_or(Moneda());
-    for (size_t i = 0; i < e.renglones.size(); ++i) {
-        const RenglonEntrada& g = e.renglones[i];
+    for (size_t i = 0; i < d.renglones.size(); ++i) {
+        if (!d.renglones[i]) continue;
+        const LineaEntrada& g = *d.renglones[i];
         LineaRecibida l;
-        l.q = QuitaComasMoneda(g[col::kRecibido]);
-        l.producto = g[col::kProducto].trimmed();
+        l.q = g.recibido;
+        l.producto = g.producto.trimmed();
         if (l.producto.isEmpty() || l.q <= Moneda()) continue;
         l.renglon = int(i);
-        l.almacen = int(ValorNumerico(g[col::kAlmacen]));
-        l.c = QuitaComasMoneda(g[col::kCosto]);
-        l.G = QuitaComasMoneda(g[col::kImporte]);
+        l.almacen = g.almacen;
+        l.c = g.costo;
+        l.G = g.importe;
         if (totales && i < totales->renglones.size()) {
-            // What the cells would show: a row without an amount keeps the discount it was
-            // cleared to, and a share left alone keeps its cell's.
+            // As the window shows them: a row without an amount keeps the discount it was
+            // cleared to, and a share left alone keeps its row's.
             const ResultadoRenglon& t = totales->renglones[i];
-            l.D = l.G == Moneda() ? QuitaComasMoneda(g[col::kDescuento]) : t.descuento;
-            l.s = t.prorrateo ? *t.prorrateo : QuitaComasMoneda(g[col::kProrrateo]);
+            l.D = l.G == Moneda() ? g.descuento : t.descuento;
+            l.s = t.prorrateo ? *t.prorrateo : g.prorrateo;
         } else {
-            l.D = QuitaComasMoneda(g[col::kDescuento]);
-            l.s = QuitaComasMoneda(g[col::kProrrateo]);
+            l.D = g.descuento;
+            l.s = g.prorrateo;
         }
         l.v = CalculaValoresLinea(l.q, l.c, l.D, l.s, r.E);
         // A row whose discount has no amount, or a receipt whose expenses have no sum, has no values.
@@ -85,6 +88,13 @@ EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada*
         r.lineas.push_back(std::move(l));
     }
     return r;
+}
+
+EntradaRecibida EntradaGuardadaParaProceso(const DocumentoEntrada& d)
+{
+    if (d.lineas == 0) return EntradaParaProceso(d);
+    const TotalesEntrada t = TotalesDocumento(d);
+    return EntradaParaProceso(d, &t);
 }
 
 }  // namespace provexa::entradas

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/valores.h"
-#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/documento_entrada.h"
 
 namespace provexa::entradas {
 
@@ -47,9 +47,10 @@ struct EntradaRecibida {
     std::vector<LineaRecibida> lineas;  // its stored lines, in order
 };
 
-// The receipt as loaded (its totals computed over all its stored lines): every stored line, with
-// its discount and expense share as the totals give them: from its cells, or from `totales`
-// when it was read with them kept as numbers (LecturaTotales::SoloEtiquetas).
-EntradaRecibida EntradaParaProceso(const EntradaCompra& e, const TotalesEntrada* totales = nullptr);
+// Every line of the receipt with a product and a quantity, with its discount and expense share
+// as `totales` give them (the receipt's figures over all its rows), or as its rows hold them.
+EntradaRecibida EntradaParaProceso(const DocumentoEntrada& d, const TotalesEntrada* totales = nullptr);
+// A stored receipt as its posting takes it: its figures worked out again (TotalesDocumento).
+EntradaRecibida EntradaGuardadaParaProceso(const DocumentoEntrada& d);
 
 }  // namespace provexa::entradas

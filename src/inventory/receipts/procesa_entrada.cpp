@@ -231,12 +231,18 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
 
 FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
 {
-    // The lines' figures as numbers: no cell text is printed to be parsed again.
-    const LecturaEntrada l = LeeEntrada(con, folio, LecturaTotales::SoloEtiquetas);
+    const LecturaEntradaGuardada l = LeeDocumentoEntrada(con, folio);
     if (!l.ok) return FinProceso::NoLeida;
-    if (!l.entrada) return FinProceso::Modificada;
-    if (!l.entrada->estatus.isEmpty()) return FinProceso::YaProcesada;
-    const EntradaRecibida r = EntradaParaProceso(*l.entrada, l.totales ? &*l.totales : nullptr);
+    if (!l.documento) return FinProceso::Modificada;
+    DocumentoEntrada d = *l.documento;
+    if (!d.estatus.isEmpty()) return FinProceso::YaProcesada;
+    // Its figures worked out as the window does; the audit names the taxes they give.
+    std::optional<TotalesEntrada> totales;
+    if (d.lineas > 0) {
+        totales = TotalesDocumento(d);
+        d.impuestos = totales->impuestos;
+    }
+    const EntradaRecibida r = EntradaParaProceso(d, totales ? &*totales : nullptr);
     if (std::none_of(r.lineas.begin(), r.lineas.end(), Mueve)) return FinProceso::NadaQueProcesar;
 
     const int empresa = gEmpClave;
@@ -245,7 +251,7 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
     // The receipt as it was read, or nothing: a save, posting or cancellation elsewhere since
     // then changed its version, and it waits for this transaction from here on.
     pasos.antes = [&](sql::Conexion& c) {
-        switch (ReclamaVersion(c, kCuerpoProceso, LlaveEntrada(empresa, folio), l.entrada->version)) {
+        switch (ReclamaVersion(c, kCuerpoProceso, LlaveEntrada(empresa, folio), d.version)) {
         case ReclamoVersion::Hecho: return GuardaCostosKardex(c, empresa, r);
         case ReclamoVersion::Falla: return false;
         default: fin = Rechazo(c, empresa, folio); return false;
@@ -258,7 +264,7 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
     const std::vector<CompraSaldo> compras = ComprasEntrada(r);
     DocumentoStock documento{&DescriptorEntradaCompra(), {empresa, kForClaveEntrada, folio}, momento};
     documento.compras = &compras;
-    switch (ProcesaDocumentoStock(con, documento, QString::number(folio), DatosBITdeEXC(*l.entrada), pasos)) {
+    switch (ProcesaDocumentoStock(con, documento, QString::number(folio), DatosBITdeEXC(d), pasos)) {
     case ResultadoStock::Procesado: return FinProceso::Procesada;
     case ResultadoStock::Silencioso: return FinProceso::YaProcesada;
     default: return fin;

@@ -1,6 +1,6 @@
 #include "inventory/receipts/proveedor_entrada.h"
 
-#include "core/basedatos.h"
+#include "catalogs/proveedor.h"
 #include "core/moneda_bd.h"
 
 namespace provexa::entradas {
@@ -12,20 +12,16 @@ LecturaProveedorEntrada LeeProveedorDeEntrada(const ConexionRef& con, int32_t cl
         l.ok = true;
         return l;
     }
-    const RecordsetRef rs = LeeConReintento(
-        con,
-        QStringLiteral("SELECT PRO_Nombre, PRO_TipoProveedor, PRO_Descuento1, PRO_Descuento2, PRO_Descuento3, "
-                       "PRO_Descuento4, PRO_Descuento5, PRO_Descuento6 FROM GEN_Proveedor WHERE PRO_Clave = ?"),
-        {clave});
-    if (!rs) return l;
-    l.ok = true;
-    if (rs->EOF_()) return l;
-    ProveedorEntrada p;
-    p.nombre = NuloATexto(rs->Campo(QStringLiteral("PRO_Nombre")));
-    p.extranjero = NuloALargo(rs->Campo(QStringLiteral("PRO_TipoProveedor"))) == 3;
-    for (int k = 0; k < 6; ++k)
-        p.descuentos[size_t(k)] = LeeMoneda(rs->Campo(QStringLiteral("PRO_Descuento%1").arg(k + 1)));
-    l.proveedor = p;
+    const LecturaProveedor leido = LeeProveedor(con, clave, ReintentoLectura::Pregunta);
+    l.ok = leido.ok;
+    if (!leido.proveedor) return l;
+    const Proveedor& p = *leido.proveedor;
+    ProveedorEntrada e;
+    e.nombre = p.nombre;
+    e.extranjero = p.tipoProveedor == 3;
+    for (size_t k = 0; k < e.descuentos.size(); ++k)
+        e.descuentos[k] = p.descuentos[k] ? LeeMoneda(QVariant(*p.descuentos[k])) : Moneda();
+    l.proveedor = e;
     return l;
 }
 

@@ -63,16 +63,12 @@ public:
 
     // --- Grid events ---
     void CambioCelda(int fila, int columna) override;
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
     void CambioColumna(int columnaDejada) override;
     void DespuesCambioRenglon(int filaDejada) override;
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
 
 private:
     struct Producto {

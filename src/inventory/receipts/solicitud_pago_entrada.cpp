@@ -74,9 +74,14 @@ EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
         r.fin = CargaParcial::NoParcial;
         return r;
     }
-    LecturaEntrada l = CargaEntrada(con, rs);
-    if (!l.ok || !l.entrada) return r;
-    r.entrada = std::move(*l.entrada);
+    const LecturaEntradaGuardada l = LeeDocumentoEntrada(con, rs);
+    if (!l.ok || !l.documento) return r;
+    if (l.documento->lineas > 0) {
+        const TotalesEntrada t = TotalesDocumento(*l.documento);
+        const auto mostrada = [](const std::optional<Moneda>& m) { return Redondea2Moneda(m.value_or(Moneda())); };
+        r.cifras = {mostrada(t.subtotal), mostrada(t.impuestos), mostrada(t.total)};
+    }
+    r.entrada = PantallaDe(*l.documento);
     // This window shows no accumulated receipts.
     for (RenglonEntrada& f : r.entrada.renglones) f[col::kAcumulado] = QStringLiteral("0");
     if (r.entrada.lineas > 0) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/sesion.h"
-#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "inventory/receipts/facturas_entrada.h"
 
 namespace provexa::entradas {
@@ -29,9 +29,16 @@ enum class CargaParcial {
     Falla       // the database failed (errors on the connection)
 };
 
+// The receipt's figures a request records: its SubTotal, Impuestos and TOTAL as the window shows
+// them (to cents; 0 where it shows none).
+struct CifrasSolicitud {
+    Moneda importe, impuesto, total;
+};
+
 struct EntradaParcial {
     CargaParcial fin = CargaParcial::Falla;
     EntradaCompra entrada;  // with its totals; the accumulated column shown as 0
+    CifrasSolicitud cifras;
     MarcaSolicitudPago marca;
     std::optional<FacturasEntrada> facturas;  // read only with PAR_CapturaFacturas
 };
@@ -51,7 +58,7 @@ struct SolicitudPagoEntrada {
     int32_t orden = 0;
     QDate fecha;
     QString factura;
-    Moneda importe, impuesto, total;  // the SubTotal, Impuestos and TOTAL shown
+    Moneda importe, impuesto, total;  // the receipt's CifrasSolicitud
     std::optional<int64_t> version;   // the receipt's version when it was loaded
 };
 

@@ -52,13 +52,9 @@ public:
     bool ValidaExistenciasRenglones();
 
     // --- Grid events ---
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
-    void CambioColumna(int) override {}
+    // Not the stock lines' move on to the first free line: a requisition moves as the grid does.
     void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;

@@ -68,7 +68,7 @@ QTableWidget* RejillaReorden(QWidget* padre)
     return g;
 }
 
-QString CantidadReorden(double v) { return TextoMiles(Moneda::DeDoble(v), 2); }
+QString CantidadReorden(Moneda v) { return TextoMiles(v, 2); }
 
 // A form held inside the main window is shown and hidden with its frame.
 QWidget* MarcoReorden(QWidget* forma)

@@ -244,39 +244,51 @@ bool CancelaPropiaReposicion(const ConexionRef& con, DatosReposicion& d)
                               {QDate(1900, 1, 1), d.folio}) >= 0;
 }
 
-const ClasePago<DatosReposicion, CampoReposicion>& ClaseReposicion()
+class PagoReposicion final : public pagos::ClasePago<DatosReposicion, CampoReposicion> {
+public:
+    PagoReposicion()
+        : ClasePago({.tabla = kTablaReposicion.tabla,
+                     .prefijo = QStringLiteral("CPR_"),
+                     .clase = QStringLiteral("REPOSICION"),
+                     .procedimiento = QStringLiteral("CON_SP_PolizaReposicion"),
+                     .titulo = kTituloReposicion,
+                     .moduloBitacora = modulo_bitacora::kReposicionCajaPagadora,
+                     .bitacora = QStringLiteral("Reposición No.: "),
+                     .bitacoraPoliza = QStringLiteral("Reposición No.: "),
+                     .generada = textos_cheque::kGenerada,
+                     .otro = kOtraReposicion,
+                     .numeroBanco = pagos::NumeroBancoPago::DeReposicion,
+                     .pregunta1 = textos_cheque::kPregunta1,
+                     .pregunta2 = textos_cheque::kPregunta2,
+                     .noCancelable = {{QStringLiteral("B"), kReposicionCancelada}},
+                     .cancelado = QStringLiteral("Cheque cancelado con éxito.")},
+                    CampoReposicion::Dias)
+    {
+    }
+
+    std::optional<RechazoReposicion> Valida(const DatosReposicion& d, bool cancelado) const override
+    {
+        return ValidaReposicion(d, cancelado);
+    }
+    std::optional<QString> Guarda(const ConexionRef& con, DatosReposicion& d, int32_t folio,
+                                  int32_t numero) const override
+    {
+        return GuardaPropiaReposicion(con, d, folio, numero);
+    }
+    bool Cancela(const ConexionRef& con, DatosReposicion& d) const override { return CancelaPropiaReposicion(con, d); }
+    // The days it replenished follow the entry's number.
+    bool Renumera(sql::Conexion& c, const DatosReposicion& d, int32_t numero) const override
+    {
+        return c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_NoPoliza = ?, ") + SumaVersion() +
+                                   QStringLiteral(" WHERE CJP_Estatus = 'P' AND CJP_Fecha IN (SELECT CPRD_Fecha FROM "
+                                                  "CXP_CajaPagadoraReposicionDet WHERE CPRD_Folio = ?)"),
+                               {numero, d.folio}) >= 0;
+    }
+};
+
+const PagoReposicion& ClaseReposicion()
 {
-    static const ClasePago<DatosReposicion, CampoReposicion> k = [] {
-        using namespace textos_cheque;
-        ClasePago<DatosReposicion, CampoReposicion> k;
-        k.tabla = kTablaReposicion.tabla;
-        k.prefijo = QStringLiteral("CPR_");
-        k.clase = QStringLiteral("REPOSICION");
-        k.procedimiento = QStringLiteral("CON_SP_PolizaReposicion");
-        k.titulo = kTituloReposicion;
-        k.moduloBitacora = modulo_bitacora::kReposicionCajaPagadora;
-        k.bitacora = QStringLiteral("Reposición No.: ");
-        k.bitacoraPoliza = k.bitacora;
-        k.generada = kGenerada;
-        k.otro = kOtraReposicion;
-        k.numeroBanco = NumeroBancoPago::DeReposicion;
-        k.campoRechazo = CampoReposicion::Dias;
-        k.pregunta1 = kPregunta1;
-        k.pregunta2 = kPregunta2;
-        k.noCancelable = {{QStringLiteral("B"), kReposicionCancelada}};
-        k.cancelado = QStringLiteral("Cheque cancelado con éxito.");
-        k.valida = ValidaReposicion;
-        k.guarda = GuardaPropiaReposicion;
-        k.cancela = CancelaPropiaReposicion;
-        // The days it replenished follow the entry's number.
-        k.renumera = [](sql::Conexion& c, const DatosReposicion& d, int32_t numero) {
-            return c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_NoPoliza = ?, ") + SumaVersion() +
-                                       QStringLiteral(" WHERE CJP_Estatus = 'P' AND CJP_Fecha IN (SELECT CPRD_Fecha FROM "
-                                                      "CXP_CajaPagadoraReposicionDet WHERE CPRD_Folio = ?)"),
-                                   {numero, d.folio}) >= 0;
-        };
-        return k;
-    }();
+    static const PagoReposicion k;
     return k;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "core/parametros.h"
+#include "core/valores.h"
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -24,7 +25,7 @@ ReciboImpreso ReciboImpresoDe(VDfrmReciboSolPagoAlt& f)
     };
     r.fecha = fecha(dato::kFecha);
     r.fechaEjercido = fecha(dato::kFechaEjercido);
-    r.total = f.lblTOTAL->Caption();
+    r.total = TextoAMoneda(f.lblTOTAL->Caption());
     r.ejercido = f.chkEjercer->isChecked();
     r.estatus = f.ReciboNuevo ? QString() : f.EstatusRecibo;
     // The grid: the account levels, the cost-centre levels, goal and activity when in use, and

@@ -471,8 +471,7 @@ void VDfrmReciboSolPago::Guarda()
     }
     o.anterior = modos_.modoAnterior;
     o.saldosIniciales = modos_.modoSaldosIniciales;
-    TerminaGuardado(GuardaReciboAnterior(*con_, r, p.renglones, CuentaAcoplada, o), r.folio,
-                    textos::kNoExistePresupuesto);
+    TerminaGuardado(GuardaReciboAnterior(*con_, r, CuentaAcoplada, o), r.folio, textos::kNoExistePresupuesto);
 }
 
 void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)

@@ -765,14 +765,15 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     {
         catalogos::RejillaDatos::Lote lote(*facturas_);
         facturas_->PonRenglones(0);
-        facturas_->PonRenglones(std::max(1, r.facturas.Ultima()));
-        for (int f = 1; f <= r.facturas.Ultima(); ++f)
-            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f - 1, c, r.facturas.Celda(f, c));
+        facturas_->PonRenglones(std::max(1, int(r.facturas.size())));
+        for (int f = 0; f < int(r.facturas.size()); ++f) {
+            const RenglonFacturaRecibo celdas = RenglonDeFactura(r.facturas[size_t(f)]);
+            for (int c = 0; c < kColumnasFacturaRecibo; ++c) facturas_->PonCelda(f, c, celdas[size_t(c)]);
+        }
     }
     eventosFacturas_->SumaFacturas();
-    QStringList importes;
-    for (const LineaRecibo& l : r.lineas) importes << l.importe.Texto();
-    const std::optional<Moneda> neto = TotalRetenciones(repo_, r.folio, importes, txtImporteIVA->text(), windowTitle());
+    const std::optional<Moneda> neto =
+        TotalRetenciones(repo_, r.folio, r.lineas, p.PAR_SepararIVA ? r.importeIva : Moneda(), windowTitle());
     lblTOTAL->setCaption(neto ? TextoTotalRecibo(*neto) : QString());
     HabilitaCaptura(false);
     versionCargada_ = r.version;
@@ -784,11 +785,10 @@ ResultadoCancelacion VDfrmReciboSolPagoAlt::CancelaCargado()
     // Each line's figures read again, as leaving its account would: the reversing rows carry the
     // assigned budget as it stands now.
     Recibo cancelado = *reciboCargado_;
-    const int asignado = lineasCfg_.columnas.Asignado();
     for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
         if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
-        eventosLineas_->RecalculaLinea(f);
-        cancelado.lineas[size_t(f)].asignado = TextoAMoneda(lineas_->Celda(f, asignado));
+        if (const std::optional<CifrasBase> base = eventosLineas_->RecalculaLinea(f))
+            cancelado.lineas[size_t(f)].asignado = base->asignado;
     }
     return CancelaRecibo(*con_, cancelado);
 }
@@ -1062,11 +1062,11 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     r.tipo = TipoSeleccionado();
     r.importeIva = TextoAMoneda(txtImporteIVA->text());
     r.version = versionCargada_;
-    r.facturas = eventosFacturas_->Facturas();
     p.cfg = lineasCfg_;
     p.lineas = eventosLineas_->Renglones();
     for (int f = 0; f < retenciones_->Renglones(); ++f) p.retenciones.push_back(retenciones_->Valores(f));
-    p.totalRecibo = lblTOTAL->text();
+    p.facturas = eventosFacturas_->Facturas();
+    p.totalRecibo = TextoAMoneda(lblTOTAL->text());
     p.modos = modos_;
     p.capturaFacturas = Parametros().PAR_CapturaFacturas;
     p.separarIva = Parametros().PAR_SepararIVA;
@@ -1130,12 +1130,13 @@ void VDfrmReciboSolPagoAlt::Guarda()
     }
     if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
-    Recibo r = p.recibo;
-    r.lineas = LineasDeRejilla(lineasCfg_, busquedas, p.lineas, r.tipo);
-    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    Recibo r = ReciboDePantalla(p, busquedas);
     const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
     OpcionesGuardado o;
     o.nuevo = !comprometido;
+    // A stored receipt keeps its lines: their ledger rows take them as stored, never as the grid
+    // shows their figures (to the cent).
+    if (!o.nuevo && reciboCargado_) r.lineas = reciboCargado_->lineas;
     o.anterior = modos_.modoAnterior;
     o.saldosIniciales = modos_.modoSaldosIniciales;
     o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);

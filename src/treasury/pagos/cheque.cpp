@@ -211,39 +211,52 @@ bool CancelaPropioCheque(const ConexionRef& con, DatosCheque& d)
     return MarcaNoPagado(*con, DocumentosAPagarCheque(pagados), {0, {}, {}, d.folio});
 }
 
-const ClasePago<DatosCheque, CampoCheque>& ClaseCheque()
+class PagoCheque final : public ClasePago<DatosCheque, CampoCheque> {
+public:
+    PagoCheque()
+        : ClasePago({.tabla = QStringLiteral("CXP_Cheques"),
+                     .prefijo = QStringLiteral("CHE_"),
+                     .clase = QStringLiteral("CHEQUE"),
+                     .procedimiento = QStringLiteral("CON_SP_PolizaCheques"),
+                     .titulo = kTituloCheque,
+                     .moduloBitacora = modulo_bitacora::kCheque,
+                     .bitacora = QStringLiteral("Cheque No.: "),
+                     .bitacoraPoliza = QStringLiteral("Cheque No.: "),
+                     .generada = kGenerada,
+                     .otro = QStringLiteral("otro cheque"),
+                     .numeroBanco = NumeroBancoPago::DeCheque,
+                     .notaNumeroTrasOtra = true,
+                     .pregunta1 = kPregunta1,
+                     .pregunta2 = kPregunta2,
+                     .noCancelable = {{QStringLiteral("E"), kEntregado}, {QStringLiteral("C"), kEnCaja}},
+                     .cancelado = QStringLiteral("Cheque cancelado con éxito.")},
+                    CampoCheque::Rejilla)
+    {
+    }
+
+    std::optional<RechazoCheque> Valida(const DatosCheque& d, bool cancelado) const override
+    {
+        return ValidaCheque(d, cancelado);
+    }
+    QString Revisa(const DatosCheque& d) const override
+    {
+        return PrimeraClaveSinForma(DocumentosAPagarCheque(d.documentos)).value_or(QString());
+    }
+    std::optional<QString> Guarda(const ConexionRef& con, DatosCheque& d, int32_t folio, int32_t numero) const override
+    {
+        return GuardaPropioCheque(con, d, folio, numero);
+    }
+    bool Cancela(const ConexionRef& con, DatosCheque& d) const override { return CancelaPropioCheque(con, d); }
+    // Its marks follow the entry's number.
+    bool Renumera(sql::Conexion& c, const DatosCheque& d, int32_t numero) const override
+    {
+        return MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+    }
+};
+
+const PagoCheque& ClaseCheque()
 {
-    static const ClasePago<DatosCheque, CampoCheque> k = [] {
-        ClasePago<DatosCheque, CampoCheque> k;
-        k.tabla = QStringLiteral("CXP_Cheques");
-        k.prefijo = QStringLiteral("CHE_");
-        k.clase = QStringLiteral("CHEQUE");
-        k.procedimiento = QStringLiteral("CON_SP_PolizaCheques");
-        k.titulo = kTituloCheque;
-        k.moduloBitacora = modulo_bitacora::kCheque;
-        k.bitacora = QStringLiteral("Cheque No.: ");
-        k.bitacoraPoliza = k.bitacora;
-        k.generada = kGenerada;
-        k.otro = QStringLiteral("otro cheque");
-        k.numeroBanco = NumeroBancoPago::DeCheque;
-        k.campoRechazo = CampoCheque::Rejilla;
-        k.notaNumeroTrasOtra = true;
-        k.pregunta1 = kPregunta1;
-        k.pregunta2 = kPregunta2;
-        k.noCancelable = {{QStringLiteral("E"), kEntregado}, {QStringLiteral("C"), kEnCaja}};
-        k.cancelado = QStringLiteral("Cheque cancelado con éxito.");
-        k.valida = ValidaCheque;
-        k.revisa = [](const DatosCheque& d) {
-            return PrimeraClaveSinForma(DocumentosAPagarCheque(d.documentos)).value_or(QString());
-        };
-        k.guarda = GuardaPropioCheque;
-        k.cancela = CancelaPropioCheque;
-        // Its marks follow the entry's number.
-        k.renumera = [](sql::Conexion& c, const DatosCheque& d, int32_t numero) {
-            return MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
-        };
-        return k;
-    }();
+    static const PagoCheque k;
     return k;
 }
 

@@ -3,7 +3,7 @@
 // an entry of their own (cheques and transfers, factoring-chain payments, cash-office
 // replenishments). What a kind does its own way (its tables and texts, its checks, the writes of
 // its save and of its cancellation, the marks its entry's number renumbers) it states once, in
-// its ClasePago; the order of the steps, the payout turn, the folio re-chosen, the bank number
+// its subclass of ClasePago; the order of the steps, the payout turn, the folio re-chosen, the bank number
 // taken last, the row versions and the order of the commits against the accounting database
 // (poliza_pago.h) are written here once.
 
@@ -36,12 +36,9 @@ namespace provexa::pagos {
 // Ninguno: the payout takes no number from a bank counter.
 enum class NumeroBancoPago { Ninguno, DeCheque, DeReposicion };
 
-// A kind of payout. `Datos` is what its window holds when Generar is pressed (folio, fecha,
-// tipoPoliza, numeroPoliza, usuario, concepto, textoTotal; a payout from a bank counter also
-// ctaBanco, numeroCheque, beneficiario, transferencia and paraAbono); `Campo` where a refusal
-// sends the focus.
-template <typename Datos, typename Campo>
-struct ClasePago {
+// What a kind of payout states as data: its tables and texts, and how Generar and Cancelar tell
+// their notes.
+struct RasgosPago {
     // Its header table and the prefix of its columns Folio, Estatus, NoPoliza and NoCheque ("CHE_").
     QString tabla;
     QString prefijo;
@@ -54,29 +51,51 @@ struct ClasePago {
     QString generada;        // Generar's message when the entry was written or there was nothing to book
     QString otro;            // what took a folio, in the note ("otro cheque")
     NumeroBancoPago numeroBanco = NumeroBancoPago::Ninguno;
-    Campo campoRechazo{};    // where a save refused inside its transaction sends the focus
     // Generar tells the note of a re-chosen folio after any message (else only after `generada`
     // itself), and the note of a bank number taken meanwhile after `generada` followed by a note
     // of the entry's own (else only after `generada` itself).
     bool notaFolioSiempre = false;
     bool notaNumeroTrasOtra = false;
     QString pregunta1, pregunta2;
-    std::vector<std::pair<QString, QString>> noCancelable;  // a status that a cancel finds, and what is told
+    std::vector<std::pair<QString, QString>> noCancelable{};  // a status that a cancel finds, and what is told
     QString cancelado;  // told after a cancellation, before the entry to cancel
+};
+
+// A kind of payout: a subclass gives its RasgosPago and the field a save refused inside its
+// transaction sends the focus to, and overrides the hooks below; the pure ones are what every
+// kind owes. `Datos` is what its window holds when Generar is pressed (folio, fecha, tipoPoliza,
+// numeroPoliza, usuario, concepto, textoTotal; a payout from a bank counter also ctaBanco,
+// numeroCheque, beneficiario, transferencia and paraAbono); `Campo` where a refusal sends the focus.
+template <typename Datos, typename Campo>
+class ClasePago {
+public:
+    virtual ~ClasePago() = default;
+    ClasePago(const ClasePago&) = delete;
+    ClasePago& operator=(const ClasePago&) = delete;
+
+    const RasgosPago& Rasgos() const { return rasgos_; }
+    Campo CampoRechazo() const { return campoRechazo_; }
 
     // The checks before Generar, in their order (`cancelado`: the payout shown is cancelled).
-    std::function<std::optional<RechazoPago<Campo>>(const Datos&, bool cancelado)> valida;
-    // Before the saving transaction: why the save is refused, empty when it is not. May be empty.
-    std::function<QString(const Datos&)> revisa;
+    virtual std::optional<RechazoPago<Campo>> Valida(const Datos& d, bool cancelado) const = 0;
+    // Before the saving transaction: why the save is refused, empty when it is not.
+    virtual QString Revisa(const Datos&) const { return {}; }
     // Inside the saving transaction, under the payout turn, with the folio and the journal number
     // the payout is stored with: the live checks, the header 'G', its detail and what it marks.
     // Why it is refused (empty when saved so far); nothing after a failure (errors on the connection).
-    std::function<std::optional<QString>(const ConexionRef&, Datos&, int32_t folio, int32_t numero)> guarda;
+    virtual std::optional<QString> Guarda(const ConexionRef& con, Datos& d, int32_t folio, int32_t numero) const = 0;
     // Inside the cancelling transaction, the header turned from 'G' to 'B': undoes what the save
     // marked; `d` (its folio) becomes the payout the message names. False after a failure.
-    std::function<bool(const ConexionRef&, Datos& d)> cancela;
+    virtual bool Cancela(const ConexionRef& con, Datos& d) const = 0;
     // The payout's marks take the entry's number, inside Generar's company transaction.
-    std::function<bool(sql::Conexion&, const Datos&, int32_t numero)> renumera;
+    virtual bool Renumera(sql::Conexion& c, const Datos& d, int32_t numero) const = 0;
+
+protected:
+    ClasePago(RasgosPago rasgos, Campo campoRechazo) : rasgos_(std::move(rasgos)), campoRechazo_(campoRechazo) {}
+
+private:
+    RasgosPago rasgos_;
+    Campo campoRechazo_;
 };
 
 // "Cheque No.: 5 Total: 1,500.75".
@@ -108,18 +127,17 @@ constexpr bool kPagoConBanco = requires(Datos d) {
 // stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
 // become the stored ones.
 template <typename Datos, typename Campo>
-ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos& d,
+ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
                                const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
+    const RasgosPago& k = clase.Rasgos();
     ResultadoGuardaPago r;
     r.folioTecleado = d.folio;
     if constexpr (kPagoConBanco<Datos>) r.numeroTecleado = d.numeroCheque;
-    if (k.revisa) {
-        if (const QString rechazo = k.revisa(d); !rechazo.isEmpty()) {
-            r.estado = ResultadoGuardaPago::Estado::Rechazado;
-            r.mensaje = rechazo;
-            return r;
-        }
+    if (const QString rechazo = clase.Revisa(d); !rechazo.isEmpty()) {
+        r.estado = ResultadoGuardaPago::Estado::Rechazado;
+        r.mensaje = rechazo;
+        return r;
     }
     sql::Conexion& c = *con;
     // The accounting connection the save takes its numbers on, held until the save ends.
@@ -140,7 +158,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
         const int32_t siguiente = numeroPolizaNuevo();
         if (siguiente > 0) numero = siguiente;
     }
-    const std::optional<QString> rechazo = k.guarda(con, d, *folio, numero);
+    const std::optional<QString> rechazo = clase.Guarda(con, d, *folio, numero);
     if (!rechazo) return falla();
     if (!rechazo->isEmpty()) {
         t.Deshace();
@@ -180,9 +198,10 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
 // The entry of the payout `d` as Generar books it (poliza_pago.h): its marks follow the entry's
 // number. `version`: the one the window loaded; none right after this workstation's own save.
 template <typename Datos, typename Campo>
-QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos& d,
+QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
                             std::optional<int64_t> version)
 {
+    const RasgosPago& k = clase.Rasgos();
     DatosPolizaPago p;
     p.tipo = d.tipoPoliza;
     p.numero = d.numeroPoliza;
@@ -205,7 +224,7 @@ QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo
     guardado.columnaEstatus = k.prefijo + QStringLiteral("Estatus");
     guardado.columnaNumero = k.prefijo + QStringLiteral("NoPoliza");
     guardado.version = version;
-    guardado.renumera = [&k, &d](sql::Conexion& c, int32_t numero) { return k.renumera(c, d, numero); };
+    guardado.renumera = [&clase, &d](sql::Conexion& c, int32_t numero) { return clase.Renumera(c, d, numero); };
     return MensajePolizaPago(EscribePolizaPago(con, k.procedimiento, d.folio, p, &guardado), d.numeroPoliza,
                              k.generada);
 }
@@ -213,21 +232,22 @@ QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
 // one shown its entry. `version`: the one the window loaded the payout shown at.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos& d, bool nuevo,
-                                      bool cancelado, int64_t version)
+ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
+                                      bool nuevo, bool cancelado, int64_t version)
 {
+    const RasgosPago& k = clase.Rasgos();
     ResultadoGeneraPago<Campo> g;
-    g.rechazo = k.valida(d, cancelado);
+    g.rechazo = clase.Valida(d, cancelado);
     if (g.rechazo) return g;
     QString notaFolio, notaNumero;
     // The payout's accounting connection, from its save to its entry.
     const AlcanceContable alcance;
     if (nuevo) {
         const ResultadoGuardaPago r = GuardaPago(
-            con, k, d, [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); },
-            {});
+            con, clase, d,
+            [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); }, {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
-            g.rechazo = RechazoPago<Campo>{r.mensaje, k.campoRechazo};
+            g.rechazo = RechazoPago<Campo>{r.mensaje, clase.CampoRechazo()};
             return g;
         }
         if (r.estado == ResultadoGuardaPago::Estado::Falla) return g;
@@ -237,7 +257,7 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
         }
     }
     g.limpia = true;
-    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, k, d, nuevo ? std::nullopt : std::optional(version)),
+    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, clase, d, nuevo ? std::nullopt : std::optional(version)),
                                   k.generada, notaFolio, notaNumero, k.notaFolioSiempre, k.notaNumeroTrasOtra);
     return g;
 }
@@ -246,9 +266,10 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
 // payout `d.folio` loaded at `version` from 'G' to 'B' and undoes what its save marked, with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
 template <typename Datos, typename Campo>
-bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos d, int64_t version,
+bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos d, int64_t version,
                  const QString& textoTotal)
 {
+    const RasgosPago& k = clase.Rasgos();
     if (Pregunta(k.pregunta1, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
     if (Pregunta(k.pregunta2, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
     sql::Conexion& c = *con;
@@ -284,7 +305,7 @@ bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& k, Datos
         AvisaDocumentoModificado(k.titulo);
         return false;
     }
-    if (!k.cancela(con, d)) return falla();
+    if (!clase.Cancela(con, d)) return falla();
     RecordTrace(c, k.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
     if (!t.Confirma()) return false;
     // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),

@@ -81,17 +81,8 @@ public:
     std::optional<Moneda> Total() const;
     QString TextoTotal() const;
 
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int, int, const QString&) override { return catalogos::Validacion::Rechaza; }
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
-    bool AntesBorrarRenglon() override { return true; }
-    void CambioColumna(int) override {}
-    void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override { caracter = 0; }
-    bool TeclaEditor(int) override { return false; }
-    bool TeclaEditor2(int) override { return false; }
     bool AntesEditar(int, int) override { return true; }
 
 private:

@@ -206,37 +206,51 @@ bool CancelaPropioPagoCadena(const ConexionRef& con, DatosPagoCadena& d)
     return MarcaNoPagado(*con, documentos, {0, {}, {}, d.folio}) && CambiaEstadoEnCadenas(*con, documentos, false);
 }
 
-const ClasePago<DatosPagoCadena, CampoPagoCadena>& ClasePagoCadena()
+class PagoDeCadena final : public ClasePago<DatosPagoCadena, CampoPagoCadena> {
+public:
+    PagoDeCadena()
+        : ClasePago({.tabla = kTablaPagoCadena.tabla,
+                     .prefijo = QStringLiteral("CPP_"),
+                     .clase = QStringLiteral("CADENA"),
+                     .procedimiento = QStringLiteral("CON_SP_PolizaCadena"),
+                     .titulo = kTituloPagoCadena,
+                     .moduloBitacora = modulo_bitacora::kPagoCadenaProductiva,
+                     .bitacora = QStringLiteral("Pago Cadena Productiva No.: "),
+                     .bitacoraPoliza = QStringLiteral("Cheque No.: "),
+                     .generada = kPolizaGenerada,
+                     .otro = kOtroPagoCadena,
+                     .notaFolioSiempre = true,
+                     .pregunta1 = kPreguntaPago1,
+                     .pregunta2 = kPreguntaPago2,
+                     .cancelado = QStringLiteral("Pago Cadena productiva cancelado con éxito.")},
+                    CampoPagoCadena::Rejilla)
+    {
+    }
+
+    std::optional<RechazoPagoCadena> Valida(const DatosPagoCadena& d, bool cancelado) const override
+    {
+        return ValidaPagoCadena(d, cancelado);
+    }
+    QString Revisa(const DatosPagoCadena& d) const override
+    {
+        return PrimeraClaveSinForma(DocumentosAPagarDe(d.documentos)).value_or(QString());
+    }
+    std::optional<QString> Guarda(const ConexionRef& con, DatosPagoCadena& d, int32_t folio,
+                                  int32_t numero) const override
+    {
+        return GuardaPropioPagoCadena(con, d, folio, numero);
+    }
+    bool Cancela(const ConexionRef& con, DatosPagoCadena& d) const override { return CancelaPropioPagoCadena(con, d); }
+    // Its marks follow the entry's number.
+    bool Renumera(sql::Conexion& c, const DatosPagoCadena& d, int32_t numero) const override
+    {
+        return MarcaPagado(c, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+    }
+};
+
+const PagoDeCadena& ClasePagoCadena()
 {
-    static const ClasePago<DatosPagoCadena, CampoPagoCadena> k = [] {
-        ClasePago<DatosPagoCadena, CampoPagoCadena> k;
-        k.tabla = kTablaPagoCadena.tabla;
-        k.prefijo = QStringLiteral("CPP_");
-        k.clase = QStringLiteral("CADENA");
-        k.procedimiento = QStringLiteral("CON_SP_PolizaCadena");
-        k.titulo = kTituloPagoCadena;
-        k.moduloBitacora = modulo_bitacora::kPagoCadenaProductiva;
-        k.bitacora = QStringLiteral("Pago Cadena Productiva No.: ");
-        k.bitacoraPoliza = QStringLiteral("Cheque No.: ");
-        k.generada = kPolizaGenerada;
-        k.otro = kOtroPagoCadena;
-        k.campoRechazo = CampoPagoCadena::Rejilla;
-        k.notaFolioSiempre = true;
-        k.pregunta1 = kPreguntaPago1;
-        k.pregunta2 = kPreguntaPago2;
-        k.cancelado = QStringLiteral("Pago Cadena productiva cancelado con éxito.");
-        k.valida = ValidaPagoCadena;
-        k.revisa = [](const DatosPagoCadena& d) {
-            return PrimeraClaveSinForma(DocumentosAPagarDe(d.documentos)).value_or(QString());
-        };
-        k.guarda = GuardaPropioPagoCadena;
-        k.cancela = CancelaPropioPagoCadena;
-        // Its marks follow the entry's number.
-        k.renumera = [](sql::Conexion& c, const DatosPagoCadena& d, int32_t numero) {
-            return MarcaPagado(c, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
-        };
-        return k;
-    }();
+    static const PagoDeCadena k;
     return k;
 }
 

@@ -67,17 +67,10 @@ public:
     // The rows whose amount is above 0, top to bottom: what a payout pays.
     std::vector<RenglonDocumento> Documentos() const;
 
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
-    void CambioColumna(int) override {}
-    void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
     bool AntesEditar(int fila, int columna) override;
 
 private:

@@ -203,16 +203,18 @@ std::optional<Recibo> CargaReciboPor(sql::Conexion& con, const QString& procedim
                        "ORDER BY CXP_Factura"),
         {r.folio});
     if (!fac) return std::nullopt;
-    r.facturas.filas.assign(1, RenglonFacturaRecibo{});
     for (; !fac->EOF_(); fac->MoveNext()) {
-        const auto fecha = [&](int c) {
-            const QDate f = NuloAFecha(fac->Campo(c));
-            return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        };
-        r.facturas.filas.push_back({TextoCargado(fac->Campo(0)), fecha(1), fecha(2), TextoCargado(fac->Campo(3)),
-                                    NuloALargo(fac->Campo(4)) != 0 ? QStringLiteral("Si") : QStringLiteral("No"),
-                                    ImagenMoneda(LeeMoneda(fac->Campo(5)), QStringLiteral("#,###,###,###.#0")),
-                                    TextoCargado(fac->Campo(6)), TextoCargado(fac->Campo(7))});
+        FacturaRecibo f;
+        f.factura = TextoCargado(fac->Campo(0));
+        f.fecha = NuloAFecha(fac->Campo(1));
+        f.vencimiento = NuloAFecha(fac->Campo(2));
+        f.porIva = TextoCargado(fac->Campo(3));
+        f.retIsr = NuloALargo(fac->Campo(4)) != 0;
+        f.importe = LeeMoneda(fac->Campo(5));
+        if (!fac->Campo(6).isNull()) f.directorio = NuloALargo(fac->Campo(6));
+        f.uuid = TextoCargado(fac->Campo(7));
+        f.renglon = int(r.facturas.size()) + 1;
+        r.facturas.push_back(std::move(f));
     }
     ok = true;
     return r;

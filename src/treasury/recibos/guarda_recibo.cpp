@@ -118,6 +118,15 @@ std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>
     return r;
 }
 
+Recibo ReciboDePantalla(const PantallaRecibo& p, const BusquedasLineas& b)
+{
+    Recibo r = p.recibo;
+    r.lineas = LineasDeRejilla(p.cfg, b, p.lineas, r.tipo);
+    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    r.facturas = FacturasDeRejilla(p.facturas);
+    return r;
+}
+
 std::optional<QString> RevisaFolioRecibo(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -220,7 +229,7 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
     }
 
     if (p.capturaFacturas) {
-        const FacturasRecibo& f = r.facturas;
+        const FacturasRecibo& f = p.facturas;
         for (int fila = 1; fila <= f.Ultima(); ++fila) {
             if (f.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
             if (!FacturaCompleta(f, fila))
@@ -230,7 +239,7 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
         // no receipt's total.
         if (tipo && tipo->compruebaTotalFacturas) {
             const std::optional<Moneda> totalFacturas = TotalFacturas(f);
-            if (!totalFacturas || *totalFacturas != TextoAMoneda(p.totalRecibo))
+            if (!totalFacturas || *totalFacturas != p.totalRecibo)
                 return RefusaGuardado(textos::kTotalFacturasDistinto, {}, FocoRecibo::Facturas, 1);
         }
     }
@@ -372,7 +381,7 @@ bool RetencionesGuardado(sql::Conexion& con, int32_t folio, const std::vector<Re
     return lote.Termina();
 }
 
-bool FacturasGuardado(sql::Conexion& con, int32_t folio, const FacturasRecibo& f)
+bool FacturasGuardado(sql::Conexion& con, int32_t folio, const std::vector<FacturaRecibo>& facturas)
 {
     LoteFilas lote(con,
                    QStringLiteral("INSERT INTO CXP_DetalleFacturas (CXP_Tipo, CXP_Folio, CXP_Factura, CXP_FechaFac, "
@@ -381,17 +390,11 @@ bool FacturasGuardado(sql::Conexion& con, int32_t folio, const FacturasRecibo& f
                    {TipoValor::Entero, TipoValor::Entero, TipoValor::Texto, TipoValor::Fecha, TipoValor::Fecha,
                     TipoValor::Texto, TipoValor::Decimal, TipoValor::Entero, TipoValor::Entero, TipoValor::Entero,
                     TipoValor::Texto, TipoValor::Fecha, TipoValor::Texto, TipoValor::Entero});
-    const auto fecha = [](const QString& t) { return TextoFecha(NuloAFecha(t.trimmed())); };
-    for (int fila = 1; fila <= f.Ultima(); ++fila) {
-        if (f.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
-        const bool retIsr = f.Celda(fila, colfac::kRetIsr).trimmed().compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
-        if (!lote.Agrega({2, folio, f.Celda(fila, colfac::kFactura).trimmed(), fecha(f.Celda(fila, colfac::kFecha)),
-                          fecha(f.Celda(fila, colfac::kVencimiento)), f.Celda(fila, colfac::kPorIva).trimmed(),
-                          ValorMoneda(TextoAMoneda(f.Celda(fila, colfac::kImporte)), con.motor()),
-                          TextoALargo(f.Celda(fila, colfac::kDirectorio).trimmed()), 0, 0, QStringLiteral(""),
-                          TextoFecha(QDate(1900, 1, 1)), f.Celda(fila, colfac::kUuid).trimmed(), retIsr ? 1 : 0}))
+    for (const FacturaRecibo& f : facturas)
+        if (!lote.Agrega({2, folio, f.factura, TextoFecha(f.fecha), TextoFecha(f.vencimiento), f.porIva,
+                          ValorMoneda(f.importe, con.motor()), qlonglong(f.directorio.value_or(0)), 0, 0,
+                          QStringLiteral(""), TextoFecha(QDate(1900, 1, 1)), f.uuid, f.retIsr ? 1 : 0}))
             return false;
-    }
     return lote.Termina();
 }
 
@@ -572,14 +575,10 @@ bool RevisaValoresRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuar
     for (const RetencionRecibo& x : r.retenciones)
         retenciones.Revisa({QStringLiteral("SPA_CuentaRet"), QStringLiteral("SPA_Importe")}, {x.cuenta, x.importe.Texto()},
                            noCaben, EtiquetaCampoRecibo, QStringLiteral(" (renglón %1)").arg(++n));
-    for (int fila = 1; fila <= r.facturas.Ultima(); ++fila) {
-        if (r.facturas.Celda(fila, colfac::kFactura).trimmed().isEmpty()) continue;
+    for (const FacturaRecibo& f : r.facturas)
         facturas.Revisa({QStringLiteral("CXP_Factura"), QStringLiteral("CXP_PorcIVA"), QStringLiteral("CXP_UUID")},
-                        {r.facturas.Celda(fila, colfac::kFactura).trimmed(),
-                         r.facturas.Celda(fila, colfac::kPorIva).trimmed(),
-                         r.facturas.Celda(fila, colfac::kUuid).trimmed()},
-                        noCaben, EtiquetaCampoRecibo, QStringLiteral(" (renglón %1)").arg(fila));
-    }
+                        {f.factura, f.porIva, f.uuid}, noCaben, EtiquetaCampoRecibo,
+                        QStringLiteral(" (renglón %1)").arg(f.renglon));
     if (noCaben.isEmpty()) return true;
     return RegistraValorNoCabe(con, MensajeValoresNoCaben(noCaben));
 }

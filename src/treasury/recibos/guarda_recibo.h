@@ -29,14 +29,16 @@ namespace provexa::recibos {
 
 // --- Checks ---
 
-// What the checks read of the window.
+// What the window holds when it saves, read once: the header as typed values, and its grids'
+// rows as typed, which the checks read and ReciboDePantalla turns into the receipt saved.
 struct PantallaRecibo {
-    Recibo recibo;  // header, VAT, invoices; lines and retentions come from the grids below
+    Recibo recibo;  // header and VAT; its lines, retentions and invoices come from the grids below
     bool fechaVacia = false;
     ConfiguracionLineas cfg;
     RenglonesLineas lineas;                // the lines grid's rows as shown
     std::vector<QStringList> retenciones;  // the retentions grid's rows: account levels, then the amount
-    QString totalRecibo;                   // lblTOTAL
+    FacturasRecibo facturas;               // the invoice grid's rows
+    Moneda totalRecibo;                    // lblTOTAL
     EstadoModos modos;
     bool capturaFacturas = false;          // PAR_CapturaFacturas
     bool separarIva = false;               // PAR_SepararIVA
@@ -91,6 +93,9 @@ std::vector<LineaRecibo> LineasDeRejilla(const ConfiguracionLineas& cfg, const B
                                          const RenglonesLineas& renglones, int tipo);
 // The retention rows with an account and an amount other than 0.
 std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>& renglones);
+// The receipt a checked window saves: its header with the lines, retentions and invoices of
+// its grids as typed values, the only thing the save takes.
+Recibo ReciboDePantalla(const PantallaRecibo& p, const BusquedasLineas& b);
 
 // The budget item of an account: its segment of the level the company stores items at; empty
 // when it stores none.

@@ -264,8 +264,8 @@ DecisionMovimiento DecideMovimiento(const ConfiguracionLineas& cfg, const Busque
     if (k.cuenta.isEmpty() || !b.esUltimoNivel(k.cuenta, kTipoCuenta)) return d;
     if (requiere && !b.esUltimoNivel(k.ccosto, kTipoCCosto)) return d;
     const QString ccCifras = sinCC ? QString() : k.ccosto;
-    const CifrasLinea cifras =
-        CalculaCifrasLinea(b.cifras(k.cuenta, ccCifras, MesCifras(cfg, mesRecibo)), renglon[col.Importe()]);
+    d.base = b.cifras(k.cuenta, ccCifras, MesCifras(cfg, mesRecibo));
+    const CifrasLinea cifras = CalculaCifrasLinea(*d.base, renglon[col.Importe()]);
     escribe(col.Asignado(), cifras.asignado);
     escribe(col.Ejercido(), cifras.ejercido);
     escribe(col.Comprometido(), cifras.comprometido);

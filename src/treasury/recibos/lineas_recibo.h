@@ -110,6 +110,7 @@ struct DecisionMovimiento {
     QString titulo;
     bool duplicado = false;          // the duplicate's message (OK and Cancel buttons)
     std::vector<std::pair<int, QString>> celdas;  // cells of the row written (padding, emptied, figures)
+    std::optional<CifrasBase> base;  // the figures from elsewhere the row's figure cells were worked from
     std::optional<QString> lblCuentaCentroCosto, lblCuenta, lblCCosto, lblMeta, lblActividad;
     std::optional<int> columna;      // the cursor goes to this column of the row (refusals: 0)
 };

@@ -92,6 +92,42 @@ std::optional<Moneda> TotalFacturas(const FacturasRecibo& f)
     return entradas::TotalFacturasEntrada(ComoFacturasEntrada(f));
 }
 
+std::vector<FacturaRecibo> FacturasDeRejilla(const FacturasRecibo& f)
+{
+    std::vector<FacturaRecibo> r;
+    for (int fila = 1; fila <= f.Ultima(); ++fila) {
+        const auto celda = [&](int c) { return f.Celda(fila, c).trimmed(); };
+        if (celda(colfac::kFactura).isEmpty()) continue;
+        FacturaRecibo x;
+        x.factura = celda(colfac::kFactura);
+        x.fecha = NuloAFecha(celda(colfac::kFecha));
+        x.vencimiento = NuloAFecha(celda(colfac::kVencimiento));
+        x.porIva = celda(colfac::kPorIva);
+        x.retIsr = celda(colfac::kRetIsr).compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
+        x.importe = TextoAMoneda(f.Celda(fila, colfac::kImporte));
+        x.directorio = TextoALargo(celda(colfac::kDirectorio));
+        x.uuid = celda(colfac::kUuid);
+        x.renglon = fila;
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+RenglonFacturaRecibo RenglonDeFactura(const FacturaRecibo& f)
+{
+    const auto fecha = [](const QDate& d) {
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    };
+    return {f.factura,
+            fecha(f.fecha),
+            fecha(f.vencimiento),
+            f.porIva,
+            f.retIsr ? QStringLiteral("Si") : QStringLiteral("No"),
+            ImagenMoneda(f.importe, QStringLiteral("#,###,###,###.#0")),
+            f.directorio ? QString::number(*f.directorio) : QString(),
+            f.uuid};
+}
+
 int FiltraTeclaDatoRecibo(int campo, int tecla, const QString& textoSinFormato, int maxLength, bool haySeleccion,
                           bool vacio)
 {
@@ -208,15 +244,13 @@ std::optional<Moneda> RepositorioRecibos::RetencionesGuardadas(int32_t folio) co
     return rs->EOF_() ? Moneda() : LeeMoneda(rs->Campo(QStringLiteral("TotalRet")));
 }
 
-std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio, const QStringList& importes,
-                                       const QString& importeIva, const QString& titulo)
+std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio,
+                                       const std::vector<LineaRecibo>& lineas, Moneda importeIva,
+                                       const QString& titulo)
 {
     TotalExacto total;
-    for (const QString& t : importes) {
-        if (t.trimmed().isEmpty()) break;
-        total.Agrega(TextoAMoneda(t));
-    }
-    total.Agrega(TextoAMoneda(importeIva));
+    for (const LineaRecibo& l : lineas) total.Agrega(l.importe);
+    total.Agrega(importeIva);
     const std::optional<Moneda> retenido = repo.RetencionesGuardadas(folio);
     if (!retenido) return std::nullopt;
     const std::optional<Moneda> neto = total.Valor() ? Moneda::Resta(*total.Valor(), *retenido) : std::nullopt;

@@ -63,6 +63,19 @@ struct RetencionRecibo {
     Moneda importe;
 };
 
+// An invoice of the receipt (a row of CXP_DetalleFacturas of type 2) as it is saved and loaded.
+struct FacturaRecibo {
+    QString factura;
+    QDate fecha, vencimiento;
+    QString porIva;                     // CXP_PorcIVA, as typed
+    bool retIsr = false;                // the income-tax retention ("Si")
+    Moneda importe;
+    std::optional<int64_t> directorio;  // CXP_ClaveDirectorio; none: Null
+    QString uuid;
+    // The invoice grid's row it stands on (1: the first), which a refusal names.
+    int renglon = 0;
+};
+
 // The invoice grid's columns: one fixed row, invoices from row 1.
 constexpr int kColumnasFacturaRecibo = 8;
 namespace colfac {
@@ -71,7 +84,7 @@ constexpr int kFactura = 0, kFecha = 1, kVencimiento = 2, kPorIva = 3, kRetIsr =
 }  // namespace colfac
 using RenglonFacturaRecibo = std::array<QString, kColumnasFacturaRecibo>;
 
-// The invoice grid's rows: index 0 stands for the heading row and is never read.
+// The invoice grid's rows as typed: index 0 stands for the heading row and is never read.
 struct FacturasRecibo {
     std::vector<RenglonFacturaRecibo> filas = std::vector<RenglonFacturaRecibo>(2);
 
@@ -95,7 +108,7 @@ struct Recibo {
     std::optional<int64_t> version;     // the row version loaded
     std::vector<LineaRecibo> lineas;
     std::vector<RetencionRecibo> retenciones;
-    FacturasRecibo facturas;
+    std::vector<FacturaRecibo> facturas;
 };
 
 // --- Invoice rows ---
@@ -108,6 +121,11 @@ bool FacturaCompleta(const FacturasRecibo& f, int fila);
 bool FacturaRepetida(const FacturasRecibo& f, int fila);
 // The sum of every row's amount, exact: none when it leaves the money type.
 std::optional<Moneda> TotalFacturas(const FacturasRecibo& f);
+// The invoices of the grid's rows that carry an invoice number, read once as the save stores
+// them (checked first: see FacturaCompleta).
+std::vector<FacturaRecibo> FacturasDeRejilla(const FacturasRecibo& f);
+// A stored invoice as its grid row shows it.
+RenglonFacturaRecibo RenglonDeFactura(const FacturaRecibo& f);
 
 // --- Header fields ---
 
@@ -160,12 +178,12 @@ private:
     ConexionRef con_;
 };
 
-// The net total of a loaded receipt: the lines' amounts (the "Importe" texts in grid order, up
-// to the first empty one) plus the VAT amount minus the stored retentions of the folio; nothing
-// after a failed read, nor when the net total does not fit the money type (told under the title:
-// a total short of an amount is never shown).
-std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio, const QStringList& importes,
-                                       const QString& importeIva, const QString& titulo);
+// The net total of a loaded receipt: its lines' amounts plus the VAT amount minus the stored
+// retentions of the folio; nothing after a failed read, nor when the net total does not fit the
+// money type (told under the title: a total short of an amount is never shown).
+std::optional<Moneda> TotalRetenciones(const RepositorioRecibos& repo, int32_t folio,
+                                       const std::vector<LineaRecibo>& lineas, Moneda importeIva,
+                                       const QString& titulo);
 // The net total as the window shows it ("#,###,###,###.#0").
 QString TextoTotalRecibo(Moneda total);
 

@@ -347,8 +347,7 @@ Recibo ReciboDePantallaAnterior(const ConfiguracionAnterior& cfg, const Busqueda
     return r;
 }
 
-ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, const RenglonesLineas& renglones,
-                                       bool acoplada, const OpcionesGuardado& o)
+ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, bool acoplada, const OpcionesGuardado& o)
 {
     const bool ejercido = r.poliza != 0;
     PasosGuardadoRecibo pasos;
@@ -367,15 +366,19 @@ ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, cons
                                                                                     : QVariant(),
                         ejercido ? QStringLiteral("A") : QStringLiteral(""),
                         o.nuevo ? 1 : 0};
-    const int lineas = int(r.lineas.size());
-    pasos.lineas = [&renglones, lineas, acoplada](sql::Conexion& c, int32_t folio) {
-        for (int i = 0; i < lineas && i < int(renglones.size()); ++i) {
-            const QStringList& k = renglones[size_t(i)];
-            QVariantList v{folio};
-            for (int col = colant::kUR; col <= colant::kPartida; ++col) v << CeldaAnterior(k, col).trimmed();
-            for (int col = colant::kAsignado; col <= colant::kSaldo; ++col)
-                v << TextoAMoneda(CeldaAnterior(k, col)).Texto();
-            v << (acoplada ? 1 : 0);
+    pasos.lineas = [&r, acoplada](sql::Conexion& c, int32_t folio) {
+        for (const LineaRecibo& l : r.lineas) {
+            const QVariantList v{folio,
+                                 l.ur,
+                                 l.prog,
+                                 l.dpto,
+                                 l.partida,
+                                 l.asignado.Texto(),
+                                 l.ejercido.Texto(),
+                                 l.comprometido.Texto(),
+                                 l.importe.Texto(),
+                                 l.saldo.Texto(),
+                                 acoplada ? 1 : 0};
             if (!sql::EjecutaProcedimiento(c, QStringLiteral("COM_VD_CapturaReciboSolicPagoDet"), v)) return false;
         }
         return true;

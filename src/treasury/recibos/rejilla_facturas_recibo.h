@@ -49,17 +49,9 @@ public:
     void GanaFoco();
     void PierdeFoco();
 
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
-    bool AntesBorrarRenglon() override { return true; }
-    void CambioColumna(int) override {}
-    void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
-    bool TeclaEditor2(int) override { return false; }
     bool AntesEditar(int fila, int columna) override;
     void CursorMovido(int filaAntes, int colAntes) override;
 

@@ -50,13 +50,14 @@ void RejillaLineasRecibo::Aplica(const DecisionMovimiento& d, int fila)
     anfitrion_.MuestraNombresLinea(d);
 }
 
-void RejillaLineasRecibo::RecalculaLinea(int fila)
+std::optional<CifrasBase> RejillaLineasRecibo::RecalculaLinea(int fila)
 {
     const int ultima = cfg_.columnas.nivelesCuenta - 1;
-    if (fila < 0 || fila >= d_.Renglones() || ultima < 0) return;
-    Aplica(DecideMovimiento(cfg_, b_, Renglones(), {fila, ultima, fila, ultima}, anfitrion_.TipoDelRecibo(),
-                            anfitrion_.MesRecibo()),
-           fila);
+    if (fila < 0 || fila >= d_.Renglones() || ultima < 0) return std::nullopt;
+    const DecisionMovimiento d = DecideMovimiento(cfg_, b_, Renglones(), {fila, ultima, fila, ultima},
+                                                  anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
+    Aplica(d, fila);
+    return d.base;
 }
 
 void RejillaLineasRecibo::SumaTotal()

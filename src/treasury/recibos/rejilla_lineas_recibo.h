@@ -48,21 +48,16 @@ public:
 
     const ConfiguracionLineas& Configuracion() const { return cfg_; }
     RenglonesLineas Renglones() const;
-    // The figures of one line again, without clean-up, duplicate check or refusal.
-    void RecalculaLinea(int fila);
+    // The figures of one line again, without clean-up, duplicate check or refusal: the figures
+    // from elsewhere they were worked from, nothing when its key gives none (the cells stay).
+    std::optional<CifrasBase> RecalculaLinea(int fila);
     // `lblTOTAL` from the amounts, the retentions and the VAT amount.
     void SumaTotal();
     // F3: the accounts search fills the account levels of the current row.
     void BuscaCuenta();
 
-    void CambioCelda(int, int) override {}
-    void MarcaCambioBorrada() override {}
     catalogos::Validacion ValidaCelda(int fila, int columna, const QString& texto) override;
-    bool ValidaRenglon(int) override { return false; }
-    bool AntesMoverCelda(int) override { return false; }
     bool AntesBorrarRenglon() override;
-    void CambioColumna(int) override {}
-    void DespuesCambioRenglon(int) override {}
     void KeyPress(int& caracter) override;
     bool TeclaEditor(int tecla) override;
     bool TeclaEditor2(int tecla) override;

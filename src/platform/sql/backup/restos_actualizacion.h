@@ -6,19 +6,21 @@
 // removes what holds nothing of value and names in the program log what it removed; an old
 // database set aside is the company as it was before the update, so it is only named.
 //
-// The callers make sure no update of that database runs meanwhile (they hold its turn).
+// The functions below but the last expect no update of that database to run meanwhile (their
+// callers hold its turn); RetiraRestosActualizacion takes the turn itself.
 
 #include <QString>
 #include <QStringList>
 
 #include "platform/sql/conexion.h"
 
-namespace provexa {
+namespace provexa::sql {
 
 enum class RestoActualizacion { Ninguno, Copia, Apartada };
 
 // Whether `nombre` (without a file's extension) is a copy an update of database `base` made
-// (NombreCopiaBase of `base` at some moment) or the old database it set aside (of `base` + "_ant").
+// (NombreCopiaBase of `base` at some moment) or the old database it set aside
+// (NombreBaseApartada).
 RestoActualizacion ClaseRestoActualizacion(const QString& base, const QString& nombre);
 
 // Beside the embedded database file `archivo`, whose update lock the caller holds: removes the
@@ -34,6 +36,11 @@ QStringList RetiraRespaldosCortados(const QString& carpeta, const QString& base)
 // On the server of `servidor` (a connection to its "postgres" database): drops the copies of
 // database `nombre`; an old database set aside is named in the log and kept. The databases
 // dropped. False in `ok` when the server could not be asked or a drop failed (logged).
-QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool* ok = nullptr);
+QStringList RetiraRestosPG(Conexion& servidor, const QString& nombre, bool* ok = nullptr);
 
-}  // namespace provexa
+// Removes what an update of database `datos` that died half-way left behind, when no update of
+// it runs (its turn is free), and names it in the program log: the copies beside an embedded
+// file and its lock file, or the copies on the server. What was removed.
+QStringList RetiraRestosActualizacion(const DatosConexion& datos);
+
+}  // namespace provexa::sql

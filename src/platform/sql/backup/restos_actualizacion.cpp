@@ -1,4 +1,4 @@
-#include "shell/restos_actualizacion.h"
+#include "platform/sql/backup/restos_actualizacion.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,10 +7,13 @@
 #include <QRegularExpression>
 
 #include "platform/log.h"
+#include "platform/programa/bloqueo_archivo.h"
+#include "platform/sql/backup/mantenimiento_bd.h"
+#include "platform/sql/backup/nombres_actualizacion.h"
+#include "platform/sql/backup/turno_actualizacion.h"
 #include "platform/sql/recordset.h"
-#include "shell/actualizacion_bd.h"
 
-namespace provexa {
+namespace provexa::sql {
 
 namespace {
 
@@ -29,7 +32,7 @@ RestoActualizacion ClaseRestoActualizacion(const QString& base, const QString& n
     const QDateTime momento = QDateTime::fromString(m.captured(1), QStringLiteral("ddMMyyyy_HHmmss"));
     if (!momento.isValid()) return RestoActualizacion::Ninguno;
     if (NombreCopiaBase(base, momento) == nombre) return RestoActualizacion::Copia;
-    if (NombreCopiaBase(base + QStringLiteral("_ant"), momento) == nombre) return RestoActualizacion::Apartada;
+    if (NombreBaseApartada(base, momento) == nombre) return RestoActualizacion::Apartada;
     return RestoActualizacion::Ninguno;
 }
 
@@ -74,13 +77,13 @@ QStringList RetiraRespaldosCortados(const QString& carpeta, const QString& base)
     return retirados;
 }
 
-QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool* ok)
+QStringList RetiraRestosPG(Conexion& servidor, const QString& nombre, bool* ok)
 {
     QStringList retirados;
     if (ok) *ok = true;
     const QString base = NombreBaseSinFecha(nombre);
     // The copies of a long name keep only its beginning: every database of that beginning is looked at.
-    const sql::RecordsetRef rs = servidor.Ejecuta(
+    const RecordsetRef rs = servidor.Ejecuta(
         QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ? ORDER BY datname"),
         {base.left(20).toLower().replace(QLatin1Char('_'), QStringLiteral("\\_")) + QLatin1Char('%')});
     if (!rs) {
@@ -101,7 +104,7 @@ QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool*
         }
     }
     for (const QString& d : copias) {
-        if (!NombreBaseValido(d)) continue;
+        if (!NombreBaseDatosValido(Motor::PostgreSQL, d)) continue;
         if (servidor.EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(d)) < 0) {
             EscribeLog(QStringLiteral("No se pudo retirar la base de datos %1, que dejó una actualización que no terminó: %2")
                            .arg(d, servidor.DescripcionError()));
@@ -114,4 +117,16 @@ QStringList RetiraRestosPG(sql::Conexion& servidor, const QString& nombre, bool*
     return retirados;
 }
 
-}  // namespace provexa
+QStringList RetiraRestosActualizacion(const DatosConexion& datos)
+{
+    if (datos.motor == Motor::SQLite) {
+        const TurnoActualizacion turno(datos);
+        return turno.Tomado() ? RetiraRestosSQLite(datos.archivo, turno.AvisoDejado()) : QStringList();
+    }
+    if (!NombreBaseDatosValido(Motor::PostgreSQL, datos.base)) return {};
+    TurnoActualizacion turno(datos);
+    if (!turno.Tomado()) return {};
+    return RetiraRestosPG(*turno.Servidor(), datos.base);
+}
+
+}  // namespace provexa::sql

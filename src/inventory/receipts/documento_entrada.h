@@ -1,0 +1,92 @@
+#pragma once
+// The purchase receipt as a document: its keys, dates, amounts and quantities as values, read
+// once. The window's texts become this value in one place (DocumentoDe) before a save; a stored
+// receipt is read as this value (LeeDocumentoEntrada) and the window's texts are made from it
+// (PantallaDe). The save, the posting, the kardex rebuild and the audit text work on it, never
+// on the grid's cells, so the pictures the window shows its figures in decide nothing they store.
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/sesion.h"
+#include "inventory/receipts/entrada_compra.h"
+#include "inventory/receipts/totales_entrada.h"
+
+namespace provexa::entradas {
+
+// One line of the receipt (a grid row with something in it, or a stored line).
+struct LineaEntrada {
+    int almacen = 0;       // ALM_Clave
+    QString producto;      // PRD_Codigo as typed or stored (its users trim it)
+    QString descripcion;   // what the window shows of the product
+    Moneda pendiente;      // DEC_CantSaldo: pending on the order line before this receipt
+    Moneda recibido;       // DEC_Cantidad
+    Moneda costo;          // DEC_CostoUnitario
+    // DEC_Subtotal: the amount before discounts and tax. Worked in cents wherever the receipt is
+    // (the grid writes it so and the save stores it so): a stored figure of more decimals is read
+    // to cents.
+    Moneda importe;
+    Moneda porIva;         // DEC_PorImpuesto1
+    int claveIva = 0;      // DEC_ClaveImpuesto1
+    Moneda iva;            // DEC_Impuesto1
+    QString estatus;       // DEC_Estatus as typed or stored (the save trims it)
+    Moneda acumulado;      // DEC_CantEntrada: received on the order line, this receipt included
+    Moneda porDescuento;   // DEC_PorDesc
+    Moneda precioVenta;    // DEC_PrecioVenta
+    // The discount and expense share the window worked out for the row (not stored: a stored
+    // receipt's are worked out again from its figures, see TotalesDocumento).
+    Moneda descuento, prorrateo;
+    int32_t renglonOrden = 0;  // ORDC_Renglon the line moves; 0: none
+};
+
+struct DocumentoEntrada {
+    int32_t folio = 0;
+    QDate fecha;
+    int32_t orden = 0;      // COC_Folio
+    int32_t proveedor = 0;  // PRO_Clave
+    QString referencia, observaciones;
+    Moneda porcentajeVenta;
+    std::array<Moneda, 6> descuentos;  // CEC_Descuento1 to 6
+    Flete flete = Flete::Facturado;
+    // Expense k (0 freight .. 4 customs agency): 2k its amount, 2k + 1 its tax, as stored.
+    std::array<Moneda, 10> gastos;
+    // The products' subtotal and taxes as the window shows them (to cents); none when it shows
+    // no figure.
+    std::optional<Moneda> subtotal, impuestos;
+    QString estatus;  // '' captured, 'A' posted, 'B' cancelled
+    std::optional<int64_t> version;
+    // Its rows by position (the grid row, which is the stored DEC_Consecutivo); a row without a
+    // line is empty.
+    std::vector<std::optional<LineaEntrada>> renglones;
+    int lineas = 0;  // stored lines read (a stored receipt)
+    QString nombreProveedor;
+    bool proveedorExtranjero = true;
+};
+
+// The window's texts as the document: each figure read once, as the save has always read it.
+DocumentoEntrada DocumentoDe(const EntradaCompra& pantalla);
+
+struct LecturaEntradaGuardada {
+    bool ok = false;  // false: the database failed (already reported by the handler)
+    std::optional<DocumentoEntrada> documento;  // none: no receipt
+};
+
+// The stored receipt whose header row `cuerpo` holds, with its supplier and its lines with their
+// products' descriptions; none when `cuerpo` is at its end.
+LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
+// The receipt of the company (gEmpClave) with that folio.
+LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, int32_t folio);
+
+// The expenses as the window shows them and the figures count them: to cents.
+std::array<Moneda, 10> GastosMostrados(const DocumentoEntrada& d);
+
+// The figures of a stored receipt as its window works them out, one result per row.
+TotalesEntrada TotalesDocumento(const DocumentoEntrada& d);
+
+// The window's texts of a stored receipt, its totals worked out into its cells and labels.
+EntradaCompra PantallaDe(const DocumentoEntrada& d);
+
+}  // namespace provexa::entradas
