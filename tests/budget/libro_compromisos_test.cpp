@@ -427,6 +427,42 @@ TEST_P(LibroCompromisos, LosSaldosGuardadosDeUnDocumentoDeMuchasSentencias)
     }
 }
 
+// A group's balance moves by more in one document than its column holds while every running
+// balance of the document fits: from 60 billion exercised with nothing committed (a balance of
+// -60 billion) two commitments of 60 billion bring it to 0 and then to 60 billion. The document
+// goes in whole and the group's kept figures are its rows' sums.
+TEST_P(LibroCompromisos, UnDocumentoQueMueveElSaldoMasDeLoQueCabeEnSuColumnaSeEscribe)
+{
+    const QString c1 = QStringLiteral("5101 01 001");
+    const auto movimiento = [&](const QString& partida, double comprometido, double liquidado) {
+        MovimientoLibro m;
+        m.cuenta = c1;
+        m.ccosto = QStringLiteral("01 02 03");
+        m.partida = partida;
+        m.folio = 50;
+        m.fechaComprometido = QDate(2026, 3, 16);
+        m.comprometido = Moneda::DeDoble(comprometido);
+        m.liquidado = Moneda::DeDoble(liquidado);
+        return m;
+    };
+    // Groups that come one after another and groups that come in any order, a budget item each.
+    for (const bool seguidos : {false, true}) {
+        SCOPED_TRACE(seguidos ? "seguidos" : "en cualquier orden");
+        const QString partida = seguidos ? QStringLiteral("002") : QStringLiteral("001");
+        ASSERT_TRUE(EscribeMovimientosLibro(*con, {movimiento(partida, 0, 60000000000000.0)}));
+        const std::vector<MovimientoLibro> m = {movimiento(partida, 60000000000000.0, 0),
+                                                movimiento(partida, 60000000000000.0, 0)};
+        EXPECT_TRUE(EscribeMovimientosLibro(*con, {c1}, qsizetype(m.size()), [&](qsizetype i) { return &m[size_t(i)]; },
+                                            seguidos))
+            << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+        con->LimpiaErrores();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Partida = ?"), {partida})
+                      .toInt(),
+                  3);
+        EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
 
 }  // namespace
