@@ -463,6 +463,39 @@ TEST_P(LibroCompromisos, UnDocumentoQueMueveElSaldoMasDeLoQueCabeEnSuColumnaSeEs
     }
 }
 
+// Another workstation writes a row of the account while a regeneration is about to take its
+// groups' kept figures again from the ledger: whichever waits for the other, the kept figures
+// end as the ledger's rows sum them, the other workstation's row counted.
+TEST_P(LibroCompromisos, UnaEscrituraDuranteLaRegeneracionQuedaEnLosSaldosGuardados)
+{
+    ASSERT_TRUE(EscribeOC(300, false, false));
+    ASSERT_TRUE(EscribeOC(120.5, true, false, QDate(2026, 3, 20)));
+    std::atomic<bool> otraOk{false};
+    std::thread otra;
+    const AvanceRegeneracion avance = [&](int porcentaje, const QString&) {
+        if (porcentaje != 95 || otra.joinable()) return;
+        otra = std::thread([&] {
+            sql::Conexion c(base->Datos());
+            if (!c.Abre()) return;
+            otraOk = sql::EjecutaProcedimiento(
+                         c, QStringLiteral("COM_VD_ActualizaReporteCompromisoOC"),
+                         {QStringLiteral(""), QStringLiteral(""), QStringLiteral("PAPELERIA"), QStringLiteral("5101 01 001"),
+                          QStringLiteral("01 02 03"), QStringLiteral("20260316"), QVariant(), qlonglong(12),
+                          QStringLiteral(" "), QStringLiteral("001"), QStringLiteral("PAPELERA"), 7.25, 7.25,
+                          QStringLiteral("3"), 1000.0, 0, 0}) != nullptr;
+            c.Cierra();
+        });
+        // The other workstation's write goes as far as it can before the regeneration goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    const bool regenerada = RegeneraSaldosLibro(con, QStringLiteral("5101 01 001"), QString(), avance).ok;
+    if (otra.joinable()) otra.join();
+    EXPECT_TRUE(regenerada);
+    EXPECT_TRUE(otraOk.load());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 3);
+    EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+}
+
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);
 
 }  // namespace
