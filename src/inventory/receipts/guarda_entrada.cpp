@@ -219,8 +219,8 @@ QString DatosBITdeEXC(const DocumentoEntrada& d)
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
            TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe.Valor()) +
            QStringLiteral(" + Impuestos: ") + TextoImporteEntrada(d.impuestos) + QStringLiteral("  OC : ") +
-           QString::number(d.orden) + QStringLiteral(" Prov : ") + QString::number(d.proveedor) +
-           QStringLiteral(" Ref : ") + d.referencia;
+           d.mostrada.orden + QStringLiteral(" Prov : ") + d.mostrada.proveedor + QStringLiteral(" Ref : ") +
+           d.mostrada.referencia;
 }
 
 bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio)
