@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/poliza_diario.h"

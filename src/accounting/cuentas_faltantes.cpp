@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/corrida_polizas.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/poliza_entradas.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "budget/comprometido.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/moneda_bd.h"

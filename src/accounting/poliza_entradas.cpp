@@ -2,8 +2,8 @@
 
 #include <QVariantList>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/corrida_polizas.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "core/valores.h"
 #include "platform/sql/listas_claves.h"
 #include "platform/sql/procedimientos.h"

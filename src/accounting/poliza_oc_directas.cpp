@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
 #include "accounting/ordenes_abiertas.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -73,9 +73,8 @@ bool PolizaOCDirectas(sql::LlamadaProcedimiento& p)
 bool MarcaOrdenesDirectasPendientes(sql::Conexion& con, const QStringList& folios)
 {
     QVariantList v;
-    std::vector<std::vector<int>> claves;
-    for (const QString& f : folios) claves.push_back({f.toInt()});
-    const QString listadas = sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SMSC_FolioORC")}, claves, v);
+    const QString listadas =
+        sql::CondicionTuplasEnteras(con.motor(), {QStringLiteral("SMSC_FolioORC")}, NumerosDeClaves<int>(folios, 1), v);
     return CambiaTodasOModificado(con,
                                   QStringLiteral("UPDATE COM_OrdenCOMPRA SET ") + SumaVersion() +
                                       QStringLiteral(" WHERE COALESCE(TRIM(ORDC_EstatusC), '') <> 'C' AND ") + listadas,

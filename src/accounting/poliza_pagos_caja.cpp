@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "core/version_documento.h"

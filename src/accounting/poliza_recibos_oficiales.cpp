@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/sesion.h"
 #include "core/valores.h"

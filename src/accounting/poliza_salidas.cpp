@@ -3,8 +3,8 @@
 #include <QList>
 #include <QVariantList>
 
-#include "accounting/clave_documento_poliza.h"
 #include "accounting/cuentas_faltantes.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/sesion.h"

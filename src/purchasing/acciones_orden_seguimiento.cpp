@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "budget/comprometido.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "accountinglink/consulta_contable.h"
 #include "budget/libro_compromisos.h"
 #include "accountinglink/poliza_de_documento.h"
@@ -506,7 +507,7 @@ void AvisaPagoAsentado(int32_t folio, const PolizaAsentada& poliza)
 FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca)
 {
     if (!marca.fecha.isValid()) return FinAccionOC::Hecha;
-    const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, QString::number(folio));
+    const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, ClaveDeFolio(folio));
     if (!b.leida) return FinAccionOC::EnPoliza;
     if (b.poliza) {
         AvisaPagoAsentado(folio, *b.poliza);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "accounting/clave_documento_poliza.h"
+#include "accountinglink/clave_documento_poliza.h"
 
 using namespace provexa;
 

@@ -8,6 +8,7 @@
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
 #include "pantalla/tesoreria_pantalla.h"
+#include "support/recibo_de_prueba.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -19,17 +20,24 @@
 namespace provexa::pruebas::pantalla {
 namespace {
 
-using ReciboEnPantalla = TesoreriaEnPantalla<recibos::VDfrmReciboSolPagoAlt>;
+class ReciboEnPantalla : public TesoreriaEnPantalla<recibos::VDfrmReciboSolPagoAlt> {
+protected:
+    // The receipt window from its menu item, in a window of its own on the display.
+    void AbreRecibo()
+    {
+        forma = qobject_cast<recibos::VDfrmReciboSolPagoAlt*>(AbreForma(
+            QStringLiteral("VDfrmReciboSolPagoAlt"), QStringLiteral("mnuCapturaSolicPago"), {}, Presentacion::Propia));
+        ASSERT_TRUE(forma);
+        forma->resize(1340, 620);
+        pantalla::Abre(forma.data());
+    }
+};
 
 TEST_P(ReciboEnPantalla, ElEncabezadoSeTecleaComoSeLee)
 {
     RequierePantalla();
     const DialogosReales dialogos;
-    forma = qobject_cast<recibos::VDfrmReciboSolPagoAlt*>(
-        AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"), QStringLiteral("mnuCapturaSolicPago"), {}, Presentacion::Propia));
-    ASSERT_TRUE(forma);
-    forma->resize(1340, 620);
-    pantalla::Abre(forma.data());
+    ASSERT_NO_FATAL_FAILURE(AbreRecibo());
     namespace d = recibos::dato;
     ASSERT_EQ(Foco(), forma->txtFolio);
     // "G" picks "Gastos por comprobar" in the type beside the date, which shows its account.
@@ -54,27 +62,11 @@ TEST_P(ReciboEnPantalla, UnReciboComprometidoSeEjerceConSusLineasComoSeGuardaron
     RequierePantalla();
     // Folio 1 committed with one line of 120.50 whose budget was stored to the ten-thousandth;
     // entry E 9 of 3 February is in accounting.
-    recibos::Recibo r;
-    r.folio = 1;
-    r.fecha = QDate(2026, 1, 15);
-    r.nombre = QStringLiteral("JUAN PEREZ");
-    r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-    r.cuentaProv = QStringLiteral("2101 01");
-    recibos::LineaRecibo l;
-    l.cuenta = QStringLiteral("5101 01 001");
-    l.ccosto = QStringLiteral("01 02 03");
-    l.asignado = TextoAMoneda(QStringLiteral("400.1234"));
-    l.importe = TextoAMoneda(QStringLiteral("120.50"));
-    r.lineas = {l};
-    ASSERT_TRUE(recibos::GuardaRecibo(*con, r, {}).ok);
+    ASSERT_TRUE(recibos::GuardaRecibo(*con, ReciboDeUnaLinea(TextoAMoneda(QStringLiteral("400.1234"))), {}).ok);
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
                     {QStringLiteral("E"), 9, QDate(2026, 2, 3).startOfDay()});
     const DialogosReales dialogos;
-    forma = qobject_cast<recibos::VDfrmReciboSolPagoAlt*>(
-        AbreForma(QStringLiteral("VDfrmReciboSolPagoAlt"), QStringLiteral("mnuCapturaSolicPago"), {}, Presentacion::Propia));
-    ASSERT_TRUE(forma);
-    forma->resize(1340, 620);
-    pantalla::Abre(forma.data());
+    ASSERT_NO_FATAL_FAILURE(AbreRecibo());
     namespace d = recibos::dato;
     Clic(forma->BARRA->Boton(ui::BotonBarra::Inicio));
     ASSERT_TRUE(forma->lblComprometido->isVisibleTo(forma));

@@ -11,6 +11,7 @@
 #include "shell/forms/animacion.h"
 #include "shell/forms/frm_inicio_sesion.h"
 #include "shell/forms/frm_splash.h"
+#include "shell/empresas.h"
 #include "shell/forms/main_inicio.h"
 #include "shell/inicio.h"
 #include "support/dialogos_guion.h"
@@ -69,7 +70,12 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QApplication::processEvents();
         QFile::remove(CarpetaPrograma() + QStringLiteral("versión.dat"));
+        // The start reads the list into the session's; the tests after these find it as it was.
+        gEmpresas = empresasAntes;
+        gEmpresaActual = actualAntes;
     }
+    const CollEmpresas empresasAntes = gEmpresas;
+    const CEmpresaRef actualAntes = gEmpresaActual;
     DialogosGuionados dialogos;
 };
 

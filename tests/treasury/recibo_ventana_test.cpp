@@ -22,6 +22,7 @@
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "support/corte_sesion.h"
+#include "support/recibo_de_prueba.h"
 #include "treasury/forms/formas_tesoreria.h"
 #include "inventory/receipts/facturas_entrada.h"
 #include "treasury/forms/vd_frm_recibo_sol_pago_alt.h"
@@ -69,22 +70,7 @@ protected:
                   1);
     }
     // Folio 1 of 15 January with one line of 120.50 on account 5101 01 001, cost centre 01 02 03.
-    static recibos::Recibo ReciboDePrueba(double asignado)
-    {
-        recibos::Recibo r;
-        r.folio = 1;
-        r.fecha = QDate(2026, 1, 15);
-        r.nombre = QStringLiteral("JUAN PEREZ");
-        r.beneficiario = QStringLiteral("PAPELERA DEL NORTE");
-        r.cuentaProv = QStringLiteral("2101 01");
-        LineaRecibo l;
-        l.cuenta = QStringLiteral("5101 01 001");
-        l.ccosto = QStringLiteral("01 02 03");
-        l.asignado = Moneda::DeDoble(asignado);
-        l.importe = Moneda::DeDoble(120.5);
-        r.lineas = {l};
-        return r;
-    }
+    static recibos::Recibo ReciboDePrueba(double asignado) { return ReciboDeUnaLinea(Moneda::DeDoble(asignado)); }
     int Reservas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FolioUtilizado")).toInt(); }
     static std::string Folio(VDfrmReciboSolPagoAlt* f) { return f->txtFolio->text().toStdString(); }
     static void TecleaFolio(VDfrmReciboSolPagoAlt* f, const char* folio)

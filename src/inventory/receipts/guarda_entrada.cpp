@@ -1,5 +1,7 @@
 #include "inventory/receipts/guarda_entrada.h"
 
+#include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/poliza_de_documento.h"
 #include "core/bitacora.h"
 #include "core/clave_supervisor.h"
 #include "core/codigo_segmentado.h"
@@ -12,7 +14,6 @@
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
-#include "accountinglink/poliza_de_documento.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/plegado_kardex.h"
@@ -486,7 +487,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
         if (!rs) return FinGuardado::Falla;
         if (!rs->EOF_()) {
             const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
-                                                       QStringLiteral("%1-%2").arg(kForClaveEntrada).arg(folio));
+                                                       ClaveDocumentoPoliza{{kForClaveEntrada, folio}, std::nullopt}.Texto());
             if (!b.leida) return FinGuardado::Registrada;
             asentada = b.poliza;
         }

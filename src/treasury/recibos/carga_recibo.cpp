@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/poliza_de_documento.h"
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
-#include "accountinglink/poliza_de_documento.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/espera_bloqueo.h"
 #include "core/moneda_bd.h"
@@ -302,7 +303,7 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
             if (const QDate ejercido = NuloAFecha(rs->Campo(1)); ejercido.isValid() && ejercido != dias.first())
                 dias << ejercido;
             for (const QDate& dia : dias) {
-                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, QString::number(cargado.folio));
+                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, ClaveDeFolio(cargado.folio));
                 if (!b.leida) {
                     c.rechazada = true;
                     return c;

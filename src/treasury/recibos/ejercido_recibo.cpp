@@ -1,5 +1,6 @@
 #include "treasury/recibos/ejercido_recibo.h"
 
+#include "accountinglink/clave_documento_poliza.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/libro_compromisos.h"
 #include "core/bitacora.h"
@@ -33,7 +34,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     // version is claimed below, so the mark read here is the one taken off.
     if (cargado.fechaEjercido.isValid()) {
         const PolizaBuscada b =
-            PolizaDelDocumento(kOrigenPolizaRecibos, cargado.fechaEjercido, QString::number(cargado.folio));
+            PolizaDelDocumento(kOrigenPolizaRecibos, cargado.fechaEjercido, ClaveDeFolio(cargado.folio));
         if (!b.leida) {
             // Told where it failed; nothing is taken off.
             q.sinCambio = true;

@@ -5,6 +5,7 @@
 
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
+#include "accountinglink/clave_documento_poliza.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/bitacora.h"
@@ -617,7 +618,7 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
             if (const QDate ejercido = NuloAFecha(marca->Campo(2)); ejercido.isValid() && ejercido != dias.first())
                 dias << ejercido;
             for (const QDate& dia : dias) {
-                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, QString::number(r.folio));
+                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, ClaveDeFolio(r.folio));
                 const QString rechazo =
                     !b.leida ? textos::ReciboSinConsultarContabilidad(r.folio)
                     : b.poliza ? textos::ReciboAsentadoEnSuDia(r.folio, textos_poliza_documento::NombrePoliza(*b.poliza),

@@ -1,5 +1,6 @@
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
+#include "accountinglink/clave_documento_poliza.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
@@ -212,7 +213,7 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::o
         if (!marca) return termina(FinMarca::Falla);
         if (!marca->EOF_()) {
             const PolizaBuscada b =
-                PolizaDelDocumento(sg::kClasePolizaOCDirectas, NuloAFecha(marca->Campo(0)), QString::number(folio));
+                PolizaDelDocumento(sg::kClasePolizaOCDirectas, NuloAFecha(marca->Campo(0)), ClaveDeFolio(folio));
             if (!b.leida) return termina(FinMarca::EnPago, textos::SinQuitar(folio));
             if (b.poliza)
                 return termina(FinMarca::EnPago,

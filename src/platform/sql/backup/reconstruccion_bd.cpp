@@ -25,6 +25,19 @@ namespace {
 // use (its last sessions are still ending), 300 ms apart.
 constexpr int kIntentosEnUso = 10;
 
+// Another workstation still connected to the old database ends the run before anything is
+// copied, and so does a failed look (told), the old connection closed. True when the run goes on.
+bool NadieMasConectado(EtapasReconstruccion& etapas, Conexion& vieja, FallasActualizacion& errores,
+                       ResultadoReconstruccion& r)
+{
+    bool ok = false;
+    if (!etapas.OtrosConectados(vieja, ok, true) && ok) return true;
+    if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), vieja);
+    r.estado = ok ? EstadoReconstruccion::UsuariosConectados : EstadoReconstruccion::Fallida;
+    vieja.Cierra();
+    return false;
+}
+
 // ---- SQLite ----
 
 // The change counter of the database file as `con` sees it: it moves whenever another
@@ -59,13 +72,7 @@ ResultadoReconstruccion ReconstruyeSQLite(const PlanReconstruccion& plan, Etapas
         return r;
     }
     RetiraRestosSQLite(archivo, turno.AvisoDejado());
-    bool ok = false;
-    if (etapas.OtrosConectados(*vieja, ok, true) || !ok) {
-        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
-        r.estado = ok ? EstadoReconstruccion::UsuariosConectados : EstadoReconstruccion::Fallida;
-        vieja->Cierra();
-        return r;
-    }
+    if (!NadieMasConectado(etapas, *vieja, errores, r)) return r;
     const long long version = VersionDatos(*vieja);
     // The backup: a consistent copy of the old file, whatever its journal holds.
     const QString carpeta = etapas.CarpetaRespaldo(*vieja);
@@ -86,7 +93,7 @@ ResultadoReconstruccion ReconstruyeSQLite(const PlanReconstruccion& plan, Etapas
     etapas.Avanza(5, QStringLiteral("Base de datos..."));
     QFile::remove(copia);
     auto nueva = std::make_shared<Conexion>(DatosConexion::SQLite(copia));
-    ok = nueva->Abre() && etapas.LlenaNueva(*vieja, *nueva, errores);
+    bool ok = nueva->Abre() && etapas.LlenaNueva(*vieja, *nueva, errores);
     if (!ok && nueva->Errors().size() && errores.Vacio()) errores.Agrega(copia, *nueva);
     etapas.AnotaDiscoLleno(copia, errores);
     nueva->Cierra();
@@ -229,13 +236,7 @@ ResultadoReconstruccion ReconstruyePG(const PlanReconstruccion& plan, EtapasReco
         vieja->Cierra();
         return r;
     }
-    bool ok = false;
-    if (etapas.OtrosConectados(*vieja, ok, true) || !ok) {
-        if (!ok) errores.Agrega(QStringLiteral("AU_Usuario_Hostname"), *vieja);
-        r.estado = ok ? EstadoReconstruccion::UsuariosConectados : EstadoReconstruccion::Fallida;
-        vieja->Cierra();
-        return r;
-    }
+    if (!NadieMasConectado(etapas, *vieja, errores, r)) return r;
     const QString carpeta = etapas.CarpetaRespaldo(*vieja);
     RetiraRespaldosCortados(carpeta, plan.base);
     RetiraRespaldosCortados(plan.carpetaPrograma, plan.base);
@@ -244,6 +245,7 @@ ResultadoReconstruccion ReconstruyePG(const PlanReconstruccion& plan, EtapasReco
         vieja->Cierra();
         return r;
     }
+    bool ok = false;
     {
         Conexion nueva(DatosDeBase(plan.datos, copia));
         ok = nueva.Abre();

@@ -1,4 +1,4 @@
-#include "accounting/clave_documento_poliza.h"
+#include "accountinglink/clave_documento_poliza.h"
 
 namespace provexa {
 
@@ -23,10 +23,12 @@ ClaveDocumentoPoliza ClaveDocumentoPoliza::De(const QString& texto, int partes, 
     return k;
 }
 
+QString ClaveDeFolio(qint64 folio) { return ClaveDocumentoPoliza{{folio}, std::nullopt}.Texto(); }
+
 QStringList ClavesDeFolios(const QList<int32_t>& folios)
 {
     QStringList claves;
-    for (const int32_t f : folios) claves << ClaveDocumentoPoliza{{f}, std::nullopt}.Texto();
+    for (const int32_t f : folios) claves << ClaveDeFolio(f);
     return claves;
 }
 

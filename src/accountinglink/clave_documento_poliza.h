@@ -47,7 +47,8 @@ std::vector<std::vector<Entero>> NumerosDeClaves(const QStringList& claves, int 
     return r;
 }
 
-// The keys of documents keyed by their folio alone.
+// The key of a document keyed by its folio alone, and the keys of such documents.
+QString ClaveDeFolio(qint64 folio);
 QStringList ClavesDeFolios(const QList<int32_t>& folios);
 
 }  // namespace provexa
