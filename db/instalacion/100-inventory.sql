@@ -111,6 +111,11 @@ GO
 CREATE INDEX IX_INV_CuerpoEntradaCompra_OrdenKardex ON INV_CuerpoEntradaCompra (CEC_OrdenKardex);
 GO
 
+-- The receipts of an order, by its folio alone or with the company and format: a payout marks
+-- the invoices of the receipts of the orders it pays.
+CREATE INDEX IX_INV_CuerpoEntradaCompra_Orden ON INV_CuerpoEntradaCompra (COC_Folio, EMP_Clave, CEC_ForClave);
+GO
+
 CREATE TABLE INV_SerieLote (
     -- Serial and batch numbers of a product with the documents that brought each in and took it
     -- out (format, folio, date). Nothing reads it; purchase receipts record none.

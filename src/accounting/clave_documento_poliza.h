@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace provexa {
@@ -30,7 +31,8 @@ struct ClaveDocumentoPoliza {
 };
 
 // The numbers of each key of `claves` (of `partes` numbers), in the integer type of the columns
-// they are compared with (sql::CondicionTuplasEnteras).
+// they are compared with (sql::CondicionTuplasEnteras). A number that type cannot hold reads as
+// 0, as one that is not a number does: cut down to the type it would name another document.
 template <typename Entero = qint64>
 std::vector<std::vector<Entero>> NumerosDeClaves(const QStringList& claves, int partes)
 {
@@ -38,7 +40,9 @@ std::vector<std::vector<Entero>> NumerosDeClaves(const QStringList& claves, int 
     r.reserve(size_t(claves.size()));
     for (const QString& c : claves) {
         const ClaveDocumentoPoliza k = ClaveDocumentoPoliza::De(c, partes);
-        r.emplace_back(k.numeros.cbegin(), k.numeros.cend());
+        std::vector<Entero>& numeros = r.emplace_back();
+        numeros.reserve(k.numeros.size());
+        for (const qint64 n : k.numeros) numeros.push_back(std::in_range<Entero>(n) ? Entero(n) : Entero(0));
     }
     return r;
 }

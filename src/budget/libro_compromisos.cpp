@@ -160,36 +160,39 @@ private:
 
 const QString kInsertaSaldos = QStringLiteral("INSERT INTO COM_VDReporteSolicPagoSaldo (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
                                               "QPC_Ultimo, QPC_Saldo, QPC_Acumulado) ");
-// A group's kept row moved by what the rows written add to it.
+// A group's kept row takes where the rows written leave it. The figures are where the group
+// stands, not what the rows add: a document may move a balance by more than its column holds
+// (from -60 billion to +60 billion) while every figure it leaves fits. The writer read the kept
+// row under the budget lock of its account, which it holds until the transaction ends.
 const QString kMueveSaldos =
     QStringLiteral(" ON CONFLICT (QPC_Cuenta, QPC_CCosto, QPC_Partida) DO UPDATE SET QPC_Ultimo = excluded.QPC_Ultimo, "
-                   "QPC_Saldo = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Saldo + excluded.QPC_Saldo, 4), "
-                   "QPC_Acumulado = ROUND(COM_VDReporteSolicPagoSaldo.QPC_Acumulado + excluded.QPC_Acumulado, 4)");
+                   "QPC_Saldo = excluded.QPC_Saldo, QPC_Acumulado = excluded.QPC_Acumulado");
 
-// What the rows written move of a group's kept figures: its new last row number and the sums
-// its rows add.
+// Where the rows written leave a group's kept figures: its last row number, its balance (the
+// running balance of its last row) and its exercised total as the sum over its rows counts it,
+// from the kept figures read.
 struct CambioGrupo {
     int ultimo = 0;
     Moneda saldo, acumulado;
 
-    bool Agrega(sql::Conexion& con, const QString& cuenta, int numero, Moneda neto, Moneda ejercido)
+    static CambioGrupo Desde(const EstadoGrupoLibro& leido) { return {leido.ultimo, leido.saldo, leido.acumulado}; }
+    bool Agrega(sql::Conexion& con, const QString& cuenta, int numero, Moneda saldoFila, Moneda ejercido)
     {
-        const std::optional<Moneda> s = Moneda::Suma(saldo, neto);
         const std::optional<Moneda> a = Moneda::Suma(acumulado, ejercido);
-        if (!CabeEnColumna(s) || !CabeEnColumna(a)) {
+        if (!CabeEnColumna(a)) {
             con.RegistraError(sql::nativo::kErrorGeneral,
                               QStringLiteral("Un saldo de la cuenta %1 no cabe en su columna.").arg(cuenta),
                               sql::hresult::kErroresEnComando);
             return false;
         }
         ultimo = numero;
-        saldo = *s;
+        saldo = saldoFila;
         acumulado = *a;
         return true;
     }
 };
 
-// The groups' kept rows, moved by what the rows written add, in one multi-row writer.
+// The groups' kept rows, set where the rows written leave them, in one multi-row writer.
 class SaldosGuardados {
 public:
     explicit SaldosGuardados(sql::Conexion& con)
@@ -228,25 +231,26 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                                            "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, "
                                            "qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
                                            "QPC_PartidaAlterna)");
-    // Where one WITH may hold several writing statements, the rows of each statement also move
-    // their groups' kept rows in it, summed there as ConsultaGruposLibro's sums take them: no
-    // statement more for a document. Elsewhere (SQLite) the groups' changes go through a writer of
-    // their own.
+    // Where one WITH may hold several writing statements, the rows of each statement also set
+    // their groups' kept rows in it, from each group's last row there (its running balance, and
+    // the exercised total kept after it, a column of its own): no statement more for a document.
+    // Elsewhere (SQLite) the groups' changes go through a writer of their own.
     const bool enUna = sql::VariasEscriturasEnWith(con.motor());
-    LoteFilas lote(con, enUna ? QStringLiteral("WITH v AS (VALUES ") : inserta + QStringLiteral(" VALUES "),
-                   {T::Texto, T::Texto, T::Texto, T::Entero, T::Entero, T::Entero, T::Fecha, T::Fecha, T::Texto,
-                    T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                    T::Decimal, T::Decimal, T::Entero, T::Entero},
+    std::vector<TipoValor> tipos = {T::Texto,   T::Texto,   T::Texto,   T::Entero,  T::Entero,  T::Entero,
+                                    T::Fecha,   T::Fecha,   T::Texto,   T::Texto,   T::Texto,   T::Texto,
+                                    T::Texto,   T::Texto,   T::Decimal, T::Decimal, T::Decimal, T::Decimal,
+                                    T::Decimal, T::Decimal, T::Entero,  T::Entero};
+    if (enUna) tipos.push_back(T::Decimal);
+    LoteFilas lote(con, enUna ? QStringLiteral("WITH v AS (VALUES ") : inserta + QStringLiteral(" VALUES "), tipos,
                    enUna ? QStringLiteral("), l AS (") + inserta +
                                QStringLiteral(" SELECT column1, column2, column3, column4, column5, column6, column7, "
                                               "column8, column9, column10, column11, column12, column13, column14, "
                                               "column15, column16, column17, column18, column19, column20, column21, "
                                               "column22 FROM v) ") +
                                kInsertaSaldos +
-                               QStringLiteral("SELECT column1, column2, column3, MAX(column4), "
-                                              "ROUND(SUM(column15 - column16), 4), ROUND(SUM(CASE WHEN column15 = 0 AND "
-                                              "column16 = 0 THEN column18 ELSE column16 END), 4) FROM v "
-                                              "GROUP BY column1, column2, column3") +
+                               QStringLiteral("SELECT DISTINCT ON (column1, column2, column3) column1, column2, column3, "
+                                              "column4, column17, column23 FROM v "
+                                              "ORDER BY column1, column2, column3, column4 DESC") +
                                kMueveSaldos
                          : QString());
     Fechas fecha;
@@ -268,13 +272,16 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
         CambioGrupo* cambio;
         if (!gruposSeguidos) {
             estado = &grupos[{m.cuenta, m.ccosto, m.partida}];
-            cambio = &cambios[{m.cuenta, m.ccosto, m.partida}];
+            // First met here, the group stands where it was read.
+            auto c = cambios.find({m.cuenta, m.ccosto, m.partida});
+            if (c == cambios.end()) c = cambios.insert({m.cuenta, m.ccosto, m.partida}, CambioGrupo::Desde(*estado));
+            cambio = &*c;
         } else {
             if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
                 if (i > 0 && !mueve(seguido, cambioSeguido)) return false;
                 seguido = {m.cuenta, m.ccosto, m.partida};
                 estadoSeguido = grupos.value(seguido);
-                cambioSeguido = {};
+                cambioSeguido = CambioGrupo::Desde(estadoSeguido);
             }
             estado = &estadoSeguido;
             cambio = &cambioSeguido;
@@ -301,34 +308,34 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
         // amount adds the exercised total it carries.
         const Moneda ejercidoSumado =
             m.comprometido == Moneda() && m.liquidado == Moneda() ? acumulado : m.liquidado;
-        if (!cambio->Agrega(con, m.cuenta, g.ultimo, *neto, ejercidoSumado)) return false;
+        if (!cambio->Agrega(con, m.cuenta, g.ultimo, g.saldo, ejercidoSumado)) return false;
         // The assigned amount less that figure is `disponible` (checked above) or the assigned
         // amount itself: a single difference that fits its column.
         // Value by value: the amounts go in as their ten-thousandths, without a text of their own.
-        if (!lote.Valor(m.cuenta)
-                 .Valor(m.ccosto)
-                 .Valor(m.partida)
-                 .Valor(g.ultimo)
-                 .Valor(m.folio)
-                 .Valor(m.tipo)
-                 .Valor(fecha(m.fechaComprometido))
-                 .Valor(fecha(m.fechaEjercido))
-                 .Valor(m.mes)
-                 .Valor(m.poliza)
-                 .Valor(m.beneficiario)
-                 .Valor(m.obra)
-                 .Valor(m.programa)
-                 .Valor(m.subprograma)
-                 .Decimal(m.comprometido.Diezmilesimos())
-                 .Decimal(m.liquidado.Diezmilesimos())
-                 .Decimal(g.saldo.Diezmilesimos())
-                 .Decimal(acumulado.Diezmilesimos())
-                 .Decimal(m.asignado.Diezmilesimos())
-                 .Decimal(Menos(m.asignado, acumulado).Diezmilesimos())
-                 .Valor(m.cancelacion ? 1 : 0)
-                 .Valor(m.partidaAlterna ? 1 : 0)
-                 .FinFila())
-            return false;
+        lote.Valor(m.cuenta)
+            .Valor(m.ccosto)
+            .Valor(m.partida)
+            .Valor(g.ultimo)
+            .Valor(m.folio)
+            .Valor(m.tipo)
+            .Valor(fecha(m.fechaComprometido))
+            .Valor(fecha(m.fechaEjercido))
+            .Valor(m.mes)
+            .Valor(m.poliza)
+            .Valor(m.beneficiario)
+            .Valor(m.obra)
+            .Valor(m.programa)
+            .Valor(m.subprograma)
+            .Decimal(m.comprometido.Diezmilesimos())
+            .Decimal(m.liquidado.Diezmilesimos())
+            .Decimal(g.saldo.Diezmilesimos())
+            .Decimal(acumulado.Diezmilesimos())
+            .Decimal(m.asignado.Diezmilesimos())
+            .Decimal(Menos(m.asignado, acumulado).Diezmilesimos())
+            .Valor(m.cancelacion ? 1 : 0)
+            .Valor(m.partidaAlterna ? 1 : 0);
+        if (enUna) lote.Decimal(cambio->acumulado.Diezmilesimos());
+        if (!lote.FinFila()) return false;
     }
     if (gruposSeguidos && cuantos > 0 && !mueve(seguido, cambioSeguido)) return false;
     for (auto c = cambios.cbegin(); c != cambios.cend(); ++c)

@@ -42,7 +42,13 @@ struct Disposicion {
     int anchoDescripcion = 57;
     QString rayaTotal;
     QString plantillaTotal;
+    // The same line for a cost total past the money type: its figure and the percentage over it
+    // are text fields of their widths, left blank (a numeric field would print 0.00).
+    QString plantillaTotalSinCosto;
 };
+
+// The last column of a picture placed at `columna`: a blank text field in its place ends there.
+int FinDe(int columna, const QString& imagen) { return columna + int(imagen.size()) - 1; }
 
 Disposicion DisposicionDe(ReporteMetas r)
 {
@@ -65,6 +71,7 @@ Disposicion DisposicionDe(ReporteMetas r)
                                    .Campo(113, 137);
         d.rayaTotal = LineaColumnas().En(86, Guiones(14));
         d.plantillaTotal = LineaColumnas().Campo(61, 84).En(86, kDinero);
+        d.plantillaTotalSinCosto = LineaColumnas().Campo(61, 84).Campo(86, FinDe(86, kDinero));
         break;
     case ReporteMetas::AvanceTrimestres:
         d.encabezadoActividad = LineaColumnas()
@@ -100,6 +107,11 @@ Disposicion DisposicionDe(ReporteMetas r)
         d.anchoDescripcion = 78;
         d.rayaTotal = LineaColumnas().En(97, Guiones(14)).En(116, Guiones(14)).En(133, Guiones(5));
         d.plantillaTotal = LineaColumnas().Campo(72, 95).En(97, kDinero).En(116, kDinero).En(133, kPorcentaje);
+        d.plantillaTotalSinCosto = LineaColumnas()
+                                       .Campo(72, 95)
+                                       .Campo(97, FinDe(97, kDinero))
+                                       .En(116, kDinero)
+                                       .Campo(133, FinDe(133, kPorcentaje));
         break;
     }
     d.plantillaContinuacion = LineaColumnas().Campo(18, 17 + d.anchoDescripcion);
@@ -211,9 +223,9 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
         gImpresora.ImprimeLinea(d.rayaTotal);
         const std::optional<Moneda> c = costo.Valor();
         if (!c) excedido = true;
-        QVariantList v{rotulo, c ? QVariant(c->Texto()) : QVariant()};
-        if (importes) v << gasto << (c ? QVariant(Porcentaje(gasto, c->ADoble())) : QVariant());
-        negrita(d.plantillaTotal, v);
+        QVariantList v{rotulo, c ? QVariant(c->Texto()) : QVariant(QString())};
+        if (importes) v << gasto << (c ? QVariant(Porcentaje(gasto, c->ADoble())) : QVariant(QString()));
+        negrita(c ? d.plantillaTotal : d.plantillaTotalSinCosto, v);
     };
     const QString plantillaMeta = LineaColumnas().Campo(4, 10).Campo(12, 114).Campo(119, 137);
     const QString plantillaMetaSigue = LineaColumnas().Campo(12, 114);

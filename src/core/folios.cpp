@@ -1,6 +1,7 @@
 #include "core/folios.h"
 
 #include "core/basedatos.h"
+#include "core/valores.h"
 #include "platform/sql/bloqueos.h"
 #include "platform/sql/errores.h"
 
@@ -109,6 +110,30 @@ int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const Q
         return desde;
     }
     return int32_t(libre);
+}
+
+std::optional<OcupacionFolio> LeeOcupacionFolio(sql::Conexion& con, const QString& tabla, const QString& columna,
+                                                const QString& filtro, const QVariantList& valores, int32_t folio)
+{
+    const QString filas = QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+                          (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND "));
+    // The highest: SQLite reads a lone MAX as one row of the index. The server, planning from
+    // counts never taken, would add up the whole of the filter's range for it, so it is asked
+    // for the first row of the index read backwards.
+    const QString ultimo =
+        con.motor() == sql::Motor::PostgreSQL
+            ? QStringLiteral("SELECT ") + columna + filas + columna + QStringLiteral(" IS NOT NULL ORDER BY ") + columna +
+                  QStringLiteral(" DESC LIMIT 1")
+            : QStringLiteral("SELECT MAX(") + columna + QStringLiteral(") FROM ") + tabla +
+                  (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+    QVariantList v = valores;
+    v << valores << folio;
+    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE((") + ultimo +
+                                            QStringLiteral("), 0), (SELECT COUNT(*)") + filas + columna +
+                                            QStringLiteral(" = ?)"),
+                                        v);
+    if (!rs) return std::nullopt;
+    return OcupacionFolio{rs->Campo(0).toLongLong(), NuloALargo(rs->Campo(1)) > 0};
 }
 
 int32_t FolioTecleado(const QString& texto)

@@ -48,6 +48,18 @@ constexpr int32_t kFolioTecleadoMaximo = std::numeric_limits<int32_t>::max() - 1
 // nothing when the folio columns hold no higher one, with the error recorded on `con`.
 std::optional<int32_t> FolioSiguiente(sql::Conexion& con, int64_t ultimo);
 
+// The highest folio stored in `columna` of `tabla` among the rows `filtro` selects (0 when
+// none) and whether `folio` is one of them, read by two seeks on an index led by the filter's
+// columns and the folio: a sum over the rows would read every document ever saved. `filtro` is
+// a condition of this program's own ("EMP_Clave = ? AND CEC_ForClave = ?", empty for the whole
+// table), its values in `valores`. Nothing after a failure (errors on the connection).
+struct OcupacionFolio {
+    int64_t ultimo = 0;
+    bool tomado = false;
+};
+std::optional<OcupacionFolio> LeeOcupacionFolio(sql::Conexion& con, const QString& tabla, const QString& columna,
+                                                const QString& filtro, const QVariantList& valores, int32_t folio);
+
 // A folio as typed in a whole-number field: 0 for an empty text or a value below 1, and
 // kFolioTecleadoMaximo + 1 for a value above kFolioTecleadoMaximo (refused where typed).
 int32_t FolioTecleado(const QString& texto);

@@ -66,6 +66,15 @@ QString FoliosConComas(const QList<int32_t>& folios)
     return t.join(QStringLiteral(", "));
 }
 
+// A quantity the statement summed over the requests, exact while it fits the money type. Past it
+// (only a sum of many lines can get there) it is the figure the engine gives, as it always was,
+// never the 0 the exact reader would take it for.
+QVariant CantidadSumada(const QVariant& v)
+{
+    if (const std::optional<Moneda> m = ImporteSumadoLeido(v)) return m->Texto();
+    return NuloADoble(v);
+}
+
 }  // namespace
 
 double PedirConcentrado(double solicitados, double existencia)
@@ -124,7 +133,7 @@ std::optional<std::vector<ProductoConcentrado>> ResumenConcentrado(const Conexio
         p.descripcion = NuloATexto(rs->Campo(QStringLiteral("PRD_Descripcion"))).trimmed();
         p.unidad = NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion"))).trimmed();
         // Read exactly, then held as the doubles the window's cells show and give back.
-        p.solicitados = LeeMoneda(rs->Campo(QStringLiteral("Solicitado"))).ADoble();
+        p.solicitados = CantidadSumada(rs->Campo(QStringLiteral("Solicitado"))).toDouble();
         p.existencia = LeeMoneda(rs->Campo(QStringLiteral("Existencia"))).ADoble();
         p.diferencia = p.existencia - p.solicitados;
         p.pedir = PedirConcentrado(p.solicitados, p.existencia);
@@ -409,8 +418,8 @@ FinImpresionConcentrado ImprimeConcentrado(const ConexionRef& con, int32_t folio
         gImpresora.ImprimeFormato(plantilla, NuloATexto(rs->Campo(QStringLiteral("PRD_Codigo"))).trimmed(),
                                   NuloATexto(rs->Campo(QStringLiteral("PRD_Descripcion"))).trimmed(),
                                   NuloATexto(rs->Campo(QStringLiteral("UNI_Descripcion"))).trimmed(),
-                                  LeeMoneda(rs->Campo(QStringLiteral("Solicitado"))),
-                                  LeeMoneda(rs->Campo(QStringLiteral("Pedido"))));
+                                  CantidadSumada(rs->Campo(QStringLiteral("Solicitado"))),
+                                  CantidadSumada(rs->Campo(QStringLiteral("Pedido"))));
         ++impresos;
     }
     gImpresora.ImprimeLinea(QStringLiteral(" "));

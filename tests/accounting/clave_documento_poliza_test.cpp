@@ -41,4 +41,13 @@ TEST(ClaveDocumentoPoliza, SeEscribeYSeLeeIgual)
     EXPECT_EQ(ClavesDeFolios({7, 1200}), (QStringList{QStringLiteral("7"), QStringLiteral("1200")}));
 }
 
+// A number the column's type cannot hold names no document: cut down to that type it would name
+// another one (4294967303 is folio 7 in 32 bits, 4294967416 folio 120).
+TEST(ClaveDocumentoPoliza, UnNumeroQueNoCabeEnLaColumnaNoNombraOtroDocumento)
+{
+    EXPECT_EQ(NumerosDeClaves<int>({QStringLiteral("4294967303"), QStringLiteral("3-4294967416")}, 2),
+              (std::vector<std::vector<int>>{{0, 0}, {3, 0}}));
+    EXPECT_EQ(NumerosDeClaves({QStringLiteral("4294967303")}, 1), (std::vector<std::vector<qint64>>{{4294967303}}));
+}
+
 }  // namespace

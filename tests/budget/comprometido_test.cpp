@@ -21,6 +21,7 @@
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
+#include "platform/sql/transaccion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -813,6 +814,57 @@ TEST_P(Comprometido, LaLecturaDelPresupuestoDeUnaOrdenPagadaNoRecorreLaHistoria)
     for (const auto& [sentencia, plan] : planes.planes) {
         const QString lineas = plan.join(QLatin1Char('\n'));
         EXPECT_FALSE(recorre.match(lineas).hasMatch()) << sentencia.toStdString() << "\n" << lineas.toStdString();
+    }
+}
+
+// Committing at March 2026 moves each key's months from March on and makes March from the key's
+// last month before it, whatever shape the key's months take: months only before (the empty cost
+// centre among them), only after, before, at and after, an account with no key at all, and a key
+// of an account the lines do not touch. Read by the writer itself or ahead with the ledger's
+// groups, as an order paid reads it.
+TEST_P(Comprometido, LosMesesDeCadaClaveSeMuevenComoEstaban)
+{
+    struct Mes {
+        const char *cuenta, *cc;
+        int aaaamm;
+        double antes, despues;  // antes < 0: no row before
+    };
+    const Mes meses[] = {
+        {"5101 02 001", "", 202601, 10, 10},    {"5101 02 001", "", 202602, 12, 12},
+        {"5101 02 001", "", 202603, -1, 17},    {"5101 02 001", "01", 202603, -1, 5},
+        {"5101 02 001", "01", 202605, 8, 13},   {"5101 02 001", "01", 202607, 9, 14},
+        {"5101 02 001", "02", 202512, 3, 3},    {"5101 02 001", "02", 202603, 4, 9},
+        {"5101 02 001", "02", 202604, 6, 11},   {"5101 02 001", "03", 202602, 7, 7},
+        {"5101 02 002", "01", 202603, -1, 5},   {"5101 02 003", "01", 202603, -1, 5},
+        {"5101 02 003", "01", 202604, 2, 7},    {"5101 02 004", "01", 202602, 1, 1},
+    };
+    const QStringList cuentas = {QStringLiteral("5101 02 001"), QStringLiteral("5101 02 002"),
+                                 QStringLiteral("5101 02 003")};
+    std::vector<LineaComprometida> lineas;
+    const std::pair<int, const char*> claves[] = {{0, ""}, {0, "01"}, {0, "02"}, {1, "01"}, {2, "01"}};
+    for (const auto& [cuenta, cc] : claves)
+        lineas.push_back({cuentas[cuenta], QString::fromLatin1(cc), QStringLiteral("001"), Moneda::DeDoble(5)});
+    for (const bool leidosAntes : {false, true}) {
+        SCOPED_TRACE(leidosAntes ? "leidos con el libro" : "leidos por el escritor");
+        Ejecuta(QStringLiteral("DELETE FROM COM_PresupuestoComprometido"));
+        for (const Mes& m : meses)
+            if (m.antes >= 0)
+                Ejecuta(QStringLiteral("INSERT INTO COM_PresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe, "
+                                       "PRE_AAAAMM) VALUES (?, ?, ?, ?)"),
+                        {QString::fromLatin1(m.cuenta), QString::fromLatin1(m.cc), m.antes, m.aaaamm});
+        {
+            sql::Transaccion t(*con);
+            ASSERT_TRUE(t && BloqueaClavesPresupuesto(*con, cuentas));
+            LecturaPreviaLiberacion previa;
+            ASSERT_TRUE(!leidosAntes || LeeLibroYComprometido(*con, cuentas, QDate(2026, 3, 15), previa));
+            ASSERT_TRUE(ComprometeLineas(*con, lineas, QDate(2026, 3, 15), 1, leidosAntes ? &previa : nullptr));
+            ASSERT_TRUE(t.Confirma());
+        }
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_PresupuestoComprometido")).toInt(), std::size(meses));
+        for (const Mes& m : meses)
+            EXPECT_NEAR(Mensual(QString::fromLatin1(m.cuenta), QString::fromLatin1(m.cc), m.aaaamm).toDouble(), m.despues,
+                        1e-9)
+                << m.cuenta << "|" << m.cc << "|" << m.aaaamm;
     }
 }
 

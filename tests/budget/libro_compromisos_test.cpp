@@ -164,11 +164,14 @@ TEST_P(LibroCompromisos, Lectores)
     EXPECT_TRUE(rs->EOF_());
 }
 
+QStringList SaldosGuardados(sql::Conexion& con);
+QStringList SumasDelLibro(sql::Conexion& con);
+
 TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
 {
     // Four workstations write 30 rows each of one account, cost centre and item at once, each
     // row in a transaction of its own: every write succeeds, with its own row number, and the
-    // running balance counts them all.
+    // running balance and the group's kept figures count them all.
     constexpr int kEstaciones = 4, kFilas = 30;
     std::atomic<int> fallas{0};
     auto estacion = [&](int n) {
@@ -198,6 +201,11 @@ TEST_P(LibroCompromisos, EscritoresSimultaneosDeUnaCuentaNoFallan)
                            {kEstaciones * kFilas})
                          .toDouble(),
                      1.25 * kEstaciones * kFilas);
+    EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    EXPECT_EQ(SaldosGuardados(*con),
+              QStringList{QStringLiteral("5101 01 001|01 02 03|001|%1|%2|0.0000")
+                              .arg(kEstaciones * kFilas)
+                              .arg(Moneda::DeDoble(1.25 * kEstaciones * kFilas).Texto())});
 }
 
 TEST_P(LibroCompromisos, DosDocumentosQueEscribenLasMismasCuentasEnOrdenInversoNoSeTraban)
@@ -348,6 +356,144 @@ TEST_P(LibroCompromisos, LosSaldosGuardadosSonLasSumasDelLibroTrasCadaEscritura)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPagoSaldo WHERE QPC_Cuenta = ?"), {c1}));
     ASSERT_TRUE(CompletaSaldosLibro(*con));
     EXPECT_EQ(SaldosGuardados(*con), sumas);
+}
+
+// A document refused at its last row, inside a transaction that goes on and commits, leaves no
+// trace in the groups its earlier rows had already moved: neither rows nor kept figures. The
+// row refused is one whose balance passes its column or one with no budget item (the column
+// admits none); the groups come one after another or in any order.
+TEST_P(LibroCompromisos, UnDocumentoRechazadoEnSuUltimaFilaNoMueveLosSaldosGuardados)
+{
+    const QString c1 = QStringLiteral("5101 01 001"), c2 = QStringLiteral("5101 01 002"), c3 = QStringLiteral("5101 01 003");
+    const auto movimiento = [](const QString& cuenta, const QString& partida, double importe) {
+        MovimientoLibro m;
+        m.cuenta = cuenta;
+        m.ccosto = QStringLiteral("01 02 03");
+        m.partida = partida;
+        m.folio = 30;
+        m.fechaComprometido = QDate(2026, 3, 16);
+        m.comprometido = Moneda::DeDoble(importe);
+        return m;
+    };
+    ASSERT_TRUE(EscribeMovimientosLibro(*con, {movimiento(c1, QStringLiteral("001"), 5),
+                                              movimiento(c3, QStringLiteral("001"), 60000000000000.0)}));
+    const QStringList antes = SaldosGuardados(*con);
+    const int filas = Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt();
+    struct Caso {
+        const char* nombre;
+        MovimientoLibro ultimo;
+    };
+    const Caso casos[] = {
+        {"saldo que no cabe", movimiento(c3, QStringLiteral("001"), 60000000000000.0)},
+        {"sin partida", movimiento(c3, QString(), 1)},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool seguidos : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nombre) + (seguidos ? " seguidos" : ""));
+            const std::vector<MovimientoLibro> m = {movimiento(c1, QStringLiteral("001"), 10),
+                                                    movimiento(c2, QStringLiteral("001"), 20), caso.ultimo};
+            ASSERT_TRUE(con->BeginTrans());
+            EXPECT_FALSE(EscribeMovimientosLibro(*con, {c1, c2, c3}, qsizetype(m.size()),
+                                                 [&](qsizetype i) { return &m[size_t(i)]; }, seguidos));
+            con->LimpiaErrores();
+            ASSERT_TRUE(con->CommitTrans());
+            EXPECT_EQ(SaldosGuardados(*con), antes);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), filas);
+        }
+    }
+}
+
+// A document of more rows than one statement carries, its groups' rows spread over every
+// statement, in groups that come one after another and in groups that come in any order: each
+// statement moves its groups' kept figures by its own rows, none counted twice or missed.
+TEST_P(LibroCompromisos, LosSaldosGuardadosDeUnDocumentoDeMuchasSentencias)
+{
+    const QStringList cuentas = {QStringLiteral("5101 01 001"), QStringLiteral("5101 01 002"), QStringLiteral("5101 01 003")};
+    for (const bool seguidos : {false, true}) {
+        SCOPED_TRACE(seguidos ? "seguidos" : "en cualquier orden");
+        std::vector<MovimientoLibro> m(12001);
+        for (size_t i = 0; i < m.size(); ++i) {
+            m[i].cuenta = cuentas[int(seguidos ? i * 3 / m.size() : i % 3)];
+            m[i].ccosto = QStringLiteral("01 02 03");
+            m[i].partida = QStringLiteral("001");
+            m[i].folio = 40;
+            m[i].fechaComprometido = QDate(2026, 3, 16);
+            if (i % 4 == 3) m[i].liquidado = Moneda::DeDiezmilesimos(qint64(i));
+            else m[i].comprometido = Moneda::DeDiezmilesimos(12345 + qint64(i));
+        }
+        ASSERT_TRUE(EscribeMovimientosLibro(*con, cuentas, qsizetype(m.size()),
+                                            [&](qsizetype i) { return &m[size_t(i)]; }, seguidos));
+        EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    }
+}
+
+// A group's balance moves by more in one document than its column holds while every running
+// balance of the document fits: from 60 billion exercised with nothing committed (a balance of
+// -60 billion) two commitments of 60 billion bring it to 0 and then to 60 billion. The document
+// goes in whole and the group's kept figures are its rows' sums.
+TEST_P(LibroCompromisos, UnDocumentoQueMueveElSaldoMasDeLoQueCabeEnSuColumnaSeEscribe)
+{
+    const QString c1 = QStringLiteral("5101 01 001");
+    const auto movimiento = [&](const QString& partida, double comprometido, double liquidado) {
+        MovimientoLibro m;
+        m.cuenta = c1;
+        m.ccosto = QStringLiteral("01 02 03");
+        m.partida = partida;
+        m.folio = 50;
+        m.fechaComprometido = QDate(2026, 3, 16);
+        m.comprometido = Moneda::DeDoble(comprometido);
+        m.liquidado = Moneda::DeDoble(liquidado);
+        return m;
+    };
+    // Groups that come one after another and groups that come in any order, a budget item each.
+    for (const bool seguidos : {false, true}) {
+        SCOPED_TRACE(seguidos ? "seguidos" : "en cualquier orden");
+        const QString partida = seguidos ? QStringLiteral("002") : QStringLiteral("001");
+        ASSERT_TRUE(EscribeMovimientosLibro(*con, {movimiento(partida, 0, 60000000000000.0)}));
+        const std::vector<MovimientoLibro> m = {movimiento(partida, 60000000000000.0, 0),
+                                                movimiento(partida, 60000000000000.0, 0)};
+        EXPECT_TRUE(EscribeMovimientosLibro(*con, {c1}, qsizetype(m.size()), [&](qsizetype i) { return &m[size_t(i)]; },
+                                            seguidos))
+            << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
+        con->LimpiaErrores();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Partida = ?"), {partida})
+                      .toInt(),
+                  3);
+        EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
+    }
+}
+
+// Another workstation writes a row of the account while a regeneration is about to take its
+// groups' kept figures again from the ledger: whichever waits for the other, the kept figures
+// end as the ledger's rows sum them, the other workstation's row counted.
+TEST_P(LibroCompromisos, UnaEscrituraDuranteLaRegeneracionQuedaEnLosSaldosGuardados)
+{
+    ASSERT_TRUE(EscribeOC(300, false, false));
+    ASSERT_TRUE(EscribeOC(120.5, true, false, QDate(2026, 3, 20)));
+    std::atomic<bool> otraOk{false};
+    std::thread otra;
+    const AvanceRegeneracion avance = [&](int porcentaje, const QString&) {
+        if (porcentaje != 95 || otra.joinable()) return;
+        otra = std::thread([&] {
+            sql::Conexion c(base->Datos());
+            if (!c.Abre()) return;
+            otraOk = sql::EjecutaProcedimiento(
+                         c, QStringLiteral("COM_VD_ActualizaReporteCompromisoOC"),
+                         {QStringLiteral(""), QStringLiteral(""), QStringLiteral("PAPELERIA"), QStringLiteral("5101 01 001"),
+                          QStringLiteral("01 02 03"), QStringLiteral("20260316"), QVariant(), qlonglong(12),
+                          QStringLiteral(" "), QStringLiteral("001"), QStringLiteral("PAPELERA"), 7.25, 7.25,
+                          QStringLiteral("3"), 1000.0, 0, 0}) != nullptr;
+            c.Cierra();
+        });
+        // The other workstation's write goes as far as it can before the regeneration goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    const bool regenerada = RegeneraSaldosLibro(con, QStringLiteral("5101 01 001"), QString(), avance).ok;
+    if (otra.joinable()) otra.join();
+    EXPECT_TRUE(regenerada);
+    EXPECT_TRUE(otraOk.load());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 3);
+    EXPECT_EQ(SaldosGuardados(*con), SumasDelLibro(*con));
 }
 
 PROVEXA_INSTANCIA_MOTORES(LibroCompromisos);

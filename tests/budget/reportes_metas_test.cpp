@@ -195,6 +195,35 @@ TEST_P(ReportesMetas, AvanceEnImportesRepartePorCantidades)
     EXPECT_TRUE(Imprime(ReporteMetas::AvanceImportes, f).contains(QStringLiteral("1 TAPAR BACHES 100.00 0.00 0.0")));
 }
 
+TEST_P(ReportesMetas, UnTotalDeCostosMasAllaDelImporteMaximoQuedaEnBlancoYSeAvisaUnaVez)
+{
+    // Eleven more activities of 90,000,000,000,000 in cost centre 02: a sum no amount holds.
+    // Its cost total and the percentage over it print blank, never as 0.00; the spending keeps
+    // its figure.
+    for (int clave = 2; clave <= 12; ++clave)
+        Inserta(QStringLiteral("INSERT INTO PPT_Actividades (ACT_CCostos, ACT_Meta, ACT_Clave, ACT_Descripcion, "
+                               "ACT_NoEventos, ACT_Costo) VALUES ('02', 1, ?, 'OBRA MAYOR', 1, 90000000000000)"),
+                {clave});
+    const struct {
+        ReporteMetas reporte;
+        const char *totalCC, *totalGeneral;
+    } casos[] = {
+        {ReporteMetas::Plan, "TOTAL CC: 02", "TOTAL GENERAL"},
+        {ReporteMetas::AvanceImportes, "TOTAL CC: 02 25.00", "TOTAL GENERAL 25.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.reporte));
+        dialogos.mostrados.clear();
+        FiltroMetas f{QStringLiteral("02"), QString(), QString()};
+        const QStringList cuerpo = Imprime(c.reporte, f);
+        ASSERT_GE(cuerpo.size(), 3);
+        EXPECT_EQ(cuerpo[cuerpo.size() - 3].toStdString(), c.totalCC) << Texto(cuerpo);
+        EXPECT_EQ(cuerpo.last().toStdString(), c.totalGeneral) << Texto(cuerpo);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_EQ(dialogos.mostrados[0].texto, textos_importes::kTotalExcedido);
+    }
+}
+
 TEST_P(ReportesMetas, ListasNormalizadasYSinDatos)
 {
     FiltroMetas f{QStringLiteral("03-05,02"), QStringLiteral("3-1"), QString()};

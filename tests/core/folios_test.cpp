@@ -1,11 +1,14 @@
 #include "core/folios.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "base_nucleo.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -168,6 +171,89 @@ TEST_P(Folios, VariosTurnosSeTomanUnoTrasOtroEnElOrdenDado)
     tres.join();
     EXPECT_EQ(ambos.load(), 2);
     EXPECT_EQ(primero.load(), 2);
+}
+
+// The highest folio and whether a folio is taken, among the rows of a company and format or in
+// a whole table with several rows a folio, read by seeks on a history never analysed: never a
+// walk over every document ever saved.
+TEST_P(Folios, LaOcupacionDeUnFolioSeLeeSinRecorrerLaHistoria)
+{
+    const QString recibos = QStringLiteral("INV_CuerpoEntradaCompra");
+    const QString listas = QStringLiteral("CXP_ChequesEntCaja");
+    const QString deEmpresa = QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ?");
+    // Nothing stored: no folio taken, the highest 0.
+    for (const auto& [tabla, columna, filtro, valores] :
+         {std::tuple{recibos, QStringLiteral("CEC_Folio"), deEmpresa, QVariantList{1, 1}},
+          std::tuple{listas, QStringLiteral("CHC_Folio"), QString(), QVariantList{}}}) {
+        const auto o = LeeOcupacionFolio(*con, tabla, columna, filtro, valores, 1);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->ultimo, 0);
+        EXPECT_FALSE(o->tomado);
+    }
+    if (EsPostgres()) {
+        for (const QString& t : {recibos, listas, QStringLiteral("CXP_Cheques")})
+            ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(t)));
+    }
+    // Receipts of company 1 format 1 up to 3000 (1500 missing), of company 2 up to 9000, of
+    // company 1 format 2 up to 8000; lists of two cheques each up to 2000 (700 missing).
+    const QString serie = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ");
+    ASSERT_TRUE(con->Ejecuta(serie.arg(9000) + QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, "
+                                                              "CEC_Folio) SELECT 1, 1, i FROM s WHERE i <= 3000 AND i <> "
+                                                              "1500 UNION ALL SELECT 2, 1, i FROM s UNION ALL SELECT 1, 2, i "
+                                                              "FROM s WHERE i <= 8000")));
+    ASSERT_TRUE(con->Ejecuta(serie.arg(4000) +
+                             QStringLiteral("INSERT INTO CXP_Cheques (CHE_Folio, CHE_Estatus) SELECT i, 'G' FROM s")));
+    ASSERT_TRUE(con->Ejecuta(serie.arg(4000) + QStringLiteral("INSERT INTO CXP_ChequesEntCaja (CHC_Folio, CHC_FolioCheque) "
+                                                              "SELECT (i + 1) / 2, i FROM s WHERE (i + 1) / 2 <> 700")));
+    struct Caso {
+        QString tabla, columna, filtro;
+        QVariantList valores;
+        int32_t folio;
+        int64_t ultimo;
+        bool tomado;
+    };
+    const Caso casos[] = {
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {1, 1}, 1500, 3000, false},
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {1, 1}, 1, 3000, true},
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {1, 1}, 3000, 3000, true},
+        // Taken in another company or format only.
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {1, 1}, 3001, 3000, false},
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {2, 1}, 3001, 9000, true},
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {1, 2}, 8000, 8000, true},
+        {recibos, QStringLiteral("CEC_Folio"), deEmpresa, {3, 1}, 5, 0, false},
+        {listas, QStringLiteral("CHC_Folio"), QString(), {}, 700, 2000, false},
+        {listas, QStringLiteral("CHC_Folio"), QString(), {}, 701, 2000, true},
+        {listas, QStringLiteral("CHC_Folio"), QString(), {}, 2000, 2000, true},
+        {listas, QStringLiteral("CHC_Folio"), QString(), {}, 2001, 2000, false},
+    };
+    PlanesObservados planes(*con, recibos + QLatin1Char('|') + listas);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tabla + QLatin1Char(' ') + QString::number(c.folio)).toStdString());
+        const auto o = LeeOcupacionFolio(*con, c.tabla, c.columna, c.filtro, c.valores, c.folio);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->ultimo, c.ultimo);
+        EXPECT_EQ(o->tomado, c.tomado);
+    }
+    planes.Termina();
+    ASSERT_FALSE(planes.planes.empty());
+    // The folio itself is sought, and the highest read as the last of an index read backwards on
+    // the server (SQLite reads one row of a range for a lone MAX or a LIMIT 1).
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN (?!CONSTANT ROW)|TEMP B-TREE|Sort"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porFolio(QStringLiteral("(Index Cond: .*\\b(cec|chc)_folio = \\d|^\\W*SEARCH .*\\b(CEC|CHC)_Folio=\\?)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        int porFolios = 0;
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            EXPECT_FALSE(recorre.match(plan[i]).hasMatch()) << texto;
+            porFolios += porFolio.match(plan[i]).hasMatch() ? 1 : 0;
+            if (EsPostgres() && plan[i].contains(QStringLiteral("Index Cond:")) && !porFolio.match(plan[i]).hasMatch()) {
+                EXPECT_TRUE(plan[i - 1].contains(QStringLiteral("Backward"))) << texto;
+            }
+        }
+        EXPECT_EQ(porFolios, 1) << texto;
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(Folios);

@@ -251,11 +251,14 @@ TEST_P(GuardaEntradaPrueba, TextoDeBitacora)
     e.campos[campo::kReferencia] = QStringLiteral("FAC-9");
     EXPECT_EQ(DatosBITdeEXC(DocumentoDe(e)), QStringLiteral(" con Renglones = 3 Cantidad de Prods: 40  Importe Total ENT = $ 1234.5 "
                                                "+ Impuestos: 197.52  OC : 44 Prov : 101 Ref : FAC-9"));
-    // A receipt without an order names order 0, as a stored one read back does.
+    // The order, supplier and reference are named as their fields show them: a receipt typed
+    // without an order names none (a stored one read back shows, and names, order 0), and a
+    // reference keeps the blanks it was typed with.
     e.campos[campo::kOrden].clear();
+    e.campos[campo::kReferencia] = QStringLiteral(" FAC-9 ");
     e.etiquetas.impuestos.clear();
     EXPECT_EQ(DatosBITdeEXC(DocumentoDe(e)), QStringLiteral(" con Renglones = 3 Cantidad de Prods: 40  Importe Total ENT = $ "
-                                                            "1234.5 + Impuestos:   OC : 0 Prov : 101 Ref : FAC-9"));
+                                                            "1234.5 + Impuestos:   OC :  Prov : 101 Ref :  FAC-9 "));
 }
 
 TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)

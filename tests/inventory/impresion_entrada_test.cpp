@@ -178,6 +178,23 @@ TEST_P(ImpresionEntradaPrueba, SinImpuestosNiGastosYEstatusBaja)
     EXPECT_EQ(Linea(l, QStringLiteral("ESTATUS")), QStringLiteral("ESTATUS : BAJA"));
 }
 
+TEST_P(ImpresionEntradaPrueba, EncabezadoConLosCamposComoSeMuestran)
+{
+    // The folio, supplier, discounts and observations print as their fields show them; the
+    // discounts count by their amount (5.50 % of 100 on the row, then 2 % of what is left).
+    EntradaCompra e = Recibo({{"A1", "1", "100", "100"}});
+    e.campos[campo::kFolio] = QStringLiteral(" 15");
+    e.campos[campo::kPrimerDescuento] = QStringLiteral("5.50");
+    e.campos[campo::kPrimerDescuento + 2] = QStringLiteral("2.0");
+    e.campos[campo::kObservaciones] = QStringLiteral("  ");
+    const QStringList l = Imprime(e);
+    EXPECT_EQ(Linea(l, QStringLiteral("ENTRADA POR COMPRA")), QStringLiteral("ENTRADA POR COMPRA No.15 - 05/Mar/2026"));
+    EXPECT_EQ(Linea(l, QStringLiteral("Descuentos:")), QStringLiteral("Descuentos: % Descuento1 5.50 % Descuento3 2.0"));
+    EXPECT_EQ(Linea(l, QStringLiteral("- Descuento")), QStringLiteral("- Descuento : 7.39"));
+    // A field of blanks is not empty: its line prints, without text.
+    EXPECT_EQ(Linea(l, QStringLiteral("Observaciones")), QStringLiteral("Observaciones:"));
+}
+
 TEST_P(ImpresionEntradaPrueba, FirmantesYElaboro)
 {
     struct Caso {

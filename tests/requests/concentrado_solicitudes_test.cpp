@@ -165,6 +165,26 @@ TEST_P(ConcentradoSolicitudes, ElResumenSumaLoSolicitadoYPideLoQueLaExistenciaNo
     EXPECT_EQ(sol::ListaFoliosConcentrado({12, 15, 20}), QStringLiteral("(12, 15, 20)"));
 }
 
+TEST_P(ConcentradoSolicitudes, UnaSumaDeCantidadesMasAllaDelImporteMaximoSeMuestraYSeImprimeNoComoCero)
+{
+    // Ten lines of the largest whole quantity a column holds, plus the 1 of request 10: a sum
+    // no amount holds. The summary and the printout give it as the engine sums it.
+    for (int renglon = 3; renglon < 13; ++renglon) GuardaLinea(12, {renglon, QStringLiteral("P-001"), 99999999999999.0});
+    const auto r = ResumenDe({10, 11, 12});
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[0].codigo, QStringLiteral("P-001"));
+    EXPECT_EQ(r[0].solicitados, 999999999999991.0);
+    EXPECT_EQ(r[0].pedir, 999999999999991.0);
+
+    sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
+    d.productos[0].pedir = 2;  // an order of what a line can hold
+    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
+    EXPECT_EQ(sol::ImprimeConcentrado(con, 500), sol::FinImpresionConcentrado::Impreso);
+    const QStringList impreso = LineasPdfConcentrado();
+    EXPECT_TRUE(impreso.contains(QStringLiteral("P-001 Papel bond PIEZA 999,999,999,999,991.000 2.000")))
+        << TextoConcentrado(impreso);
+}
+
 TEST_P(ConcentradoSolicitudes, LaGeneracionGuardaEncabezadoRenglonesConsecutivoYMarcas)
 {
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_ConsecCOM = 41 WHERE SMSC_Consecutivo = 11"));

@@ -25,6 +25,7 @@
 #include "platform/sql/backup/nombres_actualizacion.h"
 #include "platform/sql/backup/reconstruccion_bd.h"
 #include "platform/sql/backup/restos_actualizacion.h"
+#include "platform/sql/catalogo.h"
 #include "platform/sql/errores.h"
 #include "shell/actualizacion_bd.h"
 #include "platform/sql/procedimientos.h"
@@ -374,6 +375,25 @@ TEST_P(ActualizacionBD, LosSaldosDelLibroDeCompromisosSeTomanDelLibroAlActualiza
         saldos << f.join(QLatin1Char('|'));
     }
     EXPECT_EQ(saldos, QStringList({QStringLiteral("5101 01|01|211|2|17975|12025"), QStringLiteral("5101 02|||7|4000|0")}));
+}
+
+// A database of an earlier version has no index of the receipts by their order: the update gives
+// it one, with the receipts as they were.
+TEST_P(ActualizacionBD, LasEntradasGananSuIndicePorOrdenAlActualizar)
+{
+    Ejecuta(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, COC_Folio) VALUES "
+                           "(1, 1, 7, 100)"));
+    Ejecuta(QStringLiteral("DROP INDEX IX_INV_CuerpoEntradaCompra_Orden"));
+    CierraYEsperaSesion();
+    const ResultadoRebuild r = ReconstruyeBaseDatos(*empresa, GuionInstalacion());
+    ASSERT_EQ(r.estado, EstadoActualizacion::Ejecutada) << r.textoErrores.toStdString();
+    Reabre();
+    bool hay = false;
+    ASSERT_TRUE(sql::ExisteIndice(*con, QStringLiteral("IX_INV_CuerpoEntradaCompra_Orden"), hay));
+    EXPECT_TRUE(hay);
+    const auto rs = con->Ejecuta(QStringLiteral("SELECT CEC_Folio FROM INV_CuerpoEntradaCompra WHERE COC_Folio = 100"));
+    ASSERT_TRUE(rs && !rs->EOF_());
+    EXPECT_EQ(rs->Campo(0).toInt(), 7);
 }
 
 TEST_P(ActualizacionBD, LosImportesPasanExactosALaBaseReconstruida)

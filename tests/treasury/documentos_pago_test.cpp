@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "core/base_nucleo.h"
 #include "platform/sql/guion.h"
+#include "support/planes_observados.h"
 #include "treasury/pagos/documentos_pago.h"
 #include "treasury/pagos/rejilla_documentos.h"
 
@@ -364,6 +367,40 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
               4);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas WHERE CXP_Factura = 'F-500B'")).toString(),
               QStringLiteral("B"));
+}
+
+// An order paid whole marks the invoices of its processed receipts, the receipts found through
+// their order's folio on a history never analysed: never a walk over every receipt of the company.
+TEST_P(DocumentosPago, LasEntradasDeUnaOrdenPagadaSeBuscanPorSuOrden)
+{
+    if (EsPostgres()) {
+        ASSERT_TRUE(con->Ejecuta(QStringLiteral("ALTER TABLE INV_CuerpoEntradaCompra SET (autovacuum_enabled = false)")));
+    }
+    // 5000 earlier processed receipts of the company, each of an order of its own.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
+                                            "INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, CEC_Folio, "
+                                            "COC_Folio, CEC_Estatus) SELECT 1, 1, 1000 + i, 10000 + i, 'A' FROM s")));
+    const std::vector<DocumentoAPagar> documentos = {{1, 0, QStringLiteral("100"), 100}, {1, 0, QStringLiteral("140"), 140}};
+    PlanesObservados planes(*con, QStringLiteral("INV_CuerpoEntradaCompra"));
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(MarcaPagado(*con, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+    ASSERT_TRUE(con->CommitTrans());
+    // Order 100's payment request and its processed receipt of this company; order 140 has none.
+    EXPECT_EQ(Pagadas(QStringLiteral("CXP_DetalleFacturas")), (QStringList{QStringLiteral("F-500"), QStringLiteral("F-OC100")}));
+    ASSERT_TRUE(MarcaNoPagado(*con, documentos, {0, {}, {}, 9}));
+    EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty());
+    planes.Termina();
+    ASSERT_EQ(planes.planes.size(), 2u);
+    static const QRegularExpression recorre(
+        QStringLiteral("Seq Scan on inv_cuerpoentradacompra|inv_cuerpoentradacompra_pkey|^\\W*SCAN e\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression porOrden(QStringLiteral("ix_inv_cuerpoentradacompra_orden"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(recorre.match(plan.join(QLatin1Char('\n'))).hasMatch()) << texto;
+        EXPECT_TRUE(porOrden.match(plan.join(QLatin1Char('\n'))).hasMatch()) << texto;
+    }
 }
 
 TEST_P(DocumentosPago, PoliticasDeOtrasRejillas)

@@ -115,6 +115,17 @@ bool LeeLineas(const ConexionRef& con, DocumentoEntrada& d, int empresa)
     return true;
 }
 
+// The header's texts the window shows for a stored receipt's values.
+CabeceraMostrada MostradaDe(const DocumentoEntrada& d)
+{
+    CabeceraMostrada m{QString::number(d.folio), QString::number(d.orden), QString::number(d.proveedor),
+                       d.referencia, d.observaciones, {}};
+    // A discount of 0 leaves its field empty.
+    for (size_t k = 0; k < m.descuentos.size(); ++k)
+        if (d.descuentos[k] != Moneda()) m.descuentos[k] = TextoCeldaNumero(d.descuentos[k]);
+    return m;
+}
+
 }  // namespace
 
 DocumentoEntrada DocumentoDe(const EntradaCompra& e)
@@ -138,6 +149,9 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
     d.lineas = e.lineas;
     d.nombreProveedor = e.etiquetas.nombreProveedor;
     d.proveedorExtranjero = e.proveedorExtranjero;
+    d.mostrada = {c[campo::kFolio], c[campo::kOrden], c[campo::kProveedor], c[campo::kReferencia],
+                  c[campo::kObservaciones], {}};
+    for (int k = 0; k < 6; ++k) d.mostrada.descuentos[size_t(k)] = c[size_t(campo::kPrimerDescuento + k)];
     d.renglones.reserve(e.renglones.size());
     for (size_t i = 0; i < e.renglones.size(); ++i) {
         const RenglonEntrada& g = e.renglones[i];
@@ -164,6 +178,7 @@ LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, const Records
     }
     DocumentoEntrada d;
     LeeEncabezado(*rs, d);
+    d.mostrada = MostradaDe(d);
     const LecturaProveedorEntrada p = LeeProveedorDeEntrada(con, d.proveedor);
     if (!p.ok) return l;
     d.nombreProveedor = p.proveedor ? p.proveedor->nombre : textos::kNoExiste;
@@ -213,18 +228,18 @@ EntradaCompra PantallaDe(const DocumentoEntrada& d)
     EntradaCompra e;
     LimpiaPantalla(e);
     auto& c = e.campos;
-    c[campo::kFolio] = QString::number(d.folio);
+    const CabeceraMostrada m = MostradaDe(d);
+    c[campo::kFolio] = m.folio;
     c[campo::kFecha] = d.fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    c[campo::kOrden] = QString::number(d.orden);
-    c[campo::kProveedor] = QString::number(d.proveedor);
-    c[campo::kReferencia] = d.referencia;
-    c[campo::kObservaciones] = d.observaciones;
+    c[campo::kOrden] = m.orden;
+    c[campo::kProveedor] = m.proveedor;
+    c[campo::kReferencia] = m.referencia;
+    c[campo::kObservaciones] = m.observaciones;
     c[campo::kPorcentajeVenta] = TextoCeldaNumero(d.porcentajeVenta);
     for (int k = 0; k < 6; ++k) {
-        const Moneda m = d.descuentos[size_t(k)];
         // A discount of 0 leaves its field empty and closed.
-        e.descuentoHabilitado[size_t(k)] = m != Moneda();
-        c[size_t(campo::kPrimerDescuento + k)] = m == Moneda() ? QString() : TextoCeldaNumero(m);
+        e.descuentoHabilitado[size_t(k)] = d.descuentos[size_t(k)] != Moneda();
+        c[size_t(campo::kPrimerDescuento + k)] = m.descuentos[size_t(k)];
     }
     e.flete = d.flete;
     for (int k = 0; k < 5; ++k) {

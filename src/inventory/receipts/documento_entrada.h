@@ -42,6 +42,14 @@ struct LineaEntrada {
     int32_t renglonOrden = 0;  // ORDC_Renglon the line moves; 0: none
 };
 
+// The header's texts as the window shows them (a stored receipt's as its window shows them):
+// the audit text and the printout name these fields as shown; what is stored and counted are
+// the document's values.
+struct CabeceraMostrada {
+    QString folio, orden, proveedor, referencia, observaciones;
+    std::array<QString, 6> descuentos;  // an empty field where the discount is 0
+};
+
 struct DocumentoEntrada {
     int32_t folio = 0;
     QDate fecha;
@@ -64,6 +72,7 @@ struct DocumentoEntrada {
     int lineas = 0;  // stored lines read (a stored receipt)
     QString nombreProveedor;
     bool proveedorExtranjero = true;
+    CabeceraMostrada mostrada;
 };
 
 // The window's texts as the document: each figure read once, as the save has always read it.

@@ -218,8 +218,8 @@ QString DatosBITdeEXC(const DocumentoEntrada& d)
     return QStringLiteral(" con Renglones = ") + QString::number(n) + QStringLiteral(" Cantidad de Prods: ") +
            TextoCeldaNumero(cantidad) + QStringLiteral("  Importe Total ENT = $ ") + TextoCeldaNumero(importe.Valor()) +
            QStringLiteral(" + Impuestos: ") + TextoImporteEntrada(d.impuestos) + QStringLiteral("  OC : ") +
-           QString::number(d.orden) + QStringLiteral(" Prov : ") + QString::number(d.proveedor) +
-           QStringLiteral(" Ref : ") + d.referencia;
+           d.mostrada.orden + QStringLiteral(" Prov : ") + d.mostrada.proveedor + QStringLiteral(" Ref : ") +
+           d.mostrada.referencia;
 }
 
 bool ActualizaRestantesOC(sql::Conexion& con, int empresa, int32_t folio)
@@ -291,13 +291,12 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nu
     if (nueva) {
         // The folio shown, unless another workstation saved it meanwhile.
         if (!BloqueaEleccionFolio(con, kCuerpo)) return r;
-        const RecordsetRef rs = con.Ejecuta(
-            QStringLiteral("SELECT MAX(CEC_Folio), SUM(CASE WHEN CEC_Folio = ? THEN 1 ELSE 0 END) FROM "
-                           "INV_CuerpoEntradaCompra WHERE EMP_Clave = ? AND CEC_ForClave = ?"),
-            {folio, empresa, kForClaveEntrada});
-        if (!rs) return r;
-        if (!rs->EOF_() && NuloALargo(rs->Campo(1)) > 0) {
-            folio = NuloALargo(rs->Campo(0)) + 1;
+        const auto ocupacion = LeeOcupacionFolio(con, QStringLiteral("INV_CuerpoEntradaCompra"), QStringLiteral("CEC_Folio"),
+                                                 QStringLiteral("EMP_Clave = ? AND CEC_ForClave = ?"),
+                                                 {empresa, kForClaveEntrada}, folio);
+        if (!ocupacion) return r;
+        if (ocupacion->tomado) {
+            folio = int32_t(ocupacion->ultimo + 1);
             r.folioMovido = true;
         }
     } else {

@@ -219,17 +219,18 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const Documento
     // Header.
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
-    gImpresora.Titulo(QStringLiteral("ENTRADA POR COMPRA No.") + QString::number(e.folio) + QStringLiteral(" - ") +
+    gImpresora.Titulo(QStringLiteral("ENTRADA POR COMPRA No.") + e.mostrada.folio.trimmed() + QStringLiteral(" - ") +
                       catalogos::FechaDiaMesAnio(e.fecha));
     gImpresora.AvanzaLineas();
-    if (orden != 0) gImpresora.ImprimeLinea(QStringLiteral("ORDEN DE COMPRA: ") + QString::number(orden));
-    if (!e.referencia.trimmed().isEmpty()) gImpresora.ImprimeLinea(QStringLiteral("REFERENCIA     : ") + e.referencia);
+    if (orden != 0) gImpresora.ImprimeLinea(QStringLiteral("ORDEN DE COMPRA: ") + e.mostrada.orden);
+    if (!e.mostrada.referencia.trimmed().isEmpty())
+        gImpresora.ImprimeLinea(QStringLiteral("REFERENCIA     : ") + e.mostrada.referencia);
     gImpresora.ImprimeLinea(QStringLiteral("PROGRAMA       : ") + programa->programa);
     gImpresora.ImprimeLinea(QStringLiteral("SUBPROGRAMA    : ") + programa->subprograma);
     gImpresora.ImprimeLinea(QStringLiteral("ALMACEN U OBRA : ") + programa->obra);
     gImpresora.AvanzaLineas();
     gImpresora.ModoImpresion(11);
-    gImpresora.ImprimeLinea(QStringLiteral("PROVEEDOR: ") + QString::number(e.proveedor) + QLatin1Char(' ') +
+    gImpresora.ImprimeLinea(QStringLiteral("PROVEEDOR: ") + e.mostrada.proveedor + QLatin1Char(' ') +
                             e.nombreProveedor);
     gImpresora.ModoImpresion(12);
     gImpresora.ImprimeLinea(*direccion + QString(94, QLatin1Char(' ')) + Parametros().PAR_IdDoctoEC.trimmed());
@@ -240,7 +241,7 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const Documento
     if (SumaExacta(descuentos) != Moneda()) gImpresora.ImprimeTexto(QStringLiteral("Descuentos: "));
     for (int k = 0; k < 6; ++k) {
         if (descuentos[size_t(k)] == Moneda()) continue;
-        gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + TextoCeldaNumero(descuentos[size_t(k)]) +
+        gImpresora.ImprimeTexto(QStringLiteral("% Descuento%1 ").arg(k + 1) + e.mostrada.descuentos[size_t(k)] +
                                 (k < 5 ? QStringLiteral(" ") : QString()));
     }
     gImpresora.AvanzaLineas();
@@ -332,8 +333,9 @@ ResultadoImpresionEntrada ImprimeEntrada(const ConexionRef& con, const Documento
     gImpresora.ImprimeLinea(QStringLiteral(" "));
     excedidos = excedidos || !cantidad || !total;
 
-    if (!e.observaciones.isEmpty())
-        gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "), e.observaciones.trimmed());
+    if (!e.mostrada.observaciones.isEmpty())
+        gImpresora.ImprimeFormato(kPlantillaObservaciones, QStringLiteral("Observaciones: "),
+                                  e.mostrada.observaciones.trimmed());
 
     // Signatures.
     for (int i = 0; i < 5; ++i) gImpresora.ImprimeLinea(QStringLiteral(" "));

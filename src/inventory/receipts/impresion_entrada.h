@@ -1,8 +1,8 @@
 #pragma once
-// The purchase receipt printed from its values: the running header, the receipt's order,
-// programme and supplier data, the supplier discounts, the expenses, the status, the product
-// lines with their unit and budget item, the totals, the observations and the three signature
-// blocks. The only thing asked while printing is the name of who prepared the document.
+// The purchase receipt printed from its values (its header fields as its window shows them): the
+// running header, the receipt's order, programme and supplier data, the supplier discounts, the
+// expenses, the status, the product lines with their unit and budget item, the totals, the
+// observations and the three signature blocks. The only thing asked while printing is the name of who prepared the document.
 
 #include <QString>
 

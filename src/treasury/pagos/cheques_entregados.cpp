@@ -274,16 +274,9 @@ ResultadoEntrega GuardaListaCaja(const ConexionRef& con, int32_t folio, const QD
     return TransaccionEntregados(con, [&](sql::Conexion& c) -> ResultadoEntrega {
         // Under the turn the folio chosen is the one stored, and the cheques checked free stay so.
         {
-            const RecordsetRef rs =
-                c.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(CHC_Folio), 0), SUM(CASE WHEN "
-                                         "CHC_Folio = ? THEN 1 ELSE 0 END) FROM CXP_ChequesEntCaja"),
-                          {folio});
-            if (!rs) return {};
-            if (NuloALargo(rs->Campo(1)) > 0) {
-                const auto siguiente = FolioSiguiente(c, rs->Campo(0).toLongLong());
-                if (!siguiente) return {};
-                folio = *siguiente;
-            }
+            const auto libre = FolioLibrePago(c, {QStringLiteral("CXP_ChequesEntCaja"), QStringLiteral("CHC_Folio")}, folio);
+            if (!libre) return {};
+            folio = *libre;
         }
         if (auto r = RechazaChequesNoListados(
                 c, QStringLiteral("SELECT CHE_Folio FROM CXP_Cheques WHERE CHE_Estatus = 'G' AND CHE_Folio IN (%1)"),

@@ -760,6 +760,27 @@ std::optional<QString> PrimerFueraDeCadena(const ConexionRef& con, const std::ve
 
 namespace {
 
+// The processed receipts of company `empresa` against the orders (one folio each), through the
+// receipts' index of their order's folio. On the server each order's receipts are looked up on
+// their own ("OFFSET 0" keeps the look-up out of a join): planned from counts never taken, the
+// server would go through the receipts' key instead and read every receipt of the company.
+QString RecibosProcesadosDeOrdenes(sql::Motor motor, int empresa, const std::vector<std::vector<int>>& ordenes,
+                                   QVariantList& valores)
+{
+    const QString recibos = QStringLiteral("SELECT e.CEC_Folio FROM INV_CuerpoEntradaCompra e WHERE e.EMP_Clave = ? AND "
+                                           "e.CEC_ForClave = 1 AND e.CEC_Estatus = 'A' AND ");
+    if (sql::TomaArreglos(motor)) {
+        std::vector<qint64> folios;
+        folios.reserve(ordenes.size());
+        for (const std::vector<int>& o : ordenes) folios.push_back(o.front());
+        valores << sql::ArregloEnterosPostgres(folios) << empresa;
+        return QStringLiteral("SELECT e.CEC_Folio FROM unnest(CAST(? AS BIGINT ARRAY)) AS k(o) CROSS JOIN LATERAL (") +
+               recibos + QStringLiteral("e.COC_Folio = k.o OFFSET 0) e");
+    }
+    valores << empresa;
+    return recibos + sql::CondicionTuplasEnteras(motor, {QStringLiteral("e.COC_Folio")}, ordenes, valores);
+}
+
 // The invoice sets of the documents, each rule one UPDATE with `asignacion` (its values first).
 // `propias` (unmarking): only rows whose mark names the payout of folio `folioPago`, and an order's
 // payment-request rows only while no live cheque still pays an instalment of that order.
@@ -817,6 +838,8 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
         QString despues;
         std::function<std::vector<int>(const DocumentoAPagar&)> valores;
         QVariantList previos;
+        // In place of the tuples of `columnas`, a condition of the rule's own over its documents.
+        std::function<QString(const std::vector<std::vector<int>>&, QVariantList&)> condicion = {};
     };
     const std::vector<Regla> reglas = {
         // The orders' payment requests.
@@ -824,9 +847,10 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
                                            "s.SPA_FolioOC = CXP_DetalleFacturas.CXP_Folio) AND ("),
          {QStringLiteral("CXP_Folio")}, QStringLiteral(")"), folio, {}},
         // The processed receipts of the orders paid whole.
-        {&planas, actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT e.CEC_Folio FROM INV_CuerpoEntradaCompra e "
-                                          "WHERE e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND e.CEC_Estatus = 'A' AND ("),
-         {QStringLiteral("e.COC_Folio")}, QStringLiteral("))"), folio, {gEmpClave}},
+        {&planas, actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN ("), {}, QStringLiteral(")"), folio, {},
+         [&con](const std::vector<std::vector<int>>& ordenes, QVariantList& v) {
+             return RecibosProcesadosDeOrdenes(con.motor(), gEmpClave, ordenes, v);
+         }},
         // The receipt of each instalment paid, when processed.
         {&parcialidades,
          actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT p.OCP_Entrada FROM COM_OrdenCompraParcialidades p "
@@ -854,7 +878,9 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
         std::vector<std::vector<int>> filas;
         filas.reserve(r.docs->size());
         for (const DocumentoAPagar& d : *r.docs) filas.push_back(r.valores(d));
-        const QString sql = r.antes + sql::CondicionTuplasEnteras(con.motor(), r.columnas, filas, v) + r.despues;
+        const QString sql = r.antes +
+                            (r.condicion ? r.condicion(filas, v) : sql::CondicionTuplasEnteras(con.motor(), r.columnas, filas, v)) +
+                            r.despues;
         if (con.EjecutaCambio(sql, v) < 0) return false;
     }
     return true;

@@ -49,14 +49,10 @@ int32_t SiguienteFolioPago(const ConexionRef& con, const TablaFolioPago& t)
 
 std::optional<int32_t> FolioLibrePago(sql::Conexion& con, const TablaFolioPago& t, int32_t folio)
 {
-    // Two seeks on the folio's key: a sum over the rows would read every payout ever saved.
-    const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE((SELECT MAX(") + t.folio +
-                                            QStringLiteral(") FROM ") + t.tabla + QStringLiteral("), 0), (SELECT COUNT(*) FROM ") +
-                                            t.tabla + QStringLiteral(" WHERE ") + t.folio + QStringLiteral(" = ?)"),
-                                        {folio});
-    if (!rs) return std::nullopt;
-    if (NuloALargo(rs->Campo(1)) == 0) return folio;
-    return FolioSiguiente(con, rs->Campo(0).toLongLong());
+    const auto o = LeeOcupacionFolio(con, t.tabla, t.folio, {}, {}, folio);
+    if (!o) return std::nullopt;
+    if (!o->tomado) return folio;
+    return FolioSiguiente(con, o->ultimo);
 }
 
 QString NotaFolioTomadoPago(int32_t tecleado, int32_t guardado, const QString& documento)
