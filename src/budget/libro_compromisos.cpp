@@ -10,7 +10,6 @@
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/valores.h"
-#include "platform/sql/capacidades.h"
 #include "platform/sql/errores.h"
 #include "platform/sql/lote_filas.h"
 #include "platform/sql/procedimientos.h"
@@ -231,32 +230,15 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
                                            "QPC_Programa, QPC_SubPrograma, QPC_Comprometido, QPC_Liquidado, QPC_Saldo, "
                                            "qpc_acumulado, QPC_Asignado, QPC_Disponible, QPC_Cancelacion, "
                                            "QPC_PartidaAlterna)");
-    // Where one WITH may hold several writing statements, the rows of each statement also set
-    // their groups' kept rows in it, from each group's last row there (its running balance, and
-    // the exercised total kept after it, a column of its own): no statement more for a document.
-    // Elsewhere (SQLite) the groups' changes go through a writer of their own.
-    const bool enUna = sql::VariasEscriturasEnWith(con.motor());
-    std::vector<TipoValor> tipos = {T::Texto,   T::Texto,   T::Texto,   T::Entero,  T::Entero,  T::Entero,
-                                    T::Fecha,   T::Fecha,   T::Texto,   T::Texto,   T::Texto,   T::Texto,
-                                    T::Texto,   T::Texto,   T::Decimal, T::Decimal, T::Decimal, T::Decimal,
-                                    T::Decimal, T::Decimal, T::Entero,  T::Entero};
-    if (enUna) tipos.push_back(T::Decimal);
-    LoteFilas lote(con, enUna ? QStringLiteral("WITH v AS (VALUES ") : inserta + QStringLiteral(" VALUES "), tipos,
-                   enUna ? QStringLiteral("), l AS (") + inserta +
-                               QStringLiteral(" SELECT column1, column2, column3, column4, column5, column6, column7, "
-                                              "column8, column9, column10, column11, column12, column13, column14, "
-                                              "column15, column16, column17, column18, column19, column20, column21, "
-                                              "column22 FROM v) ") +
-                               kInsertaSaldos +
-                               QStringLiteral("SELECT DISTINCT ON (column1, column2, column3) column1, column2, column3, "
-                                              "column4, column17, column23 FROM v "
-                                              "ORDER BY column1, column2, column3, column4 DESC") +
-                               kMueveSaldos
-                         : QString());
+    // The groups' kept rows go through a writer of their own, from where this program worked
+    // out each group stands (one multi-row upsert on the server, in the same transaction): the
+    // server never derives them from the rows written again.
+    LoteFilas lote(con, inserta + QStringLiteral(" VALUES "),
+                   {T::Texto, T::Texto, T::Texto, T::Entero, T::Entero, T::Entero, T::Fecha, T::Fecha,
+                    T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Texto, T::Decimal, T::Decimal,
+                    T::Decimal, T::Decimal, T::Decimal, T::Decimal, T::Entero, T::Entero});
     Fechas fecha;
-    std::optional<SaldosGuardados> guardados;
-    if (!enUna) guardados.emplace(con);
-    const auto mueve = [&](const GrupoLibro& g, const CambioGrupo& c) { return !guardados || guardados->Mueve(g, c); };
+    SaldosGuardados guardados(con);
     // Groups that come one after another are carried here, from the ledger's state, and left
     // behind: the table of groups only answers what the ledger holds. (A group that came back
     // would number a row again and be refused by the ledger's key, never written twice.)
@@ -278,7 +260,7 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
             cambio = &*c;
         } else {
             if (i == 0 || seguido.cuenta != m.cuenta || seguido.ccosto != m.ccosto || seguido.partida != m.partida) {
-                if (i > 0 && !mueve(seguido, cambioSeguido)) return false;
+                if (i > 0 && !guardados.Mueve(seguido, cambioSeguido)) return false;
                 seguido = {m.cuenta, m.ccosto, m.partida};
                 estadoSeguido = grupos.value(seguido);
                 cambioSeguido = CambioGrupo::Desde(estadoSeguido);
@@ -334,13 +316,12 @@ bool PasaAlLibro(sql::Conexion& con, qsizetype cuantos, const MovimientoLibroEnT
             .Decimal(Menos(m.asignado, acumulado).Diezmilesimos())
             .Valor(m.cancelacion ? 1 : 0)
             .Valor(m.partidaAlterna ? 1 : 0);
-        if (enUna) lote.Decimal(cambio->acumulado.Diezmilesimos());
         if (!lote.FinFila()) return false;
     }
-    if (gruposSeguidos && cuantos > 0 && !mueve(seguido, cambioSeguido)) return false;
+    if (gruposSeguidos && cuantos > 0 && !guardados.Mueve(seguido, cambioSeguido)) return false;
     for (auto c = cambios.cbegin(); c != cambios.cend(); ++c)
-        if (!mueve(c.key(), c.value())) return false;
-    return lote.Termina() && (!guardados || guardados->Termina());
+        if (!guardados.Mueve(c.key(), c.value())) return false;
+    return lote.Termina() && guardados.Termina();
 }
 
 bool NombreProgSProg(LlamadaProcedimiento& p)
