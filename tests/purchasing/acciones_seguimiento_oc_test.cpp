@@ -16,6 +16,7 @@
 #include "../budget/base_contable.h"
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
+#include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/parametros.h"
@@ -210,6 +211,14 @@ protected:
     // payment waits, then numbers its row after that one and carries its balance, and releases
     // from the committed amounts as that commitment left them, never reading the ledger nor the
     // committed tables before the lock is its own.
+    // The assigned budget as a workstation reads it, on the accounting connection given.
+    static FuenteAsignado AsignadoDe(const sql::ConexionRef& contable)
+    {
+        return [contable](const QString& cuenta, const QString& ccosto) {
+            return AsignadoLeido(contable, cuenta, ccosto, 0);
+        };
+    }
+
     void PagaMientrasOtraEstacionEscribeEnSuCuenta()
     {
         ASSERT_TRUE(con->BeginTrans());
@@ -228,9 +237,12 @@ protected:
         FinAccionOC r = FinAccionOC::Falla;
         std::thread otra([&] {
             sql::Conexion c(base->Datos());
+            // The other workstation reads its assigned budget on its own accounting connection:
+            // this one's belongs to this thread.
+            const auto contableOtra = AbreContable();
             if (c.Abre())
                 r = sg::PagarOC(c, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), kPolizaAcc,
-                                QStringLiteral("PAPELERA DEL NORTE"));
+                                QStringLiteral("PAPELERA DEL NORTE"), std::nullopt, AsignadoDe(contableOtra));
             c.Cierra();
             fin = 1;
         });
@@ -592,9 +604,10 @@ TEST_P(AccionesSeguimiento, UnPagoEsperaAlQueOtraEstacionHaceYNoDuplicaLaMarca)
     FinAccionOC r = FinAccionOC::Hecha;
     std::thread otra([&] {
         sql::Conexion c(base->Datos());
+        const auto contableOtra = AbreContable();
         if (c.Abre())
             r = sg::PagarOC(c, kFolioAcc, QLatin1Char('P'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
-                            QString());
+                            QString(), std::nullopt, AsignadoDe(contableOtra));
         c.Cierra();
         fin = 1;
     });

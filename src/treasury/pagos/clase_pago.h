@@ -140,8 +140,13 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
         return r;
     }
     sql::Conexion& c = *con;
-    // The accounting connection the save takes its numbers on, held until the save ends.
-    const AlcanceContable alcance;
+    // The session's accounting connection, held until the save ends, only when the save takes
+    // its number there: a caller that hands `tomaNumero` may run on a thread of its own, and
+    // the session's connection belongs to the session's thread.
+    std::optional<AlcanceContable> alcance;
+    if constexpr (kPagoConBanco<Datos>) {
+        if (k.numeroBanco != NumeroBancoPago::Ninguno && !tomaNumero) alcance.emplace();
+    }
     // Every payout save and cancellation takes its turn: what is checked here stays as checked
     // until this transaction ends.
     TransaccionPago t(con);
@@ -174,7 +179,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
             // Last of the save, so a save refused or failed before it takes no number; see numero_banco.h.
             const bool deCheque = k.numeroBanco == NumeroBancoPago::DeCheque;
             numeroCheque = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
-                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(alcance.contable()), deCheque ? *folio : 0,
+                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(alcance->contable()), deCheque ? *folio : 0,
                                              deCheque ? 0 : *folio);
             if (!numeroCheque) return falla();
             if (c.EjecutaCambio(QStringLiteral("UPDATE ") + k.tabla + QStringLiteral(" SET ") + k.prefijo +
