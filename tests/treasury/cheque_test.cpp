@@ -631,10 +631,12 @@ TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)
         rb = GuardaCheque(con2, b, {}, tomaPropia(contableB));
         if (rb.estado != ResultadoGuardaCheque::Estado::Guardado && !con2->Errors().isEmpty())
             ADD_FAILURE() << con2->Errors().first().descripcion.toStdString();
+        contableB.reset();  // a connection is closed on the thread that opened it
     });
     std::thread estacionC([&] {
         auto con3 = base->Abre();
         rc = GuardaCheque(con3, c, {}, tomaPropia(contableC));
+        contableC.reset();
     });
     QThread::msleep(300);  // B and C wait for the turn
     EXPECT_TRUE(con->CommitTrans());
