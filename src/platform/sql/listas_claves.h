@@ -78,11 +78,26 @@ inline QString FilasDeClaves(Motor motor, const QStringList& claves, QVariantLis
     return QStringLiteral("VALUES ") + filas.join(QStringLiteral(", "));
 }
 
+// "(SELECT u.k1, u.k2 FROM unnest(a1, a2) AS u(k1, k2))": the rows of the arrays, their columns
+// named. A statement with "SELECT *" in it is never kept prepared on the server (its result could
+// take a table's columns), so a key list that repeats names its columns.
+inline QString FilasDeArreglos(const QStringList& arreglos)
+{
+    QStringList nombres, columnas;
+    for (qsizetype c = 0; c < arreglos.size(); ++c) {
+        nombres << QStringLiteral("k") + QString::number(c + 1);
+        columnas << QStringLiteral("u.k") + QString::number(c + 1);
+    }
+    return QStringLiteral("(SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM unnest(") +
+           arreglos.join(QStringLiteral(", ")) + QStringLiteral(") AS u(") + nombres.join(QStringLiteral(", ")) +
+           QStringLiteral("))");
+}
+
 // Rows whose columns `columnas` hold one of the tuples of whole numbers `filas` (each as many
 // numbers as columns, at 64 bits whatever type the caller keeps them in), the values added to
 // `valores`. Whatever the count, one short statement of a fixed depth with a fixed number of
 // markers: on PostgreSQL one array per column, "a = ANY(CAST(? AS BIGINT ARRAY))" for one
-// column, "(a, b) IN (SELECT * FROM unnest(CAST(? AS BIGINT ARRAY), ...))" for more (a list of
+// column, "(a, b) IN (SELECT u.k1, u.k2 FROM unnest(CAST(? AS BIGINT ARRAY), ...) AS u(k1, k2))" for more (a list of
 // a few hundred alternatives would cost the server more to plan than to run); on SQLite one
 // JSON array bound once and read through json_each, "a IN (SELECT value FROM json_each(?))" or
 // "(a, b) IN (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM
@@ -105,8 +120,8 @@ QString CondicionTuplasEnteras(Motor motor, const QStringList& columnas, const s
         if (columnas.size() == 1) return columnas.front() + QStringLiteral(" = ANY(") + arreglo + QLatin1Char(')');
         QStringList arreglos;
         for (qsizetype c = 0; c < columnas.size(); ++c) arreglos << arreglo;
-        return QLatin1Char('(') + columnas.join(QStringLiteral(", ")) + QStringLiteral(") IN (SELECT * FROM unnest(") +
-               arreglos.join(QStringLiteral(", ")) + QStringLiteral("))");
+        return QLatin1Char('(') + columnas.join(QStringLiteral(", ")) + QStringLiteral(") IN ") +
+               FilasDeArreglos(arreglos);
     }
     QString json;
     json.reserve(qsizetype(filas.size() * size_t(columnas.size())) * 8 + 2);
@@ -189,8 +204,7 @@ inline QString CondicionTuplasMixtas(Motor motor, const QStringList& enteras, co
             valores << ArregloTextosPostgres(columnaTexto);
             arreglos << QStringLiteral("CAST(? AS VARCHAR ARRAY)");
         }
-        return lista + QStringLiteral(" IN (SELECT * FROM unnest(") + arreglos.join(QStringLiteral(", ")) +
-               QStringLiteral("))");
+        return lista + QStringLiteral(" IN ") + FilasDeArreglos(arreglos);
     }
     QString json;
     json.reserve(qsizetype(filas.size() * size_t(columnas.size())) * 10 + 2);

@@ -72,7 +72,7 @@ QString TipoArreglo(TipoValor t)
 const QString kValores = QStringLiteral("VALUES ");
 
 // The form PostgreSQL runs: the rows travel as one array a column, unnested into the rows the
-// VALUES list would give ("INSERT ... VALUES" becomes "INSERT ... SELECT * FROM unnest(...)",
+// VALUES list would give ("INSERT ... VALUES" becomes "INSERT ... SELECT v.column1, ... FROM unnest(...)",
 // "FROM (VALUES ...) AS v" becomes "FROM unnest(...) AS v"). A statement of a few arrays costs
 // the server little to parse and plan, where a VALUES list of thousands of parameters costs more
 // than writing its rows. Empty when the statement has neither form.
@@ -87,7 +87,11 @@ QString EnArreglos(const QString& antes, const std::vector<TipoValor>& tipos, co
                           columnas.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (antes.endsWith(kDesdeValores) && despues.startsWith(kAliasValores))
         return antes.chopped(kDesdeValores.size()) + QStringLiteral(" FROM ") + filas + despues.mid(kAliasValores.size());
-    if (antes.endsWith(kValores)) return antes.chopped(kValores.size()) + QStringLiteral("SELECT * FROM ") + filas + despues;
+    // The columns named, not "*": a statement whose text takes a table's columns as they are is
+    // prepared afresh at every run, and this one is run once a document.
+    if (antes.endsWith(kValores))
+        return antes.chopped(kValores.size()) + QStringLiteral("SELECT v.") + columnas.join(QStringLiteral(", v.")) +
+               QStringLiteral(" FROM ") + filas + despues;
     return {};
 }
 
