@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
+#include "platform/sql/listas_claves.h"
 #include "platform/sql/lote_filas.h"
 #include "support/base_prueba.h"
 
@@ -274,6 +276,55 @@ TEST_P(LoteFilasPrueba, LasFilasDeUnWithLlegan)
                   (QStringList{QStringLiteral("1|12.5000"), QStringLiteral("2|-0.0500"),
                                QStringLiteral("3|99999999999999.9999")}));
     }
+}
+
+// On the server a batch of rows is one statement a document: its insert, its upsert over a named
+// list of rows and a key list read with it are each prepared once on the session and run by name
+// from then on, the rows written every time.
+TEST_P(LoteFilasPrueba, CadaDocumentoReusaLasSentenciasPreparadasEnElServidor)
+{
+    if (!EsPostgres()) GTEST_SKIP() << "solo el servidor prepara por nombre";
+    Ejecuta(QStringLiteral("CREATE TABLE GEN_PruebaLote (PRU_Clave INT PRIMARY KEY, PRU_Importe NUMERIC(18,4))"));
+    using T = TipoValor;
+    const auto preparadas = [this] {
+        QSqlQuery q(con->db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT statement FROM pg_prepared_statements WHERE statement LIKE "
+                                          "'%unnest%' ORDER BY statement")));
+        QStringList r;
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    };
+    QStringList primera;
+    for (int documento = 0; documento < 4; ++documento) {
+        ASSERT_TRUE(con->BeginTrans());
+        LoteFilas inserta(*con, QStringLiteral("INSERT INTO GEN_PruebaLote (PRU_Clave, PRU_Importe) VALUES "),
+                          {T::Entero, T::Decimal});
+        LoteFilas mueve(*con, QStringLiteral("WITH v AS (VALUES "), {T::Entero, T::Decimal},
+                        QStringLiteral(") UPDATE GEN_PruebaLote SET PRU_Importe = PRU_Importe + v.column2 FROM v "
+                                       "WHERE GEN_PruebaLote.PRU_Clave = v.column1"));
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(inserta.Valor(documento * 10 + i).Decimal(i * 10000).FinFila());
+            ASSERT_TRUE(mueve.Valor(documento * 10 + i).Decimal(5000).FinFila());
+        }
+        ASSERT_TRUE(inserta.Termina());
+        ASSERT_TRUE(mueve.Termina());
+        QVariantList valores;
+        const QString donde = sql::CondicionTuplasEnteras(con->motor(), {QStringLiteral("PRU_Clave"), QStringLiteral("PRU_Clave")},
+                                                          std::vector<std::vector<int>>{{documento * 10 + 1, documento * 10 + 1}},
+                                                          valores);
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT PRU_Importe FROM GEN_PruebaLote WHERE ") + donde, valores);
+        ASSERT_TRUE(rs && !rs->EOF_());
+        EXPECT_DOUBLE_EQ(rs->Campo(0).toDouble(), 1.5);
+        ASSERT_TRUE(con->CommitTrans());
+        if (documento == 1) primera = preparadas();
+    }
+    // Read by name from its second run; the two writes from their first.
+    EXPECT_EQ(primera.size(), 3) << primera.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(preparadas(), primera);
+    const auto cuenta = con->Ejecuta(QStringLiteral("SELECT COUNT(*), SUM(PRU_Importe) FROM GEN_PruebaLote"));
+    ASSERT_TRUE(cuenta);
+    EXPECT_EQ(cuenta->Campo(0).toInt(), 12);
+    EXPECT_DOUBLE_EQ(cuenta->Campo(1).toDouble(), 30);
 }
 
 PROVEXA_INSTANCIA_MOTORES(LoteFilasPrueba);
