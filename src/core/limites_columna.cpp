@@ -161,9 +161,11 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
             bool ok = false;
             n = t.toLongLong(&ok);
             entero = ok;
-            d = t.toDouble();
             const qsizetype punto = t.indexOf(QLatin1Char('.'));
-            if (limite.digitosEnteros >= 0 && punto >= 0 && t.size() - punto - 1 > limite.decimales) {
+            const bool masDecimales = limite.digitosEnteros >= 0 && punto >= 0 && t.size() - punto - 1 > limite.decimales;
+            // The value as a number only where it is looked at: a save checks hundreds of amounts.
+            if (masDecimales || limite.minimo != 0 || limite.maximo != 0) d = t.toDouble();
+            if (masDecimales) {
                 // More decimals than the column keeps: what it stores once rounded may carry
                 // into one more whole digit (99.99995 kept with four decimals is 100.0000).
                 enteros = qMax(enteros, DigitosEnterosDeNumero(d, limite.decimales));
@@ -299,7 +301,10 @@ void LimitesTabla::Revisa(const QStringList& columnas, const QVariantList& valor
                           const std::function<QString(const QString&)>& etiqueta, const QString& sufijo) const
 {
     for (qsizetype i = 0; i < columnas.size() && i < valores.size(); ++i) {
-        const QString llave = columnas[i].toLower();
+        // A save checks its rows' columns row after row: each spelling is folded once.
+        auto plegada = plegadas_.constFind(columnas[i]);
+        if (plegada == plegadas_.cend()) plegada = plegadas_.insert(columnas[i], columnas[i].toLower());
+        const QString& llave = *plegada;
         const auto l = limites_.constFind(llave);
         if (l == limites_.cend()) continue;
         // The field is named only when it is refused: most values fit.

@@ -61,6 +61,7 @@ public:
 private:
     QHash<QString, LimiteColumna> limites_;  // by lower-case column name
     QHash<QString, QString> nombres_;        // the column's own spelling
+    mutable QHash<QString, QString> plegadas_;  // a caller's spelling, lower-cased
 };
 
 // The refusal recorded on the connection as the database records its own (native 8152), so

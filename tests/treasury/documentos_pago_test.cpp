@@ -321,6 +321,24 @@ TEST_P(DocumentosPago, CualquierEscrituraDeUnaClaveEsElMismoDocumento)
               QStringLiteral("Este Documento Orden de Compra - 0130 ya esta Registrado, Verifique..."));
     EXPECT_EQ(ClaveCanonicaDocumento(1, QStringLiteral(" 0120-02")), QStringLiteral("120-2"));
     EXPECT_EQ(ClaveCanonicaDocumento(2, QStringLiteral(" R-1 ")), QStringLiteral("R-1"));
+    // An order's key is a folio of up to ten digits, then maybe "-" and its instalment's.
+    const struct {
+        const char* clave;
+        const char* canonica;  // null: no order key
+    } formas[] = {
+        {"7", "7"},          {"0012-0", "12"},   {"\t12-3\n", "12-3"}, {"2147483647-2147483647", "2147483647-2147483647"},
+        {"2147483648", nullptr}, {"1-2147483648", nullptr}, {"12345678901", nullptr}, {"00000000001", nullptr},
+        {"12-", nullptr},     {"-3", nullptr},    {"12--3", nullptr},  {"12-3-4", nullptr},
+        {"1a", nullptr},      {"12 -3", nullptr}, {"+12", nullptr},    {"", nullptr},
+        {"\u0661\u0662", nullptr},
+    };
+    for (const auto& f : formas) {
+        const auto c = ClaveCanonicaDocumento(1, QString::fromUtf8(f.clave));
+        EXPECT_EQ(c.has_value(), f.canonica != nullptr) << f.clave;
+        if (c && f.canonica) {
+            EXPECT_EQ(*c, QString::fromUtf8(f.canonica)) << f.clave;
+        }
+    }
 }
 
 TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)

@@ -28,20 +28,35 @@ struct ClaveOrdenPago {
     int32_t folio = 0;
     std::optional<int32_t> parcialidad;
 };
+// 1 to 10 ASCII digits from `i` of `t`, moving `i` past them; none when there are none or more.
+std::optional<qlonglong> CifrasClave(QStringView t, qsizetype& i)
+{
+    qlonglong v = 0;
+    const qsizetype inicio = i;
+    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) {
+        if (i - inicio == 10) return std::nullopt;
+        v = v * 10 + (t[i].unicode() - '0');
+    }
+    if (i == inicio) return std::nullopt;
+    return v;
+}
+
+// "folio" or "folio-instalment", digits only. Read by hand: a cheque's save reads the key of
+// every document it pays several times over.
 std::optional<ClaveOrdenPago> ClaveOrdenDePago(const QString& clave)
 {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,10})(?:-(\\d{1,10}))?$"));
-    const auto m = forma.match(clave.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const qlonglong folio = m.captured(1).toLongLong();
-    if (folio > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    const QStringView t = QStringView(clave).trimmed();
+    qsizetype i = 0;
+    const auto folio = CifrasClave(t, i);
+    if (!folio || *folio > std::numeric_limits<int32_t>::max()) return std::nullopt;
     ClaveOrdenPago c;
-    c.folio = int32_t(folio);
-    if (m.capturedLength(2) > 0) {
-        const qlonglong p = m.captured(2).toLongLong();
-        if (p > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        if (p > 0) c.parcialidad = int32_t(p);
-    }
+    c.folio = int32_t(*folio);
+    if (i == t.size()) return c;
+    if (t[i] != QLatin1Char('-')) return std::nullopt;
+    ++i;
+    const auto p = CifrasClave(t, i);
+    if (!p || i != t.size() || *p > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (*p > 0) c.parcialidad = int32_t(*p);
     return c;
 }
 
