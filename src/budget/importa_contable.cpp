@@ -39,44 +39,6 @@ const QStringList kMeses = {QStringLiteral("ene"), QStringLiteral("feb"), QStrin
 // bound values.
 constexpr int kRenglonesPorSentencia = 200;
 
-// Where a file saved partly in UTF-8 and partly in another code page shows it: the line (from 1)
-// of its first UTF-8 letter and of its first byte that is no UTF-8 letter (a byte UTF-8 cannot
-// read, or a sequence that reads into a character no Spanish text holds, which Windows-1252
-// letters give when they happen to pair up). Both 0 for a file in one encoding.
-struct CodificacionMezclada {
-    int lineaUtf8 = 0;
-    int lineaOtra = 0;
-};
-
-CodificacionMezclada LineasCodificacionMezclada(const QByteArray& bytes)
-{
-    int linea = 1, lineaUtf8 = 0, lineaOtra = 0;
-    const auto continuacion = [&bytes](qsizetype i) { return i < bytes.size() && (uchar(bytes[i]) & 0xC0) == 0x80; };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        if (b == '\n') ++linea;
-        if (b < 0x80) continue;
-        const int siguen = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
-        bool valida = siguen > 0;
-        char32_t c = siguen == 1 ? b & 0x1F : siguen == 2 ? b & 0x0F : b & 0x07;
-        for (int k = 1; valida && k <= siguen; ++k) {
-            valida = continuacion(i + k);
-            if (valida) c = (c << 6) | (uchar(bytes[i + k]) & 0x3F);
-        }
-        // Overlong forms, surrogates and codes past Unicode are not UTF-8 either.
-        valida = valida && !(siguen == 2 && c < 0x800) && !(siguen == 3 && (c < 0x10000 || c > 0x10FFFF)) &&
-                 !(c >= 0xD800 && c <= 0xDFFF);
-        if (valida && (c == 0xFEFF || CaracterDeTextoEspanol(c))) {
-            if (lineaUtf8 == 0) lineaUtf8 = linea;
-            i += siguen;
-        } else if (lineaOtra == 0) {
-            lineaOtra = linea;
-        }
-    }
-    if (lineaUtf8 == 0 || lineaOtra == 0) return {};
-    return {lineaUtf8, lineaOtra};
-}
-
 struct Columna {
     QString nombre;
     bool requerida = false;
@@ -217,11 +179,13 @@ private:
             return;
         }
         const QByteArray bytes = f.readAll();
-        if (const CodificacionMezclada m = LineasCodificacionMezclada(bytes); m.lineaOtra > 0) {
-            Error(nombre, m.lineaOtra,
+        // Saved partly in UTF-8 and partly in another code page: the first UTF-8 text and the
+        // first byte UTF-8 cannot read.
+        if (const LecturaUtf8 m = LeeComoUtf8(bytes); m.Mezclada()) {
+            Error(nombre, m.lineaInvalida,
                   QStringLiteral("el archivo tiene letras en UTF-8 (la primera en la línea %1) y en esta línea letras "
                                  "en otra codificación; guárdelo completo en UTF-8 o en Windows-1252")
-                      .arg(m.lineaUtf8));
+                      .arg(m.lineaPropia));
             return;
         }
         TextoCSV texto = LeeCSV(bytes);
@@ -254,11 +218,22 @@ private:
         const int campos = int(encabezado.campos.size());
         for (size_t i = 1; i < texto.registros.size(); ++i) {
             const RegistroCSV& r = texto.registros[i];
-            if (r.campos.size() != campos)
+            if (r.campos.size() != campos) {
                 Error(nombre, r.linea,
                       QStringLiteral("tiene %1 campos y el encabezado %2").arg(r.campos.size()).arg(campos));
-            else
-                a.renglones.push_back(r);
+                continue;
+            }
+            // Neither engine stores a NUL in a text: it is named here rather than failing the
+            // whole write without a line.
+            bool guardable = true;
+            for (int k = 0; k < campos; ++k) {
+                if (!r.campos[k].contains(QChar(0))) continue;
+                Error(nombre, r.linea,
+                      QStringLiteral("la columna \"%1\" tiene el carácter nulo (U+0000), que no se puede guardar")
+                          .arg(encabezado.campos[k].trimmed()));
+                guardable = false;
+            }
+            if (guardable) a.renglones.push_back(r);
         }
     }
 

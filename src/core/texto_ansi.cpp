@@ -48,29 +48,45 @@ QString DecodificaAnsi(const QByteArray& bytes)
     return r;
 }
 
-bool CaracterDeTextoEspanol(char32_t c)
+LecturaUtf8 LeeComoUtf8(const QByteArray& bytes)
 {
-    if (c < 0x80) return true;
-    if (c < 0xA0) return false;
-    if (c <= 0xFF) return true;
-    if (c == 0xFFFD) return false;
-    // Blanks of every width and the typographic signs (dashes, primes, quotes).
-    if (c >= 0x2000 && c <= 0x206F) return true;
-    if (c <= 0xFFFF && QChar::isSpace(c)) return true;
-    const auto& altos = CodigosAnsiAltos();
-    if (!altos) return false;
-    return std::find(altos->begin(), altos->end(), c) != altos->end();
+    LecturaUtf8 r;
+    int linea = 1;
+    const qsizetype n = bytes.size();
+    const auto continuacion = [&bytes, n](qsizetype i) { return i < n && (uchar(bytes[i]) & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b == '\n') ++linea;
+        if (b < 0x80) continue;
+        const int siguen = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+        bool valida = siguen > 0;
+        char32_t c = siguen == 1 ? b & 0x1F : siguen == 2 ? b & 0x0F : b & 0x07;
+        for (int k = 1; valida && k <= siguen; ++k) {
+            valida = continuacion(i + k);
+            if (valida) c = (c << 6) | (uchar(bytes[i + k]) & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past Unicode are not UTF-8.
+        valida = valida && !(siguen == 2 && c < 0x800) && !(siguen == 3 && (c < 0x10000 || c > 0x10FFFF)) &&
+                 !(c >= 0xD800 && c <= 0xDFFF);
+        if (!valida) {
+            if (r.lineaInvalida == 0) r.lineaInvalida = linea;
+            continue;
+        }
+        const bool propia = c == 0xFFFD ? false
+                            : siguen > 1   ? true
+                                           : (c >= 0xA0 && c <= 0x17F) || (c >= 0x300 && c <= 0x30F);
+        if (!propia) r.parejasDudosas = true;
+        else if (r.lineaPropia == 0) r.lineaPropia = linea;
+        i += siguen;
+    }
+    return r;
 }
 
 QString DecodificaUtf8OAnsi(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError()) return DecodificaAnsi(bytes);
+    if (!LeeComoUtf8(bytes).EsUtf8()) return DecodificaAnsi(bytes);
+    QString texto = QString::fromUtf8(bytes);
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-    // A surrogate pair is outside what the code page holds: either half says so.
-    for (const QChar c : std::as_const(texto))
-        if (c.unicode() >= 0x80 && !CaracterDeTextoEspanol(c.unicode())) return DecodificaAnsi(bytes);
     return texto;
 }
 

@@ -8,19 +8,9 @@
 #include "core/rutas.h"
 #include "core/textos_fecha.h"
 #include "core/valores.h"
+#include "purchasing/domicilios_impresos.h"
 
 namespace provexa::compras {
-namespace {
-
-QString Unidos(const QStringList& partes, const QString& separador)
-{
-    QStringList t;
-    for (const QString& p : partes) t << p.trimmed();
-    return t.join(separador);
-}
-
-}  // namespace
-
 std::optional<ProveedorCotizacion> LeeProveedorCotizacion(const sql::ConexionRef& con, int32_t clave)
 {
     const auto rs = LeeConReintento(
@@ -33,12 +23,10 @@ std::optional<ProveedorCotizacion> LeeProveedorCotizacion(const sql::ConexionRef
     if (rs->EOF_()) return p;
     const auto c = [&](const char* columna) { return NuloATexto(rs->Campo(QString::fromLatin1(columna))); };
     p.nombre = c("PRO_Nombre");
-    const QString blanco = QStringLiteral(" ");
-    p.domicilio = Unidos({c("PRO_Domicilio"), c("PRO_NumExterior"), c("PRO_NumInterior"), c("PRO_Colonia"),
-                          c("PRO_CodigoPostal")},
-                         blanco);
-    p.lugar = Unidos({c("PRO_Ciudad"), c("PRO_Municipio"), c("PRO_Estado")}, blanco);
-    p.telefono = Unidos({c("PRO_Telefono"), c("PRO_Fax")}, QStringLiteral("  "));
+    p.domicilio = LineaDomicilioProveedor(c("PRO_Domicilio"), c("PRO_NumExterior"), c("PRO_NumInterior"), c("PRO_Colonia"),
+                                          c("PRO_CodigoPostal"));
+    p.lugar = UneNoVacios({c("PRO_Ciudad"), c("PRO_Municipio"), c("PRO_Estado")});
+    p.telefono = UneNoVacios({c("PRO_Telefono"), c("PRO_Fax")}, QStringLiteral("  "));
     return p;
 }
 
@@ -67,9 +55,7 @@ EmpresaCotizacion EmpresaCotizacion::DeSesion(const QString& nombreEmpresa, cons
     e.rfc = DBINSGRAL().ERFC1;
     e.idDocumento = p.PAR_IdDoctoSolCot.trimmed();
     e.logotipo = p.EMP_Logotipo.trimmed();
-    e.oficina = p.EMP_CalleNumero.trimmed() + QLatin1Char(' ') + p.EMP_Referencia.trimmed() + QLatin1Char(' ') +
-                p.EMP_Colonia.trimmed() + QStringLiteral("  O VIA FAX AL:   ") + p.EMP_Fax.trimmed() +
-                QStringLiteral(", ") + p.EMP_Telefono.trimmed();
+    e.oficina = LineaOficinaCotizacion(p.EMP_CalleNumero, p.EMP_Referencia, p.EMP_Colonia, p.EMP_Fax, p.EMP_Telefono);
     e.nelvaro = nombreEmpresa.contains(kEmpresaNelvaro);
     if (e.nelvaro) e.pie = LineasPieCotizacion(carpeta);
     return e;

@@ -26,6 +26,12 @@ constexpr int kPiezaContinuacionCuadro = 43;
 constexpr int kPiezasContinuacionCuadro = 5;
 constexpr int kAnchoPieCuadro = 180;
 
+// The width of one supplier's group of a product row: brand, days, price and amount.
+int AnchoGrupoCuadro(const QString& precio, const QString& importe)
+{
+    return int(CampoTexto(8).size() + QStringLiteral("#0 ").size() + precio.size() + importe.size());
+}
+
 // An amount as its exact text, which a numeric field prints digit for digit.
 QVariant CifraCuadro(Moneda m) { return QVariant(m.Texto()); }
 
@@ -154,7 +160,13 @@ private:
         const QString importe = c_.empresa.nelvaro ? QStringLiteral("##,###,##0.00 ") + kSepCuadro : QStringLiteral("#,###,##0.00 ") + kSepCuadro;
         for (int k = desde; k < desde + kColumnasPorTabla; ++k) {
             const ColumnaCuadro* col = Columna(k);
-            const CeldaCuadro celda = col && i < int(col->celdas.size()) ? col->celdas[size_t(i)] : CeldaCuadro{};
+            // A column no quotation fills, or a line its quotation does not have, keeps its place
+            // blank: there is no brand, time or price to show.
+            if (!col || i >= int(col->celdas.size())) {
+                imp_.ImprimeTexto(QString(AnchoGrupoCuadro(precio, importe) - kSepCuadro.size(), QLatin1Char(' ')) + kSepCuadro);
+                continue;
+            }
+            const CeldaCuadro celda = col->celdas[size_t(i)];
             const bool negrita = e.resalta && *e.columna == k;
             if (negrita) {
                 imp_.ModoImpresion(11);

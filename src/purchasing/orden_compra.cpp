@@ -8,6 +8,7 @@
 #include "core/moneda_bd.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
+#include "purchasing/domicilios_impresos.h"
 #include "purchasing/impresion_cuadro.h"
 
 namespace provexa::compras::orden {
@@ -27,7 +28,6 @@ RecordsetRef LeeOrden(const sql::ConexionRef& con, const QString& sql, const QVa
 }
 
 // Blank-joined texts, each as stored (a Null is an empty text).
-QString UneOrden(const QStringList& partes, const QString& separador = QStringLiteral(" ")) { return partes.join(separador); }
 
 }  // namespace
 
@@ -135,10 +135,11 @@ bool LeeProveedorOrden(const sql::ConexionRef& con, OrdenCompraCargada& o)
     if (!rs) return false;
     if (rs->EOF_()) return true;
     p.nombre = TextoDeOrden(rs, "PRO_Nombre");
-    p.domicilio = UneOrden({TextoDeOrden(rs, "PRO_Domicilio"), TextoDeOrden(rs, "PRO_NumExterior"), TextoDeOrden(rs, "PRO_NumInterior"),
-                       TextoDeOrden(rs, "PRO_Colonia"), TextoDeOrden(rs, "PRO_CodigoPostal").trimmed()});
-    p.ciudad = UneOrden({TextoDeOrden(rs, "PRO_Ciudad"), TextoDeOrden(rs, "PRO_Municipio"), TextoDeOrden(rs, "PRO_Estado")});
-    p.telefonos = TextoDeOrden(rs, "PRO_Telefono") + QStringLiteral("  ") + TextoDeOrden(rs, "PRO_Fax");
+    p.domicilio = LineaDomicilioProveedor(TextoDeOrden(rs, "PRO_Domicilio"), TextoDeOrden(rs, "PRO_NumExterior"),
+                                          TextoDeOrden(rs, "PRO_NumInterior"), TextoDeOrden(rs, "PRO_Colonia"),
+                                          TextoDeOrden(rs, "PRO_CodigoPostal"));
+    p.ciudad = UneNoVacios({TextoDeOrden(rs, "PRO_Ciudad"), TextoDeOrden(rs, "PRO_Municipio"), TextoDeOrden(rs, "PRO_Estado")});
+    p.telefonos = UneNoVacios({TextoDeOrden(rs, "PRO_Telefono"), TextoDeOrden(rs, "PRO_Fax")}, QStringLiteral("  "));
     p.rfc = TextoDeOrden(rs, "PRO_RFC");
     return true;
 }

@@ -67,9 +67,16 @@ int ClaveDelSelector(const LectorClave& lee, QTextStream& salida)
     if (nueva.isEmpty()) return 1;
     const QString hash = HashClave(nueva.trimmed().toUpper());
     QString motivo;
-    if (hash.isEmpty() || !GuardaConfiguracion(kClaveSelector, hash, &motivo) ||
-        ValorConfiguracion(kClaveSelector).toString() != hash) {
+    if (hash.isEmpty() || !GuardaConfiguracion(kClaveSelector, hash, &motivo)) {
         salida << QStringLiteral("No se guardó nada: %1").arg(motivo.isEmpty() ? QStringLiteral("no se pudo escribir Provexa.conf") : motivo)
+               << Qt::endl;
+        return 1;
+    }
+    // Written, yet read back otherwise (another program changed the file meanwhile): said as it is.
+    if (ValorConfiguracion(kClaveSelector).toString() != hash) {
+        salida << QStringLiteral("Se escribió %1Provexa.conf, pero al leerlo de nuevo %2 no tiene el valor nuevo; revise el "
+                                 "archivo y vuelva a fijar la contraseña.")
+                      .arg(CarpetaPrograma(), kClaveSelector)
                << Qt::endl;
         return 1;
     }

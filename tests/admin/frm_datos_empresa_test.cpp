@@ -473,6 +473,28 @@ TEST_P(FormaDatosEmpresa, UnaCasillaDeNivelLimpiaQuePierdeElFocoMuestraDatosGene
     }
 }
 
+// A company without a fiscal year shows the field empty (0 is no year) and keeps its 0 when saved;
+// the link to a server names the server this system uses.
+TEST_P(FormaDatosEmpresa, ElAnioSinValorSeVeVacioYElEnlaceNombraSuServidor)
+{
+    const struct {
+        int anio;
+        const char* visto;
+    } casos[] = {{0, ""}, {2026, "2026"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.anio);
+        Ejecuta(QStringLiteral("UPDATE GEN_Empresa_Parametros SET PAR_AnioEjercicio = %1").arg(c.anio));
+        frmDatosEMPRESA* f = Abre();
+        EXPECT_EQ(f->txtAnioEjercicio->text(), QString::fromUtf8(c.visto));
+        EXPECT_EQ(f->chkSQL->text(), QStringLiteral("Servidor PostgreSQL"));
+        QTest::keyClicks(f->RtxtDatosEMPRESA[3], QStringLiteral("CENTRO"));
+        ASSERT_TRUE(f->Guarda()) << dialogos.Textos().join(u'\n').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_AnioEjercicio FROM GEN_Empresa_Parametros")).toInt(), c.anio);
+        Parametros() = CParametros{};
+        ASSERT_TRUE(Parametros().LeerParametros());
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(FormaDatosEmpresa);
 
 }  // namespace

@@ -226,6 +226,47 @@ TEST_P(ImportaContableCSV, LosNombresLleganEnWindows1252OEnUtf8)
     }
 }
 
+// A UTF-8 file holding one sign of the kind any text copied from a PDF or from elsewhere brings,
+// with or without Spanish letters, loads each name as written; a NUL no engine stores is named
+// with its line and column, and nothing loads.
+TEST_P(ImportaContableCSV, UnSignoCualquieraEnUtf8LlegaTalCual)
+{
+    const QByteArray encabezado = "cuenta,nombre,naturaleza,usa_centro_costo\n";
+    const char* const nombres[] = {
+        "AJUSTE \xE2\x88\x92 REDONDEO",      // −
+        "FACTURA \xE2\x84\x96 7",             // №
+        "ENTRADA \xE2\x86\x92 ALMAC\xC3\x89N",  // →, É
+        "HASTA \xE2\x89\xA4 1000",            // ≤
+        "REVISADO \xE2\x9C\x93",              // ✓
+        "O\xEF\xAC\x81" "CINA DE PA\xC3\x91OS",  // ﬁ, Ñ
+        "PROVEEDOR \xC5\x81\xC3\x93" "D\xC5\xB9",  // Ł, Ó, Ź
+    };
+    ASSERT_TRUE(ImportaContable(*contable, kEjemplo, con.get()).ok);
+    for (const char* n : nombres) {
+        SCOPED_TRACE(n);
+        const QByteArray bytes = encabezado + "5000 21 111," + n + ",D,S\n5000 21 161,CA\xC3\x91" "ERIA,D,S\n";
+        const ResultadoImportacionContable r =
+            ImportaContable(*contable, CarpetaCon(QStringLiteral("cuentas.csv"), bytes), con.get());
+        EXPECT_TRUE(r.ok) << r.errores.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 111'")).toString(),
+                  QString::fromUtf8(n));
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 161'")).toString(),
+                  QStringLiteral("CAÑERIA"));
+    }
+
+    EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNOM = 'ANTERIOR' WHERE CCTAS = '5000 21 161'"));
+    const ResultadoImportacionContable nulo = ImportaContable(
+        *contable,
+        CarpetaCon(QStringLiteral("cuentas.csv"), encabezado + "5000 21 111,UTILES,D,S\n" + QByteArray("5000 21 161,CA\0A,D,S\n", 21)),
+        con.get());
+    EXPECT_FALSE(nulo.ok);
+    EXPECT_EQ(nulo.errores.join(QLatin1Char('\n')),
+              QStringLiteral("cuentas.csv, línea 3: la columna \"nombre\" tiene el carácter nulo (U+0000), que no se puede "
+                             "guardar\nNo se cargó nada."));
+    EXPECT_EQ(ValorContable(QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = '5000 21 161'")).toString(),
+              QStringLiteral("ANTERIOR"));
+}
+
 TEST(LectorCSV, ComillasSaltosYLineas)
 {
     const TextoCSV t = LeeCSV(QByteArray("\xEF\xBB\xBF" "a,b\r\n\r\n\"x, \"\"y\"\"\",\"dos\nlineas\"\n3,\n"));

@@ -67,3 +67,54 @@ TEST(TextoAnsi, UnArchivoSeLeeEnUtf8SoloSiDaLetrasDeTextoEspanol)
         EXPECT_EQ(DecodificaUtf8OAnsi(c.bytes), QString::fromUtf8(c.texto));
     }
 }
+
+// A file that reads whole as UTF-8 is UTF-8 whatever signs it holds (those of text copied from a
+// PDF, a name from elsewhere in Europe, an accent written after its letter); bytes of both
+// encodings in one file are told apart from Windows-1252 letters that happen to pair up.
+TEST(TextoAnsi, UnArchivoUtf8ConCualquierSignoSigueSiendoUtf8)
+{
+    const char* const signos[] = {
+        "\xE2\x88\x92" "15.00",  // − U+2212
+        "\xE2\x84\x96 3",          // №
+        "a \xE2\x86\x92 b",        // →
+        "\xE2\x89\xA4 100",        // ≤
+        "\xE2\x9C\x93 listo",      // ✓
+        "o\xEF\xAC\x81" "cina",    // ﬁ
+        "\xC5\x81" "\xC3\xB3" "d\xC5\xBA",  // Łódź
+        "Pen\xCC\x83" "a",          // n + combining tilde
+        "\xF0\x9F\x93\x8C",         // a four-byte sign
+    };
+    for (const char* s : signos) {
+        for (const QByteArray& bytes :
+             {QByteArray(s), QByteArray("Pe\xC3\xB1" "a ") + s, QByteArray("Cuenta,") + s + "\nAño,\xCD\xBA\n"}) {
+            SCOPED_TRACE(bytes.toStdString());
+            const LecturaUtf8 l = LeeComoUtf8(bytes);
+            EXPECT_TRUE(l.EsUtf8());
+            EXPECT_FALSE(l.Mezclada());
+            EXPECT_EQ(DecodificaUtf8OAnsi(bytes), QString::fromUtf8(bytes));
+        }
+    }
+
+    const struct {
+        const char* que;
+        QByteArray bytes;
+        bool utf8, mezclada;
+        int lineaPropia, lineaInvalida;
+    } casos[] = {
+        {"solo ASCII", "a,b\n1,2\n", true, false, 0, 0},
+        {"UTF-8 y luego un byte suelto", "Pe\xC3\xB1" "a\nx\n\xF1" "o\n", false, true, 1, 3},
+        {"el signo en UTF-8 y una letra en Windows-1252", "\xE2\x88\x92" "1\nCa\xF1" "a\n", false, true, 1, 2},
+        // Windows-1252 letters whose bytes pair up, beside letters that do not: one encoding.
+        {"Windows-1252 con parejas", "N\xCD\xBA" "\nPe\xF1" "a\n", false, false, 0, 2},
+        {"una secuencia cortada", "\xE2\x88", false, false, 0, 1},
+        {"una forma larga", "\xE0\x80\xAF", false, false, 0, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const LecturaUtf8 l = LeeComoUtf8(c.bytes);
+        EXPECT_EQ(l.EsUtf8(), c.utf8);
+        EXPECT_EQ(l.Mezclada(), c.mezclada);
+        EXPECT_EQ(l.lineaPropia, c.lineaPropia);
+        EXPECT_EQ(l.lineaInvalida, c.lineaInvalida);
+    }
+}

@@ -85,6 +85,38 @@ TEST(ArchivoAjustes, UnaSeccionIlegibleYUnaClaveRepetidaSeNombran)
     EXPECT_EQ(r.lineas[0].motivo, QStringLiteral("repite la clave UsuarioOmision de la línea 2, cuyo valor queda"));
 }
 
+// Line ends of every system: the shipped file saved with CR, CR LF or a mix of them reads the same
+// values, and a line that does not read is named by the number an editor shows.
+TEST(ArchivoAjustes, LosFinesDeLineaCrLfYCrLfSeLeenIgual)
+{
+    QFile f(QStringLiteral(":/db/Provexa.conf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray enviado = f.readAll();
+    const LecturaAjustes lf = LeeTextoAjustes(enviado);
+    ASSERT_GE(lf.valores.size(), 8);
+    QByteArray mezcla;
+    int n = 0;
+    for (const QByteArray& l : enviado.split('\n')) mezcla += l + (++n % 3 == 0 ? "\r" : n % 3 == 1 ? "\r\n" : "\n");
+    const struct {
+        const char* que;
+        QByteArray texto;
+    } casos[] = {
+        {"CR", QByteArray(enviado).replace('\n', '\r')},
+        {"CR LF", QByteArray(enviado).replace("\n", "\r\n")},
+        {"mezcla", mezcla},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const LecturaAjustes r = LeeTextoAjustes(c.texto);
+        EXPECT_EQ(r.valores, lf.valores);
+        EXPECT_TRUE(r.lineas.isEmpty()) << r.lineas.value(0).motivo.toStdString();
+    }
+    const LecturaAjustes roto = LeeTextoAjustes("; uno\r[Empresas]\r\rUsuarioOmision\rOtra=1\r");
+    EXPECT_EQ(roto.valores.keys(), QStringList{QStringLiteral("Empresas/Otra")});
+    ASSERT_EQ(roto.lineas.size(), 1);
+    EXPECT_EQ(roto.lineas[0].numero, 4);
+}
+
 // Each key or comment line of the shipped file damaged as a hand edit damages it: commented out
 // with "#", a quote or a backslash added, its "=" lost, its quotes dropped, cut in half. No other
 // key changes; when the line's own key no longer reads (and it was not commented out), the line

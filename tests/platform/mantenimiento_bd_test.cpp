@@ -300,6 +300,85 @@ TEST_P(RespaldoBD, ExtraeLoQueGuardaParaLasHerramientasDelMotor)
     }
 }
 
+namespace {
+
+// A backup written by hand: the head over `contenido`, checked by the SHA-256 of the whole.
+QByteArray RespaldoHechoAMano(const QByteArray& contenido)
+{
+    return "PROVEXA RESPALDO 1\nmotor=sqlite\nbytes=" + QByteArray::number(contenido.size()).rightJustified(20, '0') +
+           "\nsha256=" + QCryptographicHash::hash(contenido, QCryptographicHash::Sha256).toHex() + "\n\n" + contenido;
+}
+
+QStringList ArchivosDeCarpetaRespaldo(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// The extraction writes under no name but its destination's, and removes no name it did not
+// make: a user's file called like a partial copy, or the backup itself so called, stay; a run
+// that fails leaves the folder as it was.
+TEST(ExtraccionDeRespaldo, NoTocaNingunNombreQueNoHayaCreado)
+{
+    QTemporaryDir carpeta;
+    const QByteArray contenido = QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'd');
+    const QByteArray delUsuario("notas del usuario\n");
+    struct Caso {
+        const char* respaldo;
+        const char* destino;
+        const char* ajeno;  // a file already in the folder, not the command's
+    };
+    const Caso casos[] = {
+        {"muni.BAK", "muni.db", "muni.db.parcial"},
+        {"muni.db.parcial", "muni.db", nullptr},
+        {"uno.BAK", "uno.db", "uno.db.0Xa9Zq.parcial"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.respaldo) + " -> " + c.destino);
+        QDir(carpeta.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(carpeta.path()));
+        const QString respaldo = carpeta.filePath(QString::fromUtf8(c.respaldo));
+        const QString destino = carpeta.filePath(QString::fromUtf8(c.destino));
+        ASSERT_TRUE(GrabaArchivoCompleto(respaldo, RespaldoHechoAMano(contenido)));
+        if (c.ajeno) {
+            ASSERT_TRUE(GrabaArchivoCompleto(carpeta.filePath(QString::fromUtf8(c.ajeno)), delUsuario));
+        }
+        const QStringList antes = ArchivosDeCarpetaRespaldo(carpeta.path());
+        const ResultadoMantenimientoBD r = ExtraeRespaldo(respaldo, destino);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(LeeArchivoRespaldo(destino), contenido);
+        EXPECT_EQ(LeeArchivoRespaldo(respaldo), RespaldoHechoAMano(contenido));
+        if (c.ajeno) {
+            EXPECT_EQ(LeeArchivoRespaldo(carpeta.filePath(QString::fromUtf8(c.ajeno))), delUsuario);
+        }
+        QStringList despues = antes;
+        despues << QString::fromUtf8(c.destino);
+        despues.sort();
+        EXPECT_EQ(ArchivosDeCarpetaRespaldo(carpeta.path()), despues);
+    }
+
+    // A backup that does not check, and a disk that fills half way: nothing new in the folder.
+    QByteArray alterado = RespaldoHechoAMano(contenido);
+    alterado[alterado.size() - 1] = 'x';
+    const QString malo = carpeta.filePath(QStringLiteral("alterado.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(malo, alterado));
+    const QStringList antes = ArchivosDeCarpetaRespaldo(carpeta.path());
+    const ResultadoMantenimientoBD f = ExtraeRespaldo(malo, carpeta.filePath(QStringLiteral("alterado.db")));
+    EXPECT_EQ(f.falla, FallaMantenimiento::RespaldoDanado) << f.error.toStdString();
+    EXPECT_EQ(ArchivosDeCarpetaRespaldo(carpeta.path()), antes);
+
+    const QString bueno = carpeta.filePath(QStringLiteral("grande.BAK"));
+    ASSERT_TRUE(GrabaArchivoCompleto(bueno, RespaldoHechoAMano(QByteArray("SQLite format 3\0", 16) + QByteArray(200000, 'g'))));
+    CarpetaLlena disco;
+    disco.Limita(2, 8192);
+    const ResultadoMantenimientoBD lleno = ExtraeRespaldo(bueno, disco.Ruta() + QStringLiteral("grande.db"));
+    disco.Libera();
+    EXPECT_EQ(lleno.falla, FallaMantenimiento::Otra) << lleno.error.toStdString();
+    EXPECT_FALSE(lleno.error.isEmpty());
+    EXPECT_EQ(ArchivosDeCarpetaRespaldo(disco.Ruta()), QStringList());
+}
+
 TEST_P(RespaldoBD, LaContrasenaSoloVaEnElEntornoDelProgramaHijo)
 {
     if (!EsPostgres()) GTEST_SKIP() << "an embedded database starts no program";

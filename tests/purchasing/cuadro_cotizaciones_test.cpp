@@ -187,6 +187,22 @@ TEST_P(CuadroCotizaciones, ColumnasConSusSumasMonedaYTerminos)
     EXPECT_EQ(k[2].subtotal, MonCuadro("0.20"));
     EXPECT_EQ(k[2].total, MonCuadro("0.23"));
     EXPECT_EQ(k[2].telefono, QStringLiteral("81 8340 1122"));
+
+    // The PDF: the third quotation has no second line, so its group there is blank, not zeros.
+    Ejecuta(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_SenCuadro = 1"));
+    impresion::Impresora imp;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cuadro.pdf"));
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    ASSERT_TRUE(ImprimeCuadroCotizaciones(imp, Impreso()));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList segunda = ConTextoCuadro(texto.split(QLatin1Char('\n')), QStringLiteral("P-002"));
+    ASSERT_EQ(segunda.size(), 1) << texto.toStdString();
+    EXPECT_TRUE(segunda[0].simplified().endsWith(QStringLiteral("Acme 5 6.0000 12.00 - -"))) << segunda[0].toStdString();
+    EXPECT_FALSE(segunda[0].contains(QStringLiteral("0.0000"))) << segunda[0].toStdString();
 }
 
 TEST_P(CuadroCotizaciones, LasSumasQueNoCabenEnElTipoSeImprimenEnBlancoYSeAvisa)
@@ -320,12 +336,12 @@ TEST_P(CuadroCotizaciones, UnaDosCuatroYCincoColumnas)
         EXPECT_EQ(ConTextoCuadro(l, QStringLiteral("CUENTA")).size(), columnas > 3 ? 1 : 0);
         EXPECT_EQ(ConTextoCuadro(l, QStringLiteral(" Marca   T.E.")).first().count(QStringLiteral("Marca")), std::min(columnas, 3));
         EXPECT_EQ(ConTextoCuadro(l, QStringLiteral("Cotización No.: 57-1-")).join(QString()).count(QStringLiteral("57-1-")), columnas);
-        // Every product row prints three groups; missing columns show zeros.
+        // Every product row keeps the place of three groups; those of missing columns stay blank.
         const QStringList filas = ConTextoCuadro(l, QStringLiteral("P-016 Producto 3"));
         ASSERT_EQ(filas.size(), columnas > 3 ? 2 : 1);
         for (const QString& f : filas) EXPECT_EQ(f.count(QStringLiteral("  -")), 4) << f.toStdString();
-        const int vacias = (columnas > 3 ? 6 : 3) - columnas;
-        EXPECT_EQ(filas.join(QString()).count(QStringLiteral(" 0.0000 ")), vacias);
+        EXPECT_EQ(filas.join(QString()).count(QStringLiteral(" 0.0000 ")), 0);
+        EXPECT_EQ(filas.join(QString()).count(QStringLiteral(".0000 ")), columnas) << filas.join('|').toStdString();
         // Quotation 1 is the cheapest on every line: 11, 12, 13 times two.
         EXPECT_EQ(t.subtotal, MonCuadro("72"));
         EXPECT_TRUE(NegritasCuadro(imp).join(QLatin1Char(' ')).contains(QStringLiteral("Marca1"))) << NegritasCuadro(imp).join('|').toStdString();

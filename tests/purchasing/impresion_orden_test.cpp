@@ -198,6 +198,8 @@ TEST(ImpresionOrden, ElFormatoDeFabricaImprimeLaOrden)
     o.renglones[2].precio = Moneda::DeDoble(1250000);
     o.renglones[2].importe = Moneda::DeDoble(3750000);
     o.renglones[1].cantidad = Moneda::DeDoble(-2);  // not stored, so not printed
+    o.datos.autoriza = QStringLiteral("LIC. ANA SOTO");
+    o.proveedor.domicilio = QStringLiteral("REFORMA 300");
     ordi::DocumentoOrden doc(std::move(o));
     ASSERT_EQ(ui::ImprimeConFormato(f, QStringLiteral("Orden de compra"), doc, QStringLiteral("OC"), imp),
               ui::ResultadoFormato::Impreso);
@@ -214,6 +216,9 @@ TEST(ImpresionOrden, ElFormatoDeFabricaImprimeLaOrden)
     EXPECT_FALSE(texto.contains(QStringLiteral("P-002")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1,160.50")));
     EXPECT_TRUE(texto.contains(QStringLiteral("(UN MIL CIENTO SESENTA PESOS 50/100 M.N.)")));
+    // The one who authorised the order signs beside those who drew it up.
+    EXPECT_TRUE(texto.contains(QStringLiteral("LIC. ANA SOTO Autorizó")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Domicilio: REFORMA 300 Ciudad:")));
 }
 
 TEST(ImpresionOrden, LaOrdenDirectaImprimeLosDatosDeLaSolicitud)

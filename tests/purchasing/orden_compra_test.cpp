@@ -161,7 +161,8 @@ TEST_P(OrdenCompra, CargaLaCotizacionConSolicitudYProveedor)
     EXPECT_EQ(o.personaSol, QStringLiteral("Arq. Vega / Bacheo"));
     EXPECT_EQ(o.observacionesSolicitud, QStringLiteral("Entrega en almacén central"));
     EXPECT_EQ(o.proveedor.Etiqueta(), QStringLiteral("Proveedor : 3 - Ferretería Ruiz"));
-    EXPECT_EQ(o.proveedor.domicilio, QStringLiteral("Av. Juárez 120  Centro "));
+    // The blank inside number and postal code leave no gap.
+    EXPECT_EQ(o.proveedor.domicilio, QStringLiteral("Av. Juárez 120 Centro"));
     EXPECT_EQ(o.proveedor.telefonos, QStringLiteral("81 8340 1122  81 8340 1123"));
     EXPECT_FALSE(o.almacenReorden.has_value());
 

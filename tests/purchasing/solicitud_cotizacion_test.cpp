@@ -12,6 +12,7 @@
 
 #include "purchasing/base_cotizacion.h"
 #include "purchasing/cursor_cotizacion.h"
+#include "purchasing/domicilios_impresos.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -290,6 +291,70 @@ TEST_P(SolicitudesCotizacion, LasPaginasImpresas)
         EXPECT_TRUE(LineaCon(l, QStringLiteral("Vigencia")).isEmpty());
         EXPECT_EQ(LineaCon(l, QStringLiteral("ELABORO:")), QStringLiteral("ELABORO: Ana Ruiz"));
     }
+}
+
+// The address lines hold the parts the supplier and the company have: no gap for a blank inside
+// number, no "0" for the postal code the supplier loader stores for none, no fax clause without
+// a fax.
+TEST(DomiciliosImpresos, SoloLasPartesQueHay)
+{
+    const struct {
+        const char* calle;
+        const char* exterior;
+        const char* interior;
+        const char* colonia;
+        const char* cp;
+        const char* linea;
+    } domicilios[] = {
+        {"REFORMA", "300", "", "", "0", "REFORMA 300"},
+        {"JUAREZ ", " 10", "  ", "CENTRO", "00000", "JUAREZ 10 CENTRO"},
+        {"JUAREZ", "10", "B", "CENTRO", "64000", "JUAREZ 10 B CENTRO 64000"},
+        {"", "", "", "", "", ""},
+    };
+    for (const auto& d : domicilios)
+        EXPECT_EQ(compras::LineaDomicilioProveedor(QString::fromUtf8(d.calle), QString::fromUtf8(d.exterior),
+                                                   QString::fromUtf8(d.interior), QString::fromUtf8(d.colonia),
+                                                   QString::fromUtf8(d.cp)),
+                  QString::fromUtf8(d.linea));
+    const struct {
+        const char* calle;
+        const char* referencia;
+        const char* fax;
+        const char* telefono;
+        const char* linea;
+    } oficinas[] = {
+        {"Zaragoza 1000", "Palacio Municipal", "8130", "8100", "Zaragoza 1000 Palacio Municipal Centro  O VIA FAX AL:   8130, 8100"},
+        {"Zaragoza 1000", "", "", "", "Zaragoza 1000 Centro"},
+        {"Zaragoza 1000", "", "", "8100", "Zaragoza 1000 Centro  8100"},
+        {"Zaragoza 1000", "", "8130", "", "Zaragoza 1000 Centro  O VIA FAX AL:   8130"},
+    };
+    for (const auto& o : oficinas)
+        EXPECT_EQ(compras::LineaOficinaCotizacion(QString::fromUtf8(o.calle), QString::fromUtf8(o.referencia),
+                                                  QStringLiteral("Centro"), QString::fromUtf8(o.fax),
+                                                  QString::fromUtf8(o.telefono)),
+                  QString::fromUtf8(o.linea));
+}
+
+TEST_P(SolicitudesCotizacion, ElDomicilioYLaOficinaImpresosNoLlevanCerosNiComas)
+{
+    Ejecuta(QStringLiteral("UPDATE GEN_Proveedor SET PRO_Domicilio = 'JUAREZ', PRO_NumExterior = '10', PRO_NumInterior = NULL, "
+                           "PRO_Colonia = '', PRO_CodigoPostal = '0' WHERE PRO_Clave = 1"));
+    const SolicitudACotizar s = Carga();
+    compras::PedidoEmision p = Emision(s, {1});
+    p.empresa.oficina = compras::LineaOficinaCotizacion(QStringLiteral("Zaragoza 1000"), QString(), QStringLiteral("Centro"),
+                                                        QString(), QString());
+    impresion::Impresora imp;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    EmiteSolicitudesCotizacion(con, s, p, imp);
+    const auto paginas = PaginasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList& l = paginas[0];
+    SCOPED_TRACE(l.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(LineaCon(l, QStringLiteral("JUAREZ")), QStringLiteral("JUAREZ 10"));
+    EXPECT_EQ(LineaCon(l, QStringLiteral("Zaragoza")), QStringLiteral("Zaragoza 1000 Centro"));
+    EXPECT_TRUE(LineaCon(l, QStringLiteral("FAX")).isEmpty());
 }
 
 TEST_P(SolicitudesCotizacion, ElClienteConPieDeArchivo)

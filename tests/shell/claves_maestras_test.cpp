@@ -424,6 +424,23 @@ TEST_P(ClavesMaestras, LaClaveDelSelectorQuedaEnLaEstacion)
     EXPECT_EQ(Comando(clave, Admin({QStringLiteral("x"), QStringLiteral("x")}), nullptr, nullptr, true), 2);
 }
 
+// Lines the reader does not take (a header that does not read, a line in Windows-1252) keep their
+// bytes, and the hash goes where the reader takes it: what the command says is what the file holds.
+TEST_P(ClavesMaestras, LaClaveDelSelectorEntreLineasQueNoSeLeen)
+{
+    const QByteArray antes = "[Empresas]\r\n[Cifrado\r\nClaveMaestra=\"viejo\"\r\nEstado=Jalisco \xE9\r\n";
+    Escribe(Configuracion(), antes);
+    QString dicho;
+    ASSERT_EQ(Comando(QStringLiteral("Empresas/ClaveMaestra"), {QStringLiteral("sel-1"), QStringLiteral("sel-1")}, &dicho), 0)
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("Se guardó"))) << dicho.toStdString();
+    const QString hash = ValorConfiguracion(QStringLiteral("Empresas/ClaveMaestra")).toString();
+    EXPECT_TRUE(VerificaHashClave(hash, QStringLiteral("SEL-1")));
+    QFile f(Configuracion());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(antes).insert(12, "ClaveMaestra=\"" + hash.toUtf8() + "\"\r\n"));
+}
+
 TEST_P(ClavesMaestras, EnUnDiscoLlenoElComandoNoDaPorGuardadaLaClaveDelSelector)
 {
     CarpetaLlena disco;

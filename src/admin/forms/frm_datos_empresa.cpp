@@ -251,6 +251,8 @@ QWidget* frmDatosEMPRESA::CreaGenerales()
     g->addWidget(new QLabel(QStringLiteral("Logotipo"), datos), fila, 0);
     g->addLayout(logo, fila++, 1);
     txtAnioEjercicio = CampoParametro(datos, "txtAnioEjercicio", "PAR_AnioEjercicio", 4);
+    // A company without a fiscal year stores 0, which is no year: the field shows it empty.
+    txtAnioEjercicio->setEditPermiteCero(false);
     Fila(g, fila++, QStringLiteral("Año Ejercicio"), txtAnioEjercicio);
     v->addWidget(datos, 3);
 
@@ -268,7 +270,8 @@ QWidget* frmDatosEMPRESA::CreaGenerales()
     ruta->addWidget(RtxtDatosEMPRESA[14]);
     ruta->addWidget(Buscar0);
     g->addLayout(ruta, 1, 1);
-    chkSQL = new sCheck(QStringLiteral("SQL Server"), enlace, QStringLiteral("chkSQL"));
+    // The accounting database is a file of its own or a database on a PostgreSQL server.
+    chkSQL = new sCheck(QStringLiteral("Servidor PostgreSQL"), enlace, QStringLiteral("chkSQL"));
     g->addWidget(chkSQL, 2, 0, 1, 2);
     txtServidorConta = new sText(enlace, QStringLiteral("txtServidorConta"));
     txtUsuarioServidorConta = new sText(enlace, QStringLiteral("txtUsuarioServidorConta"));

@@ -33,6 +33,25 @@ bool ValorEntreComillas(const QString& t, QString& valor, QString& motivo)
     return false;
 }
 
+// The lines of the file with the end each has: LF, CR LF or a lone CR, as editors of every
+// system save them. A file that ends with a line end has nothing after it.
+QList<RenglonAjustes> RenglonesDeAjustes(const QByteArray& texto)
+{
+    QList<RenglonAjustes> r;
+    for (qsizetype inicio = 0; inicio < texto.size();) {
+        qsizetype fin = inicio;
+        while (fin < texto.size() && texto[fin] != '\n' && texto[fin] != '\r') ++fin;
+        RenglonAjustes renglon;
+        renglon.bytes = texto.mid(inicio, fin - inicio);
+        if (fin < texto.size())
+            renglon.fin = texto[fin] == '\r' && fin + 1 < texto.size() && texto[fin + 1] == '\n' ? QByteArray("\r\n")
+                                                                                              : QByteArray(1, texto[fin]);
+        inicio = fin + renglon.fin.size();
+        r.append(renglon);
+    }
+    return r;
+}
+
 }  // namespace
 
 LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
@@ -42,12 +61,15 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
     QString seccion;               // with its "/", empty for General
     bool seccionIlegible = false;  // the keys below a header that did not read belong nowhere
     QMap<QString, int> vistas;
-    const QList<QByteArray> lineas = texto.split('\n');
-    for (int i = 0; i < lineas.size(); ++i) {
-        QByteArray bytes = lineas[i];
-        if (bytes.endsWith('\r')) bytes.chop(1);
+    r.renglones = RenglonesDeAjustes(texto);
+    for (qsizetype i = 0; i < r.renglones.size(); ++i) {
+        RenglonAjustes& actual = r.renglones[i];
+        const int numero = int(i + 1);
+        QByteArray bytes = actual.bytes;
         if (i == 0 && bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.mid(3);
-        const auto nombra = [&](const QString& motivo) { r.lineas.append({i + 1, motivo}); };
+        const auto nombra = [&](const QString& motivo) { r.lineas.append({numero, motivo}); };
+        actual.seccion = seccion;
+        actual.enSeccion = !seccionIlegible;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString t = QString(utf8.decode(bytes)).trimmed();
         if (utf8.hasError()) {
@@ -60,10 +82,14 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
             if (!nombreClave.match(nombre).hasMatch()) {
                 nombra(QStringLiteral("no es un nombre de sección \"[Seccion]\""));
                 seccionIlegible = true;
+                actual.enSeccion = false;
                 continue;
             }
             seccionIlegible = false;
             seccion = nombre.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QString() : nombre + QLatin1Char('/');
+            actual.clase = RenglonAjustes::Clase::Seccion;
+            actual.seccion = seccion;
+            actual.enSeccion = true;
             continue;
         }
         const qsizetype igual = t.indexOf(QLatin1Char('='));
@@ -87,13 +113,16 @@ LecturaAjustes LeeTextoAjustes(const QByteArray& texto)
             }
             valor = limpio;
         }
+        actual.clase = RenglonAjustes::Clase::Valor;
+        actual.clave = clave;
         if (seccionIlegible) continue;
         const QString nombre = seccion + clave;
         if (const auto antes = vistas.constFind(nombre); antes != vistas.constEnd()) {
             nombra(QStringLiteral("repite la clave %1 de la línea %2, cuyo valor queda").arg(clave).arg(*antes));
             continue;
         }
-        vistas.insert(nombre, i + 1);
+        actual.tomado = true;
+        vistas.insert(nombre, numero);
         r.valores.insert(nombre, valor);
     }
     return r;

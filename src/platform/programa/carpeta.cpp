@@ -134,50 +134,63 @@ bool GuardaConfiguracion(const QString& nombre, const QVariant& valor, QString* 
     const QString ruta = CarpetaPrograma() + QLatin1String(kArchivoConfiguracion);
     if (!QDir().mkpath(CarpetaPrograma())) return falla(QStringLiteral("no se puede crear la carpeta ") + CarpetaPrograma());
     const bool existia = QFileInfo::exists(ruta);
-    QFile actual(existia ? ruta : QString::fromLatin1(kRecursosEmbebidos) + QLatin1Char('/') + QLatin1String(kArchivoConfiguracion));
+    QFile actual(existia ? ruta : RutaEmbebida());
     QByteArray texto;
-    if (actual.open(QIODevice::ReadOnly)) texto = actual.readAll();
-    else if (existia) return falla(actual.errorString());
+    // A file that cannot be read whole is never written over: its other lines would be lost.
+    if (!actual.open(QIODevice::ReadOnly)) {
+        if (existia) return falla(QStringLiteral("no se pudo leer %1 (%2)").arg(ruta, actual.errorString()));
+    } else {
+        texto = actual.readAll();
+        if (actual.error() != QFileDevice::NoError || (existia && texto.size() != QFileInfo(ruta).size()))
+            return falla(QStringLiteral("no se pudo leer %1 (%2)").arg(ruta, actual.errorString()));
+    }
     actual.close();
 
-    // Lines without their ends; a file ended by a line end gives a last empty piece, kept so.
-    QStringList lineas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
-    const QString nueva = clave + QLatin1Char('=') + TextoValorConfiguracion(valor);
-    static const QRegularExpression encabezado(QStringLiteral("^\\s*\\[(.*)\\]\\s*$"));
-    const QRegularExpression linea(QStringLiteral("^\\s*") + QRegularExpression::escape(clave) + QStringLiteral("\\s*="));
-    bool enSeccion = false, escrita = false;
-    qsizetype ultima = -1;  // the section's header or last key
-    for (qsizetype i = 0; i < lineas.size(); ++i) {
-        QString l = lineas[i];
-        const bool cr = l.endsWith(QLatin1Char('\r'));
-        if (cr) l.chop(1);
-        const QRegularExpressionMatch m = encabezado.match(l);
-        if (m.hasMatch()) {
-            enSeccion = m.captured(1).trimmed() == seccion;
-            if (enSeccion && ultima < 0) ultima = i;
-            continue;
+    // The key goes where the program's reader will take it, and every other line keeps its
+    // bytes: a line in another encoding, a header that does not read, the line ends.
+    const LecturaAjustes leida = LeeTextoAjustes(texto);
+    const QString buscada = seccion.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QString() : seccion + QLatin1Char('/');
+    const QByteArray nueva = (clave + QLatin1Char('=') + TextoValorConfiguracion(valor)).toUtf8();
+    QList<RenglonAjustes> renglones = leida.renglones;
+    // The file's own line end for a line it did not have.
+    QByteArray fin("\n");
+    for (const RenglonAjustes& r : renglones)
+        if (!r.fin.isEmpty()) {
+            fin = r.fin;
+            break;
         }
-        if (!enSeccion) continue;
-        const QString sinBlancos = l.trimmed();
-        if (sinBlancos.isEmpty() || sinBlancos.startsWith(QLatin1Char(';')) || sinBlancos.startsWith(QLatin1Char('#')))
-            continue;
-        ultima = i;
-        if (linea.match(l).hasMatch()) {
-            lineas[i] = nueva + (cr ? QStringLiteral("\r") : QString());
-            escrita = true;
-        }
+    qsizetype propia = -1, ultima = -1;  // the key's line; the section's header or last key
+    for (qsizetype i = 0; i < renglones.size(); ++i) {
+        const RenglonAjustes& r = renglones[i];
+        if (!r.enSeccion || r.seccion != buscada) continue;
+        if (r.clase == RenglonAjustes::Clase::Seccion || r.clase == RenglonAjustes::Clase::Valor) ultima = i;
+        if (r.clase == RenglonAjustes::Clase::Valor && r.tomado && r.clave == clave && propia < 0) propia = i;
     }
-    if (!escrita) {
-        if (ultima >= 0) {
-            lineas.insert(ultima + 1, nueva);
-        } else {
-            if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
-            if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty()) lineas << QString();
-            lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva << QString();
-        }
+    const auto inserta = [&](qsizetype en, const QByteArray& bytes) {
+        if (en > 0 && renglones[en - 1].fin.isEmpty()) renglones[en - 1].fin = fin;
+        RenglonAjustes r;
+        r.bytes = bytes;
+        r.fin = fin;
+        renglones.insert(en, r);
+    };
+    if (propia >= 0) {
+        renglones[propia].bytes = nueva;
+    } else if (ultima >= 0) {
+        inserta(ultima + 1, nueva);
+    } else {
+        if (!renglones.isEmpty() && !renglones.last().bytes.trimmed().isEmpty()) inserta(renglones.size(), QByteArray());
+        inserta(renglones.size(), '[' + seccion.toUtf8() + ']');
+        inserta(renglones.size(), nueva);
     }
+    QByteArray escrito;
+    for (const RenglonAjustes& r : renglones) escrito += r.bytes + r.fin;
+    // What is written reads back as before, but for this one value; otherwise nothing is written.
+    QMap<QString, QString> esperados = leida.valores;
+    esperados.insert(buscada + clave, valor.toString());
+    if (LeeTextoAjustes(escrito).valores != esperados)
+        return falla(QStringLiteral("%1 no se leería con el valor nuevo de %2").arg(ruta, nombre));
     QString motivo;
-    if (!GrabaArchivoCompleto(ruta, lineas.join(QLatin1Char('\n')).toUtf8(), &motivo))
+    if (!GrabaArchivoCompleto(ruta, escrito, &motivo))
         return falla(QStringLiteral("no se pudo escribir %1: %2").arg(ruta, motivo));
     if (!existia) QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     return true;

@@ -22,10 +22,13 @@ bool PreparaCarpetaPrograma();
 QVariant ValorConfiguracion(const QString& clave);
 // Writes a value ("Seccion/Clave", or "Clave" for the section General) into the folder's
 // Provexa.conf: the file is written whole through GrabaArchivoCompleto, every other line of it
-// (the comments that explain the settings, blank lines, the order) kept as it stands; a key
-// not there yet goes after the last one of its section, a section not there at the end. A
-// folder without the file starts from the shipped one. False, with the reason in `error`, when
-// the file was not written (a full disk leaves it as it was).
+// (the comments that explain the settings, blank lines, the order, a line in another encoding,
+// the line ends) kept byte for byte; the key's line is the one the reader takes, and a key not
+// there yet goes after the last one of its section as the reader sees it, a section not there
+// at the end. A folder without the file starts from the shipped one. False, with the reason in
+// `error`, when the file was not written: it cannot be read, the result would not read back
+// with the new value and the others unchanged, or the write failed (a full disk leaves it as
+// it was).
 bool GuardaConfiguracion(const QString& clave, const QVariant& valor, QString* error = nullptr);
 // The value the program ships for a setting (what the folder's file held before anybody
 // changed it); invalid when the shipped file has no such key.

@@ -586,7 +586,8 @@ DescripcionRespaldo DescribeRespaldo(const QString& archivo)
 // Copies the content of backup `archivo` into `destino`, reading it whole against the size and
 // checksum of its head. RespaldoDanado when they do not match or the backup cannot be read;
 // Otra when the copy could not be written (a full disk says nothing of the backup).
-FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, const QString& destino,
+// `salida` is open for writing, empty.
+FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, QFile& salida,
                                            QString* error)
 {
     const auto falla = [error](FallaMantenimiento f, const QString& motivo) {
@@ -596,14 +597,12 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
     constexpr FallaMantenimiento danado = FallaMantenimiento::RespaldoDanado;
     constexpr FallaMantenimiento escritura = FallaMantenimiento::Otra;
     QFile entrada(archivo);
-    QFile salida(destino);
     if (!entrada.open(QIODevice::ReadOnly)) return falla(danado, entrada.errorString());
     if (entrada.size() - d.inicio != d.bytes)
         return falla(danado, QStringLiteral("El respaldo debe tener %1 bytes de datos y tiene %2.")
                                  .arg(d.bytes)
                                  .arg(entrada.size() - d.inicio));
     if (!entrada.seek(d.inicio)) return falla(danado, entrada.errorString());
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(escritura, salida.errorString());
     SumaPorTramos porTramos;
     Sha256Flujo entera;
     qint64 leidos = 0;
@@ -622,6 +621,17 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
         d.sumaPorTramos ? porTramos.Resultado(leidos, LectorTrasCabecera(entrada, d.inicio)) : entera.Resultado().toHex();
     if (suma != d.suma) return falla(danado, QStringLiteral("La suma de verificación del respaldo no coincide."));
     return FallaMantenimiento::Ninguna;
+}
+
+FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const DescripcionRespaldo& d, const QString& destino,
+                                           QString* error)
+{
+    QFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = salida.errorString();
+        return FallaMantenimiento::Otra;
+    }
+    return ExtraeContenidoRespaldo(archivo, d, salida, error);
 }
 
 bool VerificaBaseRestaurada(const DatosConexion& datos, const VerificacionRestauracion& verifica, QString* motivo)
@@ -894,6 +904,73 @@ ResultadoMantenimientoBD RestauraPG(const DatosConexion& datos, const QString& a
     return {true, FallaMantenimiento::Ninguna, {}};
 }
 
+// The file an extraction writes before it is whole and checked. Where the file system allows it,
+// it has no name at all until it is complete, so a run killed half way leaves nothing behind;
+// elsewhere it is a name this run made for itself, exclusively. Either way the only name it ever
+// removes is one it created.
+class ArchivoExtraccion {
+public:
+    ArchivoExtraccion() = default;
+    ArchivoExtraccion(const ArchivoExtraccion&) = delete;
+    ArchivoExtraccion& operator=(const ArchivoExtraccion&) = delete;
+    ~ArchivoExtraccion()
+    {
+        if (!propio_.isEmpty()) ::unlink(propio_.constData());
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+    bool Crea(const QString& destino, mode_t modo, QString* error)
+    {
+        const QFileInfo info(destino);
+        const QByteArray carpeta = QFile::encodeName(info.absolutePath());
+#ifdef O_TMPFILE
+        if (QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) {
+            fd_ = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+            if (fd_ >= 0) return Permisos(modo, error);
+        }
+#endif
+        QByteArray plantilla = carpeta + '/' + QFile::encodeName(info.fileName()) + ".XXXXXX.parcial";
+        fd_ = ::mkostemps(plantilla.data(), int(std::strlen(".parcial")), O_CLOEXEC);
+        if (fd_ < 0) {
+            if (error) *error = QStringLiteral("No se pudo crear un archivo en %1: %2")
+                                    .arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        propio_ = plantilla;
+        return Permisos(modo, error);
+    }
+
+    // Gives the whole file the name `destino`; fails (EEXIST) if something took that name meanwhile.
+    bool Nombra(const QString& destino, int* codigo)
+    {
+        const QByteArray nombre = QFile::encodeName(destino);
+        int r;
+        if (propio_.isEmpty()) {
+            const QByteArray fd = "/proc/self/fd/" + QByteArray::number(fd_);
+            r = ::linkat(AT_FDCWD, fd.constData(), AT_FDCWD, nombre.constData(), AT_SYMLINK_FOLLOW);
+        } else {
+            r = ::link(propio_.constData(), nombre.constData());
+        }
+        if (r != 0) {
+            *codigo = errno;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Permisos(mode_t modo, QString* error)
+    {
+        if (::fchmod(fd_, modo) == 0) return true;
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+
+    int fd_ = -1;
+    QByteArray propio_;
+};
+
 }  // namespace
 
 QString SentenciaCreaBaseDatosPG(const QString& nombre)
@@ -955,33 +1032,25 @@ ResultadoMantenimientoBD ExtraeRespaldo(const QString& archivo, const QString& d
     // Nothing is written over: the file appears under its name only once it is whole and checked.
     if (QFileInfo::exists(destino))
         return FallaRestauracion(FallaMantenimiento::YaExiste, QStringLiteral("Ya existe el archivo %1.").arg(destino));
-    const QString parcial = destino + QStringLiteral(".parcial");
-    QFile::remove(parcial);
     // It holds the whole company, as the backup does: readable as a backup written in the same
     // folder would be, from its first byte.
     struct stat carpeta {};
     const bool deGrupo = ::stat(QFile::encodeName(QFileInfo(destino).absolutePath()).constData(), &carpeta) == 0 &&
                          (carpeta.st_mode & S_ISGID);
-    const int fd = ::open(QFile::encodeName(parcial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, deGrupo ? 0640 : 0600);
-    if (fd < 0)
-        return FallaRestauracion(FallaMantenimiento::Otra,
-                                 QStringLiteral("No se pudo crear %1: %2").arg(parcial, QString::fromLocal8Bit(std::strerror(errno))));
-    ::fchmod(fd, deGrupo ? 0640 : 0600);
-    ::close(fd);
+    ArchivoExtraccion parcial;
     QString motivo;
-    const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, parcial, &motivo);
-    if (falla != FallaMantenimiento::Ninguna) {
-        QFile::remove(parcial);
-        return FallaRestauracion(falla, motivo);
-    }
-    // link() fails on an existing name: another process that made `destino` meanwhile keeps it.
-    if (::link(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
-        motivo = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(parcial);
-        return FallaRestauracion(errno == EEXIST ? FallaMantenimiento::YaExiste : FallaMantenimiento::Otra,
-                                 QStringLiteral("No se pudo escribir %1: %2").arg(destino, motivo));
-    }
-    QFile::remove(parcial);
+    if (!parcial.Crea(destino, deGrupo ? 0640 : 0600, &motivo)) return FallaRestauracion(FallaMantenimiento::Otra, motivo);
+    QFile salida;
+    if (!salida.open(parcial.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return FallaRestauracion(FallaMantenimiento::Otra, salida.errorString());
+    const FallaMantenimiento falla = ExtraeContenidoRespaldo(archivo, respaldo, salida, &motivo);
+    if (falla != FallaMantenimiento::Ninguna) return FallaRestauracion(falla, motivo);
+    // A link fails on an existing name: another process that made `destino` meanwhile keeps it.
+    int codigo = 0;
+    if (!parcial.Nombra(destino, &codigo))
+        return FallaRestauracion(codigo == EEXIST ? FallaMantenimiento::YaExiste : FallaMantenimiento::Otra,
+                                 QStringLiteral("No se pudo escribir %1: %2")
+                                     .arg(destino, QString::fromLocal8Bit(std::strerror(codigo))));
     if (motor) *motor = respaldo.clase == ClaseRespaldo::SQLite ? Motor::SQLite : Motor::PostgreSQL;
     return {true, FallaMantenimiento::Ninguna, {}};
 }
