@@ -436,6 +436,19 @@ inline QString ImportesDistintos(const QString& poliza, const QString& dia, cons
         .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
              documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
 }
+// The same when the amounts agree but not the accounts: what the entry holds and what the
+// documents give, per account, cost centre and side (SumasPorCuenta).
+inline QString CuentasDistintas(const QString& poliza, const QString& dia, const QStringList& documentos,
+                                const QStringList& asentado, const QStringList& hoy)
+{
+    const bool uno = documentos.size() == 1;
+    return QStringLiteral("La póliza %1 del día %2 asentó %3 %4 en %5, pero hoy %6 en %7. No se marcaron ni se generó la "
+                          "póliza del día: corrija en Vantrel la póliza %1, o los documentos, para que coincidan y genere "
+                          "de nuevo el día.")
+        .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
+             documentos.join(QStringLiteral(", ")), asentado.join(QStringLiteral(", ")),
+             uno ? QStringLiteral("va") : QStringLiteral("van"), hoy.join(QStringLiteral(", ")));
+}
 // A daily claim's source met under an entry deleted in Vantrel, booked anew: %1 that entry
 // ("D-10"), %2 the day, %3 the entry written.
 inline const QString kAsentadaDeNuevo = QStringLiteral(
