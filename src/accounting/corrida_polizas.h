@@ -43,12 +43,15 @@
 // Entries of older runs that booked documents without their marks (a run that died between the
 // accounting commit and its only company commit, or a company database put back to an older
 // copy) are found by their documents' source keys while the day is listed, and marked with their
-// own numbers only when the debits each holds now equal what its listed documents add up to
-// today: a folio handed out again after a restore, or a document corrected since, may carry
-// another amount. Otherwise the day is refused, naming the entry, the documents and both
-// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it. An
-// entry deleted in Vantrel holds none of them: they are booked anew, its keys of that day
-// cleared, and so is a pending claim whose entry was deleted before its marks.
+// own numbers only when what each holds now, per account, cost centre and side, is what its
+// listed documents give today: a folio handed out again after a restore, or a document
+// corrected since, may carry another amount or account. Otherwise the day is refused, naming the
+// entry, the documents and what each side holds; bringing the entry (in Vantrel) or the
+// documents to the same frees it. An entry is known by the identity its own rows carry
+// (poliza_diario.h), never by its number alone: one deleted in Vantrel holds none of them, even
+// once another entry takes its number, so they are booked anew and its keys cleared, and so is a
+// pending claim whose entry was deleted before its marks; one renumbered there is found by its
+// rows and marks, and is named, with its number now.
 // A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
@@ -276,8 +279,9 @@ struct PolizaReclamada {
 // The entries claimed for the kind's day that accounting still holds, read on `empresa` (under
 // the day's claim, so no other run adds one meanwhile): what the day's entries hold, for a kind
 // that books only what arrived since. A booked claim whose entry the accountant cancelled in the
-// accounting product (its rows gone from `contable`) holds nothing any more; a pending one is
-// kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
+// accounting product (no rows of `contable` carry that entry's identity, whatever entry took its
+// number since) holds nothing any more; one renumbered there holds what it did, under its number
+// now; a pending one is kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
 // Nothing after a failure, told.
 std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
                                                                     const QDate& dia);

@@ -16,6 +16,11 @@
 // under a document's key, an entry that must be that same entry is refused when its lines differ,
 // naming it). An entry whose debits and credits differ is refused.
 //
+// Such an entry carries on every row (REFERENCIA2) an identity written once and never again,
+// recorded with its keys (ORIGENPOL.OPOLIZA): Vantrel hands a deleted entry's number out again
+// and renumbers entries, so a key stands for the rows that carry its identity and for no other
+// entry under its number; an entry renumbered there is found by its rows and its keys follow it.
+//
 // Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
 // procedure gives it (never a sum of amounts already taken to cents), rounded to cents once
 // here. When the exact debits equal the exact credits, the entry's total is that sum rounded to
@@ -137,8 +142,9 @@ struct OrigenPoliza {
     // answers that entry only when that entry's lines are the claim's (account, cost centre,
     // side and amount, in any order); an entry under the key with other lines is refused, naming
     // it (a key met again by another entry, not a retry of this one). Either key met under an
-    // entry that accounting no longer holds (deleted in Vantrel) answers nothing: that entry's
-    // keys of the day are cleared and the claim's entry is written.
+    // entry that accounting no longer holds (deleted in Vantrel: no rows carry its identity,
+    // whatever entry took its number) answers nothing: that entry's keys are cleared and the
+    // claim's entry is written.
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
