@@ -1023,7 +1023,14 @@ std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const Conexi
                 ManejaErrorBD(cx.contable);
                 return std::nullopt;
             }
-            if (!hay->existe) continue;
+            // Cancelled: its keys go, so later runs of the day do not look for it again.
+            if (!hay->existe) {
+                if (!OlvidaOrigenPoliza(*cx.contable, p)) {
+                    ManejaErrorBD(cx.contable);
+                    return std::nullopt;
+                }
+                continue;
+            }
             if (!MismaNumeracion(p, hay->donde) && !SigueOrigenPoliza(*cx.contable, hay->donde)) {
                 ManejaErrorBD(cx.contable);
                 return std::nullopt;

@@ -357,6 +357,12 @@ bool SigueOrigenPoliza(sql::Conexion& con, const PolizaAsentada& donde)
                               sql::ClaveBD(donde.tipo), donde.numero, donde.usuario}) >= 0;
 }
 
+bool OlvidaOrigenPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
+{
+    if (poliza.identidad.isEmpty()) return true;
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OPOLIZA = ?"), {poliza.identidad}) >= 0;
+}
+
 QStringList SumasPorCuenta(const std::vector<LineaAsentada>& lineas)
 {
     std::map<std::tuple<QString, QString, QString>, TotalExacto> sumas;
@@ -586,7 +592,7 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
                                                            "OPOLIZA IS NULL"),
                                             {sql::ClaveBD(encabezado.origen.clase), sql::ClaveBD(p.tipo), p.numero,
                                              p.usuario, p.fecha.startOfDay(), p.fecha.addDays(1).startOfDay()})
-                        : con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OPOLIZA = ?"), {p.identidad});
+                        : (OlvidaOrigenPoliza(con, p) ? 0 : -1);
                 if (borradas < 0) return std::nullopt;
                 r.borradas.push_back(p);
                 return true;

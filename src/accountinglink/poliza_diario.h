@@ -252,6 +252,12 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
 // failed statement (the errors on `con`).
 bool SigueOrigenPoliza(sql::Conexion& con, const PolizaAsentada& donde);
 
+// Clears the keys of the entry `poliza` once CargosPoliza found no rows carrying its identity
+// (deleted in Vantrel): they stand for nothing, and each read of them would look for it again. A
+// key recorded without an identity is kept (its number alone cannot tell). False after a failed
+// statement (the errors on `con`).
+bool OlvidaOrigenPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
+
 // What the lines hold per account, cost centre and side, to the cent ("5101 01 001 / 01 02 03
 // cargo 100.00", in that order): an entry corrected by splitting or merging lines of one account
 // holds the same; an amount moved to another account or cost centre does not.
