@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QUuid>
 #include <cmath>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -209,9 +209,9 @@ QString OrigenPoliza::Descripcion() const
 bool AseguraOrigenPolizas(sql::Conexion& con)
 {
     // With the index of the daily reads and that of the entries' identities there, the table and
-    // its column are too and nothing runs: creating even an index that exists takes a share lock on the table on
-    // PostgreSQL (waiting for every workstation's open write into it), and lets every prepared
-    // statement go on SQLite.
+    // its column are too and nothing runs: creating even an index that exists takes a share lock
+    // on the table on PostgreSQL (waiting for every workstation's open write into it), and lets
+    // every prepared statement go on SQLite.
     bool hay = false;
     bool conIdentidad = false;
     if (sql::ExisteIndice(con, QStringLiteral("IX_ORIGENPOL_Dia"), hay) && hay &&
@@ -282,17 +282,40 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
         std::optional<std::vector<FilaLeidaPoliza>> filas =
             LeeFilasPoliza(con, diario, QVariantList{tipo, poliza.numero, poliza.usuario} + dia);
         if (!filas) return std::nullopt;
-        const auto propia = [&](const std::vector<FilaLeidaPoliza>& v) {
-            return poliza.identidad.isEmpty() ? !v.empty() : std::any_of(v.cbegin(), v.cend(), [&](const FilaLeidaPoliza& f) {
-                return f.identidad == poliza.identidad;
-            });
+        // A key recorded without an identity came before entries carried one: rows that carry the
+        // identity of an entry written since are that entry's, which took the number.
+        const auto deOtra = [&](const std::vector<FilaLeidaPoliza>& v) -> std::optional<bool> {
+            QStringList vistas;
+            for (const FilaLeidaPoliza& f : v) {
+                if (f.identidad.isEmpty() || vistas.contains(f.identidad)) continue;
+                vistas << f.identidad;
+                const RecordsetRef rs =
+                    con.Ejecuta(QStringLiteral("SELECT 1 FROM ORIGENPOL WHERE OPOLIZA = ? LIMIT 1"), {f.identidad});
+                if (!rs) return std::nullopt;
+                if (!rs->EOF_()) return true;
+            }
+            return false;
         };
-        if (propia(*filas)) return std::pair(std::move(*filas), true);
-        // Without its identity the type and number alone decide, so an entry of the year's table
-        // is never taken for a deleted one.
+        const auto propia = [&](const std::vector<FilaLeidaPoliza>& v) -> std::optional<bool> {
+            if (!poliza.identidad.isEmpty())
+                return std::any_of(v.cbegin(), v.cend(),
+                                   [&](const FilaLeidaPoliza& f) { return f.identidad == poliza.identidad; });
+            if (v.empty()) return false;
+            const std::optional<bool> otra = deOtra(v);
+            if (!otra) return std::nullopt;
+            return !*otra;
+        };
+        std::optional<bool> suya = propia(*filas);
+        if (!suya) return std::nullopt;
+        if (*suya) return std::pair(std::move(*filas), true);
+        // Not of the open period: closed into the year's table, or gone. Without a day the type
+        // and number alone decide, so an entry there is never taken for a deleted one.
         if (poliza.identidad.isEmpty()) {
             filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
             if (!filas) return std::nullopt;
+            suya = propia(*filas);
+            if (!suya) return std::nullopt;
+            if (!*suya) filas->clear();
             return std::pair(std::move(*filas), false);
         }
         // Rows under its number that do not carry its identity are another entry's that took the
@@ -302,7 +325,7 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
             if (!abierto) {
                 filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
                 if (!filas) return std::nullopt;
-                if (propia(*filas)) return std::pair(std::move(*filas), false);
+                if (*propia(*filas)) return std::pair(std::move(*filas), false);
             }
             const std::optional<std::vector<FilaLeidaPoliza>> otra = LeeFilasPoliza(
                 con,
