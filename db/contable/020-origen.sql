@@ -15,6 +15,11 @@ CREATE TABLE IF NOT EXISTS ORIGENPOL (
     PFEC DATETIME NULL,
     -- The documents booked, as the run listed them (cut to the column): the trace to reconcile.
     ODOCUMENTOS VARCHAR(2000) NULL,
+    -- The identity the entry's own rows carry in REFERENCIA2: the key stands for the entry only
+    -- while rows carrying it stand (Vantrel hands a deleted entry's number out again and
+    -- renumbers entries). Null on keys recorded before entries carried one. A database whose
+    -- table came before the column gets it with the table's check.
+    OPOLIZA VARCHAR(40) NULL,
     PRIMARY KEY (OCLASE, OORIGEN)
 );
 GO

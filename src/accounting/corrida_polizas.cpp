@@ -257,8 +257,8 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
         // on either engine, case-insensitive as LIKE is). The prefix, of digits, dashes and a
         // blank, has no character LIKE reads as a pattern, and no collation of the accounting
         // database can move a key out of it.
-        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? AND PFEC >= ? AND "
-                       "PFEC < ? AND OORIGEN LIKE ?"),
+        QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE OCLASE = ? AND "
+                       "PFEC >= ? AND PFEC < ? AND OORIGEN LIKE ?"),
         {sql::ClaveBD(clase), dia.startOfDay(), dia.addDays(1).startOfDay(), prefijo + QLatin1Char('%')});
     if (!rs) return std::nullopt;
     QHash<QString, PolizaAsentada> v;
@@ -271,6 +271,7 @@ std::optional<QHash<QString, PolizaAsentada>> AsentadosDelDia(sql::Conexion& con
         p.numero = int32_t(NuloALargo(rs->Campo(2)));
         p.usuario = int32_t(NuloALargo(rs->Campo(3)));
         p.fecha = NuloAFecha(rs->Campo(4));
+        p.identidad = NuloATexto(rs->Campo(5)).trimmed();
         v.insert(clave.mid(prefijo.size()), p);
     }
     return v;
@@ -289,6 +290,20 @@ Moneda CargosDeLineas(const LineasDePoliza& lineas)
 }
 
 QString NombrePoliza(const QString& tipo, int32_t numero) { return tipo.trimmed() + QLatin1Char('-') + QString::number(numero); }
+
+// The same type, number and user.
+bool MismaNumeracion(const PolizaAsentada& a, const PolizaAsentada& b)
+{
+    return a.tipo == b.tipo && a.numero == b.numero && a.usuario == b.usuario;
+}
+
+// One entry, however its keys name it: by the identity its rows carry, else (keys recorded before
+// entries carried one) by type, number and user.
+bool MismaPolizaCorrida(const PolizaAsentada& a, const PolizaAsentada& b)
+{
+    if (!a.identidad.isEmpty() || !b.identidad.isEmpty()) return a.identidad == b.identidad;
+    return MismaNumeracion(a, b);
+}
 
 // What one day's run did, for the closing message.
 struct CuentaDia {
@@ -536,22 +551,35 @@ std::optional<FinDia> CorridaDia::RevisaPrevias(std::vector<std::pair<PolizaAsen
     // same one with other amounts (corrected since): marked booked by it, accounting would hold
     // what the company's documents do not. One deleted in Vantrel holds nothing of them: they
     // are booked anew (the writer clears its keys).
+    // What it holds is compared per account, cost centre and side: the same total on another
+    // budget account is not what the documents say.
     QStringList distintas;
     for (auto p = previas.begin(); p != previas.end();) {
-        const auto& [previa, suyos] = *p;
+        auto& [previa, suyos] = *p;
         const std::optional<CargosDePoliza> asentado = CargosPoliza(*cx_.contable, previa);
         if (!asentado) return Falla(cx_.contable, false);
         if (!asentado->existe) {
             p = previas.erase(p);
             continue;
         }
+        // Renumbered in Vantrel: named and marked by the number it has now, its keys with it.
+        if (!MismaNumeracion(previa, asentado->donde) && !SigueOrigenPoliza(*cx_.contable, asentado->donde))
+            return Falla(cx_.contable, false);
+        previa = asentado->donde;
         const std::optional<LineasDePoliza> lineas = LineasDe(suyos);
         if (!lineas) return Falla(cx_.empresa, true);
         const Moneda hoy = CargosDeLineas(*lineas);
+        LineasDePoliza cuadradas = *lineas;
+        CuadraCentavosPoliza(cuadradas);
+        const QStringList tiene = SumasPorCuenta(asentado->lineas);
+        const QStringList dan = SumasPorCuenta(cuadradas);
         if (asentado->cargos != hoy)
             distintas << textos_polizas::ImportesDistintos(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_),
                                                            suyos, ImagenMoneda(asentado->cargos, QStringLiteral("#,##0.00")),
                                                            ImagenMoneda(hoy, QStringLiteral("#,##0.00")));
+        else if (tiene != dan)
+            distintas << textos_polizas::CuentasDistintas(NombrePoliza(previa.tipo, previa.numero), DiaCorrida(dia_), suyos,
+                                                          tiene, dan);
         ++p;
     }
     if (distintas.isEmpty()) return std::nullopt;
@@ -572,21 +600,22 @@ FinDia CorridaDia::ReportaIdos()
     const std::optional<QStringList> idos = marca->DocumentosIdos(cx_, dia_, asentados->keys());
     if (!idos) return Falla(cx_.empresa, false);
     // Per entry, in the order of their numbers.
-    std::map<std::pair<int32_t, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
+    std::map<std::tuple<int32_t, QString, QString>, std::pair<PolizaAsentada, QStringList>> porPoliza;
     for (const QString& d : *idos) {
         const PolizaAsentada& p = (*asentados)[d];
-        auto& [poliza, documentos] = porPoliza[{p.numero, p.tipo}];
+        auto& [poliza, documentos] = porPoliza[{p.numero, p.tipo, p.identidad}];
         poliza = p;
         documentos << d;
     }
     for (auto& [poliza, entrada] : porPoliza) {
         auto& [asentada, documentos] = entrada;
-        // One deleted in Vantrel already holds nothing to cancel.
+        // One deleted in Vantrel already holds nothing to cancel; a renumbered one is named by
+        // its number now.
         const std::optional<CargosDePoliza> hay = CargosPoliza(*cx_.contable, asentada);
         if (!hay) return Falla(cx_.contable, false);
         if (!hay->existe) continue;
         documentos.sort();
-        voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(poliza.second, poliza.first),
+        voz_.Mensaje(textos_polizas::kDocumentosIdos.arg(DiaCorrida(dia_), NombrePoliza(hay->donde.tipo, hay->donde.numero),
                                                     documentos.join(QStringLiteral(", "))),
                 Icono::Exclamacion, clase_.caption);
     }
@@ -681,7 +710,7 @@ FinDia CorridaDia::Corre(const QStringList* conocidas, bool omitir)
                 const auto previa = asentados->constFind(d);
                 if (previa == asentados->constEnd()) continue;
                 auto p = previas.begin();
-                while (p != previas.end() && (p->first.tipo != previa->tipo || p->first.numero != previa->numero)) ++p;
+                while (p != previas.end() && !MismaPolizaCorrida(p->first, *previa)) ++p;
                 if (p == previas.end()) previas.emplace_back(*previa, QStringList{d});
                 else p->second << d;
             }
@@ -942,6 +971,7 @@ std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const Conexi
     }
     std::vector<PolizaReclamada> v;
     std::vector<bool> asentadas;
+    QStringList origenes;
     for (; !rs->EOF_(); rs->MoveNext()) {
         ReclamoPoliza r;
         r.origen = NuloATexto(rs->Campo(0)).trimmed();
@@ -961,30 +991,52 @@ std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const Conexi
         p.filas = std::move(r.lineas.filas);
         v.push_back(std::move(p));
         asentadas.push_back(asentada);
+        origenes << r.origen;
     }
     if (v.empty()) return v;
-    // The entries of the day that accounting holds, by type, number and user.
+    // A booked claim holds what its entry holds while rows carrying that entry's identity stand
+    // (the key its claim recorded names it): a cancelled entry whose number was written again
+    // holds nothing, and one renumbered in Vantrel or closed into the year's table still does.
     const bool contable = ContableAbierta(cx);
-    QSet<QString> enPie;
-    const auto llave = [](const QString& tipo, int64_t numero, int64_t usuario) {
-        return tipo.trimmed().toUpper() + QLatin1Char('|') + QString::number(numero) + QLatin1Char('|') +
-               QString::number(usuario);
-    };
-    if (contable) {
-        const RecordsetRef pie = cx.contable->Ejecuta(
-            QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ?"),
-            {dia.startOfDay(), dia.addDays(1).startOfDay()});
-        if (!pie) {
-            ManejaErrorBD(cx.contable);
-            return std::nullopt;
-        }
-        for (; !pie->EOF_(); pie->MoveNext())
-            enPie.insert(llave(NuloATexto(pie->Campo(0)), NuloALargo(pie->Campo(1)), NuloALargo(pie->Campo(2))));
+    if (contable && std::find(asentadas.cbegin(), asentadas.cend(), true) != asentadas.cend() &&
+        !AseguraOrigenPolizas(*cx.contable)) {
+        ManejaErrorBD(cx.contable);
+        return std::nullopt;
     }
     std::vector<PolizaReclamada> quedan;
     for (size_t i = 0; i < v.size(); ++i) {
-        const PolizaAsentada& p = v[i].poliza;
-        if (contable && asentadas[i] && !enPie.contains(llave(p.tipo, p.numero, p.usuario))) continue;
+        if (contable && asentadas[i]) {
+            const RecordsetRef rs = cx.contable->Ejecuta(
+                QStringLiteral("SELECT PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE OCLASE = ? AND "
+                               "OORIGEN IN (?, ?)"),
+                {sql::ClaveBD(origen), origenes[i], OrigenDelReclamo(origenes[i])});
+            if (!rs) {
+                ManejaErrorBD(cx.contable);
+                return std::nullopt;
+            }
+            // Its keys cleared: its entry was found deleted.
+            if (rs->EOF_()) continue;
+            PolizaAsentada p{NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
+                             int32_t(NuloALargo(rs->Campo(2))), dia, NuloATexto(rs->Campo(4)).trimmed()};
+            const std::optional<CargosDePoliza> hay = CargosPoliza(*cx.contable, p);
+            if (!hay) {
+                ManejaErrorBD(cx.contable);
+                return std::nullopt;
+            }
+            // Cancelled: its keys go, so later runs of the day do not look for it again.
+            if (!hay->existe) {
+                if (!OlvidaOrigenPoliza(*cx.contable, p)) {
+                    ManejaErrorBD(cx.contable);
+                    return std::nullopt;
+                }
+                continue;
+            }
+            if (!MismaNumeracion(p, hay->donde) && !SigueOrigenPoliza(*cx.contable, hay->donde)) {
+                ManejaErrorBD(cx.contable);
+                return std::nullopt;
+            }
+            v[i].poliza = hay->donde;
+        }
         quedan.push_back(std::move(v[i]));
     }
     std::stable_sort(quedan.begin(), quedan.end(), [](const PolizaReclamada& a, const PolizaReclamada& b) {

@@ -43,12 +43,15 @@
 // Entries of older runs that booked documents without their marks (a run that died between the
 // accounting commit and its only company commit, or a company database put back to an older
 // copy) are found by their documents' source keys while the day is listed, and marked with their
-// own numbers only when the debits each holds now equal what its listed documents add up to
-// today: a folio handed out again after a restore, or a document corrected since, may carry
-// another amount. Otherwise the day is refused, naming the entry, the documents and both
-// amounts; bringing the entry (in Vantrel) or the documents to the same amount frees it. An
-// entry deleted in Vantrel holds none of them: they are booked anew, its keys of that day
-// cleared, and so is a pending claim whose entry was deleted before its marks.
+// own numbers only when what each holds now, per account, cost centre and side, is what its
+// listed documents give today: a folio handed out again after a restore, or a document
+// corrected since, may carry another amount or account. Otherwise the day is refused, naming the
+// entry, the documents and what each side holds; bringing the entry (in Vantrel) or the
+// documents to the same frees it. An entry is known by the identity its own rows carry
+// (poliza_diario.h), never by its number alone: one deleted in Vantrel holds none of them, even
+// once another entry takes its number, so they are booked anew and its keys cleared, and so is a
+// pending claim whose entry was deleted before its marks; one renumbered there is found by its
+// rows and marks, and is named, with its number now.
 // A range run goes on past a refused day: it writes the other days and names the refused ones.
 // Each run reports, by number, entries of its days whose documents are gone (cancelled or
 // deleted after the entry booked them): they stay in accounting and are the user's to undo.
@@ -276,8 +279,9 @@ struct PolizaReclamada {
 // The entries claimed for the kind's day that accounting still holds, read on `empresa` (under
 // the day's claim, so no other run adds one meanwhile): what the day's entries hold, for a kind
 // that books only what arrived since. A booked claim whose entry the accountant cancelled in the
-// accounting product (its rows gone from `contable`) holds nothing any more; a pending one is
-// kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
+// accounting product (no rows of `contable` carry that entry's identity, whatever entry took its
+// number since) holds nothing any more; one renumbered there holds what it did, under its number
+// now; a pending one is kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
 // Nothing after a failure, told.
 std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
                                                                     const QDate& dia);
@@ -435,6 +439,19 @@ inline QString ImportesDistintos(const QString& poliza, const QString& dia, cons
                           "genere de nuevo el día.")
         .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
              documentos.join(QStringLiteral(", ")), asentado, uno ? QStringLiteral("suma") : QStringLiteral("suman"), hoy);
+}
+// The same when the amounts agree but not the accounts: what the entry holds and what the
+// documents give, per account, cost centre and side (SumasPorCuenta).
+inline QString CuentasDistintas(const QString& poliza, const QString& dia, const QStringList& documentos,
+                                const QStringList& asentado, const QStringList& hoy)
+{
+    const bool uno = documentos.size() == 1;
+    return QStringLiteral("La póliza %1 del día %2 asentó %3 %4 en %5, pero hoy %6 en %7. No se marcaron ni se generó la "
+                          "póliza del día: corrija en Vantrel la póliza %1, o los documentos, para que coincidan y genere "
+                          "de nuevo el día.")
+        .arg(poliza, dia, uno ? QStringLiteral("el documento") : QStringLiteral("los documentos"),
+             documentos.join(QStringLiteral(", ")), asentado.join(QStringLiteral(", ")),
+             uno ? QStringLiteral("va") : QStringLiteral("van"), hoy.join(QStringLiteral(", ")));
 }
 // A daily claim's source met under an entry deleted in Vantrel, booked anew: %1 that entry
 // ("D-10"), %2 the day, %3 the entry written.

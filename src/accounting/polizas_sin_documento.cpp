@@ -29,6 +29,8 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
     if (!std::any_of(tablas.cbegin(), tablas.cend(),
                      [](const QString& t) { return t.compare(QLatin1String("ORIGENPOL"), Qt::CaseInsensitive) == 0; }))
         return v;
+    // A table made before its entries carried an identity gets the column first.
+    if (!AseguraOrigenPolizas(*cx.contable)) return std::nullopt;
     std::vector<std::unique_ptr<ClasePolizaQueMarca>> clases;
     clases.push_back(ClasePolizaEntradas(0));
     clases.push_back(ClasePolizaOCDirectas());
@@ -37,7 +39,7 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
     for (const std::unique_ptr<ClasePolizaQueMarca>& c : clases) {
         const ClasePolizaQueMarca& clase = *c;
         const RecordsetRef rs = cx.contable->Ejecuta(
-            QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ?"),
+            QStringLiteral("SELECT OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE OCLASE = ?"),
             {sql::ClaveBD(clase.origen)});
         if (!rs) return std::nullopt;
         QMap<QDate, QHash<QString, PolizaAsentada>> porDia;
@@ -49,6 +51,7 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
             p.numero = int32_t(NuloALargo(rs->Campo(2)));
             p.usuario = int32_t(NuloALargo(rs->Campo(3)));
             p.fecha = NuloAFecha(rs->Campo(4));
+            p.identidad = NuloATexto(rs->Campo(5)).trimmed();
             porDia[d->first].insert(d->second, p);
         }
         const QString nombre = clase.nombre.isEmpty() ? QStringLiteral("Entradas") : clase.nombre;
@@ -56,10 +59,10 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
             const std::optional<QStringList> idos = clase.DocumentosIdos(cx, dia.key(), dia.value().keys());
             if (!idos) return std::nullopt;
             // Per entry, in the order of their numbers.
-            std::map<std::tuple<int32_t, QString, int32_t>, PolizaSinDocumento> porPoliza;
+            std::map<std::tuple<int32_t, QString, int32_t, QString>, PolizaSinDocumento> porPoliza;
             for (const QString& d : *idos) {
                 const PolizaAsentada& p = dia.value()[d];
-                PolizaSinDocumento& s = porPoliza[{p.numero, p.tipo, p.usuario}];
+                PolizaSinDocumento& s = porPoliza[{p.numero, p.tipo, p.usuario, p.identidad}];
                 s.clase = nombre;
                 s.poliza = p;
                 s.documentos << d;
@@ -69,6 +72,8 @@ std::optional<std::vector<PolizaSinDocumento>> PolizasSinDocumento(const Conexio
                 if (!importe) return std::nullopt;
                 // Deleted in Vantrel already: nothing is left to reverse.
                 if (!importe->existe) continue;
+                // Renumbered in Vantrel: named by its number now.
+                s.poliza = importe->donde;
                 s.importe = importe->cargos;
                 s.documentos.sort();
                 v.push_back(std::move(s));

@@ -59,6 +59,12 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
         bool ok = false;
         r.poliza = BuscaOrigenPoliza(c, clase, origen, ok);
+        // Renumbered in Vantrel since: named by the number its rows carry now.
+        if (ok && r.poliza && !r.poliza->identidad.isEmpty()) {
+            const std::optional<CargosDePoliza> hay = CargosPoliza(c, *r.poliza);
+            if (!hay) return false;
+            if (hay->existe) r.poliza = hay->donde;
+        }
         return ok;
     });
     r.leida = l.leida;

@@ -1,8 +1,10 @@
 #include "accountinglink/poliza_diario.h"
 
 #include <QStringList>
+#include <QUuid>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "core/folios.h"
 #include "core/moneda_bd.h"
 #include "core/redondeo.h"
+#include "core/textos_moneda.h"
 #include "platform/sql/catalogo.h"
 #include "platform/sql/conexion.h"
 #include "platform/sql/errores.h"
@@ -107,9 +110,10 @@ std::optional<int32_t> NumeroPoliza(sql::Conexion& con, const EncabezadoPoliza& 
 }
 
 const QString kGuionOrigenPolizas = QStringLiteral(":/db/contable/020-origen.sql");
+const QString kGuionIdentidadOrigen = QStringLiteral(":/db/contable/030-origen-poliza.sql");
 constexpr int kLargoDocumentosOrigen = 2000;
 
-bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t numero)
+bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t numero, const QString& identidad)
 {
     const OrigenPoliza& o = e.origen;
     QStringList origenes = o.claves;
@@ -120,40 +124,71 @@ bool InsertaOrigenPoliza(sql::Conexion& con, const EncabezadoPoliza& e, int32_t 
                          : o.origen);
     for (const QString& origen : origenes)
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, "
-                                             "ODOCUMENTOS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                             "ODOCUMENTOS, OPOLIZA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                               {sql::ClaveBD(o.clase), sql::ClaveBD(origen), sql::ClaveBD(e.tipo), numero, e.usuario,
-                               e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen))}) != 1)
+                               e.fecha.startOfDay(), TextoPoliza(o.documentos.left(kLargoDocumentosOrigen)),
+                               identidad}) != 1)
             return false;
     return true;
 }
 
-// The entry `previa` (its rows of its day: numbers repeat month after month) has the lines
-// `lineas` (account, cost centre, side and amount to the cent, in any order); nothing after a
-// failed read.
-std::optional<bool> MismasLineasPoliza(sql::Conexion& con, const PolizaAsentada& previa, const LineasDePoliza& lineas)
+// A line to the cent, as an entry's lines are compared: account, cost centre, side and amount.
+QString LineaComparadaPoliza(const QString& cuenta, const QString& ccosto, const QString& dh, const Moneda& importe)
 {
-    const QString columnas = QStringLiteral(
-        "SELECT TRIM(COALESCE(PCUENTA, '')), TRIM(COALESCE(PCONTAD, '')), TRIM(PDH), CAST(ROUND(PIMP * 100) AS BIGINT) "
-        "FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ? AND TRIM(COALESCE(PDH, '')) IN ('D', 'H')");
-    QVariantList valores{sql::ClaveBD(previa.tipo), previa.numero, previa.usuario};
-    if (previa.fecha.isValid()) valores << previa.fecha.startOfDay() << previa.fecha.addDays(1).startOfDay();
-    const auto rs = con.Ejecuta(
-        previa.fecha.isValid() ? columnas + QStringLiteral(" AND PFEC >= ? AND PFEC < ?") : columnas, valores);
-    if (!rs) return std::nullopt;
-    const auto linea = [](const QString& cuenta, const QString& ccosto, const QString& dh, qint64 centavos) {
-        return QStringList{cuenta, ccosto, dh, QString::number(centavos)}.join(QLatin1Char('|'));
-    };
+    return QStringList{cuenta.trimmed(), ccosto.trimmed(), dh, QString::number(Redondea2Moneda(importe).Diezmilesimos() / 100)}
+        .join(QLatin1Char('|'));
+}
+
+// The entry as it stands (`asentada`) has the lines `lineas` (account, cost centre, side and
+// amount to the cent, in any order).
+bool MismasLineasPoliza(const CargosDePoliza& asentada, const LineasDePoliza& lineas)
+{
     QStringList escritas;
-    for (; !rs->EOF_(); rs->MoveNext())
-        escritas << linea(NuloATexto(rs->Campo(0)), NuloATexto(rs->Campo(1)), NuloATexto(rs->Campo(2)),
-                          NuloALargo(rs->Campo(3)));
+    for (const LineaAsentada& l : asentada.lineas)
+        escritas << LineaComparadaPoliza(l.cuenta, l.centroCosto, l.dh, l.importe);
     QStringList propias;
     for (const FilaPoliza& f : lineas.filas)
         if (f.PDH == QLatin1String("D") || f.PDH == QLatin1String("H"))
-            propias << linea(f.PCUENTA.trimmed(), f.PCONTAD.trimmed(), f.PDH, f.PIMP.Diezmilesimos() / 100);
+            propias << LineaComparadaPoliza(f.PCUENTA, f.PCONTAD, f.PDH, f.PIMP);
     escritas.sort();
     propias.sort();
     return escritas == propias;
+}
+
+// One row of an entry as CargosPoliza reads it.
+struct FilaLeidaPoliza {
+    QString tipo;
+    int32_t numero = 0;
+    int32_t usuario = 0;
+    QString dh;
+    Moneda importe;
+    QString cuenta;
+    QString centroCosto;
+    QString identidad;
+};
+
+const QString kColumnasLeidasPoliza =
+    QStringLiteral("SELECT PTPOL, PNPOL, PMUSUARIO, PDH, PIMP, PCUENTA, PCONTAD, REFERENCIA2 FROM ");
+
+std::optional<std::vector<FilaLeidaPoliza>> LeeFilasPoliza(sql::Conexion& con, const QString& sql,
+                                                           const QVariantList& valores)
+{
+    const RecordsetRef rs = con.Ejecuta(sql, valores);
+    if (!rs) return std::nullopt;
+    std::vector<FilaLeidaPoliza> filas;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        FilaLeidaPoliza f;
+        f.tipo = NuloATexto(rs->Campo(0)).trimmed();
+        f.numero = int32_t(NuloALargo(rs->Campo(1)));
+        f.usuario = int32_t(NuloALargo(rs->Campo(2)));
+        f.dh = NuloATexto(rs->Campo(3)).trimmed();
+        f.importe = LeeMoneda(rs->Campo(4));
+        f.cuenta = NuloATexto(rs->Campo(5)).trimmed();
+        f.centroCosto = NuloATexto(rs->Campo(6)).trimmed();
+        f.identidad = NuloATexto(rs->Campo(7)).trimmed();
+        filas.push_back(std::move(f));
+    }
+    return filas;
 }
 
 }  // namespace
@@ -173,21 +208,44 @@ QString OrigenPoliza::Descripcion() const
 
 bool AseguraOrigenPolizas(sql::Conexion& con)
 {
-    // With the index of the daily reads there, the table is too and nothing runs: creating even
-    // an index that exists takes a share lock on the table on PostgreSQL (waiting for every
-    // workstation's open write into it), and lets every prepared statement go on SQLite.
+    // With the index of the daily reads and that of the entries' identities there, the table and
+    // its column are too and nothing runs: creating even an index that exists takes a share lock
+    // on the table on PostgreSQL (waiting for every workstation's open write into it), and lets
+    // every prepared statement go on SQLite.
     bool hay = false;
-    if (sql::ExisteIndice(con, QStringLiteral("IX_ORIGENPOL_Dia"), hay) && hay) return true;
-    if (sql::EjecutaArchivoGuion(con, kGuionOrigenPolizas).ok) return true;
-    // Another workstation may have created it at the same moment.
-    return con.Ejecuta(QStringLiteral("SELECT 1 FROM ORIGENPOL WHERE 1 = 0")) != nullptr;
+    bool conIdentidad = false;
+    if (sql::ExisteIndice(con, QStringLiteral("IX_ORIGENPOL_Dia"), hay) && hay &&
+        sql::ExisteIndice(con, QStringLiteral("IX_ORIGENPOL_Poliza"), conIdentidad) && conIdentidad)
+        return true;
+    const auto tieneIdentidad = [&con]() -> std::optional<bool> {
+        std::vector<sql::ColumnaDeCatalogo> columnas;
+        QStringList llave;
+        if (!sql::ColumnasDeTabla(con, QStringLiteral("ORIGENPOL"), columnas, llave)) return std::nullopt;
+        return std::any_of(columnas.cbegin(), columnas.cend(), [](const sql::ColumnaDeCatalogo& c) {
+            return c.nombre.compare(QLatin1String("OPOLIZA"), Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (sql::EjecutaArchivoGuion(con, kGuionOrigenPolizas).ok) {
+        // A table made before its entries carried an identity.
+        const std::optional<bool> tiene = tieneIdentidad();
+        if (tiene && !*tiene &&
+            con.EjecutaCambio(QStringLiteral("ALTER TABLE ORIGENPOL ADD COLUMN OPOLIZA VARCHAR(40) NULL")) < 0) {
+            // Another workstation may have added it at the same moment.
+            const std::optional<bool> otra = tieneIdentidad();
+            if (!otra || !*otra) return false;
+            con.LimpiaErrores();
+        }
+        if (tiene && sql::EjecutaArchivoGuion(con, kGuionIdentidadOrigen).ok) return true;
+    }
+    // Another workstation may have made them at the same moment.
+    return con.Ejecuta(QStringLiteral("SELECT OPOLIZA FROM ORIGENPOL WHERE 1 = 0")) != nullptr;
 }
 
 std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QString& clase, const QString& origen,
                                                 bool& ok)
 {
-    const auto rs = con.Ejecuta(QStringLiteral("SELECT PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE = ? "
-                                               "AND OORIGEN = ?"),
+    const auto rs = con.Ejecuta(QStringLiteral("SELECT PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE "
+                                               "OCLASE = ? AND OORIGEN = ?"),
                                 {sql::ClaveBD(clase), sql::ClaveBD(origen)});
     ok = bool(rs);
     if (!rs || rs->EOF_()) return std::nullopt;
@@ -196,6 +254,7 @@ std::optional<PolizaAsentada> BuscaOrigenPoliza(sql::Conexion& con, const QStrin
     p.numero = int32_t(NuloALargo(rs->Campo(1)));
     p.usuario = int32_t(NuloALargo(rs->Campo(2)));
     p.fecha = NuloAFecha(rs->Campo(3));
+    p.identidad = NuloATexto(rs->Campo(4)).trimmed();
     return p;
 }
 
@@ -204,35 +263,102 @@ QString OrigenDelReclamo(const QString& reclamo) { return QStringLiteral("reclam
 std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
 {
     const QString tipo = sql::ClaveBD(poliza.tipo);
-    // Numbers run per type and month, so the number alone also names the entries of other
-    // months: with its day, the entry is the one of that day.
-    RecordsetRef rs =
-        poliza.fecha.isValid()
-            ? con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
-                                         "PMUSUARIO = ? AND PFEC >= ? AND PFEC < ?"),
-                          {tipo, poliza.numero, poliza.usuario, poliza.fecha.startOfDay(),
-                           poliza.fecha.addDays(1).startOfDay()})
-            : con.Ejecuta(
-                  QStringLiteral("SELECT PDH, PIMP FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ?"),
-                  {tipo, poliza.numero, poliza.usuario});
-    if (!rs) return std::nullopt;
-    if (rs->EOF_()) {
-        // Not of the open period: closed into the year's table, or gone. Without a day the
-        // type and number alone decide, so an entry there is never taken for a deleted one.
-        const QDate mes = poliza.fecha.isValid() ? QDate(poliza.fecha.year(), poliza.fecha.month(), 1) : QDate();
-        rs = mes.isValid() ? con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Ejercicio] WHERE PTPOL = ? AND "
-                                                        "PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
-                                         {tipo, poliza.numero, mes.startOfDay(), mes.addMonths(1).startOfDay()})
-                           : con.Ejecuta(QStringLiteral("SELECT PDH, PIMP FROM [Polizas Ejercicio] WHERE PTPOL = ? AND "
-                                                        "PNPOL = ?"),
-                                         {tipo, poliza.numero});
-        if (!rs) return std::nullopt;
-    }
+    const bool conDia = poliza.fecha.isValid();
+    const QVariantList dia = conDia ? QVariantList{poliza.fecha.startOfDay(), poliza.fecha.addDays(1).startOfDay()}
+                                    : QVariantList{};
+    const QDate inicioMes = conDia ? QDate(poliza.fecha.year(), poliza.fecha.month(), 1) : QDate();
+    const QVariantList mes = conDia ? QVariantList{inicioMes.startOfDay(), inicioMes.addMonths(1).startOfDay()}
+                                    : QVariantList{};
+    const QString enDia = conDia ? QStringLiteral(" AND PFEC >= ? AND PFEC < ?") : QString();
+    const QString diario = kColumnasLeidasPoliza + QStringLiteral("[Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND "
+                                                                  "PMUSUARIO = ?") + enDia;
+    // Numbers run per type and month in the year's table.
+    const QString ejercicio =
+        kColumnasLeidasPoliza + QStringLiteral("[Polizas Ejercicio] WHERE PTPOL = ? AND PNPOL = ?") + enDia;
+    // The rows of the entry where they stand, and where that is; nothing found: empty.
+    const auto lee = [&]() -> std::optional<std::pair<std::vector<FilaLeidaPoliza>, bool>> {
+        // Numbers run per type and month, so the number alone also names the entries of other
+        // months: with its day, the entry is the one of that day.
+        std::optional<std::vector<FilaLeidaPoliza>> filas =
+            LeeFilasPoliza(con, diario, QVariantList{tipo, poliza.numero, poliza.usuario} + dia);
+        if (!filas) return std::nullopt;
+        // A key recorded without an identity came before entries carried one: rows that carry the
+        // identity of an entry written since are that entry's, which took the number.
+        const auto deOtra = [&](const std::vector<FilaLeidaPoliza>& v) -> std::optional<bool> {
+            QStringList vistas;
+            for (const FilaLeidaPoliza& f : v) {
+                if (f.identidad.isEmpty() || vistas.contains(f.identidad)) continue;
+                vistas << f.identidad;
+                const RecordsetRef rs =
+                    con.Ejecuta(QStringLiteral("SELECT 1 FROM ORIGENPOL WHERE OPOLIZA = ? LIMIT 1"), {f.identidad});
+                if (!rs) return std::nullopt;
+                if (!rs->EOF_()) return true;
+            }
+            return false;
+        };
+        const auto propia = [&](const std::vector<FilaLeidaPoliza>& v) -> std::optional<bool> {
+            if (!poliza.identidad.isEmpty())
+                return std::any_of(v.cbegin(), v.cend(),
+                                   [&](const FilaLeidaPoliza& f) { return f.identidad == poliza.identidad; });
+            if (v.empty()) return false;
+            const std::optional<bool> otra = deOtra(v);
+            if (!otra) return std::nullopt;
+            return !*otra;
+        };
+        std::optional<bool> suya = propia(*filas);
+        if (!suya) return std::nullopt;
+        if (*suya) return std::pair(std::move(*filas), true);
+        // Not of the open period: closed into the year's table, or gone. Without a day the type
+        // and number alone decide, so an entry there is never taken for a deleted one.
+        if (poliza.identidad.isEmpty()) {
+            filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
+            if (!filas) return std::nullopt;
+            suya = propia(*filas);
+            if (!suya) return std::nullopt;
+            if (!*suya) filas->clear();
+            return std::pair(std::move(*filas), false);
+        }
+        // Rows under its number that do not carry its identity are another entry's that took the
+        // number; renumbered in Vantrel, its rows of its day carry it under another number.
+        const QString seguida = QStringLiteral(" WHERE PTPOL = ? AND REFERENCIA2 = ?") + enDia;
+        for (const bool abierto : {true, false}) {
+            if (!abierto) {
+                filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
+                if (!filas) return std::nullopt;
+                if (*propia(*filas)) return std::pair(std::move(*filas), false);
+            }
+            const std::optional<std::vector<FilaLeidaPoliza>> otra = LeeFilasPoliza(
+                con,
+                kColumnasLeidasPoliza + (abierto ? QStringLiteral("[Polizas Diario]") : QStringLiteral("[Polizas Ejercicio]")) +
+                    seguida + (abierto ? QStringLiteral(" AND PMUSUARIO = ?") : QString()),
+                QVariantList{tipo, poliza.identidad} + dia +
+                    (abierto ? QVariantList{poliza.usuario} : QVariantList{}));
+            if (!otra) return std::nullopt;
+            if (otra->empty()) continue;
+            const FilaLeidaPoliza& f = otra->front();
+            filas = abierto ? LeeFilasPoliza(con, diario, QVariantList{f.tipo, f.numero, f.usuario} + dia)
+                            : LeeFilasPoliza(con, ejercicio, QVariantList{f.tipo, f.numero} + (conDia ? mes : dia));
+            if (!filas) return std::nullopt;
+            return std::pair(std::move(*filas), abierto);
+        }
+        return std::pair(std::vector<FilaLeidaPoliza>{}, true);
+    };
+    const auto leidas = lee();
+    if (!leidas) return std::nullopt;
     CargosDePoliza c;
+    c.donde = poliza;
     TotalExacto cargos;
-    for (; !rs->EOF_(); rs->MoveNext()) {
+    for (const FilaLeidaPoliza& f : leidas->first) {
+        if (!c.existe) {
+            c.donde.tipo = f.tipo;
+            c.donde.numero = f.numero;
+            // The year's table is read by type and number alone.
+            if (leidas->second) c.donde.usuario = f.usuario;
+        }
         c.existe = true;
-        if (NuloATexto(rs->Campo(0)).trimmed() == QLatin1String("D")) cargos.Agrega(LeeMoneda(rs->Campo(1)));
+        if (f.dh == QLatin1String("D")) cargos.Agrega(f.importe);
+        if (f.dh == QLatin1String("D") || f.dh == QLatin1String("H"))
+            c.lineas.push_back({f.cuenta, f.centroCosto, f.dh, f.importe});
     }
     if (!cargos.Valor()) {
         con.RegistraError(sql::nativo::kErrorGeneral,
@@ -243,6 +369,46 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
     }
     c.cargos = *cargos.Valor();
     return c;
+}
+
+bool SigueOrigenPoliza(sql::Conexion& con, const PolizaAsentada& donde)
+{
+    if (donde.identidad.isEmpty()) return true;
+    return con.EjecutaCambio(QStringLiteral("UPDATE ORIGENPOL SET PTPOL = ?, PNPOL = ?, PMUSUARIO = ? WHERE OPOLIZA = ? "
+                                            "AND (PTPOL <> ? OR PNPOL <> ? OR PMUSUARIO <> ?)"),
+                             {sql::ClaveBD(donde.tipo), donde.numero, donde.usuario, donde.identidad,
+                              sql::ClaveBD(donde.tipo), donde.numero, donde.usuario}) >= 0;
+}
+
+bool OlvidaOrigenPoliza(sql::Conexion& con, const PolizaAsentada& poliza)
+{
+    if (poliza.identidad.isEmpty()) return true;
+    return con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OPOLIZA = ?"), {poliza.identidad}) >= 0;
+}
+
+QStringList SumasPorCuenta(const std::vector<LineaAsentada>& lineas)
+{
+    std::map<std::tuple<QString, QString, QString>, TotalExacto> sumas;
+    for (const LineaAsentada& l : lineas) sumas[{l.cuenta.trimmed(), l.centroCosto.trimmed(), l.dh}].Agrega(l.importe);
+    QStringList r;
+    for (const auto& [llave, total] : sumas) {
+        const auto& [cuenta, ccosto, dh] = llave;
+        const std::optional<Moneda> v = total.Valor();
+        if (v && *v == Moneda()) continue;
+        r << QStringLiteral("%1%2 %3 %4")
+                 .arg(cuenta, ccosto.isEmpty() ? QString() : QStringLiteral(" / ") + ccosto,
+                      dh == QLatin1String("D") ? QStringLiteral("cargo") : QStringLiteral("abono"),
+                      v ? ImagenMoneda(Redondea2Moneda(*v), QStringLiteral("#,##0.00")) : QStringLiteral("(excede)"));
+    }
+    return r;
+}
+
+QStringList SumasPorCuenta(const LineasDePoliza& lineas)
+{
+    std::vector<LineaAsentada> v;
+    for (const FilaPoliza& f : lineas.filas)
+        if (f.PDH == QLatin1String("D") || f.PDH == QLatin1String("H")) v.push_back({f.PCUENTA, f.PCONTAD, f.PDH, f.PIMP});
+    return SumasPorCuenta(v);
 }
 
 std::optional<QString> DescuadrePoliza(const LineasDePoliza& lineas, const QString& fuente)
@@ -415,29 +581,48 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
     const bool conOrigen = !encabezado.origen.clase.isEmpty();
     bool existe = false;
     bool asentada = false;
+    // The entry met renumbered in Vantrel: its keys follow it (in the caller's transaction, which
+    // the answer is committed in).
+    std::optional<PolizaAsentada> seguida;
     const bool ok = con.Atomico([&] {
         // The source first, then the type, always in this order: a second writer of the source
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
             // A daily claim's source met under an entry deleted in Vantrel: accounting holds none
-            // of what it booked, so its keys of that day go and the claim's entry is written.
-            const auto sigue = [&](const PolizaAsentada& p) -> std::optional<bool> {
+            // of what it booked, so that entry's keys go and the claim's entry is written. Met
+            // under an entry Vantrel renumbered, its keys follow it to its number, and `p` is it.
+            std::optional<CargosDePoliza> leida;
+            const auto sigue = [&](PolizaAsentada& p) -> std::optional<bool> {
+                leida.reset();
                 if (!encabezado.origen.mismasLineas) return false;
-                const std::optional<CargosDePoliza> hay = CargosPoliza(con, p);
-                if (!hay) return std::nullopt;
-                if (hay->existe) return false;
-                if (con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = ? AND PTPOL = ? AND PNPOL = ? "
-                                                     "AND PMUSUARIO = ? AND PFEC >= ? AND PFEC < ?"),
-                                      {sql::ClaveBD(encabezado.origen.clase), sql::ClaveBD(p.tipo), p.numero, p.usuario,
-                                       p.fecha.startOfDay(), p.fecha.addDays(1).startOfDay()}) < 0)
-                    return std::nullopt;
+                leida = CargosPoliza(con, p);
+                if (!leida) return std::nullopt;
+                if (leida->existe) {
+                    const PolizaAsentada& d = leida->donde;
+                    if (!p.identidad.isEmpty() && (d.tipo != p.tipo || d.numero != p.numero || d.usuario != p.usuario)) {
+                        seguida = d;
+                        p = d;
+                    }
+                    return false;
+                }
+                // With its identity, only that entry's keys: another entry of the kind may stand
+                // under the same number and day now.
+                const int borradas =
+                    p.identidad.isEmpty()
+                        ? con.EjecutaCambio(QStringLiteral("DELETE FROM ORIGENPOL WHERE OCLASE = ? AND PTPOL = ? AND "
+                                                           "PNPOL = ? AND PMUSUARIO = ? AND PFEC >= ? AND PFEC < ? AND "
+                                                           "OPOLIZA IS NULL"),
+                                            {sql::ClaveBD(encabezado.origen.clase), sql::ClaveBD(p.tipo), p.numero,
+                                             p.usuario, p.fecha.startOfDay(), p.fecha.addDays(1).startOfDay()})
+                        : (OlvidaOrigenPoliza(con, p) ? 0 : -1);
+                if (borradas < 0) return std::nullopt;
                 r.borradas.push_back(p);
                 return true;
             };
             if (!encabezado.origen.reclamo.isEmpty() && !encabezado.origen.claves.isEmpty()) {
                 bool leido = false;
-                const std::optional<PolizaAsentada> propia = BuscaOrigenPoliza(
+                std::optional<PolizaAsentada> propia = BuscaOrigenPoliza(
                     con, encabezado.origen.clase, OrigenDelReclamo(encabezado.origen.reclamo), leido);
                 if (!leido) return false;
                 const std::optional<bool> borrada = propia ? sigue(*propia) : std::optional(false);
@@ -455,16 +640,13 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
             const bool porLineas = encabezado.origen.mismasLineas && !encabezado.origen.claves.isEmpty();
             for (const QString& origen : origenes) {
                 bool leido = false;
-                const std::optional<PolizaAsentada> previa =
-                    BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
+                std::optional<PolizaAsentada> previa = BuscaOrigenPoliza(con, encabezado.origen.clase, origen, leido);
                 if (!leido) return false;
                 const std::optional<bool> borrada = previa ? sigue(*previa) : std::optional(false);
                 if (!borrada) return false;
                 if (previa && !*borrada) {
                     if (porLineas) {
-                        const std::optional<bool> mismas = MismasLineasPoliza(con, *previa, cuadradas);
-                        if (!mismas) return false;
-                        if (!*mismas) {
+                        if (!MismasLineasPoliza(*leida, cuadradas)) {
                             const QString texto = textos_poliza_diario::OtrosRenglones(
                                 encabezado.origen.Descripcion(), textos_poliza_documento::NombrePoliza(*previa));
                             con.RegistraError(sql::nativo::kErrorGeneral, texto, sql::hresult::kErroresEnComando);
@@ -489,6 +671,8 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
             return false;
         }
         r.numero = *numero;
+        // Written once, never again: what tells this entry from any other that takes its number.
+        const QString identidad = conOrigen ? QUuid::createUuid().toString(QUuid::Id128) : QString();
         LoteFilas lote(con, kInsertaPoliza, kTiposPoliza);
         for (const auto* parte : {&encabezado.cabecera, &std::as_const(cuadradas).filas}) {
             for (FilaPoliza f : *parte) {
@@ -499,11 +683,17 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
                 f.PMUSUARIO = encabezado.usuario;
                 f.PMFECHA = encabezado.escrita;
                 f.FECPAGO = kSinFechaPagoPoliza;
+                if (conOrigen) f.REFERENCIA2 = identidad;
                 if (!lote.Agrega(ValoresFilaPoliza(f, con.motor()))) return false;
             }
         }
-        return lote.Termina() && (!conOrigen || InsertaOrigenPoliza(con, encabezado, *numero));
+        return lote.Termina() && (!conOrigen || InsertaOrigenPoliza(con, encabezado, *numero, identidad));
     });
+    if (!ok && asentada && seguida && seguida->identidad == r.asentada.identidad &&
+        !SigueOrigenPoliza(con, *seguida)) {
+        r.estado = ResultadoPoliza::Estado::Falla;
+        return r;
+    }
     if (ok) r.estado = ResultadoPoliza::Estado::Escrita;
     else if (asentada) r.estado = ResultadoPoliza::Estado::Asentada;
     else if (existe) r.estado = ResultadoPoliza::Estado::Existe;

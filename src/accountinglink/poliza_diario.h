@@ -16,6 +16,11 @@
 // under a document's key, an entry that must be that same entry is refused when its lines differ,
 // naming it). An entry whose debits and credits differ is refused.
 //
+// Such an entry carries on every row (REFERENCIA2) an identity written once and never again,
+// recorded with its keys (ORIGENPOL.OPOLIZA): Vantrel hands a deleted entry's number out again
+// and renumbers entries, so a key stands for the rows that carry its identity and for no other
+// entry under its number; an entry renumbered there is found by its rows and its keys follow it.
+//
 // Every cent is kept. A line's amount is the exact four-decimal sum of what it books, as its
 // procedure gives it (never a sum of amounts already taken to cents), rounded to cents once
 // here. When the exact debits equal the exact credits, the entry's total is that sum rounded to
@@ -137,8 +142,9 @@ struct OrigenPoliza {
     // answers that entry only when that entry's lines are the claim's (account, cost centre,
     // side and amount, in any order); an entry under the key with other lines is refused, naming
     // it (a key met again by another entry, not a retry of this one). Either key met under an
-    // entry that accounting no longer holds (deleted in Vantrel) answers nothing: that entry's
-    // keys of the day are cleared and the claim's entry is written.
+    // entry that accounting no longer holds (deleted in Vantrel: no rows carry its identity,
+    // whatever entry took its number) answers nothing: that entry's keys are cleared and the
+    // claim's entry is written.
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;
@@ -150,6 +156,11 @@ struct PolizaAsentada {
     int32_t numero = 0;
     int32_t usuario = 0;
     QDate fecha;
+    // What the entry's own rows carry (REFERENCIA2) and its source keys record (ORIGENPOL.OPOLIZA):
+    // a value written once, never again, so the entry is known by it wherever Vantrel keeps it or
+    // renumbers it, and not at all once deleted, whatever entry takes its number. Empty: a key
+    // recorded before entries carried one, known by its type, number, user and day.
+    QString identidad{};
 };
 
 // Creates ORIGENPOL, or the index of its reads by kind and day, on an accounting database made
@@ -216,14 +227,42 @@ QString OrigenDelReclamo(const QString& reclamo);
 
 // An entry as the accounting database holds it now (corrections made there included): in
 // [Polizas Diario], or in [Polizas Ejercicio] once Vantrel has taken it there at the period's
-// close (by type and number in the month of its day, as that table numbers them). `existe` false:
-// in neither, deleted in Vantrel, so accounting holds nothing of what it booked.
+// close (by type and number in the month of its day, as that table numbers them). An entry with
+// an identity is the rows of its day that carry it, under its number or, renumbered in Vantrel,
+// under whichever number of its type and user holds them; rows under its number that do not carry
+// it are another entry's. `existe` false: in neither, deleted in Vantrel, so accounting holds
+// nothing of what it booked.
+struct LineaAsentada {
+    QString cuenta;  // trimmed
+    QString centroCosto;
+    QString dh;  // "D" or "H"
+    Moneda importe;
+};
 struct CargosDePoliza {
     bool existe = false;
     Moneda cargos;  // its debits
+    std::vector<LineaAsentada> lineas;  // its line rows as they stand
+    PolizaAsentada donde;  // the entry where it stands (its number now); the one asked when not found
 };
 // Nothing after a failed read (the errors are on `con`).
 std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
+
+// The keys of the entry `donde` (as CargosPoliza found it: its identity, its number now) name
+// that number, so every reader of a key names the entry as Vantrel numbers it. False after a
+// failed statement (the errors on `con`).
+bool SigueOrigenPoliza(sql::Conexion& con, const PolizaAsentada& donde);
+
+// Clears the keys of the entry `poliza` once CargosPoliza found no rows carrying its identity
+// (deleted in Vantrel): they stand for nothing, and each read of them would look for it again. A
+// key recorded without an identity is kept (its number alone cannot tell). False after a failed
+// statement (the errors on `con`).
+bool OlvidaOrigenPoliza(sql::Conexion& con, const PolizaAsentada& poliza);
+
+// What the lines hold per account, cost centre and side, to the cent ("5101 01 001 / 01 02 03
+// cargo 100.00", in that order): an entry corrected by splitting or merging lines of one account
+// holds the same; an amount moved to another account or cost centre does not.
+QStringList SumasPorCuenta(const std::vector<LineaAsentada>& lineas);
+QStringList SumasPorCuenta(const LineasDePoliza& lineas);
 
 namespace textos_poliza_diario {
 // A source met again under an entry with other lines (see mismasLineas): %1 the source as

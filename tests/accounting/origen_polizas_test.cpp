@@ -1,5 +1,6 @@
-// The table of the entries' sources and the index of its reads by kind and day, as the ensure
-// step leaves them on a new accounting database and on one made before either.
+// The table of the entries' sources, the index of its reads by kind and day and the identity of
+// the entries its keys name, as the ensure step leaves them on a new accounting database and on
+// one made before any of them.
 #include <gtest/gtest.h>
 
 #include "../budget/base_contable.h"
@@ -31,21 +32,26 @@ TEST_P(OrigenPolizas, ElPasoQueAseguraLaTablaDejaElIndiceDelDia)
 {
     struct Caso {
         const char* base;
-        const char* prepara;  // on the accounting database, before the ensure step
+        const char* prepara;  // on the accounting database, before the ensure step ("; " between statements)
     };
     const Caso casos[] = {
         {"nueva", ""},
         {"sin la tabla de origenes", "DROP TABLE ORIGENPOL"},
         {"con la tabla y sin el indice", "DROP INDEX IX_ORIGENPOL_Dia"},
+        {"con la tabla sin la identidad de las polizas",
+         "DROP INDEX IX_ORIGENPOL_Poliza; ALTER TABLE ORIGENPOL DROP COLUMN OPOLIZA"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.base);
-        if (*c.prepara) EjecutaContable(QString::fromLatin1(c.prepara), {});
+        for (const QString& sentencia : QString::fromLatin1(c.prepara).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            EjecutaContable(sentencia, {});
         // Twice: the second finds everything there.
         for (int vez = 0; vez < 2; ++vez) {
             ASSERT_TRUE(AseguraOrigenPolizas(*contable)) << vez;
             EXPECT_TRUE(contable->Errors().isEmpty()) << vez;
             EXPECT_EQ(ColumnasIndiceDelDia(), QStringLiteral("OCLASE,PFEC")) << vez;
+            // The identity each key records of its entry's rows.
+            EXPECT_TRUE(contable->Ejecuta(QStringLiteral("SELECT OPOLIZA FROM ORIGENPOL WHERE OPOLIZA = 'x'"))) << vez;
         }
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), 0);
     }

@@ -580,6 +580,66 @@ TEST_P(PolizasDiarias, UnDiaPosteadoDosVecesSeRehusaHastaQueSeCanceleLaDuplicada
     EXPECT_DOUBLE_EQ(cargos(), 6439.40);
 }
 
+// The accountant does what a refusal of a memorandum day asks: cancels its entry in Vantrel, and
+// the run writes the day again under the same number. That entry alone holds the day from then
+// on (the cancelled one's claim holds nothing, though its number stands again), so a document
+// that arrives later is booked alone, also once Vantrel renumbers the entry.
+TEST_P(PolizasDiarias, UnDiaCuyaPolizaSeCanceloComoSePidioNoSeRehusaOtraVez)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    const auto cargos = [&]() {
+        return ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                            "PCUENTA = '8201 01'"))
+            .toDouble();
+    };
+    Compromiso(1, cta, QStringLiteral("100"));
+    Compromiso(1, cta, QStringLiteral("50"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).numeros, QList<int32_t>{10});
+    // A 50.00 document cancelled: refused, naming the entry.
+    Compromiso(1, cta, QStringLiteral("-50"));
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"), QStringLiteral("- partida 5101 01 001: la póliza D-10 02/03/2026 registra "
+                                                               "150.00; los movimientos del día dan 100.00"))});
+    // Cancelled as told: the day is written again, under the same number.
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 10"));
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    ASSERT_EQ(r.numeros, QList<int32_t>{10}) << dialogos.Textos().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(cargos(), 100);
+
+    struct Paso {
+        const char* importe;  // a document that arrives later
+        int renumerada;       // not 0: Vantrel renumbers the day's last entry to it first
+        double total;         // what accounting holds of the day then
+    };
+    int ultima = 10;
+    for (const Paso& p : {Paso{"30", 0, 130}, Paso{"20", 60, 150}}) {
+        SCOPED_TRACE(p.importe);
+        if (p.renumerada) {
+            EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = ? WHERE PNPOL = ?"), {p.renumerada, ultima});
+        }
+        Compromiso(1, cta, QString::fromLatin1(p.importe));
+        dialogos.Limpia();
+        r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        ASSERT_EQ(r.numeros.size(), 1) << dialogos.Textos().join('|').toStdString();
+        ultima = r.numeros.first();
+        EXPECT_DOUBLE_EQ(ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D' AND PNPOL = ?"),
+                                       {ultima})
+                             .toDouble(),
+                         QString::fromLatin1(p.importe).toDouble());
+        EXPECT_DOUBLE_EQ(cargos(), p.total);
+    }
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
+    EXPECT_DOUBLE_EQ(cargos(), 150);
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasDiarias);

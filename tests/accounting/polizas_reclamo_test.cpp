@@ -736,6 +736,244 @@ TEST_P(PolizasReclamadas, UnReclamoCuyaPolizaSeBorroEnContabilidadSeAsientaDeNue
     EXPECT_EQ(ReclamosSinAsentar(), 0);
 }
 
+// An entry deleted in Vantrel whose number another kind's entry takes then: the kind's next run
+// does not take that entry for its own (by a claim left pending by a workstation killed between
+// the commits, or by a document key after the company database was put back and the folio was
+// captured again), whatever amount the other entry holds. It books its documents anew, and says
+// so; the other entry stays as it was.
+TEST_P(PolizasReclamadas, ElNumeroDeUnaPolizaBorradaQueTomaOtraNoLaHaceSuya)
+{
+    Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES "
+                           "(1, '8101', '8102')"));
+    const std::vector<ClaseReclamo> clases = Clases();
+    const ClaseReclamo compromiso{
+        "COMPROMISO", [] { return ClasePolizaCuentasOrden(ClaseCuentasOrden::Compromiso); },
+        [this](int folio, const QDate& dia, const char* importe) {
+            Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                   "QPC_Consecutivo, QPC_FechaComprometido, QPC_FechaEjercido, QPC_Poliza, "
+                                   "QPC_Comprometido, QPC_Liquidado) VALUES ('5101 01 001', '01 02 03', '001', ?, ?, ?, "
+                                   "'', ?, 0)"),
+                    {folio, dia.startOfDay(), dia.startOfDay(), QString::fromLatin1(importe)});
+        },
+        nullptr, nullptr, nullptr, nullptr};
+    const auto clase = [&](const char* nombre) {
+        return *std::find_if(clases.cbegin(), clases.cend(), [&](const ClaseReclamo& k) { return qstrcmp(k.nombre, nombre) == 0; });
+    };
+    const ClaseReclamo entradas = clase("ENTRADAS");
+    struct Caso {
+        ClaseReclamo clase;
+        bool restaura;       // false: the workstation killed between the commits
+        const char* otra;    // the other entry's amount (the stock receipts of the day)
+    };
+    const std::vector<Caso> casos = {
+        {clase("RECIBOS"), false, "60"},
+        {compromiso, false, "60"},
+        {clase("RECIBOS"), true, "60"},
+        {clase("RECIBOS"), true, "100"},
+        {clase("OCDIRECTAS"), true, "100"},
+    };
+    int i = 0;
+    for (const Caso& c : casos) {
+        const ClaseReclamo& k = c.clase;
+        SCOPED_TRACE(std::string(k.nombre) + (c.restaura ? " restaurada " : " muerta ") + c.otra);
+        const QDate dia = kDiaEntradas.addDays(130 + i);
+        const int folio = 1300 + 10 * i;
+        ++i;
+        const auto cargos = [&](const QString& condicion, const QVariantList& valores) {
+            return ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                                "PFEC >= ? AND PFEC < ? AND ") +
+                                     condicion,
+                                 QVariantList{dia.startOfDay(), dia.addDays(1).startOfDay()} + valores)
+                .toDouble();
+        };
+        int borrada = 0;
+        if (c.restaura) {
+            const QString respaldo = Respalda();
+            ASSERT_FALSE(respaldo.isEmpty());
+            k.documento(folio, dia, "100");
+            const ResultadoCorridaPolizas r = CorreDias(k, dia);
+            ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+            borrada = r.numeros.first();
+            ASSERT_TRUE(Restaura(respaldo));
+            // The restore names the entry; the accountant reverses it as told.
+            ConexionesPoliza cx;
+            cx.empresa = con;
+            cx.contable = contable;
+            const std::optional<std::vector<PolizaSinDocumento>> sinDocumento = PolizasSinDocumento(cx);
+            ASSERT_TRUE(sinDocumento);
+            EXPECT_TRUE(std::any_of(sinDocumento->cbegin(), sinDocumento->cend(), [&](const PolizaSinDocumento& s) {
+                return s.poliza.numero == borrada && s.poliza.fecha == dia;
+            }));
+        } else {
+            k.documento(folio, dia, "100");
+            ASSERT_TRUE(EstacionMuerta(k, dia));
+            const QStringList muerta = PolizasDelDia(dia);
+            ASSERT_EQ(muerta.size(), 1);
+            borrada = muerta.first().toInt();
+        }
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
+                        {borrada, dia.startOfDay(), dia.addDays(1).startOfDay()});
+        // The day's stock receipts take the number.
+        entradas.documento(folio + 5, dia, c.otra);
+        const ResultadoCorridaPolizas otra = CorreDias(entradas, dia);
+        ASSERT_EQ(otra.numeros, QList<int32_t>{borrada}) << dialogos.Textos().join('|').toStdString();
+        if (c.restaura) k.documento(folio, dia, "100");
+
+        const ResultadoCorridaPolizas r = CorreDias(k, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.completadas, 0);
+        ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        const int nueva = r.numeros.first();
+        EXPECT_NE(nueva, borrada);
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kAsentadaDeNuevo.arg(QStringLiteral("D-%1").arg(borrada),
+                                                                       dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                       QStringLiteral("D-%1").arg(nueva))),
+                  1)
+            << dialogos.Textos().join('|').toStdString();
+        // Accounting holds the documents, each in its own entry, to the cent.
+        EXPECT_DOUBLE_EQ(cargos(QStringLiteral("PNPOL = ?"), {nueva}), 100);
+        EXPECT_DOUBLE_EQ(cargos(QStringLiteral("PNPOL = ?"), {borrada}), QString::fromLatin1(c.otra).toDouble());
+        if (!k.marca) {
+            EXPECT_DOUBLE_EQ(cargos(QStringLiteral("PCUENTA = '8101'"), {}), 100);
+        }
+        EsperaAsentados(k, {folio}, dia, nueva);
+        EsperaAsentados(entradas, {folio + 5}, dia, borrada);
+        // And the next run books nothing more.
+        const ResultadoCorridaPolizas otraVez = CorreDias(k, dia);
+        EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0) << dialogos.Textos().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(cargos(QStringLiteral("1 = 1"), {}), 100 + QString::fromLatin1(c.otra).toDouble());
+    }
+    EXPECT_EQ(ReclamosSinAsentar(), 0);
+}
+
+// A workstation killed between the two commits leaves its claim pending, and the accountant then
+// renumbers the entry in Vantrel: the next run finds it by its rows under its new number, marks
+// the documents with that number and writes no second entry; the day's keys name that number.
+TEST_P(PolizasReclamadas, UnaPolizaRenumeradaEnContabilidadSeEncuentraPorSusRenglones)
+{
+    int caso = 0;
+    for (const ClaseReclamo& k : Clases()) {
+        SCOPED_TRACE(k.nombre);
+        const QDate dia = kDiaEntradas.addDays(150 + caso);
+        const int folio = 1500 + 2 * caso;
+        const int renumerada = 60 + caso;
+        ++caso;
+        const int muerta = PolizaDeEstacionMuerta(k, folio, dia);
+        ASSERT_NE(muerta, 0);
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = ? WHERE PNPOL = ? AND PFEC >= ? AND PFEC < ?"),
+                        {renumerada, muerta, dia.startOfDay(), dia.addDays(1).startOfDay()});
+
+        const ResultadoCorridaPolizas r = CorreDias(k, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(dialogos.Cuenta(textos_polizas::kCompletada.arg(renumerada).arg(dia.toString(QStringLiteral("dd/MM/yyyy")))),
+                  1)
+            << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(PolizasDelDia(dia), QStringList{QString::number(renumerada)});
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
+        EsperaAsentados(k, {folio, folio + 1}, dia, renumerada);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CON_PolizaReclamo WHERE PRC_Dia = ? AND PRC_Estatus = 'A' "
+                                       "AND PRC_Numero = ?"),
+                        {dia.startOfDay(), renumerada})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(ColumnaContable(QStringLiteral("SELECT DISTINCT PNPOL FROM ORIGENPOL WHERE PFEC >= ? AND PFEC < ?"),
+                                  {dia.startOfDay(), dia.addDays(1).startOfDay()}),
+                  QStringList{QString::number(renumerada)});
+        const ResultadoCorridaPolizas otraVez = CorreDias(k, dia);
+        EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0) << dialogos.Textos().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), 150.01);
+    }
+    EXPECT_EQ(ReclamosSinAsentar(), 0);
+}
+
+// The company database put back to a copy taken before a document was booked, and the folio
+// captured again with the same amount on another account: the entry that booked the first one
+// holds the same total but not on the document's account, so the day is refused naming the
+// entry, what it holds and what the document gives, per account; accounting is left as it was
+// and the document open. Once the accountant moves the entry to the document's account in
+// Vantrel, the run marks the document by it.
+TEST_P(PolizasReclamadas, UnFolioQueVuelveConElMismoImporteEnOtraCuentaNoSeDaPorAsentado)
+{
+    struct Caso {
+        const char* nombre;
+        const char* otraCuenta;  // (folio): the document's account moved
+        const char* vieja;
+        const char* nueva;
+    };
+    const std::vector<Caso> casos = {
+        {"RECIBOS", "UPDATE COM_VDReciboSolicPagoD SET SPD_Cuenta = '5101 01 002' WHERE SPA_Folio = ?", "5101 01 001",
+         "5101 01 002"},
+        {"PAGOSCAJA", "UPDATE CXP_CajaPagadoraPagoDet SET CPD_CtaProveedor = '2101 01 008' WHERE CPD_FolioDoc = ?",
+         "2101 01 007", "2101 01 008"},
+    };
+    const std::vector<ClaseReclamo> clases = Clases();
+    const QString respaldo = Respalda();
+    ASSERT_FALSE(respaldo.isEmpty());
+    std::vector<int> numeros;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const ClaseReclamo& k = *std::find_if(clases.cbegin(), clases.cend(),
+                                              [&](const ClaseReclamo& x) { return qstrcmp(x.nombre, casos[i].nombre) == 0; });
+        const QDate dia = kDiaEntradas.addDays(170 + int(i));
+        k.documento(8700 + int(i), dia, "100");
+        const ResultadoCorridaPolizas r = CorreDias(k, dia);
+        ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+        numeros.push_back(r.numeros.first());
+    }
+    ASSERT_TRUE(Restaura(respaldo));
+
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nombre);
+        const ClaseReclamo& k =
+            *std::find_if(clases.cbegin(), clases.cend(), [&](const ClaseReclamo& x) { return qstrcmp(x.nombre, c.nombre) == 0; });
+        const QDate dia = kDiaEntradas.addDays(170 + int(i));
+        const int folio = 8700 + int(i);
+        const QString d = dia.toString(QStringLiteral("dd/MM/yyyy"));
+        const auto enCuenta = [&](const char* cuenta) {
+            return ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PCUENTA = ? AND "
+                                                "PFEC >= ? AND PFEC < ?"),
+                                 {QString::fromLatin1(cuenta), dia.startOfDay(), dia.addDays(1).startOfDay()})
+                .toDouble();
+        };
+        k.documento(folio, dia, "100");
+        Ejecuta(QString::fromLatin1(c.otraCuenta), {folio});
+
+        ResultadoCorridaPolizas r = CorreDias(k, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Fallida);
+        EXPECT_EQ(r.polizas + r.completadas, 0);
+        const QString poliza = QStringLiteral("D-%1").arg(numeros[i]);
+        QStringList rechazos;
+        for (const QString& t : dialogos.Textos())
+            if (t.startsWith(QStringLiteral("La póliza %1 del día %2 asentó ").arg(poliza, d))) rechazos << t;
+        ASSERT_EQ(rechazos.size(), 1) << dialogos.Textos().join('|').toStdString();
+        const QString asentado = rechazos.first().section(QStringLiteral(", pero hoy "), 0, 0);
+        const QString hoy = rechazos.first().section(QStringLiteral(", pero hoy "), 1);
+        EXPECT_TRUE(asentado.contains(QString::fromLatin1(c.vieja) + QLatin1Char(' '))) << asentado.toStdString();
+        EXPECT_FALSE(asentado.contains(QString::fromLatin1(c.nueva))) << asentado.toStdString();
+        EXPECT_TRUE(hoy.contains(QString::fromLatin1(c.nueva) + QLatin1Char(' '))) << hoy.toStdString();
+        EXPECT_TRUE(hoy.contains(QStringLiteral("corrija en Vantrel la póliza ") + poliza)) << hoy.toStdString();
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), 100);
+        EXPECT_DOUBLE_EQ(enCuenta(c.vieja), 100);
+        EXPECT_DOUBLE_EQ(enCuenta(c.nueva), 0);
+        EXPECT_EQ(Valor(QString::fromLatin1(k.marca), {folio, dia.startOfDay()}).toInt(), 0);
+
+        // The entry moved to the document's account in Vantrel frees the day.
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PCUENTA = ? WHERE PCUENTA = ? AND PNPOL = ? AND "
+                                       "PFEC >= ? AND PFEC < ?"),
+                        {QString::fromLatin1(c.nueva), QString::fromLatin1(c.vieja), numeros[i], dia.startOfDay(),
+                         dia.addDays(1).startOfDay()});
+        r = CorreDias(k, dia);
+        EXPECT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(r.completadas, 1);
+        EXPECT_EQ(r.polizas, 0);
+        EXPECT_DOUBLE_EQ(enCuenta(c.nueva), 100);
+        EXPECT_DOUBLE_EQ(CargosDelDia(dia), 100);
+        EsperaAsentados(k, {folio}, dia, numeros[i]);
+    }
+}
+
 // The company database put back, with the program's own backup and restore, to a copy taken
 // before a document was booked; in Vantrel the accountant then either deletes that entry or closes
 // its period (the entry moves to [Polizas Ejercicio]). The restore names only the closed one (by

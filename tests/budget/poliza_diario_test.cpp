@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -416,6 +417,90 @@ TEST_P(PolizaDiario, LosCargosSonLosDeLaPolizaDeSuDia)
     const auto otroDia = cargos(kFecha.addDays(1));
     ASSERT_TRUE(otroDia);
     EXPECT_FALSE(otroDia->existe);
+}
+
+// A daily claim's source is known by the identity its entry's rows carry, not by the entry's
+// number: what Vantrel did to the entry since (deleted it and handed its number to another
+// entry, of a key recorded before entries carried an identity too; renumbered it; closed its
+// month and handed the number out again in the open period) decides whether the source is
+// written again (and its old keys cleared) or answered with the entry where it stands now.
+TEST_P(PolizaDiario, UnOrigenEsDeLaPolizaQueLlevaSuIdentidadNoDeSuNumero)
+{
+    const auto encabezado = [&](const char* clase, const char* documento, const char* reclamo) {
+        EncabezadoPoliza e = Encabezado(QStringLiteral("D"), 7, 1);
+        e.origen.clase = QString::fromLatin1(clase);
+        e.origen.origen = QStringLiteral("2026-03-14");
+        e.origen.claves = {QStringLiteral("2026-03-14 ") + QString::fromLatin1(documento)};
+        e.origen.reclamo = QString::fromLatin1(reclamo);
+        e.origen.mismasLineas = true;
+        return e;
+    };
+    const auto otra = [&] {
+        const ResultadoPoliza b = EscribePoliza(*contable, encabezado("ENTRADAS", "3-5", "r2"), Lineas(3),
+                                                NumeracionPoliza::DesdeNumero);
+        EXPECT_EQ(b.estado, ResultadoPoliza::Estado::Escrita);
+        EXPECT_EQ(b.numero, 7);
+    };
+    using E = ResultadoPoliza::Estado;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> enVantrel;
+        E estado;
+        int numero;  // written, or the entry answered
+    };
+    const std::vector<Caso> casos = {
+        {"borrada y su numero tomado",
+         [&] {
+             EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 7"));
+             otra();
+         },
+         E::Escrita, 8},
+        {"anterior a la identidad, borrada y su numero tomado",
+         [&] {
+             EjecutaContable(QStringLiteral("UPDATE ORIGENPOL SET OPOLIZA = NULL"));
+             EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 7"));
+             otra();
+         },
+         E::Escrita, 8},
+        {"renumerada", [&] { EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = 60 WHERE PNPOL = 7")); },
+         E::Asentada, 60},
+        {"cerrada y su numero tomado",
+         [&] {
+             EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = 7"));
+             EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 7"));
+             otra();
+         },
+         E::Asentada, 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Ejercicio]"));
+        EjecutaContable(QStringLiteral("DELETE FROM ORIGENPOL"));
+        const EncabezadoPoliza propia = encabezado("RECIBOS", "8110", "r1");
+        ASSERT_EQ(EscribePoliza(*contable, propia, Lineas(2), NumeracionPoliza::DesdeNumero).numero, 7);
+        c.enVantrel();
+
+        const ResultadoPoliza r = EscribePoliza(*contable, propia, Lineas(2), NumeracionPoliza::DesdeNumero);
+        EXPECT_EQ(r.estado, c.estado);
+        if (c.estado == E::Escrita) {
+            EXPECT_EQ(r.numero, c.numero);
+            ASSERT_EQ(r.borradas.size(), 1u);
+            EXPECT_EQ(r.borradas.front().numero, 7);
+        } else {
+            EXPECT_EQ(r.asentada.numero, c.numero);
+            EXPECT_TRUE(r.borradas.empty());
+        }
+        // The source's keys name the entry that holds it; the other entry's are untouched.
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = 'RECIBOS' AND PNPOL = ?"),
+                                {c.numero})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = 'RECIBOS'")).toInt(), 2);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL WHERE OCLASE = 'ENTRADAS' AND PNPOL = 7"))
+                      .toInt(),
+                  c.numero == 60 ? 0 : 2);
+    }
 }
 
 TEST_P(PolizaDiario, UnaFallaNoDejaRenglonesYSePuedeEscribirDeNuevo)
