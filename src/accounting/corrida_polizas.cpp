@@ -144,6 +144,7 @@ QString DatosReclamo(const ReclamoPoliza& r, const QString& concepto)
         lineas.append(l);
     }
     o[QStringLiteral("lineas")] = lineas;
+    if (r.lineas.centavosPuestos) o[QStringLiteral("centavos")] = true;
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -180,6 +181,7 @@ bool LeeDatosReclamo(const QString& clase, const QString& texto, ReclamoPoliza& 
         f.PCNC2 = l.value(QStringLiteral("cnc2")).toInt();
         r.lineas.filas.push_back(std::move(f));
     }
+    r.lineas.centavosPuestos = o.value(QStringLiteral("centavos")).toBool();
     return true;
 }
 
@@ -958,33 +960,29 @@ std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const Conexi
         p.poliza = asentada ? PolizaAsentada{NuloATexto(rs->Campo(3)).trimmed(), int32_t(NuloALargo(rs->Campo(4))),
                                              int32_t(NuloALargo(rs->Campo(5))), dia}
                             : PolizaAsentada{r.encabezado.tipo.trimmed(), r.encabezado.numero, r.encabezado.usuario, dia};
+        LineasDePoliza escritas = r.lineas;
+        CuadraCentavosPoliza(escritas);
+        p.escritas = std::move(escritas.filas);
         p.filas = std::move(r.lineas.filas);
         v.push_back(std::move(p));
         asentadas.push_back(asentada);
     }
     if (v.empty()) return v;
-    // The entries of the day that accounting holds, by type, number and user.
+    // A booked claim's entry is looked for by its own type, number, user and day: in
+    // [Polizas Diario], or in [Polizas Ejercicio] once Vantrel closed its month. Each read seeks
+    // the entry's own rows through the number's index, so it costs the same whatever the journal
+    // holds, and an entry of a closed month still holds what it booked.
     const bool contable = ContableAbierta(cx);
-    QSet<QString> enPie;
-    const auto llave = [](const QString& tipo, int64_t numero, int64_t usuario) {
-        return tipo.trimmed().toUpper() + QLatin1Char('|') + QString::number(numero) + QLatin1Char('|') +
-               QString::number(usuario);
-    };
-    if (contable) {
-        const RecordsetRef pie = cx.contable->Ejecuta(
-            QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO FROM [Polizas Diario] WHERE PFEC >= ? AND PFEC < ?"),
-            {dia.startOfDay(), dia.addDays(1).startOfDay()});
-        if (!pie) {
-            ManejaErrorBD(cx.contable);
-            return std::nullopt;
-        }
-        for (; !pie->EOF_(); pie->MoveNext())
-            enPie.insert(llave(NuloATexto(pie->Campo(0)), NuloALargo(pie->Campo(1)), NuloALargo(pie->Campo(2))));
-    }
     std::vector<PolizaReclamada> quedan;
     for (size_t i = 0; i < v.size(); ++i) {
-        const PolizaAsentada& p = v[i].poliza;
-        if (contable && asentadas[i] && !enPie.contains(llave(p.tipo, p.numero, p.usuario))) continue;
+        if (contable && asentadas[i]) {
+            const std::optional<CargosDePoliza> enPie = CargosPoliza(*cx.contable, v[i].poliza);
+            if (!enPie) {
+                ManejaErrorBD(cx.contable);
+                return std::nullopt;
+            }
+            if (!enPie->existe) continue;
+        }
         quedan.push_back(std::move(v[i]));
     }
     std::stable_sort(quedan.begin(), quedan.end(), [](const PolizaReclamada& a, const PolizaReclamada& b) {

@@ -93,13 +93,9 @@ std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza)
 {
     bool hay = false;
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
-        const RecordsetRef rs = c.Ejecuta(
-            QStringLiteral("SELECT 1 FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ? AND PFEC >= ? "
-                           "AND PFEC < ? LIMIT 1"),
-            {sql::ClaveBD(poliza.tipo), poliza.numero, poliza.usuario, poliza.fecha.startOfDay(),
-             poliza.fecha.addDays(1).startOfDay()});
-        if (!rs) return false;
-        hay = !rs->EOF_();
+        const std::optional<CargosDePoliza> cargos = CargosPoliza(c, poliza);
+        if (!cargos) return false;
+        hay = cargos->existe;
         return true;
     });
     if (!l.leida) return std::nullopt;

@@ -580,6 +580,98 @@ TEST_P(PolizasDiarias, UnDiaPosteadoDosVecesSeRehusaHastaQueSeCanceleLaDuplicada
     EXPECT_DOUBLE_EQ(cargos(), 6439.40);
 }
 
+// A day whose month Vantrel closed (its entries moved to the year's table) still holds what those
+// entries booked: a later row books only itself, and a cancellation is refused naming the closed
+// entry, as in the open period.
+TEST_P(PolizasDiarias, UnDiaDeUnMesCerradoSoloAsientaLoQueLlegoDespues)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    Compromiso(1, cta, QStringLiteral("100"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).numeros, QList<int32_t>{10});
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario]"), {});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"), {});
+    // Debits of the kind's account, both tables.
+    const auto cargos = [&]() {
+        return ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM (SELECT PIMP FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                            "PCUENTA = '8201 01' UNION ALL SELECT PIMP FROM [Polizas Ejercicio] WHERE "
+                                            "PDH = 'D' AND PCUENTA = '8201 01') c"))
+            .toDouble();
+    };
+    Compromiso(1, cta, QStringLiteral("20"));
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 11));
+    ASSERT_EQ(r.numeros, QList<int32_t>{11}) << dialogos.Textos().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(cargos(), 120.0);
+
+    Compromiso(1, cta, QStringLiteral("-50"));
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"), QStringLiteral("- partida 5101 01 001: las pólizas D-10 02/03/2026, D-11 "
+                                                               "02/03/2026 registran 120.00; los movimientos del día dan "
+                                                               "70.00"))});
+    EXPECT_DOUBLE_EQ(cargos(), 120.0);
+}
+
+// Rows under a cent, one a run: the day's entries hold, as written, the ledger's total rounded
+// once, never each run's share rounded on its own; a run whose difference rounds to 0.00 writes
+// no entry (no entry of header rows alone), and a workstation that dies before the accounting
+// commit leaves a claim whose retry writes the same cents.
+TEST_P(PolizasDiarias, LosCentavosDeCorridasSucesivasSeAsientanCuandoLleganAUnCentavo)
+{
+    struct Caso {
+        const char* importe;
+        int corridas;
+        int cuentas;  // budget accounts the rows take turns on
+        const char* total;
+        int muere;  // the run (from 1) whose workstation dies before the accounting commit, or 0
+    };
+    const std::vector<Caso> casos = {
+        {"1.005", 20, 1, "20.10", 2},
+        {"0.0049", 40, 1, "0.20", 0},
+        {"0.0049", 40, 2, "0.20", 0},
+        {"0.333", 3, 1, "1.00", 3},
+    };
+    const auto lado = [&](const char* dh) {
+        return Moneda::DeDoble(ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE "
+                                                            "PDH = ?"),
+                                             {QString::fromLatin1(dh)})
+                                   .toDouble())
+            .Texto()
+            .chopped(2);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, %3 cuentas").arg(QString::fromLatin1(c.importe)).arg(c.corridas).arg(c.cuentas).toStdString());
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
+        Ejecuta(QStringLiteral("DELETE FROM CON_PolizaReclamo"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago"));
+        for (int i = 1; i <= c.corridas; ++i) {
+            Compromiso(1, QStringLiteral("5101 01 00%1").arg(1 + i % c.cuentas), QString::fromLatin1(c.importe));
+            dialogos.Limpia();
+            if (i == c.muere) {
+                gAntesDeConfirmacionContable = [] { return false; };
+                CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+                gAntesDeConfirmacionContable = nullptr;
+                dialogos.Limpia();
+            }
+            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+            ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << i << ": " << dialogos.Textos().join('|').toStdString();
+        }
+        EXPECT_EQ(lado("D"), QString::fromLatin1(c.total));
+        EXPECT_EQ(lado("H"), QString::fromLatin1(c.total));
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM (SELECT PNPOL FROM [Polizas Diario] GROUP BY PNPOL "
+                                               "HAVING SUM(CASE WHEN PDH IN ('D', 'H') THEN 1 ELSE 0 END) = 0) v"))
+                      .toInt(),
+                  0);
+        // Nothing new: nothing written.
+        const int antes = TotalPolizas();
+        EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).polizas, 0);
+        EXPECT_EQ(TotalPolizas(), antes);
+    }
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasDiarias);
