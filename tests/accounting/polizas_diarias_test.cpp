@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <optional>
 
 #include "../budget/base_contable.h"
@@ -19,6 +20,7 @@
 #include "platform/sql/procedimientos.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/recordset.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -613,6 +615,49 @@ TEST_P(PolizasDiarias, UnDiaDeUnMesCerradoSoloAsientaLoQueLlegoDespues)
                                                                "02/03/2026 registran 120.00; los movimientos del día dan "
                                                                "70.00"))});
     EXPECT_DOUBLE_EQ(cargos(), 120.0);
+}
+
+// A day posted before looks its entries up by their own type, number, user and day, in the open
+// period and in the year's table, beside a journal of many other days whose statistics were never
+// taken: no read of the day goes through the whole journal (the server's sequential scan, SQLite's
+// SCAN), only the number's index.
+TEST_P(PolizasDiarias, UnDiaPosteadoBuscaSusPolizasSinRecorrerElDiario)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    Compromiso(1, cta, QStringLiteral("100"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).numeros, QList<int32_t>{10});
+    Compromiso(1, cta, QStringLiteral("20"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 11)).numeros, QList<int32_t>{11});
+    // D-10's month closed into the year's table.
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = 10"), {});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 10"), {});
+    for (const char* tabla : {"[Polizas Diario]", "[Polizas Ejercicio]"}) {
+        if (EsPostgres())
+            EjecutaContable(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QString::fromLatin1(tabla)), {});
+        // 2 000 rows on each of ten other days: entries of 20 rows, numbers 1 to 100.
+        for (int d = 1; d <= 10; ++d)
+            EjecutaContable(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 1999) "
+                                           "INSERT INTO %1 (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PDH, PIMP, PMUSUARIO) SELECT "
+                                           "'8201 01', 2, 'D', 1 + i / 20, ?, CASE WHEN i % 2 = 0 THEN 'D' ELSE 'H' END, 1, 1 FROM s")
+                                .arg(QString::fromLatin1(tabla)),
+                            {kDiaPolizasDiarias.addDays(-2 * d).startOfDay()});
+    }
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN\\b"), QRegularExpression::CaseInsensitiveOption);
+    PlanesObservados planes(*contable, QStringLiteral("Polizas Diario|Polizas Ejercicio"));
+    dialogos.Limpia();
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, Compromisos(), Datos(1, 1, 12));
+    planes.Termina();
+    ASSERT_EQ(r.mensajes.size(), 1);
+    EXPECT_EQ(r.mensajes.first().texto, textos_polizas::kSinInformacion);
+    QStringList tablas;
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        for (const QString& l : plan) EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+        tablas << (sentencia.contains(QLatin1String("Ejercicio")) ? QStringLiteral("Ejercicio") : QStringLiteral("Diario"));
+    }
+    tablas.removeDuplicates();
+    tablas.sort();
+    EXPECT_EQ(tablas, (QStringList{QStringLiteral("Diario"), QStringLiteral("Ejercicio")}));
 }
 
 // Rows under a cent, one a run: the day's entries hold, as written, the ledger's total rounded
