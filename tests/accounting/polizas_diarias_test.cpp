@@ -717,6 +717,44 @@ TEST_P(PolizasDiarias, LosCentavosDeCorridasSucesivasSeAsientanCuandoLleganAUnCe
     }
 }
 
+// Entries of a day written before each one settled the cents of the others (their claims carry no
+// such mark, and each rounded its own share up): when they hold more, as written, than the ledger
+// to the cent, the day is refused naming them; once the accountant cancels the one too many, the
+// next run brings the day to the ledger's total.
+TEST_P(PolizasDiarias, LasPolizasQueRedondearonCadaUnaSuParteSeNombranSiRegistranDeMas)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    for (int numero : {10, 11}) {
+        Compromiso(1, cta, QStringLiteral("1.005"));
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, numero)).numeros, QList<int32_t>{numero});
+    }
+    // D-11 as the build before wrote it: 1.01 for its 1.005, its claim without the mark.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Datos = REPLACE(REPLACE(PRC_Datos, ?, ?), ?, ?) "
+                                            "WHERE PRC_Numero = 11"),
+                             {QStringLiteral("\"importe\":\"10000\""), QStringLiteral("\"importe\":\"10100\""),
+                              QStringLiteral("\"centavos\":true,"), QStringLiteral("")}));
+    EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = 1.01 WHERE PNPOL = 11 AND PDH IN ('D', 'H')"), {});
+    const auto cargos = [&]() {
+        return Moneda::DeDoble(ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D'")).toDouble())
+            .Texto()
+            .chopped(2);
+    };
+    ASSERT_EQ(cargos(), QStringLiteral("2.02"));
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"), QStringLiteral("- partida 5101 01 001: las pólizas D-10 02/03/2026, D-11 "
+                                                               "02/03/2026 registran 2.02; los movimientos del día dan "
+                                                               "2.01"))});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 11"), {});
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(cargos(), QStringLiteral("2.01"));
+}
+
 }  // namespace
 
 PROVEXA_INSTANCIA_MOTORES(PolizasDiarias);
