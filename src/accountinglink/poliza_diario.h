@@ -22,7 +22,8 @@
 // cents, the total of its documents; where a side's rounded lines add up to another figure
 // (lines that group the documents otherwise than the other side's, or many sub-cent lines),
 // the largest line of that side (by the size of its exact amount, the first of equal ones)
-// carries the difference, so both sides reach the entry's total and the entry balances by construction. A
+// carries the difference, so both sides reach the entry's total and the entry balances by construction
+// (unless the kind put each line's cents itself: LineasDePoliza::centavosPuestos). A
 // line left at 0.00 after that is not written. Exact sides that differ are not evened out: the
 // entry is refused when its rounded sides differ.
 
