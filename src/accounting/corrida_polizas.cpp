@@ -144,6 +144,7 @@ QString DatosReclamo(const ReclamoPoliza& r, const QString& concepto)
         lineas.append(l);
     }
     o[QStringLiteral("lineas")] = lineas;
+    if (r.lineas.centavosPuestos) o[QStringLiteral("centavos")] = true;
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -180,6 +181,7 @@ bool LeeDatosReclamo(const QString& clase, const QString& texto, ReclamoPoliza& 
         f.PCNC2 = l.value(QStringLiteral("cnc2")).toInt();
         r.lineas.filas.push_back(std::move(f));
     }
+    r.lineas.centavosPuestos = o.value(QStringLiteral("centavos")).toBool();
     return true;
 }
 
@@ -988,6 +990,9 @@ std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const Conexi
         p.poliza = asentada ? PolizaAsentada{NuloATexto(rs->Campo(3)).trimmed(), int32_t(NuloALargo(rs->Campo(4))),
                                              int32_t(NuloALargo(rs->Campo(5))), dia}
                             : PolizaAsentada{r.encabezado.tipo.trimmed(), r.encabezado.numero, r.encabezado.usuario, dia};
+        LineasDePoliza escritas = r.lineas;
+        CuadraCentavosPoliza(escritas);
+        p.escritas = std::move(escritas.filas);
         p.filas = std::move(r.lineas.filas);
         v.push_back(std::move(p));
         asentadas.push_back(asentada);

@@ -274,14 +274,16 @@ bool ReclamaDiaPoliza(sql::Conexion& con, const QString& origen, const QDate& di
 // An entry claimed for the kind's day, its lines as its claim stored them.
 struct PolizaReclamada {
     PolizaAsentada poliza;  // a claim still pending: the number its run began the search at
-    std::vector<FilaPoliza> filas;
+    std::vector<FilaPoliza> filas;     // as the claim stored them, each with the exact amount it books
+    std::vector<FilaPoliza> escritas;  // as the writer wrote them: to the cent, lines of 0.00 left out
 };
 // The entries claimed for the kind's day that accounting still holds, read on `empresa` (under
 // the day's claim, so no other run adds one meanwhile): what the day's entries hold, for a kind
 // that books only what arrived since. A booked claim whose entry the accountant cancelled in the
 // accounting product (no rows of `contable` carry that entry's identity, whatever entry took its
-// number since) holds nothing any more; one renumbered there holds what it did, under its number
-// now; a pending one is kept. With `contable` closed every claim is kept (the run cannot write without it anyway).
+// number since, in the open period or in the year's table where a closed month goes) holds nothing
+// any more; one renumbered there holds what it did, under its number now; a pending one is kept.
+// With `contable` closed every claim is kept (the run cannot write without it anyway).
 // Nothing after a failure, told.
 std::optional<std::vector<PolizaReclamada>> PolizasReclamadasDelDia(const ConexionesPoliza& cx, const QString& origen,
                                                                     const QDate& dia);

@@ -1,5 +1,6 @@
 #include "accounting/polizas_diarias.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -70,6 +71,14 @@ sql::Procedimiento ProcedimientoCuentasOrden(LecturaCuentasOrden l)
 // the day is refused naming them: a reversing entry written here would take the amount out a
 // second time once the accountant corrects those entries in the accounting product, as the
 // cancel of a payout tells them to. Read on `empresa` under the day's claim.
+//
+// Cents: the day's entries together hold, as written, the ledger's exact total rounded to cents
+// once. Each entry books the ledger's total rounded less what the day's entries wrote, so what an
+// earlier entry rounded away (or up) is settled by the next, and sub-cent rows wait until they
+// reach a cent instead of each being rounded on its own; a difference that rounds to 0.00 writes
+// no entry. Its lines round the running sum of the concepts in their order (each within a cent of
+// what it books), and keep the exact amount each books, so a concept is compared exactly with the
+// ledger the next time.
 std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& cx, const QString& procedimiento,
                                                        const QString& origen, const QDate& dia, const QString& concepto)
 {
@@ -80,16 +89,17 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
     if (!ahora.rechazo.isEmpty()) return ahora;
     const std::optional<std::vector<PolizaReclamada>> asentadas = PolizasReclamadasDelDia(cx, origen, dia);
     if (!asentadas) return std::nullopt;
-    if (asentadas->empty()) return ahora;
+    if (asentadas->empty() && ahora.nadaQueAsentar) return ahora;
     struct Suma {
         QString cargo, abono;
-        Moneda ahora, asentado;
+        Moneda ahora, asentado, escrito;  // the ledger now, what the entries book exactly and as written
         QStringList polizas;  // the entries that hold the key
     };
     using Llave = std::pair<QString, QString>;  // concept, cost centre
     std::vector<Llave> orden;
     std::map<Llave, Suma> sumas;
-    const auto suma = [&](const FilaPoliza& f, const PolizaReclamada* asentada) {
+    enum class Parte { Ahora, Asentado, Escrito };
+    const auto suma = [&](const FilaPoliza& f, const PolizaReclamada* asentada, Parte parte) {
         const Llave llave{f.PCONC, f.PCONTAD};
         auto [i, nueva] = sumas.try_emplace(llave);
         if (nueva) orden.push_back(llave);
@@ -102,56 +112,119 @@ std::optional<LineasDePoliza> LineasNuevasCuentasOrden(const ConexionesPoliza& c
             const QString nombre = textos_poliza_documento::NombrePoliza(asentada->poliza);
             if (!s.polizas.contains(nombre)) s.polizas << nombre;
         }
-        Moneda& importe = asentada ? s.asentado : s.ahora;
-        const std::optional<Moneda> total = Moneda::Suma(importe, f.exacto.value_or(f.PIMP));
+        Moneda& importe = parte == Parte::Ahora ? s.ahora : parte == Parte::Asentado ? s.asentado : s.escrito;
+        const std::optional<Moneda> total =
+            Moneda::Suma(importe, parte == Parte::Escrito ? f.PIMP : f.exacto.value_or(f.PIMP));
         if (!total) return false;
         importe = *total;
         return true;
     };
     bool caben = true;
-    for (const FilaPoliza& f : ahora.filas) caben = suma(f, nullptr) && caben;
-    for (const PolizaReclamada& p : *asentadas)
-        for (const FilaPoliza& f : p.filas) caben = suma(f, &p) && caben;
+    for (const FilaPoliza& f : ahora.filas) caben = suma(f, nullptr, Parte::Ahora) && caben;
+    for (const PolizaReclamada& p : *asentadas) {
+        for (const FilaPoliza& f : p.filas) caben = suma(f, &p, Parte::Asentado) && caben;
+        for (const FilaPoliza& f : p.escritas) caben = suma(f, &p, Parte::Escrito) && caben;
+    }
     LineasDePoliza r;
+    const auto excede = [&r](int32_t renglon) {
+        r.filas.clear();
+        r.rechazo = RechazoImportePoliza(renglon);
+        return r;
+    };
+    const auto importe = [](const Moneda& m) { return ImagenMoneda(Redondea2Moneda(m), QStringLiteral("#,##0.00")); };
+    TotalExacto totalAhora, totalAsentado, totalEscrito;
     QStringList demas;
-    int32_t renglon = 0;
     for (const Llave& llave : orden) {
         const Suma& s = sumas[llave];
+        totalAhora.Agrega(s.ahora);
+        totalAsentado.Agrega(s.asentado);
+        totalEscrito.Agrega(s.escrito);
         const std::optional<Moneda> diferencia = Moneda::Resta(s.ahora, s.asentado);
-        if (caben && diferencia && *diferencia == Moneda()) continue;
-        const std::optional<Moneda> redondo =
-            diferencia ? std::optional(Redondea2Moneda(*diferencia)) : std::nullopt;
-        if (!caben || !redondo || !Moneda::CabeColumna(*redondo)) {
-            r.filas.clear();
-            r.rechazo = RechazoImportePoliza(renglon + 1);
-            return r;
-        }
-        if (*diferencia < Moneda()) {
-            demas << textos_polizas::ClaveDeMas(llave.first, llave.second, s.polizas,
-                                                ImagenMoneda(Redondea2Moneda(s.asentado), QStringLiteral("#,##0.00")),
-                                                ImagenMoneda(Redondea2Moneda(s.ahora), QStringLiteral("#,##0.00")));
-            continue;
-        }
-        for (const bool cargo : {true, false}) {
-            FilaPoliza f;
-            f.PCUENTA = cargo ? s.cargo : s.abono;
-            f.PCONC = llave.first;
-            f.PDH = cargo ? QStringLiteral("D") : QStringLiteral("H");
-            f.PIMP = *redondo;
-            f.exacto = *diferencia;
-            f.PCONTAD = llave.second;
-            f.PCNC1 = ++renglon;
-            r.filas.push_back(std::move(f));
+        if (!caben || !diferencia) return excede(1);
+        if (*diferencia < Moneda())
+            demas << textos_polizas::ClaveDeMas(llave.first, llave.second, s.polizas, importe(s.asentado),
+                                                importe(s.ahora));
+    }
+    if (!totalAhora.Valor() || !totalAsentado.Valor() || !totalEscrito.Valor()) return excede(1);
+    // What this entry is to hold: the day's ledger to the cent less what its entries wrote.
+    const std::optional<Moneda> total = Moneda::Resta(Redondea2Moneda(*totalAhora.Valor()), *totalEscrito.Valor());
+    if (!total || !Moneda::CabeColumna(*total)) return excede(1);
+    if (demas.isEmpty() && *total < Moneda()) {
+        // Entries written before each one settled the cents of the others may hold more, as
+        // written, than the ledger to the cent: named by the concepts they wrote more on.
+        for (const Llave& llave : orden) {
+            const Suma& s = sumas[llave];
+            if (s.escrito > Redondea2Moneda(s.ahora))
+                demas << textos_polizas::ClaveDeMas(llave.first, llave.second, s.polizas, importe(s.escrito),
+                                                    importe(s.ahora));
         }
     }
     if (!demas.isEmpty()) {
         // Nothing of the day: what arrived since waits for the entries to be set right.
-        r.filas.clear();
         r.rehusa = textos_polizas::kPolizasDeMas.arg(dia.toString(QStringLiteral("dd/MM/yyyy")),
                                                      QStringLiteral("- ") + demas.join(QStringLiteral("\n- ")));
         return r;
     }
-    r.nadaQueAsentar = r.filas.empty();
+    if (*total <= Moneda()) {
+        r.nadaQueAsentar = true;
+        return r;
+    }
+    // Each concept's share: the running exact sum rounded, less the same before it.
+    struct Parcial {
+        const Llave* llave;
+        Moneda exacto, escrito;
+    };
+    std::vector<Parcial> partes;
+    Moneda corrido = *totalAsentado.Valor();
+    Moneda repartido;
+    for (const Llave& llave : orden) {
+        const Suma& s = sumas[llave];
+        const Moneda diferencia = *Moneda::Resta(s.ahora, s.asentado);
+        if (diferencia == Moneda()) continue;
+        const std::optional<Moneda> siguiente = Moneda::Suma(corrido, diferencia);
+        if (!siguiente) return excede(1);
+        const Moneda parte = *Moneda::Resta(Redondea2Moneda(*siguiente), Redondea2Moneda(corrido));
+        corrido = *siguiente;
+        repartido = *Moneda::Suma(repartido, parte);
+        partes.push_back({&llave, diferencia, parte});
+    }
+    // What the earlier entries wrote apart from their exact sum rounded (entries written before
+    // the cents were settled this way) goes on the concepts that book the most, none below 0.00.
+    std::optional<Moneda> resto = Moneda::Resta(*total, repartido);
+    if (!resto) return excede(1);
+    std::vector<Parcial*> porTamano;
+    for (Parcial& p : partes) porTamano.push_back(&p);
+    std::stable_sort(porTamano.begin(), porTamano.end(),
+                     [](const Parcial* a, const Parcial* b) { return a->exacto > b->exacto; });
+    for (Parcial* p : porTamano) {
+        if (*resto == Moneda()) break;
+        if (*resto > Moneda()) {
+            p->escrito = *Moneda::Suma(p->escrito, *resto);
+            resto = Moneda();
+        } else {
+            const Moneda quita = std::min(p->escrito, *Moneda::Resta(Moneda(), *resto));
+            p->escrito = *Moneda::Resta(p->escrito, quita);
+            resto = Moneda::Suma(*resto, quita);
+        }
+    }
+    int32_t renglon = 0;
+    for (const Parcial& p : partes) {
+        const Suma& s = sumas[*p.llave];
+        if (!Moneda::CabeColumna(p.escrito)) return excede(renglon + 1);
+        for (const bool cargo : {true, false}) {
+            FilaPoliza f;
+            f.PCUENTA = cargo ? s.cargo : s.abono;
+            f.PCONC = p.llave->first;
+            f.PDH = cargo ? QStringLiteral("D") : QStringLiteral("H");
+            f.PIMP = p.escrito;
+            f.exacto = p.exacto;
+            f.PCONTAD = p.llave->second;
+            // A line of 0.00 is not written; the claim keeps it for what it books.
+            f.PCNC1 = p.escrito == Moneda() ? 0 : ++renglon;
+            r.filas.push_back(std::move(f));
+        }
+    }
+    r.centavosPuestos = true;
     return r;
 }
 

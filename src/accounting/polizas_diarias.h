@@ -5,7 +5,11 @@
 // less what the day's claimed entries still standing in accounting hold (rows another kind's run
 // exercised later), so the kinds may run in any order. When those entries hold more than the
 // ledger gives (a day posted twice, a document cancelled after its day was posted) the day is
-// refused naming them, and booked again once the accountant cancels them in Vantrel.
+// refused naming them, and booked again once the accountant cancels them in Vantrel. An entry
+// stands in accounting in the open period or, once Vantrel closed its month, in the year's table.
+// The day's entries together hold, as written, the ledger's total rounded to cents once: each
+// books that total less what they wrote, so rows under a cent wait until they reach one, and a
+// difference that rounds to 0.00 writes no entry.
 //
 // Their procedures take the day (a date at 00:00), a Null and the company key, and read the
 // day's rows of the commitment ledger COM_VDReporteSolicPago, in one statement each:

@@ -81,7 +81,7 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
     QVariantList valores;
     for (const QString& k : clases) valores << sql::ClaveBD(k);
     valores << dia.startOfDay() << dia.addDays(1).startOfDay();
-    const QString sql = QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO, PFEC FROM ORIGENPOL WHERE OCLASE IN (") +
+    const QString sql = QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE OCLASE IN (") +
                         QStringList(clases.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                         QStringLiteral(") AND PFEC >= ? AND PFEC < ? ORDER BY PNPOL, PTPOL");
     r.leida = LeeOrigenes([&](sql::Conexion& c) {
@@ -89,7 +89,8 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext())
             r.polizas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
-                                 int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3))});
+                                 int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3)),
+                                 NuloATexto(rs->Campo(4)).trimmed()});
         return true;
     }).leida;
     return r;
@@ -99,13 +100,9 @@ std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza)
 {
     bool hay = false;
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
-        const RecordsetRef rs = c.Ejecuta(
-            QStringLiteral("SELECT 1 FROM [Polizas Diario] WHERE PTPOL = ? AND PNPOL = ? AND PMUSUARIO = ? AND PFEC >= ? "
-                           "AND PFEC < ? LIMIT 1"),
-            {sql::ClaveBD(poliza.tipo), poliza.numero, poliza.usuario, poliza.fecha.startOfDay(),
-             poliza.fecha.addDays(1).startOfDay()});
-        if (!rs) return false;
-        hay = !rs->EOF_();
+        const std::optional<CargosDePoliza> cargos = CargosPoliza(c, poliza);
+        if (!cargos) return false;
+        hay = cargos->existe;
         return true;
     });
     if (!l.leida) return std::nullopt;

@@ -46,9 +46,10 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
 // The entry that the daily run of `clase` wrote for `documento` of `dia` (see above).
 PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento);
 
-// Whether the rows of `poliza` are still in [Polizas Diario] (the accountant may have cancelled
-// it in the accounting product since), read as PolizaDelOrigen reads; nothing when the read
-// failed (told).
+// Whether `poliza` still stands in accounting (the accountant may have cancelled it in the
+// accounting product since): its rows in [Polizas Diario], or in [Polizas Ejercicio] once its
+// month was closed (as CargosPoliza finds it), read as PolizaDelOrigen reads; nothing when the
+// read failed (told).
 std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza);
 
 // The entry of the payout `folio` of kind `clase`.

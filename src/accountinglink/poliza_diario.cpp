@@ -441,7 +441,7 @@ void CuadraCentavosPoliza(LineasDePoliza& lineas)
     };
     const std::optional<Moneda> cargos = lado(QStringLiteral("D"));
     const std::optional<Moneda> abonos = lado(QStringLiteral("H"));
-    if (cargos && abonos && *cargos == *abonos) {
+    if (!lineas.centavosPuestos && cargos && abonos && *cargos == *abonos) {
         const Moneda total = Redondea2Moneda(*cargos);
         for (const char* dh : {"D", "H"}) {
             TotalExacto redondo;

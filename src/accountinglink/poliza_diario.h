@@ -27,7 +27,8 @@
 // cents, the total of its documents; where a side's rounded lines add up to another figure
 // (lines that group the documents otherwise than the other side's, or many sub-cent lines),
 // the largest line of that side (by the size of its exact amount, the first of equal ones)
-// carries the difference, so both sides reach the entry's total and the entry balances by construction. A
+// carries the difference, so both sides reach the entry's total and the entry balances by construction
+// (unless the kind put each line's cents itself: LineasDePoliza::centavosPuestos). A
 // line left at 0.00 after that is not written. Exact sides that differ are not evened out: the
 // entry is refused when its rounded sides differ.
 
@@ -112,6 +113,10 @@ struct LineasDePoliza {
     // Not empty: the kind refuses the day as its documents and entries stand, this text saying
     // why and what frees it; nothing of the day is written and a run over a range goes on.
     QString rehusa;
+    // Each line's amount is already what is to be written, both sides at the entry's total (a
+    // kind that books what its earlier entries of the day left to the cent): no cent is carried,
+    // lines of 0.00 are still left out, and `exacto` keeps what each line books exactly.
+    bool centavosPuestos = false;
 };
 LineasDePoliza LineasPoliza(const std::vector<RenglonPoliza>& renglones, const QString& concepto);
 // The same from the procedure's result as it came.
@@ -207,7 +212,8 @@ struct ResultadoPoliza {
 };
 
 // The rounding rule of the header applied to `lineas`: each side brought to the entry's total by
-// its largest line, lines left at 0.00 dropped. EscribePoliza applies it to what it writes.
+// its largest line (not when its cents are put already), lines left at 0.00 dropped.
+// EscribePoliza applies it to what it writes.
 // A carried amount past the column sets `rechazo`.
 void CuadraCentavosPoliza(LineasDePoliza& lineas);
 

@@ -1,6 +1,7 @@
 #include "purchasing/acciones_orden_seguimiento.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -499,32 +500,43 @@ void AvisaPagoAsentado(int32_t folio, const PolizaAsentada& poliza)
 
 // A live mark that a day's run wrote with its entry (the direct orders' entry recorded the order
 // under the mark's day, or the mark quotes an entry that the run of a kind settling orders wrote
-// on that day, whose rows the accounting product still holds) is not undone while that entry
-// stands: the order's budget would be committed again
-// under an entry that released it, and the run of its payment request's day, that one or
-// another, would book it a second time. Refused and told naming the entry (EnPoliza); a failed
-// look-up has been told (EnPoliza too: nothing is undone); Hecha when no entry of a run wrote it.
-FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca)
+// on that day) is not undone while that entry stands in accounting (in the open period, or in the
+// year's table once its month was closed): the order's budget would be committed again under an
+// entry that released it, and the run of its payment request's day, that one or another, would
+// book it a second time. One rule for both: refused and told naming the entry that stands
+// (EnPoliza); an entry cancelled in the accounting product since frees the mark, and is named in
+// `canceladas`. A failed look-up has been told (EnPoliza too: nothing is undone); Hecha when no
+// entry that stands holds the mark.
+FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std::vector<PolizaAsentada>* canceladas)
 {
     if (!marca.fecha.isValid()) return FinAccionOC::Hecha;
+    std::vector<PolizaAsentada> idas;
+    // Nothing when the entry stands (told) or the look-up failed (told); true when it is gone.
+    const auto ida = [&](const PolizaAsentada& p) -> std::optional<bool> {
+        const std::optional<bool> enPie = PolizaEnPie(p);
+        if (!enPie) return std::nullopt;
+        if (*enPie) {
+            AvisaPagoAsentado(folio, p);
+            return std::nullopt;
+        }
+        const bool misma = std::any_of(idas.begin(), idas.end(), [&](const PolizaAsentada& q) {
+            return q.numero == p.numero && q.usuario == p.usuario && q.fecha == p.fecha &&
+                   q.tipo.compare(p.tipo, Qt::CaseInsensitive) == 0;
+        });
+        if (!misma) idas.push_back(p);
+        return true;
+    };
     const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, ClaveDeFolio(folio));
     if (!b.leida) return FinAccionOC::EnPoliza;
-    if (b.poliza) {
-        AvisaPagoAsentado(folio, *b.poliza);
-        return FinAccionOC::EnPoliza;
-    }
     if (!b.consultada) return FinAccionOC::Hecha;
+    if (b.poliza && !ida(*b.poliza)) return FinAccionOC::EnPoliza;
     const PolizasDelDiaBuscadas delDia = PolizasDelDia(ClasesQueLiquidanOrdenes(), marca.fecha);
     if (!delDia.leida) return FinAccionOC::EnPoliza;
     for (const PolizaAsentada& p : delDia.polizas) {
         if (p.numero != marca.numero || p.tipo.trimmed().compare(marca.tipo.trimmed(), Qt::CaseInsensitive) != 0) continue;
-        // Cancelled in the accounting product since: the mark may go with it.
-        const std::optional<bool> enPie = PolizaEnPie(p);
-        if (!enPie) return FinAccionOC::EnPoliza;
-        if (!*enPie) continue;
-        AvisaPagoAsentado(folio, p);
-        return FinAccionOC::EnPoliza;
+        if (!ida(p)) return FinAccionOC::EnPoliza;
     }
+    if (canceladas) *canceladas = std::move(idas);
     return FinAccionOC::Hecha;
 }
 
@@ -720,6 +732,13 @@ QString textos::PagoCancelado(int32_t folio, const QString& poliza)
                           "nuevo.")
         .arg(folio)
         .arg(poliza);
+}
+
+QString textos::PolizasCanceladasDelPago(const QStringList& polizas)
+{
+    return (polizas.size() == 1 ? QStringLiteral("La póliza %1, que registró este pago, ya no está en Vantrel.")
+                                : QStringLiteral("Las pólizas %1, que registraron este pago, ya no están en Vantrel."))
+        .arg(polizas.join(QStringLiteral(", ")));
 }
 
 QString textos::ConfirmaCancelacion(int32_t folio)

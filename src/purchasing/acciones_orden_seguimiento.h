@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/poliza_diario.h"
 #include "budget/comprometido.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
@@ -161,9 +162,11 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version = std::nullopt, QChar clase = QLatin1Char('T'));
 // The refusal of undoing the order's mark of `marca` that CancelaPagoOC checks under its claim,
-// for a window to tell before it asks: EnPoliza (told, naming the entry) while the entry of a
-// day's run that settled the order with that mark stands; Hecha otherwise.
-FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca);
+// for a window to tell before it asks: EnPoliza (told, naming the entry) while an entry of a
+// day's run that settled the order with that mark stands in accounting; Hecha otherwise, with the
+// entries that held it and were cancelled in the accounting product since in `canceladas`.
+FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca,
+                                    std::vector<PolizaAsentada>* canceladas = nullptr);
 
 namespace textos {
 inline const QString kConSolicitudPago = QStringLiteral("Primero debe cancelar la solicitud de pago de la orden de compra");
@@ -181,6 +184,9 @@ inline const QString kErrorActualizar = QStringLiteral("Ha ocurrido un error al 
 // Asked before a paid mark is undone, and told after: %1 the order, %2 the entry the mark quotes.
 QString ConfirmaCancelacionPago(int32_t folio, const QString& poliza);
 QString PagoCancelado(int32_t folio, const QString& poliza);
+// Said with that question when entries that held the mark were cancelled in Vantrel since: the
+// entries, as NombrePoliza names them.
+QString PolizasCanceladasDelPago(const QStringList& polizas);
 }  // namespace textos
 
 }  // namespace provexa::compras::seguimiento

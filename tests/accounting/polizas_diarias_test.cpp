@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <optional>
 
 #include "../budget/base_contable.h"
@@ -19,6 +20,7 @@
 #include "platform/sql/procedimientos.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/recordset.h"
+#include "support/planes_observados.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -638,6 +640,179 @@ TEST_P(PolizasDiarias, UnDiaCuyaPolizaSeCanceloComoSePidioNoSeRehusaOtraVez)
     EXPECT_EQ(r.polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
     EXPECT_DOUBLE_EQ(cargos(), 150);
+}
+
+// A day whose month Vantrel closed (its entries moved to the year's table) still holds what those
+// entries booked: a later row books only itself, and a cancellation is refused naming the closed
+// entry, as in the open period.
+TEST_P(PolizasDiarias, UnDiaDeUnMesCerradoSoloAsientaLoQueLlegoDespues)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    Compromiso(1, cta, QStringLiteral("100"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).numeros, QList<int32_t>{10});
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario]"), {});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"), {});
+    // Debits of the kind's account, both tables.
+    const auto cargos = [&]() {
+        return ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM (SELECT PIMP FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                            "PCUENTA = '8201 01' UNION ALL SELECT PIMP FROM [Polizas Ejercicio] WHERE "
+                                            "PDH = 'D' AND PCUENTA = '8201 01') c"))
+            .toDouble();
+    };
+    Compromiso(1, cta, QStringLiteral("20"));
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 11));
+    ASSERT_EQ(r.numeros, QList<int32_t>{11}) << dialogos.Textos().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(cargos(), 120.0);
+
+    Compromiso(1, cta, QStringLiteral("-50"));
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"), QStringLiteral("- partida 5101 01 001: las pólizas D-10 02/03/2026, D-11 "
+                                                               "02/03/2026 registran 120.00; los movimientos del día dan "
+                                                               "70.00"))});
+    EXPECT_DOUBLE_EQ(cargos(), 120.0);
+}
+
+// A day posted before looks its entries up by their own type, number, user and day, in the open
+// period and in the year's table, beside a journal of many other days whose statistics were never
+// taken: no read of the day goes through the whole journal (the server's sequential scan, SQLite's
+// SCAN), only the number's index.
+TEST_P(PolizasDiarias, UnDiaPosteadoBuscaSusPolizasSinRecorrerElDiario)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    Compromiso(1, cta, QStringLiteral("100"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).numeros, QList<int32_t>{10});
+    Compromiso(1, cta, QStringLiteral("20"));
+    ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 11)).numeros, QList<int32_t>{11});
+    // D-10's month closed into the year's table.
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = 10"), {});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 10"), {});
+    for (const char* tabla : {"[Polizas Diario]", "[Polizas Ejercicio]"}) {
+        if (EsPostgres())
+            EjecutaContable(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QString::fromLatin1(tabla)), {});
+        // 2 000 rows on each of ten other days: entries of 20 rows, numbers 1 to 100.
+        for (int d = 1; d <= 10; ++d)
+            EjecutaContable(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 1999) "
+                                           "INSERT INTO %1 (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PDH, PIMP, PMUSUARIO) SELECT "
+                                           "'8201 01', 2, 'D', 1 + i / 20, ?, CASE WHEN i % 2 = 0 THEN 'D' ELSE 'H' END, 1, 1 FROM s")
+                                .arg(QString::fromLatin1(tabla)),
+                            {kDiaPolizasDiarias.addDays(-2 * d).startOfDay()});
+    }
+    static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN\\b"), QRegularExpression::CaseInsensitiveOption);
+    PlanesObservados planes(*contable, QStringLiteral("Polizas Diario|Polizas Ejercicio"));
+    dialogos.Limpia();
+    const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, Compromisos(), Datos(1, 1, 12));
+    planes.Termina();
+    ASSERT_EQ(r.mensajes.size(), 1);
+    EXPECT_EQ(r.mensajes.first().texto, textos_polizas::kSinInformacion);
+    QStringList tablas;
+    for (const auto& [sentencia, plan] : planes.planes) {
+        const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
+        for (const QString& l : plan) EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+        tablas << (sentencia.contains(QLatin1String("Ejercicio")) ? QStringLiteral("Ejercicio") : QStringLiteral("Diario"));
+    }
+    tablas.removeDuplicates();
+    tablas.sort();
+    EXPECT_EQ(tablas, (QStringList{QStringLiteral("Diario"), QStringLiteral("Ejercicio")}));
+}
+
+// Rows under a cent, one a run: the day's entries hold, as written, the ledger's total rounded
+// once, never each run's share rounded on its own; a run whose difference rounds to 0.00 writes
+// no entry (no entry of header rows alone), and a workstation that dies before the accounting
+// commit leaves a claim whose retry writes the same cents.
+TEST_P(PolizasDiarias, LosCentavosDeCorridasSucesivasSeAsientanCuandoLleganAUnCentavo)
+{
+    struct Caso {
+        const char* importe;
+        int corridas;
+        int cuentas;  // budget accounts the rows take turns on
+        const char* total;
+        int muere;  // the run (from 1) whose workstation dies before the accounting commit, or 0
+    };
+    const std::vector<Caso> casos = {
+        {"1.005", 20, 1, "20.10", 2},
+        {"0.0049", 40, 1, "0.20", 0},
+        {"0.0049", 40, 2, "0.20", 0},
+        {"0.333", 3, 1, "1.00", 3},
+    };
+    const auto lado = [&](const char* dh) {
+        return Moneda::DeDoble(ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE "
+                                                            "PDH = ?"),
+                                             {QString::fromLatin1(dh)})
+                                   .toDouble())
+            .Texto()
+            .chopped(2);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, %3 cuentas").arg(QString::fromLatin1(c.importe)).arg(c.corridas).arg(c.cuentas).toStdString());
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]; DELETE FROM ORIGENPOL"));
+        Ejecuta(QStringLiteral("DELETE FROM CON_PolizaReclamo"));
+        Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago"));
+        for (int i = 1; i <= c.corridas; ++i) {
+            Compromiso(1, QStringLiteral("5101 01 00%1").arg(1 + i % c.cuentas), QString::fromLatin1(c.importe));
+            dialogos.Limpia();
+            if (i == c.muere) {
+                gAntesDeConfirmacionContable = [] { return false; };
+                CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+                gAntesDeConfirmacionContable = nullptr;
+                dialogos.Limpia();
+            }
+            const ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10));
+            ASSERT_EQ(r.fin, ResultadoCorridaPolizas::Fin::Terminada) << i << ": " << dialogos.Textos().join('|').toStdString();
+        }
+        EXPECT_EQ(lado("D"), QString::fromLatin1(c.total));
+        EXPECT_EQ(lado("H"), QString::fromLatin1(c.total));
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM (SELECT PNPOL FROM [Polizas Diario] GROUP BY PNPOL "
+                                               "HAVING SUM(CASE WHEN PDH IN ('D', 'H') THEN 1 ELSE 0 END) = 0) v"))
+                      .toInt(),
+                  0);
+        // Nothing new: nothing written.
+        const int antes = TotalPolizas();
+        EXPECT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 10)).polizas, 0);
+        EXPECT_EQ(TotalPolizas(), antes);
+    }
+}
+
+// Entries of a day written before each one settled the cents of the others (their claims carry no
+// such mark, and each rounded its own share up): when they hold more, as written, than the ledger
+// to the cent, the day is refused naming them; once the accountant cancels the one too many, the
+// next run brings the day to the ledger's total.
+TEST_P(PolizasDiarias, LasPolizasQueRedondearonCadaUnaSuParteSeNombranSiRegistranDeMas)
+{
+    const QString cta = QStringLiteral("5101 01 001");
+    for (int numero : {10, 11}) {
+        Compromiso(1, cta, QStringLiteral("1.005"));
+        ASSERT_EQ(CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, numero)).numeros, QList<int32_t>{numero});
+    }
+    // D-11 as the build before wrote it: 1.01 for its 1.005, its claim without the mark.
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CON_PolizaReclamo SET PRC_Datos = REPLACE(REPLACE(PRC_Datos, ?, ?), ?, ?) "
+                                            "WHERE PRC_Numero = 11"),
+                             {QStringLiteral("\"importe\":\"10000\""), QStringLiteral("\"importe\":\"10100\""),
+                              QStringLiteral("\"centavos\":true,"), QStringLiteral("")}));
+    EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PIMP = 1.01 WHERE PNPOL = 11 AND PDH IN ('D', 'H')"), {});
+    const auto cargos = [&]() {
+        return Moneda::DeDoble(ValorContable(QStringLiteral("SELECT SUM(PIMP) FROM [Polizas Diario] WHERE PDH = 'D'")).toDouble())
+            .Texto()
+            .chopped(2);
+    };
+    ASSERT_EQ(cargos(), QStringLiteral("2.02"));
+    dialogos.Limpia();
+    ResultadoCorridaPolizas r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    EXPECT_EQ(r.polizas, 0);
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{textos_polizas::kPolizasDeMas.arg(
+                  QStringLiteral("02/03/2026"), QStringLiteral("- partida 5101 01 001: las pólizas D-10 02/03/2026, D-11 "
+                                                               "02/03/2026 registran 2.02; los movimientos del día dan "
+                                                               "2.01"))});
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = 11"), {});
+    dialogos.Limpia();
+    r = CorrePolizasDiariasDeSesion(Compromisos(), Datos(1, 1, 12));
+    ASSERT_EQ(r.polizas, 1) << dialogos.Textos().join('|').toStdString();
+    EXPECT_EQ(cargos(), QStringLiteral("2.01"));
 }
 
 }  // namespace

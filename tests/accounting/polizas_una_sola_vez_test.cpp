@@ -17,6 +17,7 @@
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_recibos_oficiales.h"
 #include "accounting/poliza_salidas.h"
@@ -317,6 +318,90 @@ TEST_P(PolizasUnaSolaVez, TresEstacionesEnRangosQueSeCruzanDejanUnaPolizaPorDia)
                                                                        QStringLiteral("06/04/2026, 07/04/2026, 08/04/2026"))
                              : textos_polizas::kSinInformacion);
         EXPECT_EQ(PolizasPorDia(origen), (QStringList{"06/04: 1", "07/04: 1", "08/04: 1"}));
+    }
+}
+
+// An order's paid mark written by a day's run, whether the direct orders' entry booked the order
+// or the receipts' entry settled it, follows one rule: it stays while an entry that holds it
+// stands in accounting (in the open period, or in the year's table once Vantrel closed its month),
+// and the refusal names that entry; once the accountant cancels the entry the mark may go, and the
+// check names the entry that was cancelled.
+TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad)
+{
+    namespace sg = compras::seguimiento;
+    struct Caso {
+        const char* clase;
+        std::function<std::unique_ptr<ClasePoliza>()> hazClase;
+        int folio;
+        std::function<void()> crea;
+        int numero;
+    };
+    const std::vector<Caso> casos = {
+        {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); }, 901,
+         [this] {
+             Orden(901, QStringLiteral("01 02 03"), "100", "16", "116");
+             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?)"),
+                     {Dia(1).startOfDay()});
+         },
+         10},
+        {"ENTRADAS", [] { return ClasePolizaEntradas(0); }, 500,
+         [this] {
+             Orden(500, QStringLiteral("01 02 03"), "100", "16", "116");
+             Entrada(1, 1, 500);
+             LineaEntrada(1, 1, "100", "116");
+         },
+         20},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        c.crea();
+        const ResultadoCorridaPolizas r = CorreDias(*c.hazClase(), 1, 1, c.numero);
+        ASSERT_EQ(r.numeros, QList<int32_t>{c.numero}) << dialogos.Textos().join('|').toStdString();
+        const sg::PolizaPago marca = PolizaDePago(c.folio);
+        ASSERT_EQ(marca.numero, c.numero);
+        const QString poliza = QStringLiteral("D-%1 06/04/2026").arg(c.numero);
+        const auto revisa = [&](std::vector<PolizaAsentada>* canceladas = nullptr) {
+            dialogos.Limpia();
+            return sg::RevisaCancelacionPagoOC(c.folio, marca, canceladas);
+        };
+        // Standing in the open period, then in the year's table after the month's close: refused
+        // naming the entry, here and under the undo's claim.
+        for (const bool cerrado : {false, true}) {
+            SCOPED_TRACE(cerrado ? "mes cerrado" : "periodo abierto");
+            if (cerrado) {
+                EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] SELECT * FROM [Polizas Diario] WHERE PNPOL = ?"),
+                                {c.numero});
+                EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PNPOL = ?"), {c.numero});
+            }
+            EXPECT_EQ(revisa(), sg::FinAccionOC::EnPoliza);
+            EXPECT_TRUE(dialogos.Textos().join('|').contains(QStringLiteral("la póliza ") + poliza +
+                                                             QStringLiteral(" ya lo registró en Vantrel")))
+                << dialogos.Textos().join('|').toStdString();
+            dialogos.Limpia();
+            EXPECT_EQ(sg::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::EnPoliza);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+                                           "PAG_Estatus = 'T'"),
+                            {c.folio})
+                          .toInt(),
+                      1);
+        }
+        // Cancelled in Vantrel: the mark is freed, naming the entry that held it.
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Ejercicio] WHERE PNPOL = ?"), {c.numero});
+        std::vector<PolizaAsentada> canceladas;
+        EXPECT_EQ(revisa(&canceladas), sg::FinAccionOC::Hecha) << dialogos.Textos().join('|').toStdString();
+        QStringList nombres;
+        for (const PolizaAsentada& p : canceladas) nombres << textos_poliza_documento::NombrePoliza(p);
+        EXPECT_EQ(nombres, QStringList{poliza});
+        EXPECT_EQ(sg::textos::PolizasCanceladasDelPago(nombres),
+                  QStringLiteral("La póliza ") + poliza + QStringLiteral(", que registró este pago, ya no está en Vantrel."));
+        dialogos.Limpia();
+        EXPECT_EQ(sg::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::Hecha)
+            << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
+                                       "PAG_Estatus = 'T'"),
+                        {c.folio})
+                      .toInt(),
+                  0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -967,6 +968,47 @@ TEST_P(VentanasAccionesSeguimiento, LaVentanaDePagadaPagaYDeshace)
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_EQ(dialogos.Textos(), QStringList{pregunta});
     EXPECT_EQ(avisos, QStringList{sg::textos::PagoCancelado(kFolioAcc, QStringLiteral("E-12 20/03/2026"))});
+}
+
+// A mark a receipts run settled with its entry: while the entry stands in Vantrel the undo is
+// refused naming it, before any question; once the accountant cancelled it, the question says
+// that entry is gone, and the mark is undone.
+TEST_P(VentanasAccionesSeguimiento, LaVentanaDePagadaNombraLaPolizaQueDecideSiSeDeshace)
+{
+    auto v = Abre<SDefineOCPagada>();
+    TecleaFolio(v.get(), kFolioAcc);
+    v->txtPoliza->setText(QStringLiteral("12"));
+    v->txtTipo->setText(QStringLiteral("E"));
+    v->txtFecha->setText(kPolizaAcc.fecha);
+    SDefineOCPagada::AccionPagar(*v);
+    ASSERT_EQ(Marcas().size(), 1);
+    // The receipts run of that day wrote E-12 (its key kept in accounting) and the entry stands.
+    const QDateTime dia = kPolizaAcc.fecha.startOfDay();
+    EjecutaContable(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC) VALUES "
+                                   "('ENTRADAS', '2026-03-20 7', 'E', 12, 1, ?)"),
+                    {dia});
+    EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PIMP, PMUSUARIO, PCNC2) "
+                                   "VALUES ('', 3, 'E', 12, ?, 0, 1, 1)"),
+                    {dia});
+    TecleaFolio(v.get(), kFolioAcc);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    v->btnCancelar->click();
+    ASSERT_EQ(dialogos.Textos().size(), 1);
+    EXPECT_TRUE(dialogos.Textos().first().contains(QStringLiteral("la póliza E-12 20/03/2026 ya lo registró en Vantrel")))
+        << dialogos.Textos().first().toStdString();
+    EXPECT_EQ(Marcas().size(), 1);
+
+    EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"), {});
+    TecleaFolio(v.get(), kFolioAcc);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    v->btnCancelar->click();
+    EXPECT_EQ(dialogos.Textos(),
+              QStringList{sg::textos::ConfirmaCancelacionPago(kFolioAcc, QStringLiteral("E-12 20/03/2026")) +
+                          QStringLiteral("\n\n") +
+                          sg::textos::PolizasCanceladasDelPago({QStringLiteral("E-12 20/03/2026")})});
+    EXPECT_TRUE(Marcas().isEmpty());
 }
 
 TEST_P(VentanasAccionesSeguimiento, LaCancelacionDeProductosMuestraLaSolicitud)

@@ -129,10 +129,15 @@ void DeshacePagoMostrado(SDefineOCPagada& v)
     if (TotalSinImporteSeguimiento(v)) return;
     const sg::PolizaPago poliza = PolizaMostrada(v);
     const int32_t folio = o->folio;
-    if (sg::RevisaCancelacionPagoOC(folio, poliza) != FinAccionOC::Hecha) return PonFoco(v.txtOrdenCompra);
+    std::vector<PolizaAsentada> canceladas;
+    if (sg::RevisaCancelacionPagoOC(folio, poliza, &canceladas) != FinAccionOC::Hecha) return PonFoco(v.txtOrdenCompra);
     const QString nombre = textos_poliza_documento::NombrePoliza(poliza.tipo, poliza.numero, poliza.fecha);
-    if (Pregunta(sg::textos::ConfirmaCancelacionPago(folio, nombre), sg::textos::kTituloCancelar, Botones::SiNo,
-                 Icono::Pregunta, 1) != Respuesta::Si)
+    // The entries cancelled in Vantrel that held the mark are what lets it go: said with the question.
+    QStringList idas;
+    for (const PolizaAsentada& p : canceladas) idas << textos_poliza_documento::NombrePoliza(p);
+    const QString pregunta = sg::textos::ConfirmaCancelacionPago(folio, nombre) +
+                             (idas.isEmpty() ? QString() : QStringLiteral("\n\n") + sg::textos::PolizasCanceladasDelPago(idas));
+    if (Pregunta(pregunta, sg::textos::kTituloCancelar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
         return PonFoco(v.btnCancelar);
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
