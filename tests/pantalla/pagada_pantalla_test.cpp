@@ -124,12 +124,15 @@ TEST_P(PagadaEnPantalla, CancelarSeRehusaMientrasLaPolizaDelDiaExisteYLuegoPregu
     // Cancelled in the accounting product: the question (No keeps the mark), then Yes undoes it
     // and says what it did, and the window waits for another order.
     EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
+    // The question names the entry cancelled there, which frees the mark.
+    const QString pregunta = seguimiento::textos::ConfirmaCancelacionPago(kOrdenPagada, poliza) + QStringLiteral("\n\n") +
+                             seguimiento::textos::PolizasCanceladasDelPago({poliza});
     CargaOrden(f);
     {
         Cajas cajas({Qt::Key_Escape});
         Clic(f->btnCancelar);
         ASSERT_TRUE(cajas.EsperaTodas());
-        EXPECT_EQ(cajas.Texto(0), seguimiento::textos::ConfirmaCancelacionPago(kOrdenPagada, poliza));
+        EXPECT_EQ(cajas.Texto(0), pregunta);
     }
     EXPECT_EQ(Marcas(), 1);
     EXPECT_TRUE(avisos.isEmpty());
@@ -137,7 +140,7 @@ TEST_P(PagadaEnPantalla, CancelarSeRehusaMientrasLaPolizaDelDiaExisteYLuegoPregu
         Cajas cajas({Qt::ALT | Qt::Key_S});
         Clic(f->btnCancelar);
         ASSERT_TRUE(cajas.EsperaTodas());
-        EXPECT_EQ(cajas.Texto(0), seguimiento::textos::ConfirmaCancelacionPago(kOrdenPagada, poliza));
+        EXPECT_EQ(cajas.Texto(0), pregunta);
     }
     EXPECT_EQ(avisos, QStringList{seguimiento::textos::PagoCancelado(kOrdenPagada, poliza)});
     EXPECT_EQ(Marcas(), 0);
