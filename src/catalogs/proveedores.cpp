@@ -437,10 +437,15 @@ std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c
     const auto nombra = [&](const QString& campo) {
         return noCaben.first().startsWith(QStringLiteral("El campo ") + campo + QLatin1Char(' '));
     };
-    return RechazoProveedor{mensaje,
-                            nombra(QStringLiteral("Días de crédito"))     ? FocoProveedor::DiasCredito
-                            : nombra(QStringLiteral("Tiempo de entrega")) ? FocoProveedor::TiempoEntrega
-                                                                          : FocoProveedor::Ninguno};
+    RechazoProveedor r{mensaje, FocoProveedor::Ninguno};
+    if (nombra(QStringLiteral("Días de crédito"))) r.foco = FocoProveedor::DiasCredito;
+    else if (nombra(QStringLiteral("Tiempo de entrega"))) r.foco = FocoProveedor::TiempoEntrega;
+    for (size_t k = 0; k < c.Descuento.size() && r.foco == FocoProveedor::Ninguno; ++k)
+        if (nombra(EtiquetaDescuentoProveedor(k))) {
+            r.foco = FocoProveedor::Descuento;
+            r.descuento = int(k);
+        }
+    return r;
 }
 
 }  // namespace provexa

@@ -67,7 +67,7 @@ struct CamposProveedor {
 // Where the routine or a check sends the focus.
 enum class FocoProveedor {
     Ninguno, Clave, Barra, OpcionLocal, Nombre, Calle, NumExterior, Ciudad, Telefono, Fax, RFC, Tipo, Grupo,
-    Estado, Moneda, PrimeraCuenta, DiasCredito, TiempoEntrega
+    Estado, Moneda, PrimeraCuenta, DiasCredito, TiempoEntrega, Descuento
 };
 
 // What the routine does to the window besides its field values.
@@ -142,6 +142,7 @@ struct RechazoProveedor {
     QString mensaje;
     FocoProveedor foco = FocoProveedor::Ninguno;
     bool focoCiudad = false;  // the city takes the focus the next time the toolbar gets it
+    int descuento = 0;        // FocoProveedor::Descuento: which discount field (0 to 5)
 };
 
 // The save's checks in their order; nothing when every one passes. One failing check gives its

@@ -402,6 +402,7 @@ TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
         std::function<void(CamposProveedor&)> cambia;
         const char* mensaje;  // of the save; the window's check tells the same
         FocoProveedor foco;
+        int descuento = 0;  // which discount field takes the focus
     } casos[] = {
         {[](CamposProveedor& c) { c.DiasCredito = QStringLiteral("-3"); },
          "El campo Días de crédito no puede ser negativo; tiene -3. No se guardó nada.", FocoProveedor::DiasCredito},
@@ -415,14 +416,14 @@ TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
          "El campo Tiempo de entrega no cabe: admite valores de 0 a 2147483647. No se guardó nada.",
          FocoProveedor::TiempoEntrega},
         {[](CamposProveedor& c) { c.Descuento[0] = QStringLiteral("-5"); },
-         "El campo % Descuento 1 debe estar entre 0 y 100; tiene -5. No se guardó nada.", FocoProveedor::Ninguno},
+         "El campo % Descuento 1 debe estar entre 0 y 100; tiene -5. No se guardó nada.", FocoProveedor::Descuento, 0},
         {[](CamposProveedor& c) { c.Descuento[5] = QStringLiteral("150"); },
-         "El campo % Descuento 6 debe estar entre 0 y 100; tiene 150. No se guardó nada.", FocoProveedor::Ninguno},
+         "El campo % Descuento 6 debe estar entre 0 y 100; tiene 150. No se guardó nada.", FocoProveedor::Descuento, 5},
         {[](CamposProveedor& c) { c.Descuento[1] = QStringLiteral("1.00005"); },
          "El campo % Descuento 2 admite hasta 4 decimales; 1.00005 tiene más. No se guardó nada.",
-         FocoProveedor::Ninguno},
+         FocoProveedor::Descuento, 1},
         {[](CamposProveedor& c) { c.Descuento[2] = QStringLiteral("abc"); },
-         "El campo % Descuento 3 debe ser un número; «abc» no lo es. No se guardó nada.", FocoProveedor::Ninguno},
+         "El campo % Descuento 3 debe ser un número; «abc» no lo es. No se guardó nada.", FocoProveedor::Descuento, 2},
         {[](CamposProveedor& c) { c.Colonia = QStringLiteral("CENTRO") + QChar(0) + QStringLiteral("X"); },
          "El campo Colonia contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo y vuelva a escribir "
          "el texto. No se guardó nada.",
@@ -445,6 +446,7 @@ TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
         ASSERT_TRUE(rechazo);
         EXPECT_EQ(rechazo->mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(rechazo->foco, c.foco);
+        EXPECT_EQ(rechazo->descuento, c.descuento);
 
         VentanaProveedorMemoria v;
         RegistroProveedor r(con, v);
