@@ -1,8 +1,14 @@
 #include "catalogs/proveedor.h"
 
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 #include "core/basedatos.h"
+#include "core/limites_columna.h"
 #include "core/valores.h"
 
 namespace provexa {
@@ -120,7 +126,129 @@ std::vector<ColumnaProveedor> ListaColumnasProveedor()
 
 bool EsClaveProveedor(const ColumnaProveedor& c) { return qstrcmp(c.nombre, "PRO_Clave") == 0; }
 
+// The window's labels of the text columns, by column; a column not listed is named after it.
+const QHash<QString, QString>& EtiquetasTextoProveedor()
+{
+    static const QHash<QString, QString> etiquetas{
+        {QStringLiteral("PRO_Nombre"), QStringLiteral("Nombre")},
+        {QStringLiteral("PRO_Domicilio"), QStringLiteral("Calle")},
+        {QStringLiteral("PRO_NumExterior"), QStringLiteral("No.Exterior")},
+        {QStringLiteral("PRO_NumInterior"), QStringLiteral("No.Interior")},
+        {QStringLiteral("PRO_Colonia"), QStringLiteral("Colonia")},
+        {QStringLiteral("PRO_Ciudad"), QStringLiteral("Ciudad")},
+        {QStringLiteral("PRO_Municipio"), QStringLiteral("Municipio")},
+        {QStringLiteral("PRO_Estado"), QStringLiteral("Estado")},
+        {QStringLiteral("PRO_Pais"), QStringLiteral("País")},
+        {QStringLiteral("PRO_CodigoPostal"), QStringLiteral("C.P.")},
+        {QStringLiteral("PRO_Telefono"), QStringLiteral("Teléfono")},
+        {QStringLiteral("PRO_Fax"), QStringLiteral("Fax")},
+        {QStringLiteral("PRO_Correo"), QStringLiteral("Correo")},
+        {QStringLiteral("PRO_WEB"), QStringLiteral("Pág. Web")},
+        {QStringLiteral("PRO_RFC"), QStringLiteral("R.F.C.")},
+        {QStringLiteral("PRO_CURP"), QStringLiteral("C.U.R.P.")},
+        {QStringLiteral("PRO_ContactoNombre"), QStringLiteral("Nombre del contacto")},
+        {QStringLiteral("PRO_ContactoDomicilio"), QStringLiteral("Domicilio del contacto")},
+        {QStringLiteral("PRO_ContactoColonia"), QStringLiteral("Colonia del contacto")},
+        {QStringLiteral("PRO_ContactoCiudad"), QStringLiteral("Ciudad del contacto")},
+        {QStringLiteral("PRO_ContactoMunicipio"), QStringLiteral("Municipio del contacto")},
+        {QStringLiteral("PRO_ContactoEstado"), QStringLiteral("Estado del contacto")},
+        {QStringLiteral("PRO_ContactoPais"), QStringLiteral("País del contacto")},
+        {QStringLiteral("PRO_ContactoCodigoP"), QStringLiteral("C.P. del contacto")},
+        {QStringLiteral("PRO_ContactoTel"), QStringLiteral("Teléfono del contacto")},
+        {QStringLiteral("PRO_ContactoFax"), QStringLiteral("Fax del contacto")},
+        {QStringLiteral("PRO_ContactoCorreo"), QStringLiteral("Correo del contacto")},
+        {QStringLiteral("PRO_ContactoRFC"), QStringLiteral("R.F.C. del contacto")},
+        {QStringLiteral("PRO_ClabeBancaria"), QStringLiteral("Clabe Bancaria")},
+        {QStringLiteral("PRO_Sucursal"), QStringLiteral("Sucursal")},
+        {QStringLiteral("PRO_Banco"), QStringLiteral("Banco")},
+        {QStringLiteral("PRO_CuentaContab"), QStringLiteral("Cuenta Contable")},
+    };
+    return etiquetas;
+}
+
+const QString kDiasCreditoProveedor = QStringLiteral("Días de crédito");
+const QString kTiempoEntregaProveedor = QStringLiteral("Tiempo de entrega");
+
+// A number of days: at least 0 and within the INT column.
+void RevisaDiasProveedor(const std::optional<long>& dias, const QString& campo, QStringList& rechazos)
+{
+    if (!dias) return;
+    if (*dias < 0)
+        rechazos << QStringLiteral("El campo %1 no puede ser negativo; tiene %2.").arg(campo).arg(*dias);
+    else if (qint64(*dias) > qint64(std::numeric_limits<qint32>::max()))
+        rechazos << QStringLiteral("El campo %1 no cabe: admite valores de 0 a %2.")
+                        .arg(campo)
+                        .arg(std::numeric_limits<qint32>::max());
+}
+
 }  // namespace
+
+QString EtiquetaDescuentoProveedor(size_t k) { return QStringLiteral("% Descuento %1").arg(k + 1); }
+
+std::optional<long> EnteroTecleadoProveedor(const QString& texto, const QString& campo, QStringList& rechazos)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+)$"));
+    if (entero.match(t).hasMatch()) {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        // Past 64 bits is past the column too.
+        if (!ok) return t.startsWith(QLatin1Char('-')) ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
+        return long(qBound(qlonglong(std::numeric_limits<long>::min()), n, qlonglong(std::numeric_limits<long>::max())));
+    }
+    if (decimal.match(t).hasMatch())
+        rechazos << QStringLiteral("El campo %1 admite solo números enteros; %2 tiene decimales.").arg(campo, t.left(40));
+    else
+        rechazos << QStringLiteral("El campo %1 debe ser un número; «%2» no lo es.").arg(campo, t.left(40));
+    return std::nullopt;
+}
+
+std::optional<double> DescuentoTecleadoProveedor(const QString& texto, const QString& campo, QStringList& rechazos)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!numero.match(t).hasMatch()) {
+        rechazos << QStringLiteral("El campo %1 debe ser un número; «%2» no lo es.").arg(campo, t.left(40));
+        return std::nullopt;
+    }
+    return t.toDouble();
+}
+
+QStringList RevisaProveedor(const Proveedor& p)
+{
+    QStringList rechazos;
+    // A NUL in any text: PostgreSQL cannot hold it and SQLite cuts the text there on the way back.
+    const LimiteColumna texto{kTipoTexto};
+    for (const ColumnaProveedor& c : ColumnasProveedor()) {
+        const QVariant v = c.valor(p);
+        if (v.typeId() != QMetaType::QString) continue;
+        const QString nombre = QString::fromLatin1(c.nombre);
+        if (const auto r = RevisaValorColumna(texto, v, [&] {
+                return EtiquetasTextoProveedor().value(nombre, EtiquetaDeColumna(nombre));
+            }))
+            rechazos << *r;
+    }
+    RevisaDiasProveedor(p.diasCredito, kDiasCreditoProveedor, rechazos);
+    RevisaDiasProveedor(p.tiempoEntrega, kTiempoEntregaProveedor, rechazos);
+    for (size_t k = 0; k < p.descuentos.size(); ++k) {
+        if (!p.descuentos[k]) continue;
+        const double d = *p.descuentos[k];
+        const QString campo = EtiquetaDescuentoProveedor(k);
+        const QString escrito = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        if (!std::isfinite(d) || d < 0 || d > 100) {
+            rechazos << QStringLiteral("El campo %1 debe estar entre 0 y 100; tiene %2.").arg(campo, escrito);
+            continue;
+        }
+        // The column keeps four decimals: SQLite would keep 1.00005 as typed and PostgreSQL 1.0001.
+        const qsizetype punto = escrito.indexOf(QLatin1Char('.'));
+        if (punto >= 0 && escrito.size() - punto - 1 > 4)
+            rechazos << QStringLiteral("El campo %1 admite hasta 4 decimales; %2 tiene más.").arg(campo, escrito);
+    }
+    return rechazos;
+}
 
 const std::vector<ColumnaProveedor>& ColumnasProveedor()
 {

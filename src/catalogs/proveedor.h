@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -66,6 +67,21 @@ QString ActualizaProveedorSql();
 QVariantList ValoresActualizaProveedor(const Proveedor& p);
 // The exchange record's fields ("PRO_Nombre:t …"), as the exchange's record types describe them.
 QString CamposIntercambioProveedor();
+
+// The refusals of what the supplier's columns cannot mean, each naming its field as the supplier
+// window labels it: days of credit or delivery below 0 or past their INT column, a discount
+// outside 0 to 100 or with more than the four decimals its column keeps, a text holding a NUL
+// character. Empty when every value can be stored: both engines then store the same.
+QStringList RevisaProveedor(const Proveedor& p);
+
+// A whole number typed into a field of the supplier (days of credit, delivery time): none when
+// the field is empty; a text that is no whole number ("1.5", "2.000", "abc") is refused into
+// `rechazos`, naming `campo`, and gives none.
+std::optional<long> EnteroTecleadoProveedor(const QString& texto, const QString& campo, QStringList& rechazos);
+// A discount percentage typed: none when empty; a text that is no number is refused likewise.
+std::optional<double> DescuentoTecleadoProveedor(const QString& texto, const QString& campo, QStringList& rechazos);
+// The label of discount k (0 to 5) in the window: "% Descuento 1".
+QString EtiquetaDescuentoProveedor(size_t k);
 
 // The current row of a recordset over GEN_Proveedor (SELECT *).
 Proveedor ProveedorDeFila(const sql::Recordset& rs);

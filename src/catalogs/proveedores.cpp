@@ -7,6 +7,7 @@
 #include "catalogs/proveedor.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
+#include "core/limites_columna.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -67,8 +68,11 @@ const TextoCampoProveedor kTextosTrasMoneda[] = {
 };
 
 // The fields as a save writes them: numbers are the numeric value of their field's text (0 when
-// it holds none); an empty date field reads as a day before 1900, which is no date.
-Proveedor ProveedorDeCampos(const CamposProveedor& c, long clave, int tipoProveedor, int pago, const QString& cuenta)
+// it holds none); an empty date field reads as a day before 1900, which is no date. A number
+// field whose text its column cannot mean (days that are no whole number, a discount that is no
+// number) is refused into `rechazos`, naming it.
+Proveedor ProveedorDeCampos(const CamposProveedor& c, long clave, int tipoProveedor, int pago, const QString& cuenta,
+                            QStringList& rechazos)
 {
     Proveedor p;
     for (const auto& [campo, guardado] : kTextosAntesDeMoneda) p.*guardado = c.*campo;
@@ -78,9 +82,10 @@ Proveedor ProveedorDeCampos(const CamposProveedor& c, long clave, int tipoProvee
     p.entidadFed = c.Estado;
     p.tipo = c.Tipo;
     p.grupo = c.Grupo;
-    p.diasCredito = TextoALargo(c.DiasCredito);
-    p.tiempoEntrega = TextoALargo(c.TiempoEntrega);
-    for (size_t i = 0; i < c.Descuento.size(); ++i) p.descuentos[i] = Val(c.Descuento[i]);
+    p.diasCredito = EnteroTecleadoProveedor(c.DiasCredito, QStringLiteral("Días de crédito"), rechazos).value_or(0);
+    p.tiempoEntrega = EnteroTecleadoProveedor(c.TiempoEntrega, QStringLiteral("Tiempo de entrega"), rechazos).value_or(0);
+    for (size_t i = 0; i < c.Descuento.size(); ++i)
+        p.descuentos[i] = DescuentoTecleadoProveedor(c.Descuento[i], EtiquetaDescuentoProveedor(i), rechazos).value_or(0);
     if (c.FechaAlta.isValid() && c.FechaAlta.year() >= 1900) p.fechaAlta = c.FechaAlta;
     p.tipoMoneda = int(TextoAEntero(c.Moneda));
     p.tipoPago = pago;
@@ -184,7 +189,15 @@ RegistroProveedor::Resultado RegistroProveedor::Guarda(bool nuevo)
     if (!t) return Resultado::Falla;
     const QString cuenta = Parametros().EMP_EnlaceContable ? campos.Cuenta.trimmed() : campos.Cuenta;
 
-    const Proveedor p = ProveedorDeCampos(campos, Clave(), TipoProveedor, pago, cuenta);
+    // What its columns cannot mean is refused alike on both engines, naming each field, and
+    // nothing is written.
+    QStringList rechazos;
+    const Proveedor p = ProveedorDeCampos(campos, Clave(), TipoProveedor, pago, cuenta, rechazos);
+    rechazos += RevisaProveedor(p);
+    if (!rechazos.isEmpty()) {
+        RegistraValorNoCabe(*con_, MensajeValoresNoCaben(rechazos));
+        return Resultado::Falla;
+    }
 
     bool existe = false;
     if (!nuevo) {
@@ -410,7 +423,29 @@ std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c
     if (primero && faltan.size() > 1)
         primero->mensaje = QStringLiteral("Faltan estos datos requeridos. Favor de verificar su captura...\n- ") +
                            faltan.join(QStringLiteral("\n- "));
-    return primero;
+    // What the columns cannot mean, as the save refuses it, told with what is missing; where
+    // nothing is missing the first such field takes the focus.
+    QStringList noCaben;
+    const Proveedor escrito = ProveedorDeCampos(c, TextoALargo(c.Clave), kLocal, 0, c.Cuenta, noCaben);
+    noCaben += RevisaProveedor(escrito);
+    if (noCaben.isEmpty()) return primero;
+    const QString mensaje = MensajeValoresNoCaben(noCaben);
+    if (primero) {
+        primero->mensaje += QStringLiteral("\n\n") + mensaje;
+        return primero;
+    }
+    const auto nombra = [&](const QString& campo) {
+        return noCaben.first().startsWith(QStringLiteral("El campo ") + campo + QLatin1Char(' '));
+    };
+    RechazoProveedor r{mensaje, FocoProveedor::Ninguno};
+    if (nombra(QStringLiteral("Días de crédito"))) r.foco = FocoProveedor::DiasCredito;
+    else if (nombra(QStringLiteral("Tiempo de entrega"))) r.foco = FocoProveedor::TiempoEntrega;
+    for (size_t k = 0; k < c.Descuento.size() && r.foco == FocoProveedor::Ninguno; ++k)
+        if (nombra(EtiquetaDescuentoProveedor(k))) {
+            r.foco = FocoProveedor::Descuento;
+            r.descuento = int(k);
+        }
+    return r;
 }
 
 }  // namespace provexa

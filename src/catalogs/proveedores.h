@@ -7,7 +7,9 @@
 // toolbar and the focus. The window copies its fields in before a call and shows them after.
 //
 // Every value is bound. Texts are stored as typed; numbers are the numeric value of their
-// field's text (0 when it holds none); the registration date is bound as a date. A new
+// field's text (0 when it holds none); the registration date is bound as a date. What the
+// columns cannot mean (RevisaProveedor: days below 0 or with decimals, a discount outside 0 to
+// 100 or of more than four decimals, a NUL) is refused by the window's check and by the save. A new
 // supplier (the marker "* ALTA de PROVEEDOR *" showing) is only ever inserted: a key another
 // workstation stored in the meantime fails the save with the duplicate-key message, and the
 // supplier stays new.
@@ -65,7 +67,7 @@ struct CamposProveedor {
 // Where the routine or a check sends the focus.
 enum class FocoProveedor {
     Ninguno, Clave, Barra, OpcionLocal, Nombre, Calle, NumExterior, Ciudad, Telefono, Fax, RFC, Tipo, Grupo,
-    Estado, Moneda, PrimeraCuenta, DiasCredito, TiempoEntrega
+    Estado, Moneda, PrimeraCuenta, DiasCredito, TiempoEntrega, Descuento
 };
 
 // What the routine does to the window besides its field values.
@@ -140,11 +142,13 @@ struct RechazoProveedor {
     QString mensaje;
     FocoProveedor foco = FocoProveedor::Ninguno;
     bool focoCiudad = false;  // the city takes the focus the next time the toolbar gets it
+    int descuento = 0;        // FocoProveedor::Descuento: which discount field (0 to 5)
 };
 
 // The save's checks in their order; nothing when every one passes. One failing check gives its
 // own message; several give one message that names every missing field. The focus is the
-// first's. `nombreCuenta` is the name shown beside the account.
+// first's. `nombreCuenta` is the name shown beside the account. Values the columns cannot mean
+// are named after them (or alone), as the save would refuse them.
 std::optional<RechazoProveedor> RevisaGuardadoProveedor(const CamposProveedor& c, const QString& nombreCuenta);
 
 // An exterior number is "S/N" in any letter case or a number of at least 1.

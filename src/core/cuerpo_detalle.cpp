@@ -1,6 +1,7 @@
 #include "core/cuerpo_detalle.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -53,12 +54,7 @@ QVariant FechaParaEnlazar(const QVariant& v, bool& ok)
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     const QString t = v.toString().trimmed();
     if (t.isEmpty()) return QVariant();
-    static const char* const formatos[] = {"yyyyMMdd HH:mm:ss", "yyyyMMdd", "d/M/yyyy H:mm:ss", "d/M/yyyy",
-                                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
-    for (const char* f : formatos) {
-        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
+    if (const std::optional<QDateTime> d = FechaDeTextoColumna(t)) return *d;
     ok = false;
     return v;
 }
@@ -1072,9 +1068,18 @@ void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::v
         const cCampo& c = campos[i];
         // A number or a date is checked as it will be bound (a text reads as Val reads it).
         bool ok = true;
-        const QVariant v =
+        QVariant v =
             (c.tipo == kTipoNumerico && !NumeroEnlazable(c.ValorActual)) || c.tipo == kTipoFecha ? ValorParaEnlazar(c, ok)
                                                                                                  : c.ValorActual;
+        // A plain number typed with a point into an integer column is checked as typed: "2.000"
+        // is no whole number the user meant (it may be two thousand), though it reads as 2.
+        const LimiteColumna& limite = limites[size_t(i)];
+        if (c.tipo == kTipoNumerico && (limite.minimo != 0 || limite.maximo != 0) &&
+            c.ValorActual.typeId() == QMetaType::QString) {
+            static const QRegularExpression numeroConPunto(QStringLiteral("^[+-]?([0-9]*\\.[0-9]*)$"));
+            const QString t = c.ValorActual.toString().trimmed();
+            if (numeroConPunto.match(t).hasMatch() && t != QStringLiteral(".")) v = t;
+        }
         // The field is named only when it is refused: most values fit.
         const auto etiqueta = [&] {
             QString e = etiquetas_.value(c.Nombre.toLower());
@@ -1087,7 +1092,7 @@ void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::v
                             .arg(etiqueta(), c.ValorActual.toString().trimmed().left(30));
             continue;
         }
-        if (const auto r = RevisaValorColumna(limites[size_t(i)], v, etiqueta)) rechazos << *r;
+        if (const auto r = RevisaValorColumna(limite, v, etiqueta)) rechazos << *r;
     }
 }
 

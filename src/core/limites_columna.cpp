@@ -200,11 +200,15 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
                     .arg(etiqueta(), valor.typeId() == QMetaType::QString ? valor.toString().trimmed().left(40)
                                                                          : QString::number(d, 'g', 17));
             if (!entero && valor.typeId() == QMetaType::QString) {
-                // "2.000" is a whole number; one of more digits than 64 bits hold is out of range.
+                // A text with a point is no whole number as typed: "2.000" may mean two thousand,
+                // SQLite would keep 2 and PostgreSQL refuse it. One of more digits than 64 bits
+                // hold is out of range.
                 const QString t = valor.toString().trimmed();
-                const qsizetype punto = t.indexOf(QLatin1Char('.'));
+                if (t.contains(QLatin1Char('.')))
+                    return QStringLiteral("El campo %1 admite solo números enteros; %2 tiene decimales.")
+                        .arg(etiqueta(), t.left(40));
                 bool ok = false;
-                n = (punto >= 0 ? t.left(punto) : t).toLongLong(&ok);
+                n = t.toLongLong(&ok);
                 entero = ok;
             } else if (!entero && std::isfinite(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
                 n = qint64(d);
@@ -224,16 +228,47 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
     }
     case kTipoFecha: {
         // Dates are bound as dates; a year outside 1 to 9999 reads back empty from the server
-        // and as no date from SQLite's text.
-        const QDate f = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date()
-                        : valor.typeId() == QMetaType::QDate   ? valor.toDate()
-                                                               : QDate();
-        if (!f.isValid() || (f.year() >= 1 && f.year() <= 9999)) return std::nullopt;
+        // and as no date from SQLite's text. A date that is none (29/02/2021 built from its
+        // parts) would be stored as Null, and a text that reads as no date ("31/02/2020",
+        // "10000-01-01") as an empty date, a text or a number, each engine its own way.
+        QDate f;
+        switch (valor.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            const bool valida = valor.typeId() == QMetaType::QDate ? valor.toDate().isValid() : valor.toDateTime().isValid();
+            if (!valida) return QStringLiteral("El campo %1 no tiene una fecha válida.").arg(etiqueta());
+            f = valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
+            break;
+        }
+        case QMetaType::QString: {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty()) return std::nullopt;
+            const std::optional<QDateTime> leida = FechaDeTextoColumna(t);
+            if (!leida)
+                return QStringLiteral("El campo %1 no tiene una fecha válida («%2»).").arg(etiqueta(), t.left(30));
+            f = leida->date();
+            break;
+        }
+        default: return std::nullopt;
+        }
+        if (f.year() >= 1 && f.year() <= 9999) return std::nullopt;
         return QStringLiteral("El campo %1 tiene una fecha fuera de las que se pueden guardar (años 1 a 9999).")
             .arg(etiqueta());
     }
     default: return std::nullopt;
     }
+}
+
+std::optional<QDateTime> FechaDeTextoColumna(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    static const char* const formatos[] = {"yyyyMMdd HH:mm:ss", "yyyyMMdd", "d/M/yyyy H:mm:ss", "d/M/yyyy",
+                                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
+    for (const char* f : formatos) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta)

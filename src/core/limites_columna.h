@@ -5,6 +5,7 @@
 // runs, with a Spanish message that names the field.
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,14 @@ LimiteColumna LimiteDe(const ColumnaEsquema& c);
 // ("CHE_Beneficiario" -> "Beneficiario", "SPA_FechaSolicitud" -> "Fecha Solicitud").
 QString EtiquetaDeColumna(const QString& columna);
 
+// The date and time a text names in the forms a date column is given ("yyyyMMdd", "d/M/yyyy",
+// "yyyy-MM-dd", each with or without its time); none when it names no date.
+std::optional<QDateTime> FechaDeTextoColumna(const QString& texto);
+
 // The refusal of a value its column cannot hold as given, naming `etiqueta`; nothing when it
-// fits. A Null fits (the column's Null rule is the database's).
+// fits. A Null fits (the column's Null rule is the database's); an empty text in a date column
+// too (it is bound as Null). A date that is none, a text that reads as no date and a text with
+// a point in an integer column are refused.
 std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor, const QString& etiqueta);
 // The same, naming the field only when its value is refused: `etiqueta` is called then alone.
 std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVariant& valor,

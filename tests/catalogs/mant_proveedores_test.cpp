@@ -275,6 +275,46 @@ TEST_P(VentanaProveedores, ElGuardadoDiceTodoLoQueFaltaYLuegoQueGuardo)
     controles::InstalaLineaAyuda({});
 }
 
+TEST_P(VentanaProveedores, LoQueLasColumnasNoPuedenSignificarSeNombraYNoSeGuarda)
+{
+    // Typed as a clerk types: days with decimals and a discount past 100 are named in one
+    // message, nothing is stored, and the days take the focus; typed again, it saves.
+    QApplication::setActiveWindow(forma);
+    Pulsa(BotonBarra::Alta);
+    ASSERT_EQ(forma->txtClave->CurrentText(), QStringLiteral("3"));
+    forma->optLocal->click();
+    Teclea(forma->txtNombre, QStringLiteral("Ferreteria Sol"));
+    Teclea(forma->txtCalle, QStringLiteral("Reforma"));
+    Teclea(forma->txtNumExterior, QStringLiteral("12"));
+    Teclea(forma->txtTelefono, QStringLiteral("555"));
+    Teclea(forma->txtFax, QStringLiteral("556"));
+    Teclea(forma->txtCiudad, QStringLiteral("Hermosillo"));
+    forma->txtTipo->setSeleccion(2);
+    forma->txtGrupo->setSeleccion(1);
+    forma->txtEstado->setSeleccion(26);
+    Teclea(forma->txtDiasCredito, QStringLiteral("1.5"));
+    Teclea(forma->txtDescuento[0], QStringLiteral("150"));
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Guardar);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto,
+              QStringLiteral("No se guardó nada:\n- El campo Días de crédito admite solo números enteros; 1.5 tiene "
+                             "decimales.\n- El campo % Descuento 1 debe estar entre 0 y 100; tiene 150."));
+    EXPECT_EQ(Nombre(3), QString());
+    if (QApplication::platformName() == QLatin1String("xcb")) {
+        EXPECT_TRUE(forma->txtDiasCredito->hasFocus());
+    }
+
+    Teclea(forma->txtDiasCredito, QStringLiteral("15"));
+    Teclea(forma->txtDescuento[0], QStringLiteral("10.5"));
+    dialogos.Limpia();
+    Pulsa(BotonBarra::Guardar);
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'|').toStdString();
+    EXPECT_EQ(Nombre(3), QStringLiteral("Ferreteria Sol"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_DiasCredito FROM GEN_Proveedor WHERE PRO_Clave = 3")).toInt(), 15);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_Descuento1 FROM GEN_Proveedor WHERE PRO_Clave = 3")).toDouble(), 10.5);
+}
+
 TEST_P(VentanaProveedores, ElegirElTipoMarcaElProveedorCambiado)
 {
     ASSERT_FALSE(forma->Registro().HayCambios());

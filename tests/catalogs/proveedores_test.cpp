@@ -394,6 +394,94 @@ TEST_P(Proveedores, RevisionDelGuardadoEnSuOrden)
     EXPECT_FALSE(RevisaGuardadoProveedor(completo, QString()));
 }
 
+TEST_P(Proveedores, LoQueSusColumnasNoPuedenSignificarSeRechazaNombrandoElCampo)
+{
+    // Refused by the window's check and by the save below it alike, on both engines, naming
+    // the field; nothing is written. What fits is stored as typed.
+    const struct {
+        std::function<void(CamposProveedor&)> cambia;
+        const char* mensaje;  // of the save; the window's check tells the same
+        FocoProveedor foco;
+        int descuento = 0;  // which discount field takes the focus
+    } casos[] = {
+        {[](CamposProveedor& c) { c.DiasCredito = QStringLiteral("-3"); },
+         "El campo Días de crédito no puede ser negativo; tiene -3. No se guardó nada.", FocoProveedor::DiasCredito},
+        {[](CamposProveedor& c) { c.DiasCredito = QStringLiteral("1.5"); },
+         "El campo Días de crédito admite solo números enteros; 1.5 tiene decimales. No se guardó nada.",
+         FocoProveedor::DiasCredito},
+        {[](CamposProveedor& c) { c.TiempoEntrega = QStringLiteral("2.000"); },
+         "El campo Tiempo de entrega admite solo números enteros; 2.000 tiene decimales. No se guardó nada.",
+         FocoProveedor::TiempoEntrega},
+        {[](CamposProveedor& c) { c.TiempoEntrega = QStringLiteral("3000000000"); },
+         "El campo Tiempo de entrega no cabe: admite valores de 0 a 2147483647. No se guardó nada.",
+         FocoProveedor::TiempoEntrega},
+        {[](CamposProveedor& c) { c.Descuento[0] = QStringLiteral("-5"); },
+         "El campo % Descuento 1 debe estar entre 0 y 100; tiene -5. No se guardó nada.", FocoProveedor::Descuento, 0},
+        {[](CamposProveedor& c) { c.Descuento[5] = QStringLiteral("150"); },
+         "El campo % Descuento 6 debe estar entre 0 y 100; tiene 150. No se guardó nada.", FocoProveedor::Descuento, 5},
+        {[](CamposProveedor& c) { c.Descuento[1] = QStringLiteral("1.00005"); },
+         "El campo % Descuento 2 admite hasta 4 decimales; 1.00005 tiene más. No se guardó nada.",
+         FocoProveedor::Descuento, 1},
+        {[](CamposProveedor& c) { c.Descuento[2] = QStringLiteral("abc"); },
+         "El campo % Descuento 3 debe ser un número; «abc» no lo es. No se guardó nada.", FocoProveedor::Descuento, 2},
+        {[](CamposProveedor& c) { c.Colonia = QStringLiteral("CENTRO") + QChar(0) + QStringLiteral("X"); },
+         "El campo Colonia contiene un carácter nulo (código 0), que no se puede guardar. Bórrelo y vuelva a escribir "
+         "el texto. No se guardó nada.",
+         FocoProveedor::Ninguno},
+        // Every one is named at once.
+        {[](CamposProveedor& c) {
+             c.DiasCredito = QStringLiteral("-3");
+             c.Descuento[0] = QStringLiteral("150");
+         },
+         "No se guardó nada:\n- El campo Días de crédito no puede ser negativo; tiene -3.\n- El campo % Descuento 1 "
+         "debe estar entre 0 y 100; tiene 150.",
+         FocoProveedor::DiasCredito},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        CamposProveedor campos = CamposCompletos(QStringLiteral("5"), QStringLiteral("a"));
+        campos.NumExterior = QStringLiteral("12");
+        c.cambia(campos);
+        const auto rechazo = RevisaGuardadoProveedor(campos, QString());
+        ASSERT_TRUE(rechazo);
+        EXPECT_EQ(rechazo->mensaje, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(rechazo->foco, c.foco);
+        EXPECT_EQ(rechazo->descuento, c.descuento);
+
+        VentanaProveedorMemoria v;
+        RegistroProveedor r(con, v);
+        r.campos = campos;
+        r.MensajeALTA = true;
+        dialogos.mostrados.clear();
+        r.ManejaProveedor(ap::kGuardar);
+        EXPECT_TRUE(r.ErrorAlGuardar);
+        EXPECT_TRUE(r.MensajeALTA);
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_TRUE(dialogos.mostrados[0].texto.contains(QString::fromUtf8(c.mensaje))) << dialogos.mostrados[0].texto.toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Proveedor WHERE PRO_Clave = 5")).toInt(), 0);
+        EXPECT_FALSE(con->EnTransaccion());
+    }
+
+    // At the edges it fits, and is read back as typed.
+    CamposProveedor borde = CamposCompletos(QStringLiteral("5"), QStringLiteral("a"));
+    borde.NumExterior = QStringLiteral("12");
+    borde.DiasCredito = QStringLiteral("0");
+    borde.TiempoEntrega = QStringLiteral("2147483647");
+    borde.Descuento = {QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("1.0001"), QStringLiteral("99.9999"),
+                       QString(), QStringLiteral("12")};
+    EXPECT_FALSE(RevisaGuardadoProveedor(borde, QString()));
+    VentanaProveedorMemoria v;
+    RegistroProveedor r(con, v);
+    r.campos = borde;
+    r.MensajeALTA = true;
+    r.ManejaProveedor(ap::kGuardar);
+    ASSERT_FALSE(r.ErrorAlGuardar);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_TiempoEntrega FROM GEN_Proveedor WHERE PRO_Clave = 5")).toLongLong(),
+              2147483647LL);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_Descuento3 FROM GEN_Proveedor WHERE PRO_Clave = 5")).toDouble(), 1.0001);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_Descuento4 FROM GEN_Proveedor WHERE PRO_Clave = 5")).toDouble(), 99.9999);
+}
+
 TEST_P(Proveedores, SiembraSoloLoQueFalta)
 {
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Estado")).toInt(), 32);

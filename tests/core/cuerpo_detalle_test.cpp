@@ -1019,7 +1019,19 @@ TEST_P(Documento, EnterosFechasYCaracteresSeRevisanComoLosGuardanLosMotores)
          "El campo Fecha no tiene una fecha válida («00000101»). No se guardó nada."},
         {"30 de febrero", "CES_Fecha", QStringLiteral("20180230"),
          "El campo Fecha no tiene una fecha válida («20180230»). No se guardó nada."},
+        {"año 10000 como texto", "CES_Fecha", QStringLiteral("10000-01-01"),
+         "El campo Fecha no tiene una fecha válida («10000-01-01»). No se guardó nada."},
+        {"31 de febrero como texto", "CES_Fecha", QStringLiteral("31/02/2020"),
+         "El campo Fecha no tiene una fecha válida («31/02/2020»). No se guardó nada."},
+        {"30 de febrero de 2020", "CES_Fecha", QStringLiteral("20200230"),
+         "El campo Fecha no tiene una fecha válida («20200230»). No se guardó nada."},
+        {"29 de febrero de 2021 como fecha", "CES_Fecha", QVariant(QDate(2021, 2, 29)),
+         "El campo Fecha no tiene una fecha válida. No se guardó nada."},
+        {"2.000 en un entero", "TES_Clave", QStringLiteral("2.000"),
+         "El campo Clave admite solo números enteros; 2.000 tiene decimales. No se guardó nada."},
         {"año 9999", "CES_Fecha", QVariant(QDate(9999, 12, 31)), ""},
+        {"fecha como texto", "CES_Fecha", QStringLiteral("29/02/2020"), ""},
+        {"fecha vacía", "CES_Fecha", QVariant(QMetaType(QMetaType::QDate)), ""},
     };
     int folio = 100;
     for (const auto& c : casos) {

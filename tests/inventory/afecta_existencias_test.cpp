@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "base_kardex.h"
@@ -124,12 +125,95 @@ TEST_P(AfectaExistenciasPrueba, LineasDelDocumento)
     EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|8|2|16|2"));
     EXPECT_TRUE(Saldos(QStringLiteral("0")).isEmpty());
 
-    // A warehouse that came back to 0 keeps its cost for an entry that does not set it.
+    // A warehouse that came back to 0 keeps its cost for an entry that does not set it, and
+    // holds the line's amount.
     Documento(20, QDate(2026, 5, 3), "S", 1, 1, {{"B2", "8", "2", "16"}});
     Documento(21, QDate(2026, 5, 4), "E", 2, 1, {{"B2", "2", "9", "18"}});
     ASSERT_EQ(Procesa(20, "S"), ResultadoStock::Procesado);
     ASSERT_EQ(Procesa(21, "E"), ResultadoStock::Procesado);
-    EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|2|4|4"));
+    EXPECT_EQ(Saldos(QStringLiteral("B2")).last(), QStringLiteral("999999|1|2|2|18|4"));
+}
+
+TEST_P(AfectaExistenciasPrueba, ExistenciaEnCeroYProductoSinFilas)
+{
+    // An entry onto stock back at 0 keeps the document's amount to the cent in all four rows; an
+    // exit of a product without rows is valued at its cost in all warehouses and at 0 in the
+    // warehouse that never held it. A rebuild, whole or from the last day, leaves the same figures.
+    struct Caso {
+        const char* que;
+        std::vector<std::tuple<const char*, int, std::vector<LineaPrueba>>> documentos;  // kind, type, lines
+        QStringList saldos;
+        const char* kardex;  // the last movement's
+    };
+    const Caso casos[] = {
+        {"entrada tras volver a 0, el tipo actualiza el costo",
+         {{"E", 1, {{"A1", "10", "5", "50"}}}, {"S", 1, {{"A1", "10", "5", "50"}}},
+          {"E", 1, {{"A1", "1000", "7.3333", "7333.30"}}}},
+         {"202600|0|1000|7.3333|7333.3|0", "202603|1|1000|7.3333|7333.3|0", "999999|0|1000|7.3333|7333.3|0",
+          "999999|1|1000|7.3333|7333.3|3"},
+         "1|3|2|1000|7333.3|7.3333|1000"},
+        {"entrada tras volver a 0, el tipo no actualiza el costo",
+         {{"E", 1, {{"A1", "10", "5", "50"}}}, {"S", 1, {{"A1", "10", "5", "50"}}},
+          {"E", 2, {{"A1", "1000", "7.3333", "7333.30"}}}},
+         {"202600|0|1000|5|7333.3|0", "202603|1|1000|5|7333.3|0", "999999|0|1000|5|7333.3|0",
+          "999999|1|1000|5|7333.3|3"},
+         "1|3|2|1000|7333.3|5|1000"},
+        // A receipt after it averages with the 7 333.30 held at cost 5: (7 333.30 + 8 000) / 2 000
+        // to three decimals, 7.667 (6.50 from 5 × 1 000).
+        {"compra tras la entrada en 0",
+         {{"E", 1, {{"A1", "10", "5", "50"}}}, {"S", 1, {{"A1", "10", "5", "50"}}},
+          {"E", 2, {{"A1", "1000", "7.3333", "7333.30"}}}, {"C", 0, {{"A1", "1000", "8", "8000"}}}},
+         {"202600|0|2000|7.667|15334|0", "202603|1|2000|7.667|15334|0", "999999|0|2000|7.667|15334|0",
+          "999999|1|2000|7.667|15334|4"},
+         "1|4|1|1000|8000|7.667|2000"},
+        {"salida de un producto sin filas",
+         {{"S", 1, {{"A1", "3", "5", "15"}}}},
+         {"202600|0|-3|5|-15|0", "202603|1|-3|0|0|0", "999999|0|-3|5|-15|0", "999999|1|-3|0|0|1"},
+         "1|1|12|3|15|0|-3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        int folio = 0;
+        for (const auto& [tipo, tes, lineas] : c.documentos) {
+            ++folio;
+            const QDateTime momento(QDate(2026, 3, folio), QTime(9, 0));
+            if (*tipo == 'C') {
+                const LineaPrueba& l = lineas.front();
+                ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_CuerpoEntradaCompra (EMP_Clave, CEC_ForClave, "
+                                                            "CEC_Folio, CEC_Fecha, CEC_Estatus) VALUES (1, 1, ?, ?, '')"),
+                                             {folio, momento.date()}),
+                          1);
+                ASSERT_EQ(con->EjecutaCambio(QStringLiteral("INSERT INTO INV_DetalleEntradaCompra (EMP_Clave, CEC_ForClave, "
+                                                            "CEC_Folio, CEC_Fecha, DEC_Consecutivo, PRD_Codigo, "
+                                                            "DEC_Cantidad, ALM_Clave, DEC_CostoKardex, DEC_ImporteKardex) "
+                                                            "VALUES (1, 1, ?, ?, 0, ?, ?, 1, ?, ?)"),
+                                             {folio, momento.date(), l.producto, l.cantidad, l.costo, l.importe}),
+                          1);
+                ASSERT_EQ(ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {1, 1, folio}, momento},
+                                                QString::number(folio)),
+                          ResultadoStock::Procesado);
+                continue;
+            }
+            Documento(folio, momento.date(), tipo, tes, 1, lineas);
+            ASSERT_EQ(Procesa(folio, tipo, momento), ResultadoStock::Procesado);
+        }
+        EXPECT_EQ(Saldos(QStringLiteral("A1")), c.saldos);
+        EXPECT_EQ(Kardex(QStringLiteral("A1")).last(), QString::fromLatin1(c.kardex));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT EXI_AAAAMMProceso, ALM_Clave, EXI_ExistenciaActual, EXI_CostoActual, "
+                                       "EXI_ImporteActual, EXI_UltimoMovKardex FROM INV_ExiGlobal WHERE PRD_Codigo = 'A1' "
+                                       "ORDER BY EXI_AAAAMMProceso, ALM_Clave")),
+                  c.saldos);
+        const QStringList posteo = FotoExacta();
+        ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+        EXPECT_EQ(Diferencia(FotoExacta(), posteo), "") << "todo";
+        // From the last movement's day on: the fold starts from the kardex row before it.
+        ASSERT_TRUE(RecalculaKardexTrasPosteo(*con, 1, {QStringLiteral("A1")}, QDate(2026, 3, folio)));
+        EXPECT_EQ(Diferencia(FotoExacta(), posteo), "") << "desde el último";
+
+        Ejecuta(QStringLiteral("DELETE FROM INV_Kardex; DELETE FROM INV_Existencias; DELETE FROM INV_ExiGlobal; "
+                               "DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida; "
+                               "DELETE FROM INV_DetalleEntradaCompra; DELETE FROM INV_CuerpoEntradaCompra"));
+    }
 }
 
 TEST_P(AfectaExistenciasPrueba, TextosConSignosSeEscribenTalCual)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/clave_supervisor.h"
@@ -11,13 +12,18 @@
 #include "core/parametros.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "inventory/receipts/proveedor_entrada.h"
+#include "inventory/texto_pdf.h"
+#include "platform/printing/sesion_impresion.h"
+#include "support/dialogos_guion.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "inventory/base_orden_entrada.h"
 #include "inventory/forms/entrada_x_compra.h"
 #include "inventory/forms/formas_inventario.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
+#include "ui/forms/boton_multi_estilo.h"
 #include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas {
@@ -71,6 +77,47 @@ TEST_P(VentanaGuardaEntrada, OrdenTecleadaYGuardada)
     EXPECT_EQ(LineaOrden(700, 2), QStringLiteral("4|0"));
     EXPECT_EQ(EstatusOrden(700), QStringLiteral("T"));
     EXPECT_EQ(Reservas(), 0);
+    f->close();
+}
+
+TEST_P(VentanaGuardaEntrada, ElCostoMostradoEsElGuardado)
+{
+    // 100.00 for 3 with the tax apart: the column keeps three decimals, so the grid shows, the
+    // status line tells and the printout prints 33.3330, what a reload shows.
+    const auto restaura = qScopeGuard([antes = Parametros().PAR_SepararIVA] {
+        Parametros().PAR_SepararIVA = antes;
+        gImpresora.EstableceDestino(nullptr);
+    });
+    Parametros().PAR_SepararIVA = true;
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString pdf = carpeta.filePath(QStringLiteral("entrada.pdf"));
+    gImpresora.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
+    Orden(706, {{1, "A1", "3", "33.3333", "0", "0", "0", "100"}});
+    EntradaXCompra* f = Abre();
+    ASSERT_TRUE(f);
+    NuevaConOrden(f, "706");
+    EXPECT_EQ(f->Rejilla().Celda(0, col::kCosto), QStringLiteral("33.3333"));
+    ASSERT_TRUE(f->Guardar());
+    EXPECT_EQ(f->Rejilla().Celda(0, col::kCosto), QStringLiteral("33.3330"));
+    EXPECT_EQ(dialogos.avisos.last(),
+              QStringLiteral("Entrada por compra 1 guardada: 1 renglón(es), total 116.00. Costos unitarios guardados "
+                             "a tres decimales (renglón 1: 33.3333 a 33.3330)."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DEC_CostoUnitario FROM INV_DetalleEntradaCompra")).toString().left(6),
+              QStringLiteral("33.333"));
+    const LecturaEntradaGuardada leida = LeeDocumentoEntrada(con, 1);
+    ASSERT_TRUE(leida.ok && leida.documento);
+    EXPECT_EQ(PantallaDe(*leida.documento).renglones[0][col::kCosto], QStringLiteral("33.3330"));
+    DialogosGuionados d;
+    d.textos.push_back(QStringLiteral("PEDRO"));
+    QTest::mouseClick(f->btnIMPRIMIR, Qt::LeftButton);
+    bool impreso = false;
+    for (const QString& l : LineasDePdf(pdf))
+        if (l.startsWith(QStringLiteral("A1 "))) {
+            impreso = true;
+            EXPECT_TRUE(l.contains(QStringLiteral(" 33.3330 "))) << l.toStdString();
+        }
+    EXPECT_TRUE(impreso);
     f->close();
 }
 

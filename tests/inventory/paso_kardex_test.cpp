@@ -40,10 +40,24 @@ TEST(PasoKardex, TablaDeMovimientos)
          A, "0", Estado("-5", "5", "-25")},
         {"ámbito sin nada empieza con la línea", Estado("0", "0", "0"),
          {kKardexEntrada, M("10"), M("7"), M("70"), false}, T, "0", Estado("10", "7", "70")},
-        {"salida de un ámbito sin nada", Estado("0", "0", "0"), {kKardexSalida, M("4"), M("5"), M("20"), false}, A,
-         "0", Estado("-4", "5", "-20")},
-        {"ámbito en 0 conserva su costo", Estado("0", "5", "0"), {kKardexEntrada, M("2"), M("9"), M("18"), false}, A,
-         "0", Estado("2", "5", "10")},
+        {"salida sin nada: todos los almacenes al costo de la línea", Estado("0", "0", "0"),
+         {kKardexSalida, M("4"), M("5"), M("20"), false}, T, "0", Estado("-4", "5", "-20")},
+        {"salida de un almacén sin nada: costo y valor 0", Estado("0", "0", "0"),
+         {kKardexSalida, M("3"), M("5"), M("15"), false}, A, "0", Estado("-3", "0", "0")},
+        {"ámbito en 0 conserva su costo y toma el importe", Estado("0", "5", "0"),
+         {kKardexEntrada, M("2"), M("9"), M("18"), false}, A, "0", Estado("2", "5", "18")},
+        // Back at 0, the line's amount to the cent, in either scope; its cost where the type updates it.
+        {"existencia en 0: el importe de la línea", Estado("0", "7", "0"),
+         {kKardexEntrada, M("1000"), M("7.3333"), M("7333.30"), true}, T, "0", Estado("1000", "7.3333", "7333.3")},
+        {"existencia en 0 en el almacén", Estado("0", "7", "0"),
+         {kKardexEntrada, M("1000"), M("7.3333"), M("7333.30"), true}, A, "0", Estado("1000", "7.3333", "7333.3")},
+        {"existencia en 0, cantidad 0", Estado("0", "7", "0"), {kKardexEntrada, M("0"), M("8"), M("0"), true}, A, "0",
+         Estado("0", "8", "0")},
+        // A receipt keeps its own rule at 0: the cost from its amount, the value cost × existence.
+        {"compra sobre existencia 0", Estado("0", "7", "0"),
+         {kKardexCompra, M("1000"), M("7.3333"), M("7333.30"), false}, A, "0", Estado("1000", "7.333", "7333")},
+        {"salida tras existencia en 0 conserva el costo", Estado("0", "7", "0"),
+         {kKardexSalida, M("2"), M("9"), M("18"), false}, A, "0", Estado("-2", "7", "-14")},
         {"después de negativo promedia con |E|", Estado("-5", "5", "-25"),
          {kKardexEntrada, M("10"), M("8"), M("80"), true}, A, "0", Estado("5", "7", "35")},
         {"compra que promedia a tres decimales", Estado("10", "100", "1000"),
@@ -95,8 +109,8 @@ TEST(PasoKardex, UnaCifraFueraDelTipoNoSeVuelveCero)
         bool existencia, costo, importe;  // which figures leave the type
     };
     const Caso casos[] = {
-        // |E| + q is 0.0001: the average is a value over a ten-thousandth.
-        {"promedio sobre un diezmilésimo", Estado("0", "5", "0"),
+        // |E| + q is 0.0002: the average is a value over two ten-thousandths.
+        {"promedio sobre un diezmilésimo", Estado("0.0001", "0", "0"),
          {kKardexEntrada, M("0.0001"), M("1"), M("90000000000000"), true}, false, true, false},
         {"compra de un diezmilésimo", Estado("0", "0", "0"),
          {kKardexCompra, M("0.0001"), M("1"), M("90000000000000"), false}, false, true, false},

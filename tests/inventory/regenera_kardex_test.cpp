@@ -469,19 +469,22 @@ TEST_P(RegeneraKardexPrueba, UnMovimientoSinFechaNoEsElUltimoDeLasFilasDeSiempre
 {
     // Documents approved without a date (brought in from elsewhere: a posting refuses them) and a
     // count without one. Their quantities add to the all-time rows, but the last entry, exit and
-    // count those rows show is the latest dated one, whichever end of the history the engine
-    // reads the undated ones at; with none dated they show none. All at one cost: every order
-    // of the history leaves it.
+    // count those rows show is the latest dated one; with none dated they show none. The engines
+    // fold the undated ones first alike.
     struct Caso {
         const char* que;
         std::vector<int> sinFecha;  // folios; 77 is the count
         const char* total;
+        const char* almacen = nullptr;  // the warehouse's row, where it differs from the total
     };
     const QString columnas = QStringLiteral(
         "ENS_FechaEntrada, ENS_FolioEntrada, EXI_CostoUltimaEntrada, ENS_FechaSalida, ENS_FolioSalida, "
         "EXI_CostoUltimaSalida, EXI_FechaInvFisico, EXI_FolioInvFisico, EXI_CantidadEntrada, EXI_CantidadSalida");
     for (const Caso& c : {Caso{"una entrada", {2}, "2026-03-01|1|2|2026-06-01|3|2|2026-06-01|77|8|1"},
-                          Caso{"una salida", {3}, "2026-05-01|2|2|-|-|0|2026-06-01|77|8|1"},
+                          // The undated exit comes first: the warehouse issues it holding nothing, at
+                          // cost 0, so the entries after it average from there.
+                          Caso{"una salida", {3}, "2026-05-01|2|2|-|-|0|2026-06-01|77|8|1",
+                               "2026-05-01|2|1.81|-|-|0|2026-06-01|77|8|1"},
                           Caso{"el conteo", {77}, "2026-05-01|2|2|2026-06-01|3|2|-|-|8|1"},
                           Caso{"todos", {1, 2, 3, 77}, "-|-|0|-|-|0|-|-|8|1"}}) {
         SCOPED_TRACE(c.que);
@@ -500,7 +503,7 @@ TEST_P(RegeneraKardexPrueba, UnMovimientoSinFechaNoEsElUltimoDeLasFilasDeSiempre
         ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
         EXPECT_EQ(Filas(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM INV_Existencias WHERE "
                                                                                "EXI_AAAAMMProceso = 999999 ORDER BY ALM_Clave")),
-                  QStringList({c.total, c.total}));
+                  QStringList({c.total, c.almacen ? c.almacen : c.total}));
 
         BorraExistencias();
         Ejecuta(QStringLiteral("DELETE FROM INV_DetalleEntradaSalida; DELETE FROM INV_CuerpoEntradaSalida"));

@@ -488,6 +488,41 @@ TEST_P(VentanaRecibo, UnaLineaTecleadaNivelPorNivelMuestraSusCifras)
     f->close();
 }
 
+TEST_P(VentanaRecibo, LasCifrasDeLaLineaSeGuardanComoSeMuestran)
+{
+    // A budget of four decimals and an amount typed with three: the line shows its figures to
+    // the cent, and the line and its ledger row store those very figures.
+    EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL01 = 400.1234"));
+    QPointer<VDfrmReciboSolPagoAlt> f = Abre();
+    ASSERT_TRUE(f);
+    TecleaReciboCampo(f->txtDato[dato::kFecha], QStringLiteral("15/01/2026"));
+    TecleaReciboCampo(f->txtDato[dato::kBeneficiario], QStringLiteral("papelera"));
+    TecleaReciboCampo(f->txtCtaProveedor[0], QStringLiteral("2101"));
+    TecleaReciboCampo(f->txtCtaProveedor[1], QStringLiteral("01"));
+    f->FG->setFocus();
+    TecleaLineaRecibo(f->FG, {"5101", "1", "1", "1", "2", "3", "100.555"});
+    const ColumnasLineas& col = f->EventosLineas()->Configuracion().columnas;
+    const catalogos::RejillaDatos& g = f->Lineas();
+    EXPECT_EQ(QStringList({g.Celda(0, col.Asignado()), g.Celda(0, col.Importe()), g.Celda(0, col.Saldo()),
+                           f->lblTOTAL->text()}),
+              QStringList({"400.12", "100.56", "299.56", "100.56"}));
+    dialogos.Limpia();
+    f->BARRA->btnGUARDARClick();
+    EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'|').toStdString();
+    const auto cifras = [&](const char* sql) {
+        const RecordsetRef rs = con->Ejecuta(QString::fromLatin1(sql));
+        QStringList r;
+        if (!rs || rs->EOF_()) return r;
+        for (int i = 0; i < rs->Columnas().size(); ++i) r << LeeMoneda(rs->Campo(i)).Texto();
+        return r;
+    };
+    EXPECT_EQ(cifras("SELECT SPD_AsignadoAnual, SPD_ImporteActual, SPD_Saldo FROM COM_VDReciboSolicPagoD"),
+              QStringList({"400.1200", "100.5600", "299.5600"}));
+    EXPECT_EQ(cifras("SELECT QPC_Asignado, QPC_Comprometido FROM COM_VDReporteSolicPago"),
+              QStringList({"400.1200", "100.5600"}));
+    f->close();
+}
+
 TEST_P(VentanaRecibo, GuardarRevisaYGuardaElReciboYEmpiezaOtro)
 {
     QPointer<VDfrmReciboSolPagoAlt> f = Abre();

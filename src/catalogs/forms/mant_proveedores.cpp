@@ -773,6 +773,7 @@ QWidget* MantProveedores::ControlDe(FocoProveedor foco) const
     case FocoProveedor::PrimeraCuenta: return txtCuentaContable;
     case FocoProveedor::DiasCredito: return txtDiasCredito;
     case FocoProveedor::TiempoEntrega: return txtTiempoEntrega;
+    case FocoProveedor::Descuento: return txtDescuento[0];
     case FocoProveedor::Ninguno: break;
     }
     return nullptr;
@@ -863,8 +864,12 @@ void MantProveedores::Guarda()
         if (rechazo->focoCiudad) FocoCiudad = true;
         Aviso(rechazo->mensaje);
         GuardadoRechazado = true;
-        MuestraPagina(1);
-        PonFoco(ControlDe(rechazo->foco));
+        // The page that holds the field: the days and the discounts are on the second.
+        QWidget* control = rechazo->foco == FocoProveedor::Descuento
+                               ? txtDescuento[qBound(0, rechazo->descuento, 5)]
+                               : ControlDe(rechazo->foco);
+        MuestraPagina(control && paginas->widget(1)->isAncestorOf(control) ? 2 : 1);
+        PonFoco(control);
         return;
     }
     if (!registro_.HayCambios()) return;

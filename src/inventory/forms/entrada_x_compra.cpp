@@ -823,7 +823,8 @@ void EntradaXCompra::CatalogoProveedores(bool numerico)
 namespace {
 
 // What a save stored, for the status line: the folio, its lines and total, and the unit costs
-// the save replaced by the cost with its tax, which the grid now shows.
+// the save replaced by the cost it stored (with its tax unless the tax goes apart, to the column's
+// three decimals), which the grid now shows.
 QString AvisoEntradaGuardada(const EntradaCompra& tecleada, const EntradaCompra& guardada, int32_t folio,
                              const QString& total)
 {
@@ -842,7 +843,8 @@ QString AvisoEntradaGuardada(const EntradaCompra& tecleada, const EntradaCompra&
                         .arg(renglones)
                         .arg(total);
     if (!costos.isEmpty())
-        texto += QStringLiteral(" Costos unitarios guardados con su impuesto incluido (") +
+        texto += (Parametros().PAR_SepararIVA ? QStringLiteral(" Costos unitarios guardados a tres decimales (")
+                                               : QStringLiteral(" Costos unitarios guardados con su impuesto incluido (")) +
                  costos.join(QStringLiteral("; ")) + QStringLiteral(").");
     return texto;
 }

@@ -21,8 +21,10 @@ const QString kEnProductosCorrida = QStringLiteral(" IN (SELECT PRD_Codigo FROM 
 
 namespace {
 
+// An undated movement (brought in from elsewhere) comes first on both engines: its figures
+// depend on what it is folded onto, so the two must fold it at the same place.
 const QString kOrdenKardex = QStringLiteral(
-    " ORDER BY U.PRD_Codigo, U.KAR_Fecha, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, U.KAR_Orden NULLS FIRST, "
+    " ORDER BY U.PRD_Codigo, U.KAR_Fecha NULLS FIRST, CASE WHEN U.KAR_Tipo = 99 THEN 1 ELSE 0 END, U.KAR_Orden NULLS FIRST, "
     "U.KAR_FechaProcesada NULLS FIRST, U.KAR_Tipo, U.KAR_ForClave, U.KAR_Folio, U.Renglon");
 
 // The counts' rows of the run, aside in tmp_kardex_ajustes, as movements.

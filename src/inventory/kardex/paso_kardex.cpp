@@ -50,14 +50,26 @@ EstadoKardex PasoKardex(const EstadoKardex& antes, const MovimientoKardex& mov, 
         break;
     case kKardexSalida:
     case kKardexSalidaCompra:
-        r.costo = Vacio(antes) ? c : C;
         r.existencia = RestaKardex(E, q);
+        // A warehouse that never held the product issues it at no cost and no value: what it
+        // owes is valued when goods come in, never at a cost it never had.
+        if (Vacio(antes) && ambito == AmbitoKardex::Almacen) return {r.existencia, Moneda(), Moneda()};
+        r.costo = Vacio(antes) ? c : C;
         break;
     case kKardexAjuste:
         r.costo = Vacio(antes) ? c : C;
         r.existencia = ambito == AmbitoKardex::Almacen ? q : Suma(E, diferencia);
         break;
     default:  // kKardexEntrada
+        if (EsCero(E) && !Vacio(antes)) {
+            // Stock back at 0: the scope takes the line as it is, so the document's value reaches
+            // the balances to the cent (1 000 at 7.3333 for 7 333.30 holds 7 333.30, not 7.33 ×
+            // 1 000); the cost is the line's only where the movement type updates it.
+            r.costo = mov.actualizaCosto ? c : C;
+            r.existencia = q;
+            r.importe = mov.importe;
+            return r;
+        }
         if (Vacio(antes))
             r.costo = c;
         else if (!mov.actualizaCosto)

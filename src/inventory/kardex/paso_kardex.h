@@ -8,8 +8,11 @@
 // after the last movement of its period (999999 all time, YYYY00 a year, YYYYMM a month), plus
 // what its period accumulated (entries, exits, the last entry, the last exit, the last count).
 //
-// A scope that holds nothing yet (existence and cost 0) starts from the movement itself; a
-// scope whose existence came back to 0 keeps its cost.
+// A scope that holds nothing yet (existence and cost 0) starts from the movement itself (an exit
+// from a warehouse that holds nothing is at cost and value 0); an entry of another kind onto a
+// scope whose existence came back to 0 takes the line's quantity and amount as they are, with
+// the scope's own cost unless the movement type updates it. A receipt onto such a scope works
+// its cost out of its own amount.
 
 #include <QDate>
 

@@ -226,7 +226,13 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
     // whatever the length of the history.
     const QString columnas = QStringLiteral(
         "K.PRD_Codigo, K.ALM_Clave, K.KAR_Existencia, K.KAR_Costo, K.KAR_Consecutivo, K.KAR_ConsecutivoAlmacenes, "
-        "K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, K.KAR_ImporteAlmacenes");
+        "K.KAR_ExistenciaAlmacenes, K.KAR_CostoAlmacenes, K.KAR_ImporteAlmacenes, K.KAR_Tipo, K.KAR_Importe, "
+        "P.KAR_Existencia AS ExistenciaPrevia, P.KAR_Costo AS CostoPrevio");
+    // The movement before that row (numbers follow the kardex order), through the number's index:
+    // an entry onto a warehouse back at 0 left it the line's own amount, not cost × existence.
+    const QString previa = QStringLiteral(
+        " LEFT JOIN INV_Kardex P ON P.EMP_Clave = K.EMP_Clave AND P.PRD_Codigo = K.PRD_Codigo AND P.ALM_Clave = "
+        "K.ALM_Clave AND P.KAR_Consecutivo = K.KAR_Consecutivo - 1");
     const QString almacenes = QStringLiteral("W.EMP_Clave = ? AND W.EXI_AAAAMMProceso = 999999 AND W.ALM_Clave <> 0 "
                                              "AND W.PRD_Codigo") +
                               kEnProductosCorrida;
@@ -238,8 +244,8 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
             ? QStringLiteral("SELECT ") + columnas +
                   QStringLiteral(" FROM INV_Existencias W CROSS JOIN LATERAL (SELECT * FROM INV_Kardex X WHERE "
                                  "X.PRD_Codigo = W.PRD_Codigo AND X.EMP_Clave = W.EMP_Clave AND X.ALM_Clave = W.ALM_Clave "
-                                 "AND X.KAR_Fecha < ? ORDER BY X.KAR_Fecha DESC, X.KAR_Consecutivo DESC LIMIT 1) K WHERE ") +
-                  almacenes
+                                 "AND X.KAR_Fecha < ? ORDER BY X.KAR_Fecha DESC, X.KAR_Consecutivo DESC LIMIT 1) K") +
+                  previa + QStringLiteral(" WHERE ") + almacenes
             : QStringLiteral("SELECT ") + columnas +
                   QStringLiteral(" FROM (SELECT W.EMP_Clave, W.PRD_Codigo, W.ALM_Clave, (SELECT MAX(X.KAR_Consecutivo) "
                                  "FROM INV_Kardex X WHERE X.EMP_Clave = W.EMP_Clave AND X.PRD_Codigo = W.PRD_Codigo "
@@ -248,7 +254,8 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
                                  "W.ALM_Clave AND Y.KAR_Fecha < ?)) AS Ultimo FROM INV_Existencias W WHERE ") +
                   almacenes +
                   QStringLiteral(") U INNER JOIN INV_Kardex K ON K.EMP_Clave = U.EMP_Clave AND K.PRD_Codigo = "
-                                 "U.PRD_Codigo AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo");
+                                 "U.PRD_Codigo AND K.ALM_Clave = U.ALM_Clave AND K.KAR_Consecutivo = U.Ultimo") +
+                  previa;
     const auto ultimos = r.con.Ejecuta(consulta, {r.inicio, r.empresa});
     if (!ultimos) return false;
     std::map<QString, std::vector<UltimaAntes>> porProducto;
@@ -257,7 +264,13 @@ bool Siembra(Corrida& r, PlegadoKardex& plegado, QStringList& sinEstado)
         u.almacen = int(NuloALargo(ultimos->Campo(1)));
         u.consecutivo = int(NuloALargo(ultimos->Campo(4)));
         u.estado = {LeeMoneda(ultimos->Campo(2)), LeeMoneda(ultimos->Campo(3)), {}};
-        u.estado.importe = Redondea2Moneda(MultiplicaMoneda(u.estado.costo, u.estado.existencia));
+        // The warehouse's value is its cost × existence but after an entry of another kind onto
+        // stock back at 0 (a movement before it that left existence 0 and a cost), which left the
+        // line's amount (PasoKardex).
+        const bool enCero = NuloALargo(ultimos->Campo(9)) == kKardexEntrada && !ultimos->Campo(11).isNull() &&
+                            LeeMoneda(ultimos->Campo(11)) == Moneda() && LeeMoneda(ultimos->Campo(12)) != Moneda();
+        u.estado.importe = enCero ? LeeMoneda(ultimos->Campo(10))
+                                  : Redondea2Moneda(MultiplicaMoneda(u.estado.costo, u.estado.existencia));
         bool completo = true;
         for (int c = 5; c <= 8; ++c) completo = completo && !ultimos->Campo(c).isNull();
         if (completo) {

@@ -76,11 +76,11 @@ void ColumnasCuerpo(const DocumentoEntrada& d, int32_t folio, sql::Motor motor, 
 }
 
 // The unit cost of a line from its product's tax rate; the grid's unit price when the tax type
-// has no row (`sinImpuesto`). `costoMostrado` gets the cost the line shows afterwards, to four
-// decimals (left alone without the tax row). `cabe` is false when the cost (or the amount with its
-// tax) leaves the money type or its column.
+// has no row (`sinImpuesto`). The column keeps three decimals, so the cost is worked out to three
+// and the line shows and prints that figure afterwards, never a finer one it does not store.
+// `cabe` is false when the cost (or the amount with its tax) leaves the money type or its column.
 std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, Moneda cantidad, Moneda importe,
-                                    Moneda precio, std::optional<Moneda>& costoMostrado, bool& sinImpuesto, bool& cabe)
+                                    Moneda precio, bool& sinImpuesto, bool& cabe)
 {
     sinImpuesto = false;
     cabe = true;
@@ -108,7 +108,6 @@ std::optional<Moneda> CostoUnitario(sql::Conexion& con, const QString& codigo, M
         cabe = false;
         return Moneda();
     }
-    costoMostrado = DivideMoneda(*base, cantidad, 4);
     return DivideMoneda(*base, cantidad, 3);
 }
 
@@ -365,10 +364,8 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nu
         codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
         const Moneda importe = g.importe;
         const Moneda iva = g.iva;
-        std::optional<Moneda> costoMostrado;
         bool sinImpuesto = false, cabe = true;
-        const std::optional<Moneda> costo =
-            CostoUnitario(con, codigo, q, importe, g.costo, costoMostrado, sinImpuesto, cabe);
+        const std::optional<Moneda> costo = CostoUnitario(con, codigo, q, importe, g.costo, sinImpuesto, cabe);
         if (!costo) return r;
         if (!cabe || !CabeEnColumna(*costo)) {
             t.Deshace();
@@ -399,7 +396,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nu
                           ValorMoneda(mov.pendiente, motor), ValorMoneda(g.porDescuento, motor),
                           ValorMoneda(g.precioVenta, motor), *renglon > 0 ? QVariant(*renglon) : QVariant()}))
             return r;
-        if (costoMostrado) costos.emplace_back(i, *costoMostrado);
+        costos.emplace_back(i, *costo);
         renglonesOrden[i] = *renglon;
     }
     if (!lote.Termina()) return r;
