@@ -111,13 +111,14 @@ std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCa
         // that line is refused, never stored as 0.00.
         if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(Moneda::Producto(l.cantidad, l.precio)) || !cabe(l.importe) ||
             !cabe(l.impuesto) || !cabe(l.total))
-            return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio};
+            return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio,
+                                   {tx::kImporteRenglonExcede.arg(k + 1)}, false};
         importes.Agrega(l.importe);
         impuestos.Agrega(l.impuesto);
         totales.Agrega(l.total);
     }
     if (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(totales.Valor()))
-        return FallaCotizacion{F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio};
+        return FallaCotizacion{F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio, {tx::kTotalExcede}, false};
     return std::nullopt;
 }
 
@@ -126,37 +127,48 @@ std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada
 {
     using F = FallaCotizacion::Foco;
     namespace tx = textos::captura;
+    // Everything missing is named at once; the first one found takes the cursor.
+    std::optional<FallaCotizacion> r;
+    const auto falta = [&r](F foco, const QString& mensaje, int fila, int columna) {
+        if (!r) r = FallaCotizacion{foco, mensaje, fila, columna, {}, false};
+        r->faltas << mensaje;
+        if (foco == F::Terminos) r->faltanTerminos = true;
+    };
     for (int k = 0; k < int(lineas.size()); ++k) {
         const LineaCapturada& l = lineas[size_t(k)];
-        if (l.cantidad < kMilesima)
-            return FallaCotizacion{F::Celda, tx::kCantidadProducto.arg(l.descripcion), k, columna_captura::kCantidad};
+        if (l.cantidad < kMilesima) falta(F::Celda, tx::kCantidadProducto.arg(l.descripcion), k, columna_captura::kCantidad);
         if (!exentoMarca && l.marca.trimmed().isEmpty())
-            return FallaCotizacion{F::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca};
+            falta(F::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca);
     }
     // Every amount the save stores fits its column, alike on both engines: each line's quantity,
     // price, amount, tax and total, and the quotation's sums.
     const auto cabe = [](const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); };
     TotalExacto importes, impuestos;
-    for (int k = 0; k < int(lineas.size()); ++k) {
+    bool excede = false;
+    for (int k = 0; k < int(lineas.size()) && !excede; ++k) {
         const LineaCapturada& l = lineas[size_t(k)];
         const std::optional<Moneda> importe = Moneda::Producto(l.cantidad, l.precio);
         std::optional<Moneda> impuesto = Moneda();
         if (importe && l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda())
             impuesto = Moneda::Producto(Redondea2Moneda(*importe), Tasa(*l.porcentajeImpuesto));
         if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(importe) || !cabe(impuesto) ||
-            !cabe(Moneda::Suma(*importe, *impuesto)))
-            return FallaCotizacion{F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio};
+            !cabe(Moneda::Suma(*importe, *impuesto))) {
+            falta(F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio);
+            excede = true;
+            break;
+        }
         importes.Agrega(*importe);
         impuestos.Agrega(*impuesto);
     }
-    if (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(Moneda::Suma(*importes.Valor(), *impuestos.Valor())))
-        return FallaCotizacion{F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio};
-    if (d.cotizo.trimmed().size() < 3) return FallaCotizacion{F::Dato, tx::kCotizo, 0, 0};
-    if (d.moneda < 1) return FallaCotizacion{F::Dato, tx::kMoneda, 0, 1};
-    if (!terminosDefinidos) return FallaCotizacion{F::Terminos, tx::kTerminosPago, 0, 0};
-    if (!FechaAceptada(d.fecha)) return FallaCotizacion{F::Dato, tx::kFecha, 0, 4};
-    if (!HoraAceptada(d.hora)) return FallaCotizacion{F::Dato, tx::kHora, 0, 5};
-    return std::nullopt;
+    if (!excede &&
+        (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(Moneda::Suma(*importes.Valor(), *impuestos.Valor()))))
+        falta(F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio);
+    if (d.cotizo.trimmed().size() < 3) falta(F::Dato, tx::kCotizo, 0, 0);
+    if (d.moneda < 1) falta(F::Dato, tx::kMoneda, 0, 1);
+    if (!terminosDefinidos) falta(F::Terminos, tx::kTerminosPago, 0, 0);
+    if (!FechaAceptada(d.fecha)) falta(F::Dato, tx::kFecha, 0, 4);
+    if (!HoraAceptada(d.hora)) falta(F::Dato, tx::kHora, 0, 5);
+    return r;
 }
 
 std::optional<QString> ValidaDatoCotizacion(int indice, const QString& texto)

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <cstdint>
 #include <optional>
@@ -79,12 +80,15 @@ struct DatosCotizacion {
 // A refusal: the message and where the cursor goes.
 struct FallaCotizacion {
     enum class Foco { Celda, Dato, Terminos } foco = Foco::Dato;
-    QString mensaje;
+    QString mensaje;  // the first failure's, where the cursor goes
     int fila = 0;     // Celda: the line (0-based)
     int columna = 0;  // Celda: the grid column; Dato: the header field index
+    QStringList faltas;            // every failure's message, in the order checked (mensaje first)
+    bool faltanTerminos = false;  // the payment terms are among them
 };
 
-// Checks before a save, first failure wins. `exentoMarca`: the brand is never required.
+// Checks before a save: every failure is named, in the order checked, and the first takes the
+// cursor. `exentoMarca`: the brand is never required.
 std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,
                                                 bool terminosDefinidos, bool exentoMarca);
 

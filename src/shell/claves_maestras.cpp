@@ -239,14 +239,18 @@ QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& e
     return QString::fromLocal8Bit(linea);
 }
 
-QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok)
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObligatoria)
 {
     QStringList r;
     ok = true;
+    if (faltaObligatoria) *faltaObligatoria = false;
     for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) {
-        if (!m.avisa) continue;
         bool leida = false;
-        if (HashClaveEmpresa(con, m.nombre, leida).isEmpty()) r << m.nombre + QStringLiteral(": ") + m.descripcion;
+        if (HashClaveEmpresa(con, m.nombre, leida).isEmpty()) {
+            r << m.nombre + QStringLiteral(": ") + m.descripcion +
+                     (m.avisa ? QString() : QStringLiteral(" (opcional: mientras no tenga valor no hay esa entrada)"));
+            if (m.avisa && faltaObligatoria) *faltaObligatoria = true;
+        }
         ok = ok && leida;
     }
     return r;
@@ -255,8 +259,9 @@ QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok)
 QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa)
 {
     bool ok = false;
-    const QStringList faltan = ClavesMaestrasSinFijar(con, ok);
-    if (!ok || faltan.isEmpty()) return {};
+    bool obligatoria = false;
+    const QStringList faltan = ClavesMaestrasSinFijar(con, ok, &obligatoria);
+    if (!ok || !obligatoria) return {};
     return QStringLiteral("Estas contraseñas maestras de la empresa aún no tienen valor, y lo que guardan no se abre "
                           "hasta que un administrador las fije:\n") +
            faltan.join(QLatin1Char('\n')) +

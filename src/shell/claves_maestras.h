@@ -41,9 +41,12 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
 // piped into the command answer its questions in order.
 QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
 
-// The company's masters that an administrator's login warns of while none is set.
-QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok);
-// The warning of an administrator's login while masters are not set (empty when none).
+// Every master of the company that has no value yet, each with what it guards; an optional one
+// (the maintenance login's) says that it is. *faltaObligatoria tells whether one that is not
+// optional is among them.
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObligatoria = nullptr);
+// The warning of an administrator's login while masters that are not optional have no value
+// (empty when none): it lists every master still without one.
 QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa);
 
 namespace textos {

@@ -70,9 +70,10 @@ ConexionRef ConexionServidor(const DatosNuevaEmpresa& d, bool& ok)
 {
     CEmpresa e = EmpresaDe(d);
     if (EsServidorIncrustado(d.servidor)) {
-        // The listing of an embedded "server" only needs a file path in the folder.
+        // The listing of an embedded "server" only needs a file path in the folder (never opened;
+        // a name starting with ":" would be taken for a resource path, outside the folder).
         auto con = std::make_shared<Conexion>(
-            sql::DatosConexion::SQLite(QDir(CarpetaIncrustada(d.servidor, true)).filePath(QStringLiteral(":listado:"))));
+            sql::DatosConexion::SQLite(QDir(CarpetaIncrustada(d.servidor, true)).filePath(QStringLiteral(".listado"))));
         ok = true;
         return con;
     }

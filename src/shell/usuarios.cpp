@@ -149,6 +149,9 @@ bool Valida(const ConexionRef& con, const QString& nombre, const QString& clave)
         switch (CreaPrimerUsuario(con, nombre, tecleada)) {
         case PrimerUsuario::Creado:
             SinRestricciones(1);
+            Mensaje(textos::PrimerAdministradorCreado(
+                        nombre.trimmed().isEmpty() ? kNombreSupervisor : nombre.trimmed().left(50)),
+                    Icono::Informacion);
             return true;
         case PrimerUsuario::Fallo:
             return false;

@@ -49,8 +49,8 @@ void AsignaConexionMenu(const sql::ConexionRef& con);
 //
 // - The maintenance password (exactly as typed) enters as user 0 whatever the name.
 // - A company without users: the first login creates user 1 with the name typed ("Supervisor"
-//   when none) and the password typed, in group 1 "Supervisores" (the administrators), and
-//   enters as that user. A blank password creates nothing and is refused.
+//   when none) and the password typed, in group 1 "Supervisores" (the administrators), says so
+//   and enters as that user. A blank password creates nothing and is refused.
 // - Otherwise the name (trimmed, any letter case) must name a user whose password is the one
 //   typed (trimmed, case-sensitive). A name that names nobody is checked against a hash all
 //   the same, so the time of the refusal does not tell which names exist. Whether the user is current is left in gUsuarioVigente
@@ -100,6 +100,14 @@ bool EsUsuarioMantenimiento();
 bool HayClaveMantenimiento(sql::Conexion& con);
 
 namespace textos {
+// Told once, by the login that made the first user of a company without users.
+inline QString PrimerAdministradorCreado(const QString& nombre)
+{
+    return QStringLiteral("Esta empresa no tenía usuarios: se creó su administrador \"%1\" (grupo \"Supervisores\") "
+                          "con la contraseña que escribió. En adelante sólo entra ese usuario con esa contraseña; "
+                          "los demás usuarios se dan de alta en el menú de Usuarios.")
+        .arg(nombre);
+}
 inline const QString kSinConexionValidacion = QStringLiteral(
     "Puede ser que no haya conexion de red  o No hay acceso al servidor de Datos, verifiquelo e intentelo de nuevo ");
 }  // namespace textos

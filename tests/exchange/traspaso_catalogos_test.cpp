@@ -549,6 +549,37 @@ TEST_P(TraspasoDeCatalogos, VentanaConInicioYFinDeLaMismaCorrida)
     EXPECT_FALSE(w);
 }
 
+// No to the question (the default, since a run replaces the whole catalogue): the window says
+// that nothing was loaded and the catalogue is as it was, then closes.
+TEST_P(TraspasoDeCatalogos, NoALaPreguntaDiceQueNoSeCargoNada)
+{
+    RegistraFormasIntercambio();
+    const QString ruta = QDir(CarpetaPrograma()).filePath(QStringLiteral("CATPROD.TXT"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(CodificaAnsi(Producto(1, 1, QStringLiteral("01 001"), QStringLiteral("TORNILLO")) + QStringLiteral("\r\n")));
+    }
+    const QString antes = Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto")).join(QLatin1Char(','));
+    QPointer<QWidget> w = AbreForma(QStringLiteral("ZTraspasoPROD"));
+    auto* forma = qobject_cast<ZTraspasoCatalogo*>(w.data());
+    ASSERT_TRUE(forma);
+    dialogos.contesta = [](const MensajeCaja& m) -> std::optional<Respuesta> {
+        if (m.botones == Botones::SiNo) return m.botonPredeterminado == 1 ? Respuesta::No : Respuesta::Si;
+        return std::nullopt;
+    };
+    forma->btnPROCESAR->click();
+    dialogos.contesta = {};
+    QFile::remove(ruta);
+    ASSERT_EQ(dialogos.Textos().size(), 2);
+    EXPECT_EQ(dialogos.Textos()[0], QStringLiteral("Realmente desea correr el proceso de TRASPASO DE PRODUCTOS ? "));
+    EXPECT_EQ(dialogos.Textos()[1],
+              QStringLiteral("No se corrió el traspaso: no se cargó nada y los productos quedaron como estaban."));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM GEN_Producto")).join(QLatin1Char(',')), antes);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
 PROVEXA_INSTANCIA_MOTORES(TraspasoDeCatalogos);
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "purchasing/forms/formas_compras.h"
 #include "purchasing/forms/modelo_captura_cotizacion.h"
 #include "purchasing/forms/solcotizacion.h"
+#include "purchasing/captura_cotizacion.h"
+#include "ui/forms/boton_multi_estilo.h"
+#include "ui/forms/btn_barra.h"
 
 namespace provexa::pruebas::pantalla {
 namespace {
@@ -92,6 +95,35 @@ TEST_P(CotizacionEnPantalla, EnterEnElEncabezadoCargaComoTab)
     EXPECT_EQ(forma->FG->currentIndex().column(), compras::columna_captura::kMarca);
     TecleaAdelantado(QStringLiteral("Acme\t"));
     EXPECT_EQ(forma->Modelo().Lineas()[0].marca, QStringLiteral("Acme"));
+}
+
+// Grabar on a quotation that lacks several things: one box names them all, and the cursor goes
+// to the first.
+TEST_P(CotizacionEnPantalla, GrabarNombraTodoLoQueFaltaEnUnaCaja)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    forma = qobject_cast<compras::SolCotizacion*>(AbreForma(QStringLiteral("SolCotizacion")));
+    ASSERT_TRUE(forma);
+    pantalla::Abre(forma.data());
+    TecleaAdelantado(QStringLiteral("57\t1\t1\t"), 100);
+    ASSERT_EQ(forma->Modelo().rowCount(), 3);
+    // Line 1 gets its brand; the other lines keep none, and the header is left as it came.
+    TecleaAdelantado(QStringLiteral("Acme"));
+    Cajas cajas({Qt::Key_Return});
+    Clic(forma->BtnBarra1->Boton(ui::BotonBarra::Guardar));
+    ASSERT_TRUE(cajas.EsperaTodas());
+    CapturaPantalla(QStringLiteral("cotizacion_grabar_faltas"));
+    Asienta(200);
+    EXPECT_EQ(cajas.Textos().size(), 1);
+    const QStringList faltas = cajas.Texto().split(QLatin1Char('\n'));
+    EXPECT_GE(faltas.size(), 2) << cajas.Texto().toStdString();
+    EXPECT_TRUE(faltas.value(0).startsWith(QStringLiteral("Debe de especificar la MARCA para el producto")))
+        << cajas.Texto().toStdString();
+    EXPECT_TRUE(cajas.Texto().contains(compras::textos::captura::kCotizo)) << cajas.Texto().toStdString();
+    EXPECT_EQ(forma->Modelo().Lineas()[0].marca, QStringLiteral("Acme"));
+    EXPECT_EQ(forma->FG->currentIndex().row(), 1);
+    EXPECT_EQ(forma->FG->currentIndex().column(), compras::columna_captura::kMarca);
 }
 
 PROVEXA_INSTANCIA_MOTORES(CotizacionEnPantalla);

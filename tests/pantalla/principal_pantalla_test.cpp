@@ -14,6 +14,7 @@
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
 #include "inventory/forms/formas_inventario.h"
+#include "purchasing/forms/formas_compras.h"
 #include "pantalla/soporte_pantalla.h"
 #include "pantalla/teclado_x.h"
 #include "shell/forms/frm_main.h"
@@ -31,6 +32,7 @@ protected:
         registro_ = CopiaRegistroFormas();
         RegistraFormasCatalogos();
         RegistraFormasInventario();
+        RegistraFormasCompras();
         // Found by the supplier's code, whatever the product-code mask makes of a typed code.
         Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_CodigoProveedor = 'TONER' WHERE PRD_Codigo = 'P-002'"));
         ventana = new frmMAIN;
@@ -158,6 +160,68 @@ TEST_P(PrincipalEnPantalla, ConsultaDeExistenciasCargaElCodigoConTab)
     TecleaAdelantado(QStringLiteral("TONER\t"));
     EXPECT_EQ(descripcion->text().trimmed(), QStringLiteral("Tóner"));
     CapturaPantalla(QStringLiteral("existencias_tras_tab"));
+}
+
+// Esc leaves the windows opened from the menu as their "Salir" does, from the control that has
+// the focus when the window opens (a field, a list, an option, the scrolled page of a report),
+// where the window gives Esc no other job.
+TEST_P(PrincipalEnPantalla, EscCierraLasVentanasDelMenu)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    for (const char* nombre : {"MantDirecDepa", "ReporteInventarios", "ReportePuntoReorden", "Kardex", "SCuadroCot",
+                               "ListadoTomaInvFisico", "ResumenInventario", "ReporteEntradaCompra", "frmImprimeEntradasSalidas",
+                               "frmImprimeREQUISICIONES", "GeneracionKARDEX", "frmCatLinea", "frmcatproducto"}) {
+        SCOPED_TRACE(nombre);
+        QPointer<QWidget> forma = AbreDentro(QString::fromLatin1(nombre));
+        ASSERT_TRUE(forma);
+        ASSERT_TRUE(Foco() && forma->isAncestorOf(Foco()));
+        TecleaAdelantado(QStringLiteral("\x1b"));
+        EXPECT_TRUE(forma.isNull() || !forma->isVisible())
+            << "Esc no cerró la ventana; el foco en " << (Foco() ? Foco()->objectName().toStdString() : "-");
+        if (forma) forma->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An Alt+letter that no control of the window has opens the menu bar's menu; one Esc closes it
+// and the keys are the window's again: its Alt+S presses "&Salir".
+TEST_P(PrincipalEnPantalla, UnEscDelMenuDevuelveLasTeclasALaVentana)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    QPointer<QWidget> forma = AbreDentro(QStringLiteral("MantSubDirecDepa"));
+    ASSERT_TRUE(forma);
+    QWidget* campo = Foco();
+    ASSERT_TRUE(campo && forma->isAncestorOf(campo));
+    TecleaAdelantado(QStringLiteral("\x01" "f"));
+    ASSERT_TRUE(MenuAbierto());
+    TecleaAdelantado(QStringLiteral("\x1b"));
+    EXPECT_FALSE(MenuAbierto());
+    EXPECT_EQ(Foco(), campo);
+    TecleaAdelantado(QStringLiteral("\x01" "s"));
+    EXPECT_TRUE(forma.isNull() || !forma->isVisible()) << "Alt+S tras un Esc no cerró la ventana";
+}
+
+// Enter in the comparison's "Consecutivo de Compras" leaves it as Tab does: the number is
+// checked at once (none is registered here), and "1", Enter, "1" never makes 11.
+TEST_P(PrincipalEnPantalla, EnterDejaElConsecutivoDelCuadro)
+{
+    RequierePantalla();
+    const DialogosReales dialogos;
+    QPointer<QWidget> forma = AbreDentro(QStringLiteral("SCuadroCot"));
+    ASSERT_TRUE(forma);
+    auto* consecutivo = forma->findChild<controles::sText*>(QStringLiteral("txtConsecutivo"));
+    ASSERT_TRUE(consecutivo);
+    ASSERT_EQ(Foco(), consecutivo);
+    Cajas cajas({Qt::Key_Return});
+    TecleaAdelantado(QStringLiteral("1\r"), 60);
+    ASSERT_TRUE(cajas.EsperaTodas());
+    EXPECT_EQ(cajas.Texto(), QStringLiteral("No existe ese número CONSECUTIVO asignado por COMPRAS, Verifique..."));
+    ASSERT_TRUE(EsperaActiva(ventana));
+    Asienta(200);
+    EXPECT_EQ(Foco(), consecutivo);
+    EXPECT_EQ(consecutivo->text().trimmed(), QStringLiteral("1"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(PrincipalEnPantalla);

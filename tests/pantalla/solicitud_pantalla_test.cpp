@@ -2,12 +2,17 @@
 // does not exist is told and the cursor comes back to its cell, and a changed request is never
 // left through the folio field without the question.
 #include <QAbstractItemModel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
 
 #include "core/codigo_segmentado.h"
+#include "core/forms/teclas_ventana.h"
 #include "core/parametros.h"
 #include "pantalla/soporte_pantalla.h"
+#include "pantalla/teclado_x.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "requests/base_solicitudes.h"
@@ -182,6 +187,50 @@ TEST_P(SolicitudEnPantalla, DejarUnaSolicitudCambiadaPorElFolioPregunta)
         EXPECT_EQ(f->Controlador().encabezado.direccion, 0);
     }
     Cierra(f);
+}
+
+// The header and a line typed ahead without waiting for the screen, with Tab and with Enter:
+// each value lands in its field while the one before it is still being taken (the direction
+// loads its department), and in the grid Tab goes on as Enter does, past the description and
+// the price an ordinary request does not take, to the next line's code.
+TEST_P(SolicitudEnPantalla, LoTecleadoDeCorridoLlegaASusCampos)
+{
+    const DialogosReales dialogos;
+    for (const char* tecla : {"\t", "\r"}) {
+        SCOPED_TRACE(tecla[0] == '\t' ? "Tab" : "Enter");
+        // Inside a main window, as the menu opens it.
+        QMainWindow principal;
+        auto* area = new QMdiArea(&principal);
+        principal.setCentralWidget(area);
+        QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+        ASSERT_TRUE(f->Preparada());
+        QMdiSubWindow* marco = area->addSubWindow(f);
+        InstalaTeclasVentana(f, marco);
+        principal.resize(1366, 740);
+        marco->resize(1100, 700);
+        pantalla::Abre(&principal);
+        marco->show();
+        area->setActiveSubWindow(marco);
+        Asienta();
+        Clic(f->BtnBarra1->Boton(ui::BotonBarra::Alta));
+        const QString t = QString::fromLatin1(tecla);
+        // The type and the purpose, then direction 3, department 1, delivered to warehouse 1,
+        // the destination and the observations; a line of 5 staplers.
+        TecleaAdelantado(QStringLiteral("\t\t3") + t + QStringLiteral("1") + t + QStringLiteral("1") + t + t + t +
+                         QStringLiteral("PAP 016") + t + QStringLiteral("5") + t);
+        const EncabezadoSolicitud& e = f->Controlador().encabezado;
+        EXPECT_EQ(e.direccion, 3);
+        EXPECT_EQ(e.departamento, 1);
+        EXPECT_EQ(e.entregarEn, 1);
+        ModeloLineasSMS& l = f->Controlador().lineas;
+        ASSERT_EQ(l.RenglonesSMS, 1);
+        EXPECT_EQ(l.Fila(1).codigo, QStringLiteral("PAP 016"));
+        EXPECT_EQ(l.Fila(1).cantidad, Moneda::DeDoble(5));
+        EXPECT_TRUE(Foco() == f->FG || f->FG->isAncestorOf(Foco()));
+        EXPECT_EQ(f->FG->Cursor(), (CeldaRejilla{2, 0}));
+        Captura(&principal, QStringLiteral("solicitud_tecleada_de_corrido"));
+        Cierra(f);
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(SolicitudEnPantalla);

@@ -136,6 +136,28 @@ TEST(CapturaCotizacion, LaValidacionPideLineasDatosYTerminosEnOrden)
     EXPECT_EQ(f->mensaje, QStringLiteral("Debe de especificar CANTIDAD para el producto Papel bond..."));
 }
 
+// A quotation missing several things is told them all at once, in the order they are checked;
+// the first one takes the cursor and the terms' frame is shown when they are among them.
+TEST(CapturaCotizacion, LaValidacionNombraTodoLoQueFaltaDeUnaVez)
+{
+    std::vector<LineaCapturada> lineas{Linea("2", "0", std::nullopt), Linea("0", "5", std::nullopt)};
+    lineas[0].descripcion = QStringLiteral("Papel bond");
+    lineas[1].descripcion = QStringLiteral("Tóner");
+    lineas[1].marca = QStringLiteral("HP");
+    const DatosCotizacion d{QString(), 0, QStringLiteral("Crédito"), {}, QDate(2026, 12, 1), QTime(10, 30), false};
+    namespace tx = compras::textos::captura;
+    const auto f = ValidaCotizacion(lineas, d, false, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->faltas, (QStringList{QStringLiteral("Debe de especificar la MARCA para el producto Papel bond..."),
+                                      QStringLiteral("Debe de especificar CANTIDAD para el producto Tóner..."), tx::kCotizo,
+                                      tx::kMoneda, tx::kTerminosPago}));
+    EXPECT_EQ(f->mensaje, f->faltas.first());
+    EXPECT_EQ(f->foco, FallaCotizacion::Foco::Celda);
+    EXPECT_EQ(f->fila, 0);
+    EXPECT_EQ(f->columna, columna_captura::kMarca);
+    EXPECT_TRUE(f->faltanTerminos);
+}
+
 // The save's check refuses, naming the line, an amount its column cannot hold, whatever let it
 // reach the save (the capture refuses it where typed).
 TEST(CapturaCotizacion, LaValidacionRehusaUnImporteQueNoCabeNombrandoSuRenglon)

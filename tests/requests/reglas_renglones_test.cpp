@@ -405,6 +405,31 @@ TEST_P(ReglasRenglones, ImporteEImpuestoAlCambiarCantidadOPrecio)
     EXPECT_EQ(ctl->lineas.RenglonesSMS, 1);
 }
 
+// Enter on a quantity typed, in the cell's editor and on the grid alike: a contract request goes
+// on to its price, an ordinary one (which takes no price) to the next line's code.
+TEST_P(ReglasRenglones, EnterEnLaCantidadVaAlPrecioSoloDondeSeCaptura)
+{
+    struct Caso {
+        int tipo;
+        bool editor;
+        bool alPrecio;  // else the next line's code
+    };
+    Controlador(false);
+    for (const Caso c : {Caso{tipo::kContrato, true, true}, Caso{tipo::kContrato, false, true},
+                         Caso{tipo::kOrdinaria, true, false}, Caso{tipo::kOrdinaria, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "tipo " << c.tipo << (c.editor ? ", editor" : ", rejilla"));
+        ctl->encabezado.tipo = c.tipo;
+        Linea(1, QStringLiteral("PAP 016"), {}, {}, 100);
+        ReglasRenglonesSMS r(*ctl);
+        const int cantidad = Columna(RolColumna::Cantidad);
+        ASSERT_GE(cantidad, 0);
+        const CeldaRejilla destino = c.alPrecio ? CeldaRejilla{1, Columna(RolColumna::Precio)} : CeldaRejilla{2, 0};
+        const EfectoRenglon e = c.editor ? r.TeclaEditor(1, cantidad, tecla::kEnter) : r.TeclaRejilla(1, cantidad, tecla::kEnter);
+        ASSERT_TRUE(e.cursor);
+        EXPECT_EQ(*e.cursor, destino);
+    }
+}
+
 TEST_P(ReglasRenglones, BorrarUnaLineaConservaOchoFilas)
 {
     Controlador(false);

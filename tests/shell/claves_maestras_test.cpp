@@ -376,10 +376,14 @@ TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasFaltenMaestras)
     const QString aviso = dialogos->mostrados[0].texto;
     for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/PrefijoDireccion", "provexa --clave <nombre> MUNI"})
         EXPECT_TRUE(aviso.contains(QString::fromLatin1(c))) << c;
-    // The maintenance login is optional: no warning for it.
-    EXPECT_FALSE(aviso.contains(QStringLiteral("Usuarios/ClaveMantenimiento")));
+    // The list names every master without a value: the maintenance login's too, said to be
+    // optional.
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Usuarios/ClaveMantenimiento: entrada de mantenimiento (todas las "
+                                              "opciones y el archivo de menú) (opcional")))
+        << aviso.toStdString();
 
-    // Once every master is set, no warning.
+    // Once every master but the optional one is set, no warning: that one alone does not call
+    // for it.
     for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) {
         if (!m.avisa) continue;
         ASSERT_TRUE(GuardaClaveEmpresa(*con, m.nombre, QStringLiteral("PROPIA"), accion_clave::kFijada, 1));

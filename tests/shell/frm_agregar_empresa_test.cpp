@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +107,50 @@ TEST_P(AsistenteEmpresa, UnaVerificacionRechazadaDejaLaVentanaAbiertaEnSuCampo)
     EXPECT_TRUE(asistente->isVisible());
     EXPECT_EQ(asistente->Resultado(), ResultadoGeneracion::Fallida);
     EXPECT_FALSE(QFile::exists(ArchivoEmpresas()));
+}
+
+// A server typed and left with Tab is not tried with the login the window proposes: its
+// databases are looked for once the login is typed, when Tab from the password reaches the
+// database box.
+TEST_P(AsistenteEmpresa, ElServidorSeBuscaCuandoSuLoginEstaEscrito)
+{
+    // A database the listing finds: a file of the embedded "server"'s folder, or one of the
+    // server's (dropped with the fixture's own).
+    const QString archivo = CarpetaPrograma() + QStringLiteral("datos/") + base + QStringLiteral(".db");
+    if (EsPostgres()) {
+        auto admin = ConexionAdministrativaPG();
+        ASSERT_TRUE(admin && admin->EjecutaCambio(QStringLiteral("CREATE DATABASE %1").arg(base)) >= 0);
+    } else {
+        QDir().mkpath(CarpetaPrograma() + QStringLiteral("datos"));
+        sql::Conexion archivoBD(sql::DatosConexion::SQLite(archivo));
+        ASSERT_TRUE(archivoBD.Abre() && archivoBD.EjecutaCambio(QStringLiteral("CREATE TABLE t (a INT)")) >= 0);
+        archivoBD.Cierra();
+    }
+    asistente->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(asistente.get()));
+    // What the field holds typed again by the clerk, then Tab.
+    const auto teclea = [](QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    QComboBox* bases = Lista("CmBBD");
+    teclea(Campo("RTxtServerNAME"), Campo("RTxtServerNAME")->text());
+    EXPECT_EQ(QApplication::focusWidget(), Campo("txtUsuario"));
+    EXPECT_EQ(bases->count(), 0) << "buscado con el login propuesto";
+    teclea(Campo("txtUsuario"), Campo("txtUsuario")->text());
+    EXPECT_EQ(bases->count(), 0);
+    teclea(Campo("txtContrasena"), Campo("txtContrasena")->text());
+    EXPECT_GE(bases->findText(base), 0);
+    EXPECT_TRUE(dialogos->Textos().isEmpty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    // An empty server is still refused when it is left.
+    teclea(Campo("RTxtServerNAME"), QString());
+    ASSERT_EQ(dialogos->Textos().size(), 1);
+    EXPECT_TRUE(dialogos->Textos()[0].endsWith(
+        QStringLiteral("Debe de especificar el NOMBRE del EQUIPO donde estará la BASE DE DATOS...")));
+    if (!EsPostgres()) QFile::remove(archivo);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The master menu file: its format, the shipped copy, the check at login and the import.
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -208,6 +209,18 @@ TEST_P(MenusXML, ElMenuQueSeEntregaConElPrograma)
         }
         ASSERT_TRUE(porNumero.contains(o.padre)) << o.id;
         EXPECT_EQ(porNumero.value(o.padre)->nivel, o.nivel - 1) << o.id;
+    }
+    // Each title of a menu bar has a hot key of its own: Alt with it opens that menu, never
+    // another that shares the letter.
+    QHash<QString, int32_t> letras;
+    for (const OpcionMenuXML& o : a.opciones) {
+        if (o.nivel != 1 || o.padre < 0) continue;  // the quick-start bars have no hot keys
+        const QKeySequence tecla = QKeySequence::mnemonic(o.nombre);
+        EXPECT_FALSE(tecla.isEmpty()) << o.nombre.toStdString();
+        const QString llave = QString::number(o.padre) + tecla.toString();
+        EXPECT_FALSE(letras.contains(llave)) << o.nombre.toStdString() << " comparte su tecla con la opción "
+                                             << letras.value(llave);
+        letras.insert(llave, o.id);
     }
     // Every window the main window opens is reached from an option: each key that opens a form
     // (or leaves) has one; only the keys that do nothing have none.

@@ -28,6 +28,7 @@
 #include "shell/claves_maestras.h"
 #include "shell/arranque.h"
 #include "shell/nueva_empresa.h"
+#include "shell/usuarios.h"
 #include "support/base_prueba.h"
 #include "support/dialogos_guion.h"
 #include "base_menus.h"
@@ -176,12 +177,13 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     EXPECT_EQ(r.fin, FinPaso::Continua);
     EXPECT_EQ(gUsuarioID, 1);
     EXPECT_EQ(gEmpClave, 1);
-    // The accounting link works from the first login, with the masks of the new file; only the
-    // warning of the shipped master passwords speaks to the first user (an administrator).
+    // The accounting link works from the first login, with the masks of the new file; the first
+    // user (an administrator) is told that he was made so, then warned of the master passwords.
     EXPECT_TRUE(gEnlaceContableOK);
     EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
-    ASSERT_EQ(dialogos->mostrados.size(), 1u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
+    ASSERT_EQ(dialogos->mostrados.size(), 2u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogos->mostrados[0].texto, textos::PrimerAdministradorCreado(QStringLiteral("admin")));
+    EXPECT_EQ(dialogos->mostrados[1].titulo, textos::kTituloClavesDeFabrica);
     EXPECT_EQ(Valor(gConexion, QStringLiteral("SELECT COUNT(*) FROM GEN_Claves")).toInt(), 0);
     QFile::remove(plantado);
     if (gConexion) gConexion->Cierra();
@@ -356,7 +358,10 @@ TEST_P(NuevaEmpresa, UnaRutaContableConBlancosSeGuardaEnteraYLaSesionLaAbre)
     EXPECT_EQ(IniciaSesionEmpresa(QStringLiteral("admin"), QStringLiteral("secreto"), pasos).fin, FinPaso::Continua);
     EXPECT_TRUE(gEnlaceContableOK);
     EXPECT_EQ(Parametros().EMP_DBaseContableCta, QStringLiteral("1 ") + d.rutaConta);
-    for (const auto& m : dialogos->mostrados) EXPECT_EQ(m.titulo, textos::kTituloClavesDeFabrica) << m.texto.toStdString();
+    for (const auto& m : dialogos->mostrados) {
+        if (m.texto == textos::PrimerAdministradorCreado(QStringLiteral("admin"))) continue;
+        EXPECT_EQ(m.titulo, textos::kTituloClavesDeFabrica) << m.texto.toStdString();
+    }
     if (gConexion) gConexion->Cierra();
 }
 

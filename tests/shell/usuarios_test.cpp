@@ -56,6 +56,11 @@ protected:
 TEST_P(ValidaUsuarios, PrimerIngresoCreaElUsuario1EnElGrupoDeAdministradores)
 {
     EXPECT_TRUE(ValidaUsuario(QStringLiteral("juan"), QStringLiteral(" secreto ")));
+    // The login says what it did: the company's administrator was made from what was typed.
+    ASSERT_EQ(dialogos->Textos().size(), 1);
+    EXPECT_TRUE(dialogos->Textos()[0].startsWith(QStringLiteral("Esta empresa no tenía usuarios: se creó su administrador \"juan\"")))
+        << dialogos->Textos()[0].toStdString();
+    dialogos->Limpia();
     EXPECT_EQ(gUsuarioID, 1);
     EXPECT_EQ(gUsuarioIDCorto, 1);
     EXPECT_TRUE(gUsuarioVigente);
@@ -78,6 +83,7 @@ TEST_P(ValidaUsuarios, PrimerIngresoCreaElUsuario1EnElGrupoDeAdministradores)
     EXPECT_FALSE(ValidaUsuario(QStringLiteral("juan"), QStringLiteral("otra")));
     EXPECT_FALSE(ValidaUsuario(QStringLiteral("pedro"), QStringLiteral("secreto")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")).toInt(), 1);
+    EXPECT_TRUE(dialogos->Textos().isEmpty()) << "sólo el ingreso que lo creó lo dice";
 }
 
 TEST_P(ValidaUsuarios, PrimerIngresoSinContrasenaNoEntraNiCreaNada)

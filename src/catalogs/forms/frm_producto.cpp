@@ -20,6 +20,7 @@
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
+#include "platform/controls/foco_diferido.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
@@ -484,7 +485,7 @@ void FrmProducto::ConectaCampos()
         LeePantalla();
         const FocoProducto foco = SaleFactor(registro_.campos);
         for (QRadioButton* o : {rdoDividir, rdoMultiplicar, rdoNada}) o->setEnabled(registro_.campos.habilitado.Operaciones);
-        if (foco == FocoProducto::Multiplicar) QTimer::singleShot(0, rdoMultiplicar, [this] { rdoMultiplicar->setFocus(); });
+        if (foco == FocoProducto::Multiplicar) controles::PonFocoAlTerminar(rdoMultiplicar);
     });
 
     // The code field.

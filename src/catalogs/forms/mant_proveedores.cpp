@@ -24,6 +24,7 @@
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
+#include "platform/controls/foco_diferido.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/stext.h"
@@ -1256,7 +1257,7 @@ bool MantProveedores::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && Enlace() && cajas_.size() > 1 && o == cajas_.last() &&
         static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason)
-        QTimer::singleShot(0, this, [this] { BtnBarra1->setFocus(); });
+        controles::PonFocoAlTerminar(BtnBarra1);
     if (auto* campo = qobject_cast<sText*>(o); campo && e->type() == QEvent::FocusIn &&
                                                (campo == txtEstado || campo == txtTipo || campo == txtGrupo))
         controles::MuestraAyuda(QString());

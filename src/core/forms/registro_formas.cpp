@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/forms/formas.h"
+#include "core/forms/teclas_ventana.h"
 
 namespace provexa {
 namespace {
@@ -70,6 +71,7 @@ void Coloca(QWidget* forma, Presentacion presentacion)
             if (grande) tamano = tamano.boundedTo(area);
             if (propio || grande) marco->resize(tamano);
             QObject::connect(forma, &QObject::destroyed, marco, &QWidget::close, Qt::QueuedConnection);
+            InstalaTeclasVentana(forma, marco);
             return;
         }
     }

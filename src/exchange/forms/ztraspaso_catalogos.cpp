@@ -107,6 +107,7 @@ void ZTraspasoCatalogo::Procesa()
 {
     if (Pregunta(PreguntaCatalogoTraspaso(tipo_), kTituloProcesoTraspaso, Botones::SiNo, Icono::Pregunta, 1) !=
         Respuesta::Si) {
+        Mensaje(AvisoCatalogoNoTraspasado(tipo_), Icono::Informacion, kTituloProcesoTraspaso);
         close();
         return;
     }

@@ -362,6 +362,14 @@ QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo)
            QStringLiteral(" ? ");
 }
 
+QString AvisoCatalogoNoTraspasado(CatalogoTraspaso tipo)
+{
+    const QString que = tipo == CatalogoTraspaso::Productos     ? QStringLiteral("los productos")
+                        : tipo == CatalogoTraspaso::Proveedores ? QStringLiteral("los proveedores")
+                                                                : gNomLinea + QStringLiteral(" y ") + gNomSLinea;
+    return QStringLiteral("No se corrió el traspaso: no se cargó nada y %1 quedaron como estaban.").arg(que);
+}
+
 QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r)
 {
     const QString que = tipo == CatalogoTraspaso::Productos     ? QStringLiteral(" PRODUCTOS")

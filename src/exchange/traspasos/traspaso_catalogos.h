@@ -28,6 +28,9 @@ QString ArchivoCatalogoTraspaso(CatalogoTraspaso tipo);
 const FormatoTraspaso& FormatoCatalogoTraspaso(CatalogoTraspaso tipo);
 // The question asked before a run.
 QString PreguntaCatalogoTraspaso(CatalogoTraspaso tipo);
+// What No to that question did: the run replaces the whole catalogue, so No stays the safe
+// answer, and the loader says that it left the catalogue as it was before it closes.
+QString AvisoCatalogoNoTraspasado(CatalogoTraspaso tipo);
 // "FIN DE PROCESO, SE GENERARON ..." with the counts, the lines read and those not loaded.
 QString MensajeFinCatalogo(CatalogoTraspaso tipo, const ResultadoTraspaso& r);
 

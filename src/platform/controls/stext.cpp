@@ -2,6 +2,7 @@
 
 #include "platform/controls/ayuda.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/foco_diferido.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/teclas.h"
 #include "platform/datos/sado.h"
@@ -821,7 +822,7 @@ void sText::focusOutEvent(QFocusEvent* e)
     // shortcut is checked now, and a refused value takes the focus back.
     if (HayCambioPendiente() && !AceptaCambio()) {
         if (razon == Qt::MouseFocusReason) FiltroRaton::descartaClic = true;
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+        PonFocoAlTerminar(this);
         return;
     }
     Sale(destino, razon);

@@ -670,7 +670,9 @@ bool SolCotizacion::ValidaYGuarda()
     d.hora = QTime::fromString(txtDatos[5]->TextoSinFormato().trimmed(), QStringLiteral("H:mm"));
     d.enCuadro = chkGenCuadro->isChecked();
     if (const auto f = ValidaCotizacion(cotizacion_.lineas, d, terminosDefinidos_, exentoMarca_)) {
-        Mensaje(f->mensaje, Icono::Critico, txc::kTituloError);
+        // One box names everything still missing, so one press of Grabar tells it all.
+        Mensaje(f->faltas.join(QLatin1Char('\n')), Icono::Critico, txc::kTituloError);
+        if (f->faltanTerminos) fraFormaPago->setVisible(true);
         if (f->foco == FallaCotizacion::Foco::Celda) PonCursor(f->fila, f->columna);
         else if (f->foco == FallaCotizacion::Foco::Dato) PonFoco(txtDatos[size_t(f->columna)]);
         else {

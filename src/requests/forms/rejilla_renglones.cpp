@@ -193,7 +193,14 @@ bool EditorRejillaSMS::eventFilter(QObject* o, QEvent* e)
 {
     if (enReglas && (e->type() == QEvent::FocusOut || e->type() == QEvent::KeyPress)) return true;
     if (e->type() == QEvent::KeyPress) {
-        const int t = Tecla(static_cast<QKeyEvent*>(e)->key());
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // Tab in a cell moves on as Enter does: over the fixed description and the column the
+        // request type skips, never into them.
+        if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier) {
+            emit TeclaEditor(qobject_cast<QWidget*>(o), tecla::kEnter);
+            return true;
+        }
+        const int t = Tecla(k->key());
         if (t == tecla::kEnter || t == 39 || t == 114) {
             emit TeclaEditor(qobject_cast<QWidget*>(o), t);
             return true;

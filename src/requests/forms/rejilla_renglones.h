@@ -59,8 +59,8 @@ private:
     int columnas_ = 0;
 };
 
-// The editor of a cell: its length limit comes from the rules before each edit, and Enter, the
-// right arrow and F3 typed in it are the grid's own keys.
+// The editor of a cell: its length limit comes from the rules before each edit, and Enter (Tab
+// alike), the right arrow and F3 typed in it are the grid's own keys.
 class EditorRejillaSMS : public QStyledItemDelegate {
     Q_OBJECT
 public:

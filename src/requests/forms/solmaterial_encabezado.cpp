@@ -17,6 +17,7 @@
 #include "core/forms/formas.h"
 #include "core/teclas.h"
 #include "platform/controls/controles_basicos.h"
+#include "platform/controls/foco_diferido.h"
 #include "platform/controls/stext.h"
 #include "requests/forms/solmaterial.h"
 
@@ -73,8 +74,9 @@ void Solmaterial::EnfocaCampo(CampoEncabezado campo, int caja)
     case CampoEncabezado::CentroCosto: w = caja >= 0 && caja < txtCentroCOSTO.size() ? txtCentroCOSTO[caja] : nullptr; break;
     case CampoEncabezado::Rejilla: w = FG; break;
     }
-    // The field's own handler is still running (a check or a leave): the focus moves after it.
-    QTimer::singleShot(0, this, [this, w] {
+    // The field's own handler is still running (a check or a leave): the focus moves after it,
+    // and the keys typed meanwhile wait for it.
+    controles::MueveFocoAlTerminar(this, [this, w] {
         EnManejadorPropio g(guardia_);
         PonFoco(w);
     });

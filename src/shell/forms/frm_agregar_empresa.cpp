@@ -128,7 +128,14 @@ frmAgregarEmpresa::frmAgregarEmpresa(QWidget* parent) : QDialog(parent)
     CambiaTipoConta();
     connect(chkSQL, &QCheckBox::toggled, this, &frmAgregarEmpresa::CambiaTipoConta);
     // Their checks run when the user leaves them within this window (or presses Enter).
-    controles::AlDejarCampo(RTxtServerNAME, this, [this] { ConectaServidor(); });
+    // The server's databases are listed once its login is typed, when the user reaches the
+    // database box (by Tab from the password or by the mouse): on leaving the server box the
+    // login is still the proposed one, and a try with it could only fail.
+    controles::AlDejarCampo(RTxtServerNAME, this, [this] { VerificaServidor(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        const auto enBases = [this](const QWidget* w) { return w && (w == CmBBD || CmBBD->isAncestorOf(w)); };
+        if (enBases(ahora) && !enBases(antes) && antes && isAncestorOf(antes)) ConectaServidor();
+    });
     controles::AlDejarCampo(CmBBD->lineEdit(), this, [this] { VerificaBase(); });
     connect(CmBBD, &QComboBox::activated, this, &frmAgregarEmpresa::VerificaBase);
     connect(RtxtNombreEMPRESA, &QLineEdit::editingFinished, this, [this] {
@@ -177,17 +184,23 @@ DatosNuevaEmpresa frmAgregarEmpresa::Datos() const
     return d;
 }
 
+bool frmAgregarEmpresa::VerificaServidor()
+{
+    if (!RTxtServerNAME->text().trimmed().isEmpty()) return true;
+    Mensaje(QString(33, QLatin1Char(' ')) + QStringLiteral("\n \nDebe de especificar el NOMBRE del EQUIPO donde "
+                                                           "estará la BASE DE DATOS..."),
+            Icono::Critico, QStringLiteral("ERROR"));
+    RTxtServerNAME->setFocus();
+    return false;
+}
+
 void frmAgregarEmpresa::ConectaServidor()
 {
     const QString servidor = RTxtServerNAME->text().trimmed();
-    if (servidor.isEmpty()) {
-        Mensaje(QString(33, QLatin1Char(' ')) + QStringLiteral("\n \nDebe de especificar el NOMBRE del EQUIPO donde "
-                                                               "estará la BASE DE DATOS..."),
-                Icono::Critico, QStringLiteral("ERROR"));
-        RTxtServerNAME->setFocus();
-        return;
-    }
-    if (servidor == servidorListado_) return;
+    if (!VerificaServidor()) return;
+    // A server already listed with that login is not tried again (a failed try is).
+    const QString clave = servidor + QLatin1Char('\n') + txtUsuario->text().trimmed();
+    if (clave == servidorListado_) return;
     LblMENSAJE->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
@@ -195,7 +208,7 @@ void frmAgregarEmpresa::ConectaServidor()
     QApplication::restoreOverrideCursor();
     LblMENSAJE->hide();
     if (!ok) return;
-    servidorListado_ = servidor;
+    servidorListado_ = clave;
     const QString escrita = CmBBD->currentText();
     CmBBD->clear();
     CmBBD->addItems(bases);

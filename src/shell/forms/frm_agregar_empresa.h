@@ -24,7 +24,9 @@ public:
 
     // The values of the fields.
     DatosNuevaEmpresa Datos() const;
-    // Leaving the server field: lists its databases.
+    // The server box left: an empty one is refused.
+    bool VerificaServidor();
+    // The login typed: the server's databases fill the database list.
     void ConectaServidor();
     // Leaving the database field: an existing company database fills the names and the link.
     void VerificaBase();

@@ -5,7 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QTabBar>
 
@@ -75,8 +79,31 @@ bool TeclasAccesoForma::Actua(QWidget* forma, int tecla, bool hacer)
     return false;
 }
 
+bool TeclasAccesoForma::CierraMenuConEsc(QObject* objeto, QEvent* evento)
+{
+    if (cerrandoMenu_ || evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() != Qt::Key_Escape || tecla->modifiers() != Qt::NoModifier) return false;
+    auto* menu = qobject_cast<QMenu*>(objeto);
+    auto* principal = qobject_cast<QMainWindow*>(area_->window());
+    QMenuBar* barra = principal ? principal->menuBar() : nullptr;
+    if (!menu || !barra || !barra->actions().contains(menu->menuAction())) return false;
+    // The menu answers its Esc (it closes and leaves the bar waiting for a letter), then the bar
+    // is left as a second Esc leaves it, with the focus back where it was.
+    cerrandoMenu_ = true;
+    QApplication::sendEvent(menu, evento);
+    const QPointer<QMenuBar> viva = barra;
+    if (viva && viva->hasFocus()) {
+        QKeyEvent otra(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(viva, &otra);
+    }
+    cerrandoMenu_ = false;
+    return true;
+}
+
 bool TeclasAccesoForma::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (CierraMenuConEsc(objeto, evento)) return true;
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
     if (objeto != QApplication::focusWidget()) return QObject::eventFilter(objeto, evento);

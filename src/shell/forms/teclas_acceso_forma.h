@@ -5,7 +5,8 @@
 // then took the key, and a button of the form that shared it only got the focus. The clerk reads
 // the hot keys of the form he is typing in, so while the focus is in a form of the area, an
 // Alt+letter that the form itself has is the form's: its button is pressed, its label's field
-// takes the focus, its tab is shown. Letters the form has not go on to the menu bar.
+// takes the focus, its tab is shown. Letters the form has not go on to the menu bar, and one Esc
+// closes the menu they opened and gives the keys back to the form.
 
 #include <QObject>
 
@@ -27,9 +28,13 @@ private:
     QWidget* FormaConFoco() const;
     // Does what the form's own hot key `tecla` does; false when the form has none for it.
     static bool Actua(QWidget* forma, int tecla, bool hacer);
+    // Esc on a menu of the main window's menu bar closes the menu and gives the keys back to the
+    // window that had them, instead of leaving them on the bar until a second Esc.
+    bool CierraMenuConEsc(QObject* objeto, QEvent* evento);
 
     QMdiArea* area_;
     int pendiente_ = 0;  // the key whose override was taken, until its press arrives
+    bool cerrandoMenu_ = false;
 };
 
 }  // namespace provexa

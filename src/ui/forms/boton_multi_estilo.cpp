@@ -352,6 +352,7 @@ void BotonMultiEstilo::resizeEvent(QResizeEvent* e)
 void BotonMultiEstilo::setCaption(const QString& v)
 {
     leyenda_ = v;
+    setAccessibleName(QString(v).remove(QLatin1Char('&')));
     tecla_ = TeclaAcceso(v);
     delete atajo_;
     atajo_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/forms/teclado.h"  // EnviaTab, EnviaShiftTab
 #include "platform/controls/ayuda.h"
+#include "platform/controls/foco_diferido.h"
 #include "platform/controls/newskin.h"
 #include "platform/controls/teclas.h"
 #include "platform/dialogs/dialogos.h"
@@ -149,7 +150,7 @@ void RtxtBox::Salir()
     });
     MuestraCaja();
     if (!e.mensajeRango.isEmpty()) Mensaje(e.mensajeRango, Icono::Ninguno, titulo);
-    if (e.regresaFoco) QTimer::singleShot(0, Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    if (e.regresaFoco) controles::PonFocoAlTerminar(Text1);
     if (e.modificado) emit Modificado();
     if (e.perdioFoco) emit PerdioFoco();
 }
