@@ -205,11 +205,11 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
     return 0;
 }
 
-QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error)
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error, bool eco)
 {
     error << indicacion << Qt::flush;
     termios antes{};
-    const bool terminal = ::isatty(descriptor) && ::tcgetattr(descriptor, &antes) == 0;
+    const bool terminal = !eco && ::isatty(descriptor) && ::tcgetattr(descriptor, &antes) == 0;
     if (terminal) {
         termios sinEco = antes;
         sinEco.c_lflag &= ~tcflag_t(ECHO);

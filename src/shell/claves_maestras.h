@@ -37,9 +37,9 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
                  QTextStream& salida);
 
 // One line of the command's input: shows `indicacion` on `error`, then reads from `descriptor`
-// up to the line's end, without echo on a terminal. Each call takes exactly one line, so lines
-// piped into the command answer its questions in order.
-QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
+// up to the line's end, without echo on a terminal (with it when `eco`: a user name). Each call
+// takes exactly one line, so lines piped into the command answer its questions in order.
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error, bool eco = false);
 
 // The company's masters that an administrator's login warns of while none is set.
 QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok);

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <unistd.h>
 
 #include "admin/inicializa_bd.h"
 #include "admin/respaldo_bd.h"
@@ -197,6 +200,27 @@ TEST_P(LoginDueno, UnaEmpresaConElPropietarioGuardadoSeMueveAlUsuarioDeLasEstaci
     EXPECT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(*despues), despues->NombreBD));
     estacion = *despues;
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
+}
+
+TEST_P(LoginDueno, ElComandoTomaElLoginDelPropietarioDeUnaTuberia)
+{
+    ASSERT_TRUE(ModificaEmpresasMNU(ArchivoEmpresas(), [&](CollEmpresas& lista) {
+        lista.Item(0)->Usuario = dueno.usuario;
+        lista.Item(0)->Contrasena = dueno.contrasena;
+        return true;
+    }));
+    // Both lines arrive at once, as from "printf ... | provexa --login-estaciones": the user's
+    // read must leave the password's line for the next read.
+    int tuberia[2];
+    ASSERT_EQ(::pipe(tuberia), 0);
+    const QByteArray entrada = (dueno.usuario + QStringLiteral("\n") + dueno.contrasena + QStringLiteral("\n")).toUtf8();
+    ASSERT_EQ(::write(tuberia[1], entrada.constData(), size_t(entrada.size())), ssize_t(entrada.size()));
+    ::close(tuberia[1]);
+    QString texto;
+    QTextStream salida(&texto);
+    EXPECT_EQ(ComandoLoginEstaciones(estacion.NombreCorto, salida, tuberia[0]), 0) << texto.toStdString();
+    ::close(tuberia[0]);
+    EXPECT_EQ(Listada()->Usuario, estacion.Usuario);
 }
 
 }  // namespace
