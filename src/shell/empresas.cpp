@@ -344,11 +344,19 @@ QString LineaEmpresa(const CEmpresa& e)
 
 namespace {
 
+// A field in the earlier cipher's form: "@" + text + "@". A sealed field whose prefix was damaged
+// is not of that form (the sealed text's alphabet holds no "@").
+bool CredencialDeFormaAnterior(const QString& campo)
+{
+    return campo.size() >= 2 && campo.startsWith(QLatin1Char('@')) && campo.endsWith(QLatin1Char('@'));
+}
+
 // A login or password field: the sealed form, or the form of the earlier cipher ("@...@"), read
-// once and sealed again when the list is rewritten. `legible` false when a sealed one does not open.
+// once and sealed again when the list is rewritten. `legible` false when a sealed one does not
+// open, and when the field is of neither form (damaged): the line is then kept as it was.
 QString LeeCredencialDeLista(const QString& campo, bool& legible)
 {
-    if (!EsCredencialCifrada(campo)) return Descifra(campo, ClaveCifradoEmpresas());
+    if (CredencialDeFormaAnterior(campo)) return Descifra(campo, ClaveCifradoEmpresas());
     bool ok = false;
     const QString valor = DescifraCredencial(campo, &ok);
     legible = legible && ok;
@@ -363,7 +371,7 @@ bool CredencialAntiguaEnLinea(const QString& linea)
     if (campos.size() > 9) return false;
     for (int i = 6; i < 8 && i < campos.size(); ++i) {
         const QString c = campos[i].trimmed();
-        if (!c.isEmpty() && !EsCredencialCifrada(c)) return true;
+        if (CredencialDeFormaAnterior(c)) return true;
     }
     return false;
 }

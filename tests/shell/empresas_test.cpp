@@ -430,6 +430,33 @@ TEST_F(ListaEmpresas, LosAccesosDelCifradoAnteriorSeSellanYSoloLosAbreLaLlaveDeL
     EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
 }
 
+// A sealed field whose prefix was damaged is no field of the earlier cipher: its line is refused
+// whole and kept byte for byte, never read as the earlier form and sealed again.
+TEST_F(ListaEmpresas, UnSelladoDanadoSeRechazaYSeConservaComoEstaba)
+{
+    const QString usuario = CifraCredencial(QStringLiteral("sa_uno"));
+    const QString clave = CifraCredencial(QStringLiteral("Secreta"));
+    ASSERT_TRUE(usuario.startsWith(kPrefijoCredencial));
+    const QString resto = clave.mid(kPrefijoCredencial.size());
+    for (const QString& danado : {QStringLiteral("$sb2$") + resto, QStringLiteral("sb1$") + resto, QStringLiteral("@sb1$") + resto,
+                                  QStringLiteral("#") + clave, resto}) {
+        const QByteArray contenido = "Uno;UNO;s;b; 1;default;" + usuario.toLatin1() + ";" + danado.toLatin1() +
+                                     ";\r\nDos;DOS;s;b; 2;default;;;\r\n";
+        Escribe(contenido);
+        QFile::remove(ArchivoRespaldoEmpresas(archivo));
+        gEmpresas.Clear();
+        ASSERT_TRUE(CargaEmpresasMNU(archivo));
+        EXPECT_EQ(Lee(archivo), contenido) << danado.toStdString();
+        EXPECT_FALSE(QFile::exists(ArchivoRespaldoEmpresas(archivo))) << danado.toStdString();
+        ASSERT_TRUE(gEmpresas.Item(QStringLiteral("UNO")));
+        EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO"))) << danado.toStdString();
+        EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
+        // A change to another company keeps the damaged line as it is.
+        ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
+        EXPECT_TRUE(Lee(archivo).startsWith(contenido.left(contenido.indexOf('\n') + 1))) << danado.toStdString();
+    }
+}
+
 TEST_F(ListaEmpresas, OtraSesionDelProgramaNoPierdeLoQueAgrego)
 {
     Escribe("Uno;UNO;s;b; 1;default;;;\r\nDos;DOS;s;b; 2;default;;;\r\n");
