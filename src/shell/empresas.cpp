@@ -356,7 +356,13 @@ bool CredencialDeFormaAnterior(const QString& campo)
 // open, and when the field is of neither form (damaged): the line is then kept as it was.
 QString LeeCredencialDeLista(const QString& campo, bool& legible)
 {
-    if (CredencialDeFormaAnterior(campo)) return Descifra(campo, ClaveCifradoEmpresas());
+    if (CredencialDeFormaAnterior(campo)) {
+        // Without the installation's own key the field is kept as it is: read under another
+        // key it would come out wrong and be sealed so.
+        const std::optional<QString> valor = DescifraValorAnterior(campo, QStringLiteral("Cifrado/Empresas"));
+        legible = legible && valor.has_value();
+        return valor.value_or(QString());
+    }
     bool ok = false;
     const QString valor = DescifraCredencial(campo, &ok);
     legible = legible && ok;
@@ -432,6 +438,14 @@ bool CargaEmpresasMNU(const QString& archivo)
     // (it would keep them otherwise).
     bool antiguas = false;
     for (const QByteArray& renglon : todo.split('\n')) antiguas = antiguas || CredencialAntiguaEnLinea(DecodificaAnsi(renglon));
+    if (antiguas && ClaveCifradoEmpresas().isEmpty()) {
+        // Their lines stay as they are until the earlier installation's Provexa.conf is back.
+        antiguas = false;
+        EscribeLog(QStringLiteral("La lista de empresas %1 guarda accesos con el cifrado anterior y el Provexa.conf de esta "
+                                  "estación no tiene su llave ([Cifrado] Empresas): esos renglones no se abren ni se "
+                                  "reescriben.")
+                       .arg(archivo));
+    }
     if (antiguas && ModificaEmpresasMNU(archivo, [](CollEmpresas&) { return true; })) {
         QFile nuevo(archivo);
         QString error;

@@ -215,7 +215,15 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString texto = EscribeEnlaceContable(c.enlace);
+        ASSERT_TRUE(GuardaAccesoEnlaceContable(c.enlace));
         EXPECT_EQ(TokensEnlaceContable(texto).size(), c.campos);
+        // The company row, which every workstation's login reads, holds no login: it stays here.
+        if (c.enlace.servidor) {
+            EXPECT_FALSE(texto.contains(c.enlace.usuario)) << texto.toStdString();
+            if (!c.enlace.contrasena.isEmpty()) {
+                EXPECT_FALSE(texto.contains(c.enlace.contrasena)) << texto.toStdString();
+            }
+        }
         const auto leido = LeeEnlaceContable(texto);
         ASSERT_TRUE(leido);
         EXPECT_EQ(leido->servidor, c.enlace.servidor);
@@ -224,6 +232,10 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
         EXPECT_EQ(leido->usuario, c.enlace.usuario);
         EXPECT_EQ(leido->contrasena, c.enlace.contrasena);
         EXPECT_EQ(leido->base, c.enlace.base);
+        EnlaceContable sinAcceso = c.enlace;
+        sinAcceso.usuario.clear();
+        sinAcceso.contrasena.clear();
+        ASSERT_TRUE(GuardaAccesoEnlaceContable(sinAcceso));
     }
     EXPECT_FALSE(LeeEnlaceContable(QStringLiteral("1")));
 }

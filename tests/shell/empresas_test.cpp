@@ -17,6 +17,7 @@
 #include "core/texto_ansi.h"
 #include "shell/empresas.h"
 #include "shell/preferencias.h"
+#include "support/configuracion_prueba.h"
 #include "support/dialogos_guion.h"
 
 using namespace provexa;
@@ -52,6 +53,8 @@ protected:
 
     QTemporaryDir carpeta;
     QString archivo;
+    // An installation of an earlier release: its settings keep the key its list was written under.
+    pruebas::ConfiguracionDePrueba ajustes{"[Cifrado]\nEmpresas=TrinQ\n"};
 };
 
 }  // namespace
@@ -428,6 +431,21 @@ TEST_F(ListaEmpresas, LosAccesosDelCifradoAnteriorSeSellanYSoloLosAbreLaLlaveDeL
     gEmpresas.Clear();
     ASSERT_TRUE(CargaEmpresasMNU(archivo));
     EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+}
+
+// A list of the earlier cipher on a workstation whose settings lack its key (the key ships no
+// more): its lines are neither opened under a wrong key nor written again.
+TEST_F(ListaEmpresas, SinLaLlaveAnteriorLosAccesosAntiguosSeConservan)
+{
+    const QByteArray viejo = "Uno;UNO;s;b; 1;default;" + Cifrado("sa_uno").toLatin1() + ";" + Cifrado("Secreta").toLatin1() +
+                             ";\r\nDos;DOS;s;b; 2;default;;;\r\n";
+    Escribe(viejo);
+    const pruebas::ConfiguracionDePrueba sinLlave("[General]\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(Lee(archivo), viejo);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
+    EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO")));
+    EXPECT_TRUE(gEmpresas.Reescribible(QStringLiteral("DOS")));
 }
 
 // A sealed field whose prefix was damaged is no field of the earlier cipher: its line is refused
