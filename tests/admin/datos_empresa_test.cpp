@@ -6,7 +6,9 @@
 #include "base_empresa.h"
 #include "admin/enlace_empresa.h"
 #include "accountinglink/enlace_contable.h"
+#include "core/cifrado.h"
 #include "core/parametros.h"
+#include "support/configuracion_prueba.h"
 #include "platform/sql/procedimientos.h"
 
 using namespace provexa;
@@ -190,6 +192,37 @@ TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApag
     EXPECT_TRUE(gLongitudesCuenta.empty());
     EXPECT_EQ(gNivelesCuenta, 0);
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
+}
+
+// A link an earlier version stored keeps its login in the company row under the earlier cipher.
+// Where this installation still has that key, the login moves once to this workstation and the
+// row keeps only where the link goes; where it has not, the row is left for a workstation that has.
+TEST_P(DatosEmpresaBD, UnEnlaceDelCifradoAnteriorPasaUnaVezALaEstacion)
+{
+    const QString llave = QStringLiteral("ZorbalQintexFumar");
+    const QString viejo = QStringLiteral("2 conta-vieja:5432 ") + Cifra(QStringLiteral("lector"), llave) + QLatin1Char(' ') +
+                          Cifra(QStringLiteral("Cla ve;1"), llave) + QStringLiteral(" vantrel");
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_DBaseContable = ?"), {viejo}), 1);
+    const auto guardado = [&] { return Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(); };
+    Parametros().EMP_DBaseContableCta = viejo;
+    {
+        const ConfiguracionDePrueba sinLlave("[General]\n");
+        SellaEnlaceContableAnterior(*con);
+        EXPECT_EQ(guardado(), viejo);
+        EXPECT_EQ(Parametros().EMP_DBaseContableCta, viejo);
+    }
+    const ConfiguracionDePrueba anterior("[Cifrado]\nEnlaceContable=ZorbalQintexFumar\n");
+    SellaEnlaceContableAnterior(*con);
+    EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
+    EXPECT_EQ(Parametros().EMP_DBaseContableCta, guardado());
+    const auto leido = LeeEnlaceContable(guardado());
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->usuario, QStringLiteral("lector"));
+    EXPECT_EQ(leido->contrasena, QStringLiteral("Cla ve;1"));
+    // Once moved there is nothing left to move.
+    SellaEnlaceContableAnterior(*con);
+    EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
+    ASSERT_TRUE(GuardaAccesoEnlaceContable({.servidor = true, .servidorConta = leido->servidorConta, .base = leido->base}));
 }
 
 PROVEXA_INSTANCIA_MOTORES(DatosEmpresaBD);
