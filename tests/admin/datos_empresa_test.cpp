@@ -1,11 +1,14 @@
 // The company record's load and save: values, defaults, lists, the all-or-nothing save and the
 // accounting link that a save turns on or off. Over the accounting fixture of the budget tests
 // (compiled into this program as well).
+#include <QFile>
+
 #include "../budget/base_contable.cpp"
 
 #include "base_empresa.h"
 #include "admin/enlace_empresa.h"
 #include "accountinglink/enlace_contable.h"
+#include "core/accesos_enlace.h"
 #include "core/cifrado.h"
 #include "core/parametros.h"
 #include "support/configuracion_prueba.h"
@@ -249,6 +252,11 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
         SCOPED_TRACE(c.nombre);
         const QString texto = EscribeEnlaceContable(c.enlace);
         ASSERT_TRUE(GuardaAccesoEnlaceContable(c.enlace));
+        if (c.enlace.servidor) {
+            // Readable by this workstation's OS user alone.
+            EXPECT_EQ(QFile::permissions(ArchivoAccesosEnlace()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ReadUser | QFileDevice::WriteUser);
+        }
         EXPECT_EQ(TokensEnlaceContable(texto).size(), c.campos);
         // The company row, which every workstation's login reads, holds no login: it stays here.
         if (c.enlace.servidor) {
