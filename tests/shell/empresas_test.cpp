@@ -15,6 +15,7 @@
 #include "core/cifrado_credencial.h"
 #include "core/disco_lleno.h"
 #include "core/texto_ansi.h"
+#include "platform/programa/carpeta.h"
 #include "shell/empresas.h"
 #include "shell/preferencias.h"
 #include "support/configuracion_prueba.h"
@@ -446,6 +447,37 @@ TEST_F(ListaEmpresas, SinLaLlaveAnteriorLosAccesosAntiguosSeConservan)
     EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
     EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO")));
     EXPECT_TRUE(gEmpresas.Reescribible(QStringLiteral("DOS")));
+}
+
+// The program folder copied whole to another machine or user (its Provexa.MNU and whatever else
+// it holds): the key is not in it, so no login opens there, and the copied list is not rewritten.
+TEST_F(ListaEmpresas, UnaCarpetaCopiadaNoAbreLosAccesos)
+{
+    ASSERT_TRUE(gEmpresas.Add(QStringLiteral("Uno"), QStringLiteral("UNO"), QStringLiteral("srv"), QStringLiteral("b"), 1,
+                              QStringLiteral("default"), QStringLiteral("estacion_1"), QStringLiteral("Secreta"),
+                              QStringLiteral("UNO")));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("Provexa.llave"))));
+    EXPECT_FALSE(QFile::exists(CarpetaPrograma() + QStringLiteral("Provexa.llave")));
+    const QByteArray copiada = Lee(archivo);
+
+    QTemporaryDir otraConfiguracion;
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otraConfiguracion.path()));
+    gEmpresas.Clear();
+    const bool leida = CargaEmpresasMNU(archivo);
+    const QString contrasena = gEmpresas.Item(QStringLiteral("UNO")) ? gEmpresas.Item(QStringLiteral("UNO"))->Contrasena
+                                                                    : QStringLiteral("?");
+    const bool reescribible = gEmpresas.Reescribible(QStringLiteral("UNO"));
+    qputenv("XDG_CONFIG_HOME", antes);
+    EXPECT_TRUE(leida);
+    EXPECT_EQ(contrasena, QString());
+    EXPECT_FALSE(reescribible);
+    EXPECT_EQ(Lee(archivo), copiada);
+
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
 }
 
 // A sealed field whose prefix was damaged is no field of the earlier cipher: its line is refused
