@@ -4,7 +4,8 @@ namespace provexa {
 
 QString MotivoLoginEnlaceAmplio(const sql::DatosConexion& datos)
 {
-    if (datos.motor != sql::Motor::PostgreSQL) return {};
+    // Without a login nothing is kept on the workstation (this one has none for the link yet).
+    if (datos.motor != sql::Motor::PostgreSQL || datos.usuario.trimmed().isEmpty()) return {};
     sql::Conexion con(datos);
     if (!con.Abre()) return {};
     // Attributes reached through a role the login belongs to count as its own: it can SET ROLE.

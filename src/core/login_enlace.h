@@ -13,8 +13,8 @@
 namespace provexa {
 
 // Why the login of `datos` is too wide for a link ("es superusuario del servidor", ...); empty
-// when it is not, when the link is no server's, or when the server cannot be asked (the link's
-// own test of the connection then tells that it does not answer).
+// when it is not, when the link is no server's or names no login, or when the server cannot be
+// asked (the link's own test of the connection then tells that it does not answer).
 QString MotivoLoginEnlaceAmplio(const sql::DatosConexion& datos);
 
 // The message of a refused link login: `usuario` and the reason.
