@@ -1,7 +1,7 @@
 #include "accounting/anio_anterior.h"
 
 #include "core/basedatos.h"
-#include "core/cifrado.h"
+#include "core/accesos_enlace.h"
 #include "core/folios.h"
 #include "core/valores.h"
 #include "platform/datos/sado.h"
@@ -23,6 +23,9 @@ namespace {
 
 const QString kLeeConfiguracionADEFAS = QStringLiteral(
     "SELECT CNF_Anio, CNF_Servidor, CNF_Usuario, CNF_Contra, CNF_BaseDatos FROM CXP_ADEFASConfiguracion");
+
+// The key an earlier version enciphered the password under, where an installation still has it.
+const QString kClaveAnioAnteriorPrevia = QStringLiteral("Cifrado/AnioAnterior");
 
 // Keys and accounts are never Null: an empty one is bound as the empty text.
 QString TextoNoNuloADEFAS(const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("") : t.trimmed(); }
@@ -66,8 +69,21 @@ bool LeeConfiguracionAnioAnterior(sql::Conexion& con, std::optional<Configuracio
     d.anio = rs->Campo(QStringLiteral("CNF_Anio")).toInt();
     d.servidor = NuloATexto(rs->Campo(QStringLiteral("CNF_Servidor")));
     d.usuario = NuloATexto(rs->Campo(QStringLiteral("CNF_Usuario")));
-    d.contrasena = Descifra(NuloATexto(rs->Campo(QStringLiteral("CNF_Contra"))), ClaveCifradoAnioAnterior());
     d.baseDatos = NuloATexto(rs->Campo(QStringLiteral("CNF_BaseDatos")));
+    const QString almacenada = NuloATexto(rs->Campo(QStringLiteral("CNF_Contra")));
+    if (EsValorCifradoAnterior(almacenada)) {
+        // Written by an earlier version: where this installation still has its key, the password
+        // moves to this workstation's accesses and leaves the company row.
+        const std::optional<QString> clave = DescifraValorAnterior(almacenada, kClaveAnioAnteriorPrevia);
+        if (clave && GuardaAccesoEnlace(kEnlaceAnioAnterior, d.servidor, d.baseDatos, {d.usuario, *clave}) &&
+            con.EjecutaCambio(QStringLiteral("UPDATE CXP_ADEFASConfiguracion SET CNF_Contra = '' WHERE CNF_Contra = ?"),
+                              {almacenada}) < 0)
+            return false;
+        d.contrasena = clave.value_or(QString());
+    } else if (const auto acceso = LeeAccesoEnlace(kEnlaceAnioAnterior, d.servidor, d.baseDatos);
+               acceso && acceso->usuario == d.usuario.trimmed()) {
+        d.contrasena = acceso->contrasena;
+    }
     fila = d;
     return true;
 }
@@ -103,8 +119,10 @@ RechazoAnioAnterior VerificaConfiguracionAnioAnterior(const ConfiguracionAnioAnt
 
 bool GuardaConfiguracionAnioAnterior(sql::Conexion& con, const ConfiguracionAnioAnterior& d)
 {
-    const QVariantList valores{d.anio, d.servidor, d.usuario, Cifra(d.contrasena, ClaveCifradoAnioAnterior()),
-                               d.baseDatos};
+    // The password stays with this workstation: the row, which every workstation's login reads,
+    // keeps none.
+    if (!GuardaAccesoEnlace(kEnlaceAnioAnterior, d.servidor, d.baseDatos, {d.usuario, d.contrasena})) return false;
+    const QVariantList valores{d.anio, d.servidor, d.usuario, QStringLiteral(""), d.baseDatos};
     sql::Transaccion t(con);
     if (!t) return false;
     // Two workstations saving the first row at once must not leave two rows.

@@ -23,11 +23,13 @@ struct ConfiguracionAnioAnterior {
     int anio = 0;
     QString servidor;
     QString usuario;
-    QString contrasena;  // plain: enciphered only in the stored row
+    QString contrasena;  // plain, kept only in this workstation's accesses (core/accesos_enlace.h)
     QString baseDatos;
 };
 
-// Reads the first row of CXP_ADEFASConfiguracion (the password deciphered). False when the
+// Reads the first row of CXP_ADEFASConfiguracion, the password from this workstation's
+// accesses (one an earlier version enciphered in the row is moved there once, where this
+// installation still has that key). False when the
 // statement failed (errors on the connection); `fila` empty when there is no row.
 bool LeeConfiguracionAnioAnterior(sql::Conexion& con, std::optional<ConfiguracionAnioAnterior>& fila);
 
@@ -47,7 +49,7 @@ struct RechazoAnioAnterior {
 RechazoAnioAnterior VerificaConfiguracionAnioAnterior(const ConfiguracionAnioAnterior& d);
 
 // Inserts the row, or updates the one row, in one transaction serialised between workstations,
-// the texts as typed and the password enciphered under the prior-year key. False when a
+// the texts as typed; the password is kept in this workstation's accesses, never in the row. False when a
 // statement failed (rolled back; errors on the connection).
 bool GuardaConfiguracionAnioAnterior(sql::Conexion& con, const ConfiguracionAnioAnterior& d);
 

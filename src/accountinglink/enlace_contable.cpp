@@ -7,7 +7,8 @@
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
-#include "core/cifrado.h"
+#include "core/accesos_enlace.h"
+#include "core/sesion.h"
 #include "core/parametros.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
@@ -50,6 +51,24 @@ bool MismosDatos(const sql::DatosConexion& a, const sql::DatosConexion& b)
            a.base == b.base && a.usuario == b.usuario && a.contrasena == b.contrasena && a.opciones == b.opciones;
 }
 
+const QString kClaveEnlaceAnterior = QStringLiteral("Cifrado/EnlaceContable");
+
+// Whether a server setting still holds its login in the earlier cipher's form.
+bool TieneAccesoAnterior(const QStringList& t)
+{
+    return t.size() >= 4 && !EsEnlaceArchivo(t[0]) && (EsValorCifradoAnterior(t[2]) || EsValorCifradoAnterior(t[3]));
+}
+
+// The login of a server setting: this workstation's (the setting holds none), or one an earlier
+// version wrote into the setting, deciphered where the installation still has that key.
+AccesoEnlace AccesoDeTokens(const QStringList& t)
+{
+    if (TieneAccesoAnterior(t))
+        return {DescifraValorAnterior(t[2], kClaveEnlaceAnterior).value_or(QString()),
+                DescifraValorAnterior(t[3], kClaveEnlaceAnterior).value_or(QString())};
+    return LeeAccesoEnlace(kEnlaceContable, t.value(1), t.value(4)).value_or(AccesoEnlace{});
+}
+
 // The kind and the connection data of a setting of at least two tokens. False with the
 // failure in Err() when the kind is no number or a server setting lacks a token.
 bool DatosDesdeTokens(const QStringList& t, int& tipo, sql::DatosConexion& d)
@@ -64,8 +83,8 @@ bool DatosDesdeTokens(const QStringList& t, int& tipo, sql::DatosConexion& d)
         LevantaSubindiceFuera();
         return false;
     }
-    d = sql::DatosConexion::Servidor(t[1], t[4], Descifra(t[2], ClaveCifradoEnlaceContable()),
-                                     Descifra(t[3], ClaveCifradoEnlaceContable()));
+    const AccesoEnlace acceso = AccesoDeTokens(t);
+    d = sql::DatosConexion::Servidor(t[1], t[4], acceso.usuario, acceso.contrasena);
     return true;
 }
 
@@ -163,9 +182,41 @@ QString ArchivoEnlaceContable(const QString& token)
 QString EscribeEnlaceContable(const EnlaceContable& e)
 {
     if (!e.servidor) return QStringLiteral("1 ") + e.ruta.trimmed();
-    const QString clave = ClaveCifradoEnlaceContable();
-    return QStringLiteral("2 ") + e.servidorConta.trimmed() + QLatin1Char(' ') + Cifra(e.usuario.trimmed(), clave) +
-           QLatin1Char(' ') + Cifra(e.contrasena.trimmed(), clave) + QLatin1Char(' ') + e.base.trimmed();
+    return QStringLiteral("2 ") + e.servidorConta.trimmed() + QStringLiteral("   ") + e.base.trimmed();
+}
+
+bool GuardaAccesoEnlaceContable(const EnlaceContable& e)
+{
+    if (!e.servidor) return true;
+    return GuardaAccesoEnlace(kEnlaceContable, e.servidorConta, e.base, {e.usuario.trimmed(), e.contrasena.trimmed()});
+}
+
+void SellaEnlaceContableAnterior(sql::Conexion& con)
+{
+    CParametros& p = Parametros();
+    const QString anterior = p.EMP_DBaseContableCta;
+    const QStringList t = TokensEnlaceContable(anterior);
+    if (t.size() < 5 || !TieneAccesoAnterior(t)) return;
+    if (ValorConfiguracion(kClaveEnlaceAnterior).toString().isEmpty()) {
+        // The setting stays as it is: a workstation that still has the key moves it.
+        EscribeLog(QStringLiteral("El enlace con Vantrel guarda su usuario con el cifrado anterior, cuya llave no está en "
+                                  "el Provexa.conf de esta estación: escriba el usuario y la contraseña del enlace en "
+                                  "Datos generales/Empresa."));
+        return;
+    }
+    const std::optional<EnlaceContable> e = LeeEnlaceContable(anterior);
+    if (!e || !GuardaAccesoEnlaceContable(*e)) return;
+    const QString nuevo = EscribeEnlaceContable(*e);
+    // Only the text just read is replaced: a link saved meanwhile stands.
+    if (con.EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_DBaseContable = ? WHERE EMP_Clave = ? AND "
+                                         "EMP_DBaseContable = ?"),
+                          {nuevo, gEmpClave, anterior}) < 0)
+        return;
+    p.EMP_DBaseContableCta = nuevo;
+    EscribeLog(QStringLiteral("El usuario del enlace con Vantrel pasó de la base de datos de la empresa a los accesos "
+                              "sellados de esta estación (%1); las demás estaciones lo escriben una vez en Datos "
+                              "generales/Empresa.")
+                   .arg(ArchivoAccesosEnlace()));
 }
 
 std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste)
@@ -178,11 +229,11 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste)
         e.ruta = t[1];
         return e;
     }
-    const QString clave = ClaveCifradoEnlaceContable();
     e.servidorConta = t.value(1);
-    e.usuario = Descifra(t.value(2), clave);
-    e.contrasena = Descifra(t.value(3), clave);
     e.base = t.value(4);
+    const AccesoEnlace acceso = AccesoDeTokens(t);
+    e.usuario = acceso.usuario;
+    e.contrasena = acceso.contrasena;
     return e;
 }
 
@@ -312,6 +363,7 @@ bool EnlazaContabilidadAlIniciarSesion()
     // A new connection object for the session; the previous company's is closed.
     if (gConexionContable) gConexionContable->Cierra();
     gConexionContable.reset();
+    if (gConexion) SellaEnlaceContableAnterior(*gConexion);
     const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
     if (t.size() >= 2) {
         if (!AbreDesdeTokens(t)) {

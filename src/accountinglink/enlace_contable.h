@@ -11,9 +11,11 @@
 //   1  file: the database file (relative to the program folder when not absolute), the whole
 //      rest of the setting, blanks included;
 //      server: "host[:port]" ("[address]:port" for an IPv6 address)
-//   2  server: the user, enciphered (Descifra with ClaveCifradoEnlaceContable())
-//   3  server: the password, enciphered
+//   2  server: empty (an earlier version kept the user here, in the earlier cipher's "@...@")
+//   3  server: empty (the password, likewise)
 //   4  server: the database name
+// The login and password of a server link are this workstation's, kept sealed apart from the
+// company database (core/accesos_enlace.h), which every workstation's login reads.
 // A setting of fewer than two tokens means the company has no accounting database.
 
 #include <QString>
@@ -47,12 +49,21 @@ struct EnlaceContable {
 // The longest path a file link can name: the setting, "1 " and the path, fits the company
 // column (VARCHAR(255)).
 constexpr int kLargoRutaEnlaceContable = 255 - 2;
-// The setting text: "1 " + trimmed path, or "2 " + server + enciphered login and password +
-// database, each trimmed (an empty login or password is an empty token).
+// The setting text: "1 " + trimmed path, or "2 " + server + two empty tokens + database, each
+// trimmed. The login goes to this workstation's accesses: GuardaAccesoEnlaceContable.
 QString EscribeEnlaceContable(const EnlaceContable& e);
-// The fields of a stored setting (login and password deciphered); nothing when it has fewer
-// than two tokens. A kind other than 1 reads as a server.
+// Keeps a server link's login and password for this workstation (an empty pair removes it).
+// False when they could not be kept (the log says why).
+bool GuardaAccesoEnlaceContable(const EnlaceContable& e);
+// The fields of a stored setting (login and password this workstation's, or those of an
+// earlier version's setting deciphered); nothing when it has fewer than two tokens. A kind
+// other than 1 reads as a server.
 std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
+// A session's setting written by an earlier version, whose login and password are in it in the
+// earlier cipher: when this installation still has that key, they move to this workstation's
+// accesses and the company row keeps the setting without them (the session's too). Said in the
+// log either way.
+void SellaEnlaceContableAnterior(sql::Conexion& con);
 
 // Opens the accounting connection when it is closed. With fewer than two tokens the setting is
 // emptied in memory (the company row keeps it) and nothing is opened. A failure is reported

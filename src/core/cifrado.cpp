@@ -130,4 +130,18 @@ QString ClaveCifradoEnlaceContable() { return Clave("EnlaceContable"); }
 QString ClaveCifradoSupervisor() { return Clave("Supervisor"); }
 QString ClaveCifradoAnioAnterior() { return Clave("AnioAnterior"); }
 
+bool EsValorCifradoAnterior(const QString& valor)
+{
+    const QString t = valor.trimmed();
+    return t.size() >= 2 && t.startsWith(QLatin1Char('@')) && t.endsWith(QLatin1Char('@'));
+}
+
+std::optional<QString> DescifraValorAnterior(const QString& valor, const QString& nombreClave)
+{
+    if (!EsValorCifradoAnterior(valor)) return std::nullopt;
+    const QString clave = ValorConfiguracion(nombreClave).toString();
+    if (clave.isEmpty()) return std::nullopt;
+    return Descifra(valor, clave);
+}
+
 }  // namespace provexa

@@ -9,9 +9,11 @@
 // text (parts separated by blanks) without breaking them.
 //
 // The fixed keys live in the program settings (section [Cifrado] of Provexa.conf), never in
-// code: use the accessors below.
+// code: use the accessors below. None ships: only an installation of an earlier release has
+// them, and uses them to read what it stored under them, once.
 
 #include <QString>
+#include <optional>
 
 namespace provexa {
 
@@ -39,5 +41,12 @@ QString ClaveCifradoEmpresas();        // logins of the company list file ("Cifr
 QString ClaveCifradoEnlaceContable();  // accounting-link login and password ("Cifrado/EnlaceContable")
 QString ClaveCifradoSupervisor();      // supervisor password ("Cifrado/Supervisor")
 QString ClaveCifradoAnioAnterior();    // prior-year database login ("Cifrado/AnioAnterior")
+
+// A value in the stored form ("@" + text + "@").
+bool EsValorCifradoAnterior(const QString& valor);
+// Such a value deciphered under the installation's key `nombreClave` ("Cifrado/..."); nothing
+// when it is not of that form or the settings hold no such key (none ships: only an earlier
+// installation's own Provexa.conf has them), so a value is never read under a wrong key.
+std::optional<QString> DescifraValorAnterior(const QString& valor, const QString& nombreClave);
 
 }  // namespace provexa

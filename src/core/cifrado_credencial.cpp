@@ -1,14 +1,20 @@
 #include "core/cifrado_credencial.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
-#include "platform/programa/escritura_archivo.h"
 
 namespace provexa {
 namespace {
@@ -19,43 +25,122 @@ bool IniciaSodiumCredencial()
     return listo;
 }
 
-// The key: read from its file, or made there when the file is missing. A file of another size
-// is never replaced (what was sealed under it would be lost): no key then.
-bool LeeLlave(QByteArray& llave)
+QString LlaveDeCarpetaPrograma() { return CarpetaPrograma() + QStringLiteral("Provexa.llave"); }
+
+// The whole key file, when it is there and can be read; `existe` tells a missing file from an
+// unreadable one.
+bool LeeArchivoLlave(const QString& archivo, QByteArray& contenido, bool& existe)
 {
-    const QString archivo = ArchivoLlaveCredenciales();
-    const QByteArray nombre = QFile::encodeName(archivo);
     QFile f(archivo);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) {
-            EscribeLog(QStringLiteral("No se pudo leer la llave de los accesos %1: %2").arg(archivo, f.errorString()));
-            return false;
-        }
-        llave = f.readAll();
-        if (llave.size() != crypto_secretbox_KEYBYTES) {
-            EscribeLog(QStringLiteral("La llave de los accesos %1 no es válida.").arg(archivo));
-            return false;
-        }
-        // Somebody opened it to others: it goes back to its OS user alone.
-        struct stat st {};
-        if (::stat(nombre.constData(), &st) == 0 && (st.st_mode & 077) && ::chmod(nombre.constData(), 0600) == 0)
-            EscribeLog(QStringLiteral("La llave de los accesos %1 era legible por otros usuarios; quedó solo para el suyo.")
-                           .arg(archivo));
-        return true;
-    }
-    llave.resize(crypto_secretbox_KEYBYTES);
-    randombytes_buf(llave.data(), size_t(llave.size()));
-    QString error;
-    if (!GrabaArchivoCompleto(archivo, llave, &error, LecturaArchivo::Propietario)) {
-        EscribeLog(QStringLiteral("No se pudo crear la llave de los accesos %1: %2").arg(archivo, error));
+    existe = f.exists();
+    if (!existe) return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        EscribeLog(QStringLiteral("No se pudo leer la llave de los accesos %1: %2").arg(archivo, f.errorString()));
         return false;
     }
+    contenido = f.readAll();
+    return true;
+}
+
+// Puts `llave` at `archivo` only when no file is there: written whole into a file of its own
+// first, then linked to its name, which fails when another process got there first. So two
+// processes meeting a missing key never replace each other's: both go on with the one linked.
+// False only when the file could not be written (a file already there is no failure).
+bool CreaLlaveSiFalta(const QString& archivo, const QByteArray& llave)
+{
+    const QByteArray destino = QFile::encodeName(archivo);
+    QByteArray temporal(destino + ".XXXXXX");
+    const int fd = ::mkstemp(temporal.data());  // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0) {
+        EscribeLog(QStringLiteral("No se pudo crear la llave de los accesos %1: %2").arg(archivo, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    qsizetype escritos = 0;
+    while (escritos < llave.size()) {
+        const ssize_t n = ::write(fd, llave.constData() + escritos, size_t(llave.size() - escritos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        escritos += n;
+    }
+    const bool completo = escritos == llave.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    const int enlazado = completo ? ::link(temporal.constData(), destino.constData()) : -1;
+    const int error = errno;
+    ::unlink(temporal.constData());
+    if (completo && (enlazado == 0 || error == EEXIST)) return true;
+    EscribeLog(QStringLiteral("No se pudo crear la llave de los accesos %1: %2").arg(archivo, QString::fromLocal8Bit(std::strerror(error))));
+    return false;
+}
+
+// A key left in the program folder by an earlier version goes, once, to the user's private
+// configuration: in the program folder it would travel with a copy of the folder. When a key
+// is already there the old one is removed only when it is the same (a different one may still
+// open a list copied from elsewhere, and is left with a line in the log).
+void MueveLlaveAnterior(const QString& archivo)
+{
+    const QString anterior = LlaveDeCarpetaPrograma();
+    QByteArray vieja;
+    bool existe = false;
+    if (QFileInfo(anterior).absoluteFilePath() == QFileInfo(archivo).absoluteFilePath() ||
+        !LeeArchivoLlave(anterior, vieja, existe) || vieja.size() != crypto_secretbox_KEYBYTES)
+        return;
+    if (!CreaLlaveSiFalta(archivo, vieja)) return;
+    QByteArray actual;
+    if (LeeArchivoLlave(archivo, actual, existe) && actual == vieja) {
+        QFile::remove(anterior);
+        EscribeLog(QStringLiteral("La llave de los accesos pasó de %1 a %2.").arg(anterior, archivo));
+    } else {
+        EscribeLog(QStringLiteral("La llave de los accesos %1 no es la de %2 y se dejó donde estaba; bórrela cuando la lista "
+                                  "de empresas abra sin ella.")
+                       .arg(anterior, archivo));
+    }
+    sodium_memzero(vieja.data(), size_t(vieja.size()));
+}
+
+// The key: read from its file, or, when `crea`, made there when the file is missing (by one
+// process only, whoever else meets it missing at the same time). A file of another size is
+// never replaced (what was sealed under it would be lost): no key then.
+bool LeeLlave(QByteArray& llave, bool crea)
+{
+    const QString carpeta = CarpetaCredenciales();
+    const QByteArray nombreCarpeta = QFile::encodeName(carpeta);
+    if (!QDir().mkpath(carpeta) || ::chmod(nombreCarpeta.constData(), 0700) != 0) {
+        EscribeLog(QStringLiteral("No se pudo preparar la carpeta privada %1 de la llave de los accesos.").arg(carpeta));
+        return false;
+    }
+    const QString archivo = ArchivoLlaveCredenciales();
+    MueveLlaveAnterior(archivo);
+    bool existe = false;
+    if (!LeeArchivoLlave(archivo, llave, existe)) {
+        if (existe || !crea) return false;
+        QByteArray nueva(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+        randombytes_buf(nueva.data(), size_t(nueva.size()));
+        const bool creada = CreaLlaveSiFalta(archivo, nueva);
+        sodium_memzero(nueva.data(), size_t(nueva.size()));
+        if (!creada || !LeeArchivoLlave(archivo, llave, existe)) return false;
+    }
+    if (llave.size() != crypto_secretbox_KEYBYTES) {
+        EscribeLog(QStringLiteral("La llave de los accesos %1 no es válida.").arg(archivo));
+        return false;
+    }
+    // Somebody opened it to others: it goes back to its OS user alone.
+    const QByteArray nombre = QFile::encodeName(archivo);
+    struct stat st {};
+    if (::stat(nombre.constData(), &st) == 0 && (st.st_mode & 077) && ::chmod(nombre.constData(), 0600) == 0)
+        EscribeLog(QStringLiteral("La llave de los accesos %1 era legible por otros usuarios; quedó solo para el suyo.").arg(archivo));
     return true;
 }
 
 }  // namespace
 
-QString ArchivoLlaveCredenciales() { return CarpetaPrograma() + QStringLiteral("Provexa.llave"); }
+QString CarpetaCredenciales()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return (config.isEmpty() ? QDir::home().filePath(QStringLiteral(".config")) : config) + QStringLiteral("/provexa/");
+}
+
+QString ArchivoLlaveCredenciales() { return CarpetaCredenciales() + QStringLiteral("Provexa.llave"); }
 
 bool EsCredencialCifrada(const QString& almacenado) { return almacenado.trimmed().startsWith(kPrefijoCredencial); }
 
@@ -64,7 +149,7 @@ QString CifraCredencial(const QString& texto, bool* ok)
     if (ok) *ok = true;
     if (texto.trimmed().isEmpty()) return {};
     QByteArray llave;
-    if (!IniciaSodiumCredencial() || !LeeLlave(llave)) {
+    if (!IniciaSodiumCredencial() || !LeeLlave(llave, true)) {
         if (ok) *ok = false;
         return {};
     }
@@ -92,7 +177,7 @@ QString DescifraCredencial(const QString& almacenado, bool* ok)
     const QByteArray sellado = QByteArray::fromBase64(t.mid(kPrefijoCredencial.size()).toLatin1());
     if (sellado.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return falla();
     QByteArray llave;
-    if (!IniciaSodiumCredencial() || !QFile::exists(ArchivoLlaveCredenciales()) || !LeeLlave(llave)) return falla();
+    if (!IniciaSodiumCredencial() || !LeeLlave(llave, false)) return falla();
     const auto* nonce = reinterpret_cast<const unsigned char*>(sellado.constData());
     QByteArray plano(sellado.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
     const bool abierto =

@@ -2,10 +2,15 @@
 
 #include "core/basedatos.h"
 #include "core/cifrado.h"
+#include "core/claves_empresa.h"
 #include "core/hash_clave.h"
 #include "core/sesion.h"
 #include "core/valores.h"
+#include "platform/programa/carpeta.h"
 #include "platform/sql/procedimientos.h"
+#include "platform/sql/transaccion.h"
+
+#include <QTextStream>
 
 namespace provexa {
 
@@ -16,6 +21,10 @@ namespace {
 const QString kLeeClave =
     QStringLiteral("SELECT EMP_ClaveSupervisorBodega FROM GEN_Empresa WHERE EMP_Clave = ?");
 
+// The value earlier versions gave every new company: the supervisor key of an earlier
+// installation's settings (none ships now). A company still holding it has no password of its own.
+QString ClaveSupervisorDeFabrica() { return ValorConfiguracion(QStringLiteral("Cifrado/Supervisor")).toString(); }
+
 // Whether the stored value is the password typed; *reemplazar when it matched in the older
 // enciphered form, which should now give way to the hash.
 bool ClaveCoincide(const QString& almacenado, const QString& clave, bool& reemplazar)
@@ -24,7 +33,8 @@ bool ClaveCoincide(const QString& almacenado, const QString& clave, bool& reempl
     const QString valor = almacenado.trimmed();
     if (valor.isEmpty() || clave.isEmpty()) return false;
     if (EsHashClave(valor)) return VerificaHashClave(valor, clave);
-    if (Cifra(clave, ClaveCifradoSupervisor()) != valor) return false;
+    const QString llave = ClaveSupervisorDeFabrica();
+    if (llave.isEmpty() || Cifra(clave, llave) != valor) return false;
     reemplazar = true;
     return true;
 }
@@ -39,7 +49,16 @@ bool ComparaClave(LlamadaProcedimiento& p)
     }
     const QString almacenado = NuloATexto(rs->Campo(QStringLiteral("EMP_ClaveSupervisorBodega")));
     bool reemplazar = false;
-    const bool coincide = ClaveCoincide(almacenado, p.Arg(0).toString(), reemplazar);
+    bool coincide = ClaveCoincide(almacenado, p.Arg(0).toString(), reemplazar);
+    if (coincide && p.Arg(0).toString() == ClaveSupervisorDeFabrica()) {
+        // The value every installation had opens nothing: the company is left without one until
+        // an administrator sets it.
+        coincide = reemplazar = false;
+        if (!p.Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = '' "
+                                      "WHERE EMP_Clave = ? AND EMP_ClaveSupervisorBodega = ?"),
+                       {gEmpClave, almacenado}))
+            return false;
+    }
     if (reemplazar) {
         const QString hash = HashClave(p.Arg(0).toString());
         // Only the value just read is replaced: a change made meanwhile stands.
@@ -89,6 +108,76 @@ void RegistraProcedimientosSupervisor()
 
 bool LongitudClaveSupervisorValida(const QString& clave) { return clave.size() >= kLongitudMinimaClaveSupervisor; }
 
+bool ClaveSupervisorFijada(bool* ok)
+{
+    bool leida = false;
+    const QString valor = gConexion ? LeeClaveSupervisorAlmacenada(*gConexion, gEmpClave, leida) : QString();
+    if (ok) *ok = leida;
+    return !valor.trimmed().isEmpty();
+}
+
+QString LeeClaveSupervisorAlmacenada(sql::Conexion& con, long empresa, bool& ok)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(kLeeClave, {qlonglong(empresa)});
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return {};
+    return NuloATexto(rs->Campo(0)).trimmed();
+}
+
+int ComandoClaveSupervisor(sql::Conexion& con, long empresa, long admin, bool restablece,
+                           const std::function<QString(const QString&)>& lee,
+                           QTextStream& salida)
+{
+    const auto fallaBD = [&] {
+        salida << QStringLiteral("No se pudo leer o escribir la base de datos de la empresa: %1; no se cambió nada.")
+                      .arg(con.DescripcionError())
+               << Qt::endl;
+        return 1;
+    };
+    bool ok = false;
+    const QString actual = LeeClaveSupervisorAlmacenada(con, empresa, ok);
+    if (!ok) return fallaBD();
+    if (!actual.isEmpty() && !restablece) {
+        const QString tecleada = lee(QStringLiteral("Contraseña actual de %1: ").arg(kNombreClaveSupervisorBodega));
+        bool reemplazar = false;
+        if (!ClaveCoincide(actual, tecleada, reemplazar)) {
+            AnotaBitacoraClave(con, kNombreClaveSupervisorBodega, accion_clave::kRechazada, admin);
+            salida << QStringLiteral("La contraseña actual no es correcta; no se cambió nada. Si se olvidó, un "
+                                     "administrador la restablece con: provexa --restablece-clave %1")
+                          .arg(kNombreClaveSupervisorBodega)
+                   << Qt::endl;
+            return 1;
+        }
+    }
+    const QString nueva = lee(QStringLiteral("Nueva contraseña para %1: ").arg(kNombreClaveSupervisorBodega));
+    const QString confirmacion = lee(QStringLiteral("Confírmela: "));
+    if (nueva != confirmacion) {
+        salida << QStringLiteral("La contraseña y su confirmación no coinciden; no se cambió nada.") << Qt::endl;
+        return 1;
+    }
+    if (!LongitudClaveSupervisorValida(nueva)) {
+        salida << textos::kClaveSupervisorLongitud << QStringLiteral("; no se cambió nada.") << Qt::endl;
+        return 1;
+    }
+    if (nueva == ClaveSupervisorDeFabrica()) {
+        salida << QStringLiteral("Esa es la contraseña que traían todas las instalaciones; escoja otra. No se cambió nada.")
+               << Qt::endl;
+        return 1;
+    }
+    const QString hash = HashClave(nueva);
+    if (hash.isEmpty()) return fallaBD();
+    const QString accion = actual.isEmpty() ? accion_clave::kFijada : restablece ? accion_clave::kRestablecida : accion_clave::kCambiada;
+    sql::Transaccion t(con);
+    const bool grabada =
+        t && con.EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? WHERE EMP_Clave = ?"),
+                               {hash, qlonglong(empresa)}) == 1 &&
+        AnotaBitacoraClave(con, kNombreClaveSupervisorBodega, accion, admin) && t.Confirma();
+    if (!grabada) return fallaBD();
+    salida << QStringLiteral("Se guardó la contraseña %1 en la base de datos de la empresa.").arg(kNombreClaveSupervisorBodega)
+           << Qt::endl;
+    return 0;
+}
+
 bool ComparaClaveSupervisor(const QString& clave, bool* ok)
 {
     const sql::RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("GEN_ComparaClaveSupervisor"), {clave});
@@ -100,7 +189,11 @@ bool ComparaClaveSupervisor(const QString& clave, bool* ok)
 CambioClaveSupervisor CambiaClaveSupervisor(const QString& actual, const QString& nueva, const QString& confirmacion)
 {
     bool ok = false;
-    if (!ComparaClaveSupervisor(actual, &ok)) return ok ? CambioClaveSupervisor::ActualIncorrecta : CambioClaveSupervisor::Fallo;
+    if (!ComparaClaveSupervisor(actual, &ok)) {
+        if (!ok) return CambioClaveSupervisor::Fallo;
+        const bool fijada = ClaveSupervisorFijada(&ok);
+        return !ok ? CambioClaveSupervisor::Fallo : fijada ? CambioClaveSupervisor::ActualIncorrecta : CambioClaveSupervisor::SinFijar;
+    }
     if (nueva != confirmacion) return CambioClaveSupervisor::NoCoinciden;
     if (!LongitudClaveSupervisorValida(nueva)) return CambioClaveSupervisor::MuyCorta;
     if (!EjecutaSP(gConexion, true, QStringLiteral("GEN_NuevaClaveSupervisor"), {nueva})) return CambioClaveSupervisor::Fallo;

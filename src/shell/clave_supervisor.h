@@ -2,9 +2,12 @@
 // The company's supervisor password and the process date, as the database keeps them.
 //
 // The supervisor password is kept in GEN_Empresa.EMP_ClaveSupervisorBodega (the session's
-// company, gEmpClave) as an Argon2id hash. A value written by an older version (the program's
-// cipher under the supervisor key of the settings, "Cifrado/Supervisor") is still accepted,
-// and is replaced by the hash at the first password that matches it. The process date is the
+// company, gEmpClave) as an Argon2id hash. A new company has none: an administrator of the
+// company sets it with "provexa --clave Almacen/ClaveSupervisor", and until then nothing opens
+// what it guards. A value written by an older version (the program's cipher under the supervisor
+// key of an earlier installation's settings, "Cifrado/Supervisor"; none ships) is still
+// accepted, and is replaced by the hash at the first password that matches it; the value those
+// versions gave every new company (that key itself) opens nothing and is removed when typed. The process date is the
 // latest row of GEN_FechaProceso, each row a change with its reason.
 //
 // Procedures (run through EjecutaSP, values by position):
@@ -17,12 +20,30 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+
+#include "platform/sql/conexion.h"
+
+class QTextStream;
 
 namespace provexa {
 
 void RegistraProcedimientosSupervisor();
 
 constexpr int kLongitudMinimaClaveSupervisor = 5;
+
+// The name administrators give it on the command line.
+inline const QString kNombreClaveSupervisorBodega = QStringLiteral("Almacen/ClaveSupervisor");
+
+// Whether the session's company has a supervisor password (*ok false when it could not be read).
+bool ClaveSupervisorFijada(bool* ok = nullptr);
+// The stored value of company `empresa` ("" when none); ok false when the read failed.
+QString LeeClaveSupervisorAlmacenada(sql::Conexion& con, long empresa, bool& ok);
+// "provexa --clave Almacen/ClaveSupervisor" (or --restablece-clave) once the administrator `admin`
+// was checked: the current value when one is set (not when resetting), then the new one twice.
+// The program's exit code (0 written).
+int ComandoClaveSupervisor(sql::Conexion& con, long empresa, long admin, bool restablece,
+                           const std::function<QString(const QString&)>& lee, QTextStream& salida);
 
 // Whether `clave` is the supervisor password, checked on gConexion. A failure has been reported
 // through the database-error handler, sets *ok to false and answers false.
@@ -34,6 +55,7 @@ bool LongitudClaveSupervisorValida(const QString& clave);
 enum class CambioClaveSupervisor {
     Cambiada,
     ActualIncorrecta,  // the current password is wrong: nothing changed
+    SinFijar,          // the company has none yet: an administrator sets it (kClaveSupervisorSinFijar)
     NoCoinciden,       // the new password and its confirmation differ: nothing changed
     MuyCorta,          // the new password is shorter than the minimum: nothing changed
     Fallo,             // a statement failed (reported): nothing changed
@@ -61,6 +83,9 @@ CambioFechaProceso CambiaFechaProceso(const QDate& fecha, const QString& motivo,
 namespace textos {
 inline const QString kClaveSupervisorLongitud =
     QStringLiteral("La contraseña debe tener un mínimo de 5 caracteres y un máximo de 15");
+inline const QString kClaveSupervisorSinFijar = QStringLiteral(
+    "Esta empresa aún no tiene contraseña de supervisor. La fija un administrador de la empresa con: provexa --clave "
+    "Almacen/ClaveSupervisor");
 }  // namespace textos
 
 }  // namespace provexa

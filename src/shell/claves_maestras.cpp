@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "shell/clave_caja.h"
+#include "shell/clave_supervisor.h"
 #include "shell/comando_contable.h"
 #include "shell/inicio_sesion.h"
 #include "shell/usuarios.h"
@@ -101,7 +102,7 @@ QString ClaveDeDialogo(const QString& nombre)
 
 QString Nombres()
 {
-    QStringList r{kClaveSelector};
+    QStringList r{kClaveSelector, kNombreClaveSupervisorBodega};
     for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) r << m.nombre;
     return r.join(QStringLiteral(", "));
 }
@@ -113,8 +114,9 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
 {
     if (!restablece && nombre.trimmed().compare(kClaveSelector, Qt::CaseInsensitive) == 0) return ClaveDelSelector(lee, salida);
     const ClaveMaestraEmpresa* maestra = BuscaClaveMaestra(nombre);
-    const QString dialogo = maestra ? QString() : ClaveDeDialogo(nombre);
-    if (!maestra && (dialogo.isEmpty() || !restablece)) {
+    const bool supervisor = nombre.trimmed().compare(kNombreClaveSupervisorBodega, Qt::CaseInsensitive) == 0;
+    const QString dialogo = maestra || supervisor ? QString() : ClaveDeDialogo(nombre);
+    if (!maestra && !supervisor && (dialogo.isEmpty() || !restablece)) {
         if (!dialogo.isEmpty())
             salida << QStringLiteral("La contraseña %1 se cambia en su ventana de autorización (\"Cambiar contraseña\"); un "
                                      "administrador la quita, si se olvidó, con: provexa --restablece-clave %1")
@@ -127,7 +129,7 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
                    << Qt::endl;
         return 2;
     }
-    const QString clave = maestra ? maestra->nombre : dialogo;
+    const QString clave = maestra ? maestra->nombre : supervisor ? kNombreClaveSupervisorBodega : dialogo;
 
     QString error;
     const CEmpresaRef e = EmpresaDelComando(empresa, error);
@@ -166,6 +168,12 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
         return 1;
     }
 
+    if (supervisor) {
+        // Kept in the company's row, where the documents that need the supervisor read it.
+        const int r = ComandoClaveSupervisor(*con, 1, admin, restablece, lee, salida);
+        con->Cierra();
+        return r;
+    }
     bool ok = false;
     const QString actual = HashClaveEmpresa(*con, clave, ok);
     if (!ok) return fallaBD();
@@ -212,11 +220,11 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
     return 0;
 }
 
-QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error)
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error, bool eco)
 {
     error << indicacion << Qt::flush;
     termios antes{};
-    const bool terminal = ::isatty(descriptor) && ::tcgetattr(descriptor, &antes) == 0;
+    const bool terminal = !eco && ::isatty(descriptor) && ::tcgetattr(descriptor, &antes) == 0;
     if (terminal) {
         termios sinEco = antes;
         sinEco.c_lflag &= ~tcflag_t(ECHO);

@@ -37,9 +37,9 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
                  QTextStream& salida);
 
 // One line of the command's input: shows `indicacion` on `error`, then reads from `descriptor`
-// up to the line's end, without echo on a terminal. Each call takes exactly one line, so lines
-// piped into the command answer its questions in order.
-QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error);
+// up to the line's end, without echo on a terminal (with it when `eco`: a user name). Each call
+// takes exactly one line, so lines piped into the command answer its questions in order.
+QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error, bool eco = false);
 
 // Every master of the company that has no value yet, each with what it guards; an optional one
 // (the maintenance login's) says that it is. *faltaObligatoria tells whether one that is not

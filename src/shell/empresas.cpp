@@ -344,11 +344,25 @@ QString LineaEmpresa(const CEmpresa& e)
 
 namespace {
 
+// A field in the earlier cipher's form: "@" + text + "@". A sealed field whose prefix was damaged
+// is not of that form (the sealed text's alphabet holds no "@").
+bool CredencialDeFormaAnterior(const QString& campo)
+{
+    return campo.size() >= 2 && campo.startsWith(QLatin1Char('@')) && campo.endsWith(QLatin1Char('@'));
+}
+
 // A login or password field: the sealed form, or the form of the earlier cipher ("@...@"), read
-// once and sealed again when the list is rewritten. `legible` false when a sealed one does not open.
+// once and sealed again when the list is rewritten. `legible` false when a sealed one does not
+// open, and when the field is of neither form (damaged): the line is then kept as it was.
 QString LeeCredencialDeLista(const QString& campo, bool& legible)
 {
-    if (!EsCredencialCifrada(campo)) return Descifra(campo, ClaveCifradoEmpresas());
+    if (CredencialDeFormaAnterior(campo)) {
+        // Without the installation's own key the field is kept as it is: read under another
+        // key it would come out wrong and be sealed so.
+        const std::optional<QString> valor = DescifraValorAnterior(campo, QStringLiteral("Cifrado/Empresas"));
+        legible = legible && valor.has_value();
+        return valor.value_or(QString());
+    }
     bool ok = false;
     const QString valor = DescifraCredencial(campo, &ok);
     legible = legible && ok;
@@ -363,7 +377,7 @@ bool CredencialAntiguaEnLinea(const QString& linea)
     if (campos.size() > 9) return false;
     for (int i = 6; i < 8 && i < campos.size(); ++i) {
         const QString c = campos[i].trimmed();
-        if (!c.isEmpty() && !EsCredencialCifrada(c)) return true;
+        if (CredencialDeFormaAnterior(c)) return true;
     }
     return false;
 }
@@ -424,6 +438,14 @@ bool CargaEmpresasMNU(const QString& archivo)
     // (it would keep them otherwise).
     bool antiguas = false;
     for (const QByteArray& renglon : todo.split('\n')) antiguas = antiguas || CredencialAntiguaEnLinea(DecodificaAnsi(renglon));
+    if (antiguas && ClaveCifradoEmpresas().isEmpty()) {
+        // Their lines stay as they are until the earlier installation's Provexa.conf is back.
+        antiguas = false;
+        EscribeLog(QStringLiteral("La lista de empresas %1 guarda accesos con el cifrado anterior y el Provexa.conf de esta "
+                                  "estación no tiene su llave ([Cifrado] Empresas): esos renglones no se abren ni se "
+                                  "reescriben.")
+                       .arg(archivo));
+    }
     if (antiguas && ModificaEmpresasMNU(archivo, [](CollEmpresas&) { return true; })) {
         QFile nuevo(archivo);
         QString error;

@@ -15,10 +15,11 @@ namespace provexa {
 
 namespace {
 
-// The dialogs of the command: messages printed, the login read from the terminal.
+// The dialogs of the command: messages printed, the login read from the terminal or a pipe, a
+// line at a time (a buffered read would take the password's line along with the user's).
 class DialogosTerminal final : public Dialogos {
 public:
-    explicit DialogosTerminal(QTextStream& salida) : salida_(salida), error_(stderr) {}
+    DialogosTerminal(QTextStream& salida, int entrada) : salida_(salida), error_(stderr), entrada_(entrada) {}
     Respuesta Muestra(const MensajeCaja& m) override
     {
         salida_ << m.texto << Qt::endl;
@@ -27,16 +28,16 @@ public:
     std::optional<QString> PideTexto(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<LoginTecleado> PideLogin(const QString& texto, const QString&) override
     {
-        salida_ << texto << Qt::endl << QStringLiteral("Usuario: ") << Qt::flush;
-        QTextStream entrada(stdin);
-        const QString usuario = entrada.readLine();
+        salida_ << texto << Qt::endl << Qt::flush;
+        const QString usuario = LeeLineaSinEco(entrada_, QStringLiteral("Usuario: "), error_, true);
         if (usuario.trimmed().isEmpty()) return std::nullopt;
-        return LoginTecleado{usuario.trimmed(), LeeLineaSinEco(STDIN_FILENO, QStringLiteral("Contraseña: "), error_)};
+        return LoginTecleado{usuario.trimmed(), LeeLineaSinEco(entrada_, QStringLiteral("Contraseña: "), error_)};
     }
 
 private:
     QTextStream& salida_;
     QTextStream error_;
+    int entrada_;
 };
 
 }  // namespace
@@ -78,11 +79,11 @@ bool MueveALoginEstaciones(const CEmpresa& e, QString& mensaje)
     return true;
 }
 
-int ComandoLoginEstaciones(const QString& empresa, QTextStream& salida)
+int ComandoLoginEstaciones(const QString& empresa, QTextStream& salida, int entrada)
 {
     QString mensaje;
     const CEmpresaRef e = EmpresaDelComando(empresa, mensaje);
-    DialogosTerminal terminal(salida);
+    DialogosTerminal terminal(salida, entrada);
     Dialogos* anterior = InstalaDialogos(&terminal);
     const bool movida = e && MueveALoginEstaciones(*e, mensaje);
     InstalaDialogos(anterior);

@@ -16,9 +16,9 @@ namespace provexa {
 // could not be written (nothing changed then).
 bool MueveALoginEstaciones(const CEmpresa& e, QString& mensaje);
 
-// The command: the owner's login read from the terminal (the password without echo). Exit code
-// 0 moved, 1 not.
-int ComandoLoginEstaciones(const QString& empresa, QTextStream& salida);
+// The command: the owner's login read from `entrada` (the terminal, the password without echo,
+// or lines piped in). Exit code 0 moved, 1 not.
+int ComandoLoginEstaciones(const QString& empresa, QTextStream& salida, int entrada);
 
 namespace textos {
 inline const QString kOperacionMover = QStringLiteral("dar a esta estación su propio usuario de la base de datos");

@@ -11,6 +11,7 @@
 #include "core/cifrado.h"
 #include "core/esquema.h"
 #include "core/hash_clave.h"
+#include "core/login_enlace.h"
 #include "core/bitacora.h"
 #include "core/rol_estaciones.h"
 #include "core/rutas.h"
@@ -126,14 +127,15 @@ bool InsertaEmpresa(Conexion& con, const DatosNuevaEmpresa& d)
     const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Clave = 1"));
     if (!rs) return false;
     if (rs->EOF_() || rs->Campo(0).toLongLong() == 0) {
-        // Empty texts reach the database as Null: the columns keep '' instead. The first
-        // warehouse-supervisor password is the shipped one, kept only as its hash. A product's
+        // Empty texts reach the database as Null: the columns keep '' instead. The
+        // warehouse-supervisor password starts unset: an administrator sets it (no value ships
+        // that would open it on every installation). A product's
         // budget account follows the default account mask (9999 99 999): its sub-line is the
         // budget item, so the first level is 51 and the item's first two digits, the line goes to
         // the second level and the sub-line to the third (the first product's account is
         // 5100 01 001). Budgets are checked by account and, for the accounts that need one, by
         // cost centre (mixed), as the chart says of each account.
-        const QString supervisor = HashClave(ClaveCifradoSupervisor());
+        const QString supervisor = QStringLiteral("");
         if (con.EjecutaCambio(
                 QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, EMP_Provider, EMP_DataSource, "
                                "EMP_UserID, EMP_Password, EMP_NombreBD, EMP_EnlaceContable, EMP_DBaseContable, "
@@ -295,15 +297,21 @@ Verificacion VerificaNuevaEmpresa(const DatosNuevaEmpresa& d, const CollEmpresas
     return {};
 }
 
-QString TextoEnlaceContable(const DatosNuevaEmpresa& d)
+namespace {
+
+EnlaceContable EnlaceDeNuevaEmpresa(const DatosNuevaEmpresa& d)
 {
-    return EscribeEnlaceContable({.servidor = d.contaServidor,
-                                  .ruta = d.rutaConta,
-                                  .servidorConta = d.servidorConta,
-                                  .usuario = d.usuarioConta,
-                                  .contrasena = d.contrasenaConta,
-                                  .base = d.baseConta});
+    return {.servidor = d.contaServidor,
+            .ruta = d.rutaConta,
+            .servidorConta = d.servidorConta,
+            .usuario = d.usuarioConta,
+            .contrasena = d.contrasenaConta,
+            .base = d.baseConta};
 }
+
+}  // namespace
+
+QString TextoEnlaceContable(const DatosNuevaEmpresa& d) { return EscribeEnlaceContable(EnlaceDeNuevaEmpresa(d)); }
 
 QStringList BasesDelServidor(const DatosNuevaEmpresa& d, bool* ok)
 {
@@ -360,6 +368,15 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
     const auto avanza = [&](int p) {
         if (avance) avance(p);
     };
+    // A link whose login could take the server is refused before anything is made.
+    if (d.contaServidor) {
+        const QString motivo = MotivoLoginEnlaceAmplio(sql::DatosConexion::Servidor(
+            d.servidorConta.trimmed(), d.baseConta.trimmed(), d.usuarioConta.trimmed(), d.contrasenaConta.trimmed()));
+        if (!motivo.isEmpty()) {
+            Mensaje(MensajeLoginEnlaceAmplio(d.usuarioConta, motivo), Icono::Exclamacion, kTituloError);
+            return ResultadoGeneracion::Fallida;
+        }
+    }
     bool abierta = false;
     const ConexionRef servidor = ConexionServidor(d, abierta);
     if (!abierta) {
@@ -465,6 +482,10 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         return ResultadoGeneracion::Fallida;
     }
     servidor->Cierra();
+    // The link's login stays with this workstation, beside its list; the company row holds only
+    // where the link goes.
+    if (!GuardaAccesoEnlaceContable(EnlaceDeNuevaEmpresa(d)))
+        EscribeLog(QStringLiteral("No se guardó en esta estación el usuario del enlace con Vantrel de ") + empresa.NombreCorto);
     Mensaje(textos::kMenuActualizado, Icono::Informacion, textos::kTituloMENSAJESISTEMA);
     avanza(100);
     Mensaje(textos::kBaseCreada, Icono::Informacion, textos::kTituloMENSAJESISTEMA);

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <memory>
 
+#include "support/enlace_prueba.h"
 #include "../budget/base_contable.h"
 #include "accounting/anio_anterior.h"
 #include "core/sesion.h"
@@ -50,9 +51,11 @@ protected:
             c.servidor = QStringLiteral("sqlite:") + archivo.absolutePath();
             c.baseDatos = archivo.fileName();
         } else {
+            // The login a site gives the link, not the server's superuser (which the window refuses).
+            const sql::DatosConexion enlace = LoginDeEnlacePrueba(d);
             c.servidor = QStringLiteral("%1:%2").arg(d.servidor).arg(d.puerto);
-            c.usuario = d.usuario;
-            c.contrasena = d.contrasena;
+            c.usuario = enlace.usuario;
+            c.contrasena = enlace.contrasena;
             c.baseDatos = d.base;
         }
         if (c.usuario.isEmpty()) c.usuario = QStringLiteral("SA");

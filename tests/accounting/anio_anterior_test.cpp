@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "../support/configuracion_prueba.h"
 #include "../support/dialogos_guion.h"
 #include "accounting/anio_anterior.h"
 #include "anio_anterior_base.h"
@@ -63,11 +64,14 @@ TEST_P(AnioAnterior, SinFilaDaLosValoresPorOmisionYGuardarInsertaUnaSolaFila)
     d.contrasena = QStringLiteral("s3creta");
     EXPECT_EQ(VerificaConfiguracionAnioAnterior(d).campo, CampoAnioAnterior::Ninguno);
     ASSERT_TRUE(GuardaConfiguracionAnioAnterior(*con, d));
-    // The password is kept in the cipher's form, never as typed.
+    // The row, which every workstation's login reads, keeps no password: this workstation does.
     const auto rs = con->Ejecuta(QStringLiteral("SELECT CNF_Contra FROM CXP_ADEFASConfiguracion"));
     ASSERT_TRUE(rs && !rs->EOF_());
-    EXPECT_NE(rs->Campo(0).toString(), QStringLiteral("s3creta"));
-    EXPECT_TRUE(rs->Campo(0).toString().startsWith(u'@'));
+    EXPECT_TRUE(rs->Campo(0).toString().isEmpty()) << rs->Campo(0).toString().toStdString();
+    std::optional<ConfiguracionAnioAnterior> guardada;
+    ASSERT_TRUE(LeeConfiguracionAnioAnterior(*con, guardada));
+    ASSERT_TRUE(guardada);
+    EXPECT_EQ(guardada->contrasena, QStringLiteral("s3creta"));
 
     d.servidor = QStringLiteral("OTRO");
     d.contrasena.clear();
@@ -81,6 +85,40 @@ TEST_P(AnioAnterior, SinFilaDaLosValoresPorOmisionYGuardarInsertaUnaSolaFila)
     EXPECT_TRUE(leida->contrasena.isEmpty());
     const auto vacia = con->Ejecuta(QStringLiteral("SELECT CNF_Contra FROM CXP_ADEFASConfiguracion"));
     EXPECT_TRUE(vacia->Campo(0).toString().isEmpty());
+}
+
+// A row an earlier version wrote keeps the password in the earlier cipher. Where the installation
+// still has that key it is read once, kept on this workstation and taken out of the row; where it
+// has not, the row is left as it is and no password comes out.
+TEST_P(AnioAnterior, LaContrasenaDelCifradoAnteriorPasaUnaVezALaEstacion)
+{
+    ConfiguracionAnioAnterior d = ConfiguracionDePrueba();
+    d.contrasena.clear();
+    ASSERT_TRUE(GuardaConfiguracionAnioAnterior(*con, d));
+    const QString vieja = Cifra(QStringLiteral("Vieja 1"), QStringLiteral("QUELTA"));
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE CXP_ADEFASConfiguracion SET CNF_Contra = ?"), {vieja}), 1);
+    const auto contra = [&] {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT CNF_Contra FROM CXP_ADEFASConfiguracion"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toString() : QStringLiteral("?");
+    };
+    std::optional<ConfiguracionAnioAnterior> leida;
+    {
+        const pruebas::ConfiguracionDePrueba sinLlave("[General]\n");
+        ASSERT_TRUE(LeeConfiguracionAnioAnterior(*con, leida));
+        EXPECT_TRUE(leida->contrasena.isEmpty());
+        EXPECT_EQ(contra(), vieja);
+    }
+    {
+        const pruebas::ConfiguracionDePrueba anterior("[Cifrado]\nAnioAnterior=QUELTA\n");
+        ASSERT_TRUE(LeeConfiguracionAnioAnterior(*con, leida));
+        EXPECT_EQ(leida->contrasena, QStringLiteral("Vieja 1"));
+        EXPECT_EQ(contra(), QString());
+    }
+    ASSERT_TRUE(LeeConfiguracionAnioAnterior(*con, leida));
+    EXPECT_EQ(leida->contrasena, QStringLiteral("Vieja 1"));
+    d.contrasena.clear();
+    d.usuario.clear();
+    ASSERT_TRUE(GuardaConfiguracionAnioAnterior(*con, d));
 }
 
 TEST_P(AnioAnterior, DosEstacionesGuardandoLaPrimeraVezDejanUnaFila)

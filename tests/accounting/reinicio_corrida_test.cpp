@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/enlace_prueba.h"
 #include "accounting/corrida_polizas.h"
 #include "accounting/corrida_polizas_sesion.h"
 #include "accounting/polizas_diarias.h"
@@ -60,13 +61,9 @@ protected:
             "INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')")));
         gEmpClave = 1;
         const sql::DatosConexion d = servidor_->Datos(contable_);
-        const QString clave = ClaveCifradoEnlaceContable();
         Parametros() = CParametros{};
         Parametros().EMP_EnlaceContable = true;
-        Parametros().EMP_DBaseContableCta = QStringLiteral("2 %1:%2 %3 %4 %5")
-                                                .arg(d.servidor)
-                                                .arg(d.puerto)
-                                                .arg(Cifra(d.usuario, clave), Cifra(d.contrasena, clave), d.base);
+        Parametros().EMP_DBaseContableCta = pruebas::AjusteServidorContable(d);
         gConexionContable.reset();
     }
     void TearDown() override

@@ -1,12 +1,17 @@
 // The company record's load and save: values, defaults, lists, the all-or-nothing save and the
 // accounting link that a save turns on or off. Over the accounting fixture of the budget tests
 // (compiled into this program as well).
+#include <QFile>
+
 #include "../budget/base_contable.cpp"
 
 #include "base_empresa.h"
 #include "admin/enlace_empresa.h"
 #include "accountinglink/enlace_contable.h"
+#include "core/accesos_enlace.h"
+#include "core/cifrado.h"
 #include "core/parametros.h"
+#include "support/configuracion_prueba.h"
 #include "platform/sql/procedimientos.h"
 
 using namespace provexa;
@@ -192,6 +197,37 @@ TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApag
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
 }
 
+// A link an earlier version stored keeps its login in the company row under the earlier cipher.
+// Where this installation still has that key, the login moves once to this workstation and the
+// row keeps only where the link goes; where it has not, the row is left for a workstation that has.
+TEST_P(DatosEmpresaBD, UnEnlaceDelCifradoAnteriorPasaUnaVezALaEstacion)
+{
+    const QString llave = QStringLiteral("ZorbalQintexFumar");
+    const QString viejo = QStringLiteral("2 conta-vieja:5432 ") + Cifra(QStringLiteral("lector"), llave) + QLatin1Char(' ') +
+                          Cifra(QStringLiteral("Cla ve;1"), llave) + QStringLiteral(" vantrel");
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_DBaseContable = ?"), {viejo}), 1);
+    const auto guardado = [&] { return Valor(QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(); };
+    Parametros().EMP_DBaseContableCta = viejo;
+    {
+        const ConfiguracionDePrueba sinLlave("[General]\n");
+        SellaEnlaceContableAnterior(*con);
+        EXPECT_EQ(guardado(), viejo);
+        EXPECT_EQ(Parametros().EMP_DBaseContableCta, viejo);
+    }
+    const ConfiguracionDePrueba anterior("[Cifrado]\nEnlaceContable=ZorbalQintexFumar\n");
+    SellaEnlaceContableAnterior(*con);
+    EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
+    EXPECT_EQ(Parametros().EMP_DBaseContableCta, guardado());
+    const auto leido = LeeEnlaceContable(guardado());
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->usuario, QStringLiteral("lector"));
+    EXPECT_EQ(leido->contrasena, QStringLiteral("Cla ve;1"));
+    // Once moved there is nothing left to move.
+    SellaEnlaceContableAnterior(*con);
+    EXPECT_EQ(guardado(), QStringLiteral("2 conta-vieja:5432   vantrel"));
+    ASSERT_TRUE(GuardaAccesoEnlaceContable({.servidor = true, .servidorConta = leido->servidorConta, .base = leido->base}));
+}
+
 PROVEXA_INSTANCIA_MOTORES(DatosEmpresaBD);
 
 TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
@@ -215,7 +251,20 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString texto = EscribeEnlaceContable(c.enlace);
+        ASSERT_TRUE(GuardaAccesoEnlaceContable(c.enlace));
+        if (c.enlace.servidor) {
+            // Readable by this workstation's OS user alone.
+            EXPECT_EQ(QFile::permissions(ArchivoAccesosEnlace()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ReadUser | QFileDevice::WriteUser);
+        }
         EXPECT_EQ(TokensEnlaceContable(texto).size(), c.campos);
+        // The company row, which every workstation's login reads, holds no login: it stays here.
+        if (c.enlace.servidor) {
+            EXPECT_FALSE(texto.contains(c.enlace.usuario)) << texto.toStdString();
+            if (!c.enlace.contrasena.isEmpty()) {
+                EXPECT_FALSE(texto.contains(c.enlace.contrasena)) << texto.toStdString();
+            }
+        }
         const auto leido = LeeEnlaceContable(texto);
         ASSERT_TRUE(leido);
         EXPECT_EQ(leido->servidor, c.enlace.servidor);
@@ -224,6 +273,10 @@ TEST(EnlaceContableTexto, SeEscribeYSeLeeDeVuelta)
         EXPECT_EQ(leido->usuario, c.enlace.usuario);
         EXPECT_EQ(leido->contrasena, c.enlace.contrasena);
         EXPECT_EQ(leido->base, c.enlace.base);
+        EnlaceContable sinAcceso = c.enlace;
+        sinAcceso.usuario.clear();
+        sinAcceso.contrasena.clear();
+        ASSERT_TRUE(GuardaAccesoEnlaceContable(sinAcceso));
     }
     EXPECT_FALSE(LeeEnlaceContable(QStringLiteral("1")));
 }

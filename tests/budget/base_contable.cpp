@@ -1,3 +1,4 @@
+#include "support/enlace_prueba.h"
 #include "base_contable.h"
 
 #include "core/cifrado.h"
@@ -67,11 +68,7 @@ void PruebaContable::SetUp()
     if (GetParam() == sql::Motor::SQLite) {
         ajuste = QStringLiteral("1 ") + datosContable.archivo;
     } else {
-        const QString clave = ClaveCifradoEnlaceContable();
-        ajuste = QStringLiteral("2 %1:%2 %3 %4 %5")
-                     .arg(datosContable.servidor)
-                     .arg(datosContable.puerto)
-                     .arg(Cifra(datosContable.usuario, clave), Cifra(datosContable.contrasena, clave), datosContable.base);
+        ajuste = pruebas::AjusteServidorContable(pruebas::LoginDeEnlacePrueba(datosContable));
     }
     contable = AbreContable();
     ASSERT_TRUE(contable);

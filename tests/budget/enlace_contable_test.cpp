@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 
+#include "support/enlace_prueba.h"
 #include "base_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
@@ -26,9 +27,9 @@ protected:
     // A server setting that no server answers (nothing listens on port 1).
     static QString ServidorInaccesible(const QString& tipo)
     {
-        const QString clave = ClaveCifradoEnlaceContable();
-        return QStringLiteral("%1 127.0.0.1:1 %2 %3 contable").arg(tipo, Cifra(QStringLiteral("sa"), clave),
-                                                                  Cifra(QStringLiteral("secreto"), clave));
+        sql::DatosConexion d = sql::DatosConexion::Servidor(QStringLiteral("127.0.0.1:1"), QStringLiteral("contable"),
+                                                            QStringLiteral("sa"), QStringLiteral("secreto"));
+        return AjusteServidorContable(d, tipo);
     }
     int Filas(const QString& tabla) { return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 };
@@ -367,8 +368,7 @@ TEST_P(EnlaceContable, UnServidorQueRechazaLaConexionSeAvisaUnaVezConSuNombreYLa
     EXPECT_FALSE(m.texto.contains(QStringLiteral("configuarada")));
     // Neither the login nor the password is ever shown.
     EXPECT_FALSE(m.texto.contains(QLatin1String("secreto")));
-    EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("secreto"), ClaveCifradoEnlaceContable())));
-    EXPECT_FALSE(m.texto.contains(Cifra(QStringLiteral("sa"), ClaveCifradoEnlaceContable())));
+    EXPECT_FALSE(m.texto.contains(QLatin1String("$sb1$")));
     // The rest of the session runs without the link and without further messages.
     EXPECT_FALSE(Parametros().EMP_EnlaceContable);
     dialogos.Limpia();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/enlace_prueba.h"
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
@@ -37,11 +38,9 @@ protected:
             ASSERT_TRUE(c.Ejecuta(QStringLiteral("INSERT INTO CUENTAS VALUES ('5101', 'MATERIALES')")));
         }
         const sql::DatosConexion d = servidor->Datos(QStringLiteral("contable"));
-        const QString clave = ClaveCifradoEnlaceContable();
-        ajuste = QStringLiteral("2 %1:%2 %3 %4 contable")
-                     .arg(d.servidor)
-                     .arg(d.puerto)
-                     .arg(Cifra(d.usuario, clave), Cifra(QStringLiteral("x"), clave));
+        sql::DatosConexion conClave = d;
+        conClave.contrasena = QStringLiteral("x");
+        ajuste = pruebas::AjusteServidorContable(conClave);
         Parametros().EMP_DBaseContableCta = ajuste;
         gConexionContable.reset();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cifrado.h"
+#include "support/configuracion_prueba.h"
 
 using namespace provexa;
 
@@ -76,8 +77,19 @@ TEST(Cifrado, FueraDelAlfabetoVuelveComoElPrimerCaracter)
     EXPECT_EQ(Descifra(QStringLiteral("@zzzz@"), QStringLiteral("k")).size(), 4);
 }
 
-TEST(Cifrado, LasClavesFijasVienenDeLaConfiguracion)
+TEST(Cifrado, LasClavesFijasVienenDeLaConfiguracionYNingunaSeEnvia)
 {
+    // No key ships: a new installation has none, so nothing it stores is under a shared key.
+    {
+        const pruebas::ConfiguracionDePrueba nueva("[General]\n");
+        EXPECT_EQ(ClaveCifradoEmpresas(), QString());
+        EXPECT_EQ(ClaveCifradoEnlaceContable(), QString());
+        EXPECT_EQ(ClaveCifradoSupervisor(), QString());
+        EXPECT_EQ(ClaveCifradoAnioAnterior(), QString());
+    }
+    // An installation of an earlier release keeps its own, to read what it stored under them.
+    const pruebas::ConfiguracionDePrueba anterior(
+        "[Cifrado]\nEmpresas=TrinQ\nEnlaceContable=ZorbalQintexFumar\nSupervisor=BrintoQuelmaDovex\nAnioAnterior=QUELTA\n");
     EXPECT_EQ(ClaveCifradoEmpresas(), QStringLiteral("TrinQ"));
     EXPECT_EQ(ClaveCifradoEnlaceContable(), QStringLiteral("ZorbalQintexFumar"));
     EXPECT_EQ(ClaveCifradoSupervisor(), QStringLiteral("BrintoQuelmaDovex"));

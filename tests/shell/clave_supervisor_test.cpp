@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "core/clave_supervisor.h"
 #include "core/hash_clave.h"
 #include "core/procedimientos_nucleo.h"
+#include "support/configuracion_prueba.h"
 #include "platform/controls/stext.h"
 #include "platform/sql/guion.h"
 #include "shell/clave_supervisor.h"
@@ -27,7 +29,12 @@ using controles::sText;
 
 namespace {
 
-const QString kClaveInicial = QStringLiteral("BrintoQuelmaDovex");
+// An earlier installation's settings keep the supervisor key its values were enciphered under;
+// its companies started with that key itself as the password.
+const QByteArray kAjustesAnteriores = "[Cifrado]\nSupervisor=BrintoQuelmaDovex\n";
+const QString kClaveDeFabrica = QStringLiteral("BrintoQuelmaDovex");
+// A password an administrator of such a company set.
+const QString kClaveInicial = QStringLiteral("Bodega2019x");
 
 class ClaveSupervisor : public PruebaMenus {
 protected:
@@ -47,6 +54,7 @@ protected:
         RegistraFormasUsuarios();
         gEmpClave = 1;
         gFechaProceso = QDate(2026, 1, 2);
+        ajustes_.emplace(kAjustesAnteriores);
         // A company as an older version left it: the password in its enciphered form.
         ASSERT_GE(con->EjecutaCambio(QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_Nombre, "
                                                     "EMP_ClaveSupervisorBodega) VALUES (1, 'Municipio', ?)"),
@@ -59,8 +67,10 @@ protected:
         gFechaProceso = QDate();
         gClaveSupervisorOK = false;
         PideClaveSupervisorProducto() = {};
+        ajustes_.reset();
         PruebaMenus::TearDown();
     }
+    std::optional<ConfiguracionDePrueba> ajustes_;
 
     QString Almacenada()
     {
@@ -93,7 +103,7 @@ protected:
 
 TEST_P(ClaveSupervisor, LaFormaAnteriorSeAceptaUnaVezYQuedaComoHash)
 {
-    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("brintoquelmadovex")));  // case-sensitive
+    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("bodega2019x")));  // case-sensitive
     EXPECT_FALSE(ComparaClaveSupervisor(QString()));
     EXPECT_FALSE(EsHashClave(Almacenada()));  // a refusal changes nothing
 
@@ -112,6 +122,34 @@ TEST_P(ClaveSupervisor, LaFormaAnteriorSeAceptaUnaVezYQuedaComoHash)
     gEmpClave = 2;
     EXPECT_FALSE(ComparaClaveSupervisor(kClaveInicial, &ok));
     EXPECT_TRUE(ok);
+}
+
+// The value every company of earlier versions started with opens nothing, in either stored form,
+// and goes when typed; a company without a password says who sets it.
+TEST_P(ClaveSupervisor, LaDeFabricaNoAbreYSinClaveSeDiceQuienLaFija)
+{
+    for (const QString& deFabrica : {Cifra(kClaveDeFabrica, kClaveDeFabrica), HashClave(kClaveDeFabrica)}) {
+        ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ?"), {deFabrica}), 1);
+        bool ok = false;
+        EXPECT_FALSE(ComparaClaveSupervisor(kClaveDeFabrica, &ok));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Almacenada().trimmed(), QString());
+        EXPECT_FALSE(ClaveSupervisorFijada(&ok));
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(CambiaClaveSupervisor(kClaveDeFabrica, QStringLiteral("nueva5"), QStringLiteral("nueva5")),
+              CambioClaveSupervisor::SinFijar);
+    {
+        FrmConfirmarClaveSupervisor f;
+        const auto* aviso = f.findChild<QLabel*>(QStringLiteral("lblSinFijar"));
+        ASSERT_NE(aviso, nullptr);
+        EXPECT_EQ(aviso->text(), textos::kClaveSupervisorSinFijar);
+    }
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ?"),
+                                 {HashClave(kClaveInicial)}),
+              1);
+    FrmConfirmarClaveSupervisor f;
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblSinFijar")), nullptr);
 }
 
 TEST_P(ClaveSupervisor, PideClaveSupervisorCorrectaIncorrectaYEsc)
@@ -207,9 +245,9 @@ TEST_P(ClaveSupervisor, CambioDeClaveComoTabla)
     };
     const Caso casos[] = {
         {"equivocada", "nueva5", "nueva5", CambioClaveSupervisor::ActualIncorrecta},
-        {"BrintoQuelmaDovex", "nueva5", "nueva6", CambioClaveSupervisor::NoCoinciden},
-        {"BrintoQuelmaDovex", "abcd", "abcd", CambioClaveSupervisor::MuyCorta},
-        {"BrintoQuelmaDovex", "nueva5", "nueva5", CambioClaveSupervisor::Cambiada},
+        {"Bodega2019x", "nueva5", "nueva6", CambioClaveSupervisor::NoCoinciden},
+        {"Bodega2019x", "abcd", "abcd", CambioClaveSupervisor::MuyCorta},
+        {"Bodega2019x", "nueva5", "nueva5", CambioClaveSupervisor::Cambiada},
         {"BrintoQuelmaDovex", "otra55", "otra55", CambioClaveSupervisor::ActualIncorrecta},
     };
     for (const Caso& c : casos) {

@@ -219,6 +219,33 @@ TEST_P(ClavesMaestras, CadaClaveSeGuardaComoSeComprueba)
     }
 }
 
+// The warehouse supervisor's password starts unset and is set like a master: only by an
+// administrator, the current value asked once there is one, every step in the log.
+TEST_P(ClavesMaestras, LaClaveDelSupervisorDeBodegaLaFijaUnAdministrador)
+{
+    const QString nombre = QStringLiteral("Almacen/ClaveSupervisor");
+    const auto almacenada = [&] {
+        const auto rs = con->Ejecuta(QStringLiteral("SELECT EMP_ClaveSupervisorBodega FROM GEN_Empresa WHERE EMP_Clave = 1"));
+        return rs && !rs->EOF_() ? rs->Campo(0).toString().trimmed() : QStringLiteral("?");
+    };
+    EXPECT_EQ(almacenada(), QString());
+    QString dicho;
+    EXPECT_EQ(Comando(nombre, {QStringLiteral("supervisor"), QStringLiteral("mala"), QStringLiteral("Bodega1"),
+                               QStringLiteral("Bodega1")}, &dicho), 1);
+    EXPECT_EQ(almacenada(), QString());
+    EXPECT_EQ(Comando(nombre, Admin({QStringLiteral("abcd"), QStringLiteral("abcd")}), &dicho), 1) << dicho.toStdString();
+    EXPECT_EQ(almacenada(), QString());
+    EXPECT_EQ(Comando(nombre, Admin({QStringLiteral("Bodega1"), QStringLiteral("Bodega1")}), &dicho), 0) << dicho.toStdString();
+    EXPECT_TRUE(VerificaHashClave(almacenada(), QStringLiteral("Bodega1")));
+    // Once set, the current value is asked, unless an administrator resets it.
+    EXPECT_EQ(Comando(nombre, Admin({QStringLiteral("Otra"), QStringLiteral("Bodega2"), QStringLiteral("Bodega2")}), &dicho), 1);
+    EXPECT_TRUE(VerificaHashClave(almacenada(), QStringLiteral("Bodega1")));
+    EXPECT_EQ(Comando(nombre, Admin({QStringLiteral("Bodega1"), QStringLiteral("Bodega2"), QStringLiteral("Bodega2")}), &dicho), 0);
+    EXPECT_EQ(Comando(nombre, Admin({QStringLiteral("Bodega3"), QStringLiteral("Bodega3")}), &dicho, nullptr, true), 0);
+    EXPECT_TRUE(VerificaHashClave(almacenada(), QStringLiteral("Bodega3")));
+    EXPECT_EQ(Bitacora().filter(nombre).size(), 5) << Bitacora().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_P(ClavesMaestras, UnaClaveDeDialogoOlvidadaLaQuitaUnAdministrador)
 {
     ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("JEFATURA"),

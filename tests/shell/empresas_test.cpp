@@ -15,8 +15,10 @@
 #include "core/cifrado_credencial.h"
 #include "core/disco_lleno.h"
 #include "core/texto_ansi.h"
+#include "platform/programa/carpeta.h"
 #include "shell/empresas.h"
 #include "shell/preferencias.h"
+#include "support/configuracion_prueba.h"
 #include "support/dialogos_guion.h"
 
 using namespace provexa;
@@ -52,6 +54,8 @@ protected:
 
     QTemporaryDir carpeta;
     QString archivo;
+    // An installation of an earlier release: its settings keep the key its list was written under.
+    pruebas::ConfiguracionDePrueba ajustes{"[Cifrado]\nEmpresas=TrinQ\n"};
 };
 
 }  // namespace
@@ -428,6 +432,79 @@ TEST_F(ListaEmpresas, LosAccesosDelCifradoAnteriorSeSellanYSoloLosAbreLaLlaveDeL
     gEmpresas.Clear();
     ASSERT_TRUE(CargaEmpresasMNU(archivo));
     EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+}
+
+// A list of the earlier cipher on a workstation whose settings lack its key (the key ships no
+// more): its lines are neither opened under a wrong key nor written again.
+TEST_F(ListaEmpresas, SinLaLlaveAnteriorLosAccesosAntiguosSeConservan)
+{
+    const QByteArray viejo = "Uno;UNO;s;b; 1;default;" + Cifrado("sa_uno").toLatin1() + ";" + Cifrado("Secreta").toLatin1() +
+                             ";\r\nDos;DOS;s;b; 2;default;;;\r\n";
+    Escribe(viejo);
+    const pruebas::ConfiguracionDePrueba sinLlave("[General]\n");
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(Lee(archivo), viejo);
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
+    EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO")));
+    EXPECT_TRUE(gEmpresas.Reescribible(QStringLiteral("DOS")));
+}
+
+// The program folder copied whole to another machine or user (its Provexa.MNU and whatever else
+// it holds): the key is not in it, so no login opens there, and the copied list is not rewritten.
+TEST_F(ListaEmpresas, UnaCarpetaCopiadaNoAbreLosAccesos)
+{
+    ASSERT_TRUE(gEmpresas.Add(QStringLiteral("Uno"), QStringLiteral("UNO"), QStringLiteral("srv"), QStringLiteral("b"), 1,
+                              QStringLiteral("default"), QStringLiteral("estacion_1"), QStringLiteral("Secreta"),
+                              QStringLiteral("UNO")));
+    ASSERT_TRUE(GrabaEmpresasMNU(archivo, gEmpresas));
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("Provexa.llave"))));
+    EXPECT_FALSE(QFile::exists(CarpetaPrograma() + QStringLiteral("Provexa.llave")));
+    const QByteArray copiada = Lee(archivo);
+
+    QTemporaryDir otraConfiguracion;
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otraConfiguracion.path()));
+    gEmpresas.Clear();
+    const bool leida = CargaEmpresasMNU(archivo);
+    const QString contrasena = gEmpresas.Item(QStringLiteral("UNO")) ? gEmpresas.Item(QStringLiteral("UNO"))->Contrasena
+                                                                    : QStringLiteral("?");
+    const bool reescribible = gEmpresas.Reescribible(QStringLiteral("UNO"));
+    qputenv("XDG_CONFIG_HOME", antes);
+    EXPECT_TRUE(leida);
+    EXPECT_EQ(contrasena, QString());
+    EXPECT_FALSE(reescribible);
+    EXPECT_EQ(Lee(archivo), copiada);
+
+    gEmpresas.Clear();
+    ASSERT_TRUE(CargaEmpresasMNU(archivo));
+    EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QStringLiteral("Secreta"));
+}
+
+// A sealed field whose prefix was damaged is no field of the earlier cipher: its line is refused
+// whole and kept byte for byte, never read as the earlier form and sealed again.
+TEST_F(ListaEmpresas, UnSelladoDanadoSeRechazaYSeConservaComoEstaba)
+{
+    const QString usuario = CifraCredencial(QStringLiteral("sa_uno"));
+    const QString clave = CifraCredencial(QStringLiteral("Secreta"));
+    ASSERT_TRUE(usuario.startsWith(kPrefijoCredencial));
+    const QString resto = clave.mid(kPrefijoCredencial.size());
+    for (const QString& danado : {QStringLiteral("$sb2$") + resto, QStringLiteral("sb1$") + resto, QStringLiteral("@sb1$") + resto,
+                                  QStringLiteral("#") + clave, resto}) {
+        const QByteArray contenido = "Uno;UNO;s;b; 1;default;" + usuario.toLatin1() + ";" + danado.toLatin1() +
+                                     ";\r\nDos;DOS;s;b; 2;default;;;\r\n";
+        Escribe(contenido);
+        QFile::remove(ArchivoRespaldoEmpresas(archivo));
+        gEmpresas.Clear();
+        ASSERT_TRUE(CargaEmpresasMNU(archivo));
+        EXPECT_EQ(Lee(archivo), contenido) << danado.toStdString();
+        EXPECT_FALSE(QFile::exists(ArchivoRespaldoEmpresas(archivo))) << danado.toStdString();
+        ASSERT_TRUE(gEmpresas.Item(QStringLiteral("UNO")));
+        EXPECT_FALSE(gEmpresas.Reescribible(QStringLiteral("UNO"))) << danado.toStdString();
+        EXPECT_EQ(gEmpresas.Item(QStringLiteral("UNO"))->Contrasena, QString());
+        // A change to another company keeps the damaged line as it is.
+        ASSERT_TRUE(CambiaImagenEmpresaMNU(archivo, QStringLiteral("DOS"), QStringLiteral("dos.jpg")));
+        EXPECT_TRUE(Lee(archivo).startsWith(contenido.left(contenido.indexOf('\n') + 1))) << danado.toStdString();
+    }
 }
 
 TEST_F(ListaEmpresas, OtraSesionDelProgramaNoPierdeLoQueAgrego)

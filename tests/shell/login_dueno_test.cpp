@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <unistd.h>
 
 #include "admin/inicializa_bd.h"
 #include "admin/respaldo_bd.h"
@@ -13,6 +16,7 @@
 #include "shell/arranque.h"
 #include "core/bitacora.h"
 #include "core/login_dueno.h"
+#include "core/login_enlace.h"
 #include "core/rol_estaciones.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
@@ -197,6 +201,88 @@ TEST_P(LoginDueno, UnaEmpresaConElPropietarioGuardadoSeMueveAlUsuarioDeLasEstaci
     EXPECT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(*despues), despues->NombreBD));
     estacion = *despues;
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
+}
+
+// A link's login is kept on every workstation that uses it: one that could take the server is
+// refused, naming why; the workstations' own kind of login passes.
+TEST_P(LoginDueno, UnEnlaceConUnLoginQuePuedeTomarElServidorSeRechaza)
+{
+    const auto admin = ConexionAdministrativaPG();
+    ASSERT_TRUE(admin);
+    // A login that may create roles, and the owner of a database of the server.
+    const QString creaRoles = d.nombreBD + QStringLiteral("_cr"), propietario = d.nombreBD + QStringLiteral("_pr");
+    const QString suBase = d.nombreBD + QStringLiteral("_pb");
+    struct Limpia {
+        sql::ConexionRef a;
+        QString base, r1, r2;
+        ~Limpia()
+        {
+            a->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
+            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r1));
+            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r2));
+        }
+    } limpia{admin, suBase, creaRoles, propietario};
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'Cr1x'").arg(creaRoles)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Pr1x'").arg(propietario)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(suBase, propietario)), 0);
+    const sql::DatosConexion estacionDatos = DatosConexionEmpresa(estacion);
+    const auto como = [&](const QString& usuario, const QString& clave, const QString& base) {
+        sql::DatosConexion x = estacionDatos;
+        x.usuario = usuario;
+        x.contrasena = clave;
+        x.base = base;
+        return x;
+    };
+    const struct {
+        const char* nombre;
+        sql::DatosConexion datos;
+        QString motivo;
+    } casos[] = {
+        {"superusuario", admin->datos(), QStringLiteral("es superusuario del servidor")},
+        {"CREATEROLE", como(creaRoles, QStringLiteral("Cr1x"), QStringLiteral("postgres")),
+         QStringLiteral("puede crear usuarios en el servidor (CREATEROLE)")},
+        {"propietario", como(propietario, QStringLiteral("Pr1x"), suBase), QStringLiteral("es propietario de la base de datos ") + suBase},
+        {"usuario de la estación", estacionDatos, QString()},
+    };
+    for (const auto& c : casos) EXPECT_EQ(MotivoLoginEnlaceAmplio(c.datos), c.motivo) << c.nombre;
+
+    // The wizard refuses such a link before it makes anything.
+    DatosNuevaEmpresa otra = EmpresaDeAlamos(true, carpeta.path(), QStringLiteral("enlace"), QString());
+    otra.nombreCorto = QStringLiteral("OTRA");
+    otra.contaServidor = true;
+    otra.servidorConta = QStringLiteral("%1:%2").arg(estacionDatos.servidor).arg(estacionDatos.puerto);
+    otra.usuarioConta = creaRoles;
+    otra.contrasenaConta = QStringLiteral("Cr1x");
+    otra.baseConta = QStringLiteral("postgres");
+    EXPECT_EQ(GeneraEmpresa(otra), ResultadoGeneracion::Fallida);
+    EXPECT_TRUE(dialogos->Textos().join(QLatin1Char('|')).contains(QStringLiteral("CREATEROLE")))
+        << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Listada()->NombreCorto, estacion.NombreCorto);
+    bool existe = true;
+    const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {otra.nombreBD});
+    existe = rs && !rs->EOF_() && rs->Campo(0).toInt() > 0;
+    EXPECT_FALSE(existe);
+}
+
+TEST_P(LoginDueno, ElComandoTomaElLoginDelPropietarioDeUnaTuberia)
+{
+    ASSERT_TRUE(ModificaEmpresasMNU(ArchivoEmpresas(), [&](CollEmpresas& lista) {
+        lista.Item(0)->Usuario = dueno.usuario;
+        lista.Item(0)->Contrasena = dueno.contrasena;
+        return true;
+    }));
+    // Both lines arrive at once, as from "printf ... | provexa --login-estaciones": the user's
+    // read must leave the password's line for the next read.
+    int tuberia[2];
+    ASSERT_EQ(::pipe(tuberia), 0);
+    const QByteArray entrada = (dueno.usuario + QStringLiteral("\n") + dueno.contrasena + QStringLiteral("\n")).toUtf8();
+    ASSERT_EQ(::write(tuberia[1], entrada.constData(), size_t(entrada.size())), ssize_t(entrada.size()));
+    ::close(tuberia[1]);
+    QString texto;
+    QTextStream salida(&texto);
+    EXPECT_EQ(ComandoLoginEstaciones(estacion.NombreCorto, salida, tuberia[0]), 0) << texto.toStdString();
+    ::close(tuberia[0]);
+    EXPECT_EQ(Listada()->Usuario, estacion.Usuario);
 }
 
 }  // namespace

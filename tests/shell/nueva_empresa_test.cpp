@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/base_contable.h"
 #include "core/bitacora.h"
 #include "core/cifrado.h"
@@ -141,8 +142,8 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
                   QStringLiteral("Municipio de Álamos"));
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(),
                   QStringLiteral("1 datos/contabilidad.db"));
-        const QString supervisor = Valor(c, QStringLiteral("SELECT EMP_ClaveSupervisorBodega FROM GEN_Empresa")).toString();
-        EXPECT_TRUE(VerificaHashClave(supervisor, ClaveCifradoSupervisor()));
+        // No shipped value opens the warehouse supervisor's consent: an administrator sets it.
+        EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_ClaveSupervisorBodega FROM GEN_Empresa")).toString().trimmed(), QString());
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Clasificacion")).toInt(), 6);
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT ALM_Nombre FROM INV_Almacen WHERE ALM_Clave = 1")).toString(),
                   QStringLiteral("ALMACEN GENERAL"));
@@ -221,8 +222,13 @@ TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
     const QStringList enlace = Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString().split(QLatin1Char(' '));
     ASSERT_EQ(enlace.size(), 5);
     EXPECT_EQ(enlace[0], QStringLiteral("2"));
-    EXPECT_EQ(Descifra(enlace[2], ClaveCifradoEnlaceContable()), QStringLiteral("lector"));
-    EXPECT_FALSE(enlace.join(QLatin1Char(' ')).contains(QLatin1String("s3creto")));
+    // The row every workstation's login reads holds no login of the link: this workstation does.
+    EXPECT_TRUE(enlace[2].isEmpty() && enlace[3].isEmpty()) << enlace.join(QLatin1Char('|')).toStdString();
+    const auto leido = LeeEnlaceContable(enlace.join(QLatin1Char(' ')));
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->usuario, QStringLiteral("lector"));
+    EXPECT_EQ(leido->contrasena, QStringLiteral("s3creto"));
+    ASSERT_TRUE(GuardaAccesoEnlaceContable({.servidor = true, .servidorConta = leido->servidorConta, .base = leido->base}));
     // An adopted database gets no first rows again.
     EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Almacen")).toInt(), 0);
     c->Cierra();

@@ -14,6 +14,7 @@
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/listas_bd.h"
+#include "core/login_enlace.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
@@ -160,6 +161,11 @@ bool frmADEFAS_Configuracion::Guardar()
                          : r.campo == CampoAnioAnterior::Usuario  ? static_cast<QWidget*>(txtUsuarioServidor)
                                                                   : static_cast<QWidget*>(txtBaseDatosServidor);
         PonFoco(campo);
+        return false;
+    }
+    if (const QString motivo = MotivoLoginEnlaceAmplio(DatosConexionAnioAnterior(d)); !motivo.isEmpty()) {
+        Mensaje(MensajeLoginEnlaceAmplio(d.usuario, motivo), Icono::Exclamacion, windowTitle());
+        PonFoco(txtUsuarioServidor);
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

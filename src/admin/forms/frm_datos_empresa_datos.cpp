@@ -16,6 +16,7 @@
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/forms/listas_bd.h"
+#include "core/login_enlace.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -251,6 +252,17 @@ bool frmDatosEMPRESA::Guarda()
             sTabStrip1->setTabActual(1);
             return false;
         }
+        if (chkEnlaceContable->isChecked() && chkSQL->isChecked()) {
+            const EnlaceContable e = EnlaceEnPantalla();
+            const QString motivo = MotivoLoginEnlaceAmplio(
+                sql::DatosConexion::Servidor(e.servidorConta.trimmed(), e.base.trimmed(), e.usuario.trimmed(), e.contrasena.trimmed()));
+            if (!motivo.isEmpty()) {
+                Mensaje(MensajeLoginEnlaceAmplio(e.usuario, motivo), Icono::Exclamacion, windowTitle());
+                sTabStrip1->setTabActual(1);
+                PonFoco(txtUsuarioServidorConta);
+                return false;
+            }
+        }
         return VerificaRetencionesEnPantalla();
     };
     switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
@@ -267,6 +279,11 @@ bool frmDatosEMPRESA::Guarda()
     case admin::ResultadoGuardado::Fallo: return false;
     case admin::ResultadoGuardado::Guardado: break;
     }
+    // The link's login stays on this workstation; the company row holds only where it goes.
+    if (!GuardaAccesoEnlaceContable(EnlaceEnPantalla()))
+        Mensaje(QStringLiteral("No se pudo guardar en esta estación el usuario del enlace con Vantrel (Provexa.log dice "
+                               "por qué): escríbalo de nuevo."),
+                Icono::Exclamacion, windowTitle());
     const bool otroEnlace = d.Empresa("EMP_EnlaceContable") != cargados_.Empresa("EMP_EnlaceContable") ||
                             d.Empresa("EMP_DBaseContable") != cargados_.Empresa("EMP_DBaseContable");
     cargados_ = d;

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         provexa::PreparaCarpetaPrograma();
         qInstallMessageHandler(EscribeEnBitacoraDelPrograma);
         QTextStream salida(stdout);
-        return provexa::ComandoLoginEstaciones(orden.valores.value(0), salida);
+        return provexa::ComandoLoginEstaciones(orden.valores.value(0), salida, STDIN_FILENO);
     }
     case provexa::OrdenLinea::Tipo::RespaldosProgramados: {
         // "provexa --respaldos-programados EMPRESA": the company's scheduled backup when due, and ends.

@@ -60,6 +60,15 @@ FrmConfirmarClaveSupervisor::FrmConfirmarClaveSupervisor(QWidget* parent) : QDia
     btnAceptar_->setEnabled(false);
     QGridLayout* campos = Disposicion(this, textos::kTituloClaveSupervisor, btnAceptar_);
     campos->addWidget(txtPass_, 0, 0);
+    // A company without the password says who sets it: nothing typed here would open.
+    bool leida = false;
+    if (!ClaveSupervisorFijada(&leida) && leida) {
+        auto* aviso = new QLabel(textos::kClaveSupervisorSinFijar, this);
+        aviso->setObjectName(QStringLiteral("lblSinFijar"));
+        aviso->setWordWrap(true);
+        campos->addWidget(aviso, 1, 0);
+        txtPass_->setEnabled(false);
+    }
 
     connect(txtPass_, &sText::Cambio, this, [this] { btnAceptar_->setEnabled(!txtPass_->text().isEmpty()); });
     connect(txtPass_, &sText::Modificado, this, [this] {
@@ -152,6 +161,10 @@ void FrmPasswordSupervisor::Aceptar()
         return;
     case CambioClaveSupervisor::ActualIncorrecta:
         Mensaje(textos::kContrasenaSupervisorIncorrecta, Icono::Informacion, textos::kTituloContrasenaSupervisor);
+        limpia(0, 0);
+        return;
+    case CambioClaveSupervisor::SinFijar:
+        Mensaje(textos::kClaveSupervisorSinFijar, Icono::Informacion, textos::kTituloContrasenaSupervisor);
         limpia(0, 0);
         return;
     case CambioClaveSupervisor::NoCoinciden:
