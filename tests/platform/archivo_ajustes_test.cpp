@@ -93,7 +93,7 @@ TEST(ArchivoAjustes, LosFinesDeLineaCrLfYCrLfSeLeenIgual)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray enviado = f.readAll();
     const LecturaAjustes lf = LeeTextoAjustes(enviado);
-    ASSERT_GE(lf.valores.size(), 8);
+    ASSERT_GE(lf.valores.size(), 5);  // the shipped file without cipher keys
     QByteArray mezcla;
     int n = 0;
     for (const QByteArray& l : enviado.split('\n')) mezcla += l + (++n % 3 == 0 ? "\r" : n % 3 == 1 ? "\r\n" : "\n");
@@ -128,7 +128,7 @@ TEST(ArchivoAjustes, UnaLineaDanadaNoCambiaNingunaOtraDelArchivoEnviado)
     const QByteArray enviado = f.readAll();
     const LecturaAjustes intacto = LeeTextoAjustes(enviado);
     EXPECT_TRUE(intacto.lineas.isEmpty());
-    ASSERT_GE(intacto.valores.size(), 8);
+    ASSERT_GE(intacto.valores.size(), 5);
     const QList<QByteArray> lineas = enviado.split('\n');
     const auto danos = {
         +[](const QByteArray& l) { return "# cambiada por \"Luis = " + l; },
