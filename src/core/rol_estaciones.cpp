@@ -157,7 +157,12 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     }
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
-    return true;
+    // The log's numbering is drawn, never set: a workstation that moved it back would make every
+    // later entry collide with an earlier one.
+    const QString secuencia =
+        Uno(con, QStringLiteral("SELECT pg_get_serial_sequence(?, 'bcl_id')"), {e + QStringLiteral(".gen_bitacoraclaves")}, ok);
+    if (!ok) return false;
+    return secuencia.isEmpty() || con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) >= 0;
 }
 
 const QStringList& TablasDeDerechos()

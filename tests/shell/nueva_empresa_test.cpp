@@ -280,6 +280,9 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("UPDATE GEN_BitacoraClaves SET BCL_Accion = 'fijada'"),
               QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves")})
             EXPECT_LT(c->EjecutaCambio(ajena), 0) << ajena.toStdString();
+        // Nor does it move the log's numbering back onto earlier entries.
+        EXPECT_FALSE(Valor(c, QStringLiteral("SELECT setval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'), 1)")).isValid());
+        EXPECT_TRUE(Valor(c, QStringLiteral("SELECT nextval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'))")).isValid());
         c->Cierra();
         const auto dueno = AbreEmpresa();
         ASSERT_TRUE(dueno);
