@@ -1,6 +1,7 @@
 #include "core/claves_empresa.h"
 
 #include "core/bitacora.h"
+#include "core/conexion_derechos.h"
 #include "core/hash_clave.h"
 #include "platform/log.h"
 #include "platform/sql/dialecto.h"
@@ -102,10 +103,14 @@ void AnotaRechazoClave(sql::Conexion& con, const QString& nombre, long usuario)
                    .arg(NombreEstacionSistema(), con.DescripcionError()));
 }
 
-bool GuardaHashClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& hash, const QString& accion,
+bool GuardaHashClaveEmpresa(sql::Conexion& diaria, const QString& nombre, const QString& hash, const QString& accion,
                             long usuario)
 {
     if (!EsHashClave(hash)) return false;
+    // The workstations' login only reads the passwords: the owner's login writes them.
+    const ConexionDerechos escritura(diaria, textos::kOperacionClaves);
+    if (!escritura) return false;
+    sql::Conexion& con = *escritura;
     const QString reloj = sql::RelojLocalSQL(con.motor());
     const QVariantList valores{hash, qlonglong(usuario), NombreEstacionSistema(), nombre};
     sql::Transaccion t(con);
@@ -130,8 +135,11 @@ bool GuardaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString
     return GuardaHashClaveEmpresa(con, nombre, HashClave(comprobado), accion, usuario);
 }
 
-bool QuitaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario)
+bool QuitaClaveEmpresa(sql::Conexion& diaria, const QString& nombre, const QString& accion, long usuario)
 {
+    const ConexionDerechos escritura(diaria, textos::kOperacionClaves);
+    if (!escritura) return false;
+    sql::Conexion& con = *escritura;
     sql::Transaccion t(con);
     return t && con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_Claves WHERE CLA_Nombre = ?"), {nombre}) >= 0 &&
            AnotaBitacoraClave(con, nombre, accion, usuario) && t.Confirma();

@@ -65,14 +65,17 @@ inline const QString kNoAceptada = QStringLiteral("Contraseña rechazada");
 }  // namespace accion_clave
 
 // Writes `hash` as the password `nombre` and its log row, in one transaction (joined when the
-// connection is inside one). `usuario` is who did it. False when a statement failed (nothing
-// written).
+// connection is inside one). `usuario` is who did it. On the workstations' login of a server
+// company, which only reads the passwords, both go over the owner's login, asked for then
+// (`ConexionDerechos`). False when a statement failed or the owner's login was not given
+// (nothing written).
 bool GuardaHashClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& hash, const QString& accion,
                             long usuario);
 // The same with the hash of `comprobado`; false also when it is empty.
 bool GuardaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& comprobado, const QString& accion,
                         long usuario);
-// Removes the password `nombre` (a dialog's own password goes back to the master alone) and logs it.
+// Removes the password `nombre` (a dialog's own password goes back to the master alone) and
+// logs it, over the owner's login as above.
 bool QuitaClaveEmpresa(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario);
 // A log row alone (a refused change).
 bool AnotaBitacoraClave(sql::Conexion& con, const QString& nombre, const QString& accion, long usuario);

@@ -11,6 +11,7 @@ namespace provexa {
 namespace {
 
 constexpr int kLargoRol = 63;
+const QString kFuncionPrimerUsuario = QStringLiteral("provexa_primer_usuario");
 
 QString Huella(const QString& texto, int largo)
 {
@@ -48,6 +49,23 @@ QString Uno(sql::Conexion& con, const QString& consulta, const QVariantList& val
 bool ExisteRol(sql::Conexion& con, const QString& rol, bool& ok)
 {
     return Uno(con, QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {rol}, ok).toInt() > 0;
+}
+
+// For a login role that exists already, the attributes only a superuser may take away that
+// it has (" NOSUPERUSER" …): naming one of them in ALTER ROLE needs a superuser even when the
+// role lacks it, and a site's owner is usually a login with CREATEDB and CREATEROLE only. An
+// empty text when it has none of them; nothing when the role does not exist.
+std::optional<QString> AtributosQueQuitar(sql::Conexion& con, const QString& rol, bool& ok)
+{
+    const sql::RecordsetRef rs = con.Ejecuta(
+        QStringLiteral("SELECT rolsuper, rolreplication, rolbypassrls FROM pg_roles WHERE rolname = ?"), {rol});
+    ok = rs != nullptr;
+    if (!rs || rs->EOF_()) return std::nullopt;
+    QString atributos;
+    if (rs->Campo(0).toBool()) atributos += QStringLiteral(" NOSUPERUSER");
+    if (rs->Campo(1).toBool()) atributos += QStringLiteral(" NOREPLICATION");
+    if (rs->Campo(2).toBool()) atributos += QStringLiteral(" NOBYPASSRLS");
+    return atributos;
 }
 
 QString BaseActual(sql::Conexion& con, bool& ok)
@@ -100,17 +118,79 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     if (!ExisteRol(con, rol, ok)) return ok;
     const QString esquema = Uno(con, QStringLiteral("SELECT current_schema()"), {}, ok);
     if (!ok) return false;
-    const QString r = Cita(rol), e = Cita(esquema);
-    const QStringList sentencias = {
-        QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(Cita(actual), r),
+    const QString r = Cita(rol), e = Cita(esquema), b = Cita(actual);
+    QStringList sentencias = {
+        // Only the company's own workstations (and its owner) reach the database: the login of
+        // another company's workstation is refused at the door.
+        QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(b),
+        QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(b, r),
         QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(e, r),
         QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(e, r),
         QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(e, r),
         QStringLiteral("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2").arg(e, r),
     };
+    // A company without users lets whoever enters in as its administrator: its first user is
+    // the one change of the users the workstations' login makes, through this function, which
+    // writes only while there is no user at all.
+    sentencias << QStringLiteral(
+                      "CREATE OR REPLACE FUNCTION %1.%2(p_nombre VARCHAR, p_clave VARCHAR, p_grupo VARCHAR, p_marca VARCHAR) "
+                      "RETURNS INTEGER LANGUAGE plpgsql SECURITY DEFINER SET search_path = %1, pg_temp AS $f$ "
+                      "BEGIN "
+                      "LOCK TABLE AU_Usuario IN EXCLUSIVE MODE; "
+                      "IF EXISTS (SELECT 1 FROM AU_Usuario) THEN RETURN 0; END IF; "
+                      "IF NOT EXISTS (SELECT 1 FROM AU_GrupoUsuarios WHERE Grupo_ID = 1) THEN "
+                      "INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre, grupo_su) VALUES (1, p_grupo, p_marca); "
+                      "END IF; "
+                      "INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre, Usuario_Password, Usuario_Vigente, Usuario_Almacen, "
+                      "Usuario_RememberLastCaptured, Grupo_ID) VALUES (1, p_nombre, p_clave, 1, 0, 0, 1); "
+                      "RETURN 1; "
+                      "END $f$")
+                      .arg(e, kFuncionPrimerUsuario)
+               << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2(VARCHAR, VARCHAR, VARCHAR, VARCHAR) FROM PUBLIC")
+                      .arg(e, kFuncionPrimerUsuario)
+               << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2(VARCHAR, VARCHAR, VARCHAR, VARCHAR) TO %3")
+                      .arg(e, kFuncionPrimerUsuario, r);
+    for (const QString& tabla : TablasDeDerechos()) {
+        sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.%2 FROM %3").arg(e, tabla, r);
+        if (tabla == QLatin1String("GEN_BitacoraClaves"))
+            sentencias << QStringLiteral("GRANT INSERT ON %1.%2 TO %3").arg(e, tabla, r);
+    }
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
-    return true;
+    // The log's numbering is drawn, never set: a workstation that moved it back would make every
+    // later entry collide with an earlier one.
+    const QString secuencia =
+        Uno(con, QStringLiteral("SELECT pg_get_serial_sequence(?, 'bcl_id')"), {e + QStringLiteral(".gen_bitacoraclaves")}, ok);
+    if (!ok) return false;
+    return secuencia.isEmpty() || con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) >= 0;
+}
+
+const QStringList& TablasDeDerechos()
+{
+    static const QStringList tablas = {QStringLiteral("AU_Usuario"), QStringLiteral("AU_GrupoUsuarios"),
+                                       QStringLiteral("AU_DerechosUsuario"), QStringLiteral("GEN_Claves"),
+                                       QStringLiteral("GEN_BitacoraClaves")};
+    return tablas;
+}
+
+std::optional<bool> CreaPrimerUsuarioEnServidor(sql::Conexion& con, const QString& nombre, const QString& clave,
+                                                const QString& grupo, const QString& marca)
+{
+    const sql::RecordsetRef rs =
+        con.Ejecuta(QStringLiteral("SELECT %1(?, ?, ?, ?)").arg(kFuncionPrimerUsuario), {nombre, clave, grupo, marca});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    return rs->Campo(0).toInt() == 1;
+}
+
+bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok)
+{
+    if (ok) *ok = true;
+    if (con.motor() != sql::Motor::PostgreSQL) return true;
+    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT has_table_privilege('GEN_Claves', 'UPDATE') AND "
+                                                            "has_table_privilege('AU_Usuario', 'UPDATE') AND "
+                                                            "has_table_privilege('GEN_BitacoraClaves', 'DELETE')"));
+    if (ok) *ok = rs != nullptr;
+    return rs && !rs->EOF_() && rs->Campo(0).toBool();
 }
 
 std::optional<LoginBD> PreparaLoginEstacion(sql::Conexion& con, const QString& estacion)
@@ -125,12 +205,15 @@ std::optional<LoginBD> PreparaLoginEstacion(sql::Conexion& con, const QString& e
     if (!OtorgaDerechosEstaciones(con, base)) return std::nullopt;
     LoginBD login{LoginEstacion(base, estacion), ContrasenaAleatoria()};
     if (login.contrasena.isEmpty()) return std::nullopt;
-    const bool hayLogin = ExisteRol(con, login.usuario, ok);
+    const std::optional<QString> atributos = AtributosQueQuitar(con, login.usuario, ok);
     if (!ok) return std::nullopt;
     // The password is hex, so it cannot end the literal; the statement is never logged.
-    const QString sentencia = QStringLiteral("%1 ROLE %2 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE INHERIT PASSWORD '%3'")
-                                  .arg(hayLogin ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), Cita(login.usuario),
-                                       login.contrasena);
+    const QString sentencia =
+        !atributos
+            ? QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE INHERIT PASSWORD '%2'")
+                  .arg(Cita(login.usuario), login.contrasena)
+            : QStringLiteral("ALTER ROLE %1 LOGIN%2 NOCREATEDB NOCREATEROLE INHERIT PASSWORD '%3'")
+                  .arg(Cita(login.usuario), *atributos, login.contrasena);
     if (con.EjecutaCambio(sentencia) < 0) return std::nullopt;
     if (con.EjecutaCambio(QStringLiteral("GRANT %1 TO %2").arg(Cita(grupo), Cita(login.usuario))) < 0) return std::nullopt;
     return login;

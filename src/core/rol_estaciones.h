@@ -7,6 +7,14 @@
 // workstation's company list holds; a workstation added again gets a new password, and no other
 // workstation's login changes.
 //
+// The rights of the users and the company's passwords (the tables of `TablasDeDerechos()`) are
+// the exception: the group reads them, and may only add rows to the password log; they are
+// changed over a login the workstations do not share, the database owner's, asked for when an
+// administrator changes them (`ConexionDerechos`).
+//
+// The database itself is reached only by the group and its owner: PUBLIC keeps no CONNECT or
+// TEMPORARY on it, so another company's workstation cannot even open it.
+//
 // The roles are made, and the rights granted, by the database owner (the new-company wizard,
 // the move of an existing company to the workstations' login); every rebuild and every restore
 // grants the rights again on the tables it made. An embedded (SQLite) company has no roles.
@@ -14,6 +22,7 @@
 #include "platform/sql/conexion.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace provexa {
@@ -34,6 +43,21 @@ bool ExisteRolEstaciones(sql::Conexion& con, bool* ok = nullptr);
 // Nothing is done when the group role does not exist (a company still on the owner's login).
 // False, with the error in the connection's list, when a grant failed.
 bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base = {});
+
+// The users, groups, rights, company passwords and password log: what the workstations' group
+// reads but does not change.
+const QStringList& TablasDeDerechos();
+
+// Whether the login of `con` may change those tables (always on an embedded company). `ok`
+// false when it could not be asked.
+bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok = nullptr);
+
+// The first user of a server company without users, made on the workstations' login (user 1,
+// named `nombre` with the stored password `clave`, in group 1, which is made as `grupo` with
+// the enciphered marker `marca` when missing). True when made, false when the company had users
+// already; nothing when the server refused (the error is in the connection's list).
+std::optional<bool> CreaPrimerUsuarioEnServidor(sql::Conexion& con, const QString& nombre, const QString& clave,
+                                                const QString& grupo, const QString& marca);
 
 struct LoginBD {
     QString usuario;

@@ -3,6 +3,7 @@
 #include "accountinglink/consulta_contable.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
+#include "core/conexion_derechos.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -190,13 +191,20 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
             return r;
         }
     }
+    // The workstations' login only reads the users: the owner's login writes them.
+    const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+    if (!escritura) {
+        r.estado = Estado::Fallo;
+        return r;
+    }
+    const ConexionRef& w = escritura.Ref();
     const QVariant ccostos = c.ccostos ? QVariant(c.ccostos->join(QLatin1Char('&'))) : QVariant();
     const QString nombreGuardado = nombre.left(50);
     r.nuevo = !guardado;
-    const bool hecho = con->Atomico([&] {
+    const bool hecho = w->Atomico([&] {
         const QString& t = gTablasMenu.Usuarios;
         if (r.nuevo) {
-            if (con->EjecutaCambio(QStringLiteral("INSERT INTO %1 (Usuario_ID, Usuario_Nombre, Usuario_Password, "
+            if (w->EjecutaCambio(QStringLiteral("INSERT INTO %1 (Usuario_ID, Usuario_Nombre, Usuario_Password, "
                                                   "Usuario_Vigente, Usuario_Almacen, Usuario_CCostos, "
                                                   "Usuario_RememberLastCaptured, Usuario_NoUserConta) "
                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
@@ -206,8 +214,8 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
                                     c.noUsuarioConta}) != 1)
                 return false;
             // The audit entry runs in a savepoint of its own: its failure is shown and the save goes on.
-            RecordTrace(*con, modulo_bitacora::kUsuario, accion_bitacora::kNuevo, TextoBitacora(c.id, nombreGuardado));
-            return c.id != 1 || AseguraGrupoSupervisores(*con);
+            RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kNuevo, TextoBitacora(c.id, nombreGuardado));
+            return c.id != 1 || AseguraGrupoSupervisores(*w);
         }
         QString sql = QStringLiteral("UPDATE %1 SET Usuario_Nombre = ?, Usuario_Vigente = ?, Usuario_Almacen = ?, "
                                      "Usuario_RememberLastCaptured = ?, Usuario_NoUserConta = ?")
@@ -223,12 +231,12 @@ ResultadoUsuario GuardaUsuario(const ConexionRef& con, const CapturaUsuario& c)
         }
         sql += QStringLiteral(" WHERE Usuario_ID = ?");
         valores << qlonglong(c.id);
-        if (con->EjecutaCambio(sql, valores) != 1) return false;
-        RecordTrace(*con, modulo_bitacora::kUsuario, accion_bitacora::kCambio, TextoBitacora(c.id, nombreGuardado));
+        if (w->EjecutaCambio(sql, valores) != 1) return false;
+        RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kCambio, TextoBitacora(c.id, nombreGuardado));
         return true;
     });
     if (!hecho) {
-        ManejaErrorBD(con);
+        ManejaErrorBD(w);
         r.estado = Estado::Fallo;
         return r;
     }
@@ -248,17 +256,20 @@ EliminacionUsuario EliminaUsuario(const ConexionRef& con, long id)
         Mensaje(textos::UsuarioNoSePuedeEliminar(), Icono::Critico);
         return EliminacionUsuario::Protegido;
     }
-    const bool hecho = con->Atomico([&] {
-        return con->EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE Usuario_ID = ?").arg(gTablasMenu.Derechos),
+    const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+    if (!escritura) return EliminacionUsuario::Fallo;
+    const ConexionRef& w = escritura.Ref();
+    const bool hecho = w->Atomico([&] {
+        return w->EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE Usuario_ID = ?").arg(gTablasMenu.Derechos),
                                   {qlonglong(id)}) >= 0 &&
-               con->EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
+               w->EjecutaCambio(QStringLiteral("DELETE FROM %1 WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
                                   {qlonglong(id)}) == 1;
     });
     if (!hecho) {
-        ManejaErrorBD(con);
+        ManejaErrorBD(w);
         return EliminacionUsuario::Fallo;
     }
-    RecordTrace(*con, modulo_bitacora::kUsuario, accion_bitacora::kCancelacion, TextoBitacora(id, u->nombre));
+    RecordTrace(*w, modulo_bitacora::kUsuario, accion_bitacora::kCancelacion, TextoBitacora(id, u->nombre));
     return EliminacionUsuario::Eliminado;
 }
 
@@ -364,12 +375,17 @@ CambioClavePropia CambiaClavePropia(const QString& anterior, const QString& nuev
     if (!r.mensajes.isEmpty()) return r;
     const QString almacenada = ClaveUsuarioAlmacenada(a);
     if (almacenada.isEmpty()) return r;
-    if (!gConexionMenu->Atomico([&] {
-            return gConexionMenu->EjecutaCambio(
+    // On a server company the owner's login writes it: the workstations' login cannot tell who
+    // is at the keyboard, so it changes no password.
+    const ConexionDerechos escritura(gConexionMenu, textos::kOperacionUsuarios);
+    if (!escritura) return r;
+    const ConexionRef& w = escritura.Ref();
+    if (!w->Atomico([&] {
+            return w->EjecutaCambio(
                        QStringLiteral("UPDATE %1 SET Usuario_Password = ? WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
                        {almacenada, qlonglong(id)}) == 1;
         })) {
-        ManejaErrorBD(gConexionMenu);
+        ManejaErrorBD(w);
         return r;
     }
     r.cambiada = true;

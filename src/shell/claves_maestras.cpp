@@ -10,6 +10,7 @@
 
 #include "core/claves_empresa.h"
 #include "core/hash_clave.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "shell/clave_caja.h"
@@ -100,6 +101,37 @@ QString ClaveDeDialogo(const QString& nombre)
     return QStringLiteral("Aut") + m.captured(1).toUpper() + QString::number(m.captured(2).toInt());
 }
 
+// The owner's login box of the command, on a company whose workstations log in with their own
+// login (which changes no password): its text printed, the login read as the command reads
+// every other line.
+class DialogosComandoClave final : public Dialogos {
+public:
+    DialogosComandoClave(const LectorClave& lee, QTextStream& salida) : lee_(lee), salida_(salida) {}
+    Respuesta Muestra(const MensajeCaja& m) override
+    {
+        salida_ << m.texto << Qt::endl;
+        return Respuesta::Aceptar;
+    }
+    std::optional<QString> PideTexto(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<LoginTecleado> PideLogin(const QString& texto, const QString&) override
+    {
+        salida_ << texto << Qt::endl;
+        const QString usuario = lee_(QStringLiteral("Usuario propietario: ")).trimmed();
+        if (usuario.isEmpty()) return std::nullopt;
+        return LoginTecleado{usuario, lee_(QStringLiteral("Contraseña del propietario: "))};
+    }
+
+private:
+    const LectorClave& lee_;
+    QTextStream& salida_;
+};
+
+// Puts back the dialogs that were installed before the command's own.
+struct RestauraDialogosClave {
+    Dialogos* anterior;
+    ~RestauraDialogosClave() { InstalaDialogos(anterior); }
+};
+
 QString Nombres()
 {
     QStringList r{kClaveSelector, kNombreClaveSupervisorBodega};
@@ -130,6 +162,8 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
         return 2;
     }
     const QString clave = maestra ? maestra->nombre : supervisor ? kNombreClaveSupervisorBodega : dialogo;
+    DialogosComandoClave terminal(lee, salida);
+    const RestauraDialogosClave restaura{InstalaDialogos(&terminal)};
 
     QString error;
     const CEmpresaRef e = EmpresaDelComando(empresa, error);
@@ -145,9 +179,12 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
         return 1;
     }
     const auto fallaBD = [&] {
-        salida << QStringLiteral("No se pudo leer o escribir la base de datos de la empresa %1: %2; no se cambió nada.")
-                      .arg(e->NombreCorto, con->DescripcionError())
-               << Qt::endl;
+        if (con->DescripcionError().isEmpty())
+            salida << QStringLiteral("No se dio el usuario propietario de la base de datos; no se cambió nada.") << Qt::endl;
+        else
+            salida << QStringLiteral("No se pudo leer o escribir la base de datos de la empresa %1: %2; no se cambió nada.")
+                          .arg(e->NombreCorto, con->DescripcionError())
+                   << Qt::endl;
         con->Cierra();
         return 1;
     };

@@ -9,7 +9,9 @@
 // value without the current one, and a dialog's own password (AutDIR<key>, AutSDIR<key>,
 // AutCOMPRAS, AutSTOCK) is removed, so that the master opens the dialog again and "Cambiar
 // contraseña" sets a new one; so is the receipt windows' key (ValidaPptosInRO), which then
-// opens only to the maintenance login's code until "Modificar" sets a new one. Every change, reset and refusal is logged in the company
+// opens only to the maintenance login's code until "Modificar" sets a new one. On a server
+// company whose workstations log in with their own login, the change is written over the
+// database owner's login, which the command then asks for as well. Every change, reset and refusal is logged in the company
 // database with the user, the workstation and the time, never a value. EMPRESA is the short
 // name in the company list, not needed when there is only one.
 //

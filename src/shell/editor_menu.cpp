@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/basedatos.h"
+#include "core/conexion_derechos.h"
 #include "core/valores.h"
 #include "shell/menus_xml.h"
 #include "shell/usuarios.h"
@@ -414,12 +415,17 @@ HabilitacionMenu EditorMenu::Habilita(int x, bool mantenimiento) const
     return h;
 }
 
-EditorMenu::Guardado EditorMenu::Guarda(const ConexionRef& con, bool subeVersion)
+EditorMenu::Guardado EditorMenu::Guarda(const ConexionRef& conDiaria, bool subeVersion)
 {
     AsignaTablasMenu();
     const QString& t = gTablasMenu.Opciones;
     bool cambioAjeno = false;
     const std::vector<int> orden = OrdenArbol();
+    // An option that leaves takes its rights with it, which the workstations' login cannot
+    // change: the menu is saved over the owner's login.
+    const ConexionDerechos escritura(conDiaria, textos::kOperacionMenu);
+    if (!escritura) return Guardado::Fallo;
+    const ConexionRef& con = escritura.Ref();
     const bool hecho = con->Atomico([&] {
         // The stamp first: the row it moves stays locked until the commit, so two saves of the
         // same menu never both go through.

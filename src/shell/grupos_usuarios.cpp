@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/basedatos.h"
+#include "core/conexion_derechos.h"
 #include "core/cifrado.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -163,8 +164,12 @@ bool SincronizaDerechosMiembro(sql::Conexion& con, long u, long g, bool administ
 bool GuardaGrupos(const ConexionRef& con, const std::vector<GrupoUsuarios>& grupos, const std::vector<long>& sinGrupo)
 {
     AsignaTablasMenu();
-    const bool hecho = con->Atomico([&] {
-        sql::Conexion& c = *con;
+    // The workstations' login only reads the groups: the owner's login writes them.
+    const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+    if (!escritura) return false;
+    const ConexionRef& w = escritura.Ref();
+    const bool hecho = w->Atomico([&] {
+        sql::Conexion& c = *w;
         QVariantList quedan;
         for (const GrupoUsuarios& g : grupos) {
             quedan << qlonglong(g.id);
@@ -206,7 +211,7 @@ bool GuardaGrupos(const ConexionRef& con, const std::vector<GrupoUsuarios>& grup
     if (!hecho) {
         bool reintentar = false;
         long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
+        ManejaErrorBD(w, reintentar, nativo);
         // A group another workstation gave members meanwhile cannot go.
         if (nativo == sql::nativo::kConflictoReferencia) Mensaje(textos::kGrupoConMiembros, Icono::Critico);
     }

@@ -7,6 +7,7 @@
 #include "core/basedatos.h"
 #include "core/esquema_tabla.h"
 #include "core/parametros.h"
+#include "core/rol_estaciones.h"
 #include "core/valores.h"
 #include "platform/datos/sado.h"
 #include "platform/dialogs/dialogos.h"
@@ -375,8 +376,9 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
 
     // An administrator's login takes into the company, once, the passwords older versions kept
     // in the program folder, and tells while masters are not set.
+    // On the workstations' own login, which changes no password, the folder is not taken in.
     if (EsGrupoAdministrador(0) == 1) {
-        const TomaClaves toma = TomaClavesDeLaCarpeta(*gConexion, gUsuarioID);
+        const TomaClaves toma = PuedeCambiarDerechos(*gConexion) ? TomaClavesDeLaCarpeta(*gConexion, gUsuarioID) : TomaClaves{};
         if (!toma.ok)
             EscribeLog(QStringLiteral("No se pudieron tomar las contraseñas de la carpeta del programa: ") +
                        gConexion->DescripcionError());

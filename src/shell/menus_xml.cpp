@@ -6,8 +6,10 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <optional>
 
 #include "core/basedatos.h"
+#include "core/conexion_derechos.h"
 #include "core/consultas_empresa.h"
 #include "platform/programa/escritura_archivo.h"
 #include "core/sesion.h"
@@ -620,7 +622,16 @@ bool ImportaArchivo(int modo, const QString& ruta, bool* terminaPrograma, bool a
     case LecturaMenus::Leido:
         break;
     }
-    const sql::ConexionRef con = gConexionMenu;
+    // Options that leave take their rights with them, which the workstations' login cannot
+    // change: an import an administrator chose (a newer menu file, or one from the menu window)
+    // goes over the owner's login; a company's first menu, which removes nothing, over the
+    // session's own.
+    std::optional<ConexionDerechos> escritura;
+    if (modo == 2 || !alIniciarSesion) {
+        escritura.emplace(gConexionMenu, textos::kOperacionMenu);
+        if (!*escritura) return false;
+    }
+    const sql::ConexionRef con = escritura ? escritura->Ref() : gConexionMenu;
     for (int intento = 0;; ++intento) {
         sql::Err().Clear();
         if (con->Atomico([&] { return Importa(*con, modo, archivo, alIniciarSesion); })) return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/basedatos.h"
+#include "core/conexion_derechos.h"
 #include "core/valores.h"
 #include "shell/derechos_menu.h"
 #include "shell/grupos_usuarios.h"
@@ -218,14 +219,18 @@ bool EscribeDerechosUsuario(const ConexionRef& con, long u, const ArbolPermisos&
 {
     if (arbol.Vacio()) return true;
     AsignaTablasMenu();
-    const bool hecho = con->Atomico([&] {
+    // The workstations' login only reads the rights: the owner's login writes them.
+    const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+    if (!escritura) return false;
+    const ConexionRef& w = escritura.Ref();
+    const bool hecho = w->Atomico([&] {
         if (sacarDeGrupo &&
-            con->EjecutaCambio(QStringLiteral("UPDATE %1 SET Grupo_ID = NULL WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
-                               {qlonglong(u)}) < 0)
+            w->EjecutaCambio(QStringLiteral("UPDATE %1 SET Grupo_ID = NULL WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
+                             {qlonglong(u)}) < 0)
             return false;
-        return Reescribe(*con, u, arbol);
+        return Reescribe(*w, u, arbol);
     });
-    if (!hecho) ManejaErrorBD(con);
+    if (!hecho) ManejaErrorBD(w);
     return hecho;
 }
 
@@ -248,12 +253,15 @@ bool EscribeDerechosGrupo(const ConexionRef& con, long g, const ArbolPermisos& a
     bool ok = false;
     const std::vector<long> miembros = MiembrosDeGrupo(con, g, &ok);
     if (!ok) return false;
-    const bool hecho = con->Atomico([&] {
+    const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+    if (!escritura) return false;
+    const ConexionRef& w = escritura.Ref();
+    const bool hecho = w->Atomico([&] {
         for (long u : miembros)
-            if (!Reescribe(*con, u, arbol)) return false;
+            if (!Reescribe(*w, u, arbol)) return false;
         return true;
     });
-    if (!hecho) ManejaErrorBD(con);
+    if (!hecho) ManejaErrorBD(w);
     return hecho;
 }
 

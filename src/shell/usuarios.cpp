@@ -7,6 +7,7 @@
 #include "core/cifrado.h"
 #include "core/consultas_empresa.h"
 #include "core/hash_clave.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/datos/sado.h"
@@ -98,6 +99,9 @@ void ReemplazaClave(const ConexionRef& con, long usuario, const QString& clave)
 {
     const QString hash = ClaveUsuarioAlmacenada(clave);
     if (hash.isEmpty() && !clave.isEmpty()) return;
+    // The workstations' login changes no password: an earlier stored form stays until the
+    // password is set through an administrator's change.
+    if (!PuedeCambiarDerechos(*con)) return;
     EjecutaSP(con, false, QStringLiteral("UPDATE %1 SET Usuario_Password = ? WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios),
               {hash, int(usuario)});
 }
@@ -106,11 +110,25 @@ enum class PrimerUsuario { Creado, YaHabiaUsuarios, Fallo };
 
 // User 1 of a company without users, in the administrators' group. Another workstation may do
 // the same at the same moment: then its user stands and this check goes on as for any user.
-PrimerUsuario CreaPrimerUsuario(const ConexionRef& con, const QString& nombre, const QString& clave)
+PrimerUsuario CreaPrimerUsuario(const ConexionRef& diaria, const QString& nombre, const QString& clave)
 {
     const QString hash = ClaveUsuarioAlmacenada(clave);
     if (hash.isEmpty()) return PrimerUsuario::Fallo;
     const QString nombreUsuario = nombre.trimmed().isEmpty() ? kNombreSupervisor : nombre.trimmed().left(50);
+    bool ok = false;
+    const bool puede = PuedeCambiarDerechos(*diaria, &ok);
+    if (ok && !puede) {
+        // The workstations' login makes no user but this one, through the server's function
+        // that writes only while the company has none.
+        const std::optional<bool> creado = CreaPrimerUsuarioEnServidor(*diaria, nombreUsuario, hash, kNombreGrupoSupervisores,
+                                                                       Cifra(kMarcaAdministradores, QStringLiteral("1")));
+        if (!creado) {
+            ManejaErrorBD(diaria);
+            return PrimerUsuario::Fallo;
+        }
+        return *creado ? PrimerUsuario::Creado : PrimerUsuario::YaHabiaUsuarios;
+    }
+    const ConexionRef& con = diaria;
     for (int intento = 0;; ++intento) {
         const bool ok = con->Atomico([&] {
             return con->EjecutaCambio(QStringLiteral("INSERT INTO %1 (Usuario_ID, Usuario_Nombre, Usuario_Password, "

@@ -39,8 +39,24 @@ inline void RestableceSesionUsuario()
     gEmpresas.Clear();
 }
 
+// The owner of the test companies on the server, as a site has one: a login that may make
+// databases and roles but is no superuser. Made once on the test server; its name and password.
+inline LoginBD DuenoDePrueba()
+{
+    const LoginBD dueno{QStringLiteral("provexa_dueno_prueba"), QStringLiteral("DuenoDePrueba7")};
+    if (auto admin = ConexionAdministrativaPG()) {
+        const auto rs = admin->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {dueno.usuario});
+        // Another test program may make it at the same moment: a failed CREATE leaves it made all the same.
+        if (rs && !rs->EOF_() && rs->Campo(0).toInt() == 0)
+            admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE NOSUPERUSER PASSWORD '%2'")
+                                     .arg(dueno.usuario, dueno.contrasena));
+    }
+    return dueno;
+}
+
 // The wizard's values of the test company "Municipio de Álamos": on SQLite a company folder in
-// `carpeta`; on PostgreSQL a database of its own on the test server, named from `prefijo`.
+// `carpeta`; on PostgreSQL a database of its own on the test server, named from `prefijo`, owned
+// by the owner of the test companies.
 inline DatosNuevaEmpresa EmpresaDeAlamos(bool postgres, const QString& carpeta, const QString& prefijo, const QString& rutaConta)
 {
     DatosNuevaEmpresa d;
@@ -50,8 +66,9 @@ inline DatosNuevaEmpresa EmpresaDeAlamos(bool postgres, const QString& carpeta, 
     if (postgres) {
         const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
         d.servidor = pg.servidor + QLatin1Char(':') + QString::number(pg.puerto);
-        d.usuario = pg.usuario;
-        d.contrasena = pg.contrasena;
+        const LoginBD dueno = DuenoDePrueba();
+        d.usuario = dueno.usuario;
+        d.contrasena = dueno.contrasena;
         d.nombreBD = prefijo + QStringLiteral("_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
     } else {
         d.servidor = QStringLiteral("sqlite:") + carpeta;

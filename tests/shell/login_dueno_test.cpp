@@ -15,11 +15,15 @@
 #include "platform/sql/backup/mantenimiento_bd.h"
 #include "shell/arranque.h"
 #include "core/bitacora.h"
+#include "core/claves_empresa.h"
 #include "core/login_dueno.h"
 #include "core/login_enlace.h"
 #include "core/rol_estaciones.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
+#include "shell/catalogo_usuarios.h"
+#include "shell/claves_maestras.h"
+#include "shell/grupos_usuarios.h"
 #include "shell/login_estaciones.h"
 #include "shell/nueva_empresa.h"
 #include "support/base_prueba.h"
@@ -52,6 +56,7 @@ protected:
     {
         dialogos.reset();
         LiberaConexionesSesion();
+        RestableceSesionUsuario();
         QFile::remove(ArchivoEmpresas());
         QFile::remove(CarpetaPrograma() + QStringLiteral("datos/contabilidad_dueno.db"));
         if (!d.nombreBD.isEmpty()) {
@@ -283,6 +288,76 @@ TEST_P(LoginDueno, ElComandoTomaElLoginDelPropietarioDeUnaTuberia)
     EXPECT_EQ(ComandoLoginEstaciones(estacion.NombreCorto, salida, tuberia[0]), 0) << texto.toStdString();
     ::close(tuberia[0]);
     EXPECT_EQ(Listada()->Usuario, estacion.Usuario);
+}
+
+// The program's own changes of the users and the company's passwords at a workstation on its
+// own login, which may only read them: the company's first user is made without the owner (it
+// has none yet); a user, a user's group and a master are written over the owner's login, asked
+// for then, and nothing changes without it; a refusal reaches the password log from the
+// workstation itself.
+TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
+{
+    sql::ConexionRef con;
+    ASSERT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
+    ASSERT_FALSE(PuedeCambiarDerechos(*con));
+    gEmpresaActual = std::make_shared<CEmpresa>(estacion);
+    gConexion = con;
+    AsignaConexionMenu(con);
+    AsignaTablasMenu();
+    ASSERT_TRUE(ValidaUsuario(QStringLiteral("jefa"), QStringLiteral("Jefa2026x")));
+    EXPECT_EQ(gUsuarioID, 1);
+    EXPECT_EQ(Cajas(), 0);
+    EXPECT_EQ(EsGrupoAdministrador(0), 1);
+
+    // A new user: cancelled, then the workstation's own login typed as the owner's; then the owner.
+    CapturaUsuario captura;
+    captura.id = 2;
+    captura.nombre = QStringLiteral("cajera");
+    captura.clave = captura.confirmacion = QStringLiteral("Caja2026x");
+    dialogos->logins = {std::nullopt, LoginTecleado{estacion.Usuario, estacion.Contrasena}};
+    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Fallo);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario")), 1);
+    dialogos->logins = {dueno};
+    EXPECT_EQ(GuardaUsuario(con, captura).estado, ResultadoUsuario::Estado::Guardado);
+    EXPECT_EQ(Cajas(), 3);
+
+    // The administrator puts her in the administrators' group.
+    std::vector<GrupoUsuarios> grupos = CargaGruposUsuarios(con);
+    ASSERT_EQ(grupos.size(), 1u);
+    grupos[0].miembros.push_back({2, QStringLiteral("cajera")});
+    dialogos->logins = {std::nullopt};
+    EXPECT_FALSE(GuardaGrupos(con, grupos, {}));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario WHERE Grupo_ID = 1")), 1);
+    dialogos->logins = {dueno};
+    EXPECT_TRUE(GuardaGrupos(con, grupos, {}));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario WHERE Grupo_ID = 1")), 2);
+
+    // A master set with the command: a wrong administrator is refused and logged by the
+    // workstation; the administrator's change asks for the owner as well.
+    const QString maestra = ClavesMaestrasEmpresa().front().nombre;
+    const auto comando = [&](QStringList respuestas) {
+        QString texto;
+        QTextStream salida(&texto);
+        const int r = ComandoClave(maestra, estacion.NombreCorto, false,
+                                   [&](const QString&) { return respuestas.isEmpty() ? QString() : respuestas.takeFirst(); },
+                                   salida);
+        return std::pair{r, int(respuestas.size())};
+    };
+    const QString log = QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = '%1' AND BCL_Accion LIKE '%2%'");
+    EXPECT_EQ(comando({QStringLiteral("cajera"), QStringLiteral("otra")}), std::pair(1, 0));
+    EXPECT_EQ(Cuenta(log.arg(maestra, accion_clave::kRechazada)), 1);
+    EXPECT_EQ(comando({QStringLiteral("cajera"), QStringLiteral("Caja2026x"), QStringLiteral("Nueva2026x"),
+                       QStringLiteral("Nueva2026x"), QString()}),
+              std::pair(1, 0));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Claves")), 0);
+    EXPECT_EQ(comando({QStringLiteral("cajera"), QStringLiteral("Caja2026x"), QStringLiteral("Nueva2026x"),
+                       QStringLiteral("Nueva2026x"), dueno.usuario, dueno.contrasena}),
+              std::pair(0, 0));
+    EXPECT_TRUE(VerificaClaveEmpresa(*con, maestra, TextoComprobadoClave(ClavesMaestrasEmpresa().front().forma,
+                                                                          QStringLiteral("Nueva2026x"))));
+    EXPECT_EQ(Cuenta(log.arg(maestra, accion_clave::kFijada)), 1);
+    con->Cierra();
 }
 
 }  // namespace

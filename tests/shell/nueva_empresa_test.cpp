@@ -138,6 +138,7 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
 
     {
         const auto c = AbreEmpresa();
+        ASSERT_TRUE(c);
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa WHERE EMP_Clave = 1")).toString(),
                   QStringLiteral("Municipio de Álamos"));
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(),
@@ -196,6 +197,7 @@ TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
     QFile::remove(ArchivoEmpresas());
     {
         const auto c = AbreEmpresa();
+        ASSERT_TRUE(c);
         ASSERT_GE(c->EjecutaCambio(QStringLiteral("DELETE FROM INV_Almacen")), 0);
         c->Cierra();
     }
@@ -215,9 +217,10 @@ TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
     d.baseConta = QStringLiteral("vantrel");
     dialogos->Limpia();
 
-    EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Adoptada);
+    ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Adoptada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 
     const auto c = AbreEmpresa();
+    ASSERT_TRUE(c);
     EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_Nombre FROM GEN_Empresa")).toString(), QStringLiteral("Ayuntamiento de Álamos"));
     const QStringList enlace = Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString().split(QLatin1Char(' '));
     ASSERT_EQ(enlace.size(), 5);
@@ -232,18 +235,24 @@ TEST_P(NuevaEmpresa, UnaBaseExistenteSeAdopta)
     // An adopted database gets no first rows again.
     EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM INV_Almacen")).toInt(), 0);
     c->Cierra();
-    EXPECT_EQ(Lista().Item(0)->NombreCorto, QStringLiteral("AYTO"));
+    const CEmpresaRef listada = Lista().Item(0);
+    ASSERT_TRUE(listada);
+    EXPECT_EQ(listada->NombreCorto, QStringLiteral("AYTO"));
 }
 
 // What the workstations' login of a server company may do, tried as a workstation's user would
-// with psql: the daily work on every table's rows, nothing on their definitions; a rebuild and
-// an adoption leave it so.
+// with psql: the daily work on every table's rows, nothing on their definitions, read the
+// users, rights and passwords without changing them, add to the password log without taking
+// anything out of it, and open no other company's database; a rebuild and an adoption leave it
+// so.
 TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
 {
     if (!EsPostgres()) GTEST_SKIP() << "an embedded company has no database logins";
     ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     const CEmpresaRef e = Lista().Item(0);
+    ASSERT_TRUE(e);
     ASSERT_NE(e->Usuario, d.usuario);
+    int anotadas = 0;
     const auto comoEstacion = [&](const CEmpresa& em) {
         auto c = std::make_shared<sql::Conexion>(sql::DatosConexion::Servidor(em.DataSource, em.NombreBD, em.Usuario, em.Contrasena));
         EXPECT_TRUE(c->Abre()) << c->DescripcionError().toStdString();
@@ -252,21 +261,42 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
     const auto revisa = [&](const CEmpresa& em) {
         const auto c = comoEstacion(em);
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")).toInt(), 1);
+        for (const QString& leida : {QStringLiteral("AU_Usuario"), QStringLiteral("AU_GrupoUsuarios"),
+                                     QStringLiteral("AU_DerechosUsuario"), QStringLiteral("GEN_Claves"),
+                                     QStringLiteral("GEN_BitacoraClaves")})
+            EXPECT_TRUE(Valor(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(leida)).isValid()) << leida.toStdString();
         for (const QString& diaria :
-             {QStringLiteral("INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (77, 'Almacén')"),
-              QStringLiteral("UPDATE AU_GrupoUsuarios SET Grupo_Nombre = 'Compras' WHERE Grupo_ID = 77"),
-              QStringLiteral("DELETE FROM AU_GrupoUsuarios WHERE Grupo_ID = 77"),
+             {QStringLiteral("INSERT INTO INV_Almacen (ALM_Clave, ALM_Nombre) VALUES (77, 'Almacén')"),
+              QStringLiteral("UPDATE INV_Almacen SET ALM_Nombre = 'Compras' WHERE ALM_Clave = 77"),
+              QStringLiteral("DELETE FROM INV_Almacen WHERE ALM_Clave = 77"),
               QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_FechaCambio) VALUES (now(), now())"),
+              QStringLiteral("INSERT INTO GEN_BitacoraClaves (BCL_Clave, BCL_Accion, BCL_Usuario, BCL_Fecha) "
+                             "VALUES ('AutCOMPRAS', 'no aceptada', 3, now())"),
               QStringLiteral("CREATE TEMPORARY TABLE tmp_meses (m INT)")})
             EXPECT_GE(c->EjecutaCambio(diaria), 0) << diaria.toStdString() << ": " << c->DescripcionError().toStdString();
         for (const QString& ajena :
              {QStringLiteral("ALTER TABLE GEN_Empresa ADD COLUMN intrusa INT"), QStringLiteral("DROP TABLE AU_GrupoUsuarios"),
               QStringLiteral("TRUNCATE GEN_FechaProceso"), QStringLiteral("CREATE TABLE public.intrusa (x INT)"),
-              QStringLiteral("CREATE ROLE intrusa LOGIN SUPERUSER"), QStringLiteral("DROP DATABASE %1").arg(em.NombreBD)})
+              QStringLiteral("CREATE ROLE intrusa LOGIN SUPERUSER"), QStringLiteral("DROP DATABASE %1").arg(em.NombreBD),
+              // The doors to every password and every right.
+              QStringLiteral("INSERT INTO GEN_Claves (CLA_Nombre, CLA_Hash, CLA_Usuario, CLA_Fecha) "
+                             "VALUES ('AutCOMPRAS', 'INTRUSA-X', 3, now())"),
+              QStringLiteral("UPDATE GEN_Claves SET CLA_Hash = 'INTRUSA-X'"), QStringLiteral("DELETE FROM GEN_Claves"),
+              QStringLiteral("UPDATE AU_Usuario SET Grupo_ID = 1"), QStringLiteral("UPDATE AU_Usuario SET Usuario_Password = ''"),
+              QStringLiteral("INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (77, 'Intrusos')"),
+              QStringLiteral("UPDATE AU_GrupoUsuarios SET grupo_su = NULL"), QStringLiteral("DELETE FROM AU_DerechosUsuario"),
+              QStringLiteral("UPDATE GEN_BitacoraClaves SET BCL_Accion = 'fijada'"),
+              QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves")})
             EXPECT_LT(c->EjecutaCambio(ajena), 0) << ajena.toStdString();
+        // Nor does it move the log's numbering back onto earlier entries.
+        EXPECT_FALSE(Valor(c, QStringLiteral("SELECT setval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'), 1)")).isValid());
+        EXPECT_TRUE(Valor(c, QStringLiteral("SELECT nextval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'))")).isValid());
         c->Cierra();
         const auto dueno = AbreEmpresa();
+        ASSERT_TRUE(dueno);
         EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM AU_GrupoUsuarios")).toInt(), 1);
+        EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = 'AutCOMPRAS'")).toInt(),
+                  ++anotadas);
         EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE column_name = 'intrusa'")).toInt(), 0);
         dueno->Cierra();
     };
@@ -285,9 +315,24 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
     QFile::remove(ArchivoEmpresas());
     ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Adoptada);
     const CEmpresaRef adoptada = Lista().Item(0);
+    ASSERT_TRUE(adoptada);
     EXPECT_EQ(adoptada->Usuario, e->Usuario);
     EXPECT_NE(adoptada->Contrasena, e->Contrasena);
     revisa(*adoptada);
+
+    // Another company of the same server: neither workstation's login opens the other's database.
+    DatosNuevaEmpresa otra = EmpresaDeAlamos(true, carpeta.path(), QStringLiteral("otra"), QStringLiteral("datos/contabilidad.db"));
+    otra.nombreCorto = QStringLiteral("OTRA");
+    ASSERT_EQ(GeneraEmpresa(otra), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    const CEmpresaRef deOtra = Lista().Item(QStringLiteral("OTRA"));
+    ASSERT_TRUE(deOtra);
+    for (const auto& [login, base] : {std::pair{adoptada, deOtra->NombreBD}, std::pair{deOtra, adoptada->NombreBD}}) {
+        sql::Conexion ajena(sql::DatosConexion::Servidor(login->DataSource, base, login->Usuario, login->Contrasena));
+        EXPECT_FALSE(ajena.Abre()) << login->Usuario.toStdString() << " entró a " << base.toStdString();
+        EXPECT_TRUE(ajena.DescripcionError().contains(QLatin1String("permission denied"))) << ajena.DescripcionError().toStdString();
+        ajena.Cierra();
+    }
+    BorraBaseDeEmpresa(otra);
 }
 
 TEST_P(NuevaEmpresa, UnNombreCortoRepetidoSeRechaza)
@@ -347,6 +392,7 @@ TEST_P(NuevaEmpresa, UnaRutaContableConBlancosSeGuardaEnteraYLaSesionLaAbre)
     ASSERT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     {
         const auto c = AbreEmpresa();
+        ASSERT_TRUE(c);
         EXPECT_EQ(Valor(c, QStringLiteral("SELECT EMP_DBaseContable FROM GEN_Empresa")).toString(),
                   QStringLiteral("1 ") + d.rutaConta);
         c->Cierra();

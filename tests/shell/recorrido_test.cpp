@@ -164,8 +164,8 @@ protected:
         if (EsPostgres()) {
             const sql::DatosConexion pg = sql::DatosConexion::PostgreSQL(qEnvironmentVariable("PROVEXA_PG"));
             campo("RTxtServerNAME")->setText(pg.servidor + QLatin1Char(':') + QString::number(pg.puerto));
-            campo("txtUsuario")->setText(pg.usuario);
-            campo("txtContrasena")->setText(pg.contrasena);
+            campo("txtUsuario")->setText(DuenoDePrueba().usuario);
+            campo("txtContrasena")->setText(DuenoDePrueba().contrasena);
         }
         campo("RtxtNombreEMPRESA")->setText(QStringLiteral("Municipio de Álamos"));
         emit campo("RtxtNombreEMPRESA")->editingFinished();
@@ -215,19 +215,22 @@ protected:
         EXPECT_EQ(Parametros().EMP_PttosNivelLineaenCuenta, 2);
         EXPECT_EQ(Parametros().EMP_PttosNivelSubLineaenCuenta, 3);
         // The login told the administrator that the masters are not set; the administrator sets
-        // the directions' prefixes with the command the README gives.
+        // the directions' prefixes with the command the README gives (on the server, where the
+        // workstation's login changes no password, giving the owner's login as well).
         EXPECT_TRUE(Dialogos().contains(QStringLiteral("Autorizacion/PrefijoDireccion"))) << Dialogos().toStdString();
         for (const auto& [clave, valor] : {std::pair{"Autorizacion/PrefijoSubdireccion", "QSUBDIR"},
                                            std::pair{"Autorizacion/PrefijoDireccion", "QDIRECC"}}) {
             QStringList respuestas{QStringLiteral("Marta"), QStringLiteral("secreto"), QString::fromLatin1(valor),
                                    QString::fromLatin1(valor)};
+            if (EsPostgres()) respuestas << DuenoDePrueba().usuario << DuenoDePrueba().contrasena;
             QString dicho;
             QTextStream salida(&dicho);
             const int r = ComandoClave(
                 QString::fromLatin1(clave), QString(), false,
                 [&](const QString&) { return respuestas.isEmpty() ? QString() : respuestas.takeFirst(); }, salida);
             salida.flush();
-            EXPECT_EQ(r, 0) << clave << ": " << dicho.toStdString();
+            // Without the masters the authorisations further on would wait for a password.
+            ASSERT_EQ(r, 0) << clave << ": " << dicho.toStdString();
         }
         dialogos->Limpia();
     }
