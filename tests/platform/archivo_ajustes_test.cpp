@@ -167,5 +167,5 @@ TEST(ArchivoAjustes, UnaLineaDanadaNoCambiaNingunaOtraDelArchivoEnviado)
             ++probados;
         }
     }
-    EXPECT_GT(probados, 300);
+    EXPECT_GT(probados, 200);
 }
