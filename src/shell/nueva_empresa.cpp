@@ -20,6 +20,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
+#include "platform/programa/archivos_propios.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/inicio_sesion.h"
@@ -61,7 +62,7 @@ QString CarpetaIncrustada(const QString& servidor, bool crea)
 {
     QString carpeta = servidor.trimmed().mid(7).trimmed();
     if (carpeta.isEmpty() || QDir::isRelativePath(carpeta)) carpeta = CarpetaPrograma() + carpeta;
-    if (crea) QDir().mkpath(carpeta);
+    if (crea) CreaCarpetaPropia(carpeta);
     return QDir(carpeta).absolutePath();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sql/backup/mantenimiento_bd.h"
 
 #include "platform/log.h"
+#include "platform/programa/archivos_propios.h"
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/backup/capa_bloques_sqlite.h"
 #include "platform/sql/backup/suma_tramos.h"
@@ -260,7 +261,8 @@ bool EscribeRespaldoEnsobrado(const QString& temporal, Motor motor,
 {
     const QString contenido = temporal + QStringLiteral(".contenido");
     QFile::remove(contenido);
-    bool ok = QFile(contenido).open(QIODevice::WriteOnly);
+    // It holds the whole company: its OS user's alone from its first byte.
+    bool ok = CreaArchivoPropio(contenido);
     if (!ok && error) *error = QStringLiteral("No se pudo crear el archivo ") + contenido;
     ok = ok && escribeContenido(contenido, error) && EnsobraRespaldo(contenido, temporal, motor, error);
     QFile::remove(contenido);
@@ -603,7 +605,8 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
                                  .arg(d.bytes)
                                  .arg(entrada.size() - d.inicio));
     if (!entrada.seek(d.inicio)) return falla(danado, entrada.errorString());
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(escritura, salida.errorString());
+    if (!CreaArchivoPropio(destino) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return falla(escritura, salida.errorString());
     SumaPorTramos porTramos;
     Sha256Flujo entera;
     qint64 leidos = 0;
@@ -723,7 +726,7 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
             return FallaRestauracion(falla, error);
         }
     } else {
-        QFile(temporal).open(QIODevice::WriteOnly);
+        CreaArchivoPropio(temporal);
         if (!CopiaEnLineaSQLite(archivo, temporal, &error)) {
             BorraBaseSQLite(temporal);
             return FallaRestauracion(FallaMantenimiento::RespaldoDanado, error);
