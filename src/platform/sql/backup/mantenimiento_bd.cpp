@@ -171,7 +171,14 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
     args << QStringLiteral("--port=") + QString::number(datos.puerto);
     if (!datos.usuario.isEmpty()) args << QStringLiteral("--username=") + datos.usuario;
     args << QStringLiteral("--dbname=") + datos.base;
-    if (!EjecutaProgramaPG(programa, args, datos.contrasena, error)) return false;
+    if (!EjecutaProgramaPG(programa, args, datos.contrasena, error)) {
+        // The server stopped or ran out of room while it was read: said in the user's words.
+        if (error) {
+            const QString espanol = TextoFallaServidorMantenimiento(*error);
+            if (!espanol.isEmpty()) *error = espanol;
+        }
+        return false;
+    }
     if (QFileInfo(destino).size() > 0) return true;
     if (error) *error = QStringLiteral("El respaldo quedó vacío.");
     return false;
@@ -488,7 +495,11 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     {
         Conexion con(datos);
         if (!con.Abre()) {
-            if (error) *error = con.DescripcionError();
+            if (error) {
+                const QString servidor = con.DescripcionError();
+                const QString espanol = TextoFallaServidorMantenimiento(servidor);
+                *error = espanol.isEmpty() ? servidor : espanol;
+            }
             return false;
         }
         programa = ProgramaPostgreSQL(QStringLiteral("pg_dump"), VersionMayorServidor(con), error);
