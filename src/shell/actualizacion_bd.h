@@ -1,14 +1,15 @@
 #pragma once
 // The database update at login. Each release carries the complete definition of a company
-// database (the embedded install script). A marker file per server and database in the program
-// folder holds the script last applied there; when the script differs, the login offers to
+// database (the embedded install script). A marker in the company database holds the
+// fingerprint of the script last applied there; when the script differs, the login offers to
 // rebuild the company database from it: a new database is created, the whole script run in
 // it, the old data copied in (constraints checked at the end), every area's seed run for the
 // rows still missing, the old database backed up, and the new one put in its place.
 //
 // The old database is never touched unless all of that worked: on any failure the new one is
 // removed, the old one stays as it was, the failures are written to an error log file in the
-// program folder, and the marker is left alone (the question comes again at the next login).
+// program folder, and the old database keeps its marker (the question comes again at the next
+// administrator's login).
 // Other workstations connected to the company block the update, and none gets in while it runs
 // (a server database is shut to new connections, an embedded one's login finds a lock file
 // held); anything another program still saved into the old database keeps the old one.
@@ -28,18 +29,17 @@
 
 namespace provexa {
 
-// The server part of the marker's name: the data source, trimmed, without ".", "\", "/" or ":".
-QString EtiquetaServidor(const QString& dataSource);
-// The marker file of a company: program folder + server tag + "_" + database + ".SQL". The one
-// spelling used by the login and the new-company wizard.
-QString ArchivoMarcadorActualizacion(const QString& dataSource, const QString& nombreBD);
-QString ArchivoMarcadorActualizacion(const CEmpresa& e);
-
-// Whether the script differs from the marker: compared line by line, each line trimmed; a
-// missing marker or one with more or fewer lines differs.
-bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion);
-// Writes the marker (replaced whole, never left half-written).
-bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion);
+// The fingerprint of a script as the marker keeps it: its lines, each trimmed, so blanks at
+// either end of a line change nothing and a line more or less does.
+QString HuellaGuion(const QString& guion);
+// Whether the company database open on `con` was last brought to a script other than `guion`:
+// its marker (GEN_MarcaActualizacion, kept in the database itself, so no file a workstation
+// holds decides it) is missing or holds another fingerprint. False when it cannot be read.
+bool ActualizacionNecesaria(sql::Conexion& con, const QString& guion);
+// The same for the company's database, opened as the login opens it; false when it cannot be.
+bool ActualizacionNecesaria(const CEmpresa& e, const QString& guion);
+// Writes the marker of `guion` into the database open on `con` (replaced whole, in one transaction).
+bool EscribeMarcadorActualizacion(sql::Conexion& con, const QString& guion);
 
 // A PostgreSQL database found shut to new connections while no update of it runs (the program
 // that shut it died during the run) is opened again, and the log says so. True when it was.
@@ -72,10 +72,11 @@ using AvanceActualizacion = sql::AvanceCopia;
 
 // Rebuilds the company database from `guion` as described above. The backup goes to the
 // company's backup folder (EMP_RutaFisicaRespaldo of company 1), or to the program folder when
-// none is set (after saying so). Writes no marker.
+// none is set (after saying so). The rebuilt database carries the marker of `guion`.
 ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, const AvanceActualizacion& avance = {});
 
-// The whole step of the login: decides, asks, runs, writes the marker after a successful run.
+// The whole step of the login: decides, asks, runs (the rebuilt database carries the marker).
+// The login runs it only for an administrator.
 // A run refused because others are connected names each of them (user, workstation, since
 // when) and offers to ask this program's workstations among them to leave.
 // `alIniciar` runs once the user said Yes, before the run (the login hides itself and shows the
@@ -97,6 +98,11 @@ inline const QString kSalidaPedidaEnviada = QStringLiteral(
 inline const QString kSalidaNoPedida = QStringLiteral("No se pudo pedir a las estaciones que salgan del sistema.");
 inline const QString kConfigureRutas = QStringLiteral(
     "Configure las Rutas de Respaldo en (Datos Generales - Empresa - Comportamiento - Directorios para Respaldo) ");
+// A user who is not an administrator logs in while the company's database awaits its update.
+inline const QString kActualizacionPendiente = QStringLiteral(
+    "La base de datos de la empresa %1 debe actualizarse para esta versión del programa. Sólo un administrador "
+    "del sistema puede hacerlo: pida a un administrador que entre a la empresa para llevar a cabo la "
+    "actualización.");
 // A workstation that tries to enter while another one updates the database.
 inline const QString kBaseEnActualizacion = QStringLiteral(
     "La base de datos %1 de la empresa %2 se está actualizando desde otra estación y no admite conexiones mientras "

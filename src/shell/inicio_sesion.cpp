@@ -5,6 +5,7 @@
 
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
+#include "core/esquema.h"
 #include "core/esquema_tabla.h"
 #include "core/parametros.h"
 #include "core/valores.h"
@@ -261,16 +262,6 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     }
     RetiraRestosDeActualizacion(empresa);
 
-    // The database update.
-    if (pasos.actualiza) {
-        switch (pasos.actualiza()) {
-        case ResultadoActualizacion::Cancelada: return termina(FinPaso::Selector);
-        case ResultadoActualizacion::Rechazada: return termina(FinPaso::Login);
-        case ResultadoActualizacion::Ejecutada: r.actualizo = true; break;
-        default: break;
-        }
-    }
-
     // The user.
     bool terminaPrograma = false;
     if (!ValidaUsuario(usuario.trimmed(), clave.trimmed(), &terminaPrograma)) {
@@ -285,6 +276,27 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
         Mensaje(textos::kUsuarioNoVigente, Icono::Informacion, textos::kTituloAcceso);
         r.foco_en_usuario = true;
         return termina(FinPaso::Login);
+    }
+
+    // The database update: due when the company database's own marker says so, and asked of an
+    // administrator alone (nobody else may have the owner's login asked for); anybody else is
+    // told who can do it and goes on with the database as it is.
+    if (pasos.actualiza) {
+        ConexionRef marca;
+        const bool pendiente = AbreConexionEmpresa(empresa, marca) && ActualizacionNecesaria(*marca, GuionInstalacion());
+        const bool administrador = pendiente && UsuarioEsAdministrador(marca);
+        if (marca) marca->Cierra();
+        if (pendiente && !administrador) {
+            Mensaje(textos::kActualizacionPendiente.arg(empresa.Nombre.trimmed()), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+        } else if (pendiente) {
+            switch (pasos.actualiza()) {
+            case ResultadoActualizacion::Cancelada: QuitaIdentidadUsuario(); return termina(FinPaso::Selector);
+            case ResultadoActualizacion::Rechazada: QuitaIdentidadUsuario(); return termina(FinPaso::Login);
+            case ResultadoActualizacion::Ejecutada: r.actualizo = true; break;
+            default: break;
+            }
+        }
     }
 
     // The main connection, through the main window's data control.

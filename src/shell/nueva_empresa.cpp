@@ -390,6 +390,11 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         // The install script: the first failing batch stops it, and nothing of it is kept.
         sql::ResultadoGuion r = sql::EjecutaGuion(*con, guion, true);
         avanza(70);
+        // The new database is at the program's script: the update at login has nothing to do.
+        if (r.ok && !EscribeMarcadorActualizacion(*con, guion)) {
+            r.ok = false;
+            if (!con->Errors().isEmpty()) r.error = con->Errors().first();
+        }
         if (r.ok && !CierraTomaEmpresaNueva(*con)) {
             r.ok = false;
             if (!con->Errors().isEmpty()) r.error = con->Errors().first();
@@ -469,8 +474,6 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
     avanza(100);
     Mensaje(textos::kBaseCreada, Icono::Informacion, textos::kTituloMENSAJESISTEMA);
     avanza(0);
-    if (!EscribeMarcadorActualizacion(ArchivoMarcadorActualizacion(empresa), guion))
-        EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización de ") + empresa.NombreCorto);
     return existente ? ResultadoGeneracion::Adoptada : ResultadoGeneracion::Creada;
 }
 

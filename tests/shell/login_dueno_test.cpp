@@ -93,8 +93,11 @@ protected:
 TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
 {
     ASSERT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(estacion), estacion.NombreBD));
-    const QString marcador = ArchivoMarcadorActualizacion(estacion);
-    ASSERT_TRUE(EscribeMarcadorActualizacion(marcador, QStringLiteral("-- otra versión")));
+    {
+        sql::ConexionRef marca;
+        ASSERT_TRUE(AbreConexionEmpresa(estacion, marca));
+        ASSERT_TRUE(EscribeMarcadorActualizacion(*marca, QStringLiteral("-- otra versión")));
+    }
     // Cancelled, then the workstation's own login: nothing is rebuilt and the login goes on.
     for (const std::optional<LoginTecleado>& tecleado :
          {std::optional<LoginTecleado>(), std::optional<LoginTecleado>(LoginTecleado{estacion.Usuario, estacion.Contrasena})}) {
@@ -103,7 +106,7 @@ TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
         dialogos->logins = {tecleado};
         EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Declinada);
         EXPECT_EQ(Cajas(), 1);
-        EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+        EXPECT_TRUE(ActualizacionNecesaria(estacion, GuionInstalacion()));
     }
     EXPECT_EQ(dialogos->Cuenta(textos::kNoEsDueno.arg(estacion.Usuario, estacion.NombreBD)), 1);
 
@@ -111,7 +114,7 @@ TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
     dialogos->respuestas = {Respuesta::Si};
     dialogos->logins = {dueno};
     EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_FALSE(ActualizacionNecesaria(estacion, GuionInstalacion()));
     // The rebuilt database still lets the workstation work, and its list keeps its own login.
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
     EXPECT_EQ(Listada()->Usuario, estacion.Usuario);

@@ -132,7 +132,7 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     // On a server the list keeps this workstation's own login, never the owner's typed in the wizard.
     if (EsPostgres()) { EXPECT_EQ(e->Usuario, LoginEstacion(d.nombreBD, NombreEstacionSistema())); }
     // The update at login has nothing to do for it.
-    EXPECT_FALSE(ActualizacionNecesaria(ArchivoMarcadorActualizacion(*e), GuionInstalacion()));
+    EXPECT_FALSE(ActualizacionNecesaria(*e, GuionInstalacion()));
 
     {
         const auto c = AbreEmpresa();
@@ -406,7 +406,6 @@ TEST_P(NuevaEmpresa, UnGuionQueFallaNoDejaNada)
     EXPECT_FALSE(dialogos->Textos().contains(textos::kBaseCreada));
     EXPECT_FALSE(BaseExiste());
     EXPECT_FALSE(QFile::exists(ArchivoEmpresas()));
-    EXPECT_FALSE(QFile::exists(ArchivoMarcadorActualizacion(d.servidor, NombreBDDeLista(d))));
     // The same values work once the script is sound.
     dialogos->Limpia();
     EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada);
