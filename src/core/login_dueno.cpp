@@ -35,11 +35,12 @@ std::optional<sql::DatosConexion> PideDatosDelDueno(const sql::DatosConexion& da
     const QString nombre = base.isEmpty() ? datos.base : base;
     std::optional<LoginTecleado> login = PideLogin(textos::kPideDueno.arg(operacion, nombre), textos::kTituloDueno);
     if (!login) return std::nullopt;
-    // The typed password moves into the connection data, one text the caller wipes.
+    // The typed password goes into the connection data as one text of its own, which the caller
+    // wipes; what the login box handed over is wiped here unless someone else still holds it.
     sql::DatosConexion dueno = datos;
     dueno.usuario = login->usuario;
     dueno.contrasena = CopiaPropia(login->contrasena);
-    BorraTexto(login->contrasena);
+    if (login->contrasena.isDetached()) BorraTexto(login->contrasena);
     if (!login->usuario.isEmpty() && EsDuenoDeBase(dueno, nombre)) return dueno;
     BorraTexto(dueno.contrasena);
     if (!login->usuario.isEmpty()) Mensaje(textos::kNoEsDueno.arg(login->usuario, nombre), Icono::Critico, textos::kTituloDueno);

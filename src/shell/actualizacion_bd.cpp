@@ -359,10 +359,13 @@ bool EscribeMarcadorActualizacion(Conexion& con, const QString& guion)
     return ok;
 }
 
-bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos, bool* interrumpida)
 {
     std::optional<sql::DatosConexion> dueno;
+    if (interrumpida) *interrumpida = false;
     const bool reabierta = sql::ReabreBaseCerrada(datos, [&](const sql::DatosConexion& servidor) {
+        // Asked only when no update of the database runs.
+        if (interrumpida) *interrumpida = true;
         dueno = DatosDelDueno(servidor, textos::kOperacionReabrir, datos.base);
         return dueno;
     });
@@ -390,6 +393,7 @@ ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, c
     const sql::ResultadoReconstruccion hecha = sql::ReconstruyeBD(plan, etapas, errores);
     r.estado = hecha.estado;
     r.respaldo = hecha.respaldo;
+    r.archivoAbierto = hecha.archivoAbierto;
     if (r.estado == EstadoActualizacion::Fallida && errores.Vacio())
         errores.Agrega(QString(), 0, QStringLiteral("La actualización no se completó."));
     r.textoErrores = TextoBitacora(errores);
@@ -439,7 +443,8 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
     const ResultadoRebuild r = ReconstruyeBaseDatos(comoDueno, guion, avance);
     switch (r.estado) {
     case EstadoActualizacion::UsuariosConectados: {
-        const QString quienes = DescribeOcupantes(r.conectados);
+        QString quienes = DescribeOcupantes(r.conectados);
+        if (r.archivoAbierto) quienes += (quienes.isEmpty() ? QString() : QStringLiteral("\r\n")) + textos::kArchivoAbierto;
         const QString texto = quienes.isEmpty() ? textos::kUsuariosConectados
                                                 : textos::kUsuariosConectados + QStringLiteral("\r\n\r\n") + quienes;
         QStringList estaciones;

@@ -43,7 +43,9 @@ bool EscribeMarcadorActualizacion(sql::Conexion& con, const QString& guion);
 
 // A PostgreSQL database found shut to new connections while no update of it runs (the program
 // that shut it died during the run) is opened again, and the log says so. True when it was.
-bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos);
+// `interrumpida` (when given) tells whether it was found so, whatever the owner's login box
+// answered: false when another workstation's update holds it.
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos, bool* interrumpida = nullptr);
 
 // Removes what an update of the company's database that died half-way left behind, when no
 // update of it runs (see platform/sql/backup/restos_actualizacion.h), and names it in the program log. What was
@@ -65,6 +67,7 @@ struct ResultadoRebuild {
     QString bitacora;     // the error log file written (failures only)
     QString textoErrores; // what went wrong
     std::vector<OcupanteBase> conectados;  // who blocked it (UsuariosConectados)
+    bool archivoAbierto = false;           // an embedded database another program held open
 };
 
 // Progress of a run: percentage and what is being done (a table name during the copy).
@@ -96,6 +99,12 @@ inline const QString kPideSalida = QStringLiteral(
 inline const QString kSalidaPedidaEnviada = QStringLiteral(
     "Se pidió a las estaciones que salgan del sistema. Intente la actualización de nuevo en un par de minutos.");
 inline const QString kSalidaNoPedida = QStringLiteral("No se pudo pedir a las estaciones que salgan del sistema.");
+// The embedded database is held open by a program with no session (a workstation back at its
+// login screen with an earlier release, a client program).
+inline const QString kArchivoAbierto = QStringLiteral(
+    "Otro programa tiene abierta la base de datos sin una sesión del sistema (por ejemplo, una estación que volvió "
+    "a la pantalla de entrada sin salir del programa). Pida en cada estación que salgan del programa; no se copió "
+    "nada.");
 inline const QString kConfigureRutas = QStringLiteral(
     "Configure las Rutas de Respaldo en (Datos Generales - Empresa - Comportamiento - Directorios para Respaldo) ");
 // A user who is not an administrator logs in while the company's database awaits its update.
@@ -107,6 +116,11 @@ inline const QString kActualizacionPendiente = QStringLiteral(
 inline const QString kBaseEnActualizacion = QStringLiteral(
     "La base de datos %1 de la empresa %2 se está actualizando desde otra estación y no admite conexiones mientras "
     "tanto, para que nada de lo que se grabe se pierda. Intente entrar de nuevo cuando la actualización termine.");
+// The database an update that did not finish left shut, and the owner's login was not given.
+inline const QString kBaseCerradaPorActualizacion = QStringLiteral(
+    "La base de datos %1 de la empresa %2 quedó cerrada a las conexiones por una actualización que no terminó. "
+    "Sólo el usuario propietario de la base de datos en el servidor puede abrirla de nuevo: escriba su usuario y su "
+    "contraseña cuando el sistema los pida, o pida al administrador del servidor que entre a la empresa.");
 inline const QString kOperacionActualizacion = QStringLiteral("la actualización de la base de datos");
 inline const QString kOperacionReabrir =
     QStringLiteral("abrir de nuevo la base de datos que dejó cerrada una actualización que no terminó");

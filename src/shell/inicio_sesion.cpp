@@ -92,7 +92,17 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
     if (con->Abre()) return true;
     // Shut by an update that did not end: opened again and entered.
     const bool cerrada = !con->Errors().isEmpty() && con->Errors().constFirst().nativo == nativo::kBaseDatosEnActualizacion;
-    return cerrada && ReabreBaseDeActualizacionInterrumpida(datos) && con->Abre();
+    if (!cerrada) return false;
+    bool interrumpida = false;
+    if (ReabreBaseDeActualizacionInterrumpida(datos, &interrumpida)) return con->Abre();
+    if (interrumpida) {
+        // Still shut, and nobody updates it: the user is told that, not that it is being updated.
+        con->LimpiaErrores();
+        con->RegistraError(nativo::kBaseDatosCerradaPorActualizacion,
+                           QStringLiteral("La base de datos quedó cerrada por una actualización que no terminó."),
+                           sql::hresult::kFallaNoEspecificada);
+    }
+    return false;
 }
 
 FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
@@ -126,6 +136,10 @@ FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
             return FinPaso::Selector;
         case nativo::kBaseDatosEnActualizacion:
             Mensaje(textos::kBaseEnActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+            return FinPaso::Login;
+        case nativo::kBaseDatosCerradaPorActualizacion:
+            Mensaje(textos::kBaseCerradaPorActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Exclamacion,
                     textos::kTituloActualizacionAcento);
             return FinPaso::Login;
         case nativo::kAccesoDenegado:
@@ -406,6 +420,14 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     if (pasos.muestraVentana && !pasos.muestraVentana()) return termina(FinPaso::Selector);
     r.fin = FinPaso::Continua;
     return r;
+}
+
+void CierraConexionesSesion()
+{
+    for (const ConexionRef& c : {gConexion, gConexionMenu, gConexionContable, gConexionADEFAS})
+        if (c) c->Cierra();
+    LiberaConexionesSesion();
+    gConexionADEFAS.reset();
 }
 
 void LiberaConexionesSesion()

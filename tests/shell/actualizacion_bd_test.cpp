@@ -580,9 +580,11 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLeP
         gNombreComputadora = QStringLiteral("CAJA-2");
         gUsuarioID = 2;
         int cierres = 0;
+        // As the main window's close does: the session row goes, and every connection with it.
         gDescargaVentanaPrincipal = [&] {
             ++cierres;
             sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_CierraSesion"), {2});
+            CierraConexionesSesion();
         };
         dialogos->Limpia();
         LatidoSesion latido;
@@ -593,6 +595,7 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLeP
         gUsuarioID = 0;
         EXPECT_EQ(cierres, 1);
         EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+        EXPECT_FALSE(caja->EstaAbierta());
     }
     caja->Cierra();
     // Another workstation's program quit; the server may take a moment to forget its session.
@@ -616,6 +619,27 @@ TEST_P(ActualizacionBD, UnaEstacionSinConexionEnElServidorYaNoLaImpide)
     if (!EsPostgres()) GTEST_SKIP() << "an embedded database has only the sign of life to go by";
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES (2, 'CAJA-2', GETDATE())"));
     CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
+// A workstation whose session ended but whose program still holds the embedded file open (an
+// earlier release back at its login screen, a client program): the update finds it before it
+// copies anything, says so, and runs once the file is let go.
+TEST_P(ActualizacionBD, UnArchivoAbiertoSinSesionSeDiceAntesDeCopiar)
+{
+    if (EsPostgres()) GTEST_SKIP() << "the server names such a connection by its login";
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+    ASSERT_EQ(dialogos->mostrados.size(), 2u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogos->mostrados[1].texto.startsWith(textos::kUsuariosConectados));
+    EXPECT_TRUE(dialogos->mostrados[1].texto.contains(textos::kArchivoAbierto)) << dialogos->mostrados[1].texto.toStdString();
+    EXPECT_TRUE(Sobrantes().isEmpty());
+    EXPECT_TRUE(Respaldos().isEmpty());
+    EXPECT_TRUE(QDir(CarpetaPrograma()).entryList({QStringLiteral("*.Bak")}, QDir::Files).isEmpty());
+
+    CierraYEsperaSesion();
+    dialogos->Limpia();
     dialogos->respuestas = {Respuesta::Si};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }

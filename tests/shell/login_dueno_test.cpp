@@ -136,6 +136,27 @@ TEST_P(LoginDueno, UnaBaseQueDejoCerradaUnaActualizacionLaAbreElPropietario)
     con->Cierra();
 }
 
+// A workstation's login finds its database shut by an update that was killed mid-copy: the
+// owner's login box comes once and, cancelled, the user reads in Spanish why and who can open
+// it, never the server's words.
+TEST_P(LoginDueno, UnaBaseCerradaPorUnaActualizacionQueNoTerminoLoDiceUnaVez)
+{
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(d.nombreBD)), 0);
+    gEmpresaActual = std::make_shared<CEmpresa>(estacion);
+    const auto r = IniciaSesionEmpresa(QStringLiteral("admin"), QStringLiteral("secreto"), {});
+    EXPECT_EQ(r.fin, FinPaso::Login);
+    EXPECT_EQ(Cajas(), 1);
+    const QString aviso = textos::kBaseCerradaPorActualizacion.arg(d.nombreBD, estacion.NombreCorto.trimmed());
+    EXPECT_EQ(dialogos->Cuenta(aviso), 1) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    for (const QString& texto : dialogos->Textos()) {
+        EXPECT_FALSE(texto.contains(QLatin1String("FATAL"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QLatin1String("accepting connections"))) << texto.toStdString();
+    }
+    gEmpresaActual.reset();
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(d.nombreBD)), 0);
+}
+
 TEST_P(LoginDueno, RestaurarEliminarEInicializarPidenAlPropietario)
 {
     const sql::DatosConexion datos = DatosConexionEmpresa(estacion);

@@ -182,6 +182,11 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
         // The update at login shuts the database to new connections while it copies it.
         const bool cerrada =
             postgres && (dice("is not currently accepting connections") || dice("no está aceptando conexiones"));
+        // The server's own words for a shut database would reach the user in English.
+        if (cerrada && !credenciales)
+            t.error.descripcion = QStringLiteral(
+                "La base de datos no admite conexiones: se está actualizando, o la dejó cerrada una actualización que no "
+                "terminó.");
         t.error.nativo = credenciales ? nativo::kAccesoDenegado
                          : cerrada    ? nativo::kBaseDatosEnActualizacion
                          : sinBase    ? nativo::kBaseDatosInexistente

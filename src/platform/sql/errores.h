@@ -46,6 +46,7 @@ constexpr long kBaseDatosEnUso = 3702;       // the database cannot be dropped o
 constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded database file) is not there
 constexpr long kUsuariosConectados = 5070;   // other workstations use the database
 constexpr long kBaseDatosEnActualizacion = 5071;  // the database takes no connections while another workstation updates it
+constexpr long kBaseDatosCerradaPorActualizacion = 5072;  // an update that did not finish left it shut
 constexpr long kRecursoAgotado = 1105;      // the disk, the memory or the connections of the database's machine ran out
 constexpr long kAccesoDenegado = 18456;
 constexpr long kErrorGeneral = 50000;
