@@ -42,9 +42,11 @@ inline bool AgotaRecursoAlEscribir(sql::Conexion& con, const QString& tabla, con
                                       "HINT = 'Check free disk space.'; END $$")
                            .arg(TextoServidorRecursoAgotado(estado).replace(QLatin1Char('\''), QStringLiteral("''")), estado)) &&
            con.Ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS prueba_agota_recurso ON %1").arg(tabla)) &&
-           con.Ejecuta(QStringLiteral("CREATE TRIGGER prueba_agota_recurso BEFORE INSERT OR UPDATE ON %1 "
+           con.Ejecuta(QStringLiteral("CREATE TRIGGER prueba_agota_recurso BEFORE UPDATE OR INSERT ON %1 "
                                       "FOR EACH ROW EXECUTE FUNCTION prueba_agota_recurso()")
-                           .arg(tabla));
+                           .arg(tabla)) &&
+           // Also on a session that turned triggers off to skip its references.
+           con.Ejecuta(QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER prueba_agota_recurso").arg(tabla));
 }
 
 }  // namespace provexa::pruebas
