@@ -2,6 +2,16 @@
 -- sessions, and the process date.
 GO
 
+CREATE TABLE GEN_MarcaActualizacion (
+    -- The install script the database was last brought to, as its fingerprint (SHA-256 of its
+    -- lines, each trimmed): the update at login is due while it differs from the program's.
+    -- One row, written by the update into the rebuilt database and by the new-company wizard.
+    MAC_ID INT NOT NULL PRIMARY KEY,
+    MAC_Huella VARCHAR(64) NOT NULL,
+    MAC_Fecha DATETIME NOT NULL
+);
+GO
+
 CREATE TABLE AU_OpcionesMenu (
     -- One row per menu bar, option and quick-start button. Positive numbers are the system's
     -- options and menu bars; 0 and below are quick-start bars and their copies of options. Bars

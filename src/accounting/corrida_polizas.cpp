@@ -38,6 +38,10 @@ QString DiaCorrida(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyy
 // error of the connection.
 QString ErrorCorrida(const ConexionRef& con)
 {
+    // The database's machine ran out of a resource: the user's words alone, without a number.
+    if (con)
+        for (const sql::ErrorBD& r : con->Errors())
+            if (r.nativo == sql::nativo::kRecursoAgotado) return r.descripcion;
     const sql::ErrorEjecucion& e = sql::Err();
     if (e.Number != 0) return QString::number(e.Number) + QStringLiteral(" - ") + e.Description;
     if (con && !con->Errors().isEmpty())

@@ -5,6 +5,7 @@
 #include "admin/respaldo_bd.h"
 #include "core/claves_empresa.h"
 #include "core/login_dueno.h"
+#include "platform/programa/secreto.h"
 #include "core/sesion.h"
 #include "platform/log.h"
 #include "platform/sql/bloqueos.h"
@@ -267,6 +268,7 @@ ResultadoInicializacion InicializaBaseDatosComoDueno(sql::Conexion& principal, c
     const std::optional<sql::DatosConexion> dueno =
         DatosDelDueno(principal.datos(), textos_inicializacion::kOperacionInicializar);
     if (!dueno) return {EstadoInicializacion::SinDueno, {}, {}};
+    const BorraAlSalir borraDueno(dueno->contrasena);
     // A main connection that already has the owner's login (or an embedded company) does it.
     if (dueno->usuario == principal.datos().usuario) return InicializaBaseDatos(principal, seguimiento);
     sql::Conexion con(*dueno);

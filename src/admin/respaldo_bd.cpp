@@ -3,6 +3,7 @@
 
 #include "core/basedatos.h"
 #include "core/login_dueno.h"
+#include "platform/programa/secreto.h"
 #include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
@@ -389,6 +390,7 @@ ResultadoMantenimiento RestauraBaseDatos(const sql::DatosConexion& actual, const
         return r;
     const std::optional<sql::DatosConexion> dueno = DatosDelDueno(actual, kOperacionRestaurar, nombre);
     if (!dueno) return r;
+    const BorraAlSalir borraDueno(dueno->contrasena);
 
     ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
     if (existe) {
@@ -488,6 +490,7 @@ ResultadoMantenimiento EliminaBaseDatos(const sql::DatosConexion& actual, const 
         return r;
     const std::optional<sql::DatosConexion> dueno = DatosDelDueno(actual, kOperacionEliminar, nombre);
     if (!dueno) return r;
+    const BorraAlSalir borraDueno(dueno->contrasena);
     ConexionesPropias propias(sql::DatosDeBase(actual, nombre));
     const bool esActual = gConexion && sql::MismaBaseDatos(gConexion->datos(), sql::DatosDeBase(actual, nombre));
     if (HayEquiposConectados(nombre, EquiposConectadosBD(actual, nombre, propias.Procesos()), r) ||

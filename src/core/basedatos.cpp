@@ -141,6 +141,11 @@ void ManejaErrorBD(const ConexionRef& conDada, bool& reintentar, long& errorNati
         case nativo::kClaveDuplicada:
             Mensaje(textos::kClaveDuplicada, Icono::Critico, textos::kTituloAccesoBD);
             break;
+        case nativo::kRecursoAgotado:
+            // The disk, memory or connections of the database's machine ran out: what happened
+            // and who frees it, never the server's own words.
+            Mensaje(e.descripcion, Icono::Critico, textos::kTituloAccesoBD);
+            break;
         case nativo::kValorNoCabe:
             // A value the user typed that its field cannot hold: what to correct, in his words.
             Mensaje(e.descripcion, Icono::Informacion, QStringLiteral("No se guardó"));

@@ -1,6 +1,7 @@
 #include "core/login_dueno.h"
 
 #include "platform/dialogs/dialogos.h"
+#include "platform/programa/secreto.h"
 #include "platform/sql/recordset.h"
 
 namespace provexa {
@@ -32,20 +33,30 @@ std::optional<sql::DatosConexion> PideDatosDelDueno(const sql::DatosConexion& da
 {
     if (datos.motor != sql::Motor::PostgreSQL) return datos;
     const QString nombre = base.isEmpty() ? datos.base : base;
-    const std::optional<LoginTecleado> login = PideLogin(textos::kPideDueno.arg(operacion, nombre), textos::kTituloDueno);
-    if (!login || login->usuario.isEmpty()) return std::nullopt;
+    std::optional<LoginTecleado> login = PideLogin(textos::kPideDueno.arg(operacion, nombre), textos::kTituloDueno);
+    if (!login) return std::nullopt;
+    // The typed password goes into the connection data as one text of its own, which the caller
+    // wipes; what the login box handed over is wiped here unless someone else still holds it.
     sql::DatosConexion dueno = datos;
     dueno.usuario = login->usuario;
-    dueno.contrasena = login->contrasena;
-    if (EsDuenoDeBase(dueno, nombre)) return dueno;
-    Mensaje(textos::kNoEsDueno.arg(login->usuario, nombre), Icono::Critico, textos::kTituloDueno);
+    dueno.contrasena = CopiaPropia(login->contrasena);
+    if (login->contrasena.isDetached()) BorraTexto(login->contrasena);
+    if (!login->usuario.isEmpty() && EsDuenoDeBase(dueno, nombre)) return dueno;
+    BorraTexto(dueno.contrasena);
+    if (!login->usuario.isEmpty()) Mensaje(textos::kNoEsDueno.arg(login->usuario, nombre), Icono::Critico, textos::kTituloDueno);
     return std::nullopt;
 }
 
 std::optional<sql::DatosConexion> DatosDelDueno(const sql::DatosConexion& datos, const QString& operacion,
                                                 const QString& base)
 {
-    if (datos.motor != sql::Motor::PostgreSQL || EsDuenoDeBase(datos, base.isEmpty() ? datos.base : base)) return datos;
+    if (datos.motor != sql::Motor::PostgreSQL || EsDuenoDeBase(datos, base.isEmpty() ? datos.base : base)) {
+        // The stored login: a copy of its password of its own, so the caller's wiping of what it
+        // was handed leaves the company list's as it is.
+        sql::DatosConexion propios = datos;
+        propios.contrasena = CopiaPropia(datos.contrasena);
+        return propios;
+    }
     return PideDatosDelDueno(datos, operacion, base);
 }
 

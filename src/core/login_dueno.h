@@ -24,6 +24,8 @@ bool EsDuenoDeBase(const sql::DatosConexion& datos, const QString& base);
 // named `operacion` ("la actualización de la base de datos"): `datos` itself on SQLite or when
 // its login already owns it, else the owner's login asked. Nothing when the user cancels, or
 // when the login typed does not reach the server or does not own the database (said then).
+// The password it holds is a text of its own: the caller wipes it (BorraAlSalir) when the
+// operation ends.
 std::optional<sql::DatosConexion> DatosDelDueno(const sql::DatosConexion& datos, const QString& operacion,
                                                 const QString& base = {});
 // The same, always asking, even when the stored login owns the database.

@@ -155,6 +155,9 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
         if (tabla == QLatin1String("GEN_BitacoraClaves"))
             sentencias << QStringLiteral("GRANT INSERT ON %1.%2 TO %3").arg(e, tabla, r);
     }
+    // Whether an update is due is read from the database: a workstation that removed or changed
+    // the marker would have the next administrator's login asked for the owner's, or skip an update.
+    sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.GEN_MarcaActualizacion FROM %2").arg(e, r);
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
     // The log's numbering is drawn, never set: a workstation that moved it back would make every

@@ -1,5 +1,6 @@
 #include "shell/actualizacion_bd.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -16,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
 #include "platform/programa/escritura_archivo.h"
+#include "platform/programa/secreto.h"
 #include "platform/sql/backup/copia_tablas.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
 #include "platform/sql/backup/nombres_actualizacion.h"
@@ -244,6 +246,12 @@ bool PreparaBaseNueva(Conexion& vieja, Conexion& nueva, const QString& guion, sq
         errores.Agrega(QStringLiteral("DELETE FROM AU_Usuario_Hostname"), nueva);
         return false;
     }
+    // The rebuilt database says itself which script it holds: the swap that puts it in place
+    // brings its marker with it, and a run that fails leaves the old one's.
+    if (!EscribeMarcadorActualizacion(nueva, guion)) {
+        errores.Agrega(QStringLiteral("GEN_MarcaActualizacion"), nueva);
+        return false;
+    }
     // Every table was filled in bulk: the server counts them before the first workstation's
     // statements plan on them.
     if (!sql::ActualizaEstadisticas(nueva)) {
@@ -305,49 +313,64 @@ private:
 
 }  // namespace
 
-QString EtiquetaServidor(const QString& dataSource)
+QString HuellaGuion(const QString& guion)
 {
-    QString t = dataSource.trimmed();
-    t.remove(QRegularExpression(QStringLiteral("[.\\\\/:]")));
-    return t;
-}
-
-QString ArchivoMarcadorActualizacion(const QString& dataSource, const QString& nombreBD)
-{
-    return CarpetaPrograma() + EtiquetaServidor(dataSource) + QLatin1Char('_') + nombreBD.trimmed() +
-           QStringLiteral(".SQL");
-}
-
-QString ArchivoMarcadorActualizacion(const CEmpresa& e) { return ArchivoMarcadorActualizacion(e.DataSource, e.NombreBD); }
-
-bool ActualizacionNecesaria(const QString& archivoMarcador, const QString& guion)
-{
-    QFile f(archivoMarcador);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return true;
-    QTextStream marcador(&f);
+    QCryptographicHash suma(QCryptographicHash::Sha256);
     QString texto = guion;
-    QTextStream script(&texto, QIODevice::ReadOnly);
-    for (;;) {
-        const bool finMarcador = marcador.atEnd();
-        const bool finScript = script.atEnd();
-        if (finMarcador || finScript) return finMarcador != finScript;
-        if (marcador.readLine().trimmed() != script.readLine().trimmed()) return true;
+    QTextStream lineas(&texto, QIODevice::ReadOnly);
+    while (!lineas.atEnd()) {
+        suma.addData(lineas.readLine().trimmed().toUtf8());
+        suma.addData(QByteArrayView("\n"));
     }
+    return QString::fromLatin1(suma.result().toHex());
 }
 
-bool EscribeMarcadorActualizacion(const QString& archivoMarcador, const QString& guion)
+bool ActualizacionNecesaria(Conexion& con, const QString& guion)
 {
-    QString error;
-    if (GrabaArchivoCompleto(archivoMarcador, guion.toUtf8(), &error)) return true;
-    EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización %1: %2").arg(archivoMarcador, error));
-    return false;
+    const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT MAC_Huella FROM GEN_MarcaActualizacion WHERE MAC_ID = 1"));
+    if (!rs) {
+        // A database made before the marker was kept in it has no such table: it is due.
+        bool sinTabla = false;
+        for (const sql::ErrorBD& e : con.Errors()) sinTabla = sinTabla || e.nativo == sql::nativo::kObjetoInexistente;
+        con.LimpiaErrores();
+        return sinTabla;
+    }
+    return rs->EOF_() || NuloATexto(rs->Campo(0)).trimmed() != HuellaGuion(guion);
 }
 
-bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos)
+bool ActualizacionNecesaria(const CEmpresa& e, const QString& guion)
 {
-    return sql::ReabreBaseCerrada(datos, [&](const sql::DatosConexion& servidor) {
-        return DatosDelDueno(servidor, textos::kOperacionReabrir, datos.base);
+    ConexionRef con;
+    if (!AbreConexionEmpresa(e, con)) return false;
+    const bool necesaria = ActualizacionNecesaria(*con, guion);
+    con->Cierra();
+    return necesaria;
+}
+
+bool EscribeMarcadorActualizacion(Conexion& con, const QString& guion)
+{
+    const bool ok = con.Atomico([&] {
+        return con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_MarcaActualizacion")) >= 0 &&
+               con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_MarcaActualizacion (MAC_ID, MAC_Huella, MAC_Fecha) "
+                                                "VALUES (1, ?, ?)"),
+                                 {HuellaGuion(guion), QDateTime::currentDateTime()}) == 1;
     });
+    if (!ok) EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización: ") + con.DescripcionError());
+    return ok;
+}
+
+bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos, bool* interrumpida)
+{
+    std::optional<sql::DatosConexion> dueno;
+    if (interrumpida) *interrumpida = false;
+    const bool reabierta = sql::ReabreBaseCerrada(datos, [&](const sql::DatosConexion& servidor) {
+        // Asked only when no update of the database runs.
+        if (interrumpida) *interrumpida = true;
+        dueno = DatosDelDueno(servidor, textos::kOperacionReabrir, datos.base);
+        return dueno;
+    });
+    if (dueno) BorraTexto(dueno->contrasena);
+    return reabierta;
 }
 
 QStringList RetiraRestosDeActualizacion(const CEmpresa& e) { return sql::RetiraRestosActualizacion(DatosConexionEmpresa(e)); }
@@ -370,6 +393,7 @@ ResultadoRebuild ReconstruyeBaseDatos(const CEmpresa& e, const QString& guion, c
     const sql::ResultadoReconstruccion hecha = sql::ReconstruyeBD(plan, etapas, errores);
     r.estado = hecha.estado;
     r.respaldo = hecha.respaldo;
+    r.archivoAbierto = hecha.archivoAbierto;
     if (r.estado == EstadoActualizacion::Fallida && errores.Vacio())
         errores.Agrega(QString(), 0, QStringLiteral("La actualización no se completó."));
     r.textoErrores = TextoBitacora(errores);
@@ -400,8 +424,7 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
                                          const std::function<void()>& alIniciar)
 {
     const QString guion = GuionInstalacion();
-    const QString marcador = ArchivoMarcadorActualizacion(e);
-    if (!ActualizacionNecesaria(marcador, guion)) return ResultadoActualizacion::SinCambios;
+    if (!ActualizacionNecesaria(e, guion)) return ResultadoActualizacion::SinCambios;
     const Respuesta respuesta =
         Mensaje(QStringLiteral("Se detectaron cambios en la base de datos de ") + e.Nombre +
                     QStringLiteral(".\r\n¿Desea llevar a cabo la actualización?"),
@@ -412,6 +435,7 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
     // database as it is, and the question comes again next time.
     const std::optional<sql::DatosConexion> dueno = DatosDelDueno(DatosConexionEmpresa(e), textos::kOperacionActualizacion);
     if (!dueno) return ResultadoActualizacion::Declinada;
+    const BorraAlSalir borraDueno(dueno->contrasena);
     CEmpresa comoDueno = e;
     comoDueno.Usuario = dueno->usuario;
     comoDueno.Contrasena = dueno->contrasena;
@@ -419,7 +443,8 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
     const ResultadoRebuild r = ReconstruyeBaseDatos(comoDueno, guion, avance);
     switch (r.estado) {
     case EstadoActualizacion::UsuariosConectados: {
-        const QString quienes = DescribeOcupantes(r.conectados);
+        QString quienes = DescribeOcupantes(r.conectados);
+        if (r.archivoAbierto) quienes += (quienes.isEmpty() ? QString() : QStringLiteral("\r\n")) + textos::kArchivoAbierto;
         const QString texto = quienes.isEmpty() ? textos::kUsuariosConectados
                                                 : textos::kUsuariosConectados + QStringLiteral("\r\n\r\n") + quienes;
         QStringList estaciones;
@@ -439,10 +464,7 @@ ResultadoActualizacion PasoActualizacion(const CEmpresa& e, const AvanceActualiz
                                      : textos::kActualizacionFallida + r.bitacora,
                 Icono::Critico, textos::kTituloActualizacionAcento);
         return ResultadoActualizacion::Fallida;
-    case EstadoActualizacion::Ejecutada:
-        // A marker that could not be written (its reason is in the log) asks again next time.
-        EscribeMarcadorActualizacion(marcador, guion);
-        return ResultadoActualizacion::Ejecutada;
+    case EstadoActualizacion::Ejecutada: return ResultadoActualizacion::Ejecutada;
     }
     return ResultadoActualizacion::Fallida;
 }

@@ -5,6 +5,7 @@
 
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
+#include "core/esquema.h"
 #include "core/esquema_tabla.h"
 #include "core/parametros.h"
 #include "core/rol_estaciones.h"
@@ -92,7 +93,17 @@ bool AbreConexionEmpresa(const CEmpresa& e, ConexionRef& con)
     if (con->Abre()) return true;
     // Shut by an update that did not end: opened again and entered.
     const bool cerrada = !con->Errors().isEmpty() && con->Errors().constFirst().nativo == nativo::kBaseDatosEnActualizacion;
-    return cerrada && ReabreBaseDeActualizacionInterrumpida(datos) && con->Abre();
+    if (!cerrada) return false;
+    bool interrumpida = false;
+    if (ReabreBaseDeActualizacionInterrumpida(datos, &interrumpida)) return con->Abre();
+    if (interrumpida) {
+        // Still shut, and nobody updates it: the user is told that, not that it is being updated.
+        con->LimpiaErrores();
+        con->RegistraError(nativo::kBaseDatosCerradaPorActualizacion,
+                           QStringLiteral("La base de datos quedó cerrada por una actualización que no terminó."),
+                           sql::hresult::kFallaNoEspecificada);
+    }
+    return false;
 }
 
 FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
@@ -126,6 +137,10 @@ FinPaso ReaccionaFallaConexion(const Conexion& con, const CEmpresa& e)
             return FinPaso::Selector;
         case nativo::kBaseDatosEnActualizacion:
             Mensaje(textos::kBaseEnActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+            return FinPaso::Login;
+        case nativo::kBaseDatosCerradaPorActualizacion:
+            Mensaje(textos::kBaseCerradaPorActualizacion.arg(e.NombreBD.trimmed(), Nombre(e)), Icono::Exclamacion,
                     textos::kTituloActualizacionAcento);
             return FinPaso::Login;
         case nativo::kAccesoDenegado:
@@ -262,16 +277,6 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     }
     RetiraRestosDeActualizacion(empresa);
 
-    // The database update.
-    if (pasos.actualiza) {
-        switch (pasos.actualiza()) {
-        case ResultadoActualizacion::Cancelada: return termina(FinPaso::Selector);
-        case ResultadoActualizacion::Rechazada: return termina(FinPaso::Login);
-        case ResultadoActualizacion::Ejecutada: r.actualizo = true; break;
-        default: break;
-        }
-    }
-
     // The user.
     bool terminaPrograma = false;
     if (!ValidaUsuario(usuario.trimmed(), clave.trimmed(), &terminaPrograma)) {
@@ -286,6 +291,27 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
         Mensaje(textos::kUsuarioNoVigente, Icono::Informacion, textos::kTituloAcceso);
         r.foco_en_usuario = true;
         return termina(FinPaso::Login);
+    }
+
+    // The database update: due when the company database's own marker says so, and asked of an
+    // administrator alone (nobody else may have the owner's login asked for); anybody else is
+    // told who can do it and goes on with the database as it is.
+    if (pasos.actualiza) {
+        ConexionRef marca;
+        const bool pendiente = AbreConexionEmpresa(empresa, marca) && ActualizacionNecesaria(*marca, GuionInstalacion());
+        const bool administrador = pendiente && UsuarioEsAdministrador(marca);
+        if (marca) marca->Cierra();
+        if (pendiente && !administrador) {
+            Mensaje(textos::kActualizacionPendiente.arg(empresa.Nombre.trimmed()), Icono::Informacion,
+                    textos::kTituloActualizacionAcento);
+        } else if (pendiente) {
+            switch (pasos.actualiza()) {
+            case ResultadoActualizacion::Cancelada: QuitaIdentidadUsuario(); return termina(FinPaso::Selector);
+            case ResultadoActualizacion::Rechazada: QuitaIdentidadUsuario(); return termina(FinPaso::Login);
+            case ResultadoActualizacion::Ejecutada: r.actualizo = true; break;
+            default: break;
+            }
+        }
     }
 
     // The main connection, through the main window's data control.
@@ -396,6 +422,14 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
     if (pasos.muestraVentana && !pasos.muestraVentana()) return termina(FinPaso::Selector);
     r.fin = FinPaso::Continua;
     return r;
+}
+
+void CierraConexionesSesion()
+{
+    for (const ConexionRef& c : {gConexion, gConexionMenu, gConexionContable, gConexionADEFAS})
+        if (c) c->Cierra();
+    LiberaConexionesSesion();
+    gConexionADEFAS.reset();
 }
 
 void LiberaConexionesSesion()

@@ -94,6 +94,10 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
 // Drops the session's connections (main, menu, the data control's and the scratch objects):
 // the program does it before it ends, while the database drivers are still there.
 void LiberaConexionesSesion();
+// Ends the session's hold on the company: every connection of it (the company's, the menu's,
+// the accounting and prior-year links') is closed and dropped, so a workstation back at its
+// login screen keeps nothing open on a database an administrator may have to update.
+void CierraConexionesSesion();
 
 namespace textos {
 inline const QString kTituloAcceso = QStringLiteral("Acceso al Sistema");

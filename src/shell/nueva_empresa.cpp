@@ -21,6 +21,7 @@
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
+#include "platform/programa/archivos_propios.h"
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/inicio_sesion.h"
@@ -62,7 +63,7 @@ QString CarpetaIncrustada(const QString& servidor, bool crea)
 {
     QString carpeta = servidor.trimmed().mid(7).trimmed();
     if (carpeta.isEmpty() || QDir::isRelativePath(carpeta)) carpeta = CarpetaPrograma() + carpeta;
-    if (crea) QDir().mkpath(carpeta);
+    if (crea) CreaCarpetaPropia(carpeta);
     return QDir(carpeta).absolutePath();
 }
 
@@ -407,6 +408,11 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         // The install script: the first failing batch stops it, and nothing of it is kept.
         sql::ResultadoGuion r = sql::EjecutaGuion(*con, guion, true);
         avanza(70);
+        // The new database is at the program's script: the update at login has nothing to do.
+        if (r.ok && !EscribeMarcadorActualizacion(*con, guion)) {
+            r.ok = false;
+            if (!con->Errors().isEmpty()) r.error = con->Errors().first();
+        }
         if (r.ok && !CierraTomaEmpresaNueva(*con)) {
             r.ok = false;
             if (!con->Errors().isEmpty()) r.error = con->Errors().first();
@@ -490,8 +496,6 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
     avanza(100);
     Mensaje(textos::kBaseCreada, Icono::Informacion, textos::kTituloMENSAJESISTEMA);
     avanza(0);
-    if (!EscribeMarcadorActualizacion(ArchivoMarcadorActualizacion(empresa), guion))
-        EscribeLog(QStringLiteral("No se pudo escribir el marcador de actualización de ") + empresa.NombreCorto);
     return existente ? ResultadoGeneracion::Adoptada : ResultadoGeneracion::Creada;
 }
 

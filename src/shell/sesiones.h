@@ -85,10 +85,13 @@ inline const QString kOcupanteSesionSinInicio = QStringLiteral("%1 en la estaci�
 inline const QString kOcupanteServidor = QStringLiteral("Conexión de %2 (usuario de la base de datos %1), desde el %3");
 inline const QString kSalidaPedida = QStringLiteral(
     "El administrador pidió que todas las estaciones salgan del sistema (por ejemplo, para actualizar la base de "
-    "datos). Su sesión se cerró; podrá entrar de nuevo cuando el administrador termine.");
+    "datos). Su sesión se cerró y esta estación se desconectó de la empresa. Salga del programa (o, si tiene la "
+    "empresa abierta en otra ventana del programa, ciérrela) y no vuelva a entrar hasta que el administrador "
+    "termine.");
 inline const QString kSalidaPedidaPendiente = QStringLiteral(
     "El administrador pidió que todas las estaciones salgan del sistema (por ejemplo, para actualizar la base de "
-    "datos). Grabe lo que esté haciendo y cierre las ventanas abiertas: su sesión se cerrará en cuanto lo haga.");
+    "datos). Grabe lo que esté haciendo y cierre las ventanas abiertas: su sesión se cerrará en cuanto lo haga. "
+    "Después salga del programa y no vuelva a entrar hasta que el administrador termine.");
 inline const QString kTituloSalidaPedida = QStringLiteral("Aviso del administrador");
 }  // namespace textos
 

@@ -279,6 +279,21 @@ bool GrupoEsAdministrador(const ConexionRef& con, const QVariant& grupo, bool& o
     return ok && EsMarcaAdministradores(su, g);
 }
 
+bool UsuarioEsAdministrador(const ConexionRef& con)
+{
+    if (gUsuarioID == 0) return true;
+    if (gUsuarioID < 0) return false;
+    AsignaTablasMenu();
+    bool ok = true;
+    const QVariant usuarios = PrimerValor(con, QStringLiteral("SELECT COUNT(*) FROM %1").arg(gTablasMenu.Usuarios), {}, ok);
+    if (!ok) return false;
+    if (NuloALargo(usuarios) == 0) return true;
+    const QVariant grupo = PrimerValor(
+        con, QStringLiteral("SELECT Grupo_ID FROM %1 WHERE Usuario_ID = ?").arg(gTablasMenu.Usuarios), {qlonglong(gUsuarioID)}, ok);
+    if (!ok) return false;
+    return GrupoEsAdministrador(con, grupo, ok) && ok;
+}
+
 bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo)
 {
     if (grupoSu.isNull()) return false;

@@ -80,6 +80,11 @@ uint8_t EsGrupoAdministrador(long grupo);
 // the read failed (the errors stay on the connection).
 bool GrupoEsAdministrador(const sql::ConexionRef& con, const QVariant& grupo, bool& ok);
 
+// Whether the logged user (gUsuarioID) is an administrator, as EsGrupoAdministrador's 1 says
+// (the maintenance login, a company without users, a member of an administrators' group), read
+// on `con`; false when it cannot be read.
+bool UsuarioEsAdministrador(const sql::ConexionRef& con);
+
 // Whether the stored marker of group `grupo` is the administrators' one.
 bool EsMarcaAdministradores(const QVariant& grupoSu, long grupo);
 

@@ -3,6 +3,8 @@
 // number a day, the question for one client, a day whose second receipt fails, and its window
 // (the receipt field, its reset, a 1366x768 screen; pictures of it and of the direct orders'
 // window are written when PROVEXA_CAPTURAS names a folder).
+#include "platform/sql/errores.h"
+#include "support/recurso_agotado.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -173,6 +175,32 @@ TEST_P(PolizaRecibosOficiales, EjerceLosRecibosDeCadaDiaConSuPoliza)
               0);
     EXPECT_EQ(CorreRecibos(-1, 1).polizas, 1);  // 65 only, of the day before
     EXPECT_EQ(Recibos().filter(QStringLiteral("65|")), QStringList{"65|A|42|E|12/07/2026"});
+}
+
+// The company database's machine out of disk, memory or connections while a run marks the
+// receipts it booked: the user reads in Spanish what ran out and that nothing was lost, never
+// the server's words, and no receipt is marked.
+TEST_P(PolizaRecibosOficiales, UnServidorSinRecursosLoDiceEnEspanol)
+{
+    Recibo(51, 0, {"100.10"});
+    const QStringList estados = EsPostgres() ? QStringList{QStringLiteral("53100"), QStringLiteral("53200"), QStringLiteral("53300")}
+                                             : QStringList{QStringLiteral("13")};
+    for (const QString& estado : estados) {
+        SCOPED_TRACE(estado.toStdString());
+        ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("COM_VDReciboSolicPago"), estado));
+        const auto r = CorreRecibos(0, 0);
+        EXPECT_NE(r.fin, ResultadoCorridaPolizas::Fin::Terminada);
+        // What ran out, then which day was not booked.
+        EXPECT_EQ(dialogos.Textos(), QStringList{sql::TextoRecursoAgotado(GetParam(), estado) + QStringLiteral("\n\n") +
+                                                 textos_polizas::kDiaNoGenerado.arg(kDiaRecibos.toString(QStringLiteral("dd/MM/yyyy")))})
+            << dialogos.Textos().join('|').toStdString();
+        for (const QString& texto : dialogos.Textos())
+            for (const char* ingles : {"Error número", "could not", "ERROR:", "No space", "HINT"})
+                EXPECT_FALSE(texto.contains(QLatin1String(ingles))) << texto.toStdString();
+        EXPECT_EQ(Recibos().filter(QStringLiteral("51|")), QStringList{"51||0||"});
+        if (!EsPostgres()) break;
+    }
+    sql::Err().Clear();
 }
 
 TEST_P(PolizaRecibosOficiales, ElAsignadoSeLeeEnLaConexionContableDeLaCorrida)

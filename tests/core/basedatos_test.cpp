@@ -7,6 +7,7 @@
 #include "platform/sql/transaccion.h"
 #include "support/base_prueba.h"
 #include "support/dialogos_guion.h"
+#include "support/recurso_agotado.h"
 
 using namespace provexa;
 using namespace provexa::sql;
@@ -128,6 +129,34 @@ TEST_P(ErroresBD, ErrorDelServidor50998CierraLaSesion)
     ASSERT_TRUE(gConexion->Abre());
     EXPECT_FALSE(EjecutaSP(gConexion, true, QStringLiteral("GEN_TerminaSesion")));
     EXPECT_FALSE(gConexion->EstaAbierta());
+}
+
+// The database's machine out of disk, memory or connections: the user reads what ran out, that
+// nothing already saved was lost and who frees it, never the server's English; nothing is written.
+TEST_P(ErroresBD, UnServidorSinRecursosLoDiceEnEspanol)
+{
+    const QStringList estados = EsPostgres() ? QStringList{QStringLiteral("53100"), QStringLiteral("53200"),
+                                                           QStringLiteral("53300"), QStringLiteral("53000")}
+                                             : QStringList{QStringLiteral("13")};
+    for (const QString& estado : estados) {
+        SCOPED_TRACE(estado.toStdString());
+        dialogos.Limpia();
+        ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("GEN_Padre"), estado));
+        dialogos.porOmision = Respuesta::Si;
+        EXPECT_FALSE(EjecutaSP(gConexion, false, QStringLiteral("INSERT INTO GEN_Padre VALUES (?, ?)"), {7, QStringLiteral("siete")}));
+        ASSERT_EQ(dialogos.mostrados.size(), 1u);
+        const QString texto = dialogos.mostrados[0].texto;
+        EXPECT_EQ(texto, TextoRecursoAgotado(GetParam(), estado));
+        EXPECT_TRUE(texto.contains(QStringLiteral("no se perdió nada"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("El administrador debe"))) << texto.toStdString();
+        for (const char* ingles : {"Error número", "could not", "ERROR", "No space", "HINT", "memory", "clients"})
+            EXPECT_FALSE(texto.contains(QLatin1String(ingles))) << texto.toStdString();
+        EXPECT_EQ(dialogos.Cuenta(textos::kConexionPerdida), 0);
+        const RecordsetRef rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_Padre WHERE PAD_Clave = 7"));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->Campo(0).toInt(), 0);
+    }
+    Err().Clear();
 }
 
 TEST_P(ErroresBD, RecordsetsGlobalesYCierres)

@@ -6,6 +6,8 @@
 #include "inventory/base_guardado_rq.h"
 #include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/requisitions/presupuesto_requisicion.h"
+#include "platform/sql/errores.h"
+#include "support/recurso_agotado.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -57,6 +59,29 @@ TEST_P(GuardadoRq, CadaRechazoAvisaYNoEscribeNada)
         EXPECT_EQ(Auditorias(1), 0);
         gAlmacenUsuario = 0;
         gFechaProceso = QDate(2026, 1, 1);
+        ctl->GuardadoRechazado = false;
+    }
+}
+
+// The database's machine out of disk, memory or connections while the requisition is written:
+// the user reads in Spanish what ran out and that nothing was lost, and nothing is written.
+TEST_P(GuardadoRq, UnServidorSinRecursosLoDiceYNoEscribeNada)
+{
+    const QStringList estados = EsPostgres() ? QStringList{QStringLiteral("53100"), QStringLiteral("53200"), QStringLiteral("53300")}
+                                             : QStringList{QStringLiteral("13")};
+    ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("INV_CuerpoRequisicion"), estados.first()));
+    for (const QString& estado : estados) {
+        SCOPED_TRACE(estado.toStdString());
+        if (estado != estados.first()) { ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("INV_CuerpoRequisicion"), estado)); }
+        Abre();
+        NuevaRq({{"A1", "2", "2", "4"}});
+        EXPECT_FALSE(Guarda());
+        EXPECT_TRUE(ctl->GuardadoRechazado);
+        EXPECT_EQ(dialogos.Cuenta(sql::TextoRecursoAgotado(GetParam(), estado)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        for (const QString& texto : dialogos.Textos())
+            for (const char* ingles : {"Error número", "could not", "ERROR:", "No space", "HINT"})
+                EXPECT_FALSE(texto.contains(QLatin1String(ingles))) << texto.toStdString();
+        EXPECT_TRUE(Cabeceras().isEmpty());
         ctl->GuardadoRechazado = false;
     }
 }

@@ -127,6 +127,38 @@ TEST(ArchivoCompletoPorFuncion, UnEscritorQueFallaDejaElArchivoAnteriorYNingunTe
     EXPECT_EQ(LeeArchivoRespaldo(ruta), QByteArrayLiteral("nuevo"));
 }
 
+// A backup that meets the server down or out of a resource says so in Spanish, never in the
+// client library's words; a full disk of the workstation's own output is told by whoever writes it.
+TEST(RespaldoSinServidor, ElServidorApagadoOSinRecursosSeDiceEnEspanol)
+{
+    const QString caido = TextoFallaServidorMantenimiento(QStringLiteral("connection refused"));
+    const struct {
+        const char* salida;
+        QString esperado;
+    } casos[] = {
+        {"pg_dump: error: connection to server at \"10.0.0.5\", port 5432 failed: Connection refused", caido},
+        {"pg_dump: error: Dumping the contents of table \"gen_x\" failed: server closed the connection unexpectedly", caido},
+        {"pg_dump: error: query failed: ERROR:  could not extend file \"base/1/2\": No space left on device",
+         TextoRecursoAgotado(Motor::PostgreSQL, QStringLiteral("53100"))},
+        {"FATAL:  sorry, too many clients already", TextoRecursoAgotado(Motor::PostgreSQL, QStringLiteral("53300"))},
+        {"pg_dump: error: could not write to output file: No space left on device", QString()},
+        {"pg_dump: error: permission denied for table gen_x", QString()},
+    };
+    EXPECT_TRUE(caido.startsWith(QStringLiteral("No se pudo llegar al servidor de la base de datos")));
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoFallaServidorMantenimiento(QString::fromUtf8(c.salida)), c.esperado) << c.salida;
+
+    // A real refused connection: nothing listens on port 1 of this machine.
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("muni.BAK"));
+    QString error;
+    EXPECT_FALSE(RespaldaBD(DatosConexion::Servidor(QStringLiteral("127.0.0.1:1"), QStringLiteral("muni"),
+                                                    QStringLiteral("estacion"), QStringLiteral("x")),
+                            archivo, &error));
+    EXPECT_EQ(error, caido);
+    EXPECT_FALSE(QFile::exists(archivo));
+}
+
 class RespaldoBD : public PruebaConMotor {
 protected:
     void SetUp() override

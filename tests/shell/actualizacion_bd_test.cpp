@@ -30,6 +30,7 @@
 #include "shell/actualizacion_bd.h"
 #include "platform/sql/procedimientos.h"
 #include "shell/siembra_datos.h"
+#include "support/recurso_agotado.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -63,10 +64,18 @@ QString Escribe(const QString& ruta, const QString& texto)
     return ruta;
 }
 
+// The marker lives in the company database itself: a file of the workstation's folder that its
+// OS user may delete or write decides nothing.
 TEST(MarcadorActualizacion, CuandoHaceFaltaActualizar)
 {
     QTemporaryDir dir;
+    sql::Conexion base(sql::DatosConexion::SQLite(dir.filePath(QStringLiteral("muni.db"))));
+    ASSERT_TRUE(base.Abre());
     const QString guion = QStringLiteral("CREATE TABLE A (x INT)\nGO\nCREATE  INDEX i ON A (x)\nGO\n");
+    // A database made before the marker was kept in it has no marker table at all.
+    EXPECT_TRUE(ActualizacionNecesaria(base, guion));
+    ASSERT_TRUE(base.Ejecuta(QStringLiteral("CREATE TABLE GEN_MarcaActualizacion (MAC_ID INT NOT NULL PRIMARY KEY, "
+                                            "MAC_Huella VARCHAR(64) NOT NULL, MAC_Fecha DATETIME NOT NULL)")));
     struct Caso {
         const char* nombre;
         std::optional<QString> marcador;
@@ -82,43 +91,38 @@ TEST(MarcadorActualizacion, CuandoHaceFaltaActualizar)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString ruta = dir.filePath(QStringLiteral("m.SQL"));
-        QFile::remove(ruta);
-        if (c.marcador) Escribe(ruta, *c.marcador);
-        EXPECT_EQ(ActualizacionNecesaria(ruta, guion), c.necesaria);
+        ASSERT_TRUE(base.Ejecuta(QStringLiteral("DELETE FROM GEN_MarcaActualizacion")));
+        if (c.marcador) { ASSERT_TRUE(EscribeMarcadorActualizacion(base, *c.marcador)); }
+        EXPECT_EQ(ActualizacionNecesaria(base, guion), c.necesaria);
     }
-    const QString ruta = dir.filePath(QStringLiteral("nuevo.SQL"));
-    ASSERT_TRUE(EscribeMarcadorActualizacion(ruta, guion));
-    EXPECT_FALSE(ActualizacionNecesaria(ruta, guion));
+    // Written again, it is replaced whole: one row.
+    ASSERT_TRUE(EscribeMarcadorActualizacion(base, guion));
+    ASSERT_TRUE(EscribeMarcadorActualizacion(base, guion));
+    EXPECT_FALSE(ActualizacionNecesaria(base, guion));
+    const sql::RecordsetRef filas = base.Ejecuta(QStringLiteral("SELECT COUNT(*) FROM GEN_MarcaActualizacion"));
+    ASSERT_TRUE(filas);
+    EXPECT_EQ(filas->Campo(0).toInt(), 1);
 }
 
-TEST(MarcadorActualizacion, EnUnDiscoLlenoNoQuedaUnMarcadorCortado)
+TEST(MarcadorActualizacion, EnUnDiscoLlenoQuedaElMarcadorAnterior)
 {
-    CarpetaLlena disco;
-    const QString ruta = disco.Ruta() + QStringLiteral("srv_muni.SQL");
-    QString guion;
-    for (int i = 0; guion.size() < 20000; ++i) guion += QStringLiteral("CREATE TABLE T%1 (x INT)\nGO\n").arg(i);
+    QTemporaryDir dir;
+    sql::Conexion base(sql::DatosConexion::SQLite(dir.filePath(QStringLiteral("muni.db"))));
+    ASSERT_TRUE(base.Abre());
+    ASSERT_TRUE(base.Ejecuta(QStringLiteral("CREATE TABLE GEN_MarcaActualizacion (MAC_ID INT NOT NULL PRIMARY KEY, "
+                                            "MAC_Huella VARCHAR(64) NOT NULL, MAC_Fecha DATETIME NOT NULL)")));
     const QString anterior = QStringLiteral("CREATE TABLE A (x INT)\nGO\n");
-    ASSERT_TRUE(EscribeMarcadorActualizacion(ruta, anterior));
-
-    disco.Limita(2, 8192);
-    EXPECT_FALSE(EscribeMarcadorActualizacion(ruta, guion));
-    disco.Libera();
-    // The marker of the script applied before stays whole, so the update is offered again.
-    EXPECT_FALSE(ActualizacionNecesaria(ruta, anterior));
-    EXPECT_TRUE(ActualizacionNecesaria(ruta, guion));
-    EXPECT_TRUE(EscribeMarcadorActualizacion(ruta, guion));
-    EXPECT_FALSE(ActualizacionNecesaria(ruta, guion));
+    const QString guion = anterior + QStringLiteral("CREATE TABLE B (x INT)\nGO\n");
+    ASSERT_TRUE(EscribeMarcadorActualizacion(base, anterior));
+    ASSERT_TRUE(AgotaRecursoAlEscribir(base, QStringLiteral("GEN_MarcaActualizacion"), QStringLiteral("53100")));
+    EXPECT_FALSE(EscribeMarcadorActualizacion(base, guion));
+    // The marker of the script applied before stays, so the update is offered again.
+    EXPECT_FALSE(ActualizacionNecesaria(base, anterior));
+    EXPECT_TRUE(ActualizacionNecesaria(base, guion));
 }
 
-TEST(MarcadorActualizacion, NombresDeMarcadorCopiaYRespaldo)
+TEST(MarcadorActualizacion, NombresDeCopiaYRespaldo)
 {
-    EXPECT_EQ(EtiquetaServidor(QStringLiteral(" srv.muni.gob\\SQL2 ")), QStringLiteral("srvmunigobSQL2"));
-    EXPECT_EQ(EtiquetaServidor(QStringLiteral("sqlite:datos/2026")), QStringLiteral("sqlitedatos2026"));
-    EXPECT_EQ(EtiquetaServidor(QStringLiteral("10.0.0.5:5433")), QStringLiteral("100055433"));
-    EXPECT_EQ(ArchivoMarcadorActualizacion(QStringLiteral("db.local:5432"), QStringLiteral("muni ")),
-              CarpetaPrograma() + QStringLiteral("dblocal5432_muni.SQL"));
-
     const QDateTime momento(QDate(2026, 3, 4), QTime(7, 8, 9));
     EXPECT_EQ(NombreBaseSinFecha(QStringLiteral("Muni#01012020120000")), QStringLiteral("Muni"));
     EXPECT_EQ(NombreBaseSinFecha(QStringLiteral("Muni")), QStringLiteral("Muni"));
@@ -189,14 +193,8 @@ protected:
                                "INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_Motivo, FPR_FechaCambio) "
                                "VALUES ('2026-03-01 00:00:00', 'marzo', '2026-03-01 00:00:00')"));
         gNombreComputadora = QStringLiteral("ESTA");
-        marcador = ArchivoMarcadorActualizacion(*empresa);
         // The database was brought to an older script.
-        Escribe(marcador, GuionInstalacion() + QStringLiteral("-- versión anterior\n"));
-    }
-    void TearDown() override
-    {
-        QFile::remove(marcador);
-        PruebaLogin::TearDown();
+        ASSERT_TRUE(EscribeMarcadorActualizacion(*con, GuionInstalacion() + QStringLiteral("-- versión anterior\n")));
     }
 
     // The company database reopened after a run.
@@ -272,7 +270,6 @@ protected:
     }
 
     QTemporaryDir respaldos;
-    QString marcador;
 };
 
 TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
@@ -300,7 +297,7 @@ TEST_P(ActualizacionBD, UnGuionNuevoReconstruyeLaEmpresaConSusDatosYUnRespaldo)
     EXPECT_EQ(dialogos->mostrados[0].botones, Botones::SiNoCancelar);
     EXPECT_TRUE(iniciado);
     EXPECT_EQ(ultimo, 100);
-    EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_FALSE(ActualizacionNecesaria(*empresa, GuionInstalacion()));
     EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFile::exists(cortado));
     EXPECT_TRUE(QFile::remove(ajeno));
@@ -515,7 +512,7 @@ TEST_P(ActualizacionBD, UnLoteQueFallaDejaLaBaseAnteriorIntactaYRegistrada)
     EXPECT_TRUE(texto.contains(QLatin1String("GEN_Rota")));
     QFile::remove(r.bitacora);
     EXPECT_TRUE(Sobrantes().isEmpty()) << Sobrantes().join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(ActualizacionNecesaria(marcador, guion));
+    EXPECT_TRUE(ActualizacionNecesaria(*empresa, guion));
 
     Reabre();
     EXPECT_EQ(Cuenta(QStringLiteral("AU_Usuario")), 3);
@@ -571,7 +568,7 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLeP
     EXPECT_EQ(dialogos->mostrados[2].texto, textos::kSalidaPedidaEnviada);
     EXPECT_TRUE(Sobrantes().isEmpty());
     EXPECT_TRUE(Respaldos().isEmpty());
-    EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_TRUE(ActualizacionNecesaria(*empresa, GuionInstalacion()));
 
     // CAJA-2's next beat: its main window closes (the session ends as a user's close ends it)
     // and its user is told why.
@@ -583,9 +580,11 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLeP
         gNombreComputadora = QStringLiteral("CAJA-2");
         gUsuarioID = 2;
         int cierres = 0;
+        // As the main window's close does: the session row goes, and every connection with it.
         gDescargaVentanaPrincipal = [&] {
             ++cierres;
             sql::EjecutaProcedimiento(*caja, QStringLiteral("AU_CierraSesion"), {2});
+            CierraConexionesSesion();
         };
         dialogos->Limpia();
         LatidoSesion latido;
@@ -596,6 +595,7 @@ TEST_P(ActualizacionBD, OtraEstacionConectadaImpideLaActualizacionLaNombraYSeLeP
         gUsuarioID = 0;
         EXPECT_EQ(cierres, 1);
         EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+        EXPECT_FALSE(caja->EstaAbierta());
     }
     caja->Cierra();
     // Another workstation's program quit; the server may take a moment to forget its session.
@@ -619,6 +619,27 @@ TEST_P(ActualizacionBD, UnaEstacionSinConexionEnElServidorYaNoLaImpide)
     if (!EsPostgres()) GTEST_SKIP() << "an embedded database has only the sign of life to go by";
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario_Hostname (Usuario_ID, HostName, UltimaActividad) VALUES (2, 'CAJA-2', GETDATE())"));
     CierraYEsperaSesion();
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+}
+
+// A workstation whose session ended but whose program still holds the embedded file open (an
+// earlier release back at its login screen, a client program): the update finds it before it
+// copies anything, says so, and runs once the file is let go.
+TEST_P(ActualizacionBD, UnArchivoAbiertoSinSesionSeDiceAntesDeCopiar)
+{
+    if (EsPostgres()) GTEST_SKIP() << "the server names such a connection by its login";
+    dialogos->respuestas = {Respuesta::Si};
+    EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Rechazada);
+    ASSERT_EQ(dialogos->mostrados.size(), 2u) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogos->mostrados[1].texto.startsWith(textos::kUsuariosConectados));
+    EXPECT_TRUE(dialogos->mostrados[1].texto.contains(textos::kArchivoAbierto)) << dialogos->mostrados[1].texto.toStdString();
+    EXPECT_TRUE(Sobrantes().isEmpty());
+    EXPECT_TRUE(Respaldos().isEmpty());
+    EXPECT_TRUE(QDir(CarpetaPrograma()).entryList({QStringLiteral("*.Bak")}, QDir::Files).isEmpty());
+
+    CierraYEsperaSesion();
+    dialogos->Limpia();
     dialogos->respuestas = {Respuesta::Si};
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }
@@ -729,7 +750,7 @@ TEST_P(ActualizacionBD, UnaEstacionQueLlegaDuranteLaActualizacionNoPierdeLoQueGr
         EXPECT_TRUE(salidaCopia.contains(QLatin1String("locked"))) << salidaCopia.toStdString();
         EXPECT_TRUE(grabadaAlFinal) << salidaFinal.toStdString();
         EXPECT_EQ(r, ResultadoActualizacion::Fallida);
-        EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+        EXPECT_TRUE(ActualizacionNecesaria(*empresa, GuionInstalacion()));
         Reabre();
         EXPECT_EQ(Cuenta(QStringLiteral("GEN_FechaProceso")), 3);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_FechaProceso WHERE FPR_Motivo = 'al final'")).toInt(), 1);
@@ -838,7 +859,7 @@ TEST_P(ActualizacionBD, NoYCancelarNoTocanNada)
     EXPECT_EQ(PasoActualizacion(*empresa), ResultadoActualizacion::Cancelada);
     EXPECT_EQ(dialogos->mostrados.size(), 2u);
     EXPECT_TRUE(Respaldos().isEmpty());
-    EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_TRUE(ActualizacionNecesaria(*empresa, GuionInstalacion()));
 }
 
 }  // namespace

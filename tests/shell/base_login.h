@@ -9,6 +9,7 @@
 #include "core/esquema.h"
 #include "core/hash_clave.h"
 #include "core/parametros.h"
+#include "shell/actualizacion_bd.h"
 #include "shell/arranque.h"
 #include "shell/inicio_sesion.h"
 
@@ -44,6 +45,8 @@ protected:
                                                      "Usuario_Password, Usuario_Vigente) VALUES (3, 'Pedro', ?, 0)"),
                                       {HashClave(QStringLiteral("p"))}) == 1;
         }));
+        // The database is at the program's script: no update is due unless a test says so.
+        ASSERT_TRUE(EscribeMarcadorActualizacion(*con, GuionInstalacion()));
         gConexion.reset();
         gConexionMenu.reset();
     }

@@ -29,7 +29,7 @@ protected:
         PruebaLogin::SetUp();
         if (IsSkipped()) return;
         // The database is already at the program's script.
-        ASSERT_TRUE(EscribeMarcadorActualizacion(ArchivoMarcadorActualizacion(*empresa), GuionInstalacion()));
+        ASSERT_TRUE(EscribeMarcadorActualizacion(*con, GuionInstalacion()));
         anteriorNueva = gAbreNuevaEmpresa;
         gAbreNuevaEmpresa = [](QWidget*) {};
         fondo = new FrmInicioSesion;
@@ -58,7 +58,6 @@ protected:
         delete fondo;
         QApplication::processEvents();
         gAbreNuevaEmpresa = anteriorNueva;
-        QFile::remove(ArchivoMarcadorActualizacion(*empresa));
         PruebaLogin::TearDown();
     }
 
@@ -133,8 +132,9 @@ public:
 
 TEST_P(Login, UnSegundoClicMientrasCorreNoHaceNada)
 {
-    // The script differs: the update question comes, and the click during it is ignored.
-    ASSERT_TRUE(EscribeMarcadorActualizacion(ArchivoMarcadorActualizacion(*empresa), QStringLiteral("viejo\n")));
+    // The script differs: a user who is not an administrator is told who can update it, and
+    // the click during that message is ignored.
+    ASSERT_TRUE(EscribeMarcadorActualizacion(*con, QStringLiteral("viejo\n")));
     Teclea(QStringLiteral("Ana"), QStringLiteral("ana"));
     {
         DialogosQueReentran reentra(login);

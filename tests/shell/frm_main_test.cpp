@@ -184,6 +184,8 @@ protected:
     }
     int Sesiones()
     {
+        // The session ran on the test's own connection, which its end closes.
+        if (!con->EstaAbierta() && !con->Abre()) return -1;
         const auto rs = con->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM AU_Usuario_Hostname"));
         return rs && !rs->EOF_() ? rs->Campo(0).toInt() : -1;
     }
@@ -473,8 +475,13 @@ TEST_P(VentanaPrincipalPrueba, UnaSalidaPedidaPorElAdministradorCierraLaSesionCo
 
     formas[0]->conCambios = false;
     dialogos->Limpia();
+    const sql::ConexionRef sesion = gConexion;
+    ASSERT_TRUE(sesion && sesion->EstaAbierta());
     late();
     EXPECT_EQ(dialogos->Textos(), QStringList{textos::kSalidaPedida});
+    // Back at the login screen the workstation holds nothing open on the company.
+    EXPECT_FALSE(sesion->EstaAbierta());
+    EXPECT_FALSE(gConexion);
     EXPECT_EQ(Sesiones(), 0);
     EXPECT_TRUE(fondo->Selector()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "base_login.h"
 #include "accountinglink/enlace_contable.h"
 #include "platform/datos/sado.h"
+#include "platform/programa/carpeta.h"
 #include "shell/usuarios.h"
 
 using namespace provexa;
@@ -30,7 +32,8 @@ TEST_P(InicioSesion, UnUsuarioEntraYQuedanTodosLosValoresDeLaSesion)
     ASSERT_EQ(r.fin, FinPaso::Continua) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(r.actualizo);
-    EXPECT_EQ(diario, (QStringList{QStringLiteral("actualiza"), QStringLiteral("ventana")}));
+    // The database is at the program's script: the update step is not taken.
+    EXPECT_EQ(diario, (QStringList{QStringLiteral("ventana")}));
     EXPECT_EQ(gUsuarioID, 2);
     EXPECT_TRUE(gUsuarioVigente);
     EXPECT_FALSE(gNombreComputadora.isEmpty());
@@ -111,19 +114,38 @@ TEST_P(InicioSesion, RechazosYAdondeVuelveElUsuario)
     EXPECT_EQ(IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos()).fin, FinPaso::Continua);
 }
 
+// An update is due when the company database's own marker says so, and only an administrator's
+// login takes the step (where the owner's login may be asked); anybody else is told who can do
+// it and goes on with the database as it is. A marker file in the program folder means nothing.
 TEST_P(InicioSesion, LaActualizacionDecideSiSeSigue)
 {
-    const std::pair<ResultadoActualizacion, FinPaso> casos[] = {
-        {ResultadoActualizacion::Declinada, FinPaso::Continua},
-        {ResultadoActualizacion::Cancelada, FinPaso::Selector},
-        {ResultadoActualizacion::Rechazada, FinPaso::Login},
-        {ResultadoActualizacion::Ejecutada, FinPaso::Continua},
+    ASSERT_TRUE(EscribeMarcadorActualizacion(*con, QStringLiteral("-- versión anterior\n")));
+    for (const QString& archivo : QDir(CarpetaPrograma()).entryList({QStringLiteral("*.SQL")}, QDir::Files))
+        QFile::remove(CarpetaPrograma() + archivo);
+    const struct {
+        const char* usuario;
+        const char* clave;
+        ResultadoActualizacion respuesta;
+        FinPaso fin;
+    } casos[] = {
+        {"Supervisor", "clave1", ResultadoActualizacion::Declinada, FinPaso::Continua},
+        {"Supervisor", "clave1", ResultadoActualizacion::Cancelada, FinPaso::Selector},
+        {"Supervisor", "clave1", ResultadoActualizacion::Rechazada, FinPaso::Login},
+        {"Supervisor", "clave1", ResultadoActualizacion::Ejecutada, FinPaso::Continua},
+        {"Ana", "ana", ResultadoActualizacion::Ejecutada, FinPaso::Continua},
     };
-    for (const auto& [respuesta, fin] : casos) {
-        respuestaActualizacion = respuesta;
-        const auto r = IniciaSesionEmpresa(QStringLiteral("Ana"), QStringLiteral("ana"), Pasos());
-        EXPECT_EQ(r.fin, fin);
-        EXPECT_EQ(r.actualizo, respuesta == ResultadoActualizacion::Ejecutada);
+    const QString pendiente = textos::kActualizacionPendiente.arg(empresa->Nombre.trimmed());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        dialogos->Limpia();
+        diario.clear();
+        respuestaActualizacion = c.respuesta;
+        const bool administrador = QLatin1String(c.usuario) == QLatin1String("Supervisor");
+        const auto r = IniciaSesionEmpresa(QLatin1String(c.usuario), QLatin1String(c.clave), Pasos());
+        EXPECT_EQ(r.fin, c.fin);
+        EXPECT_EQ(r.actualizo, administrador && c.respuesta == ResultadoActualizacion::Ejecutada);
+        EXPECT_EQ(diario.contains(QStringLiteral("actualiza")), administrador);
+        EXPECT_EQ(dialogos->Cuenta(pendiente), administrador ? 0 : 1) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
         if (gConexion && gConexion != con) gConexion->Cierra();
     }
 }

@@ -102,8 +102,11 @@ protected:
 TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
 {
     ASSERT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(estacion), estacion.NombreBD));
-    const QString marcador = ArchivoMarcadorActualizacion(estacion);
-    ASSERT_TRUE(EscribeMarcadorActualizacion(marcador, QStringLiteral("-- otra versión")));
+    {
+        sql::ConexionRef marca;
+        ASSERT_TRUE(AbreConexionEmpresa(estacion, marca));
+        ASSERT_TRUE(EscribeMarcadorActualizacion(*marca, QStringLiteral("-- otra versión")));
+    }
     // Cancelled, then the workstation's own login: nothing is rebuilt and the login goes on.
     for (const std::optional<LoginTecleado>& tecleado :
          {std::optional<LoginTecleado>(), std::optional<LoginTecleado>(LoginTecleado{estacion.Usuario, estacion.Contrasena})}) {
@@ -112,7 +115,7 @@ TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
         dialogos->logins = {tecleado};
         EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Declinada);
         EXPECT_EQ(Cajas(), 1);
-        EXPECT_TRUE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+        EXPECT_TRUE(ActualizacionNecesaria(estacion, GuionInstalacion()));
     }
     EXPECT_EQ(dialogos->Cuenta(textos::kNoEsDueno.arg(estacion.Usuario, estacion.NombreBD)), 1);
 
@@ -120,7 +123,7 @@ TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
     dialogos->respuestas = {Respuesta::Si};
     dialogos->logins = {dueno};
     EXPECT_EQ(PasoActualizacion(estacion), ResultadoActualizacion::Ejecutada) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(ActualizacionNecesaria(marcador, GuionInstalacion()));
+    EXPECT_FALSE(ActualizacionNecesaria(estacion, GuionInstalacion()));
     // The rebuilt database still lets the workstation work, and its list keeps its own login.
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa")), 1);
     EXPECT_EQ(Listada()->Usuario, estacion.Usuario);
@@ -140,6 +143,27 @@ TEST_P(LoginDueno, UnaBaseQueDejoCerradaUnaActualizacionLaAbreElPropietario)
     EXPECT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
     EXPECT_EQ(Cajas(), 2);
     con->Cierra();
+}
+
+// A workstation's login finds its database shut by an update that was killed mid-copy: the
+// owner's login box comes once and, cancelled, the user reads in Spanish why and who can open
+// it, never the server's words.
+TEST_P(LoginDueno, UnaBaseCerradaPorUnaActualizacionQueNoTerminoLoDiceUnaVez)
+{
+    auto admin = ConexionAdministrativaPG();
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(d.nombreBD)), 0);
+    gEmpresaActual = std::make_shared<CEmpresa>(estacion);
+    const auto r = IniciaSesionEmpresa(QStringLiteral("admin"), QStringLiteral("secreto"), {});
+    EXPECT_EQ(r.fin, FinPaso::Login);
+    EXPECT_EQ(Cajas(), 1);
+    const QString aviso = textos::kBaseCerradaPorActualizacion.arg(d.nombreBD, estacion.NombreCorto.trimmed());
+    EXPECT_EQ(dialogos->Cuenta(aviso), 1) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    for (const QString& texto : dialogos->Textos()) {
+        EXPECT_FALSE(texto.contains(QLatin1String("FATAL"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QLatin1String("accepting connections"))) << texto.toStdString();
+    }
+    gEmpresaActual.reset();
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(d.nombreBD)), 0);
 }
 
 TEST_P(LoginDueno, RestaurarEliminarEInicializarPidenAlPropietario)

@@ -134,7 +134,7 @@ TEST_P(NuevaEmpresa, SeCreaDePrincipioAFinYSeEntraEnElla)
     // On a server the list keeps this workstation's own login, never the owner's typed in the wizard.
     if (EsPostgres()) { EXPECT_EQ(e->Usuario, LoginEstacion(d.nombreBD, NombreEstacionSistema())); }
     // The update at login has nothing to do for it.
-    EXPECT_FALSE(ActualizacionNecesaria(ArchivoMarcadorActualizacion(*e), GuionInstalacion()));
+    EXPECT_FALSE(ActualizacionNecesaria(*e, GuionInstalacion()));
 
     {
         const auto c = AbreEmpresa();
@@ -286,7 +286,9 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("INSERT INTO AU_GrupoUsuarios (Grupo_ID, Grupo_Nombre) VALUES (77, 'Intrusos')"),
               QStringLiteral("UPDATE AU_GrupoUsuarios SET grupo_su = NULL"), QStringLiteral("DELETE FROM AU_DerechosUsuario"),
               QStringLiteral("UPDATE GEN_BitacoraClaves SET BCL_Accion = 'fijada'"),
-              QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves")})
+              QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves"),
+              // Nor whether an update is due.
+              QStringLiteral("DELETE FROM GEN_MarcaActualizacion"), QStringLiteral("UPDATE GEN_MarcaActualizacion SET MAC_Huella = ''")})
             EXPECT_LT(c->EjecutaCambio(ajena), 0) << ajena.toStdString();
         // Nor does it move the log's numbering back onto earlier entries.
         EXPECT_FALSE(Valor(c, QStringLiteral("SELECT setval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'), 1)")).isValid());
@@ -463,7 +465,6 @@ TEST_P(NuevaEmpresa, UnGuionQueFallaNoDejaNada)
     EXPECT_FALSE(dialogos->Textos().contains(textos::kBaseCreada));
     EXPECT_FALSE(BaseExiste());
     EXPECT_FALSE(QFile::exists(ArchivoEmpresas()));
-    EXPECT_FALSE(QFile::exists(ArchivoMarcadorActualizacion(d.servidor, NombreBDDeLista(d))));
     // The same values work once the script is sound.
     dialogos->Limpia();
     EXPECT_EQ(GeneraEmpresa(d), ResultadoGeneracion::Creada);

@@ -25,6 +25,8 @@
 #include "platform/sql/lectura_rapida.h"
 #include "platform/sql/plan_sentencia.h"
 #include "support/planes_observados.h"
+#include "support/recurso_agotado.h"
+#include "platform/sql/errores.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/controles_basicos.h"
@@ -306,6 +308,30 @@ TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
     EXPECT_EQ(r.rechazo->mensaje,
               QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. E 31 02/04/2026, Verifique..."));
     EXPECT_EQ(Cheques(), 1);
+}
+
+// The database's machine out of disk, memory or connections while the cheque is saved: the user
+// reads in Spanish what ran out and that nothing was lost, and no cheque is stored.
+TEST_P(ChequePrueba, UnServidorSinRecursosLoDiceYNoGuardaNada)
+{
+    const QStringList estados = EsPostgres() ? QStringList{QStringLiteral("53100"), QStringLiteral("53200"), QStringLiteral("53300")}
+                                             : QStringList{QStringLiteral("13")};
+    for (const QString& estado : estados) {
+        SCOPED_TRACE(estado.toStdString());
+        ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("CXP_Cheques"), estado));
+        dialogos.Limpia();
+        DatosCheque d = Datos(4);
+        const ResultadoGenera g = GeneraCheque(con, d, true, false);
+        EXPECT_FALSE(g.limpia);
+        EXPECT_EQ(dialogos.Cuenta(sql::TextoRecursoAgotado(GetParam(), estado)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+        QStringList vistos = dialogos.Textos();
+        vistos << g.mensaje;
+        for (const QString& texto : vistos)
+            for (const char* ingles : {"Error número", "could not", "ERROR:", "No space", "HINT"})
+                EXPECT_FALSE(texto.contains(QLatin1String(ingles))) << texto.toStdString();
+        EXPECT_EQ(Cheques(), 0);
+        if (!EsPostgres()) break;
+    }
 }
 
 TEST_P(ChequePrueba, ContadoresDelBanco)

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "../budget/base_contable.h"
+#include "core/basedatos.h"
 #include "core/version_documento.h"
+#include "platform/sql/errores.h"
+#include "support/recurso_agotado.h"
 #include "platform/sql/conexion.h"
 #include "treasury/procedimientos_tesoreria.h"
 #include "treasury/recibos/carga_recibo.h"
@@ -308,6 +311,31 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDReporteSolicPago",
                           "COM_VDPresupuestoComprometido", "COM_PresupuestoComprometido", "GEN_Bitacora"})
         EXPECT_EQ(Filas(t), 0) << t;
+}
+
+// The database's machine out of disk, memory or connections while the receipt is saved: what the
+// window tells (ReportaGuardadoCortado, else ManejaErrorBD) is Spanish, says nothing was lost
+// and who frees it, and nothing is stored.
+TEST_P(GuardaReciboPrueba, UnServidorSinRecursosLoDiceYNoGuardaNada)
+{
+    const QStringList estados = EsPostgres() ? QStringList{QStringLiteral("53100"), QStringLiteral("53200"), QStringLiteral("53300")}
+                                             : QStringList{QStringLiteral("13")};
+    for (const QString& estado : estados) {
+        SCOPED_TRACE(estado.toStdString());
+        ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("COM_VDReciboSolicPago"), estado));
+        dialogos.Limpia();
+        const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+        EXPECT_FALSE(g.ok);
+        EXPECT_FALSE(g.sinPresupuesto);
+        EXPECT_FALSE(ReportaGuardadoCortado(con));
+        ManejaErrorBD(con);
+        EXPECT_EQ(dialogos.Textos(), QStringList{sql::TextoRecursoAgotado(GetParam(), estado)});
+        for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDReporteSolicPago",
+                              "COM_VDPresupuestoComprometido", "GEN_Bitacora"})
+            EXPECT_EQ(Filas(t), 0) << t;
+        if (!EsPostgres()) break;
+    }
+    sql::Err().Clear();
 }
 
 // What the receipt's columns cannot hold, and a date no entry can carry, are refused by the

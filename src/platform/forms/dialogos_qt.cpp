@@ -1,4 +1,5 @@
 #include "platform/forms/dialogos_qt.h"
+#include "platform/forms/campo_secreto.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -151,9 +152,9 @@ std::optional<LoginTecleado> DialogosQt::PideLogin(const QString& texto, const Q
     forma->addRow(explicacion);
     auto* usuario = new QLineEdit(&caja);
     usuario->setObjectName(QStringLiteral("txtUsuarioLogin"));
-    auto* contrasena = new QLineEdit(&caja);
+    // The owner's password never passes through a plain line edit's own texts.
+    auto* contrasena = new CampoSecreto(&caja);
     contrasena->setObjectName(QStringLiteral("txtContrasenaLogin"));
-    contrasena->setEchoMode(QLineEdit::Password);
     forma->addRow(QStringLiteral("Usuario:"), usuario);
     forma->addRow(QStringLiteral("Contraseña:"), contrasena);
     auto* botones = new QDialogButtonBox(&caja);
@@ -164,7 +165,7 @@ std::optional<LoginTecleado> DialogosQt::PideLogin(const QString& texto, const Q
     forma->addRow(botones);
     usuario->setFocus();
     if (caja.exec() != QDialog::Accepted) return std::nullopt;
-    return LoginTecleado{usuario->text().trimmed(), contrasena->text()};
+    return LoginTecleado{usuario->text().trimmed(), contrasena->Secreto()};
 }
 
 }  // namespace provexa

@@ -20,16 +20,26 @@ void BitacoraPrograma::Rota()
     else QFile::remove(ruta_);
 }
 
+namespace {
+
+// The log tells what the program did with the company's data: its OS user's alone.
+bool AbreBitacoraPropia(QFile& f)
+{
+    return f.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
 void BitacoraPrograma::Escribe(const QByteArray& linea)
 {
     // Another process of the program (a second window, a scheduled backup) may have turned it
     // over meanwhile: the line goes to the log under its name, not to the copy kept.
     if (archivo_.isOpen() && QFileInfo(ruta_).size() != archivo_.size()) archivo_.close();
-    if (!archivo_.isOpen()) archivo_.open(QIODevice::Append | QIODevice::Text);
+    if (!archivo_.isOpen()) AbreBitacoraPropia(archivo_);
     const qint64 tamano = archivo_.isOpen() ? archivo_.size() : 0;
     if (archivo_.isOpen() && tamano > 0 && tamano + linea.size() > limite_) {
         Rota();
-        archivo_.open(QIODevice::Append | QIODevice::Text);
+        AbreBitacoraPropia(archivo_);
     }
     if (!archivo_.isOpen()) return;
     archivo_.write(linea);

@@ -13,7 +13,7 @@ namespace provexa {
 // exclude each other too, and closing some other descriptor of the file does not drop it.
 BloqueoArchivo::BloqueoArchivo(const QString& ruta) : ruta_(ruta)
 {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     int r;
     do r = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "platform/programa/archivo_ajustes.h"
+#include "platform/programa/archivos_propios.h"
 #include "platform/programa/escritura_archivo.h"
 
 namespace provexa {
@@ -29,7 +30,8 @@ QString CarpetaPrograma()
 bool PreparaCarpetaPrograma()
 {
     const QString destino = CarpetaPrograma();
-    if (!QDir().mkpath(destino)) return false;
+    // What an earlier release left readable by others is tightened before anything is added.
+    if (!ProtegeCarpetaPrograma()) return false;
     bool ok = true;
     QDirIterator it(QString::fromLatin1(kRecursosEmbebidos), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -37,14 +39,13 @@ bool PreparaCarpetaPrograma()
         const QString relativo = origen.mid(int(qstrlen(kRecursosEmbebidos)) + 1);
         const QString archivo = destino + relativo;
         if (QFile::exists(archivo)) continue;
-        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        CreaCarpetaPropia(QFileInfo(archivo).absolutePath());
         QFile embebido(origen);
         // A copy cut short by a full disk would be read as the program's file: it is left out.
         if (!embebido.open(QIODevice::ReadOnly) || !GrabaArchivoCompleto(archivo, embebido.readAll())) {
             ok = false;
             continue;
         }
-        QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
     return ok;
 }
@@ -132,7 +133,7 @@ bool GuardaConfiguracion(const QString& nombre, const QVariant& valor, QString* 
     QString seccion, clave;
     if (!SeccionYClave(nombre, seccion, clave)) return falla(QStringLiteral("nombre de ajuste no válido: ") + nombre);
     const QString ruta = CarpetaPrograma() + QLatin1String(kArchivoConfiguracion);
-    if (!QDir().mkpath(CarpetaPrograma())) return falla(QStringLiteral("no se puede crear la carpeta ") + CarpetaPrograma());
+    if (!CreaCarpetaPropia(CarpetaPrograma())) return falla(QStringLiteral("no se puede crear la carpeta ") + CarpetaPrograma());
     const bool existia = QFileInfo::exists(ruta);
     QFile actual(existia ? ruta : RutaEmbebida());
     QByteArray texto;
@@ -192,7 +193,6 @@ bool GuardaConfiguracion(const QString& nombre, const QVariant& valor, QString* 
     QString motivo;
     if (!GrabaArchivoCompleto(ruta, escrito, &motivo))
         return falla(QStringLiteral("no se pudo escribir %1: %2").arg(ruta, motivo));
-    if (!existia) QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/programa/archivos_propios.h"
+
 namespace provexa {
 namespace {
 
@@ -52,6 +54,8 @@ mode_t ModoLectura(LecturaArchivo lectura, const struct stat& carpeta)
 
 bool GrabaArchivoCompleto(const QString& ruta, const EscritorArchivo& escribe, QString* error, LecturaArchivo lectura)
 {
+    // What the program keeps in its own folder is its OS user's alone, whatever the umask.
+    if (lectura == LecturaArchivo::Usual && EnCarpetaPrograma(DestinoReal(ruta))) lectura = LecturaArchivo::Propietario;
     const auto falla = [error](const QString& motivo) {
         if (error) *error = motivo;
         return false;

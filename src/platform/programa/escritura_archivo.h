@@ -18,9 +18,10 @@ using EscritorArchivo = std::function<bool(const QString& temporal, QString* err
 
 // Who may read what the program writes.
 enum class LecturaArchivo {
-    // A file that already exists keeps its group and its permissions (a shared program folder
-    // stays readable by its group whoever rewrites it); a new one gets the usual permissions of
-    // a new file.
+    // Outside the program folder, a file that already exists keeps its group and its
+    // permissions (a shared export folder stays readable by its group whoever rewrites it); a
+    // new one gets the usual permissions of a new file. Inside the program folder it is read as
+    // Propietario: what the program keeps there is its OS user's alone.
     Usual,
     // The file's OS user alone (a saved printout or workbook, whatever the file had before).
     Propietario,

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <unordered_map>
 
+#include "platform/programa/archivos_propios.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/fecha_hora.h"
 #include "platform/sql/lectura_rapida.h"
@@ -268,6 +269,14 @@ bool Conexion::AbreSesion()
                                                                                   : QStringLiteral("QPSQL"),
                                                      nombre_);
     if (datos_.motor == Motor::SQLite) {
+        // A company file the program keeps is its OS user's alone whatever the umask: made so
+        // when new, tightened when an earlier release left it readable. Its journals take the
+        // file's permissions when the engine makes them.
+        if (datos_.propia && !datos_.soloLectura && !datos_.archivo.startsWith(QLatin1Char(':'))) {
+            CreaArchivoPropio(datos_.archivo);
+            for (const char* sufijo : {"", "-wal", "-shm", "-journal"})
+                QuitaPermisosAjenos(datos_.archivo + QLatin1String(sufijo));
+        }
         d.setDatabaseName(datos_.archivo);
         QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
         if (datos_.soloLectura) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");

@@ -30,6 +30,9 @@ const Regla kReglas[] = {
     {Motor::SQLite, "5", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
     {Motor::SQLite, "6", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
     {Motor::SQLite, "517", nullptr, nativo::kTiempoBloqueo, hresult::kFallaNoEspecificada},
+    // The disk or the memory of the workstation that keeps the file ran out.
+    {Motor::SQLite, "13", nullptr, nativo::kRecursoAgotado, hresult::kFallaNoEspecificada},
+    {Motor::SQLite, "7", nullptr, nativo::kRecursoAgotado, hresult::kFallaNoEspecificada},
     {Motor::SQLite, "14", nullptr, nativo::kServidorInaccesible, hresult::kFallaNoEspecificada},
     {Motor::SQLite, "26", nullptr, nativo::kServidorInaccesible, hresult::kFallaNoEspecificada},
     // PostgreSQL
@@ -51,6 +54,8 @@ const Regla kReglas[] = {
      "Una fecha está fuera del rango que se puede guardar; no se guardó nada."},
     {Motor::PostgreSQL, "22021", nullptr, nativo::kValorNoCabe, hresult::kErroresEnComando,
      "Un texto contiene caracteres que no se pueden guardar; no se guardó nada."},
+    // The server ran out of disk, memory or connections: the user is told so in his words.
+    {Motor::PostgreSQL, "53*", nullptr, nativo::kRecursoAgotado, hresult::kFallaNoEspecificada},
     {Motor::PostgreSQL, "42601", nullptr, nativo::kSintaxis, hresult::kErroresEnComando},
     {Motor::PostgreSQL, "42P01", nullptr, nativo::kObjetoInexistente, hresult::kObjetoInexistente},
     {Motor::PostgreSQL, "42703", nullptr, nativo::kColumnaInexistente, hresult::kErroresEnComando},
@@ -69,6 +74,8 @@ const Regla kReglas[] = {
     {Motor::PostgreSQL, "", nullptr, nativo::kConexionPerdida, hresult::kFallaNoEspecificada},
 };
 
+const char* const kNadaPerdidoRecurso = "La operación no se completó y no se perdió nada de lo que ya estaba guardado";
+
 bool Coincide(const char* patron, const QString& codigo)
 {
     const QString p = QString::fromLatin1(patron);
@@ -77,6 +84,69 @@ bool Coincide(const char* patron, const QString& codigo)
 }
 
 }  // namespace
+
+QString TextoRecursoAgotado(Motor motor, const QString& codigo)
+{
+    const QString nada = QString::fromUtf8(kNadaPerdidoRecurso);
+    if (motor == Motor::SQLite) {
+        if (codigo == QLatin1String("13"))
+            return nada + QStringLiteral(": el disco de esta estación, donde está la base de datos, está lleno. El "
+                                         "administrador debe liberar espacio en ese disco; después se puede repetir la "
+                                         "operación.");
+        if (codigo == QLatin1String("7"))
+            return nada + QStringLiteral(": esta estación se quedó sin memoria. El administrador debe liberar memoria en "
+                                         "ella; después se puede repetir la operación.");
+        return {};
+    }
+    if (codigo == QLatin1String("53100"))
+        return nada + QStringLiteral(": el disco del servidor de la base de datos está lleno. El administrador debe "
+                                     "liberar espacio en ese disco; después se puede repetir la operación.");
+    if (codigo == QLatin1String("53200"))
+        return nada + QStringLiteral(": el servidor de la base de datos se quedó sin memoria. El administrador debe "
+                                     "liberar memoria en el servidor; después se puede repetir la operación.");
+    if (codigo == QLatin1String("53300"))
+        return nada + QStringLiteral(": el servidor de la base de datos no admite más conexiones. El administrador debe "
+                                     "cerrar las que sobran o aumentar el límite del servidor; después se puede repetir "
+                                     "la operación.");
+    if (codigo.startsWith(QLatin1String("53")))
+        return nada + QStringLiteral(": el servidor de la base de datos se quedó sin recursos. El administrador debe "
+                                     "revisarlo; después se puede repetir la operación.");
+    return {};
+}
+
+namespace {
+
+// The SQLSTATE a client's words stand for, for a failure that came with none: a refused
+// connection or one cut by the server's own limits.
+QString EstadoDeTextoServidor(const QString& texto)
+{
+    const auto dice = [&](const char* frase) { return texto.contains(QLatin1String(frase), Qt::CaseInsensitive); };
+    if (dice("No space left on device") || dice("could not extend file")) return QStringLiteral("53100");
+    if (dice("out of memory")) return QStringLiteral("53200");
+    if (dice("too many clients") || dice("remaining connection slots are reserved") || dice("too many connections"))
+        return QStringLiteral("53300");
+    return {};
+}
+
+}  // namespace
+
+QString TextoFallaServidorMantenimiento(const QString& textoServidor)
+{
+    // The client's own output file that could not be written is the workstation's disk, told
+    // by whoever writes it.
+    if (textoServidor.contains(QLatin1String("output file"), Qt::CaseInsensitive)) return {};
+    const QString estado = EstadoDeTextoServidor(textoServidor);
+    if (!estado.isEmpty()) return TextoRecursoAgotado(Motor::PostgreSQL, estado);
+    const auto dice = [&](const char* frase) { return textoServidor.contains(QLatin1String(frase), Qt::CaseInsensitive); };
+    if (dice("connection refused") || dice("could not connect") || dice("server closed the connection") ||
+        dice("no route to host") || dice("could not translate host name") || dice("connection to server") ||
+        dice("terminating connection") || dice("the database system is shutting down") ||
+        dice("the database system is starting up") || dice("timeout expired"))
+        return QStringLiteral("No se pudo llegar al servidor de la base de datos: está apagado o no se alcanza por la "
+                              "red. No se perdió nada de lo que ya estaba guardado; se puede repetir cuando el servidor "
+                              "vuelva a estar en marcha (el administrador del servidor puede decir cuándo).");
+    return {};
+}
 
 ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
 {
@@ -99,9 +169,24 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
             postgres && !credenciales && (codigo == QLatin1String("3D000") || (dice("database \"") && dice("does not exist")));
         const bool sinServidor = postgres && (dice("could not translate host name") || dice("connection refused") ||
                                               dice("no route to host") || dice("name or service not known"));
+        // A server out of connections, memory or disk refuses the session with its own words.
+        if (postgres) {
+            const QString estado = codigo.startsWith(QLatin1String("53")) ? codigo : EstadoDeTextoServidor(texto);
+            if (!estado.isEmpty()) {
+                t.error.nativo = nativo::kRecursoAgotado;
+                t.error.codigoMotor = estado;
+                t.error.descripcion = TextoRecursoAgotado(motor, estado);
+                return t;
+            }
+        }
         // The update at login shuts the database to new connections while it copies it.
         const bool cerrada =
             postgres && (dice("is not currently accepting connections") || dice("no está aceptando conexiones"));
+        // The server's own words for a shut database would reach the user in English.
+        if (cerrada && !credenciales)
+            t.error.descripcion = QStringLiteral(
+                "La base de datos no admite conexiones: se está actualizando, o la dejó cerrada una actualización que no "
+                "terminó.");
         t.error.nativo = credenciales ? nativo::kAccesoDenegado
                          : cerrada    ? nativo::kBaseDatosEnActualizacion
                          : sinBase    ? nativo::kBaseDatosInexistente
@@ -116,6 +201,7 @@ ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir)
         t.error.nativo = r.nativo;
         t.hresult = r.hresult;
         if (r.espanol) t.error.descripcion = QString::fromUtf8(r.espanol);
+        if (r.nativo == nativo::kRecursoAgotado) t.error.descripcion = TextoRecursoAgotado(motor, codigo);
         return t;
     }
     t.error.nativo = nativo::kErrorGeneral;

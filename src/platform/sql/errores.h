@@ -46,6 +46,8 @@ constexpr long kBaseDatosEnUso = 3702;       // the database cannot be dropped o
 constexpr long kBaseDatosInexistente = 4060; // the database (or the embedded database file) is not there
 constexpr long kUsuariosConectados = 5070;   // other workstations use the database
 constexpr long kBaseDatosEnActualizacion = 5071;  // the database takes no connections while another workstation updates it
+constexpr long kBaseDatosCerradaPorActualizacion = 5072;  // an update that did not finish left it shut
+constexpr long kRecursoAgotado = 1105;      // the disk, the memory or the connections of the database's machine ran out
 constexpr long kAccesoDenegado = 18456;
 constexpr long kErrorGeneral = 50000;
 constexpr long kDocumentoModificado = 50001;  // a save refused: the row changed since it was read
@@ -60,6 +62,16 @@ struct ErrorTraducido {
 // Whether the engine failed because the disk of the database (the workstation's for an embedded
 // one, the server's) has no room left.
 bool EsDiscoLleno(const ErrorBD& e);
+
+// What the user reads when the database's machine ran out of a resource (`codigo` an SQLSTATE of
+// class 53, or SQLite's SQLITE_FULL / SQLITE_NOMEM), in his words: nothing already saved was
+// lost, what ran out and who must free it. Empty for any other code.
+QString TextoRecursoAgotado(Motor motor, const QString& codigo);
+
+// What the user reads when a whole-database job (a backup, a restore) could not reach the
+// server, or the server ran out of a resource meanwhile, from the client program's or library's
+// own words; empty when they say neither.
+QString TextoFallaServidorMantenimiento(const QString& textoServidor);
 
 // Maps an engine error. `alAbrir` marks a failure to open the connection (server unreachable).
 ErrorTraducido TraduceError(Motor motor, const QSqlError& e, bool alAbrir = false);

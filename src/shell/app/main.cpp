@@ -17,6 +17,7 @@
 #include "platform/programa/carpeta.h"
 #include "platform/programa/entrada_escritorio.h"
 #include "platform/programa/memoria.h"
+#include "platform/programa/secreto.h"
 #include "shell/arranque.h"
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
@@ -54,6 +55,10 @@ QStringList ArgumentosDelPrograma(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The owner's password typed in a login box, the workstation's login and the company list's
+    // key live in this process: nothing of the same OS user may dump or trace it.
+    if (!provexa::ProtegeProcesoDeVolcados())
+        QTextStream(stderr) << "provexa: no se pudo impedir que el proceso se vuelque o se rastree.\n";
     provexa::AjustaMemoriaDelProceso();
     const provexa::OrdenLinea orden = provexa::LeeLineaComandos(ArgumentosDelPrograma(argc, argv));
     switch (orden.tipo) {

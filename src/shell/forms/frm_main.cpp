@@ -23,6 +23,7 @@
 #include "shell/forms/barras_menu.h"
 #include "shell/forms/ejecuta_menu.h"
 #include "shell/forms/frm_inicio_sesion.h"
+#include "shell/inicio_sesion.h"
 #include "shell/forms/teclas_acceso_forma.h"
 #include "shell/preferencias.h"
 #include "shell/sesiones.h"
@@ -276,6 +277,9 @@ void frmMAIN::closeEvent(QCloseEvent* e)
     if (gConexion && gConexion->EstaAbierta())
         sql::EjecutaProcedimiento(*gConexion, QStringLiteral("AU_CierraSesion"), {qlonglong(gUsuarioID)});
     DevuelveAlFondo();
+    // Back at the login screen the workstation holds no connection to the company: an update
+    // the administrator runs next is not kept waiting by it.
+    CierraConexionesSesion();
     if (FrmInicioSesion* fondo = FrmInicioSesion::Actual()) {
         fondo->show();
         if (QWidget* selector = fondo->Selector()) {

@@ -1,6 +1,7 @@
 #include "platform/sql/backup/mantenimiento_bd.h"
 
 #include "platform/log.h"
+#include "platform/programa/archivos_propios.h"
 #include "platform/programa/escritura_archivo.h"
 #include "platform/sql/backup/capa_bloques_sqlite.h"
 #include "platform/sql/backup/suma_tramos.h"
@@ -170,7 +171,14 @@ bool DumpPostgreSQL(const DatosConexion& datos, const QString& programa, const Q
     args << QStringLiteral("--port=") + QString::number(datos.puerto);
     if (!datos.usuario.isEmpty()) args << QStringLiteral("--username=") + datos.usuario;
     args << QStringLiteral("--dbname=") + datos.base;
-    if (!EjecutaProgramaPG(programa, args, datos.contrasena, error)) return false;
+    if (!EjecutaProgramaPG(programa, args, datos.contrasena, error)) {
+        // The server stopped or ran out of room while it was read: said in the user's words.
+        if (error) {
+            const QString espanol = TextoFallaServidorMantenimiento(*error);
+            if (!espanol.isEmpty()) *error = espanol;
+        }
+        return false;
+    }
     if (QFileInfo(destino).size() > 0) return true;
     if (error) *error = QStringLiteral("El respaldo quedó vacío.");
     return false;
@@ -260,7 +268,8 @@ bool EscribeRespaldoEnsobrado(const QString& temporal, Motor motor,
 {
     const QString contenido = temporal + QStringLiteral(".contenido");
     QFile::remove(contenido);
-    bool ok = QFile(contenido).open(QIODevice::WriteOnly);
+    // It holds the whole company: its OS user's alone from its first byte.
+    bool ok = CreaArchivoPropio(contenido);
     if (!ok && error) *error = QStringLiteral("No se pudo crear el archivo ") + contenido;
     ok = ok && escribeContenido(contenido, error) && EnsobraRespaldo(contenido, temporal, motor, error);
     QFile::remove(contenido);
@@ -486,7 +495,11 @@ bool RespaldaBD(const DatosConexion& datos, const QString& archivo, QString* err
     {
         Conexion con(datos);
         if (!con.Abre()) {
-            if (error) *error = con.DescripcionError();
+            if (error) {
+                const QString servidor = con.DescripcionError();
+                const QString espanol = TextoFallaServidorMantenimiento(servidor);
+                *error = espanol.isEmpty() ? servidor : espanol;
+            }
             return false;
         }
         programa = ProgramaPostgreSQL(QStringLiteral("pg_dump"), VersionMayorServidor(con), error);
@@ -627,7 +640,7 @@ FallaMantenimiento ExtraeContenidoRespaldo(const QString& archivo, const Descrip
                                            QString* error)
 {
     QFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!CreaArchivoPropio(destino) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = salida.errorString();
         return FallaMantenimiento::Otra;
     }
@@ -733,7 +746,7 @@ ResultadoMantenimientoBD RestauraSQLite(const DatosConexion& datos, const QStrin
             return FallaRestauracion(falla, error);
         }
     } else {
-        QFile(temporal).open(QIODevice::WriteOnly);
+        CreaArchivoPropio(temporal);
         if (!CopiaEnLineaSQLite(archivo, temporal, &error)) {
             BorraBaseSQLite(temporal);
             return FallaRestauracion(FallaMantenimiento::RespaldoDanado, error);

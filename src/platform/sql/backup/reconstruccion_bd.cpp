@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
+#include <sqlite3.h>
 
 #include "platform/log.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
@@ -48,6 +49,20 @@ long long VersionDatos(Conexion& con)
     return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : -1;
 }
 
+// Whether no other connection (of this process or any other) holds the file open: a handle of
+// its own asks for the file alone, which any open connection refuses, and lets go at once.
+bool NadieMasAbreSQLite(const QString& archivo)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
+}
+
 ResultadoReconstruccion ReconstruyeSQLite(const PlanReconstruccion& plan, EtapasReconstruccion& etapas,
                                           FallasActualizacion& errores)
 {
@@ -73,6 +88,18 @@ ResultadoReconstruccion ReconstruyeSQLite(const PlanReconstruccion& plan, Etapas
     }
     RetiraRestosSQLite(archivo, turno.AvisoDejado());
     if (!NadieMasConectado(etapas, *vieja, errores, r)) return r;
+    // Nobody has a live session; a program may still hold the file open without one. Its
+    // journal would make the swap refuse the copy at the end, so nothing is copied now.
+    vieja->Cierra();
+    if (!NadieMasAbreSQLite(archivo)) {
+        r.estado = EstadoReconstruccion::UsuariosConectados;
+        r.archivoAbierto = true;
+        return r;
+    }
+    if (!vieja->Abre()) {
+        errores.Agrega(archivo, *vieja);
+        return r;
+    }
     const long long version = VersionDatos(*vieja);
     // The backup: a consistent copy of the old file, whatever its journal holds.
     const QString carpeta = etapas.CarpetaRespaldo(*vieja);

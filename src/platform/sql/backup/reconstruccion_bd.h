@@ -67,6 +67,10 @@ public:
 struct ResultadoReconstruccion {
     EstadoReconstruccion estado = EstadoReconstruccion::Fallida;
     QString respaldo;  // the backup file written
+    // Refused because another program (a workstation back at its login screen that still holds
+    // the file, say) had the embedded database open with no session to name: found before
+    // anything was copied.
+    bool archivoAbierto = false;
 };
 
 // Runs the rebuild of `plan.datos` as described above; what failed goes to `fallas`. Refused as
