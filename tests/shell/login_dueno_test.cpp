@@ -103,8 +103,14 @@ TEST_P(LoginDueno, LaActualizacionPideAlPropietarioYUnoCualquieraNoBasta)
 {
     ASSERT_FALSE(EsDuenoDeBase(DatosConexionEmpresa(estacion), estacion.NombreBD));
     {
+        // The marker is the owner's to write: the workstation's login only reads it.
+        CEmpresa comoDueno = estacion;
+        comoDueno.Usuario = dueno.usuario;
+        comoDueno.Contrasena = dueno.contrasena;
         sql::ConexionRef marca;
         ASSERT_TRUE(AbreConexionEmpresa(estacion, marca));
+        EXPECT_FALSE(EscribeMarcadorActualizacion(*marca, QStringLiteral("-- otra versión")));
+        ASSERT_TRUE(AbreConexionEmpresa(comoDueno, marca));
         ASSERT_TRUE(EscribeMarcadorActualizacion(*marca, QStringLiteral("-- otra versión")));
     }
     // Cancelled, then the workstation's own login: nothing is rebuilt and the login goes on.
