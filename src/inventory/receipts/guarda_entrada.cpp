@@ -271,6 +271,8 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva
 
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas)
 {
+    // Refused before anything is written, as the window refuses its texts.
+    if (const std::optional<int> renglon = FueraDeColumna(d)) return Excede({}, *renglon);
     ResultadoGuardado r;
     const int empresa = gEmpClave;
     const sql::Motor motor = con.motor();
