@@ -159,7 +159,7 @@ TEST_P(GuardaEntradaPrueba, FolioGuardadoEntretantoTomaElSiguiente)
     EntradaCompra e = DeOrden(5, 830);
     Entrada(5);  // another workstation saved folio 5 meanwhile
     Entrada(9);
-    const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+    const ResultadoGuardado r = GuardaTextos(e, true);
     ASSERT_EQ(r.fin, FinGuardado::Hecho);
     EXPECT_EQ(r.folio, 10);
     EXPECT_TRUE(r.folioMovido);
@@ -299,7 +299,7 @@ TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)
             }
         }
         const QString antes = LineaOrden(orden, 2);
-        const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+        const ResultadoGuardado r = GuardaTextos(e, true);
         EXPECT_EQ(r.fin, FinGuardado::Excede);
         EXPECT_EQ(r.renglonExcedido, c.renglon);
         EXPECT_EQ(dialogos.Cuenta(c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon) : entradas::textos::kTotalExcede),
@@ -373,7 +373,7 @@ TEST_P(GuardaEntradaPrueba, SubtotalQueAlRedondearPasaDeSuColumnaSeRechaza)
     }
     AplicaTotales(e);
     ASSERT_EQ(e.etiquetas.subTotal, QStringLiteral("100,000,000,000,000.00"));
-    const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+    const ResultadoGuardado r = GuardaTextos(e, true);
     EXPECT_EQ(r.fin, FinGuardado::Excede);
     EXPECT_EQ(r.renglonExcedido, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kTotalExcede});

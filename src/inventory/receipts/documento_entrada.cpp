@@ -169,6 +169,16 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
     return d;
 }
 
+void TomaGuardado(EntradaCompra& e, const DocumentoEntrada& d, const std::vector<size_t>& costosNuevos)
+{
+    e.campos[campo::kFolio] = QString::number(d.folio);
+    for (size_t i : costosNuevos)
+        e.renglones[i][col::kCosto] = ImagenMoneda(d.renglones[i]->costo, QStringLiteral("###,##0.0000"));
+    e.renglonesOrden.resize(d.renglones.size());
+    for (size_t i = 0; i < d.renglones.size(); ++i) e.renglonesOrden[i] = d.renglones[i]->renglonOrden;
+    e.version = d.version;
+}
+
 std::optional<int> FueraDeColumna(const DocumentoEntrada& d)
 {
     if (d.tecleadoFueraDeColumna) return d.tecleadoFueraDeColumna;

@@ -83,6 +83,10 @@ struct DocumentoEntrada {
 // a figure past its column is marked (tecleadoFueraDeColumna), so the value refuses its save.
 DocumentoEntrada DocumentoDe(const EntradaCompra& pantalla);
 
+// The window's texts take what a save gave the document made from them (DocumentoDe): its folio,
+// the unit costs it worked out again (rows `costosNuevos`), the order lines and its version.
+void TomaGuardado(EntradaCompra& pantalla, const DocumentoEntrada& d, const std::vector<size_t>& costosNuevos);
+
 // The first line (1 on) with a quantity whose figures, quantity × cost or amount with its tax do
 // not fit their columns; 0 when a header figure or a total does not; none when everything the
 // save stores fits. What the window refuses of its texts (ImporteFueraDeColumnaEntrada), on the
