@@ -80,9 +80,18 @@ protected:
             TextoCeldaNumero(MultiplicaMoneda(QuitaComasMoneda(r[col::kCosto]), QuitaComasMoneda(r[col::kRecibido])));
     }
 
+    // The window's texts saved as the window saves them: made the document, saved, and the texts
+    // taking what the save gave it.
+    entradas::ResultadoGuardado GuardaTextos(entradas::EntradaCompra& e, bool nueva, const ConexionRef& c = {})
+    {
+        entradas::DocumentoEntrada d = entradas::DocumentoDe(e);
+        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, d, nueva, facturas);
+        if (r.fin == entradas::FinGuardado::Hecho) entradas::TomaGuardado(e, d, r.costosNuevos);
+        return r;
+    }
     entradas::FinGuardado Guarda(entradas::EntradaCompra& e, bool nueva, const ConexionRef& c = {})
     {
-        return entradas::GuardaEntrada(c ? *c : *con, e, nueva, facturas).fin;
+        return GuardaTextos(e, nueva, c).fin;
     }
 
     // Received and pending of an order line: "6|4".

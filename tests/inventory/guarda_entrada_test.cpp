@@ -3,6 +3,7 @@
 // questions, give-back, invoices and kardex rebuild.
 
 #include <QStringList>
+#include <functional>
 #include <tuple>
 
 #include "core/bitacora.h"
@@ -158,7 +159,7 @@ TEST_P(GuardaEntradaPrueba, FolioGuardadoEntretantoTomaElSiguiente)
     EntradaCompra e = DeOrden(5, 830);
     Entrada(5);  // another workstation saved folio 5 meanwhile
     Entrada(9);
-    const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+    const ResultadoGuardado r = GuardaTextos(e, true);
     ASSERT_EQ(r.fin, FinGuardado::Hecho);
     EXPECT_EQ(r.folio, 10);
     EXPECT_TRUE(r.folioMovido);
@@ -298,11 +299,55 @@ TEST_P(GuardaEntradaPrueba, ImporteFueraDeSuColumnaSeRechazaSinEscribirNada)
             }
         }
         const QString antes = LineaOrden(orden, 2);
-        const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+        const ResultadoGuardado r = GuardaTextos(e, true);
         EXPECT_EQ(r.fin, FinGuardado::Excede);
         EXPECT_EQ(r.renglonExcedido, c.renglon);
         EXPECT_EQ(dialogos.Cuenta(c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon) : entradas::textos::kTotalExcede),
                   1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaCompra")).toInt(), 0);
+        EXPECT_EQ(LineaOrden(orden, 2), antes);
+        EXPECT_FALSE(con->EnTransaccion());
+    }
+}
+
+TEST_P(GuardaEntradaPrueba, ElDocumentoRechazaLoQueNoCabeComoLaVentana)
+{
+    // The receipt saved as its value, as a loader or another window would: a figure typed past
+    // its column (one the value cannot even hold reads as 0) and a value past its column are
+    // refused naming the line, as the window refuses them, with nothing written on either engine.
+    const Moneda kCatorceCifras = Moneda::DeDiezmilesimos(int64_t(100000000000000) * 10000);
+    struct Caso {
+        const char* nombre;
+        std::function<void(EntradaCompra&)> teclea;
+        std::function<void(DocumentoEntrada&)> cambia;
+        int renglon;
+    };
+    const Caso casos[] = {
+        {"costo de 10^15 tecleado",
+         [](EntradaCompra& e) { e.renglones[0][col::kCosto] = QStringLiteral("1,000,000,000,000,000"); }, {}, 1},
+        {"cantidad de 10^14 tecleada",
+         [](EntradaCompra& e) { e.renglones[1][col::kRecibido] = QStringLiteral("100,000,000,000,000"); }, {}, 2},
+        {"cantidad de 10^14 en el documento", {},
+         [&](DocumentoEntrada& d) { d.renglones[1]->recibido = kCatorceCifras; }, 2},
+        {"costo de 10^14 en el documento", {}, [&](DocumentoEntrada& d) { d.renglones[0]->costo = kCatorceCifras; }, 1},
+        {"gasto de 10^14 en el documento", {}, [&](DocumentoEntrada& d) { d.gastos[0] = kCatorceCifras; }, 0},
+    };
+    int orden = 970;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.Limpia();
+        Orden(++orden, {{1, "A1", "10", "1"}, {2, "B2", "10", "1"}});
+        EntradaCompra e = DeOrden(1, orden);
+        if (c.teclea) c.teclea(e);
+        DocumentoEntrada d = DocumentoDe(e);
+        if (c.cambia) c.cambia(d);
+        const QString antes = LineaOrden(orden, 2);
+        const ResultadoGuardado r = GuardaEntrada(*con, d, true, facturas);
+        EXPECT_EQ(r.fin, FinGuardado::Excede);
+        EXPECT_EQ(r.renglonExcedido, c.renglon);
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon)
+                                                               : entradas::textos::kTotalExcede});
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoEntradaCompra")).toInt(), 0);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_DetalleEntradaCompra")).toInt(), 0);
         EXPECT_EQ(LineaOrden(orden, 2), antes);
@@ -328,7 +373,7 @@ TEST_P(GuardaEntradaPrueba, SubtotalQueAlRedondearPasaDeSuColumnaSeRechaza)
     }
     AplicaTotales(e);
     ASSERT_EQ(e.etiquetas.subTotal, QStringLiteral("100,000,000,000,000.00"));
-    const ResultadoGuardado r = GuardaEntrada(*con, e, true, facturas);
+    const ResultadoGuardado r = GuardaTextos(e, true);
     EXPECT_EQ(r.fin, FinGuardado::Excede);
     EXPECT_EQ(r.renglonExcedido, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{entradas::textos::kTotalExcede});

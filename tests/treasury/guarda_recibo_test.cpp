@@ -384,6 +384,46 @@ TEST_P(GuardaReciboPrueba, LoQueNoCabeYLasFechasFueraDeRangoNoSeGuardan)
     }
 }
 
+TEST_P(GuardaReciboPrueba, UnRenglonNegativoSoloSeGuardaAutorizado)
+{
+    // A loader or an exchange file reaches the save without the window's question: a negative
+    // line is stored only when the caller says its key was given, and refused otherwise with
+    // nothing written. A stored receipt saved again keeps its lines and is not asked again.
+    const struct {
+        const char* caso;
+        bool autorizada;
+        bool guarda;
+    } casos[] = {{"sin autorización", false, false}, {"autorizada", true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Recibo r = ReciboGuardado();
+        r.lineas[1].importe = Moneda::DeDoble(-10);
+        r.negativaAutorizada = c.autorizada;
+        const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+        EXPECT_EQ(g.ok, c.guarda);
+        if (!c.guarda) {
+            ASSERT_FALSE(con->Errors().isEmpty());
+            EXPECT_EQ(con->Errors().first().descripcion, recibos::textos::kNegativoSinAutorizacion);
+            for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDPresupuestoComprometido",
+                                  "COM_VDReporteSolicPago", "GEN_Bitacora"})
+                EXPECT_EQ(Filas(t), 0) << t;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SPD_ImporteActual FROM COM_VDReciboSolicPagoD WHERE "
+                                               "SPD_Cuenta = '5101 01 002'")),
+                         -10);
+        bool ok = false;
+        std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
+        ASSERT_TRUE(cargado);
+        cargado->poliza = 15;
+        cargado->tipoPoliza = QStringLiteral("E");
+        cargado->fechaEjercido = QDate(2026, 2, 10);
+        OpcionesGuardado o = Opciones();
+        o.nuevo = false;
+        EXPECT_TRUE(GuardaRecibo(*con, *cargado, o).ok);
+    }
+}
+
 TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
 {
     Parametros().PAR_CapturaFacturas = true;

@@ -927,7 +927,9 @@ bool EntradaXCompra::Guardar()
     }
     const bool nueva = MensajeALTA->isVisible();
     const EntradaCompra tecleada = e;
-    const ResultadoGuardado r = GuardaEntrada(*con_, e, nueva, facturas_->Facturas());
+    DocumentoEntrada documento = DocumentoDe(e);
+    const ResultadoGuardado r = GuardaEntrada(*con_, documento, nueva, facturas_->Facturas());
+    if (r.fin == FinGuardado::Hecho) TomaGuardado(e, documento, r.costosNuevos);
     LiberaFolioEntrada(con_);
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.

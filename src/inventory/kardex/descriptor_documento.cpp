@@ -125,6 +125,8 @@ const DescriptorDocumentoStock& DescriptorOtrasEntradasSalidas()
                                         "TRIM(COALESCE(T.TES_Descripcion, '')) || '/' || "
                                         "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
         QStringLiteral("CES_OrdenKardex"),
+        QStringLiteral("DES_Cantidad"),
+        QStringLiteral("DES_Costo"),
     });
     return d;
 }
@@ -192,6 +194,8 @@ const DescriptorDocumentoStock& DescriptorDevolucionRequisicion()
                          QStringLiteral("CASE WHEN H.TES_Tipo = 'E' THEN 'Entrada:Dev.Requisición/' ELSE "
                                         "'Salida:Requisición/' END || TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
         QStringLiteral("CRQ_OrdenKardex"),
+        QStringLiteral("DRQ_Cantidad"),
+        QStringLiteral("DRQ_Costo"),
     });
     return d;
 }
@@ -221,6 +225,8 @@ const DescriptorDocumentoStock& DescriptorRequisicion()
                                         "TRIM(COALESCE(T.TES_Descripcion, '')) ELSE 'Salida:Requisición' END || '/' || "
                                         "TRIM(COALESCE(O.TOD_Descripcion, ''))"))},
         QStringLiteral("CRQ_OrdenKardex"),
+        QStringLiteral("DRQ_Cantidad"),
+        QStringLiteral("DRQ_Costo"),
     });
     return d;
 }

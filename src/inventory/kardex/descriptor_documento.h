@@ -60,6 +60,9 @@ struct DescriptorDocumentoStock {
     // The header's place among all postings (the select gives it as KAR_Orden); empty: the kind
     // keeps none (count adjustments close their day).
     QString columnaOrden = {};
+    // The line's quantity and unit cost columns (no alias): a save refuses them below zero or not
+    // a number, as the window refuses them typed; empty: the kind's save does not check them.
+    QString columnaCantidad = {}, columnaCosto = {};
 };
 
 // The descriptor with `origen` and `columnas` made from its `lectura`, the columns in the order

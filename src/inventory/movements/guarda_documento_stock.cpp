@@ -1,15 +1,46 @@
 #include "inventory/movements/guarda_documento_stock.h"
 
+#include <tuple>
+
 #include "core/basedatos.h"
+#include "core/limites_columna.h"
+#include "core/valores.h"
 #include "core/version_documento.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/transaccion.h"
 
 namespace provexa {
+
+std::optional<QString> RechazoDocumentoStock(cCuerpoDetalle& documento, const DescriptorDocumentoStock& d)
+{
+    // A missing date is each kind's own check (and the column's Null rule).
+    if (!d.columnaFecha.isEmpty())
+        if (const QDate fecha = NuloAFecha(documento.Campo(d.columnaFecha.section(QLatin1Char('.'), -1))->ValorActual);
+            fecha.isValid())
+            if (auto fuera = RevisaFechaDocumento(fecha, QStringLiteral("fecha"))) return fuera;
+    // The lines numbered as the window numbers them: in their order, from 1.
+    int renglon = 0;
+    for (const QString& k : documento.ClavesDetalle()) {
+        ++renglon;
+        for (const auto& [columna, que, femenino] : {std::tuple{d.columnaCantidad, QStringLiteral("La cantidad"), true},
+                                                     std::tuple{d.columnaCosto, QStringLiteral("El costo"), false}}) {
+            if (columna.isEmpty()) continue;
+            const cCampo* campo = documento.GetCampoDetalle(k, columna);
+            if (!campo) continue;
+            if (auto rechazo = RevisaCifraDeRenglon(NuloATexto(campo->ValorActual), que, femenino, renglon)) return rechazo;
+        }
+    }
+    return std::nullopt;
+}
 
 bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
                            const QVariantList& llave, bool nuevo, const QString& titulo,
                            const std::function<bool(sql::Conexion&)>& despues)
 {
+    if (const std::optional<QString> rechazo = RechazoDocumentoStock(documento, d)) {
+        Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
+        return false;
+    }
     sql::Conexion& c = *con;
     QStringList condicion;
     for (const QString& k : d.llave) condicion << k + QStringLiteral(" = ?");

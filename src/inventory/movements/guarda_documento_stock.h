@@ -7,13 +7,20 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 #include "core/cuerpo_detalle.h"
 #include "inventory/kardex/descriptor_documento.h"
 
 namespace provexa {
 
-// True once committed. A stale save tells the user (`titulo` on the message) and writes
+// The refusal of what the document's window refuses typed, checked on the engine's values: a
+// header date outside the years a document may carry, a line's quantity or cost (the
+// descriptor's columns) below zero or not a number, in the window's words. Nothing when it fits.
+std::optional<QString> RechazoDocumentoStock(cCuerpoDetalle& documento, const DescriptorDocumentoStock& d);
+
+// True once committed. A document RechazoDocumentoStock refuses is told and nothing is written.
+// A stale save tells the user (`titulo` on the message) and writes
 // nothing; other failures go through the error handler. `despues`, when given, runs in the same
 // transaction after the document was written (its folio final); false rolls everything back,
 // and when no statement failed (a check of the caller refused the document) nothing is shown.

@@ -152,6 +152,7 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
     d.mostrada = {c[campo::kFolio], c[campo::kOrden], c[campo::kProveedor], c[campo::kReferencia],
                   c[campo::kObservaciones], {}};
     for (int k = 0; k < 6; ++k) d.mostrada.descuentos[size_t(k)] = c[size_t(campo::kPrimerDescuento + k)];
+    d.tecleadoFueraDeColumna = ImporteFueraDeColumnaEntrada(e);
     d.renglones.reserve(e.renglones.size());
     for (size_t i = 0; i < e.renglones.size(); ++i) {
         const RenglonEntrada& g = e.renglones[i];
@@ -166,6 +167,43 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
         d.renglones.push_back(std::move(l));
     }
     return d;
+}
+
+void TomaGuardado(EntradaCompra& e, const DocumentoEntrada& d, const std::vector<size_t>& costosNuevos)
+{
+    e.campos[campo::kFolio] = QString::number(d.folio);
+    for (size_t i : costosNuevos)
+        e.renglones[i][col::kCosto] = ImagenMoneda(d.renglones[i]->costo, QStringLiteral("###,##0.0000"));
+    e.renglonesOrden.resize(d.renglones.size());
+    for (size_t i = 0; i < d.renglones.size(); ++i) e.renglonesOrden[i] = d.renglones[i]->renglonOrden;
+    e.version = d.version;
+}
+
+std::optional<int> FueraDeColumna(const DocumentoEntrada& d)
+{
+    if (d.tecleadoFueraDeColumna) return d.tecleadoFueraDeColumna;
+    for (size_t i = 0; i < d.renglones.size(); ++i) {
+        if (!d.renglones[i] || d.renglones[i]->recibido <= Moneda()) continue;
+        const LineaEntrada& l = *d.renglones[i];
+        // The line's total is written rounded to cents: a sum within the column may round past it.
+        const std::optional<Moneda> total = Moneda::Suma(l.importe, l.iva);
+        bool cabe = CabeEnColumna(Moneda::Producto(l.recibido, l.costo)) && CabeEnColumna(total) &&
+                    CabeEnColumna(Redondea2Moneda(*total));
+        for (Moneda m : {l.recibido, l.costo, l.importe, l.iva, l.porIva, l.acumulado, l.pendiente, l.porDescuento,
+                         l.precioVenta})
+            cabe = cabe && CabeEnColumna(m);
+        if (!cabe) return int(i) + 1;
+    }
+    const auto todas = [](const auto& cifras) {
+        return std::all_of(cifras.begin(), cifras.end(), [](Moneda m) { return CabeEnColumna(m); });
+    };
+    if (!todas(d.descuentos) || !todas(d.gastos) || !CabeEnColumna(d.porcentajeVenta)) return 0;
+    // The header's figures are written rounded to cents: a figure within the column may round past it.
+    const auto cabe = [](const std::optional<Moneda>& m) { return CabeEnColumna(m) && CabeEnColumna(Redondea2Moneda(*m)); };
+    if ((d.subtotal && !cabe(d.subtotal)) || (d.impuestos && !cabe(d.impuestos))) return 0;
+    const TotalesEntrada t = TotalesDocumento(d);
+    if (!t.Caben() || !cabe(t.subtotal) || !cabe(t.impuestos) || !cabe(t.totalEntrada)) return 0;
+    return std::nullopt;
 }
 
 LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, const RecordsetRef& rs)

@@ -73,10 +73,25 @@ struct DocumentoEntrada {
     QString nombreProveedor;
     bool proveedorExtranjero = true;
     CabeceraMostrada mostrada;
+    // A figure typed past its column, which this value could not take as typed (it holds 0 or a
+    // figure its column cannot store there): the line (1 on) whose figure it is, 0 a header
+    // figure or a total. None when every figure typed was read as it is.
+    std::optional<int> tecleadoFueraDeColumna;
 };
 
-// The window's texts as the document: each figure read once, as the save has always read it.
+// The window's texts as the document: each figure read once, as the save has always read it;
+// a figure past its column is marked (tecleadoFueraDeColumna), so the value refuses its save.
 DocumentoEntrada DocumentoDe(const EntradaCompra& pantalla);
+
+// The window's texts take what a save gave the document made from them (DocumentoDe): its folio,
+// the unit costs it worked out again (rows `costosNuevos`), the order lines and its version.
+void TomaGuardado(EntradaCompra& pantalla, const DocumentoEntrada& d, const std::vector<size_t>& costosNuevos);
+
+// The first line (1 on) with a quantity whose figures, quantity × cost or amount with its tax do
+// not fit their columns; 0 when a header figure or a total does not; none when everything the
+// save stores fits. What the window refuses of its texts (ImporteFueraDeColumnaEntrada), on the
+// value, so that a receipt made elsewhere than the window is refused alike.
+std::optional<int> FueraDeColumna(const DocumentoEntrada& d);
 
 struct LecturaEntradaGuardada {
     bool ok = false;  // false: the database failed (already reported by the handler)

@@ -254,23 +254,10 @@ bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden)
                              {orden, orden, orden}) >= 0;
 }
 
-ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas)
-{
-    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) return Excede({}, *renglon);
-    DocumentoEntrada d = DocumentoDe(e);
-    const ResultadoGuardado r = GuardaEntrada(con, d, nueva, facturas);
-    if (r.fin != FinGuardado::Hecho) return r;
-    e.campos[campo::kFolio] = QString::number(d.folio);
-    for (size_t i : r.costosNuevos)
-        e.renglones[i][col::kCosto] = ImagenMoneda(d.renglones[i]->costo, QStringLiteral("###,##0.0000"));
-    e.renglonesOrden.resize(d.renglones.size());
-    for (size_t i = 0; i < d.renglones.size(); ++i) e.renglonesOrden[i] = d.renglones[i]->renglonOrden;
-    e.version = d.version;
-    return r;
-}
-
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas)
 {
+    // Refused before anything is written, as the window refuses its texts.
+    if (const std::optional<int> renglon = FueraDeColumna(d)) return Excede({}, *renglon);
     ResultadoGuardado r;
     const int empresa = gEmpClave;
     const sql::Motor motor = con.motor();

@@ -48,12 +48,9 @@ bool AlmacenesDelUsuario(const EntradaCompra& e);
 // PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. A line or a total
 // that does not fit its column (a unit cost worked out included) is refused and told. On success the
 // receipt takes the folio, the unit costs of its lines (their rows in `costosNuevos`), the order
-// lines they moved and its new version. The document's figures are the window's, which were
-// checked against their columns as typed (ImporteFueraDeColumnaEntrada).
+// lines they moved and its new version. A document with a figure past its column (FueraDeColumna,
+// a figure typed so included) is refused first, naming the line or the total.
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas);
-// The window's save: its texts checked against their columns, made the document once and saved;
-// on success the texts take what the save gave the document.
-ResultadoGuardado GuardaEntrada(sql::Conexion& con, EntradaCompra& e, bool nueva, const FacturasEntrada& facturas);
 
 // Cancels the stored receipt (op 4 after its questions): 'B' only where it is not 'B' yet, the
 // quantities given back to the order, its invoices 'B', the order's status, the kardex of its

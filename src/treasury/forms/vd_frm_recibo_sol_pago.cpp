@@ -435,6 +435,7 @@ void VDfrmReciboSolPago::Guarda()
         PonFoco(fecha.foco);
         return;
     }
+    bool negativaAutorizada = false;
     for (const QStringList& renglon : p.renglones) {
         if (TextoAMoneda(renglon.value(colant::kImporte)) >= Moneda()) continue;
         if (Pregunta(textos::kNegativo, windowTitle(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si ||
@@ -442,6 +443,7 @@ void VDfrmReciboSolPago::Guarda()
             FG->setFocus();
             return;
         }
+        negativaAutorizada = true;
         break;
     }
     LiberaFolios();
@@ -461,6 +463,7 @@ void VDfrmReciboSolPago::Guarda()
         return;
     }
     Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(), p);
+    r.negativaAutorizada = negativaAutorizada;
     OpcionesGuardado o;
     o.nuevo = !comprometido;
     if (!o.nuevo && reciboCargado_) {

@@ -1131,6 +1131,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     if (NoSeGuardaElMostrado(p.recibo.folio, p.recibo.fechaEjercido.isValid())) return;
     LiberaFolios();
     Recibo r = ReciboDePantalla(p, busquedas);
+    r.negativaAutorizada = autorizada;
     const TipoRecibo* tipo = BuscaTipoRecibo(r.tipo);
     OpcionesGuardado o;
     o.nuevo = !comprometido;

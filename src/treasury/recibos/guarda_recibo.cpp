@@ -1,5 +1,7 @@
 #include "treasury/recibos/guarda_recibo.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <limits>
 
@@ -592,6 +594,13 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
     ResultadoGuardado g;
     con.LimpiaErrores();
     if (!RevisaValoresRecibo(con, r, o)) return g;
+    // A negative line is stored only with its key given: a caller without the window's question
+    // (a loader, an exchange file) cannot store one. A stored receipt keeps the lines it has.
+    if (o.nuevo && !r.negativaAutorizada &&
+        std::any_of(r.lineas.begin(), r.lineas.end(), [](const LineaRecibo& l) { return l.importe < Moneda(); })) {
+        con.RegistraError(sql::nativo::kErrorGeneral, textos::kNegativoSinAutorizacion, sql::hresult::kErroresEnComando);
+        return g;
+    }
     sql::Transaccion t(con);
     if (!t) return g;
     if (!o.nuevo) {

@@ -195,6 +195,8 @@ inline const QString kIvaExcede =
 inline const QString kTituloValidacionRecibos = QStringLiteral("Validación de Recibos oficiales");
 inline const QString kNegativo = QStringLiteral(
     "Hay un importe negativo en el recibo \n Para grabarlo así, requiere Autorización \n\nContinuar  ??");
+inline const QString kNegativoSinAutorizacion = QStringLiteral(
+    "Hay un importe negativo en el recibo. Para grabarlo así, requiere Autorización. No se guardó nada.");
 inline const QString kTotalFacturasDistinto =
     QStringLiteral("El total del recibo no es igual al total de las facturas indicadas. Verifique...");
 inline const QString kIndicarDatosPoliza =

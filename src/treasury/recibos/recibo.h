@@ -106,6 +106,9 @@ struct Recibo {
     int32_t referencia = 0;             // SPA_Referencia
     QString cuenta;                     // SPA_Cuenta: the earlier window's header account
     std::optional<int64_t> version;     // the row version loaded
+    // A negative line amount was authorised with the key (the window asks for it before the
+    // save): without it the save refuses a new receipt with one.
+    bool negativaAutorizada = false;
     std::vector<LineaRecibo> lineas;
     std::vector<RetencionRecibo> retenciones;
     std::vector<FacturaRecibo> facturas;
