@@ -4,6 +4,7 @@
 #include "core/basedatos.h"
 #include "core/login_dueno.h"
 #include "platform/programa/secreto.h"
+#include "platform/sql/capacidades.h"
 #include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "platform/datos/sado.h"
@@ -26,7 +27,7 @@ namespace {
 // company still on the owner's login). A failure is logged.
 bool DerechosEstacionesTrasRestaurar(const sql::DatosConexion& restaurada)
 {
-    if (restaurada.motor != sql::Motor::PostgreSQL) return true;
+    if (!sql::TieneLoginsDeServidor(restaurada.motor)) return true;
     sql::Conexion con(restaurada);
     const bool ok = con.Abre() && OtorgaDerechosEstaciones(con);
     if (!ok) EscribeLog(QStringLiteral("No se dieron los derechos de las estaciones en %1: %2").arg(restaurada.base, con.DescripcionError()));

@@ -114,12 +114,7 @@ int32_t PrimerFolioLibre(sql::Conexion& con, const QString& foliosDesde, const Q
 
 QString UltimoFolioDe(sql::Motor motor, const QString& tabla, const QString& columna, const QString& filtro)
 {
-    const QString donde = filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro;
-    if (motor != sql::Motor::PostgreSQL)
-        return QStringLiteral("(SELECT MAX(") + columna + QStringLiteral(") FROM ") + tabla + donde + QStringLiteral(")");
-    return QStringLiteral("(SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
-           (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND ")) + columna +
-           QStringLiteral(" IS NOT NULL ORDER BY ") + columna + QStringLiteral(" DESC LIMIT 1)");
+    return sql::MayorValorSQL(motor, tabla, columna, filtro);
 }
 
 std::optional<OcupacionFolio> LeeOcupacionFolio(sql::Conexion& con, const QString& tabla, const QString& columna,

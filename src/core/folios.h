@@ -62,9 +62,7 @@ std::optional<OcupacionFolio> LeeOcupacionFolio(sql::Conexion& con, const QStrin
 
 // The highest folio stored in `columna` of `tabla` among the rows `filtro` selects, as a
 // parenthesised sub-select for a statement on `motor` (NULL when none, its values those of
-// `filtro`): one seek on an index led by the filter's columns and the folio. SQLite reads a
-// lone MAX so; the server, planning from counts never taken, would add up the whole of the
-// filter's range for one, so it is asked for the first row of the index read backwards.
+// `filtro`), read with one seek whatever the history (`sql::MayorValorSQL`).
 QString UltimoFolioDe(sql::Motor motor, const QString& tabla, const QString& columna, const QString& filtro);
 
 // A folio as typed in a whole-number field: 0 for an empty text or a value below 1, and

@@ -2,13 +2,14 @@
 
 #include "platform/dialogs/dialogos.h"
 #include "platform/programa/secreto.h"
+#include "platform/sql/capacidades.h"
 #include "platform/sql/recordset.h"
 
 namespace provexa {
 
 bool EsDuenoDeBase(const sql::DatosConexion& datos, const QString& base)
 {
-    if (datos.motor != sql::Motor::PostgreSQL) return true;
+    if (!sql::TieneLoginsDeServidor(datos.motor)) return true;
     sql::DatosConexion mantenimiento = datos;
     mantenimiento.base = QStringLiteral("postgres");
     sql::Conexion con(mantenimiento);
@@ -31,7 +32,7 @@ bool EsDuenoDeBase(const sql::DatosConexion& datos, const QString& base)
 std::optional<sql::DatosConexion> PideDatosDelDueno(const sql::DatosConexion& datos, const QString& operacion,
                                                     const QString& base)
 {
-    if (datos.motor != sql::Motor::PostgreSQL) return datos;
+    if (!sql::TieneLoginsDeServidor(datos.motor)) return datos;
     const QString nombre = base.isEmpty() ? datos.base : base;
     std::optional<LoginTecleado> login = PideLogin(textos::kPideDueno.arg(operacion, nombre), textos::kTituloDueno);
     if (!login) return std::nullopt;
@@ -50,7 +51,7 @@ std::optional<sql::DatosConexion> PideDatosDelDueno(const sql::DatosConexion& da
 std::optional<sql::DatosConexion> DatosDelDueno(const sql::DatosConexion& datos, const QString& operacion,
                                                 const QString& base)
 {
-    if (datos.motor != sql::Motor::PostgreSQL || EsDuenoDeBase(datos, base.isEmpty() ? datos.base : base)) {
+    if (!sql::TieneLoginsDeServidor(datos.motor) || EsDuenoDeBase(datos, base.isEmpty() ? datos.base : base)) {
         // The stored login: a copy of its password of its own, so the caller's wiping of what it
         // was handed leaves the company list's as it is.
         sql::DatosConexion propios = datos;

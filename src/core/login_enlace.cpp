@@ -1,11 +1,12 @@
 #include "core/login_enlace.h"
 
+#include "platform/sql/capacidades.h"
 namespace provexa {
 
 QString MotivoLoginEnlaceAmplio(const sql::DatosConexion& datos)
 {
     // Without a login nothing is kept on the workstation (this one has none for the link yet).
-    if (datos.motor != sql::Motor::PostgreSQL || datos.usuario.trimmed().isEmpty()) return {};
+    if (!sql::TieneLoginsDeServidor(datos.motor) || datos.usuario.trimmed().isEmpty()) return {};
     sql::Conexion con(datos);
     if (!con.Abre()) return {};
     // Attributes reached through a role the login belongs to count as its own: it can SET ROLE.

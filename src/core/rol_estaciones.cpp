@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <sodium.h>
 
+#include "platform/sql/capacidades.h"
 #include "platform/sql/recordset.h"
 
 namespace provexa {
@@ -110,7 +111,7 @@ bool ExisteRolEstaciones(sql::Conexion& con, bool* ok)
 
 bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
 {
-    if (con.motor() != sql::Motor::PostgreSQL) return true;
+    if (!sql::TieneLoginsDeServidor(con.motor())) return true;
     bool ok = false;
     const QString actual = BaseActual(con, ok);
     if (!ok) return false;
@@ -188,7 +189,7 @@ std::optional<bool> CreaPrimerUsuarioEnServidor(sql::Conexion& con, const QStrin
 bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok)
 {
     if (ok) *ok = true;
-    if (con.motor() != sql::Motor::PostgreSQL) return true;
+    if (!sql::TieneLoginsDeServidor(con.motor())) return true;
     const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT has_table_privilege('GEN_Claves', 'UPDATE') AND "
                                                             "has_table_privilege('AU_Usuario', 'UPDATE') AND "
                                                             "has_table_privilege('GEN_BitacoraClaves', 'DELETE')"));

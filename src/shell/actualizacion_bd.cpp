@@ -375,7 +375,7 @@ bool ReabreBaseDeActualizacionInterrumpida(const sql::DatosConexion& datos, bool
 
 QStringList RetiraRestosDeActualizacion(const CEmpresa& e) { return sql::RetiraRestosActualizacion(DatosConexionEmpresa(e)); }
 
-bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValido(sql::Motor::PostgreSQL, nombre); }
+bool NombreBaseValido(const QString& nombre) { return sql::NombreBaseDatosValidoEnTodoMotor(nombre); }
 
 QString SentenciaCreaBasePG(const QString& nombre) { return sql::SentenciaCreaBaseDatosPG(nombre); }
 

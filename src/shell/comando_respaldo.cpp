@@ -39,17 +39,13 @@ int ComandoRespaldosProgramados(const QString& empresa, QTextStream& salida)
 
 int ComandoExtraeRespaldo(const QString& respaldo, const QString& destino, QTextStream& salida)
 {
-    sql::Motor motor = sql::Motor::SQLite;
+    sql::Motor motor{};
     const sql::ResultadoMantenimientoBD r = sql::ExtraeRespaldo(respaldo, destino, &motor);
     if (!r.ok) {
         salida << QStringLiteral("No se escribió %1: %2").arg(destino, r.error) << Qt::endl;
         return 1;
     }
-    salida << (motor == sql::Motor::SQLite
-                   ? QStringLiteral("Respaldo verificado. %1 es la base de datos SQLite: se abre con sqlite3.")
-                   : QStringLiteral("Respaldo verificado. %1 es el volcado de PostgreSQL: se restaura con pg_restore."))
-                  .arg(destino)
-           << Qt::endl;
+    salida << QStringLiteral("Respaldo verificado. %1 es %2.").arg(destino, sql::ContenidoDeRespaldo(motor)) << Qt::endl;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/login_dueno.h"
 #include "core/rol_estaciones.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/capacidades.h"
 #include "platform/log.h"
 #include "shell/claves_maestras.h"
 #include "shell/comando_contable.h"
@@ -45,7 +46,7 @@ private:
 bool MueveALoginEstaciones(const CEmpresa& e, QString& mensaje)
 {
     const sql::DatosConexion datos = DatosConexionEmpresa(e);
-    if (datos.motor != sql::Motor::PostgreSQL) {
+    if (!sql::TieneLoginsDeServidor(datos.motor)) {
         mensaje = QStringLiteral("La empresa %1 está en una base de datos incrustada, que no tiene usuarios.").arg(e.NombreCorto);
         return false;
     }

@@ -20,6 +20,7 @@
 #include "core/texto_ansi.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/sql/capacidades.h"
 #include "platform/log.h"
 #include "platform/programa/archivos_propios.h"
 #include "platform/programa/carpeta.h"
@@ -445,7 +446,7 @@ ResultadoGeneracion GeneraEmpresa(const DatosNuevaEmpresa& d, const std::functio
         return ResultadoGeneracion::Fallida;
     }
     // The company list keeps this workstation's own login, never the owner's typed here.
-    if (con->motor() == sql::Motor::PostgreSQL) {
+    if (sql::TieneLoginsDeServidor(con->motor())) {
         const std::optional<LoginBD> login = PreparaLoginEstacion(*con, NombreEstacionSistema());
         if (!login) {
             MuestraFalla(*con, textos::kSinLoginEstaciones);

@@ -51,3 +51,47 @@ TEST(CarasDeSql, FueraDePlatformSqlNingunArchivoIncluyeLasRutasDeUnMotor)
            "(use the headers at the top of platform/sql): "
         << r.fueraDeSql.join(QStringLiteral(", ")).toStdString();
 }
+
+namespace {
+
+// The lines of the program outside platform/ that ask which engine they run on by name
+// ("Motor::SQLite", "Motor::PostgreSQL"), as "file:line".
+QStringList PreguntasDeMotorFueraDePlatform(const QString& fuentes)
+{
+    static const QRegularExpression pregunta(QStringLiteral(R"(\bMotor::(SQLite|PostgreSQL)\b)"));
+    const QString platform = QDir(fuentes).filePath(QStringLiteral("platform")) + QLatin1Char('/');
+    QStringList r;
+    QDirIterator it(fuentes, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        if (ruta.startsWith(platform)) continue;
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        int numero = 0;
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            ++numero;
+            if (pregunta.match(QString::fromUtf8(linea)).hasMatch())
+                r << QStringLiteral("%1:%2").arg(QDir(fuentes).relativeFilePath(ruta)).arg(numero);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// A rule asks what an engine can do by its name in platform/sql (capacidades.h, dialecto.h, the
+// whole-database work of backup/), never which engine it runs on. The stock posting's and the
+// kardex's plans are the one accepted exception: they choose their statements by the engine's
+// own bulk paths, which have no question of their own yet.
+TEST(CarasDeSql, FueraDePlatformSoloLosPlanesDelKardexPreguntanPorElMotor)
+{
+    const QStringList lineas = PreguntasDeMotorFueraDePlatform(QStringLiteral(PROVEXA_FUENTES));
+    QStringList otras;
+    for (const QString& l : lineas)
+        if (!l.startsWith(QLatin1String("inventory/kardex/")) && !l.startsWith(QLatin1String("inventory/receipts/procesa_entrada.cpp:")))
+            otras << l;
+    EXPECT_TRUE(otras.isEmpty()) << "ask platform/sql by what the engine can do instead: "
+                                 << otras.join(QStringLiteral(", ")).toStdString();
+    EXPECT_LE(lineas.size(), 9) << lineas.join(QStringLiteral(", ")).toStdString();
+}

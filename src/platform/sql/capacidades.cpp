@@ -14,4 +14,6 @@ bool AdmiteLateral(Motor motor) { return motor == Motor::PostgreSQL; }
 
 bool BorraConUsing(Motor motor) { return motor == Motor::PostgreSQL; }
 
+bool TieneLoginsDeServidor(Motor motor) { return motor == Motor::PostgreSQL; }
+
 }  // namespace provexa::sql

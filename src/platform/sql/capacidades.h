@@ -35,4 +35,10 @@ bool AdmiteLateral(Motor motor);
 // (PostgreSQL); on SQLite the rows are picked by their rowid in a subquery.
 bool BorraConUsing(Motor motor);
 
+// True when the database is reached through the server's own logins (PostgreSQL): a login may
+// own the database or not, may belong to the workstations' role, may hold rights that reach the
+// whole server, and rights are granted on the tables. An embedded database (SQLite) is a file of
+// its OS user, with no login to ask for, check or grant.
+bool TieneLoginsDeServidor(Motor motor);
+
 }  // namespace provexa::sql

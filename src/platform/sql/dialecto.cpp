@@ -321,6 +321,16 @@ QString BloqueaFilasLeidas(Motor motor)
     return motor == Motor::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QString MayorValorSQL(Motor motor, const QString& tabla, const QString& columna, const QString& filtro)
+{
+    const QString donde = filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro;
+    if (motor != Motor::PostgreSQL)
+        return QStringLiteral("(SELECT MAX(") + columna + QStringLiteral(") FROM ") + tabla + donde + QStringLiteral(")");
+    return QStringLiteral("(SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+           (filtro.isEmpty() ? QString() : filtro + QStringLiteral(" AND ")) + columna +
+           QStringLiteral(" IS NOT NULL ORDER BY ") + columna + QStringLiteral(" DESC LIMIT 1)");
+}
+
 QString HoraMinutoSQL(const QString& expresion, Motor motor)
 {
     if (motor == Motor::PostgreSQL)

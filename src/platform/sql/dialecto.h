@@ -52,6 +52,13 @@ QString RelojLocalSQL(Motor motor);
 // on PostgreSQL; nothing on SQLite, whose writing transaction already holds the only write lock.
 QString BloqueaFilasLeidas(Motor motor);
 
+// The highest value of `columna` in `tabla` among the rows `filtro` selects, as a parenthesised
+// sub-select (NULL when none; its values those of `filtro`), written so that each engine reads
+// it with one seek on an index led by the filter's columns and the column: SQLite reads a lone
+// MAX so; the server, planning from counts never taken, would add up the whole of the filter's
+// range for one, so it is asked for the first row of the index read backwards.
+QString MayorValorSQL(Motor motor, const QString& tabla, const QString& columna, const QString& filtro);
+
 // True when the text is a plain identifier (letters, digits, "_"), safe to place in SQL.
 bool EsIdentificador(const QString& nombre);
 

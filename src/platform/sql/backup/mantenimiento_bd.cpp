@@ -317,6 +317,14 @@ bool NombreBaseDatosValido(Motor motor, const QString& nombre)
     return (motor == Motor::PostgreSQL ? servidor : archivo).match(nombre).hasMatch();
 }
 
+QString ContenidoDeRespaldo(Motor motor)
+{
+    return motor == Motor::SQLite ? QStringLiteral("la base de datos SQLite: se abre con sqlite3")
+                                  : QStringLiteral("el volcado de PostgreSQL: se restaura con pg_restore");
+}
+
+bool NombreBaseDatosValidoEnTodoMotor(const QString& nombre) { return NombreBaseDatosValido(Motor::PostgreSQL, nombre); }
+
 bool EsBaseDatosDelSistema(const QString& nombre)
 {
     static const QStringList sistema = {

@@ -22,6 +22,8 @@ namespace provexa::sql {
 // "_" (at most 63 on PostgreSQL, its limit). A SQLite database is named by its file name,
 // which may add one extension of the same characters ("muni.db").
 bool NombreBaseDatosValido(Motor motor, const QString& nombre);
+// A name every engine accepts for a company database (the server's rule, the stricter).
+bool NombreBaseDatosValidoEnTodoMotor(const QString& nombre);
 
 // True for the names of the servers' own databases, compared without regard to case: those of
 // the reserved list (MASTER, MODEL, MSDB, NORTHWIND, PUBS, TEMPDB) and those of
@@ -134,6 +136,9 @@ ResultadoMantenimientoBD RestauraBD(const DatosConexion& datos, const QString& a
 // first; a cut or altered backup fails as RespaldoDanado and leaves no `destino`. An existing
 // `destino` is never written over (YaExiste). `motor` receives the engine of the backup.
 ResultadoMantenimientoBD ExtraeRespaldo(const QString& archivo, const QString& destino, Motor* motor = nullptr);
+// What such a file of `motor` is and how it is opened, for the user ("la base de datos SQLite: se
+// abre con sqlite3").
+QString ContenidoDeRespaldo(Motor motor);
 
 // Deletes database `nombre` of the server (or company folder) of `datos`: SQLite removes the
 // file with its -wal and -shm, PostgreSQL drops it from a connection to the server's
