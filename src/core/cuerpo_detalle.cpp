@@ -1080,11 +1080,17 @@ void cCuerpoDetalle::RevisaLimitesDe(const ColeccionCampos& campos, const std::v
             const QString t = c.ValorActual.toString().trimmed();
             if (numeroConPunto.match(t).hasMatch() && t != QStringLiteral(".")) v = t;
         }
-        // The field is named only when it is refused: most values fit.
-        const auto etiqueta = [&] {
-            QString e = etiquetas_.value(c.Nombre.toLower());
-            if (e.isEmpty()) e = EtiquetaDeColumna(c.Nombre);
-            if (renglon > 0) e += QStringLiteral(" del renglón %1").arg(renglon);
+        // The field is named only when it is refused: most values fit. What names it is reached
+        // through one pointer, so the callable is built in place, not allocated, for every value.
+        const struct {
+            const QHash<QString, QString>& etiquetas;
+            const cCampo& campo;
+            int renglon;
+        } nombre{etiquetas_, c, renglon};
+        const auto etiqueta = [n = &nombre] {
+            QString e = n->etiquetas.value(n->campo.Nombre.toLower());
+            if (e.isEmpty()) e = EtiquetaDeColumna(n->campo.Nombre);
+            if (n->renglon > 0) e += QStringLiteral(" del renglón %1").arg(n->renglon);
             return e;
         };
         if (!ok) {

@@ -34,12 +34,41 @@ int DigitosEnterosDeTexto(const QString& texto)
     return alguno ? enteros : -1;
 }
 
+// The whole digits of an integer as DigitosEnterosDeTexto counts them in its text (0 has none).
+int DigitosEnterosDeEntero(qint64 n)
+{
+    quint64 m = n < 0 ? 0 - quint64(n) : quint64(n);
+    int enteros = 0;
+    for (; m > 0; m /= 10) ++enteros;
+    return enteros;
+}
+
 // The whole digits of a number once rounded to the column's decimals (99.99995 stored with four
 // decimals is 100.0000: three).
 int DigitosEnterosDeNumero(double d, int decimales)
 {
     if (!std::isfinite(d)) return 1000;
-    return DigitosEnterosDeTexto(QString::number(std::fabs(d), 'f', qBound(0, decimales, 15)));
+    // Rounding can add a whole digit only where the whole part plus one is a power of ten
+    // (9.99995, 0.6): anywhere else the whole part's digits are the answer, with no text.
+    const double r = std::fabs(d);
+    if (r < 1e15) {
+        const qint64 entera = qint64(r);
+        qint64 siguiente = entera + 1;
+        while (siguiente % 10 == 0) siguiente /= 10;
+        if (siguiente != 1) return DigitosEnterosDeEntero(entera);
+    }
+    return DigitosEnterosDeTexto(QString::number(r, 'f', qBound(0, decimales, 15)));
+}
+
+// Whether a number is the double nearest to a decimal of at most `decimales` decimals, so that
+// its shortest text has no more: a save's amounts mostly are (12.25, 3.5).
+bool CabeEnDecimales(double d, int decimales)
+{
+    static constexpr double kPotencias[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimales < 0 || decimales > 15) return false;
+    const double p = kPotencias[decimales];
+    const double m = d * p;
+    return std::fabs(m) < 9007199254740992.0 && m == std::trunc(m) && m / p == d;
 }
 
 QString SeparaPalabras(const QString& t)
@@ -149,7 +178,7 @@ std::optional<QString> RevisaValorColumna(const LimiteColumna& limite, const QVa
         case QMetaType::Long:
             n = valor.toLongLong();
             entero = true;
-            enteros = DigitosEnterosDeTexto(QString::number(n));
+            enteros = DigitosEnterosDeEntero(n);
             d = double(n);
             break;
         case QMetaType::QString: {
@@ -285,7 +314,7 @@ QVariant RedondeaADecimalesDeColumna(const LimiteColumna& limite, const QVariant
         t = valor.toString().trimmed();
     } else if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
         const double d = valor.toDouble();
-        if (!std::isfinite(d) || d == std::trunc(d)) return valor;
+        if (!std::isfinite(d) || d == std::trunc(d) || CabeEnDecimales(d, limite.decimales)) return valor;
         // The decimals as the value is written (the shortest text that reads back as it).
         t = QString::number(d, 'f', QLocale::FloatingPointShortest);
     } else {
@@ -321,14 +350,21 @@ QString MensajeValoresNoCaben(const QStringList& rechazos)
 
 bool LimitesTabla::Lee(sql::Conexion& con, const QString& tabla)
 {
-    limites_.clear();
-    nombres_.clear();
+    const QString clave = QStringLiteral("LimitesTabla:") + tabla.toLower();
+    if (auto guardadas = con.Guardado(clave)) {
+        columnas_ = std::static_pointer_cast<const Columnas>(guardadas);
+        return true;
+    }
     EsquemaTabla esquema;
     if (!LeeEsquemaTabla(con, tabla, esquema)) return false;
+    auto leidas = std::make_shared<Columnas>();
     for (const ColumnaEsquema& c : esquema.columnas) {
-        limites_.insert(c.nombre.toLower(), LimiteDe(c));
-        nombres_.insert(c.nombre.toLower(), c.nombre);
+        leidas->limites.insert(c.nombre.toLower(), LimiteDe(c));
+        leidas->nombres.insert(c.nombre.toLower(), c.nombre);
     }
+    columnas_ = leidas;
+    // A table not there yet (no columns) is asked again next time.
+    if (esquema.existe) con.Guarda(clave, columnas_);
     return true;
 }
 
@@ -340,13 +376,21 @@ void LimitesTabla::Revisa(const QStringList& columnas, const QVariantList& valor
         auto plegada = plegadas_.constFind(columnas[i]);
         if (plegada == plegadas_.cend()) plegada = plegadas_.insert(columnas[i], columnas[i].toLower());
         const QString& llave = *plegada;
-        const auto l = limites_.constFind(llave);
-        if (l == limites_.cend()) continue;
-        // The field is named only when it is refused: most values fit.
-        const auto nombre = [&] {
-            QString n = etiqueta ? etiqueta(nombres_.value(llave)) : QString();
-            if (n.isEmpty()) n = EtiquetaDeColumna(nombres_.value(llave));
-            return n + sufijo;
+        const auto l = columnas_->limites.constFind(llave);
+        if (l == columnas_->limites.cend()) continue;
+        // The field is named only when it is refused: most values fit. What names it is reached
+        // through one pointer, so the callable is built in place, not allocated, for every value.
+        const struct {
+            const std::function<QString(const QString&)>& etiqueta;
+            const QHash<QString, QString>& nombres;
+            const QString& llave;
+            const QString& sufijo;
+        } datos{etiqueta, columnas_->nombres, llave, sufijo};
+        const auto nombre = [d = &datos] {
+            const QString columna = d->nombres.value(d->llave);
+            QString n = d->etiqueta ? d->etiqueta(columna) : QString();
+            if (n.isEmpty()) n = EtiquetaDeColumna(columna);
+            return n + d->sufijo;
         };
         if (const auto r = RevisaValorColumna(*l, valores[i], nombre)) rechazos << *r;
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,7 +55,8 @@ QVariant RedondeaADecimalesDeColumna(const LimiteColumna& limite, const QVariant
 // Names each refused field in one message (empty when all fit).
 QString MensajeValoresNoCaben(const QStringList& rechazos);
 
-// The limits of a table's columns, read once for a save with statements of its own.
+// The limits of a table's columns, read with statements of their own the first time a session
+// asks for them and kept on the connection until its schema changes (Conexion::Guarda).
 class LimitesTabla {
 public:
     // False when the schema could not be read (errors on the connection).
@@ -66,8 +68,11 @@ public:
                 const std::function<QString(const QString&)>& etiqueta = {}, const QString& sufijo = {}) const;
 
 private:
-    QHash<QString, LimiteColumna> limites_;  // by lower-case column name
-    QHash<QString, QString> nombres_;        // the column's own spelling
+    struct Columnas {
+        QHash<QString, LimiteColumna> limites;  // by lower-case column name
+        QHash<QString, QString> nombres;        // the column's own spelling
+    };
+    std::shared_ptr<const Columnas> columnas_ = std::make_shared<const Columnas>();
     mutable QHash<QString, QString> plegadas_;  // a caller's spelling, lower-cased
 };
 

@@ -182,6 +182,9 @@ TEST(CifradoCredencial, LaPrimeraLlaveLaHaceUnSoloProceso)
             salidas << trabajo.filePath(QStringLiteral("sellado_%1_%2").arg(ronda).arg(i));
             auto p = std::make_unique<QProcess>();
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            // The child runs its one test whatever share of the tests this process runs.
+            env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+            env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
             env.insert(QString::fromLatin1(kEntornoHijoLlave), salidas.last());
             env.insert(QStringLiteral("PROVEXA_PRUEBA_LLAVE_CONFIG"), carpeta.Config());
             env.insert(QStringLiteral("PROVEXA_PRUEBA_LLAVE_ARRANQUE"), arranque);

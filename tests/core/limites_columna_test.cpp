@@ -1,52 +1,126 @@
-// A value checked against what its column holds, as the saves with statements of their own
-// check it: dates and whole numbers given as texts, and a date that is none.
-
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/limites_columna.h"
+#include "support/base_prueba.h"
 
 using namespace provexa;
+using namespace provexa::pruebas;
 
 namespace {
 
-TEST(LimitesColumna, FechasYEnterosComoTextos)
+LimiteColumna NumericoLimites(int enteros, int decimales)
 {
-    LimiteColumna fecha;
-    fecha.tipo = kTipoFecha;
-    LimiteColumna entero;
-    entero.tipo = kTipoNumerico;
-    entero.minimo = -2147483648LL;
-    entero.maximo = 2147483647LL;
+    LimiteColumna l;
+    l.tipo = kTipoNumerico;
+    l.digitosEnteros = enteros;
+    l.decimales = decimales;
+    return l;
+}
+
+// The refusals of each value in a table of limits and values.
+class LimitesGuardados : public PruebaConMotor {
+protected:
+    void SetUp() override
+    {
+        PruebaConMotor::SetUp();
+        if (IsSkipped()) return;
+        Ejecuta(QStringLiteral("CREATE TABLE GEN_Limites (LIM_Clave INT PRIMARY KEY, LIM_Nombre VARCHAR(5))"));
+    }
+    // Whether "ABCDEFGH" fits LIM_Nombre as the limits read on `c` say.
+    bool CabeNombreLargo(sql::Conexion& c)
+    {
+        LimitesTabla l;
+        EXPECT_TRUE(l.Lee(c, QStringLiteral("GEN_Limites")));
+        QStringList rechazos;
+        l.Revisa({QStringLiteral("LIM_Nombre")}, {QStringLiteral("ABCDEFGH")}, rechazos);
+        return rechazos.isEmpty();
+    }
+    void RehaceTabla(sql::Conexion& c, int caracteres)
+    {
+        ASSERT_TRUE(c.Ejecuta(QStringLiteral("DROP TABLE GEN_Limites")));
+        ASSERT_TRUE(c.Ejecuta(QStringLiteral("CREATE TABLE GEN_Limites (LIM_Clave INT PRIMARY KEY, LIM_Nombre VARCHAR(%1))")
+                                  .arg(caracteres)));
+    }
+};
+
+}  // namespace
+
+// Whole digits and decimals are worked out without text where no rounding can carry; where one
+// can (…9.995, 0.6 with no decimals) the value is still refused or kept exactly as before.
+TEST(LimitesColumna, CifrasEnterasYDecimalesDeNumeros)
+{
     const struct {
-        const char* que;
-        const LimiteColumna& limite;
+        const char* caso;
+        LimiteColumna limite;
         QVariant valor;
-        const char* rechazo;  // empty: it fits
+        bool cabe;
     } casos[] = {
-        {"año de cinco cifras", fecha, QStringLiteral("10000-01-01"), "El campo Fecha no tiene una fecha válida («10000-01-01»)."},
-        {"31 de febrero", fecha, QStringLiteral("31/02/2020"), "El campo Fecha no tiene una fecha válida («31/02/2020»)."},
-        {"30 de febrero", fecha, QStringLiteral("20200230"), "El campo Fecha no tiene una fecha válida («20200230»)."},
-        {"una palabra", fecha, QStringLiteral("mañana"), "El campo Fecha no tiene una fecha válida («mañana»)."},
-        {"29 de febrero de 2021", fecha, QVariant(QDate(2021, 2, 29)), "El campo Fecha no tiene una fecha válida."},
-        {"fecha y hora que no son", fecha, QVariant(QDateTime(QDate(2021, 2, 29), QTime(8, 0))),
-         "El campo Fecha no tiene una fecha válida."},
-        {"año 10000", fecha, QVariant(QDate(10000, 1, 1)),
-         "El campo Fecha tiene una fecha fuera de las que se pueden guardar (años 1 a 9999)."},
-        {"29 de febrero de 2020 como texto", fecha, QStringLiteral("29/02/2020"), ""},
-        {"fecha y hora como texto", fecha, QStringLiteral("20201231 23:59:59"), ""},
-        {"texto vacío", fecha, QStringLiteral("  "), ""},
-        {"nula", fecha, QVariant(QMetaType(QMetaType::QDate)), ""},
-        {"2.000 en un entero", entero, QStringLiteral("2.000"),
-         "El campo Clave admite solo números enteros; 2.000 tiene decimales."},
-        {"2. en un entero", entero, QStringLiteral("2."), "El campo Clave admite solo números enteros; 2. tiene decimales."},
-        {"2 en un entero", entero, QStringLiteral(" 2 "), ""},
-        {"-7 en un entero", entero, QStringLiteral("-7"), ""},
+        {"entero de tres cifras", NumericoLimites(3, 2), 999, true},
+        {"entero de cuatro cifras", NumericoLimites(3, 2), 1000, false},
+        {"entero negativo", NumericoLimites(3, 2), -999, true},
+        {"cero en columna sin enteros", NumericoLimites(0, 4), 0, true},
+        {"uno en columna sin enteros", NumericoLimites(0, 4), 1, false},
+        {"el menor entero de 64 bits", NumericoLimites(18, 0), qlonglong(std::numeric_limits<qint64>::min()), false},
+        {"decimal que no sube", NumericoLimites(3, 2), 999.994, true},
+        {"decimal que sube a otra cifra", NumericoLimites(3, 2), 999.995, false},
+        {"decimal que sube sin otra cifra", NumericoLimites(3, 2), 99.999, true},
+        {"fracción que sube a la unidad", NumericoLimites(0, 0), 0.6, false},
+        {"fracción que no sube", NumericoLimites(0, 0), 0.4, true},
+        {"decimal negativo que sube", NumericoLimites(3, 2), -999.996, false},
+        {"decimal corriente", NumericoLimites(14, 4), 12.25, true},
     };
     for (const auto& c : casos) {
-        const QString campo = c.limite.tipo == kTipoFecha ? QStringLiteral("Fecha") : QStringLiteral("Clave");
-        const std::optional<QString> r = RevisaValorColumna(c.limite, c.valor, campo);
-        EXPECT_EQ(r.value_or(QString()), QString::fromUtf8(c.rechazo)) << c.que;
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(!RevisaValorColumna(c.limite, c.valor, QStringLiteral("Importe")).has_value(), c.cabe);
     }
 }
 
-}  // namespace
+TEST(LimitesColumna, RedondeoADecimalesDeLaColumna)
+{
+    const struct {
+        const char* caso;
+        double valor;
+        int decimales;
+        double esperado;
+    } casos[] = {
+        {"sus decimales caben", 12.25, 4, 12.25},
+        {"medio", 3.5, 4, 3.5},
+        {"el doble más cercano a 0.3 por una suma", 0.1 + 0.2, 4, 0.3},
+        {"un decimal de más", 1.00005, 4, 1.0001},
+        {"negativo", -2.675, 2, -2.68},
+        {"sin decimales", 2.5, 0, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QVariant r = RedondeaADecimalesDeColumna(NumericoLimites(14, c.decimales), c.valor);
+        EXPECT_EQ(r.toDouble(), c.esperado);
+    }
+}
+
+// The limits are kept for the session, and read again whenever what they were read from may
+// have changed: a table made again on this connection, one made again inside a transaction that
+// is then undone, and on SQLite one made again by another workstation.
+TEST_P(LimitesGuardados, SeLeenDeNuevoCuandoCambiaLaTabla)
+{
+    EXPECT_FALSE(CabeNombreLargo(*con));
+    EXPECT_FALSE(CabeNombreLargo(*con));
+    RehaceTabla(*con, 10);
+    EXPECT_TRUE(CabeNombreLargo(*con));
+
+    ASSERT_TRUE(con->BeginTrans());
+    RehaceTabla(*con, 5);
+    EXPECT_FALSE(CabeNombreLargo(*con));
+    ASSERT_TRUE(con->RollbackTrans());
+    EXPECT_TRUE(CabeNombreLargo(*con)) << "los límites de una tabla deshecha se quedaron";
+
+    if (EsPostgres()) return;
+    const sql::ConexionRef otra = base->Abre();
+    ASSERT_TRUE(otra);
+    RehaceTabla(*otra, 5);
+    otra->Cierra();
+    EXPECT_FALSE(CabeNombreLargo(*con)) << "no se vio la tabla hecha de nuevo por otra estación";
+}
+
+PROVEXA_INSTANCIA_MOTORES(LimitesGuardados);

@@ -220,8 +220,14 @@ struct Conexion::Cache {
     // LecturaDirecta's statements not lent now, by text, and how many times the cache was let go of.
     std::unordered_map<QString, sqlite3_stmt*> directas;
     quint64 generacion = 0;
+    // Guarda's values, and the SQLite schema version they were worked out at.
+    std::unordered_map<QString, std::shared_ptr<const void>> deEsquema;
+    qint64 versionEsquema = -1;
+    // A change of the schema ran in the open transaction.
+    bool definicionEnTransaccion = false;
     void Limpia()
     {
+        deEsquema.clear();
         for (auto& [texto, st] : directas) sqlite3_finalize(st);
         directas.clear();
         ++generacion;
@@ -563,7 +569,10 @@ RecordsetRef Conexion::Ejecuta(const QString& sql, const QVariantList& valores, 
     if (afectadas) *afectadas = q->numRowsAffected();
     // Statements prepared before a schema change may no longer fit the tables (PostgreSQL
     // refuses a cached plan whose result type changed): start afresh after one.
-    if (q == &directa && tabla != TablaNueva::Nueva && EsDefinicion(sql)) cache_->Limpia();
+    if (q == &directa && tabla != TablaNueva::Nueva && EsDefinicion(sql)) {
+        cache_->Limpia();
+        if (nivelTransaccion_ > 0) cache_->definicionEnTransaccion = true;
+    }
     if (!q->isSelect()) {
         q->finish();
         return std::make_shared<Recordset>();
@@ -613,11 +622,51 @@ bool Conexion::BeginTrans()
     deshecha_ = false;
     errores_.clear();
     erroresTransaccion_.clear();
+    cache_->definicionEnTransaccion = false;
     if (!Directo(datos_.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         return false;
     nivelTransaccion_ = 1;
     fallaEnTransaccion_ = false;
     return true;
+}
+
+namespace {
+
+// The schema's version of an SQLite file, which every change of its schema moves; -1 when it
+// could not be read.
+qint64 VersionEsquemaSQLite(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next()) return -1;
+    return q.value(0).toLongLong();
+}
+
+}  // namespace
+
+std::shared_ptr<const void> Conexion::Guardado(const QString& nombre)
+{
+    if (cache_->deEsquema.empty() || !EstaAbierta()) return nullptr;
+    if (datos_.motor == Motor::SQLite) {
+        const qint64 v = VersionEsquemaSQLite(db());
+        if (v < 0 || v != cache_->versionEsquema) {
+            cache_->deEsquema.clear();
+            return nullptr;
+        }
+    }
+    const auto it = cache_->deEsquema.find(nombre);
+    return it == cache_->deEsquema.end() ? nullptr : it->second;
+}
+
+void Conexion::Guarda(const QString& nombre, std::shared_ptr<const void> valor)
+{
+    if (!EstaAbierta() || (nivelTransaccion_ > 0 && cache_->definicionEnTransaccion)) return;
+    if (datos_.motor == Motor::SQLite) {
+        const qint64 v = VersionEsquemaSQLite(db());
+        if (v < 0) return;
+        if (v != cache_->versionEsquema) cache_->deEsquema.clear();
+        cache_->versionEsquema = v;
+    }
+    cache_->deEsquema[nombre] = std::move(valor);
 }
 
 bool Conexion::CommitTrans()

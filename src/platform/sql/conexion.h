@@ -110,6 +110,16 @@ public:
     sqlite3_stmt* TomaPreparada(const QString& sql, quint64& generacion);
     void DevuelvePreparada(const QString& sql, sqlite3_stmt* st, quint64 generacion);
 
+    // What a caller works out from the schema and keeps for the session (a table's column
+    // limits), by name. Let go of with the cached statements (a change of the schema made on
+    // this connection, the session closed, lost or reopened) and, on SQLite, when the file's
+    // schema changed on any connection; nothing is kept while a change of the schema made in
+    // the open transaction may still be undone. A server's schema changes for its sessions
+    // only through an update, which makes a new database while no one else is on the old one.
+    // Empty when nothing is kept.
+    std::shared_ptr<const void> Guardado(const QString& nombre);
+    void Guarda(const QString& nombre, std::shared_ptr<const void> valor);
+
     // Runs one statement. Returns its rows, a closed recordset when it returns none, or an
     // empty reference when it failed (errors recorded).
     RecordsetRef Ejecuta(const QString& sql, const QVariantList& valores = {});

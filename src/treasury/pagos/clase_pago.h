@@ -182,7 +182,10 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
                                              tomaNumero ? tomaNumero : TomaNumeroBancoContable(alcance->contable()), deCheque ? *folio : 0,
                                              deCheque ? 0 : *folio);
             if (!numeroCheque) return falla();
-            if (c.EjecutaCambio(QStringLiteral("UPDATE ") + k.tabla + QStringLiteral(" SET ") + k.prefijo +
+            // Each kind writes its header with the number typed (Guarda): only another number
+            // is written again, so the usual save costs no statement here.
+            if (*numeroCheque != d.numeroCheque &&
+                c.EjecutaCambio(QStringLiteral("UPDATE ") + k.tabla + QStringLiteral(" SET ") + k.prefijo +
                                     QStringLiteral("NoCheque = ? WHERE ") + k.prefijo + QStringLiteral("Folio = ?"),
                                 {*numeroCheque, *folio}) != 1)
                 return falla();

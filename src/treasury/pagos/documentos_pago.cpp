@@ -367,7 +367,9 @@ struct FilasPago {
 };
 
 // Each payout kind: the live rows holding a document (its kind, year and key first) and what
-// the message says of the payout.
+// the message says of the payout. Every kind reads the same six columns, alike in type (the
+// key's three, a journal type or Null, a number, a date), so the kinds of one check are read
+// together in one statement.
 struct PagoQueRetiene {
     FilasPago filas;
     std::function<QString(const sql::Recordset&)> texto;  // from the columns after the key's three
@@ -388,23 +390,23 @@ const PagoQueRetiene& PagoRetenedorDe(PagoRetenedor p)
           QStringLiteral("c.CHE_Estatus <> 'B'"), QStringLiteral("d.CHD_Tipo"), QStringLiteral("d.CHD_Anio"),
           QStringLiteral("d.CHD_Referencia"), QStringLiteral("d.CHD_FolioDoc"), QStringLiteral("c.CHE_Folio")},
          TextoPagadoConPoliza},
-        {{QStringLiteral("d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, c.CAP_Folio, c.CAP_Fecha"),
+        {{QStringLiteral("d.CPD_TipoDoc, d.CPD_Anio, d.CPD_Referencia, NULL, c.CAP_Folio, c.CAP_Fecha"),
           QStringLiteral("CXP_CadenaProductivaDet"), QStringLiteral("CXP_CadenaProductiva"),
           QStringLiteral("c.CAP_Folio = d.CPD_Folio"), QStringLiteral("c.CAP_Estatus <> 'B'"),
           QStringLiteral("d.CPD_TipoDoc"), QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"),
           QStringLiteral("d.CPD_FolioDoc"), QStringLiteral("c.CAP_Folio")},
          [](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(3))) +
-                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
+             return QStringLiteral(" Ya fue subido a cadena productiva: ") + QString::number(NuloALargo(rs.Campo(4))) +
+                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(5));
          }},
-        {{QStringLiteral("d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia, c.CAJ_Folio, c.CAJ_Fecha"),
+        {{QStringLiteral("d.CJD_TipoDoc, d.CJD_Anio, d.CJD_Referencia, NULL, c.CAJ_Folio, c.CAJ_Fecha"),
           QStringLiteral("CXP_CajaPagadoraDet"), QStringLiteral("CXP_CajaPagadora"),
           QStringLiteral("c.CAJ_Folio = d.CJD_Folio"), QStringLiteral("c.CAJ_Estatus <> 'B'"),
           QStringLiteral("d.CJD_TipoDoc"), QStringLiteral("d.CJD_Anio"), QStringLiteral("d.CJD_Referencia"),
           QStringLiteral("d.CJD_FolioDoc"), QStringLiteral("c.CAJ_Folio")},
          [](const sql::Recordset& rs) {
-             return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(3))) +
-                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(4));
+             return QStringLiteral(" Ya fue enviado a caja pagadora : ") + QString::number(NuloALargo(rs.Campo(4))) +
+                    QStringLiteral(" - ") + FechaPagoVigente(rs.Campo(5));
          }},
         {{QStringLiteral("d.CPPD_Tipo, d.CPPD_Anio, d.CPPD_Referencia, c.CPP_TipoPoliza, c.CPP_NoPoliza, c.CPP_Fecha"),
           QStringLiteral("CXP_CadenaProductivaPagoDet"), QStringLiteral("CXP_CadenaProductivaPago"),
@@ -506,7 +508,8 @@ QString LlaveDocumentoPago(int tipo, int anio, const QString& clave)
 // row's payout through its key: look-ups the server cannot fold into a join ("OFFSET 0"), so no
 // count it keeps of the payouts' history, fresh, stale or never taken, turns the read into a
 // walk over every row ever paid.
-QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAPagar>& documentos, QVariantList& valores)
+QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAPagar>& documentos, QVariantList& valores,
+                               const QString& detras)
 {
     std::vector<int> tipos, anios, folios, porFolio;
     QStringList referencias;
@@ -552,7 +555,7 @@ QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAP
                          QStringLiteral(" LIKE '%-%') = (k.p = 2)");
     porClave.replace(QStringLiteral("d."), QStringLiteral("x."));
     porSuFolio.replace(QStringLiteral("d."), QStringLiteral("x."));
-    return QStringLiteral("SELECT ") + f.columnas +
+    return QStringLiteral("SELECT ") + f.columnas + detras +
            QStringLiteral(" FROM unnest(CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY), CAST(? AS VARCHAR ARRAY), "
                           "CAST(? AS INTEGER ARRAY), CAST(? AS INTEGER ARRAY)) AS k(t, a, r, f, p) CROSS JOIN LATERAL "
                           "(SELECT ") +
@@ -560,30 +563,57 @@ QString DocumentosPagoServidor(const FilasPago& f, const std::vector<DocumentoAP
            porClave + QStringLiteral(" UNION ALL ") + porSuFolio +
            QStringLiteral(") u OFFSET 0) d CROSS JOIN LATERAL (SELECT ") + columnasDe(QLatin1Char('c'), QStringLiteral("c.")) +
            QStringLiteral(" FROM ") + f.cabeza + QStringLiteral(" c WHERE ") +
-           f.union_ + QStringLiteral(" AND ") + f.vigente + QStringLiteral(" OFFSET 0) c ORDER BY ") + f.folio;
+           f.union_ + QStringLiteral(" AND ") + f.vigente + QStringLiteral(" OFFSET 0) c");
 }
 
-// The rows of `f` holding the documents, by payout folio, a hundred documents a statement (on a
-// server all at once); `fila` sees each row. False after a failure (errors on the connection).
-bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos, const FilasPago& f,
-                           const std::function<void(const sql::Recordset&)>& fila)
+// The rows of each of `filas` holding the documents, kind after kind in their order and each
+// kind's by payout folio. On a server every kind's rows come in one statement for all the
+// documents (each statement is a round trip; every kind's columns are alike in number and
+// type); on SQLite, which has none, a statement a kind and a hundred documents. `fila` sees
+// each row with the index of its kind in `filas`. False after a failure (errors on the
+// connection).
+bool RecorreDocumentosPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
+                           const std::vector<const FilasPago*>& filas,
+                           const std::function<void(size_t, const sql::Recordset&)>& fila)
 {
+    if (filas.empty()) return true;
     const bool servidor = sql::TomaArreglos(con->motor());
     const size_t porConsulta = servidor ? std::max<size_t>(documentos.size(), 1) : kDocumentosPorConsultaVigente;
+    // After each kind's own columns, its payout's folio and the kind's index: the rows are put
+    // in order by them.
+    const int columnas = int(filas.front()->columnas.count(QLatin1Char(','))) + 1;
+    const QString orden = QStringLiteral(" ORDER BY ") + QString::number(columnas + 2) + QStringLiteral(", ") +
+                          QString::number(columnas + 1);
     for (size_t i = 0; i < documentos.size(); i += porConsulta) {
         const std::vector<DocumentoAPagar> tramo(documentos.begin() + i,
                                                  documentos.begin() + std::min(documentos.size(), i + porConsulta));
-        QVariantList valores;
-        const QString sql =
-            servidor ? DocumentosPagoServidor(f, tramo, valores)
-                     : QStringLiteral("SELECT ") + f.columnas + QStringLiteral(" FROM ") + f.detalle +
-                           QStringLiteral(" d JOIN ") + f.cabeza + QStringLiteral(" c ON ") + f.union_ +
-                           QStringLiteral(" WHERE ") + f.vigente + QStringLiteral(" AND ") +
-                           CondicionDocumentosPago(f.tipo, f.anio, f.referencia, tramo, valores, f.folioDoc) +
-                           QStringLiteral(" ORDER BY ") + f.folio;
-        const RecordsetRef rs = LeeConReintento(con, sql, valores);
-        if (!rs) return false;
-        for (; !rs->EOF_(); rs->MoveNext()) fila(*rs);
+        // Each kind's statement and its values.
+        std::vector<std::pair<QString, QVariantList>> partes;
+        for (size_t k = 0; k < filas.size(); ++k) {
+            const FilasPago& f = *filas[k];
+            const QString detras = QStringLiteral(", ") + f.folio + QStringLiteral(", ") + QString::number(k);
+            QVariantList valores;
+            QString sql = servidor ? DocumentosPagoServidor(f, tramo, valores, detras)
+                                   : QStringLiteral("SELECT ") + f.columnas + detras + QStringLiteral(" FROM ") + f.detalle +
+                                         QStringLiteral(" d JOIN ") + f.cabeza + QStringLiteral(" c ON ") + f.union_ +
+                                         QStringLiteral(" WHERE ") + f.vigente + QStringLiteral(" AND ") +
+                                         CondicionDocumentosPago(f.tipo, f.anio, f.referencia, tramo, valores, f.folioDoc);
+            partes.emplace_back(std::move(sql), std::move(valores));
+        }
+        if (servidor && partes.size() > 1) {
+            QStringList textos;
+            QVariantList valores;
+            for (const auto& [sql, v] : partes) {
+                textos << sql;
+                valores << v;
+            }
+            partes = {{textos.join(QStringLiteral(" UNION ALL ")), valores}};
+        }
+        for (const auto& [sql, valores] : partes) {
+            const RecordsetRef rs = LeeConReintento(con, sql + orden, valores);
+            if (!rs) return false;
+            for (; !rs->EOF_(); rs->MoveNext()) fila(size_t(NuloALargo(rs->Campo(columnas + 1))), *rs);
+        }
     }
     return true;
 }
@@ -609,14 +639,14 @@ std::optional<QString> PrimerPagoVigente(const ConexionRef& con, const std::vect
     }
     // Per payout kind, the message of the first live payout (by folio) holding each document.
     std::vector<QHash<QString, QString>> retenidos(orden.size());
-    for (size_t k = 0; k < orden.size(); ++k) {
-        const PagoQueRetiene& p = PagoRetenedorDe(orden[k]);
-        ok = RecorreDocumentosPago(con, buscados, p.filas, [&](const sql::Recordset& rs) {
-            const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NuloATexto(rs.Campo(2)));
-            if (!retenidos[k].contains(l)) retenidos[k].insert(l, p.texto(rs));
-        });
-        if (!ok) return std::nullopt;
-    }
+    std::vector<const FilasPago*> filas;
+    for (const PagoRetenedor p : orden) filas.push_back(&PagoRetenedorDe(p).filas);
+    ok = RecorreDocumentosPago(con, buscados, filas, [&](size_t k, const sql::Recordset& rs) {
+        if (k >= orden.size()) return;
+        const QString l = LlaveDocumentoPago(NuloALargo(rs.Campo(0)), NuloALargo(rs.Campo(1)), NuloATexto(rs.Campo(2)));
+        if (!retenidos[k].contains(l)) retenidos[k].insert(l, PagoRetenedorDe(orden[k]).texto(rs));
+    });
+    if (!ok) return std::nullopt;
     for (const DocumentoAPagar& b : buscados)
         for (size_t k = 0; k < orden.size(); ++k)
             if (const auto it = retenidos[k].constFind(LlaveDocumentoPago(b.tipo, b.anio, b.clave));
@@ -723,7 +753,7 @@ std::optional<std::vector<Busqueda>> LeeDocumentosEnCadena(const ConexionRef& co
         QStringLiteral("d.CPD_Anio"), QStringLiteral("d.CPD_Referencia"), QStringLiteral("d.CPD_FolioDoc"),
         QStringLiteral("c.CAP_Folio")};
     const bool ok = RecorreDocumentosPago(
-        con, buscados, filas, [&](const sql::Recordset& rs) {
+        con, buscados, {&filas}, [&](size_t, const sql::Recordset& rs) {
             const int tipo = NuloALargo(rs.Campo(0));
             const int anio = NuloALargo(rs.Campo(1));
             const QString clave = NuloATexto(rs.Campo(2));
