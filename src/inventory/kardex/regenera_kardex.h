@@ -59,8 +59,8 @@ bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& prod
 CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion = {});
 // The same balances of every catalogue product in `empresa`'s warehouses that the condition (on
 // EMP_Clave and ALM_Clave) admits, found by seeks: each product's warehouses one after another,
-// and each warehouse's last row up to the date from its latest row down, so the statement costs
-// what the balances and the movements after the date cost, whatever the history before it.
+// and each warehouse's last row up to the date, so the statement costs what the balances cost,
+// whatever the history before the date or the movements after it.
 // `lateral`: the engine takes a lateral look-up (sql::AdmiteLateral).
 CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral,
                                          const CondicionSQL& condicion = {});
