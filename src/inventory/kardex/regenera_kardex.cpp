@@ -62,6 +62,9 @@ struct Corrida {
     // rows of the year and month under way are taken as they stand less what their movements
     // from `inicio` on added.
     bool desdeFecha = false;
+    // Such a recalculation after a posting that wrote no rows of its own: the posted document's
+    // format and folio, whose lines the run reads with the documents the kardex names.
+    QVariantList posteado = {};
 
     // The first date whose kardex rows the run writes (invalid: all).
     QDate DesdeEscritura() const { return escribe.isValid() ? escribe : inicio; }
@@ -488,13 +491,14 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    // After a posting the kardex holds a row of every movement from the start, its own too. The
-    // documents it names suit a few products; for many, the server reads the headers from the
-    // start once and joins their lines, where walking each product's kardex would cost more.
+    // After a posting the kardex holds a row of every movement from the start but the posting's
+    // own, which it left to this run. The documents it names, and the posted one, suit a few
+    // products; for many, the server reads the headers from the start once and joins their
+    // lines, where walking each product's kardex would cost more.
     const bool delKardex =
         r.desdeFecha && (r.con.motor() == sql::Motor::SQLite || r.productos < kProductosAparte);
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio,
-                                        delKardex ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos);
+                                        delKardex ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos, r.posteado);
     if (!leidos) return false;
     const QDate escribe = r.DesdeEscritura();
     // After a posting the rows of its products that follow the new movement all change (each
@@ -862,11 +866,13 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
     return Reconstruye(r, productos);
 }
 
-bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
+                               const QVariantList& posteado)
 {
     Corrida r{con, empresa, desde, false, {}, {}, {}, {}, 0, {}};
     r.escribe = desde;
     r.desdeFecha = desde.isValid();
+    r.posteado = posteado;
     return Reconstruye(r, productos);
 }
 
