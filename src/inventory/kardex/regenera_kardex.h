@@ -35,10 +35,10 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
 
 // As RecalculaKardex (purchase columns as they stand) after a posting dated `desde` among later
 // movements: it only added movements, so the fold starts at `desde` itself, from the state the
-// kardex row just before it keeps, and reads and writes only what lies from it on. The posting
-// claimed its document (status 'A') and wrote none of its kardex or balance rows: `posteado`
-// is the document's format and folio (its key after the company), whose rows this run writes
-// with the rest.
+// kardex row just before it keeps, and reads and writes only what lies from it on. `posteado`:
+// the format and folio (the key after the company) of the document the posting claimed (status
+// 'A') without writing any of its kardex or balance rows, which this run writes with the rest;
+// empty when the posting wrote them.
 bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
                                const QVariantList& posteado);
 
