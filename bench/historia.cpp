@@ -13,7 +13,8 @@
 //    request a day; 5 orders a day, each received whole by one receipt), each paying its orders
 //    with the day's entry, with as many earlier keys of their own kinds;
 //  - the stock enquiry at a date: 2 000 balances (1 000 products in two warehouses) at the
-//    end of a kardex of 10 000, 100 000 and 1 000 000 movements;
+//    end of a kardex of 10 000, 100 000 and 1 000 000 movements, and at the day of its 10 000th
+//    movement (the same balances, with 0, 90 000 and 990 000 movements after the date);
 //  - the next cheque number of an account: 200 look-ups among 10 000, 100 000 and 1 000 000
 //    cheques of the account;
 //  - the next cheque folio (200 look-ups) and the check that no live payout holds a cheque's
@@ -73,6 +74,7 @@ enum Operacion {
     kCorridaDirectas,
     kCorridaEntradas,
     kExistencias,
+    kExistenciasAnteriores,
     kNumeroCheque,
     kFolioCheque,
     kPagosVigentes,
@@ -82,11 +84,12 @@ enum Operacion {
 const char* const kNombres[] = {"corrida de recibos oficiales (31 dias)", "corrida de pagos de caja (31 dias)",
                                 "corrida de O.C. directas (31 dias)", "corrida de entradas (31 dias)",
                                 "existencias a la fecha (2 000 saldos)",
+                                "existencias a una fecha anterior (2 000 saldos, 10 000 movimientos hasta ella)",
                                 "siguiente numero de cheque (200 lecturas)", "siguiente folio de cheque (200 lecturas)",
                                 "revision de pagos vigentes (200 documentos)",
                                 "lectura del presupuesto de una orden (200 claves)"};
 const char* const kUnidades[] = {"claves anteriores", "claves anteriores", "claves anteriores", "claves anteriores",
-                                 "movimientos", "cheques", "cheques", "cheques", "meses"};
+                                 "movimientos", "movimientos", "cheques", "cheques", "cheques", "meses"};
 // (operation, history) -> best seconds.
 std::map<std::pair<int, int64_t>, double> gMejores;
 
@@ -380,7 +383,8 @@ struct BaseExistencias : bench::BaseBench {
     }
 };
 
-void BM_ExistenciasALaFecha(benchmark::State& estado)
+// The enquiry at `fecha` over the first `n` movements, noted as `operacion`.
+void ExistenciasHistoria(benchmark::State& estado, int operacion, const QDate& fecha)
 {
     auto& b = LaBase<BaseExistencias>();
     gConexion = b.con;
@@ -396,17 +400,27 @@ void BM_ExistenciasALaFecha(benchmark::State& estado)
         f.almacen.clear();
         QElapsedTimer t;
         t.start();
-        const auto r = inventario::ConsultaExistencias(f, kFechaExistencias);
+        const auto r = inventario::ConsultaExistencias(f, fecha);
         const double s = t.nsecsElapsed() / 1e9;
         if (!r) {
             estado.SkipWithError("la consulta falló");
             break;
         }
         filas = r->size();
-        Anota(kExistencias, n, s);
+        Anota(operacion, n, s);
     }
     estado.counters["movimientos"] = double(n);
     estado.counters["filas"] = double(filas);
+}
+
+// After the latest movement: every movement lies before the date.
+void BM_ExistenciasALaFecha(benchmark::State& estado) { ExistenciasHistoria(estado, kExistencias, kFechaExistencias); }
+
+// The day of the 10 000th movement (movements are 2 000 a day from 01/01/2024): the same
+// balances whatever the history, with 0, 90 000 and 990 000 movements after the date.
+void BM_ExistenciasFechaAnterior(benchmark::State& estado)
+{
+    ExistenciasHistoria(estado, kExistenciasAnteriores, QDate(2024, 1, 5));
 }
 
 // ---- the next cheque number
@@ -604,7 +618,13 @@ BENCHMARK(BM_CorridaDiaria)
     ->ArgsProduct({{kCorridaRecibos, kCorridaCaja, kCorridaDirectas, kCorridaEntradas}, {0, 31000, 310000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Both enquiries on each history before the next is loaded (the kardex only grows).
+BENCHMARK(BM_ExistenciasALaFecha)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasFechaAnterior)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasALaFecha)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasFechaAnterior)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasALaFecha)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExistenciasFechaAnterior)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SiguienteNumeroCheque)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK(BM_ChequesHistoria)

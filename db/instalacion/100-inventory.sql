@@ -557,8 +557,9 @@ CREATE UNIQUE INDEX IX_INV_Kardex_Movimiento ON INV_Kardex (EMP_Clave, PRD_Codig
 GO
 
 -- Led by the product so it also serves the check of the product reference (a product deleted
--- reads its rows here); every look-up by date names company and product alike.
-CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (PRD_Codigo, EMP_Clave, ALM_Clave, KAR_Fecha);
+-- reads its rows here); every look-up by date names company and product alike. The movement's
+-- number last: a warehouse's last row on or before a date is one seek, however many follow it.
+CREATE INDEX IX_INV_Kardex_Fecha ON INV_Kardex (PRD_Codigo, EMP_Clave, ALM_Clave, KAR_Fecha, KAR_Consecutivo);
 GO
 
 -- The count adjustments alone (kind 99, a few among many movements): a recalculation sets a

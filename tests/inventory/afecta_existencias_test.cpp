@@ -207,7 +207,7 @@ TEST_P(AfectaExistenciasPrueba, ExistenciaEnCeroYProductoSinFilas)
         ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
         EXPECT_EQ(Diferencia(FotoExacta(), posteo), "") << "todo";
         // From the last movement's day on: the fold starts from the kardex row before it.
-        ASSERT_TRUE(RecalculaKardexTrasPosteo(*con, 1, {QStringLiteral("A1")}, QDate(2026, 3, folio)));
+        ASSERT_TRUE(RecalculaKardexTrasPosteo(*con, 1, {QStringLiteral("A1")}, QDate(2026, 3, folio), {}));
         EXPECT_EQ(Diferencia(FotoExacta(), posteo), "") << "desde el último";
 
         Ejecuta(QStringLiteral("DELETE FROM INV_Kardex; DELETE FROM INV_Existencias; DELETE FROM INV_ExiGlobal; "

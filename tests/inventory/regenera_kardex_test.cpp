@@ -703,6 +703,17 @@ TEST_P(RegeneraKardexPrueba, UnCatalogoGrandeDaLoMismoQueLosPosteos)
     Postea(docs);
     // A count on a day with other movements goes after them.
     Ajuste(QStringLiteral("A1"), 1, docs.front().fecha, 7);
+    // A back-dated entry and exit of every product: each recalculation from its date takes
+    // enough products to read every document from that date, the one just posted among them.
+    std::vector<LineaPrueba> todas, salidas;
+    for (const QString& p : productos) {
+        todas.push_back({p, QStringLiteral("3"), QStringLiteral("12.5000"), QStringLiteral("37.5000")});
+        salidas.push_back({p, QStringLiteral("1"), QStringLiteral("12.5000"), QStringLiteral("12.5000")});
+    }
+    Documento(5000, QDate(2026, 1, 15), "E", 1, 2, todas);
+    ASSERT_EQ(Procesa(5000, "E", QDateTime(QDate(2027, 8, 1), QTime(8, 0))), ResultadoStock::Procesado);
+    Documento(5001, QDate(2026, 1, 9), "S", 1, 2, salidas);
+    ASSERT_EQ(Procesa(5001, "S", QDateTime(QDate(2027, 8, 1), QTime(8, 5))), ResultadoStock::Procesado);
     const QStringList posteado = Foto();
     ASSERT_GT(Filas(QStringLiteral("SELECT DISTINCT PRD_Codigo FROM INV_Kardex")).size(), 100);
 

@@ -213,7 +213,8 @@ TEST_P(ReporteInventariosPrueba, LosSaldosPorProductoSonLosDelKardexEntero)
 
 // Over a kardex never analysed, each product's warehouses and each warehouse's last row up to the
 // date are seeks of an index, with no sort of a warehouse's rows: never a reading of the
-// movements up to the date.
+// movements up to the date, nor of those after it (the last row is sought by its date, not
+// reached by walking down from the warehouse's latest movement).
 TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
 {
     if (EsPostgres()) {
@@ -225,6 +226,12 @@ TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
                                             "WHEN 0 THEN '001 001' WHEN 1 THEN '001 002' ELSE '002 001' END, 1 + i % 2, ?, "
                                             "100 + i, 2, 1, 1 FROM s"),
                              {QDate(2023, 1, 1)}));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 19999) "
+                                            "INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, "
+                                            "KAR_Consecutivo, KAR_Tipo, KAR_Existencia, KAR_Costo) SELECT 1, CASE i % 3 "
+                                            "WHEN 0 THEN '001 001' WHEN 1 THEN '001 002' ELSE '002 001' END, 1 + i % 2, ?, "
+                                            "100000 + i, 2, 1, 1 FROM s"),
+                             {QDate(2024, 6, 1)}));
     const CondicionSQL c = ExistenciaAFechaPorProducto(QDate(2024, 3, 15), 1, sql::AdmiteLateral(con->motor()),
                                                          CondicionSQL(QStringLiteral("EMP_Clave = ?"), {1}));
     QString error;
@@ -234,15 +241,22 @@ TEST_P(ReporteInventariosPrueba, LosSaldosALaFechaNoRecorrenElKardex)
                                             QRegularExpression::CaseInsensitiveOption);
     // Every look-up of the kardex names its product: SQLite's SEARCH of K, the server's index conditions.
     static const QRegularExpression busca(QStringLiteral("^\\W*SEARCH K |Index Cond:"));
+    // The date bounds a seek, never a filter of the rows a seek passes.
+    static const QRegularExpression filtraFecha(QStringLiteral("Filter:.*kar_fecha"), QRegularExpression::CaseInsensitiveOption);
     const std::string texto = plan->join(QLatin1Char('\n')).toStdString();
     int busquedas = 0;
+    int porFecha = 0;
     for (const QString& l : *plan) {
         EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+        EXPECT_FALSE(filtraFecha.match(l).hasMatch()) << texto;
         if (!busca.match(l).hasMatch()) continue;
         ++busquedas;
         EXPECT_TRUE(l.contains(QLatin1String("prd_codigo"), Qt::CaseInsensitive)) << l.toStdString() << "\n" << texto;
+        if (l.contains(QLatin1String("kar_fecha"), Qt::CaseInsensitive)) ++porFecha;
     }
     EXPECT_GE(busquedas, 2) << texto;
+    // The lateral look-up reads the row once; elsewhere each of its three columns is a seek.
+    EXPECT_EQ(porFecha, sql::AdmiteLateral(con->motor()) ? 1 : 3) << texto;
 }
 
 PROVEXA_INSTANCIA_MOTORES(ReporteInventariosPrueba);

@@ -709,6 +709,19 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
         *doc.sinExistencia = SinExistencia(movimientos, plegado);
         if (!doc.sinExistencia->isEmpty()) return ResultadoStock::Fallido;
     }
+    // Posted among earlier movements: what follows it is computed again, its own rows with the
+    // rest, each row written once. A document the rebuilds read from its lines (a kind with a
+    // status, format and folio) leaves its rows to that run; a receipt writes its purchases with
+    // the rows its lines moved, and so posts them first (the run leaves the purchase columns as
+    // they stand).
+    const bool leidoDeLineas = !d.columnaEstatus.isEmpty() && d.llave.size() >= 3 &&
+                               std::find(DescriptoresStock().cbegin(), DescriptoresStock().cend(), &d) !=
+                                   DescriptoresStock().cend();
+    if (lugar->retroactivo && leidoDeLineas && !doc.compras)
+        return RecalculaKardexTrasPosteo(con, empresa, productos, movimientos.front().fecha,
+                                         {doc.llave.value(1), doc.llave.value(2)})
+                   ? ResultadoStock::Procesado
+                   : ResultadoStock::Fallido;
     EscritorKardex kardex(con, empresa);
     for (const MovimientoLeido& m : movimientos) {
         const KardexCalculado k = plegado.Aplica(m);
@@ -727,9 +740,9 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     if (!EscribeSaldos(con, empresa, plegado, llaves, halladas, compras) ||
         (!compras.empty() && !EscribeCompras(con, empresa, compras)))
         return ResultadoStock::Fallido;
-    // Posted among earlier movements: what follows it is computed again (the purchase columns
-    // stay as written).
-    if (lugar->retroactivo && !RecalculaKardexTrasPosteo(con, empresa, productos, movimientos.front().fecha))
+    // Posted among earlier movements with its rows written: what follows it is computed again
+    // (the purchase columns stay as written).
+    if (lugar->retroactivo && !RecalculaKardexTrasPosteo(con, empresa, productos, movimientos.front().fecha, {}))
         return ResultadoStock::Fallido;
     return ResultadoStock::Procesado;
 }

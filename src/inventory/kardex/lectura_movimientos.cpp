@@ -44,9 +44,10 @@ QString LecturaAjustes(int empresa, const QString& productos, QVariantList& v)
 // The documents the run's kardex rows from `inicio` name, each once, as (ForKardex, FolioKardex):
 // each warehouse of a product (its all-time row) walked through the kardex's date index from
 // the start, so what is read grows with the rows from it, not with the product's history.
-// The counts' rows name no document.
+// The counts' rows name no document. `ademas` (format and folio): a document its posting has
+// not written rows of, read too.
 QString DocumentosDelKardex(int empresa, const QDate& inicio, const QString& productos, QVariantList& v,
-                            const std::function<void()>& ranura)
+                            const std::function<void()>& ranura, const QVariantList& ademas)
 {
     v << empresa;
     const QString r = QStringLiteral(
@@ -56,15 +57,18 @@ QString DocumentosDelKardex(int empresa, const QDate& inicio, const QString& pro
                       productos;
     ranura();
     v << inicio;
-    return r + QStringLiteral(" AND K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = W.EMP_Clave AND K.ALM_Clave = "
-                              "W.ALM_Clave AND K.KAR_Fecha >= ? AND K.KAR_Tipo <> 99");
+    const QString nombrados = r + QStringLiteral(" AND K.PRD_Codigo = W.PRD_Codigo AND K.EMP_Clave = W.EMP_Clave AND "
+                                                 "K.ALM_Clave = W.ALM_Clave AND K.KAR_Fecha >= ? AND K.KAR_Tipo <> 99");
+    if (ademas.size() != 2) return nombrados;
+    v << ademas;
+    return nombrados + QStringLiteral(" UNION SELECT CAST(? AS INT), CAST(? AS INT)");
 }
 
 // One statement over the movements of the run, ordered or not. With `ranuras` it reads one
 // product, whose value goes at the positions it lists. With `documentos` DelKardex (and a start)
 // each kind reads only the documents the kardex names, looked up by their key.
-QString Lectura(sql::Motor motor, int empresa, const QDate& inicio, DocumentosLeidos documentos, bool ordenada,
-                QVariantList& v, std::vector<int>* ranuras = nullptr)
+QString Lectura(sql::Motor motor, int empresa, const QDate& inicio, DocumentosLeidos documentos, const QVariantList& ademas,
+                bool ordenada, QVariantList& v, std::vector<int>* ranuras = nullptr)
 {
     const bool unProducto = ranuras != nullptr;
     const std::function<void()> ranura = [&] {
@@ -85,7 +89,7 @@ QString Lectura(sql::Motor motor, int empresa, const QDate& inicio, DocumentosLe
         if (delKardex && d->llave.size() >= 3) {
             // The named documents first (SQLite keeps the order written in a CROSS JOIN), each
             // header by its key and the product's lines in it by the product's index.
-            parte += QLatin1Char('(') + DocumentosDelKardex(empresa, inicio, productos, v, ranura) +
+            parte += QLatin1Char('(') + DocumentosDelKardex(empresa, inicio, productos, v, ranura, ademas) +
                      QStringLiteral(") X CROSS JOIN ") + OrigenPorCabeceras(*d, motor) + QStringLiteral(" WHERE H.") +
                      d->llave[1] + QStringLiteral(" = X.ForKardex AND H.") + d->llave[2] +
                      QStringLiteral(" = X.FolioKardex AND");
@@ -178,7 +182,7 @@ LecturaPartida LeePorPartes(sql::Conexion& con, int empresa, const QDate& inicio
 
 // SQLite: the run's movements on the engine's handle.
 std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, const QDate& inicio,
-                                              DocumentosLeidos documentos)
+                                              DocumentosLeidos documentos, const QVariantList& ademas)
 {
     const auto productos = LeeProductosCorrida(con);
     if (!productos) return std::nullopt;
@@ -189,7 +193,7 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
         // Each product's statement gives its movements in order already.
         QVariantList v;
         std::vector<int> ranuras;
-        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, true, v, &ranuras));
+        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, ademas, true, v, &ranuras));
         if (!lectura.Valida()) return std::nullopt;
         LectorFila lector(lectura, textos);
         for (const QVariant& p : productos->valores) {
@@ -218,7 +222,7 @@ std::optional<MovimientosCorrida> LeeEnSQLite(sql::Conexion& con, int empresa, c
         r = MovimientosCorrida();
         claves.Limpia();
         QVariantList v;
-        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, false, v));
+        sql::LecturaDirecta lectura(con, Lectura(con.motor(), empresa, inicio, documentos, ademas, false, v));
         if (!LeeTodo(lectura, v, textos, r, claves)) return std::nullopt;
     }
     r.PonProductos(textos.Productos());
@@ -376,10 +380,10 @@ private:
 // PostgreSQL sorts the one statement well. A session busy with another query of the driver
 // reads through it, its amounts as their exact text.
 std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa, const QDate& inicio,
-                                                DocumentosLeidos documentos)
+                                                DocumentosLeidos documentos, const QVariantList& ademas)
 {
     QVariantList v;
-    const QString sql = Lectura(con.motor(), empresa, inicio, documentos, true, v);
+    const QString sql = Lectura(con.motor(), empresa, inicio, documentos, ademas, true, v);
     MovimientosCorrida r;
     LectorServidor lector;
     switch (sql::RecorreFilasPostgres(con, sql, v, [&](const sql::FilaPostgres& f) { lector.Agrega(f, r); })) {
@@ -406,10 +410,10 @@ std::optional<MovimientosCorrida> LeeEnServidor(sql::Conexion& con, int empresa,
 }  // namespace
 
 std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio,
-                                                        DocumentosLeidos documentos)
+                                                        DocumentosLeidos documentos, const QVariantList& ademas)
 {
-    if (con.motor() == sql::Motor::SQLite) return LeeEnSQLite(con, empresa, inicio, documentos);
-    return LeeEnServidor(con, empresa, inicio, documentos);
+    if (con.motor() == sql::Motor::SQLite) return LeeEnSQLite(con, empresa, inicio, documentos, ademas);
+    return LeeEnServidor(con, empresa, inicio, documentos, ademas);
 }
 
 }  // namespace provexa

@@ -27,13 +27,16 @@ enum class DocumentosLeidos {
     // Every one dated from the start.
     Todos,
     // Those the run's kardex rows from the start name: after a posting that only added
-    // movements (and wrote their rows), these are the same documents, found through the rows
-    // from the start rather than through every line of the product.
+    // movements, these are the same documents (with the posted one, whose rows it leaves to the
+    // run), found through the rows from the start rather than through every line of the product.
     DelKardex,
 };
 
-// No result when a statement failed (the error is on the connection).
+// No result when a statement failed (the error is on the connection). `ademas`: with
+// DelKardex, the format and folio of a posted document the kardex does not name yet (empty:
+// none).
 std::optional<MovimientosCorrida> LeeMovimientosCorrida(sql::Conexion& con, int empresa, const QDate& inicio,
-                                                        DocumentosLeidos documentos = DocumentosLeidos::Todos);
+                                                        DocumentosLeidos documentos = DocumentosLeidos::Todos,
+                                                        const QVariantList& ademas = {});
 
 }  // namespace provexa

@@ -62,6 +62,9 @@ struct Corrida {
     // rows of the year and month under way are taken as they stand less what their movements
     // from `inicio` on added.
     bool desdeFecha = false;
+    // Such a recalculation after a posting that wrote no rows of its own: the posted document's
+    // format and folio, whose lines the run reads with the documents the kardex names.
+    QVariantList posteado = {};
 
     // The first date whose kardex rows the run writes (invalid: all).
     QDate DesdeEscritura() const { return escribe.isValid() ? escribe : inicio; }
@@ -501,13 +504,14 @@ bool QuitaSobrantes(Corrida& r, const PlegadoKardex& plegado)
 // numbers and differences) over the rows there, then takes away the rows left over.
 bool Pliega(Corrida& r, PlegadoKardex& plegado)
 {
-    // After a posting the kardex holds a row of every movement from the start, its own too. The
-    // documents it names suit a few products; for many, the server reads the headers from the
-    // start once and joins their lines, where walking each product's kardex would cost more.
+    // After a posting the kardex holds a row of every movement from the start but the posting's
+    // own, which it left to this run. The documents it names, and the posted one, suit a few
+    // products; for many, the server reads the headers from the start once and joins their
+    // lines, where walking each product's kardex would cost more.
     const bool delKardex =
         r.desdeFecha && (r.con.motor() == sql::Motor::SQLite || r.productos < kProductosAparte);
     auto leidos = LeeMovimientosCorrida(r.con, r.empresa, r.inicio,
-                                        delKardex ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos);
+                                        delKardex ? DocumentosLeidos::DelKardex : DocumentosLeidos::Todos, r.posteado);
     if (!leidos) return false;
     const QDate escribe = r.DesdeEscritura();
     // After a posting the rows of its products that follow the new movement all change (each
@@ -875,11 +879,13 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
     return Reconstruye(r, productos);
 }
 
-bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde)
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
+                               const QVariantList& posteado)
 {
     Corrida r{con, empresa, desde, false, {}, {}, {}, {}, 0, {}};
     r.escribe = desde;
     r.desdeFecha = desde.isValid();
+    r.posteado = posteado;
     return Reconstruye(r, productos);
 }
 
@@ -947,18 +953,24 @@ CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion)
 
 CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral, const CondicionSQL& condicion)
 {
-    // The warehouses of each product: the next one below the last found, each a seek that ends on
-    // the warehouse's latest row, where the walk to its last row up to the date starts too (old
-    // pages of the history are not read, even where an index entry is checked against its row).
-    // That walk goes down the warehouse's rows from its highest number to the first dated on or
-    // before the date (what comes after the date is all it passes, never the history before it),
-    // which only the movement's number index serves in its order. On the server one walk gives
-    // the row (a lateral look-up); elsewhere each column is read by the same walk: a read by the
-    // row's number afterwards may be planned on the date index, which would pass every row of
-    // the warehouse.
-    const QString ultima = QStringLiteral("SELECT %1 FROM INV_Kardex K WHERE K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = "
-                                          "A.PRD_Codigo AND K.ALM_Clave = A.ALM_Clave AND K.KAR_Fecha <= ? ORDER BY "
-                                          "K.KAR_Consecutivo DESC LIMIT 1");
+    // The warehouses of each product: the next one below the last found, each a seek. A
+    // warehouse's last row up to the date is one seek too, backwards on the date index from the
+    // date (its rows are numbered in date order, so the latest dated is the highest numbered):
+    // neither the movements after the date nor the history before it are read. On the server one
+    // seek gives the row (a lateral look-up); elsewhere each column is read by the same seek: a
+    // read by the row's number afterwards is one more seek for nothing. The server is given the
+    // warehouse's rows up to the date as one range of the date index (from the warehouse's first
+    // entry to the date's last), which no other index serves: told the product, company and
+    // warehouse as equalities, a planner that counts few rows (a kardex not analysed yet) may
+    // take the number's index instead and sort every row of the warehouse.
+    const QString ultima =
+        lateral ? QStringLiteral("SELECT %1 FROM INV_Kardex K WHERE (K.PRD_Codigo, K.EMP_Clave, K.ALM_Clave) >= "
+                                 "(A.PRD_Codigo, A.EMP_Clave, A.ALM_Clave) AND (K.PRD_Codigo, K.EMP_Clave, K.ALM_Clave, "
+                                 "K.KAR_Fecha) <= (A.PRD_Codigo, A.EMP_Clave, A.ALM_Clave, ?) ORDER BY K.PRD_Codigo DESC, "
+                                 "K.EMP_Clave DESC, K.ALM_Clave DESC, K.KAR_Fecha DESC, K.KAR_Consecutivo DESC LIMIT 1")
+                : QStringLiteral("SELECT %1 FROM INV_Kardex K WHERE K.PRD_Codigo = A.PRD_Codigo AND K.EMP_Clave = "
+                                 "A.EMP_Clave AND K.ALM_Clave = A.ALM_Clave AND K.KAR_Fecha <= ? ORDER BY K.KAR_Fecha "
+                                 "DESC, K.KAR_Consecutivo DESC LIMIT 1");
     QString texto = QStringLiteral(
         "SELECT U.EMP_Clave, U.PRD_Codigo, U.ALM_Clave, U.Existencia, U.Costo FROM (WITH RECURSIVE A(EMP_Clave, "
         "PRD_Codigo, ALM_Clave) AS (SELECT CAST(? AS SMALLINT), P.PRD_Codigo, (SELECT MAX(K.ALM_Clave) FROM INV_Kardex K "

@@ -35,8 +35,12 @@ bool RecalculaKardex(sql::Conexion& con, int empresa, const QStringList& product
 
 // As RecalculaKardex (purchase columns as they stand) after a posting dated `desde` among later
 // movements: it only added movements, so the fold starts at `desde` itself, from the state the
-// kardex row just before it keeps, and reads and writes only what lies from it on.
-bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde);
+// kardex row just before it keeps, and reads and writes only what lies from it on. `posteado`:
+// the format and folio (the key after the company) of the document the posting claimed (status
+// 'A') without writing any of its kardex or balance rows, which this run writes with the rest;
+// empty when the posting wrote them.
+bool RecalculaKardexTrasPosteo(sql::Conexion& con, int empresa, const QStringList& productos, const QDate& desde,
+                               const QVariantList& posteado);
 
 // Told the product whose rows are computed next, once per product that has movements in the
 // run, in code order.
@@ -59,8 +63,8 @@ bool RegeneraKardexProducto(sql::Conexion& con, int empresa, const QString& prod
 CondicionSQL ExistenciaAFecha(const QDate& fecha, const CondicionSQL& condicion = {});
 // The same balances of every catalogue product in `empresa`'s warehouses that the condition (on
 // EMP_Clave and ALM_Clave) admits, found by seeks: each product's warehouses one after another,
-// and each warehouse's last row up to the date from its latest row down, so the statement costs
-// what the balances and the movements after the date cost, whatever the history before it.
+// and each warehouse's last row up to the date, so the statement costs what the balances cost,
+// whatever the history before the date or the movements after it.
 // `lateral`: the engine takes a lateral look-up (sql::AdmiteLateral).
 CondicionSQL ExistenciaAFechaPorProducto(const QDate& fecha, int empresa, bool lateral,
                                          const CondicionSQL& condicion = {});
