@@ -59,13 +59,18 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
         bool ok = false;
         r.poliza = BuscaOrigenPoliza(c, clase, origen, ok);
-        // Renumbered in Vantrel since: named by the number its rows carry now.
-        if (ok && r.poliza && !r.poliza->identidad.isEmpty()) {
-            const std::optional<CargosDePoliza> hay = CargosPoliza(c, *r.poliza);
-            if (!hay) return false;
-            if (hay->existe) r.poliza = hay->donde;
+        if (!ok || !r.poliza) return ok;
+        // A key never outlives its entry: one cancelled in Vantrel since (whatever entry took its
+        // number) books nothing, and one renumbered there is named by the number its rows carry.
+        const std::optional<CargosDePoliza> hay = CargosPoliza(c, *r.poliza);
+        if (!hay) return false;
+        if (hay->existe) {
+            r.poliza = hay->donde;
+        } else {
+            r.cancelada = std::move(r.poliza);
+            r.poliza.reset();
         }
-        return ok;
+        return true;
     });
     r.leida = l.leida;
     r.consultada = l.consultada;

@@ -34,12 +34,16 @@ namespace provexa {
 QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento);
 std::optional<std::pair<QDate, QString>> DocumentoDeOrigen(const QString& origen);
 
-// The entry a source key names in the accounting database, read on the session's accounting
-// connection (opened for the look-up and closed after it when it was closed).
+// The entry a source key names in the accounting database, as it stands there now (renumbered in
+// Vantrel: by its number now; cancelled there: none), read on the session's accounting connection
+// (opened for the look-up and closed after it when it was closed).
 struct PolizaBuscada {
     bool leida = true;        // false: the accounting database could not be opened or read (told)
     bool consultada = false;  // an accounting database was read (false: the company has none)
     std::optional<PolizaAsentada> poliza;  // the entry; nothing when none books the source
+    // The entry the key named when accounting no longer holds it (cancelled in Vantrel): it books
+    // nothing, and `poliza` is empty.
+    std::optional<PolizaAsentada> cancelada;
 };
 PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
 

@@ -530,6 +530,7 @@ FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std:
     if (!b.leida) return FinAccionOC::EnPoliza;
     if (!b.consultada) return FinAccionOC::Hecha;
     if (b.poliza && !ida(*b.poliza)) return FinAccionOC::EnPoliza;
+    if (b.cancelada && !ida(*b.cancelada)) return FinAccionOC::EnPoliza;
     const PolizasDelDiaBuscadas delDia = PolizasDelDia(ClasesQueLiquidanOrdenes(), marca.fecha);
     if (!delDia.leida) return FinAccionOC::EnPoliza;
     for (const PolizaAsentada& p : delDia.polizas) {
