@@ -318,15 +318,16 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
             if (!*suya) filas->clear();
             return std::pair(std::move(*filas), false);
         }
+        // Closed into the year's table under its number: sought by it, as every month's close
+        // leaves it, before any look-up of its identity (which no index serves: it reads every
+        // entry of the type the journal holds).
+        filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
+        if (!filas) return std::nullopt;
+        if (*propia(*filas)) return std::pair(std::move(*filas), false);
         // Rows under its number that do not carry its identity are another entry's that took the
         // number; renumbered in Vantrel, its rows of its day carry it under another number.
         const QString seguida = QStringLiteral(" WHERE PTPOL = ? AND REFERENCIA2 = ?") + enDia;
         for (const bool abierto : {true, false}) {
-            if (!abierto) {
-                filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
-                if (!filas) return std::nullopt;
-                if (*propia(*filas)) return std::pair(std::move(*filas), false);
-            }
             const std::optional<std::vector<FilaLeidaPoliza>> otra = LeeFilasPoliza(
                 con,
                 kColumnasLeidasPoliza + (abierto ? QStringLiteral("[Polizas Diario]") : QStringLiteral("[Polizas Ejercicio]")) +
