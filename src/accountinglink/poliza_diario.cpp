@@ -590,13 +590,16 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
-            // A daily claim's source met under an entry deleted in Vantrel: accounting holds none
-            // of what it booked, so that entry's keys go and the claim's entry is written. Met
-            // under an entry Vantrel renumbered, its keys follow it to its number, and `p` is it.
+            // A daily claim's or a payout's source met under an entry deleted in Vantrel:
+            // accounting holds none of what it booked, so that entry's keys go and the entry is
+            // written. Met under an entry Vantrel renumbered, its keys follow it to its number,
+            // and `p` is it.
             std::optional<CargosDePoliza> leida;
+            // A payout's key (its lines not compared) is the same once it carries an identity: a
+            // key recorded before entries carried one answers its entry as it was recorded.
             const auto sigue = [&](PolizaAsentada& p) -> std::optional<bool> {
                 leida.reset();
-                if (!encabezado.origen.mismasLineas) return false;
+                if (!encabezado.origen.mismasLineas && p.identidad.isEmpty()) return false;
                 leida = CargosPoliza(con, p);
                 if (!leida) return std::nullopt;
                 if (leida->existe) {

@@ -535,6 +535,64 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
     }
 }
 
+// A Generar that died between the two commits, and the accountant then renumbered its entry in
+// Vantrel or cancelled it there: the next Generar marks the cheque and its invoices with the
+// number the entry has now (its source follows it), or, with no entry left, writes it again; the
+// cheque is booked once either way.
+TEST_P(ChequePrueba, GenerarTrasRenumerarOCancelarSuPolizaEnVantrel)
+{
+    DatosCheque a = Datos(1);
+    a.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(a);
+    ASSERT_EQ(GeneraCheque(con, a, true, false).mensaje, kGenerada);
+    struct Caso {
+        const char* caso;
+        int32_t folio;
+        const char* documento;
+        int32_t folioDoc;
+        const char* enVantrel;  // what the accountant does to E-32
+        int32_t numero;         // the entry's number afterwards
+    };
+    const std::vector<Caso> casos = {
+        {"renumerada", 2, "77", 11, "UPDATE [Polizas Diario] SET PNPOL = 60 WHERE PTPOL = 'E' AND PNPOL = 32", 60},
+        {"cancelada", 3, "120-2", 120, "DELETE FROM [Polizas Diario] WHERE PTPOL = 'E' AND PNPOL = 32", 32},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCheque d = Datos(c.folio);
+        d.documentos = {Doc(c.documento[0] == '7' ? 2 : 1, 0, c.documento, c.folioDoc, c.documento[0] == '7' ? "116" : "3000")};
+        Totaliza(d);
+        ASSERT_EQ(GuardaCheque(con, d).estado, ResultadoGuardaCheque::Estado::Guardado);
+        bool ok = false;
+        auto cargado = LeeCheque(con, c.folio, ok);
+        ASSERT_TRUE(ok && cargado);
+        cargado->datos.nombreTipo = QStringLiteral("EGRESOS");
+        cargado->datos.usuario = 1;
+        cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+        cargado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+        gEntreConfirmacionesPago = [] { return false; };
+        GeneraCheque(con, cargado->datos, false, false, cargado->version);
+        gEntreConfirmacionesPago = nullptr;
+        ASSERT_EQ(Renglones(32), 4);
+        EjecutaContable(QString::fromLatin1(c.enVantrel), {});
+
+        dialogos.Limpia();
+        EXPECT_EQ(GeneraCheque(con, cargado->datos, false, false, cargado->version).mensaje,
+                  kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(c.numero));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {c.folio}).toInt(),
+                  c.numero);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_NoPoliza FROM CXP_DetalleFacturas WHERE CXP_Pagado = 1 AND "
+                                       "CXP_FolioCheque = %1").arg(c.folio)),
+                  QStringList{QString::number(c.numero)});
+        EXPECT_EQ(Renglones(c.numero), 4);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM ORIGENPOL WHERE OORIGEN = ?"), {QString::number(c.folio)})
+                      .toInt(),
+                  c.numero);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PTPOL = 'E'")).toInt(),
+                  4 * (c.folio));
+    }
+}
+
 // A Generar that dies before its accounting commit leaves the cheque without an entry; one that
 // dies between the two commits leaves an entry (here under another number than the one stored
 // on the cheque) and the cheque's version unchanged. A window loaded before may still cancel the
