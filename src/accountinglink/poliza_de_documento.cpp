@@ -79,7 +79,7 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
 
 QString OrigenCuentasOrden(int tipo) { return QStringLiteral("CTASORDEN%1").arg(tipo); }
 
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie)
 {
     PolizasDelDiaBuscadas r;
     if (clases.isEmpty()) return r;
@@ -92,10 +92,21 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
     r.leida = LeeOrigenes([&](sql::Conexion& c) {
         const RecordsetRef rs = c.Ejecuta(sql, valores);
         if (!rs) return false;
+        std::vector<PolizaAsentada> leidas;
         for (; !rs->EOF_(); rs->MoveNext())
-            r.polizas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
-                                 int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3)),
-                                 NuloATexto(rs->Campo(4)).trimmed()});
+            leidas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
+                              int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3)),
+                              NuloATexto(rs->Campo(4)).trimmed()});
+        r.polizas.clear();
+        for (PolizaAsentada& p : leidas) {
+            if (enPie) {
+                const std::optional<CargosDePoliza> hay = CargosPoliza(c, p);
+                if (!hay) return false;
+                if (!hay->existe) continue;
+                p = hay->donde;
+            }
+            r.polizas.push_back(std::move(p));
+        }
         return true;
     }).leida;
     return r;

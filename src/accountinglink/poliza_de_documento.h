@@ -65,12 +65,13 @@ PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
 QString OrigenCuentasOrden(int tipo);
 
 // The entries that the daily runs of the kinds `clases` wrote for `dia`, in the order of their
-// numbers, read as PolizaDelOrigen reads.
+// numbers, read as PolizaDelOrigen reads: as their keys record them, or, with `enPie`, only those
+// that still stand in accounting, each by the number it has there now.
 struct PolizasDelDiaBuscadas {
     bool leida = true;  // false: the accounting database could not be opened or read (told)
     std::vector<PolizaAsentada> polizas;
 };
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia);
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie = false);
 
 // The day of the pending claim under which a daily run of `clase` lists `documento` (a run that
 // has not finished it), read on `con` inside the caller's transaction: nothing when no claim holds

@@ -854,6 +854,11 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
                                    "('CTASORDEN4', 'P4', 'D', 8, 1, ?), ('CTASORDEN3', 'P3', 'D', 9, 1, ?), "
                                    "('CTASORDEN1', 'P1', 'D', 7, 1, ?), ('CTASORDEN4', 'OTRO', 'D', 12, 1, ?)"),
                     {dia.startOfDay(), dia.startOfDay(), dia.startOfDay(), dia.addDays(1).startOfDay()});
+    // Their entries, standing in accounting.
+    for (const int numero : {7, 8, 9})
+        EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
+                                       "VALUES ('', 4, 'D', ?, ?, 'CUENTAS DE ORDEN', 1)"),
+                        {numero, dia.startOfDay()});
     struct Caso {
         const char* caso;
         int tipo, folio;  // the ledger row's document
@@ -895,6 +900,44 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
                                                  "D-9 02/04/2026; corríjalas en Vantrel.")
                                 : QString()));
     }
+}
+
+// The day's memorandum entries named after a cancel are those that still stand in accounting, by
+// their numbers now: one cancelled in Vantrel (its number taken by an entry typed there) is not
+// named, one renumbered there is named by its new number.
+TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasComoEstanEnVantrel)
+{
+    const QDate dia(2026, 4, 2);
+    EjecutaContable(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA) VALUES "
+                                   "('CTASORDEN4', 'P4', 'D', 8, 1, ?, 'ID8'), ('CTASORDEN3', 'P3', 'D', 9, 1, ?, 'ID9'), "
+                                   "('CTASORDEN2', 'P2', 'D', 10, 1, ?, 'ID10')"),
+                    {dia.startOfDay(), dia.startOfDay(), dia.startOfDay()});
+    // D-8 stands; D-9 was cancelled and an entry typed in Vantrel took its number; D-10 is D-61 now.
+    for (const auto& [numero, identidad] : std::vector<std::pair<int, const char*>>{{8, "ID8"}, {9, ""}, {61, "ID10"}})
+        EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO, "
+                                       "REFERENCIA2) VALUES ('', 4, 'D', ?, ?, 'CUENTAS DE ORDEN', 1, ?)"),
+                        {numero, dia.startOfDay(), QString::fromLatin1(identidad)});
+    DatosCheque d = Datos(1);
+    d.numeroPoliza = 41;
+    d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(d);
+    ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+    const int numero = Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 1")).toInt();
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                            "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaEjercido, QPC_Poliza, "
+                                            "QPC_Liquidado) VALUES ('5101', '', '211', 1, 100, 2, ?, ?, 100)"),
+                             {dia.startOfDay(), QString::number(numero)}));
+    bool ok = false;
+    const auto cargado = LeeCheque(con, 1, ok);
+    ASSERT_TRUE(ok && cargado);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaCheque(con, 1, cargado->version, QString()));
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
+                  QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
+                                 "D-61 02/04/2026; corríjalas en Vantrel."));
 }
 
 TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
