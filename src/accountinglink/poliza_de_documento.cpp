@@ -112,13 +112,14 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia,
     return r;
 }
 
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza)
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde)
 {
     bool hay = false;
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
         const std::optional<CargosDePoliza> cargos = CargosPoliza(c, poliza);
         if (!cargos) return false;
         hay = cargos->existe;
+        if (donde) *donde = hay ? cargos->donde : poliza;
         return true;
     });
     if (!l.leida) return std::nullopt;

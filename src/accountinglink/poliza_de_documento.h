@@ -53,8 +53,9 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
 // Whether `poliza` still stands in accounting (the accountant may have cancelled it in the
 // accounting product since): its rows in [Polizas Diario], or in [Polizas Ejercicio] once its
 // month was closed (as CargosPoliza finds it), read as PolizaDelOrigen reads; nothing when the
-// read failed (told).
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza);
+// read failed (told). With `donde`, where it stands there (its number now; `poliza` when it does
+// not).
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde = nullptr);
 
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);

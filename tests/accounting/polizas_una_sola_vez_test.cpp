@@ -365,6 +365,13 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
             dialogos.Limpia();
             return sg::RevisaCancelacionPagoOC(c.folio, marca, canceladas);
         };
+        // Renumbered in Vantrel (D-70 now): refused naming the entry by its number now, not by the
+        // number the mark quotes, which another entry may take.
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = 70 WHERE PNPOL = ?"), {c.numero});
+        EXPECT_EQ(revisa(), sg::FinAccionOC::EnPoliza);
+        EXPECT_TRUE(dialogos.Textos().join('|').contains(QStringLiteral("la póliza D-70 06/04/2026 ya lo registró en Vantrel")))
+            << dialogos.Textos().join('|').toStdString();
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = ? WHERE PNPOL = 70"), {c.numero});
         // Standing in the open period, then in the year's table after the month's close: refused
         // naming the entry, here and under the undo's claim.
         for (const bool cerrado : {false, true}) {
