@@ -59,13 +59,18 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
         bool ok = false;
         r.poliza = BuscaOrigenPoliza(c, clase, origen, ok);
-        // Renumbered in Vantrel since: named by the number its rows carry now.
-        if (ok && r.poliza && !r.poliza->identidad.isEmpty()) {
-            const std::optional<CargosDePoliza> hay = CargosPoliza(c, *r.poliza);
-            if (!hay) return false;
-            if (hay->existe) r.poliza = hay->donde;
+        if (!ok || !r.poliza) return ok;
+        // A key never outlives its entry: one cancelled in Vantrel since (whatever entry took its
+        // number) books nothing, and one renumbered there is named by the number its rows carry.
+        const std::optional<CargosDePoliza> hay = CargosPoliza(c, *r.poliza);
+        if (!hay) return false;
+        if (hay->existe) {
+            r.poliza = hay->donde;
+        } else {
+            r.cancelada = std::move(r.poliza);
+            r.poliza.reset();
         }
-        return ok;
+        return true;
     });
     r.leida = l.leida;
     r.consultada = l.consultada;
@@ -74,7 +79,7 @@ PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
 
 QString OrigenCuentasOrden(int tipo) { return QStringLiteral("CTASORDEN%1").arg(tipo); }
 
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie)
 {
     PolizasDelDiaBuscadas r;
     if (clases.isEmpty()) return r;
@@ -87,22 +92,34 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia)
     r.leida = LeeOrigenes([&](sql::Conexion& c) {
         const RecordsetRef rs = c.Ejecuta(sql, valores);
         if (!rs) return false;
+        std::vector<PolizaAsentada> leidas;
         for (; !rs->EOF_(); rs->MoveNext())
-            r.polizas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
-                                 int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3)),
-                                 NuloATexto(rs->Campo(4)).trimmed()});
+            leidas.push_back({NuloATexto(rs->Campo(0)).trimmed(), int32_t(NuloALargo(rs->Campo(1))),
+                              int32_t(NuloALargo(rs->Campo(2))), NuloAFecha(rs->Campo(3)),
+                              NuloATexto(rs->Campo(4)).trimmed()});
+        r.polizas.clear();
+        for (PolizaAsentada& p : leidas) {
+            if (enPie) {
+                const std::optional<CargosDePoliza> hay = CargosPoliza(c, p);
+                if (!hay) return false;
+                if (!hay->existe) continue;
+                p = hay->donde;
+            }
+            r.polizas.push_back(std::move(p));
+        }
         return true;
     }).leida;
     return r;
 }
 
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza)
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde)
 {
     bool hay = false;
     const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
         const std::optional<CargosDePoliza> cargos = CargosPoliza(c, poliza);
         if (!cargos) return false;
         hay = cargos->existe;
+        if (donde) *donde = hay ? cargos->donde : poliza;
         return true;
     });
     if (!l.leida) return std::nullopt;

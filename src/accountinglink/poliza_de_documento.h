@@ -34,12 +34,16 @@ namespace provexa {
 QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento);
 std::optional<std::pair<QDate, QString>> DocumentoDeOrigen(const QString& origen);
 
-// The entry a source key names in the accounting database, read on the session's accounting
-// connection (opened for the look-up and closed after it when it was closed).
+// The entry a source key names in the accounting database, as it stands there now (renumbered in
+// Vantrel: by its number now; cancelled there: none), read on the session's accounting connection
+// (opened for the look-up and closed after it when it was closed).
 struct PolizaBuscada {
     bool leida = true;        // false: the accounting database could not be opened or read (told)
     bool consultada = false;  // an accounting database was read (false: the company has none)
     std::optional<PolizaAsentada> poliza;  // the entry; nothing when none books the source
+    // The entry the key named when accounting no longer holds it (cancelled in Vantrel): it books
+    // nothing, and `poliza` is empty.
+    std::optional<PolizaAsentada> cancelada;
 };
 PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
 
@@ -49,8 +53,9 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
 // Whether `poliza` still stands in accounting (the accountant may have cancelled it in the
 // accounting product since): its rows in [Polizas Diario], or in [Polizas Ejercicio] once its
 // month was closed (as CargosPoliza finds it), read as PolizaDelOrigen reads; nothing when the
-// read failed (told).
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza);
+// read failed (told). With `donde`, where it stands there (its number now; `poliza` when it does
+// not).
+std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde = nullptr);
 
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
@@ -61,12 +66,13 @@ PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
 QString OrigenCuentasOrden(int tipo);
 
 // The entries that the daily runs of the kinds `clases` wrote for `dia`, in the order of their
-// numbers, read as PolizaDelOrigen reads.
+// numbers, read as PolizaDelOrigen reads: as their keys record them, or, with `enPie`, only those
+// that still stand in accounting, each by the number it has there now.
 struct PolizasDelDiaBuscadas {
     bool leida = true;  // false: the accounting database could not be opened or read (told)
     std::vector<PolizaAsentada> polizas;
 };
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia);
+PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie = false);
 
 // The day of the pending claim under which a daily run of `clase` lists `documento` (a run that
 // has not finished it), read on `con` inside the caller's transaction: nothing when no claim holds

@@ -318,15 +318,16 @@ std::optional<CargosDePoliza> CargosPoliza(sql::Conexion& con, const PolizaAsent
             if (!*suya) filas->clear();
             return std::pair(std::move(*filas), false);
         }
+        // Closed into the year's table under its number: sought by it, as every month's close
+        // leaves it, before any look-up of its identity (which no index serves: it reads every
+        // entry of the type the journal holds).
+        filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
+        if (!filas) return std::nullopt;
+        if (*propia(*filas)) return std::pair(std::move(*filas), false);
         // Rows under its number that do not carry its identity are another entry's that took the
         // number; renumbered in Vantrel, its rows of its day carry it under another number.
         const QString seguida = QStringLiteral(" WHERE PTPOL = ? AND REFERENCIA2 = ?") + enDia;
         for (const bool abierto : {true, false}) {
-            if (!abierto) {
-                filas = LeeFilasPoliza(con, ejercicio, QVariantList{tipo, poliza.numero} + (conDia ? mes : dia));
-                if (!filas) return std::nullopt;
-                if (*propia(*filas)) return std::pair(std::move(*filas), false);
-            }
             const std::optional<std::vector<FilaLeidaPoliza>> otra = LeeFilasPoliza(
                 con,
                 kColumnasLeidasPoliza + (abierto ? QStringLiteral("[Polizas Diario]") : QStringLiteral("[Polizas Ejercicio]")) +
@@ -589,13 +590,16 @@ ResultadoPoliza EscribePoliza(sql::Conexion& con, const EncabezadoPoliza& encabe
         // waits here and then finds it booked.
         if (conOrigen && !encabezado.origen.cadaCorrida) {
             if (!BloqueaEleccionFolio(con, QStringLiteral("ORIGENPOL ") + encabezado.origen.Descripcion())) return false;
-            // A daily claim's source met under an entry deleted in Vantrel: accounting holds none
-            // of what it booked, so that entry's keys go and the claim's entry is written. Met
-            // under an entry Vantrel renumbered, its keys follow it to its number, and `p` is it.
+            // A daily claim's or a payout's source met under an entry deleted in Vantrel:
+            // accounting holds none of what it booked, so that entry's keys go and the entry is
+            // written. Met under an entry Vantrel renumbered, its keys follow it to its number,
+            // and `p` is it.
             std::optional<CargosDePoliza> leida;
+            // A payout's key (its lines not compared) is the same once it carries an identity: a
+            // key recorded before entries carried one answers its entry as it was recorded.
             const auto sigue = [&](PolizaAsentada& p) -> std::optional<bool> {
                 leida.reset();
-                if (!encabezado.origen.mismasLineas) return false;
+                if (!encabezado.origen.mismasLineas && p.identidad.isEmpty()) return false;
                 leida = CargosPoliza(con, p);
                 if (!leida) return std::nullopt;
                 if (leida->existe) {

@@ -149,7 +149,9 @@ struct OrigenPoliza {
     // it (a key met again by another entry, not a retry of this one). Either key met under an
     // entry that accounting no longer holds (deleted in Vantrel: no rows carry its identity,
     // whatever entry took its number) answers nothing: that entry's keys are cleared and the
-    // claim's entry is written.
+    // claim's entry is written. Without it (a payout), a key that carries an identity is taken
+    // the same way: its entry renumbered in Vantrel is answered by its number now, and one
+    // deleted there answers nothing, so the payout's entry is written again.
     bool mismasLineas = false;
     // How the refusal of an entry that does not balance names it: the kind and the day or folio.
     QString Descripcion() const;

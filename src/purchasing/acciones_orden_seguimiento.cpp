@@ -513,10 +513,12 @@ FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std:
     std::vector<PolizaAsentada> idas;
     // Nothing when the entry stands (told) or the look-up failed (told); true when it is gone.
     const auto ida = [&](const PolizaAsentada& p) -> std::optional<bool> {
-        const std::optional<bool> enPie = PolizaEnPie(p);
+        // Named as it stands: renumbered in Vantrel, the number the mark quotes may be another's.
+        PolizaAsentada donde;
+        const std::optional<bool> enPie = PolizaEnPie(p, &donde);
         if (!enPie) return std::nullopt;
         if (*enPie) {
-            AvisaPagoAsentado(folio, p);
+            AvisaPagoAsentado(folio, donde);
             return std::nullopt;
         }
         const bool misma = std::any_of(idas.begin(), idas.end(), [&](const PolizaAsentada& q) {
@@ -530,6 +532,7 @@ FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std:
     if (!b.leida) return FinAccionOC::EnPoliza;
     if (!b.consultada) return FinAccionOC::Hecha;
     if (b.poliza && !ida(*b.poliza)) return FinAccionOC::EnPoliza;
+    if (b.cancelada && !ida(*b.cancelada)) return FinAccionOC::EnPoliza;
     const PolizasDelDiaBuscadas delDia = PolizasDelDia(ClasesQueLiquidanOrdenes(), marca.fecha);
     if (!delDia.leida) return FinAccionOC::EnPoliza;
     for (const PolizaAsentada& p : delDia.polizas) {

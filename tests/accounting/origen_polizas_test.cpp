@@ -5,6 +5,7 @@
 
 #include "../budget/base_contable.h"
 #include "accountinglink/poliza_diario.h"
+#include "platform/sql/catalogo.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -52,6 +53,10 @@ TEST_P(OrigenPolizas, ElPasoQueAseguraLaTablaDejaElIndiceDelDia)
             EXPECT_EQ(ColumnasIndiceDelDia(), QStringLiteral("OCLASE,PFEC")) << vez;
             // The identity each key records of its entry's rows.
             EXPECT_TRUE(contable->Ejecuta(QStringLiteral("SELECT OPOLIZA FROM ORIGENPOL WHERE OPOLIZA = 'x'"))) << vez;
+            // And the index that finds an entry's keys by it.
+            bool indice = false;
+            EXPECT_TRUE(sql::ExisteIndice(*contable, QStringLiteral("IX_ORIGENPOL_Poliza"), indice)) << vez;
+            EXPECT_TRUE(indice) << vez;
         }
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), 0);
     }

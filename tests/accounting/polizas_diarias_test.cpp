@@ -680,7 +680,7 @@ TEST_P(PolizasDiarias, UnDiaDeUnMesCerradoSoloAsientaLoQueLlegoDespues)
 // A day posted before looks its entries up by their own type, number, user and day, in the open
 // period and in the year's table, beside a journal of many other days whose statistics were never
 // taken: no read of the day goes through the whole journal (the server's sequential scan, SQLite's
-// SCAN), only the number's index.
+// SCAN, or a seek on the type alone, which is the whole journal of the type), only the number's index.
 TEST_P(PolizasDiarias, UnDiaPosteadoBuscaSusPolizasSinRecorrerElDiario)
 {
     const QString cta = QStringLiteral("5101 01 001");
@@ -703,6 +703,15 @@ TEST_P(PolizasDiarias, UnDiaPosteadoBuscaSusPolizasSinRecorrerElDiario)
                             {kDiaPolizasDiarias.addDays(-2 * d).startOfDay()});
     }
     static const QRegularExpression recorre(QStringLiteral("Seq Scan on|^\\W*SCAN\\b"), QRegularExpression::CaseInsensitiveOption);
+    // The number's index sought on the type alone (SQLite's SEARCH on its first column, the
+    // server's index condition without the number): every entry of the type the journal holds.
+    const auto soloTipo = [](const QString& l) {
+        static const QRegularExpression sqlite(QStringLiteral("INDEX \\w+ \\(PTPOL=\\?\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return sqlite.match(l).hasMatch() || (l.contains(QLatin1String("Index Cond:")) &&
+                                              l.contains(QLatin1String("ptpol"), Qt::CaseInsensitive) &&
+                                              !l.contains(QLatin1String("pnpol"), Qt::CaseInsensitive));
+    };
     PlanesObservados planes(*contable, QStringLiteral("Polizas Diario|Polizas Ejercicio"));
     dialogos.Limpia();
     const ResultadoCorridaPolizas r = CorrePolizasDiarias({con, contable, gEmpClave}, Compromisos(), Datos(1, 1, 12));
@@ -712,7 +721,11 @@ TEST_P(PolizasDiarias, UnDiaPosteadoBuscaSusPolizasSinRecorrerElDiario)
     QStringList tablas;
     for (const auto& [sentencia, plan] : planes.planes) {
         const std::string texto = sentencia.toStdString() + "\n" + plan.join(QLatin1Char('\n')).toStdString();
-        for (const QString& l : plan) EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+        for (const QString& l : plan) {
+            EXPECT_FALSE(recorre.match(l).hasMatch()) << texto;
+            // A seek on the type alone reads every entry of the type the journal holds.
+            EXPECT_FALSE(soloTipo(l)) << texto;
+        }
         tablas << (sentencia.contains(QLatin1String("Ejercicio")) ? QStringLiteral("Ejercicio") : QStringLiteral("Diario"));
     }
     tablas.removeDuplicates();

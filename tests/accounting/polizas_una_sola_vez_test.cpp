@@ -27,6 +27,7 @@
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "treasury/recibos/carga_recibo.h"
 #include "treasury/recibos/ejercido_recibo.h"
+#include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -364,6 +365,13 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
             dialogos.Limpia();
             return sg::RevisaCancelacionPagoOC(c.folio, marca, canceladas);
         };
+        // Renumbered in Vantrel (D-70 now): refused naming the entry by its number now, not by the
+        // number the mark quotes, which another entry may take.
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = 70 WHERE PNPOL = ?"), {c.numero});
+        EXPECT_EQ(revisa(), sg::FinAccionOC::EnPoliza);
+        EXPECT_TRUE(dialogos.Textos().join('|').contains(QStringLiteral("la póliza D-70 06/04/2026 ya lo registró en Vantrel")))
+            << dialogos.Textos().join('|').toStdString();
+        EjecutaContable(QStringLiteral("UPDATE [Polizas Diario] SET PNPOL = ? WHERE PNPOL = 70"), {c.numero});
         // Standing in the open period, then in the year's table after the month's close: refused
         // naming the entry, here and under the undo's claim.
         for (const bool cerrado : {false, true}) {
@@ -402,6 +410,89 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
                         {c.folio})
                       .toInt(),
                   0);
+    }
+}
+
+// An entry the accountant cancelled in Vantrel, its number taken since by an entry typed there,
+// no longer holds the document it booked: taking a direct order's payment request off or a
+// receipt's exercise back is done (it was refused naming the typed entry, which books neither),
+// and the day's next run books what the company still has, once.
+TEST_P(PolizasUnaSolaVez, UnaPolizaCanceladaEnVantrelYaNoDetieneLoQueRegistraba)
+{
+    struct Caso {
+        const char* clase;
+        std::function<std::unique_ptr<ClasePoliza>()> hazClase;
+        std::function<void()> crea;
+        // Undoes the mark as its window does: whether it was done, and the message shown.
+        std::function<std::pair<bool, QString>()> deshace;
+        int polizasDespues;  // entries the day's next run writes
+        const char* importe;  // what the kind's entries of the day hold then
+    };
+    const std::vector<Caso> casos = {
+        {"OCDIRECTAS", [] { return ClasePolizaOCDirectas(); },
+         [this] {
+             Orden(901, QStringLiteral("01 02 03"), "100", "16", "116");
+             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraSolPago (SPA_FolioOC, SPA_Fecha) VALUES (901, ?)"),
+                     {Dia(1).startOfDay()});
+         },
+         [this] {
+             const std::optional<int64_t> version =
+                 Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 901")).toLongLong();
+             const solicitudes_pago::ResultadoMarca r =
+                 solicitudes_pago::QuitaMarcaSolicitud(con, 901, version, false, QString(), Dia(1));
+             return std::pair{r.fin == solicitudes_pago::FinMarca::Hecha, r.mensaje};
+         },
+         0, "0.00"},
+        {"RECIBOS", [] { return ClasePolizaRO(0); },
+         [this] {
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPago (SPA_Folio, SPA_FechaComprometido, SPA_Beneficiario, "
+                                    "SPA_Estatus, SPA_Poliza, SPA_TipoPol, SPA_Tipo, SPA_CuentaProv, SPA_CuentaIVA, "
+                                    "SPA_ImporteIVA) VALUES (902, ?, 'PAPELERA', '', 0, '', 1, '2101 01 007', '1190 01', 0)"),
+                     {Dia(1).startOfDay()});
+             Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                    "SPD_Partida, SPD_ImporteActual) VALUES (902, 1, '5101 01 001', '01 02 03', '211', 100)"));
+         },
+         [this] {
+             bool ok = false;
+             const std::optional<recibos::Recibo> r = recibos::CargaRecibo(*con, 902, QString(), ok);
+             EXPECT_TRUE(r);
+             if (!r) return std::pair{false, QString()};
+             const recibos::ResultadoQuitaEjercido q =
+                 recibos::QuitaEjercidoRecibo(*con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
+             return std::pair{q.ok, q.mensaje.value_or(QString())};
+         },
+         1, "100.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        c.crea();
+        const ResultadoCorridaPolizas r = CorreDias(*c.hazClase(), 1, 1);
+        ASSERT_EQ(r.numeros.size(), 1) << dialogos.Textos().join('|').toStdString();
+        const int numero = r.numeros.first();
+        // Cancelled in Vantrel; an entry typed there takes its number on its day.
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario] WHERE PTPOL = 'D' AND PNPOL = ?"), {numero});
+        for (const char* dh : {"D", "H"})
+            EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PDH, PIMP, "
+                                           "PMUSUARIO, REFERENCIA2) VALUES (?, 4, 'D', ?, ?, ?, 7, 1, '')"),
+                            {QString::fromLatin1(*dh == 'D' ? "1101" : "1102"), numero, Dia(1).startOfDay(),
+                             QString::fromLatin1(dh)});
+
+        const auto [hecho, mensaje] = c.deshace();
+        EXPECT_TRUE(hecho) << mensaje.toStdString();
+        EXPECT_EQ(mensaje, QString());
+        const ResultadoCorridaPolizas despues = CorreDias(*c.hazClase(), 1, 1, 20);
+        EXPECT_EQ(despues.polizas, c.polizasDespues) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COALESCE(SUM(PIMP), 0) FROM [Polizas Diario] WHERE PDH = 'D' AND "
+                                               "REFERENCIA2 <> '' AND PFEC >= ? AND PFEC < ?"),
+                                {Dia(1).startOfDay(), Dia(2).startOfDay()})
+                      .toDouble(),
+                  QString::fromLatin1(c.importe).toDouble());
+        // The entry typed in Vantrel is left as it is.
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PNPOL = ? AND PIMP = 7"),
+                                {numero})
+                      .toInt(),
+                  2);
+        EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
     }
 }
 

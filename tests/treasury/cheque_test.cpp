@@ -561,6 +561,64 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
     }
 }
 
+// A Generar that died between the two commits, and the accountant then renumbered its entry in
+// Vantrel or cancelled it there: the next Generar marks the cheque and its invoices with the
+// number the entry has now (its source follows it), or, with no entry left, writes it again; the
+// cheque is booked once either way.
+TEST_P(ChequePrueba, GenerarTrasRenumerarOCancelarSuPolizaEnVantrel)
+{
+    DatosCheque a = Datos(1);
+    a.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(a);
+    ASSERT_EQ(GeneraCheque(con, a, true, false).mensaje, kGenerada);
+    struct Caso {
+        const char* caso;
+        int32_t folio;
+        const char* documento;
+        int32_t folioDoc;
+        const char* enVantrel;  // what the accountant does to E-32
+        int32_t numero;         // the entry's number afterwards
+    };
+    const std::vector<Caso> casos = {
+        {"renumerada", 2, "77", 11, "UPDATE [Polizas Diario] SET PNPOL = 60 WHERE PTPOL = 'E' AND PNPOL = 32", 60},
+        {"cancelada", 3, "120-2", 120, "DELETE FROM [Polizas Diario] WHERE PTPOL = 'E' AND PNPOL = 32", 32},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DatosCheque d = Datos(c.folio);
+        d.documentos = {Doc(c.documento[0] == '7' ? 2 : 1, 0, c.documento, c.folioDoc, c.documento[0] == '7' ? "116" : "3000")};
+        Totaliza(d);
+        ASSERT_EQ(GuardaCheque(con, d).estado, ResultadoGuardaCheque::Estado::Guardado);
+        bool ok = false;
+        auto cargado = LeeCheque(con, c.folio, ok);
+        ASSERT_TRUE(ok && cargado);
+        cargado->datos.nombreTipo = QStringLiteral("EGRESOS");
+        cargado->datos.usuario = 1;
+        cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
+        cargado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
+        gEntreConfirmacionesPago = [] { return false; };
+        GeneraCheque(con, cargado->datos, false, false, cargado->version);
+        gEntreConfirmacionesPago = nullptr;
+        ASSERT_EQ(Renglones(32), 4);
+        EjecutaContable(QString::fromLatin1(c.enVantrel), {});
+
+        dialogos.Limpia();
+        EXPECT_EQ(GeneraCheque(con, cargado->datos, false, false, cargado->version).mensaje,
+                  kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(c.numero));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {c.folio}).toInt(),
+                  c.numero);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_NoPoliza FROM CXP_DetalleFacturas WHERE CXP_Pagado = 1 AND "
+                                       "CXP_FolioCheque = %1").arg(c.folio)),
+                  QStringList{QString::number(c.numero)});
+        EXPECT_EQ(Renglones(c.numero), 4);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT PNPOL FROM ORIGENPOL WHERE OORIGEN = ?"), {QString::number(c.folio)})
+                      .toInt(),
+                  c.numero);
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PTPOL = 'E'")).toInt(),
+                  4 * (c.folio));
+    }
+}
+
 // A Generar that dies before its accounting commit leaves the cheque without an entry; one that
 // dies between the two commits leaves an entry (here under another number than the one stored
 // on the cheque) and the cheque's version unchanged. A window loaded before may still cancel the
@@ -822,6 +880,11 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
                                    "('CTASORDEN4', 'P4', 'D', 8, 1, ?), ('CTASORDEN3', 'P3', 'D', 9, 1, ?), "
                                    "('CTASORDEN1', 'P1', 'D', 7, 1, ?), ('CTASORDEN4', 'OTRO', 'D', 12, 1, ?)"),
                     {dia.startOfDay(), dia.startOfDay(), dia.startOfDay(), dia.addDays(1).startOfDay()});
+    // Their entries, standing in accounting.
+    for (const int numero : {7, 8, 9})
+        EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO) "
+                                       "VALUES ('', 4, 'D', ?, ?, 'CUENTAS DE ORDEN', 1)"),
+                        {numero, dia.startOfDay()});
     struct Caso {
         const char* caso;
         int tipo, folio;  // the ledger row's document
@@ -863,6 +926,44 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
                                                  "D-9 02/04/2026; corríjalas en Vantrel.")
                                 : QString()));
     }
+}
+
+// The day's memorandum entries named after a cancel are those that still stand in accounting, by
+// their numbers now: one cancelled in Vantrel (its number taken by an entry typed there) is not
+// named, one renumbered there is named by its new number.
+TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasComoEstanEnVantrel)
+{
+    const QDate dia(2026, 4, 2);
+    EjecutaContable(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA) VALUES "
+                                   "('CTASORDEN4', 'P4', 'D', 8, 1, ?, 'ID8'), ('CTASORDEN3', 'P3', 'D', 9, 1, ?, 'ID9'), "
+                                   "('CTASORDEN2', 'P2', 'D', 10, 1, ?, 'ID10')"),
+                    {dia.startOfDay(), dia.startOfDay(), dia.startOfDay()});
+    // D-8 stands; D-9 was cancelled and an entry typed in Vantrel took its number; D-10 is D-61 now.
+    for (const auto& [numero, identidad] : std::vector<std::pair<int, const char*>>{{8, "ID8"}, {9, ""}, {61, "ID10"}})
+        EjecutaContable(QStringLiteral("INSERT INTO [Polizas Diario] (PCUENTA, PMES, PTPOL, PNPOL, PFEC, PCONC, PMUSUARIO, "
+                                       "REFERENCIA2) VALUES ('', 4, 'D', ?, ?, 'CUENTAS DE ORDEN', 1, ?)"),
+                        {numero, dia.startOfDay(), QString::fromLatin1(identidad)});
+    DatosCheque d = Datos(1);
+    d.numeroPoliza = 41;
+    d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
+    Totaliza(d);
+    ASSERT_EQ(GeneraCheque(con, d, true, false).mensaje, kGenerada);
+    const int numero = Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 1")).toInt();
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")));
+    ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
+                                            "QPC_Consecutivo, SPA_Folio, QPC_Tipo, QPC_FechaEjercido, QPC_Poliza, "
+                                            "QPC_Liquidado) VALUES ('5101', '', '211', 1, 100, 2, ?, ?, 100)"),
+                             {dia.startOfDay(), QString::number(numero)}));
+    bool ok = false;
+    const auto cargado = LeeCheque(con, 1, ok);
+    ASSERT_TRUE(ok && cargado);
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
+    ASSERT_TRUE(CancelaCheque(con, 1, cargado->version, QString()));
+    EXPECT_EQ(dialogos.Textos().last(),
+              QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
+                  QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
+                                 "D-61 02/04/2026; corríjalas en Vantrel."));
 }
 
 TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)

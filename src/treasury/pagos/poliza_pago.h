@@ -20,7 +20,8 @@
 //   - between steps 1 and 3's accounting commit: the payout stored without an entry; the next
 //     Generar books it; a cancel then finds no entry under its source key and names none;
 //   - between the accounting and the company commit: an entry whose source key the next Generar
-//     finds (it writes the number on the payout and its marks and books nothing twice). The
+//     finds (it writes the number on the payout and its marks, the one the entry has in Vantrel
+//     now, and books nothing twice; an entry cancelled there since is written again). The
 //     payout's version is unchanged, so a window loaded before may still cancel it: the cancel
 //     is the payout's own choice (a payout is cancelled with its entry left standing, and the
 //     user cancels the entry in the accounting product), and it names the entry found under the

@@ -44,7 +44,9 @@ std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const s
     if (rs->EOF_()) return nombres;
     QStringList clases;
     for (int tipo : kCuentasOrdenDelPago) clases << OrigenCuentasOrden(tipo);
-    const PolizasDelDiaBuscadas b = PolizasDelDia(clases, fecha);
+    // Only those that still stand, by their numbers now: one cancelled in Vantrel corrects nothing,
+    // and its number may be another entry's since.
+    const PolizasDelDiaBuscadas b = PolizasDelDia(clases, fecha, true);
     if (!b.leida) return std::nullopt;
     for (const PolizaAsentada& p : b.polizas) nombres << textos_poliza_documento::NombrePoliza(p);
     return nombres;

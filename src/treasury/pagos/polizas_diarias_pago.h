@@ -19,7 +19,8 @@ namespace provexa::pagos {
 
 // The daily entries (as NombrePoliza names them) of the day `fecha` that booked the ledger rows
 // exercised under the entry number `numero` for the current-year orders and receipts among
-// `documentos`: empty when there are none; nothing after a failure (told).
+// `documentos`, those that still stand in accounting, by their numbers there now: empty when there
+// are none; nothing after a failure (told).
 std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
                                                  int32_t numero, const QDate& fecha);
 
