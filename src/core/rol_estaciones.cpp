@@ -205,7 +205,9 @@ bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok)
     const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT has_table_privilege('GEN_Claves', 'UPDATE') AND "
                                                             "has_table_privilege('AU_Usuario', 'UPDATE') AND "
                                                             "has_table_privilege('GEN_BitacoraClaves', 'DELETE') AND "
-                                                            "has_column_privilege('GEN_Empresa', '%1', 'UPDATE')")
+                                                            // A database of the menus alone has no company row.
+                                                            "CASE WHEN to_regclass('GEN_Empresa') IS NULL THEN TRUE "
+                                                            "ELSE has_column_privilege('GEN_Empresa', '%1', 'UPDATE') END")
                                                  .arg(kColumnaClaveSupervisor));
     if (ok) *ok = rs != nullptr;
     return rs && !rs->EOF_() && rs->Campo(0).toBool();

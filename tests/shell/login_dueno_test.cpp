@@ -364,8 +364,8 @@ TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
 
 // The supervisor password at a workstation on its own login, which may not write its hash: an
 // administrator's login warns while it is unset; the command sets it over the owner's login
-// (cancelled, nothing changes), and the workstation then checks it; the company data editor,
-// which writes the rest of the company's row, saves without asking for anyone.
+// (cancelled, nothing changes), as its own window does, and the workstation then checks it; the
+// company data editor, which writes the rest of the company's row, saves without asking anyone.
 TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpresaSeGuardanSinEl)
 {
     sql::ConexionRef con;
@@ -396,6 +396,14 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
     EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
     EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("INTRUSA-X")));
     EXPECT_FALSE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    // Its own window, knowing the current one, asks for the owner's login as well.
+    const QString otra = QStringLiteral("Otra2026x");
+    dialogos->logins = {std::nullopt};
+    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Fallo);
+    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
+    dialogos->logins = {dueno};
+    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Cambiada);
+    EXPECT_TRUE(ComparaClaveSupervisor(otra));
 
     const int cajas = Cajas();
     admin::DatosEmpresa datos;
@@ -405,7 +413,7 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
         << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Cajas(), cajas);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Nombre = 'Municipio de Álamos (2027)'")), 1);
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
+    EXPECT_TRUE(ComparaClaveSupervisor(otra));
     con->Cierra();
 }
 
