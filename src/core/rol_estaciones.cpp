@@ -12,6 +12,8 @@ namespace provexa {
 namespace {
 
 constexpr int kLargoRol = 63;
+// The column of GEN_Empresa with the supervisor password's hash, as the catalogue names it.
+const QString kColumnaClaveSupervisor = QStringLiteral("emp_clavesupervisorbodega");
 const QString kFuncionPrimerUsuario = QStringLiteral("provexa_primer_usuario");
 
 QString Huella(const QString& texto, int largo)
@@ -159,6 +161,20 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     // Whether an update is due is read from the database: a workstation that removed or changed
     // the marker would have the next administrator's login asked for the owner's, or skip an update.
     sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.GEN_MarcaActualizacion FROM %2").arg(e, r);
+    // The company's row is the daily work's (its counters, the company data editor) except for
+    // the supervisor password's hash: the group may change every other column, each one named
+    // from the catalogue as it stands now, so a column a later update adds is granted by that
+    // update's own run of this. Without INSERT or DELETE the row cannot be made again with
+    // another hash either.
+    const QString columnas = Uno(con,
+                                 QStringLiteral("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                                                "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped AND "
+                                                "attname <> ?"),
+                                 {e + QStringLiteral(".gen_empresa"), kColumnaClaveSupervisor}, ok);
+    if (!ok) return false;
+    sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.GEN_Empresa FROM %2").arg(e, r)
+               << QStringLiteral("REVOKE UPDATE (%1) ON %2.GEN_Empresa FROM %3").arg(kColumnaClaveSupervisor, e, r);
+    if (!columnas.isEmpty()) sentencias << QStringLiteral("GRANT UPDATE (%1) ON %2.GEN_Empresa TO %3").arg(columnas, e, r);
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
     // The log's numbering is drawn, never set: a workstation that moved it back would make every
@@ -192,7 +208,11 @@ bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok)
     if (!sql::TieneLoginsDeServidor(con.motor())) return true;
     const sql::RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT has_table_privilege('GEN_Claves', 'UPDATE') AND "
                                                             "has_table_privilege('AU_Usuario', 'UPDATE') AND "
-                                                            "has_table_privilege('GEN_BitacoraClaves', 'DELETE')"));
+                                                            "has_table_privilege('GEN_BitacoraClaves', 'DELETE') AND "
+                                                            // A database of the menus alone has no company row.
+                                                            "CASE WHEN to_regclass('GEN_Empresa') IS NULL THEN TRUE "
+                                                            "ELSE has_column_privilege('GEN_Empresa', '%1', 'UPDATE') END")
+                                                 .arg(kColumnaClaveSupervisor));
     if (ok) *ok = rs != nullptr;
     return rs && !rs->EOF_() && rs->Campo(0).toBool();
 }

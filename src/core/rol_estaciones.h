@@ -10,7 +10,9 @@
 // The rights of the users and the company's passwords (the tables of `TablasDeDerechos()`) are
 // the exception: the group reads them, and may only add rows to the password log; they are
 // changed over a login the workstations do not share, the database owner's, asked for when an
-// administrator changes them (`ConexionDerechos`).
+// administrator changes them (`ConexionDerechos`). So is the supervisor password's hash, kept in
+// the company's row: the group may change every other column of GEN_Empresa, but neither that
+// one nor add or delete a row there.
 //
 // The database itself is reached only by the group and its owner: PUBLIC keeps no CONNECT or
 // TEMPORARY on it, so another company's workstation cannot even open it.
@@ -48,7 +50,8 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base = {});
 // reads but does not change.
 const QStringList& TablasDeDerechos();
 
-// Whether the login of `con` may change those tables (always on an embedded company). `ok`
+// Whether the login of `con` may change those tables and the supervisor password's hash
+// (always on an embedded company). `ok`
 // false when it could not be asked.
 bool PuedeCambiarDerechos(sql::Conexion& con, bool* ok = nullptr);
 

@@ -3,7 +3,9 @@
 #include "core/basedatos.h"
 #include "core/cifrado.h"
 #include "core/claves_empresa.h"
+#include "core/conexion_derechos.h"
 #include "core/hash_clave.h"
+#include "core/rol_estaciones.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/programa/carpeta.h"
@@ -50,16 +52,24 @@ bool ComparaClave(LlamadaProcedimiento& p)
     const QString almacenado = NuloATexto(rs->Campo(QStringLiteral("EMP_ClaveSupervisorBodega")));
     bool reemplazar = false;
     bool coincide = ClaveCoincide(almacenado, p.Arg(0).toString(), reemplazar);
+    // The workstations' login only reads the hash: an older value it meets stays as it is (the
+    // factory one still opening nothing) until a login that may write it meets it.
+    bool escribe = false;
+    if (coincide) {
+        bool ok = false;
+        escribe = PuedeCambiarDerechos(p.con, &ok);
+        if (!ok) return false;
+    }
     if (coincide && p.Arg(0).toString() == ClaveSupervisorDeFabrica()) {
         // The value every installation had opens nothing: the company is left without one until
         // an administrator sets it.
         coincide = reemplazar = false;
-        if (!p.Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = '' "
-                                      "WHERE EMP_Clave = ? AND EMP_ClaveSupervisorBodega = ?"),
-                       {gEmpClave, almacenado}))
+        if (escribe && !p.Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = '' "
+                                                 "WHERE EMP_Clave = ? AND EMP_ClaveSupervisorBodega = ?"),
+                                  {gEmpClave, almacenado}))
             return false;
     }
-    if (reemplazar) {
+    if (reemplazar && escribe) {
         const QString hash = HashClave(p.Arg(0).toString());
         // Only the value just read is replaced: a change made meanwhile stands.
         if (!hash.isEmpty() &&
@@ -167,12 +177,26 @@ int ComandoClaveSupervisor(sql::Conexion& con, long empresa, long admin, bool re
     const QString hash = HashClave(nueva);
     if (hash.isEmpty()) return fallaBD();
     const QString accion = actual.isEmpty() ? accion_clave::kFijada : restablece ? accion_clave::kRestablecida : accion_clave::kCambiada;
-    sql::Transaccion t(con);
+    // The workstations' login only reads the hash: it is written over the owner's login.
+    const ConexionDerechos escritura(con, textos::kOperacionClaves);
+    if (!escritura) {
+        if (con.DescripcionError().isEmpty()) {
+            salida << QStringLiteral("No se dio el usuario propietario de la base de datos; no se cambió nada.") << Qt::endl;
+            return 1;
+        }
+        return fallaBD();
+    }
+    sql::Transaccion t(*escritura);
     const bool grabada =
-        t && con.EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? WHERE EMP_Clave = ?"),
-                               {hash, qlonglong(empresa)}) == 1 &&
-        AnotaBitacoraClave(con, kNombreClaveSupervisorBodega, accion, admin) && t.Confirma();
-    if (!grabada) return fallaBD();
+        t && escritura->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? WHERE EMP_Clave = ?"),
+                                      {hash, qlonglong(empresa)}) == 1 &&
+        AnotaBitacoraClave(*escritura, kNombreClaveSupervisorBodega, accion, admin) && t.Confirma();
+    if (!grabada) {
+        salida << QStringLiteral("No se pudo leer o escribir la base de datos de la empresa: %1; no se cambió nada.")
+                      .arg(escritura->DescripcionError())
+               << Qt::endl;
+        return 1;
+    }
     salida << QStringLiteral("Se guardó la contraseña %1 en la base de datos de la empresa.").arg(kNombreClaveSupervisorBodega)
            << Qt::endl;
     return 0;
@@ -196,7 +220,10 @@ CambioClaveSupervisor CambiaClaveSupervisor(const QString& actual, const QString
     }
     if (nueva != confirmacion) return CambioClaveSupervisor::NoCoinciden;
     if (!LongitudClaveSupervisorValida(nueva)) return CambioClaveSupervisor::MuyCorta;
-    if (!EjecutaSP(gConexion, true, QStringLiteral("GEN_NuevaClaveSupervisor"), {nueva})) return CambioClaveSupervisor::Fallo;
+    // The workstations' login only reads the hash: it is written over the owner's login.
+    const ConexionDerechos escritura(gConexion, textos::kOperacionClaves);
+    if (!escritura || !EjecutaSP(escritura.Ref(), true, QStringLiteral("GEN_NuevaClaveSupervisor"), {nueva}))
+        return CambioClaveSupervisor::Fallo;
     return CambioClaveSupervisor::Cambiada;
 }
 

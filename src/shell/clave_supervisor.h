@@ -4,7 +4,8 @@
 // The supervisor password is kept in GEN_Empresa.EMP_ClaveSupervisorBodega (the session's
 // company, gEmpClave) as an Argon2id hash. A new company has none: an administrator of the
 // company sets it with "provexa --clave Almacen/ClaveSupervisor", and until then nothing opens
-// what it guards. A value written by an older version (the program's cipher under the supervisor
+// what it guards. The workstations' login of a server company only reads it: the command and
+// the change window write it over the owner's login (ConexionDerechos). A value written by an older version (the program's cipher under the supervisor
 // key of an earlier installation's settings, "Cifrado/Supervisor"; none ships) is still
 // accepted, and is replaced by the hash at the first password that matches it; the value those
 // versions gave every new company (that key itself) opens nothing and is removed when typed. The process date is the

@@ -10,6 +10,7 @@
 
 #include "core/claves_empresa.h"
 #include "core/hash_clave.h"
+#include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/log.h"
 #include "platform/programa/carpeta.h"
@@ -298,6 +299,14 @@ QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObli
         }
         ok = ok && leida;
     }
+    // Set with the same command, and until then nothing it guards opens.
+    bool leida = false;
+    if (LeeClaveSupervisorAlmacenada(con, gEmpClave, leida).isEmpty()) {
+        r << kNombreClaveSupervisorBodega + QStringLiteral(": la del supervisor (cancelar requisiciones, devoluciones y "
+                                                           "movimientos de almacén; mover la fecha de proceso)");
+        if (faltaObligatoria) *faltaObligatoria = true;
+    }
+    ok = ok && leida;
     return r;
 }
 

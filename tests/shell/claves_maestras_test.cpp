@@ -401,7 +401,8 @@ TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasFaltenMaestras)
     ASSERT_EQ(dialogos->mostrados.size(), 1u);
     EXPECT_EQ(dialogos->mostrados[0].titulo, textos::kTituloClavesDeFabrica);
     const QString aviso = dialogos->mostrados[0].texto;
-    for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/PrefijoDireccion", "provexa --clave <nombre> MUNI"})
+    for (const char* c : {"Autorizacion/MaestraCompras", "Autorizacion/PrefijoDireccion", "Almacen/ClaveSupervisor",
+                          "provexa --clave <nombre> MUNI"})
         EXPECT_TRUE(aviso.contains(QString::fromLatin1(c))) << c;
     // The list names every master without a value: the maintenance login's too, said to be
     // optional.
@@ -410,11 +411,18 @@ TEST_P(ClavesMaestras, UnAdministradorEsAvisadoMientrasFaltenMaestras)
         << aviso.toStdString();
 
     // Once every master but the optional one is set, no warning: that one alone does not call
-    // for it.
+    // for it. The supervisor password, set by the same command, is one of them.
     for (const ClaveMaestraEmpresa& m : ClavesMaestrasEmpresa()) {
         if (!m.avisa) continue;
         ASSERT_TRUE(GuardaClaveEmpresa(*con, m.nombre, QStringLiteral("PROPIA"), accion_clave::kFijada, 1));
     }
+    entraSupervisor();
+    ASSERT_EQ(dialogos->mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos->mostrados[0].texto.contains(QStringLiteral("Almacen/ClaveSupervisor")));
+    EXPECT_FALSE(dialogos->mostrados[0].texto.contains(QStringLiteral("Autorizacion/MaestraCompras")));
+    ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ?"),
+                                 {HashClave(QStringLiteral("Bodega2026"))}),
+              1);
     entraSupervisor();
     EXPECT_TRUE(dialogos->mostrados.empty()) << dialogos->Textos().join(QLatin1Char('|')).toStdString();
 }

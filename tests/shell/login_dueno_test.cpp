@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "admin/datos_empresa.h"
 #include "admin/inicializa_bd.h"
 #include "admin/respaldo_bd.h"
 #include "platform/sql/backup/mantenimiento_bd.h"
@@ -22,6 +23,7 @@
 #include "platform/programa/carpeta.h"
 #include "shell/actualizacion_bd.h"
 #include "shell/catalogo_usuarios.h"
+#include "shell/clave_supervisor.h"
 #include "shell/claves_maestras.h"
 #include "shell/grupos_usuarios.h"
 #include "shell/login_estaciones.h"
@@ -387,6 +389,61 @@ TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
     EXPECT_TRUE(VerificaClaveEmpresa(*con, maestra, TextoComprobadoClave(ClavesMaestrasEmpresa().front().forma,
                                                                           QStringLiteral("Nueva2026x"))));
     EXPECT_EQ(Cuenta(log.arg(maestra, accion_clave::kFijada)), 1);
+    con->Cierra();
+}
+
+// The supervisor password at a workstation on its own login, which may not write its hash: an
+// administrator's login warns while it is unset; the command sets it over the owner's login
+// (cancelled, nothing changes), as its own window does, and the workstation then checks it; the
+// company data editor, which writes the rest of the company's row, saves without asking anyone.
+TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpresaSeGuardanSinEl)
+{
+    sql::ConexionRef con;
+    ASSERT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
+    gEmpresaActual = std::make_shared<CEmpresa>(estacion);
+    gConexion = con;
+    AsignaConexionMenu(con);
+    AsignaTablasMenu();
+    struct EmpresaDeLaSesion {
+        int antes = gEmpClave;
+        ~EmpresaDeLaSesion() { gEmpClave = antes; }
+    } empresa;
+    gEmpClave = 1;
+    ASSERT_TRUE(ValidaUsuario(QStringLiteral("jefa"), QStringLiteral("Jefa2026x")));
+    EXPECT_TRUE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+
+    const auto comando = [&](QStringList respuestas) {
+        QString texto;
+        QTextStream salida(&texto);
+        return ComandoClave(kNombreClaveSupervisorBodega, estacion.NombreCorto, false,
+                            [&](const QString&) { return respuestas.isEmpty() ? QString() : respuestas.takeFirst(); }, salida);
+    };
+    const QStringList admin{QStringLiteral("jefa"), QStringLiteral("Jefa2026x"), QStringLiteral("Bodega2026"),
+                            QStringLiteral("Bodega2026")};
+    EXPECT_EQ(comando(admin + QStringList{QString()}), 1);
+    EXPECT_FALSE(ClaveSupervisorFijada());
+    EXPECT_EQ(comando(admin + QStringList{dueno.usuario, dueno.contrasena}), 0);
+    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
+    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("INTRUSA-X")));
+    EXPECT_FALSE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    // Its own window, knowing the current one, asks for the owner's login as well.
+    const QString otra = QStringLiteral("Otra2026x");
+    dialogos->logins = {std::nullopt};
+    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Fallo);
+    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
+    dialogos->logins = {dueno};
+    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Cambiada);
+    EXPECT_TRUE(ComparaClaveSupervisor(otra));
+
+    const int cajas = Cajas();
+    admin::DatosEmpresa datos;
+    ASSERT_EQ(admin::LeeDatosEmpresa(con, datos), admin::ResultadoCarga::Cargada);
+    datos.Empresa("EMP_Nombre") = QStringLiteral("Municipio de Álamos (2027)");
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, datos), admin::ResultadoGuardado::Guardado)
+        << dialogos->Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Cajas(), cajas);
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Nombre = 'Municipio de Álamos (2027)'")), 1);
+    EXPECT_TRUE(ComparaClaveSupervisor(otra));
     con->Cierra();
 }
 

@@ -270,6 +270,7 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("UPDATE INV_Almacen SET ALM_Nombre = 'Compras' WHERE ALM_Clave = 77"),
               QStringLiteral("DELETE FROM INV_Almacen WHERE ALM_Clave = 77"),
               QStringLiteral("INSERT INTO GEN_FechaProceso (FPR_FechaProceso, FPR_FechaCambio) VALUES (now(), now())"),
+              QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = EMP_Nombre, EMP_DBaseContable = EMP_DBaseContable"),
               QStringLiteral("INSERT INTO GEN_BitacoraClaves (BCL_Clave, BCL_Accion, BCL_Usuario, BCL_Fecha) "
                              "VALUES ('AutCOMPRAS', 'no aceptada', 3, now())"),
               QStringLiteral("CREATE TEMPORARY TABLE tmp_meses (m INT)")})
@@ -288,7 +289,13 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("UPDATE GEN_BitacoraClaves SET BCL_Accion = 'fijada'"),
               QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves"),
               // Nor whether an update is due.
-              QStringLiteral("DELETE FROM GEN_MarcaActualizacion"), QStringLiteral("UPDATE GEN_MarcaActualizacion SET MAC_Huella = ''")})
+              QStringLiteral("DELETE FROM GEN_MarcaActualizacion"), QStringLiteral("UPDATE GEN_MarcaActualizacion SET MAC_Huella = ''"),
+              // The supervisor's hash, which cancels requisitions and moves the process date,
+              // neither changed nor put back in a row made again.
+              QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = 'INTRUSA-X'"),
+              QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = 'x', EMP_ClaveSupervisorBodega = 'INTRUSA-X'"),
+              QStringLiteral("DELETE FROM GEN_Empresa"),
+              QStringLiteral("INSERT INTO GEN_Empresa (EMP_Clave, EMP_ClaveSupervisorBodega) VALUES (2, 'INTRUSA-X')")})
             EXPECT_LT(c->EjecutaCambio(ajena), 0) << ajena.toStdString();
         // Nor does it move the log's numbering back onto earlier entries.
         EXPECT_FALSE(Valor(c, QStringLiteral("SELECT setval(pg_get_serial_sequence('gen_bitacoraclaves', 'bcl_id'), 1)")).isValid());
