@@ -45,9 +45,13 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
     return rs->Campo(0);
 }
 
-Apertura::Apertura() : abrio_(!ConexionContableAbierta() || gAbiertaTrasFalla)
+Apertura::Apertura()
 {
-    gAbiertaTrasFalla = false;
+    // A connection a failed look-up left open is taken over, unless a caller is writing on it
+    // now: closing it would roll that caller's transaction back.
+    const bool tomada = ConexionContableAbierta() && gConexionContable->TransaccionPendiente();
+    abrio_ = !ConexionContableAbierta() || (gAbiertaTrasFalla && !tomada);
+    if (abrio_) gAbiertaTrasFalla = false;
     AbreConexionContable();
 }
 

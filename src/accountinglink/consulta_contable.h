@@ -23,8 +23,8 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
 
 // Opens the accounting connection for one look-up of the session that was handed none, and
 // closes it afterwards when it opened it, unless the look-up failed: then the connection is left
-// as it was at the moment of the failure. A connection open before (a caller's, a scope's) is
-// left open.
+// as it was at the moment of the failure (the next look-up takes it over, unless a caller holds
+// a transaction on it by then). A connection open before (a caller's, a scope's) is left open.
 class Apertura {
 public:
     Apertura();
