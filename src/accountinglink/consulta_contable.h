@@ -9,10 +9,11 @@
 namespace provexa::contable {
 
 // The accounting connection object, created (closed) on first use so that failures always have
-// a connection to be reported on.
+// a connection to be reported on. Off the link's thread, a closed one of that thread's.
 const ConexionRef& ObjetoConexion();
 
-// Runs one statement on the accounting connection `con` (the session's is ObjetoConexion()). A
+// Runs one statement on the accounting connection `con` (the session's is ObjetoConexion()); off
+// the link's thread nothing runs (EnlaceContableEnSuHilo) and it answers an empty reference. A
 // connection that is not open (or none) is the run-time error of an operation on a closed object. Either failure is reported through
 // ManejaErrorBD with the accounting connection and answers an empty reference; a lost
 // connection that the user asks to retry is opened again and the statement run again.
@@ -36,6 +37,7 @@ public:
 private:
     bool fallo_ = false;
     bool abrio_ = false;
+    bool ajena_ = false;  // made off the link's thread: it touches nothing
 };
 
 }  // namespace provexa::contable
