@@ -17,6 +17,11 @@ bool gAbiertaTrasFalla = false;
 
 const ConexionRef& ObjetoConexion()
 {
+    if (!EnlaceContableEnSuHilo(QStringLiteral("tomar la conexión"))) {
+        // Another thread gets a closed connection of its own, never the session's.
+        thread_local const ConexionRef ajena = std::make_shared<sql::Conexion>(sql::DatosConexion{});
+        return ajena;
+    }
     if (!gConexionContable) gConexionContable = std::make_shared<sql::Conexion>(sql::DatosConexion{});
     return gConexionContable;
 }
@@ -24,6 +29,8 @@ const ConexionRef& ObjetoConexion()
 RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
     sql::Err().Clear();
+    // Its failures are told in the session's dialogs and its retries asked there.
+    if (!EnlaceContableEnSuHilo(QStringLiteral("consultar la base de datos contable"))) return nullptr;
     if (!con || !con->EstaAbierta()) {
         // A failure always has a connection to be reported on.
         const ConexionRef& cerrada = con ? con : ObjetoConexion();
@@ -45,15 +52,23 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
     return rs->Campo(0);
 }
 
-Apertura::Apertura() : abrio_(!ConexionContableAbierta() || gAbiertaTrasFalla)
+Apertura::Apertura()
 {
-    gAbiertaTrasFalla = false;
+    if (!EnlaceContableEnSuHilo(QStringLiteral("abrir la conexión para una consulta"))) {
+        ajena_ = true;
+        return;
+    }
+    // A connection a failed look-up left open is taken over, unless a caller is writing on it
+    // now: closing it would roll that caller's transaction back.
+    const bool tomada = ConexionContableAbierta() && gConexionContable->TransaccionPendiente();
+    abrio_ = !ConexionContableAbierta() || (gAbiertaTrasFalla && !tomada);
+    if (abrio_) gAbiertaTrasFalla = false;
     AbreConexionContable();
 }
 
 Apertura::~Apertura()
 {
-    if (!abrio_) return;
+    if (ajena_ || !abrio_) return;
     if (fallo_) gAbiertaTrasFalla = ConexionContableAbierta();
     else CierraConexionContable();
 }

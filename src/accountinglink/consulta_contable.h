@@ -9,10 +9,11 @@
 namespace provexa::contable {
 
 // The accounting connection object, created (closed) on first use so that failures always have
-// a connection to be reported on.
+// a connection to be reported on. Off the link's thread, a closed one of that thread's.
 const ConexionRef& ObjetoConexion();
 
-// Runs one statement on the accounting connection `con` (the session's is ObjetoConexion()). A
+// Runs one statement on the accounting connection `con` (the session's is ObjetoConexion()); off
+// the link's thread nothing runs (EnlaceContableEnSuHilo) and it answers an empty reference. A
 // connection that is not open (or none) is the run-time error of an operation on a closed object. Either failure is reported through
 // ManejaErrorBD with the accounting connection and answers an empty reference; a lost
 // connection that the user asks to retry is opened again and the statement run again.
@@ -23,8 +24,8 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
 
 // Opens the accounting connection for one look-up of the session that was handed none, and
 // closes it afterwards when it opened it, unless the look-up failed: then the connection is left
-// as it was at the moment of the failure. A connection open before (a caller's, a scope's) is
-// left open.
+// as it was at the moment of the failure (the next look-up takes it over, unless a caller holds
+// a transaction on it by then). A connection open before (a caller's, a scope's) is left open.
 class Apertura {
 public:
     Apertura();
@@ -36,6 +37,7 @@ public:
 private:
     bool fallo_ = false;
     bool abrio_ = false;
+    bool ajena_ = false;  // made off the link's thread: it touches nothing
 };
 
 }  // namespace provexa::contable

@@ -23,7 +23,10 @@ bool SesionPerdida(sql::Conexion& c)
 }  // namespace
 
 ContextoSesion::ContextoSesion()
-    : empresa(gConexion), contable(gConexionContable), claveEmpresa(gEmpClave), usuario(gUsuarioID), fecha(gFechaProceso)
+    : empresa(gConexion),
+      contable(EnlaceContableEnSuHilo(QStringLiteral("tomar la conexión para un trabajo")) ? gConexionContable
+                                                                                          : nullptr),
+      claveEmpresa(gEmpClave), usuario(gUsuarioID), fecha(gFechaProceso)
 {
 }
 

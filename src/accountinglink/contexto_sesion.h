@@ -20,7 +20,8 @@ namespace provexa {
 class ContextoSesion {
 public:
     // The session's: its company connection, company key, user and process date, with the
-    // accounting connection as it is (AbreContable opens it for the length of the context).
+    // accounting connection as it is (AbreContable opens it for the length of the context; off the
+    // link's thread none, EnlaceContableEnSuHilo).
     ContextoSesion();
     // Connections the caller opened and keeps (a workstation's own): nothing is opened or closed.
     ContextoSesion(ConexionRef empresa, ConexionRef contable, int claveEmpresa, long usuario = 0,

@@ -1,8 +1,11 @@
 #include "accountinglink/enlace_contable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <cmath>
+#include <thread>
 
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/mascaras_contables.h"
@@ -25,6 +28,19 @@ const QString kTituloEnlace = QStringLiteral("Conexión con Vantrel");
 
 // AlcanceContable scopes alive: while one lives the connection is its own.
 int gAlcancesContables = 0;
+
+// The thread that ran the program's static start, its main thread, for a process without a
+// Qt application object (a command).
+const std::thread::id kHiloPrincipalEnlace = std::this_thread::get_id();
+
+// Run-time error of a connection that cannot be used for an operation in this context.
+constexpr long kEnlaceFueraDeContexto = 3709;
+
+bool EnHiloPrincipalDelEnlace()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app ? QThread::currentThread() == app->thread() : std::this_thread::get_id() == kHiloPrincipalEnlace;
+}
 
 // Token 0 read as a whole number: a number, rounded half to even, within 16 bits.
 bool LeeTipo(const QString& token, int& tipo)
@@ -289,15 +305,36 @@ QString MensajeSinBaseContable()
 
 bool ConexionContableParaVentana(const QString& titulo)
 {
+    if (!EnlaceContableEnSuHilo(QStringLiteral("consultar la base de datos contable"))) return false;
     if (ConexionContableAbierta()) return true;
     if (gContabilidadDisponible) Mensaje(MensajeSinBaseContable(), Icono::Informacion, titulo.isEmpty() ? kTituloEnlace : titulo);
     return false;
 }
 
-bool ConexionContableAbierta() { return gConexionContable && gConexionContable->EstaAbierta(); }
+QString MensajeFueraDeHiloContable(const QString& operacion)
+{
+    return QStringLiteral("La conexión con Vantrel de la sesión sólo se usa desde el hilo principal del programa; "
+                          "no se realizó desde otro hilo: %1.")
+        .arg(operacion);
+}
+
+bool EnlaceContableEnSuHilo(const QString& operacion)
+{
+    if (EnHiloPrincipalDelEnlace()) return true;
+    const QString texto = MensajeFueraDeHiloContable(operacion);
+    EscribeLog(texto);
+    sql::Err().Raise(kEnlaceFueraDeContexto, texto);
+    return false;
+}
+
+bool ConexionContableAbierta()
+{
+    return EnHiloPrincipalDelEnlace() && gConexionContable && gConexionContable->EstaAbierta();
+}
 
 void AbreConexionContable()
 {
+    if (!EnlaceContableEnSuHilo(QStringLiteral("abrir la conexión"))) return;
     if (!ConexionContableAbierta()) {
         CParametros& p = Parametros();
         const QStringList t = TokensEnlaceContable(p.EMP_DBaseContableCta);
@@ -314,12 +351,15 @@ void AbreConexionContable()
 
 void CierraConexionContable()
 {
+    if (!EnlaceContableEnSuHilo(QStringLiteral("cerrar la conexión"))) return;
     if (gAlcancesContables > 0) return;
     if (ConexionContableAbierta()) gConexionContable->Cierra();
 }
 
 AlcanceContable::AlcanceContable()
 {
+    enSuHilo_ = EnlaceContableEnSuHilo(QStringLiteral("tomar la conexión para un trabajo"));
+    if (!enSuHilo_) return;
     abrio_ = gAlcancesContables == 0 && !ConexionContableAbierta();
     AbreConexionContable();
     ++gAlcancesContables;
@@ -327,6 +367,7 @@ AlcanceContable::AlcanceContable()
 
 AlcanceContable::~AlcanceContable()
 {
+    if (!enSuHilo_) return;
     --gAlcancesContables;
     if (abrio_) CierraConexionContable();
 }
@@ -337,6 +378,7 @@ bool AlcanceContable::abierta() const { return ConexionContableAbierta(); }
 
 int TipoBaseContable()
 {
+    if (!EnlaceContableEnSuHilo(QStringLiteral("leer el tipo de la base de datos contable"))) return 0;
     int tipo = 0;
     if (!LeeTipo(TokensEnlaceContable(Parametros().EMP_DBaseContableCta).constFirst(), tipo)) {
         contable::ObjetoConexion()->LimpiaErrores();

@@ -65,6 +65,15 @@ std::optional<EnlaceContable> LeeEnlaceContable(const QString& ajuste);
 // log either way.
 void SellaEnlaceContableAnterior(sql::Conexion& con);
 
+// The session's accounting link (its connection object, its scopes, its error dialogs) belongs
+// to the program's main thread. On it: true. Off it: false, having logged the refusal of
+// `operacion` and left MensajeFueraDeHiloContable in Err() (3709); nothing of the link is
+// touched and no dialog shown. Every door of the link below asks it first, so another thread
+// gets a failed operation (a closed link, an empty look-up) instead of sharing the session's.
+bool EnlaceContableEnSuHilo(const QString& operacion);
+// "La conexión con Vantrel de la sesión sólo se usa desde el hilo principal del programa ..."
+QString MensajeFueraDeHiloContable(const QString& operacion);
+
 // Opens the accounting connection when it is closed. With fewer than two tokens the setting is
 // emptied in memory (the company row keeps it) and nothing is opened. A failure is reported
 // (ManejaErrorBD and the link message, or the one of a server that does not answer) and
@@ -92,6 +101,7 @@ public:
 
 private:
     bool abrio_ = false;
+    bool enSuHilo_ = true;  // made off the link's thread: it holds nothing
 };
 // The kind of the setting without touching the connection: 1 a file, 2 a server, 0 any other
 // number; an empty setting or a kind that is not a number is reported and gives 0.

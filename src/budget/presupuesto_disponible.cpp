@@ -166,7 +166,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
 
     RecordsetRef rs;
     for (int i = 0; i < kMaxReintentos && !rs; ++i) {
-        const ConexionRef& con = contable::ObjetoConexion();
+        const ConexionRef& con = alcance.contable();
         con->LimpiaErrores();
         rs = con->EstaAbierta() ? con->Ejecuta(consulta.texto, consulta.valores) : nullptr;
         if (!rs)

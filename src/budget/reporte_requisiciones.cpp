@@ -15,10 +15,10 @@
 
 namespace provexa {
 
-QString ObtenerNombredeCuentaLocal(const QString& cuenta)
+QString ObtenerNombredeCuentaLocal(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = true;
-    return NuloATexto(contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok));
+    return NuloATexto(contable::Valor(contable, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta.trimmed()}, ok));
 }
 
 CondicionSQL ConsultaRequisiciones(const FiltroRequisiciones& f, const QDate& inicial, const QDate& final_)
@@ -83,7 +83,7 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
     const auto nombre = [&](const QString& cuenta) {
         const auto i = nombres.constFind(cuenta);
         if (i != nombres.constEnd()) return *i;
-        return *nombres.insert(cuenta, ObtenerNombredeCuentaLocal(cuenta));
+        return *nombres.insert(cuenta, ObtenerNombredeCuentaLocal(alcance.contable(), cuenta));
     };
 
     const auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/condiciones.h"
+#include "core/sesion.h"
 
 namespace provexa {
 
@@ -21,9 +22,9 @@ struct FiltroRequisiciones {
 };
 
 // The name (CNOM) of an account of the accounting database's chart, on the accounting
-// connection the caller opened; "" when there is no such account, and after a failure (reported
+// connection given, which it never opens or closes; "" when there is no such account, and after a failure (reported
 // through the database-error handler).
-QString ObtenerNombredeCuentaLocal(const QString& cuenta);
+QString ObtenerNombredeCuentaLocal(const ConexionRef& contable, const QString& cuenta);
 
 // The statement of the report for the period given (already completed).
 CondicionSQL ConsultaRequisiciones(const FiltroRequisiciones& f, const QDate& inicial, const QDate& final_);

@@ -216,8 +216,8 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaPresupuestoGastos(reporte.nivelesCuenta, reporte.nivelesCCosto);
     EnlaceContableLibroObras enlace;
-    if (!ConexionContableAbierta()) return FinReporteGastos::Falla;
-    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(), consulta.texto, consulta.valores);
+    if (!enlace.abierta()) return FinReporteGastos::Falla;
+    const RecordsetRef rs = contable::Consulta(enlace.contable(), consulta.texto, consulta.valores);
     if (!rs) return FinReporteGastos::Falla;
 
     // Names and titles are read once per key in a build.
@@ -247,7 +247,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
         auto nombre = nombres.find(cuenta);
         if (nombre == nombres.end()) {
             bool ok = true;
-            const QVariant v = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
+            const QVariant v = contable::Valor(enlace.contable(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
             if (!ok) return FinReporteGastos::Falla;
             nombre = nombres.insert(cuenta, v.isNull() ? textos_reporte_gastos::kCuentaNoEncontrada : NuloATexto(v));
         }

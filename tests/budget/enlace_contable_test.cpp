@@ -8,9 +8,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "support/enlace_prueba.h"
 #include "base_contable.h"
+#include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/cifrado.h"
@@ -399,6 +403,60 @@ TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
     }
     ui::InstalaEnlaceContableBusqueda({}, {});
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(EnlaceContable, OtroHiloNoUsaLaConexionDeLaSesion)
+{
+    // The session's link is open and held on the main thread; another thread reaches for it
+    // through each of its doors and is refused every time, told in Err() and without a dialog.
+    AlcanceContable alcance;
+    ASSERT_TRUE(alcance.abierta());
+    const ConexionRef sesion = gConexionContable;
+    struct Intento {
+        const char* que;
+        bool hecho = true;  // the door answered as on the main thread
+        long error = 0;
+        QString texto;
+    };
+    std::vector<Intento> intentos;
+    for (const char* que : {"nombre", "consulta", "abierta", "alcance", "ventana", "objeto", "cierre"})
+        intentos.push_back(Intento{que, true, 0, QString()});
+    std::thread hilo([&] {
+        for (Intento& i : intentos) {
+            sql::Err().Clear();
+            const std::string que = i.que;
+            if (que == "nombre") i.hecho = !BuscaNombreCuenta(QStringLiteral("5101")).isEmpty();
+            if (que == "consulta")
+                i.hecho = contable::Consulta(sesion, QStringLiteral("SELECT CNOM FROM CUENTAS")) != nullptr;
+            if (que == "abierta") i.hecho = ConexionContableAbierta();
+            if (que == "alcance") {
+                AlcanceContable otro;
+                i.hecho = otro.abierta() || otro.contable() == sesion;
+            }
+            if (que == "ventana") i.hecho = ConexionContableParaVentana();
+            if (que == "objeto") i.hecho = contable::ObjetoConexion() == sesion;
+            if (que == "cierre") {
+                // Whether it closed is seen on the main thread, below.
+                CierraConexionContable();
+                i.hecho = sql::Err().Number == 0;
+            }
+            i.error = sql::Err().Number;
+            i.texto = sql::Err().Description;
+        }
+    });
+    hilo.join();
+    for (const Intento& i : intentos) {
+        EXPECT_FALSE(i.hecho) << i.que;
+        if (std::string(i.que) != "abierta") {
+            EXPECT_EQ(i.error, 3709) << i.que;
+            EXPECT_TRUE(i.texto.contains(QStringLiteral("hilo principal"))) << i.que << " " << i.texto.toStdString();
+        }
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    // The session's link is as it was, and works on its own thread.
+    EXPECT_EQ(gConexionContable, sesion);
+    EXPECT_TRUE(ConexionContableAbierta());
+    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(EnlaceContable);

@@ -4,6 +4,7 @@
 #include "base_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
+#include "platform/sql/transaccion.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -86,6 +87,38 @@ TEST_P(NombresContables, UnaFallaDejaLaConexionComoEstaba)
     // The next look-up that works closes it.
     EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
     EXPECT_FALSE(ConexionContableAbierta());
+}
+
+TEST_P(NombresContables, UnaFallaPreviaNoCierraLaTransaccionDeOtro)
+{
+    // A look-up that failed left the connection open; a caller then writes on it in its own
+    // transaction, reaching it as it finds it or opening it itself, and makes a look-up of the
+    // session on the way. The look-up did not open the connection this caller holds: its row is
+    // committed.
+    struct Caso {
+        bool abre;
+        int valor;
+    };
+    const Caso casos[] = {{false, 21}, {true, 22}};
+    EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
+    EjecutaContable(QStringLiteral("CREATE TABLE Notas (N INTEGER)"));
+    for (const Caso& c : casos) {
+        EXPECT_EQ(BuscaNombreDirectorio(7), QString());
+        ASSERT_TRUE(ConexionContableAbierta());
+        if (c.abre) AbreConexionContable();
+        {
+            sql::Transaccion t(*gConexionContable);
+            ASSERT_TRUE(t.Abierta());
+            EXPECT_EQ(gConexionContable->EjecutaCambio(QStringLiteral("INSERT INTO Notas (N) VALUES (?)"),
+                                                       {c.valor}),
+                      1);
+            EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+            EXPECT_TRUE(t.Confirma()) << c.abre;
+        }
+        EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM Notas WHERE N = ?"), {c.valor}).toInt(), 1)
+            << c.abre;
+        CierraConexionContable();
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(NombresContables);
