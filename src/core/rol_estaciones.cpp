@@ -159,6 +159,13 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     // Whether an update is due is read from the database: a workstation that removed or changed
     // the marker would have the next administrator's login asked for the owner's, or skip an update.
     sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.GEN_MarcaActualizacion FROM %2").arg(e, r);
+    // A user's right is held on an option for the window its internal name opens: a workstation
+    // that renamed, renumbered or removed an option would open any window through one it may
+    // use. It adds a company's first menu (the options and their pictures); the menu's changes
+    // go over the owner's login. A table's UPDATE taken away takes its columns' with it, so the
+    // picture's is given after.
+    sentencias << QStringLiteral("REVOKE UPDATE, DELETE ON %1.AU_OpcionesMenu FROM %2").arg(e, r)
+               << QStringLiteral("GRANT UPDATE (Menu_Imagen) ON %1.AU_OpcionesMenu TO %2").arg(e, r);
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
     // The log's numbering is drawn, never set: a workstation that moved it back would make every
