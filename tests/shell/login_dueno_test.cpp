@@ -244,21 +244,25 @@ TEST_P(LoginDueno, UnEnlaceConUnLoginQuePuedeTomarElServidorSeRechaza)
 {
     const auto admin = ConexionAdministrativaPG();
     ASSERT_TRUE(admin);
-    // A login that may create roles, and the owner of a database of the server.
+    // A login that may create roles, the owner of a database of the server, and one that runs
+    // programs as the server's OS user (through a role it belongs to).
     const QString creaRoles = d.nombreBD + QStringLiteral("_cr"), propietario = d.nombreBD + QStringLiteral("_pr");
+    const QString programas = d.nombreBD + QStringLiteral("_ep"), grupoProgramas = d.nombreBD + QStringLiteral("_gp");
     const QString suBase = d.nombreBD + QStringLiteral("_pb");
     struct Limpia {
         sql::ConexionRef a;
-        QString base, r1, r2;
+        QString base;
+        QStringList roles;
         ~Limpia()
         {
             a->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
-            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r1));
-            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r2));
+            for (const QString& r : roles) a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r));
         }
-    } limpia{admin, suBase, creaRoles, propietario};
+    } limpia{admin, suBase, {creaRoles, propietario, programas, grupoProgramas}};
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'Cr1x'").arg(creaRoles)), 0);
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Pr1x'").arg(propietario)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE pg_execute_server_program").arg(grupoProgramas)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Ep1x' IN ROLE %2").arg(programas, grupoProgramas)), 0);
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(suBase, propietario)), 0);
     const sql::DatosConexion estacionDatos = DatosConexionEmpresa(estacion);
     const auto como = [&](const QString& usuario, const QString& clave, const QString& base) {
@@ -277,6 +281,8 @@ TEST_P(LoginDueno, UnEnlaceConUnLoginQuePuedeTomarElServidorSeRechaza)
         {"CREATEROLE", como(creaRoles, QStringLiteral("Cr1x"), QStringLiteral("postgres")),
          QStringLiteral("puede crear usuarios en el servidor (CREATEROLE)")},
         {"propietario", como(propietario, QStringLiteral("Pr1x"), suBase), QStringLiteral("es propietario de la base de datos ") + suBase},
+        {"programas del servidor", como(programas, QStringLiteral("Ep1x"), QStringLiteral("postgres")),
+         QStringLiteral("puede correr programas o usar archivos en la máquina del servidor (pg_execute_server_program)")},
         {"usuario de la estación", estacionDatos, QString()},
     };
     for (const auto& c : casos) EXPECT_EQ(MotivoLoginEnlaceAmplio(c.datos), c.motivo) << c.nombre;
