@@ -6,6 +6,7 @@
 
 #include "platform/sql/capacidades.h"
 #include "platform/sql/recordset.h"
+#include "platform/sql/transaccion.h"
 
 namespace provexa {
 
@@ -166,6 +167,11 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     // picture's is given after.
     sentencias << QStringLiteral("REVOKE UPDATE, DELETE ON %1.AU_OpcionesMenu FROM %2").arg(e, r)
                << QStringLiteral("GRANT UPDATE (Menu_Imagen) ON %1.AU_OpcionesMenu TO %2").arg(e, r);
+    // All at once: the daily writes are given on every table first and taken back from the
+    // rights' tables after, so a run stopped in between (a failure, or another workstation
+    // reading the rights meanwhile) must never be seen.
+    sql::Transaccion t(con);
+    if (!t) return false;
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
     // The log's numbering is drawn, never set: a workstation that moved it back would make every
@@ -173,7 +179,9 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     const QString secuencia =
         Uno(con, QStringLiteral("SELECT pg_get_serial_sequence(?, 'bcl_id')"), {e + QStringLiteral(".gen_bitacoraclaves")}, ok);
     if (!ok) return false;
-    return secuencia.isEmpty() || con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) >= 0;
+    if (!secuencia.isEmpty() && con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) < 0)
+        return false;
+    return t.Confirma();
 }
 
 const QStringList& TablasDeDerechos()

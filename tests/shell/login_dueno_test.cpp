@@ -331,6 +331,32 @@ TEST_P(LoginDueno, ElComandoTomaElLoginDelPropietarioDeUnaTuberia)
 // has none yet); a user, a user's group and a master are written over the owner's login, asked
 // for then, and nothing changes without it; a refusal reaches the password log from the
 // workstation itself.
+// The workstations' rights are given again at an adoption, an update, a restore or the
+// command: all at once or not at all. A run that fails half-way (here, a rights table the
+// server cannot find under its name) leaves the rights as they were, never the daily writes on
+// every table with the passwords', the log's and the menu's not yet taken back.
+TEST_P(LoginDueno, UnaFallaAlDarLosDerechosDejaLosQueHabia)
+{
+    sql::DatosConexion comoDueno = DatosConexionEmpresa(estacion);
+    comoDueno.usuario = dueno.usuario;
+    comoDueno.contrasena = dueno.contrasena;
+    sql::Conexion con(comoDueno);
+    ASSERT_TRUE(con.Abre()) << con.DescripcionError().toStdString();
+    ASSERT_GE(con.EjecutaCambio(QStringLiteral("ALTER TABLE GEN_Claves RENAME TO gen_claves_aparte")), 0);
+    EXPECT_FALSE(OtorgaDerechosEstaciones(con));
+    EXPECT_GE(con.EjecutaCambio(QStringLiteral("ALTER TABLE gen_claves_aparte RENAME TO GEN_Claves")), 0)
+        << con.DescripcionError().toStdString();
+    con.Cierra();
+    sql::Conexion c(DatosConexionEmpresa(estacion));
+    ASSERT_TRUE(c.Abre()) << c.DescripcionError().toStdString();
+    for (const QString& ajena :
+         {QStringLiteral("UPDATE GEN_Claves SET CLA_Hash = 'INTRUSA-X'"), QStringLiteral("DELETE FROM GEN_BitacoraClaves"),
+          QStringLiteral("DELETE FROM GEN_MarcaActualizacion"),
+          QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_NombreInterno = 'USUARIOS'")})
+        EXPECT_LT(c.EjecutaCambio(ajena), 0) << ajena.toStdString();
+    c.Cierra();
+}
+
 TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
 {
     sql::ConexionRef con;
