@@ -16,6 +16,7 @@
 #include "shell/arranque.h"
 #include "core/bitacora.h"
 #include "core/claves_empresa.h"
+#include "core/conexion_derechos.h"
 #include "core/login_dueno.h"
 #include "core/login_enlace.h"
 #include "core/rol_estaciones.h"
@@ -355,6 +356,26 @@ TEST_P(LoginDueno, UnaFallaAlDarLosDerechosDejaLosQueHabia)
           QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_NombreInterno = 'USUARIOS'")})
         EXPECT_LT(c.EjecutaCambio(ajena), 0) << ajena.toStdString();
     c.Cierra();
+}
+
+// The owner's password typed for a change lives in that change's connection alone, and is wiped,
+// not just freed, when the change ends.
+TEST_P(LoginDueno, ElLoginDelPropietarioDeUnCambioSeBorraAlTerminar)
+{
+    sql::ConexionRef con;
+    ASSERT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
+    QString vista;
+    dialogos->logins = {dueno};
+    {
+        const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+        ASSERT_TRUE(escritura);
+        ASSERT_TRUE(escritura.DelDueno());
+        vista = escritura->datos().contrasena;  // shares the connection's buffer
+        EXPECT_EQ(vista, dueno.contrasena);
+    }
+    EXPECT_EQ(vista, QString(dueno.contrasena.size(), QChar(0)));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT 1")));  // the daily connection goes on
+    con->Cierra();
 }
 
 TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
