@@ -98,6 +98,30 @@ void MueveLlaveAnterior(const QString& archivo)
     sodium_memzero(vieja.data(), size_t(vieja.size()));
 }
 
+// Whether the key's folder is one no other user of the machine can swap for his own: a folder
+// of this OS user, not a link (a link planted by another user would have the key read from, and
+// the links' logins written to, a folder of his), inside a folder that another user cannot
+// rename it out of: owned by this user or the system, and open to everyone only where each
+// entry is removed by its own owner alone (the sticky bit of a shared folder such as /tmp).
+bool CarpetaLlaveSegura(const QString& carpeta)
+{
+    const QString ruta = QDir::cleanPath(carpeta);
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const QByteArray padre = QFile::encodeName(QFileInfo(ruta).path());
+    struct stat st {};
+    struct stat sp {};
+    if (::lstat(nombre.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::stat(padre.constData(), &sp) != 0 || (sp.st_uid != ::geteuid() && sp.st_uid != 0) ||
+        ((sp.st_mode & S_IWOTH) && !(sp.st_mode & S_ISVTX))) {
+        EscribeLog(QStringLiteral("La carpeta privada %1 de la llave de los accesos no es una carpeta solo de su usuario "
+                                  "(es un enlace, es de otro usuario o está dentro de una carpeta que otros pueden "
+                                  "cambiar): no se usó.")
+                       .arg(carpeta));
+        return false;
+    }
+    return true;
+}
+
 // The key: read from its file, or, when `crea`, made there when the file is missing (by one
 // process only, whoever else meets it missing at the same time). A file of another size is
 // never replaced (what was sealed under it would be lost): no key then.
@@ -105,7 +129,12 @@ bool LeeLlave(QByteArray& llave, bool crea)
 {
     const QString carpeta = CarpetaCredenciales();
     const QByteArray nombreCarpeta = QFile::encodeName(carpeta);
-    if (!QDir().mkpath(carpeta) || ::chmod(nombreCarpeta.constData(), 0700) != 0) {
+    if (!QDir().mkpath(carpeta)) {
+        EscribeLog(QStringLiteral("No se pudo preparar la carpeta privada %1 de la llave de los accesos.").arg(carpeta));
+        return false;
+    }
+    if (!CarpetaLlaveSegura(carpeta)) return false;
+    if (::chmod(nombreCarpeta.constData(), 0700) != 0) {
         EscribeLog(QStringLiteral("No se pudo preparar la carpeta privada %1 de la llave de los accesos.").arg(carpeta));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/login_dueno.h"
 #include "core/rol_estaciones.h"
 #include "platform/dialogs/dialogos.h"
+#include "platform/programa/secreto.h"
 
 namespace provexa {
 
@@ -16,7 +17,10 @@ ConexionDerechos::ConexionDerechos(sql::Conexion& diaria, const QString& operaci
 
 ConexionDerechos::~ConexionDerechos()
 {
-    if (delDueno_ && con_) con_->Cierra();
+    if (!delDueno_ || !con_) return;
+    con_->Cierra();
+    // The owner's password lives in this connection alone (a text of its own): wiped, not just freed.
+    BorraTexto(con_->datos().contrasena);
 }
 
 void ConexionDerechos::Elige(const sql::ConexionRef& diaria, const QString& operacion)
@@ -32,6 +36,8 @@ void ConexionDerechos::Elige(const sql::ConexionRef& diaria, const QString& oper
     if (!dueno) return;
     auto propia = std::make_shared<sql::Conexion>(*dueno);
     if (!propia->Abre()) {
+        propia->Cierra();
+        BorraTexto(dueno->contrasena);  // shared with the refused connection's copy
         Mensaje(textos::kNoEsDueno.arg(dueno->usuario, dueno->base), Icono::Critico, textos::kTituloDueno);
         return;
     }

@@ -14,7 +14,11 @@ QString MotivoLoginEnlaceAmplio(const sql::DatosConexion& datos)
         "SELECT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolsuper AND pg_has_role(current_user, r.oid, 'MEMBER')), "
         "EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolcreaterole AND pg_has_role(current_user, r.oid, 'MEMBER')), "
         "(SELECT string_agg(d.datname, ', ' ORDER BY d.datname) FROM pg_database d "
-        " WHERE NOT d.datistemplate AND pg_has_role(current_user, d.datdba, 'MEMBER'))"));
+        " WHERE NOT d.datistemplate AND pg_has_role(current_user, d.datdba, 'MEMBER')), "
+        // The built-in roles that run programs, or read and write files, as the server's OS user.
+        "(SELECT string_agg(r.rolname, ', ' ORDER BY r.rolname) FROM pg_roles r "
+        " WHERE r.rolname IN ('pg_execute_server_program', 'pg_read_server_files', 'pg_write_server_files') "
+        " AND pg_has_role(current_user, r.oid, 'MEMBER'))"));
     QString motivo;
     if (rs && !rs->EOF_()) {
         if (rs->Campo(0).toBool())
@@ -23,6 +27,8 @@ QString MotivoLoginEnlaceAmplio(const sql::DatosConexion& datos)
             motivo = QStringLiteral("puede crear usuarios en el servidor (CREATEROLE)");
         else if (const QString bases = rs->Campo(2).toString(); !bases.isEmpty())
             motivo = QStringLiteral("es propietario de la base de datos %1").arg(bases);
+        else if (const QString servidor = rs->Campo(3).toString(); !servidor.isEmpty())
+            motivo = QStringLiteral("puede correr programas o usar archivos en la máquina del servidor (%1)").arg(servidor);
     }
     con.Cierra();
     return motivo;

@@ -1,10 +1,10 @@
 #pragma once
 // The login a link to another database uses (the accounting database, the previous year's) is
 // kept on every workstation that uses the link: it must be one that reaches only what the link
-// needs. A superuser, a login that may create roles, or the owner of a database of that server
-// could, in the hands of any workstation's OS user, take the whole server (a CREATEROLE login
-// grants itself the right to run programs on the server's machine). Such a login is refused
-// when the link is set up.
+// needs. A superuser, a login that may create roles, the owner of a database of that server, or
+// a login that runs programs or reads and writes files on the server's machine could, in the
+// hands of any workstation's OS user, take the whole server (a CREATEROLE login grants itself
+// the right to run programs there). Such a login is refused when the link is set up.
 
 #include <QString>
 

@@ -6,6 +6,7 @@
 
 #include "platform/sql/capacidades.h"
 #include "platform/sql/recordset.h"
+#include "platform/sql/transaccion.h"
 
 namespace provexa {
 
@@ -175,6 +176,18 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     sentencias << QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.GEN_Empresa FROM %2").arg(e, r)
                << QStringLiteral("REVOKE UPDATE (%1) ON %2.GEN_Empresa FROM %3").arg(kColumnaClaveSupervisor, e, r);
     if (!columnas.isEmpty()) sentencias << QStringLiteral("GRANT UPDATE (%1) ON %2.GEN_Empresa TO %3").arg(columnas, e, r);
+    // A user's right is held on an option for the window its internal name opens: a workstation
+    // that renamed, renumbered or removed an option would open any window through one it may
+    // use. It adds a company's first menu (the options and their pictures); the menu's changes
+    // go over the owner's login. A table's UPDATE taken away takes its columns' with it, so the
+    // picture's is given after.
+    sentencias << QStringLiteral("REVOKE UPDATE, DELETE ON %1.AU_OpcionesMenu FROM %2").arg(e, r)
+               << QStringLiteral("GRANT UPDATE (Menu_Imagen) ON %1.AU_OpcionesMenu TO %2").arg(e, r);
+    // All at once: the daily writes are given on every table first and taken back from the
+    // rights' tables after, so a run stopped in between (a failure, or another workstation
+    // reading the rights meanwhile) must never be seen.
+    sql::Transaccion t(con);
+    if (!t) return false;
     for (const QString& s : sentencias)
         if (con.EjecutaCambio(s) < 0) return false;
     // The log's numbering is drawn, never set: a workstation that moved it back would make every
@@ -182,7 +195,9 @@ bool OtorgaDerechosEstaciones(sql::Conexion& con, const QString& base)
     const QString secuencia =
         Uno(con, QStringLiteral("SELECT pg_get_serial_sequence(?, 'bcl_id')"), {e + QStringLiteral(".gen_bitacoraclaves")}, ok);
     if (!ok) return false;
-    return secuencia.isEmpty() || con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) >= 0;
+    if (!secuencia.isEmpty() && con.EjecutaCambio(QStringLiteral("REVOKE UPDATE ON SEQUENCE %1 FROM %2").arg(secuencia, r)) < 0)
+        return false;
+    return t.Confirma();
 }
 
 const QStringList& TablasDeDerechos()

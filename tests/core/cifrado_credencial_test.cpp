@@ -210,3 +210,38 @@ TEST(CifradoCredencial, LaPrimeraLlaveLaHaceUnSoloProceso)
         EXPECT_EQ(QDir(CarpetaCredenciales()).entryList(QDir::Files), QStringList{QStringLiteral("Provexa.llave")});
     }
 }
+
+// The key is read from, and the links' logins written to, a folder no other user of the machine
+// can swap: a private configuration under a folder open to all (XDG_CONFIG_HOME in a shared
+// folder) where another user planted a link, or could rename the folder away and put his own in
+// its place, is refused and nothing is sealed.
+TEST(CifradoCredencial, UnaCarpetaPrivadaQueOtroPuedeCambiarSeRechaza)
+{
+    const struct {
+        const char* nombre;
+        mode_t modoPadre;
+        bool enlace;
+        bool sella;
+    } casos[] = {
+        {"padre abierto a todos", 0777, false, false},
+        {"padre abierto a todos, cada quien borra lo suyo", 01777, false, true},
+        {"la carpeta es un enlace", 0700, true, false},
+        {"padre propio", 0700, false, true},
+    };
+    for (const auto& c : casos) {
+        const CarpetasDeLlavePrueba carpeta;
+        QTemporaryDir otra;
+        ASSERT_TRUE(QDir().mkpath(carpeta.Config()));
+        if (c.enlace) {
+            ASSERT_TRUE(QFile::link(otra.path(), carpeta.Config() + QStringLiteral("/provexa"))) << c.nombre;
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta.Config()).constData(), c.modoPadre), 0) << c.nombre;
+        bool ok = !c.sella;
+        const QString sellado = CifraCredencial(QStringLiteral("Secreta"), &ok);
+        EXPECT_EQ(ok, c.sella) << c.nombre;
+        EXPECT_EQ(sellado.isEmpty(), !c.sella) << c.nombre;
+        EXPECT_EQ(QFile::exists(ArchivoLlaveCredenciales()), c.sella) << c.nombre;
+        EXPECT_TRUE(QDir(otra.path()).isEmpty()) << c.nombre;
+        ::chmod(QFile::encodeName(carpeta.Config()).constData(), 0700);
+    }
+}

@@ -17,6 +17,7 @@
 #include "shell/arranque.h"
 #include "core/bitacora.h"
 #include "core/claves_empresa.h"
+#include "core/conexion_derechos.h"
 #include "core/login_dueno.h"
 #include "core/login_enlace.h"
 #include "core/rol_estaciones.h"
@@ -246,21 +247,25 @@ TEST_P(LoginDueno, UnEnlaceConUnLoginQuePuedeTomarElServidorSeRechaza)
 {
     const auto admin = ConexionAdministrativaPG();
     ASSERT_TRUE(admin);
-    // A login that may create roles, and the owner of a database of the server.
+    // A login that may create roles, the owner of a database of the server, and one that runs
+    // programs as the server's OS user (through a role it belongs to).
     const QString creaRoles = d.nombreBD + QStringLiteral("_cr"), propietario = d.nombreBD + QStringLiteral("_pr");
+    const QString programas = d.nombreBD + QStringLiteral("_ep"), grupoProgramas = d.nombreBD + QStringLiteral("_gp");
     const QString suBase = d.nombreBD + QStringLiteral("_pb");
     struct Limpia {
         sql::ConexionRef a;
-        QString base, r1, r2;
+        QString base;
+        QStringList roles;
         ~Limpia()
         {
             a->EjecutaCambio(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
-            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r1));
-            a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r2));
+            for (const QString& r : roles) a->EjecutaCambio(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r));
         }
-    } limpia{admin, suBase, creaRoles, propietario};
+    } limpia{admin, suBase, {creaRoles, propietario, programas, grupoProgramas}};
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'Cr1x'").arg(creaRoles)), 0);
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Pr1x'").arg(propietario)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 NOLOGIN IN ROLE pg_execute_server_program").arg(grupoProgramas)), 0);
+    ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Ep1x' IN ROLE %2").arg(programas, grupoProgramas)), 0);
     ASSERT_GE(admin->EjecutaCambio(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(suBase, propietario)), 0);
     const sql::DatosConexion estacionDatos = DatosConexionEmpresa(estacion);
     const auto como = [&](const QString& usuario, const QString& clave, const QString& base) {
@@ -279,6 +284,8 @@ TEST_P(LoginDueno, UnEnlaceConUnLoginQuePuedeTomarElServidorSeRechaza)
         {"CREATEROLE", como(creaRoles, QStringLiteral("Cr1x"), QStringLiteral("postgres")),
          QStringLiteral("puede crear usuarios en el servidor (CREATEROLE)")},
         {"propietario", como(propietario, QStringLiteral("Pr1x"), suBase), QStringLiteral("es propietario de la base de datos ") + suBase},
+        {"programas del servidor", como(programas, QStringLiteral("Ep1x"), QStringLiteral("postgres")),
+         QStringLiteral("puede correr programas o usar archivos en la máquina del servidor (pg_execute_server_program)")},
         {"usuario de la estación", estacionDatos, QString()},
     };
     for (const auto& c : casos) EXPECT_EQ(MotivoLoginEnlaceAmplio(c.datos), c.motivo) << c.nombre;
@@ -327,6 +334,52 @@ TEST_P(LoginDueno, ElComandoTomaElLoginDelPropietarioDeUnaTuberia)
 // has none yet); a user, a user's group and a master are written over the owner's login, asked
 // for then, and nothing changes without it; a refusal reaches the password log from the
 // workstation itself.
+// The workstations' rights are given again at an adoption, an update, a restore or the
+// command: all at once or not at all. A run that fails half-way (here, a rights table the
+// server cannot find under its name) leaves the rights as they were, never the daily writes on
+// every table with the passwords', the log's and the menu's not yet taken back.
+TEST_P(LoginDueno, UnaFallaAlDarLosDerechosDejaLosQueHabia)
+{
+    sql::DatosConexion comoDueno = DatosConexionEmpresa(estacion);
+    comoDueno.usuario = dueno.usuario;
+    comoDueno.contrasena = dueno.contrasena;
+    sql::Conexion con(comoDueno);
+    ASSERT_TRUE(con.Abre()) << con.DescripcionError().toStdString();
+    ASSERT_GE(con.EjecutaCambio(QStringLiteral("ALTER TABLE GEN_Claves RENAME TO gen_claves_aparte")), 0);
+    EXPECT_FALSE(OtorgaDerechosEstaciones(con));
+    EXPECT_GE(con.EjecutaCambio(QStringLiteral("ALTER TABLE gen_claves_aparte RENAME TO GEN_Claves")), 0)
+        << con.DescripcionError().toStdString();
+    con.Cierra();
+    sql::Conexion c(DatosConexionEmpresa(estacion));
+    ASSERT_TRUE(c.Abre()) << c.DescripcionError().toStdString();
+    for (const QString& ajena :
+         {QStringLiteral("UPDATE GEN_Claves SET CLA_Hash = 'INTRUSA-X'"), QStringLiteral("DELETE FROM GEN_BitacoraClaves"),
+          QStringLiteral("DELETE FROM GEN_MarcaActualizacion"),
+          QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_NombreInterno = 'USUARIOS'")})
+        EXPECT_LT(c.EjecutaCambio(ajena), 0) << ajena.toStdString();
+    c.Cierra();
+}
+
+// The owner's password typed for a change lives in that change's connection alone, and is wiped,
+// not just freed, when the change ends.
+TEST_P(LoginDueno, ElLoginDelPropietarioDeUnCambioSeBorraAlTerminar)
+{
+    sql::ConexionRef con;
+    ASSERT_TRUE(AbreConexionEmpresa(estacion, con)) << con->DescripcionError().toStdString();
+    QString vista;
+    dialogos->logins = {dueno};
+    {
+        const ConexionDerechos escritura(con, textos::kOperacionUsuarios);
+        ASSERT_TRUE(escritura);
+        ASSERT_TRUE(escritura.DelDueno());
+        vista = escritura->datos().contrasena;  // shares the connection's buffer
+        EXPECT_EQ(vista, dueno.contrasena);
+    }
+    EXPECT_EQ(vista, QString(dueno.contrasena.size(), QChar(0)));
+    EXPECT_TRUE(con->Ejecuta(QStringLiteral("SELECT 1")));  // the daily connection goes on
+    con->Cierra();
+}
+
 TEST_P(LoginDueno, UsuariosGruposYClavesSeCambianSobreElLoginDelPropietario)
 {
     sql::ConexionRef con;

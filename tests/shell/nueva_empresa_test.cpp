@@ -273,7 +273,10 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = EMP_Nombre, EMP_DBaseContable = EMP_DBaseContable"),
               QStringLiteral("INSERT INTO GEN_BitacoraClaves (BCL_Clave, BCL_Accion, BCL_Usuario, BCL_Fecha) "
                              "VALUES ('AutCOMPRAS', 'no aceptada', 3, now())"),
-              QStringLiteral("CREATE TEMPORARY TABLE tmp_meses (m INT)")})
+              QStringLiteral("CREATE TEMPORARY TABLE tmp_meses (m INT)"),
+              // A company's first menu, which a workstation may be the one to bring in.
+              QStringLiteral("INSERT INTO AU_OpcionesMenu (Menu_ID, Menu_Nombre) VALUES (-777, 'Barra')"),
+              QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_Imagen = NULL WHERE Menu_ID = -777")})
             EXPECT_GE(c->EjecutaCambio(diaria), 0) << diaria.toStdString() << ": " << c->DescripcionError().toStdString();
         for (const QString& ajena :
              {QStringLiteral("ALTER TABLE GEN_Empresa ADD COLUMN intrusa INT"), QStringLiteral("DROP TABLE AU_GrupoUsuarios"),
@@ -288,6 +291,11 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
               QStringLiteral("UPDATE AU_GrupoUsuarios SET grupo_su = NULL"), QStringLiteral("DELETE FROM AU_DerechosUsuario"),
               QStringLiteral("UPDATE GEN_BitacoraClaves SET BCL_Accion = 'fijada'"),
               QStringLiteral("DELETE FROM GEN_BitacoraClaves"), QStringLiteral("TRUNCATE GEN_BitacoraClaves"),
+              // A right is held on an option for the window its internal name opens: a
+              // workstation that renamed an option it may use would open any other window.
+              QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_NombreInterno = 'USUARIOS'"),
+              QStringLiteral("UPDATE AU_OpcionesMenu SET Menu_ID = -778 WHERE Menu_ID = -777"),
+              QStringLiteral("DELETE FROM AU_OpcionesMenu"),
               // Nor whether an update is due.
               QStringLiteral("DELETE FROM GEN_MarcaActualizacion"), QStringLiteral("UPDATE GEN_MarcaActualizacion SET MAC_Huella = ''"),
               // The supervisor's hash, which cancels requisitions and moves the process date,
@@ -306,6 +314,7 @@ TEST_P(NuevaEmpresa, EnElServidorLaEstacionSoloTrabajaLasFilas)
         EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM AU_GrupoUsuarios")).toInt(), 1);
         EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM GEN_BitacoraClaves WHERE BCL_Clave = 'AutCOMPRAS'")).toInt(),
                   ++anotadas);
+        EXPECT_EQ(dueno->EjecutaCambio(QStringLiteral("DELETE FROM AU_OpcionesMenu WHERE Menu_ID = -777")), 1);
         EXPECT_EQ(Valor(dueno, QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE column_name = 'intrusa'")).toInt(), 0);
         dueno->Cierra();
     };
