@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 #include "core/codigo_segmentado.h"
 #include "core/forms/teclas_ventana.h"
@@ -231,6 +232,35 @@ TEST_P(SolicitudEnPantalla, LoTecleadoDeCorridoLlegaASusCampos)
         Captura(&principal, QStringLiteral("solicitud_tecleada_de_corrido"));
         Cierra(f);
     }
+}
+
+// Enter and Esc on the options of a new request go where Tab and Shift+Tab go: from the class
+// "Comprar" back to the type, past the disabled assigned types, and on to the direction.
+TEST_P(SolicitudEnPantalla, EnterYEscEnLasOpcionesVanComoTab)
+{
+    const DialogosReales dialogos;
+    QPointer<Solmaterial> f = new Solmaterial(AperturaSolicitud::Captura());
+    ASSERT_TRUE(f->Preparada());
+    f->resize(1100, 760);
+    pantalla::Abre(f);
+    Clic(f->BtnBarra1->Boton(ui::BotonBarra::Alta));
+    ASSERT_EQ(Foco(), f->Option1[1]);
+    ASSERT_FALSE(f->Option1[5]->isEnabled());
+    QWidget* clase = nullptr;  // the class chosen: "Comprar"
+    for (QRadioButton* o : f->Option2)
+        if (o && o->isChecked()) clase = o;
+    ASSERT_TRUE(clase);
+    struct Paso {
+        Qt::Key tecla;
+        QWidget* destino;
+    };
+    for (const Paso& p : {Paso{Qt::Key_Return, clase}, Paso{Qt::Key_Escape, f->Option1[1]},
+                          Paso{Qt::Key_Return, clase}, Paso{Qt::Key_Return, f->txtClaveDire}}) {
+        Pulsa(p.tecla);
+        EXPECT_EQ(Foco(), p.destino) << (p.tecla == Qt::Key_Return ? "Enter" : "Esc") << " fue a "
+                                     << (Foco() ? Foco()->objectName().toStdString() : "ninguno");
+    }
+    Cierra(f);
 }
 
 PROVEXA_INSTANCIA_MOTORES(SolicitudEnPantalla);

@@ -179,6 +179,34 @@ TEST_F(Selector, SinEmpresasAbreElAsistenteUnaVez)
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
+// The wizard of a fresh installation adds the first company: the reloaded list has it chosen,
+// so Enter enters it; a wizard closed without adding one leaves the choice as it was.
+TEST_F(Selector, EnterTrasElAsistenteEntraALaEmpresaNueva)
+{
+    gAbreNuevaEmpresa = [this](QWidget*) {
+        ++asistentes;
+        QFile f(carpeta + QStringLiteral("Provexa.MNU"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("Junta de Caminos;JUNTA;sqlite:junta;junta.db;3;;;;\r\n");
+    };
+    FrmEmpresas* s = Abre();
+    QApplication::processEvents();
+    ASSERT_EQ(asistentes, 1);
+    ASSERT_EQ(s->Lista()->Count(), 1);
+    EXPECT_EQ(s->Lista()->Seleccionado(), 0);
+    Tecla(s, Qt::Key_Return);
+    EXPECT_EQ(accesos, QStringList{QStringLiteral("JUNTA")});
+
+    gAbreNuevaEmpresa = [this](QWidget*) { ++asistentes; };
+    FijaClave();
+    ContestaClave({QStringLiteral("Caja-77")});
+    Tecla(s, Qt::Key_Insert);
+    EXPECT_EQ(asistentes, 2);
+    EXPECT_EQ(s->Lista()->Seleccionado(), 0);
+    Tecla(s, Qt::Key_Return);
+    EXPECT_EQ(accesos.size(), 2);
+}
+
 // A display without a window manager shows the chooser but never activates it: the wizard of a
 // fresh installation opens all the same, once.
 TEST_F(Selector, SinActivacionElAsistenteTambienSeAbre)

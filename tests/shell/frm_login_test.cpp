@@ -1,5 +1,6 @@
 // The login window: a user reaches the main window with the menu, a refused user stays in the
-// login, a second click while an accept runs does nothing, Cancel goes back to the chooser.
+// login, Enter in the user name moves on to the password, a second click while an accept runs
+// does nothing, Cancel goes back to the chooser.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,27 @@ TEST_P(Login, UnaClaveEquivocadaSeQuedaEnElLoginYLuegoEntra)
 
     Teclea(QStringLiteral("Supervisor"), QStringLiteral("clave1"));
     Acepta();
+    EXPECT_TRUE(Ventana());
+}
+
+// The clerk types the name, Enter, the password, Enter, each key to the control holding the focus:
+// the first Enter moves on to the password (no refusal for an empty one), the second enters.
+TEST_P(Login, EnterEnElUsuarioPasaALaClave)
+{
+    QApplication::setActiveWindow(login);
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    const auto teclea = [this](const QString& texto) {
+        for (const QChar c : texto) QTest::keyClicks(login->focusWidget(), QString(c));
+        QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+    };
+    ASSERT_EQ(login->focusWidget(), login->findChild<QLineEdit*>(QStringLiteral("TxtUserNM")));
+    teclea(QStringLiteral("Supervisor"));
+    EXPECT_TRUE(dialogos->Textos().isEmpty());
+    EXPECT_EQ(login->focusWidget(), login->findChild<QLineEdit*>(QStringLiteral("PwCompany")));
+    EXPECT_FALSE(Ventana());
+    teclea(QStringLiteral("clave1"));
+    EXPECT_FALSE(dialogos->Textos().contains(textos::kUsuarioIncorrecto));
     EXPECT_TRUE(Ventana());
 }
 

@@ -303,19 +303,19 @@ void Solmaterial::ConectaOpciones()
     }
     for (int i = 1; i <= 3; ++i)
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, Propio([this, &r, i] { AplicaCambio(r.EligeClase(i)); }));
+    // Sent to the option as the keys themselves, so they skip what Tab skips: the neighbour in
+    // the chain may be a disabled option (the assigned types), where a plain setFocus would
+    // leave the key stuck.
     auto navega = [](QWidget* opcion) {
         return new FiltroEventos(opcion, [opcion](QEvent* e) {
             if (e->type() != QEvent::KeyPress) return false;
             const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                opcion->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            if (k == Qt::Key_Escape) {
-                opcion->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
-                return true;
-            }
-            return false;
+            const bool avanza = k == Qt::Key_Return || k == Qt::Key_Enter;
+            if (!avanza && k != Qt::Key_Escape) return false;
+            QKeyEvent tab(QEvent::KeyPress, avanza ? Qt::Key_Tab : Qt::Key_Backtab,
+                          avanza ? Qt::NoModifier : Qt::ShiftModifier);
+            QApplication::sendEvent(opcion, &tab);
+            return true;
         });
     };
     for (int i = 1; i <= 5; ++i) {

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QTreeView>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -310,6 +311,10 @@ void FrmEmpresas::CierraIconos()
 void FrmEmpresas::NuevaEmpresa()
 {
     AyudaFondo(textos::kDatosNuevaEmpresa);
+    QStringList antes;
+    for (int i = 0; i < lista_->Count(); ++i) antes << lista_->Texto(i);
+    const int elegida = lista_->Seleccionado();
+    const QString anterior = elegida >= 0 ? lista_->Texto(elegida) : QString();
     if (gAbreNuevaEmpresa) gAbreNuevaEmpresa(Propietario());
     AyudaFondo(QString());
     gEmpresas.Clear();
@@ -317,6 +322,16 @@ void FrmEmpresas::NuevaEmpresa()
     lista_->Limpia();
     CargaEmpresas();
     HabilitaBotonesEmpresa();
+    // The reloaded list has nothing selected, where Enter opens nothing: the company the wizard
+    // just added is the one to enter next, else the one chosen before stays chosen.
+    QString aElegir = anterior;
+    for (int i = 0; i < lista_->Count(); ++i) {
+        if (!antes.contains(lista_->Texto(i))) {
+            aElegir = lista_->Texto(i);
+            break;
+        }
+    }
+    if (!aElegir.isEmpty()) SeleccionaEmpresaEnLista(aElegir);
 }
 
 void FrmEmpresas::EliminaEmpresaSeleccionada()

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -144,10 +145,26 @@ FrmLogin::FrmLogin(QWidget* propietario) : QDialog(propietario)
 
     connect(btnACEPTAR, &QPushButton::clicked, this, &FrmLogin::Aceptar);
     connect(btnCANCELAR, &QPushButton::clicked, this, &FrmLogin::Cancelar);
+    TxtUserNM->installEventFilter(this);
     ocupado_ = false;
 }
 
 void FrmLogin::reject() { Cancelar(); }
+
+// Enter in the user name moves on to the password, as Tab does: accepting there would try the
+// login with no password and the password typed next would land in the refusal's box.
+bool FrmLogin::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (objeto == TxtUserNM && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            PwCompany->setFocus(Qt::TabFocusReason);
+            PwCompany->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, e);
+}
 
 void FrmLogin::MuestraSelector()
 {

@@ -48,6 +48,7 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void MuestraSelector();
