@@ -18,6 +18,7 @@
 #include "accountinglink/base_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "base_bench.h"
+#include "libro_memorandum_bench.h"
 #include "core/basedatos.h"
 #include "platform/sql/estadisticas.h"
 
@@ -41,32 +42,8 @@ struct BaseDiaPosteado {
 
     BaseDiaPosteado()
     {
-        InstalaEsquema(*empresa.con);
-        CreaBaseContable(*contable.con);
-        AseguraOrigenPolizas(*contable.con);
-        RegistraProcedimientosNucleo();
-        RegistraProcedimientosContabilidad();
-        gConexion = empresa.con;
-        gEmpClave = 1;
-        gConexionContable = contable.con;
+        bench::PreparaLibroMemorandum(empresa, contable, kDiasPosteados, kLibroPorDia);
         alcance.emplace();
-        empresa.con->Ejecuta(QStringLiteral("INSERT INTO CON_CuentasOrdenPoliza (CCO_Tipo, CCO_CuentaCargo, "
-                                            "CCO_CuentaAbono) VALUES (1, '8201 01', '8202 01')"));
-        contable.con->Ejecuta(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CCCTO, CNAT, NIVEL, NIVELA) VALUES "
-                                             "('8201 01', 'COMPROMETIDO', 'N', 'D', 2, 1), "
-                                             "('8202 01', 'POR COMPROMETER', 'N', 'A', 2, 1)"));
-        const QString i = QStringLiteral("s.i");
-        const QString dia = QStringLiteral("(%1 / %2)").arg(i).arg(kLibroPorDia);
-        const QString cuenta = empresa.pg ? QStringLiteral("'5101 ' || lpad(CAST(%1 %% 250 AS TEXT), 3, '0')").arg(i)
-                                          : QStringLiteral("'5101 ' || substr('000' || (%1 % 250), -3)").arg(i);
-        empresa.con->Ejecuta(empresa.Serie(kDiasPosteados * kLibroPorDia) +
-                             QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
-                                            "QPC_Consecutivo, QPC_FechaComprometido, QPC_Comprometido) SELECT %1, "
-                                            "CASE WHEN s.i %% 2 = 0 THEN '01 02 03' ELSE '01 02 04' END, '001', s.i, %2, "
-                                            "100 + (s.i %% 97) + 0.25 FROM s")
-                                 .arg(cuenta, empresa.Fecha(dia))
-                                 .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        sql::ActualizaEstadisticas(*empresa.con);
     }
     DatosCorridaPolizas Datos() const
     {
