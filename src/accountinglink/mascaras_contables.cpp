@@ -193,8 +193,8 @@ int MaxNivel(const ConexionRef& contable, const QString& clave, int tipo)
     }
     patron += QLatin1Char('%');
     for (int intento = 0;; ++intento) {
-        const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
-        if (con->EstaAbierta()) {
+        const ConexionRef& con = contable;
+        if (con && con->EstaAbierta()) {
             sql::Err().Clear();
             if (const RecordsetRef rs = con->Ejecuta(sql, {patron}))
                 return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));

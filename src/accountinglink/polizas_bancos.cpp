@@ -14,7 +14,11 @@ long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, con
 {
     // The caller's connection, as it is: opening or closing it here would end a transaction the
     // caller holds on it.
-    const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
+    const ConexionRef& con = contable;
+    if (!con || !con->EstaAbierta()) {
+        contable::Consulta(con, QStringLiteral("SELECT 1"));  // reports the closed connection
+        return 0;
+    }
     const QString mes = sql::MesSQL(QStringLiteral("PFEC"), con->motor());
     long siguiente = 0;
     for (const QString& tabla : {QStringLiteral("[POLIZAS DIARIO]"), QStringLiteral("[POLIZAS EJERCICIO]")}) {
@@ -105,8 +109,8 @@ long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferen
 long TomaFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia, long minimo)
 {
     // The caller's connection, as it is (see SiguienteNumeroPoliza).
-    const ConexionRef& con = contable ? contable : contable::ObjetoConexion();
-    if (!con->EstaAbierta()) {
+    const ConexionRef& con = contable;
+    if (!con || !con->EstaAbierta()) {
         contable::Consulta(con, QStringLiteral("SELECT 1"));  // reports the closed connection
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -19,12 +20,15 @@ using controles::sText;
 
 namespace {
 
+// A level box changed (an entry point: the look-ups run on its own context).
 void ModificadoCuenta(const QList<sText*>& cajas, QLabel* nombre, int i, const QString& titulo)
 {
     for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
     RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta);
-    if (MaxNivel(cuenta, kTipoCuenta) == 0) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta);
+    if (MaxNivel(ctx.contable, cuenta, kTipoCuenta) == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, titulo);
         cajas.first()->setFocus();
         return;
@@ -34,7 +38,7 @@ void ModificadoCuenta(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
         if (i > 0) cajas[i - 1]->setFocus();
         return;
     }
-    const QString n = BuscaNombreCuenta(cuenta);
+    const QString n = BuscaNombreCuenta(ctx.contable, cuenta);
     nombre->setText(n);
     if (n.isEmpty()) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, titulo);
@@ -54,7 +58,9 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
     else cajas[i]->setText(QString());
     QString crudo;
     for (sText* c : cajas) crudo += c->CurrentText().trimmed();
-    const QString nom = BuscaNombreCCosto(FormateaCCostoConSubLinea(QString(), crudo, 0));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString nom = BuscaNombreCCosto(ctx.contable, FormateaCCostoConSubLinea(QString(), crudo, 0));
     if (!nom.isEmpty()) {
         nombre->setText(nom);
         return;
