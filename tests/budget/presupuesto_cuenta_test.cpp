@@ -31,15 +31,6 @@ protected:
         if (IsSkipped()) return;
         CargaAnchosDePrueba();
     }
-    // Runs a look-up that needs the connection open, as the enquiry windows do.
-    template <typename F>
-    auto ConConexion(F f)
-    {
-        AbreConexionContable();
-        auto r = f();
-        CierraConexionContable();
-        return r;
-    }
 };
 
 TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
@@ -60,7 +51,7 @@ TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
     };
     for (const Caso& c : casos) {
         Parametros().EMP_ComparaPresupuestoAcumulado = c.modo;
-        const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDoble(100), c.mes); });
+        const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDoble(100), c.mes);
         EXPECT_TRUE(s.Encontrado);
         EXPECT_DOUBLE_EQ(D(s.Asignado), c.asignado) << c.modo << "/" << c.mes;
         EXPECT_DOUBLE_EQ(D(s.Ejercido), c.ejercido) << c.modo << "/" << c.mes;
@@ -93,7 +84,7 @@ TEST_P(PresupuestoCuenta, ConCentroDeCosto)
     ContextoSesion ctx;
     ctx.AbreContable();
     // The account needs a cost centre, so with neither parameter the budget is by cost centre.
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, kCuenta, kCC, Moneda(), 1); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, kCC, Moneda(), 1);
     EXPECT_DOUBLE_EQ(D(s.Asignado), 400);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), 120);
     EXPECT_DOUBLE_EQ(D(s.Disponible), 280);
@@ -111,7 +102,7 @@ TEST_P(PresupuestoCuenta, NaturalezaAcreedora)
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'a' WHERE CCTAS = '5101 01 001'"));
     Parametros().EMP_ComparaPresupuestoAcumulado = 1;
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 2); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 2);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), -430.5);
 }
 
@@ -122,7 +113,7 @@ TEST_P(PresupuestoCuenta, CuentaFueraDelCatalogo)
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL04) VALUES ('5101 01 009', 'P', 'S', 700)"));
     const SaldoCuenta s =
-        ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, QStringLiteral("5101 01 009"), QString(), Moneda::DeDoble(50), 4); });
+        CalculaDisponibleCuenta(ctx.contable, QStringLiteral("5101 01 009"), QString(), Moneda::DeDoble(50), 4);
     EXPECT_TRUE(s.Encontrado);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), 0);
     EXPECT_DOUBLE_EQ(D(s.Disponible), 650);
@@ -134,7 +125,7 @@ TEST_P(PresupuestoCuenta, NaturalezaInvalidaEsUnError)
     ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'X' WHERE CCTAS = '5101 01 001'"));
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 1); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 1);
     EXPECT_FALSE(s.Encontrado);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("VALIDACION DE PRESUPUESTO"));
@@ -151,7 +142,7 @@ TEST_P(PresupuestoCuenta, UnAsignadoQueNoSeLeeNoTieneCifra)
     ASSERT_EQ(AsignadoLeido(ctx.contable, kCuenta, QString(), 0), M(500));
     EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
     EXPECT_EQ(AsignadoLeido(ctx.contable, kCuenta, QString(), 0), std::nullopt);
-    EXPECT_EQ(ConConexion([&] { return AsignadoLeido(gConexionContable, kCuenta, QString(), 0); }), std::nullopt);
+    EXPECT_EQ(AsignadoLeido(gConexionContable, kCuenta, QString(), 0), std::nullopt);
     EXPECT_EQ(PresupuestoAutorizado(ctx.contable, kCuenta, QString(), 0), Moneda());
     EXPECT_FALSE(dialogos.mostrados.empty());
 }
@@ -161,7 +152,7 @@ TEST_P(PresupuestoCuenta, MesAMes)
     ContextoSesion ctx;
     ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    const SaldoMensualCuenta s = ConConexion([&] { return PresupuestoMensualCuenta(ctx.contable, kCuenta, QString()); });
+    const SaldoMensualCuenta s = PresupuestoMensualCuenta(ctx.contable, kCuenta, QString());
     EXPECT_TRUE(s.Encontrado);
     EXPECT_EQ(s.NombreCuenta, QStringLiteral("PAPELERIA"));
     EXPECT_DOUBLE_EQ(D(s.Asignado[0]), 0);
@@ -176,12 +167,12 @@ TEST_P(PresupuestoCuenta, MesAMes)
 
     // By cost centre; an account without movements is not found.
     Parametros().EMP_PttosValidarSoloCuenta = false;
-    const SaldoMensualCuenta c = ConConexion([&] { return PresupuestoMensualCuenta(ctx.contable, kCuenta, kCC); });
+    const SaldoMensualCuenta c = PresupuestoMensualCuenta(ctx.contable, kCuenta, kCC);
     EXPECT_TRUE(c.Encontrado);
     EXPECT_EQ(c.NombreCCosto, QStringLiteral("CAJA GENERAL"));
     EXPECT_DOUBLE_EQ(D(c.Asignado[13]), 800);
     EXPECT_DOUBLE_EQ(D(c.Ejercido[1]), 120);
-    const SaldoMensualCuenta n = ConConexion([&] { return PresupuestoMensualCuenta(ctx.contable, QStringLiteral("5101 01 002"), QString()); });
+    const SaldoMensualCuenta n = PresupuestoMensualCuenta(ctx.contable, QStringLiteral("5101 01 002"), QString());
     EXPECT_FALSE(n.Encontrado);
     EXPECT_DOUBLE_EQ(D(n.Asignado[13]), 0);
 }
@@ -252,7 +243,7 @@ TEST_P(PresupuestoCuenta, ImporteConCentavosCabeExacto)
     }
     // The available amount of the figures is exact too.
     Parametros().EMP_ComparaPresupuestoAcumulado = 0;
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), M(0.20), 3); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), M(0.20), 3);
     EXPECT_EQ(s.Disponible, Moneda());
 }
 
@@ -318,9 +309,7 @@ TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
 
     // The available amount past the type: told, not found.
     dialogos.mostrados.clear();
-    const SaldoCuenta s = ConConexion([&] {
-        return CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDiezmilesimos(INT64_MAX), 3);
-    });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDiezmilesimos(INT64_MAX), 3);
     EXPECT_FALSE(s.Encontrado);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Error: El disponible de la cuenta 5101 01 001 no cabe en su columna."));
@@ -331,7 +320,7 @@ TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
     EjecutaContable(QStringLiteral("UPDATE Presupuestos SET ") + meses.join(QStringLiteral(", ")) +
                     QStringLiteral(" WHERE PCTAS = '5101 01 001' AND PPTIPO = 'P'"));
     dialogos.mostrados.clear();
-    const SaldoMensualCuenta a = ConConexion([&] { return PresupuestoMensualCuenta(ctx.contable, kCuenta, QString()); });
+    const SaldoMensualCuenta a = PresupuestoMensualCuenta(ctx.contable, kCuenta, QString());
     EXPECT_FALSE(a.Encontrado);
     EXPECT_EQ(a.Asignado[12], M(90000000000000.0));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
