@@ -160,18 +160,15 @@ void DocumentoDevRq::NombresArea()
 
 void DocumentoDevRq::CargaDocumento()
 {
-    const auto valor = [this](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
-    encabezado.fecha = NuloAFecha(valor("CRQ_Fecha"));
-    ClaveFormato = NuloALargo(valor("FOR_Clave"));
-    encabezado.folio = NuloALargo(valor("CRQ_Folio"));
-    encabezado.tipoES = NuloATexto(valor("TES_Tipo")) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    // The stored return read once as its value; the window is made from it.
+    const DevolucionRq d = DevolucionCargada(Documento);
+    ClaveFormato = d.documento.formato;
+    static_cast<stock::EncabezadoStock&>(encabezado) = d.documento.encabezado;
     contexto.entrada = encabezado.Entrada();
-    CargaClavesEncabezado();
-    encabezado.observaciones = NuloATexto(valor("CRQ_Observaciones"));
-    encabezado.direccion = NuloALargo(valor("DYD_ClaveDire"));
-    encabezado.departamento = NuloALargo(valor("DYD_ClaveDepa"));
-    encabezado.cuentaMayor = NuloALargo(valor("CRQ_CuentaMayor"));
-    encabezado.folioRequisicion = NuloALargo(valor("CRQ_FolioREQ"));
+    encabezado.direccion = d.direccion;
+    encabezado.departamento = d.departamento;
+    encabezado.cuentaMayor = d.cuentaMayor;
+    encabezado.folioRequisicion = d.folioRequisicion;
     NombresArea();
     contexto.almacen = encabezado.almacen;
     contexto.folioRequisicion = encabezado.folioRequisicion;
@@ -179,17 +176,16 @@ void DocumentoDevRq::CargaDocumento()
     LeeBanderas();
 
     std::vector<LineasDevRq::Linea> renglones;
-    for (int i = 0; i < Documento.CountDetalle(); ++i) {
-        const QString k = ClaveRenglon(i);
-        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
-        const QString texto = NuloATexto(codigo->ValorActual);
-        if (texto.isEmpty()) continue;
-        const auto campo = [&](const char* c) { return Documento.GetCampoDetalle(k, QString::fromLatin1(c))->ValorActual; };
-        renglones.push_back({texto, codigo->Descripcion.trimmed(), NuloATexto(campo("DRQ_Cuenta")),
-                             NuloATexto(campo("DRQ_CCosto")), LeeMoneda(campo("DRQ_Cantidad")),
-                             LeeMoneda(campo("DRQ_Costo")), LeeMoneda(campo("DRQ_Importe"))});
-        if (i == 0) MuestraCCosto(renglones.back().ccosto);
+    for (size_t i = 0; i < d.documento.renglones.size(); ++i) {
+        const stock::RenglonStock& r = d.documento.renglones[i];
+        const CuentasRenglonDevRq c = i < d.cuentas.size() ? d.cuentas[i] : CuentasRenglonDevRq{};
+        renglones.push_back({r.producto, r.descripcion, c.cuenta, c.ccosto, r.cantidad, r.costo, r.importe});
     }
+    // The cost centre shown is the first stored line's.
+    if (Documento.CountDetalle() > 0 && !renglones.empty())
+        if (const cCampo* p = Documento.GetCampoDetalle(ClaveRenglon(0), QStringLiteral("PRD_Codigo"));
+            p && !NuloATexto(p->ValorActual).isEmpty())
+            MuestraCCosto(renglones.front().ccosto);
     lineas.Carga(renglones);
 }
 
@@ -291,7 +287,7 @@ void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
         ClaveFormato = kFormatoDevRq;
         estado.mensajeALTA = true;
         LimpiaFormulario();
-        PasaEncabezadoADocumento();
+        PonEncabezadoDevRq();
         break;
     case CampoDevRq::Fecha: encabezado.fecha = ReglaFecha(NuloAFecha(valor)); break;
     case CampoDevRq::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
@@ -316,62 +312,46 @@ void DocumentoDevRq::EligeTipo(bool entrada)
     encabezado.nombreTipo.clear();
     encabezado.folio = 0;
     Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
-    PasaEncabezadoADocumento();
+    PonEncabezadoDevRq();
     emit Mostrar();
 }
 
-void DocumentoDevRq::PasaEncabezadoADocumento()
+DevolucionRq DocumentoDevRq::ValorDevRq() const
 {
-    const auto pon = [this](const char* columna, const QVariant& v) {
-        Documento.Campo(QString::fromLatin1(columna))->ValorActual = v;
-    };
-    pon("EMP_Clave", int(gEmpClave));
-    pon("CRQ_Fecha", encabezado.fecha);
-    pon("FOR_Clave", ClaveFormato);
-    pon("CRQ_Folio", encabezado.folio);
-    pon("TES_Tipo", encabezado.tipoES);
-    pon("TES_Clave", encabezado.tipo);
-    pon("TOD_Clave", encabezado.origen);
-    pon("CRQ_Observaciones", encabezado.observaciones.left(100));
-    pon("ALM_Clave", encabezado.almacen);
-    pon("CRQ_Estatus", QStringLiteral(""));
-    pon("DYD_ClaveDire", encabezado.direccion);
-    pon("DYD_ClaveDepa", encabezado.departamento);
-    pon("CRQ_CuentaMayor", encabezado.cuentaMayor);
-    pon("CRQ_FolioREQ", encabezado.folioRequisicion);
-    pon("CRQ_FechaProcesada", QDate(1900, 1, 1));
-}
-
-void DocumentoDevRq::PasaDetalleADocumento()
-{
-    // The grid's lines become the engine's rows, numbered as they stand.
-    VaciaDetalle();
+    DevolucionRq d;
+    stock::ValorDocumentoStock& v = d.documento;
+    v.empresa = int(gEmpClave);
+    v.formato = ClaveFormato;
+    v.encabezado = encabezado;
+    v.encabezado.observaciones = encabezado.observaciones.left(100);
+    d.folioRequisicion = encabezado.folioRequisicion;
+    d.direccion = encabezado.direccion;
+    d.departamento = encabezado.departamento;
+    d.cuentaMayor = encabezado.cuentaMayor;
+    // The grid's lines up to the first without a product, each figure read once from its cell.
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
-        const QString k = ClaveRenglon(i);
+        stock::RenglonStock r;
         QString codigo = datos.Celda(i, col::kProducto).trimmed();
         int16_t modo = 0;
-        const auto pon = [&](const char* columna, const QVariant& v) {
-            Documento.SetCampoDetalle(k, QString::fromLatin1(columna), v);
-        };
-        Documento.AgregaDetalle(k);
-        pon("EMP_Clave", int(gEmpClave));
-        pon("CRQ_Fecha", encabezado.fecha);
-        pon("FOR_Clave", ClaveFormato);
-        pon("CRQ_Folio", encabezado.folio);
-        pon("PRD_Codigo", ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto));
-        pon("DRQ_Consecutivo", i);
-        pon("DRQ_Cantidad", lineas.Monto(i, diseno.colCantidad).Texto());
-        pon("DRQ_Costo", lineas.Monto(i, diseno.colCosto).Texto());
-        pon("DRQ_Importe", lineas.Monto(i, diseno.colImporte).Texto());
-        pon("DRQ_Estatus", QStringLiteral(""));
-        for (const char* c : {"DRQ_TieneLote", "DRQ_TieneCaducidad", "DRQ_TieneSerie"}) pon(c, 0);
-        pon("DRQ_SubCta", lineas.SubCuenta(i, 2).Texto());
-        pon("DRQ_SSubCta", lineas.SubCuenta(i, 3).Texto());
-        pon("DRQ_SSSubCta", lineas.SubCuenta(i, 4).Texto());
-        pon("DRQ_Cuenta", lineas.CuentaDeRenglon(i, kTipoCuenta));
-        pon("DRQ_CCosto", lineas.CuentaDeRenglon(i, kTipoCCosto));
-        pon("ALM_Clave", encabezado.almacen);
+        r.producto = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        r.descripcion = datos.Celda(i, col::kDescripcion);
+        r.cantidad = stock::CifraDeCelda(datos.Celda(i, diseno.colCantidad), r.cantidadNoNumero);
+        r.costo = stock::CifraDeCelda(datos.Celda(i, diseno.colCosto), r.costoNoNumero);
+        QString importeNoNumero;
+        r.importe = stock::CifraDeCelda(datos.Celda(i, diseno.colImporte), importeNoNumero);
+        v.renglones.push_back(r);
+        d.cuentas.push_back({lineas.SubCuenta(i, 2), lineas.SubCuenta(i, 3), lineas.SubCuenta(i, 4),
+                             lineas.CuentaDeRenglon(i, kTipoCuenta), lineas.CuentaDeRenglon(i, kTipoCCosto)});
     }
+    return d;
+}
+
+void DocumentoDevRq::PonEncabezadoDevRq() { PonEncabezadoDevRqEnMotor(ValorDevRq(), Documento); }
+
+bool DocumentoDevRq::EscribeDocumento(bool nuevo)
+{
+    const DevolucionRq d = ValorDevRq();
+    return EscribeValor(d.documento, PasosDevRq(), [&](cCuerpoDetalle& m) { PonDevolucionEnMotor(d, m); }, nuevo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,11 +371,7 @@ void DocumentoDevRq::Alta()
 bool DocumentoDevRq::RevisaGuardado()
 {
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    if (encabezado.origen == 0) {
-        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
-        return false;
-    }
-    return HayRenglones(textos::kSinProductos) && lineas.ImportesCaben();
+    return AceptaValor(ValorDevRq().documento, PasosDevRq());
 }
 
 bool DocumentoDevRq::RevisaProceso()

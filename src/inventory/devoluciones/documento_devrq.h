@@ -15,6 +15,7 @@
 
 #include "core/condiciones.h"
 #include "inventory/devoluciones/lineas_devrq.h"
+#include "inventory/devoluciones/valor_devrq.h"
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 
 namespace provexa::devrq {
@@ -59,6 +60,10 @@ public:
     // The department look-up of the direction shown: its departments with six-digit keys.
     CondicionSQL RestriccionDepartamento() const;
 
+    // The return as the window holds it, read once from its fields and grid: what its save
+    // writes and its checks (PasosDevRq) judge.
+    DevolucionRq ValorDevRq() const;
+
     void Alta() override;
     // Prints the return as the window holds it.
     bool Imprime() override;
@@ -71,9 +76,10 @@ private:
     void AvisaFaltaTipo() override { ValidaCampo(CampoDevRq::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
-    void PasaEncabezadoADocumento() override;
-    void PasaDetalleADocumento() override;
+    // The header the window holds put into the engine's fields (a movement type chosen).
+    void PonEncabezadoDevRq();
     bool RevisaGuardado() override;
+    bool EscribeDocumento(bool nuevo) override;
     bool RevisaProceso() override;
     bool RevisaLimites(sql::Conexion& c) override;
     bool AvisaLimite() override;

@@ -165,7 +165,7 @@ QString LineasDevRq::CuentaDeRenglon(int fila, int tipo) const
 Moneda LineasDevRq::SubCuenta(int fila, int nivel) const
 {
     if (!diseno_.enlace || nivel < 2 || nivel > diseno_.NivelesCuenta()) return Moneda();
-    return QuitaComasMoneda(d_.Celda(fila, diseno_.colCuenta + nivel - 1));
+    return stock::CifraCeldaStock(d_.Celda(fila, diseno_.colCuenta + nivel - 1));
 }
 
 Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
@@ -176,7 +176,7 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
     else if (columna == diseno_.colCosto) {
         if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, columna, texto))
             return Validacion::Rechaza;
-        const Moneda costo = QuitaComasMoneda(texto);
+        const Moneda costo = stock::CifraCeldaStock(texto);
         if (!RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
             return Validacion::Rechaza;
         d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(Monto(fila, diseno_.colCantidad), costo)));
@@ -238,7 +238,7 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
 {
     if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, diseno_.colCantidad, texto))
         return Validacion::Rechaza;
-    const Moneda cantidad = QuitaComasMoneda(texto);
+    const Moneda cantidad = stock::CifraCeldaStock(texto);
     const QString producto = d_.Celda(fila, col::kProducto).trimmed();
     const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, producto);
     if (!limite) return Validacion::Rechaza;

@@ -227,6 +227,31 @@ bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
     return ok;
 }
 
+bool ControlDocumentoStock::EscribeValor(const ValorDocumentoStock& v, const PasosStock& pasos,
+                                         const std::function<void(cCuerpoDetalle&)>& pon, bool nuevo)
+{
+    bool limite = false;
+    const bool ok = EscribeDocumentoStock(con_, Documento, v, pasos, pon, tipo_.descriptor(), nuevo, tipo_.titulo,
+                                          [&](sql::Conexion& c) {
+                                              if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
+                                              limite = c.Errors().isEmpty();
+                                              return false;
+                                          });
+    if (!ok && limite) AvisaLimite();
+    return ok;
+}
+
+bool ControlDocumentoStock::AceptaValor(const ValorDocumentoStock& v, const PasosStock& pasos)
+{
+    FaltanRenglones = false;
+    const std::optional<RechazoStock> r = RevisaValorStock(v, pasos);
+    if (!r) return true;
+    Mensaje(r->mensaje, r->icono, r->titulo);
+    if (r->foco) emit Foco(*r->foco);
+    FaltanRenglones = r->paso == kPasoRenglones;
+    return false;
+}
+
 void ControlDocumentoStock::AvisaFolioMovido(int folio, int mostrado)
 {
     // A document typed without a folio just takes the next one; a folio typed and found taken is told.

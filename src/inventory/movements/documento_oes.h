@@ -13,6 +13,7 @@
 
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 #include "inventory/movements/lineas_oes.h"
+#include "inventory/movements/valor_oes.h"
 
 namespace provexa::oes {
 
@@ -55,7 +56,10 @@ public:
     // it is not stored or was not printed.
     bool Imprime() override;
 
-    QString DatosBITdeOES() const;
+    // The document as the window holds it, read once from its fields and grid: what its save
+    // writes, its audit text tells and its checks (PasosOES) judge.
+    stock::ValorDocumentoStock ValorOES() const;
+    QString DatosBITdeOES() const { return DatosBitacoraOES(ValorOES()); }
     // The highest folio of the company's documents (format 1); nothing after a failure.
     std::optional<int32_t> BuscaUltimo();
     // The reservation key of the kind chosen: 2 entries, 3 exits.
@@ -69,9 +73,10 @@ private:
     void AvisaFaltaTipo() override { ValidaCampo(CampoOES::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
-    void PasaEncabezadoADocumento() override;
-    void PasaDetalleADocumento() override;
+    // The header the window holds put into the engine's fields (a movement type chosen).
+    void PonEncabezadoOES();
     bool RevisaGuardado() override;
+    bool EscribeDocumento(bool nuevo) override;
     bool RevisaProceso() override;
     QString DatosBitacora() const override { return DatosBITdeOES(); }
     void Guardado(bool nuevo) override;

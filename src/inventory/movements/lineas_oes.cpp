@@ -171,7 +171,7 @@ Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
     // A figure read from the start of what was typed ("12abc" as 12) or below zero would post
     // something other than what the clerk meant: refused where it is typed.
     if (!RevisaCifraDeColumna(fila + 1, columna, texto)) return Validacion::Rechaza;
-    const Moneda valor = QuitaComasMoneda(texto);
+    const Moneda valor = stock::CifraCeldaStock(texto);
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);
     if (!RevisaImporteRenglon(fila + 1, cantidad, costo)) return Validacion::Rechaza;
