@@ -59,7 +59,9 @@ protected:
 
 TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
 {
-    const std::optional<devrq::DisenoDevRq> diseno = devrq::DocumentoDevRq::DisenoDeSesion();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const std::optional<devrq::DisenoDevRq> diseno = devrq::DocumentoDevRq::DisenoDeSesion(ctx);
     ASSERT_TRUE(diseno);
     EXPECT_EQ(diseno->NivelesCuenta(), 3);
     EXPECT_EQ(diseno->NivelesCCosto(), 3);
@@ -69,10 +71,10 @@ TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
     for (int c = diseno->colCuenta; c < diseno->colCantidad; ++c) titulos << encabezados[size_t(c)].titulo;
     EXPECT_EQ(titulos, (QStringList{"Niv 1", "N2", "Niv 3", "N1", "N2", "N3"}));
 
-    devrq::DocumentoDevRq d(con, *diseno);
+    devrq::DocumentoDevRq d(ctx.empresa, ctx.claveEmpresa, *diseno);
     d.hoy = QDate(2026, 3, 15);
     ASSERT_TRUE(d.Prepara());
-    ASSERT_TRUE(d.Activa());
+    ASSERT_TRUE(d.Activa(ctx));
     d.Alta();
     ASSERT_TRUE(d.ValidaCampo(devrq::CampoDevRq::Tipo, 1));
     d.Modificado(devrq::CampoDevRq::Tipo, 1);

@@ -55,7 +55,7 @@ const stock::TipoDocumentoStock& TipoDevRq()
 
 }  // namespace
 
-std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
+std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion(const ContextoSesion&)
 {
     if (!Parametros().EMP_EnlaceContable) return DisenaDevRq(false, {}, {}, false);
     const QString ccosto = LeeMascaraContable(kTipoCCosto);
@@ -65,13 +65,14 @@ std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
                        Parametros().EMP_PttosValidarSoloCuenta);
 }
 
-DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
-    : ControlLineasMovimiento(con, TipoDevRq(), padre),
+DocumentoDevRq::DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq d, QObject* padre)
+    : ControlLineasMovimiento(con, claveEmpresa, TipoDevRq(), padre),
       diseno(std::move(d)),
       datos(diseno.ColumnasRejilla()),
       lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con)
 {
     ClaveFormato = kFormatoDevRq;
+    contexto.empresa = claveEmpresa;
     datos.PonEncabezados(diseno.Encabezados(12000));
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
@@ -81,13 +82,13 @@ DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
 
 DocumentoDevRq::~DocumentoDevRq() { datos.PonEventos(nullptr); }
 
-bool DocumentoDevRq::Activa()
+bool DocumentoDevRq::Activa(const ContextoSesion& ctx)
 {
     ClaveFormato = kFormatoDevRq;
     if (Parametros().EMP_EnlaceContable && LeeMascaraContable(kTipoCuenta).isEmpty()) {
         bool sinObjeto = false;
-        if (gConexionContable)
-            for (const sql::ErrorBD& e : gConexionContable->Errors())
+        if (ctx.contable)
+            for (const sql::ErrorBD& e : ctx.contable->Errors())
                 sinObjeto = sinObjeto || e.nativo == sql::nativo::kObjetoInexistente;
         ErrorDevRq(sinObjeto ? textos::kSinDatosContables : textos::kSinRegistroContable);
         return false;
@@ -95,8 +96,8 @@ bool DocumentoDevRq::Activa()
     contexto.capturaCosto = contexto.actualizaCosto = false;
     if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     const CondicionSQL condicion =
-        gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {int(gEmpClave), int(gAlmacenUsuario)})
-                             : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
+        gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {claveEmpresa_, int(gAlmacenUsuario)})
+                             : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {claveEmpresa_});
     Documento.UltimoDocumento(condicion, kFechaDevRq, QStringLiteral("FOR_Clave"));
     return true;
 }
@@ -204,7 +205,7 @@ bool DocumentoDevRq::AceptaRequisicion(int folio)
         "H.DYD_ClaveDepa, H.CRQ_Observaciones, H.CRQ_CuentaMayor FROM INV_CuerpoRequisicion H LEFT JOIN "
         "INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave LEFT JOIN INV_Almacen A ON A.ALM_Clave = H.ALM_Clave "
         "WHERE H.EMP_Clave = ? AND H.FOR_Clave = 1 AND H.CRQ_Folio = ?");
-    QVariantList v{int(gEmpClave), folio};
+    QVariantList v{claveEmpresa_, folio};
     if (gAlmacenUsuario != 0) {
         sql += QStringLiteral(" AND H.ALM_Clave = ?");
         v << int(gAlmacenUsuario);
@@ -240,7 +241,7 @@ bool DocumentoDevRq::AceptaRequisicion(int folio)
             con_,
             QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
                            "CRQ_Folio = ? AND ALM_Clave = ? ORDER BY DRQ_Consecutivo"),
-            {int(gEmpClave), folio, encabezado.almacen});
+            {claveEmpresa_, folio, encabezado.almacen});
         l && !l->EOF_())
         MuestraCCosto(NuloATexto(l->Campo(0)));
     return true;
@@ -320,7 +321,7 @@ DevolucionRq DocumentoDevRq::ValorDevRq() const
 {
     DevolucionRq d;
     stock::ValorDocumentoStock& v = d.documento;
-    v.empresa = int(gEmpClave);
+    v.empresa = claveEmpresa_;
     v.formato = ClaveFormato;
     v.encabezado = encabezado;
     v.encabezado.observaciones = encabezado.observaciones.left(100);
@@ -390,7 +391,7 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
 {
     limiteExcedido_.reset();
     // The folio the return is stored under (a new one's is chosen by its save).
-    const QVariantList llave{int(gEmpClave), ClaveFormato, NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual)};
+    const QVariantList llave{claveEmpresa_, ClaveFormato, NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual)};
     // The returned requisition held until this transaction ends: another return of it saved or
     // processed meanwhile waits here and then counts this one.
     if (c.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "
@@ -399,7 +400,7 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
                                        "H.CRQ_Folio = ?) AND ALM_Clave = (SELECT H.ALM_Clave FROM "
                                        "INV_CuerpoDEVRequisicion H WHERE H.EMP_Clave = ? AND H.FOR_Clave = ? AND "
                                        "H.CRQ_Folio = ?)"),
-                        QVariantList{int(gEmpClave)} + llave + llave) < 0)
+                        QVariantList{claveEmpresa_} + llave + llave) < 0)
         return false;
     // Each line against what its requisition issued less what the other live returns of it took.
     const RecordsetRef rs = c.Ejecuta(

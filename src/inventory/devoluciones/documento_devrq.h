@@ -36,7 +36,7 @@ class DocumentoDevRq : public stock::ControlLineasMovimiento, private AnfitrionL
     Q_OBJECT
 public:
     // `diseno`: the grid's columns, from the accounting masks read when the window loads.
-    DocumentoDevRq(ConexionRef con, DisenoDevRq diseno, QObject* padre = nullptr);
+    DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq diseno, QObject* padre = nullptr);
     ~DocumentoDevRq() override;
 
     const DisenoDevRq diseno;
@@ -47,12 +47,14 @@ public:
 
     // The grid's layout of the session: the masks when the company has the accounting link
     // (nothing when the link is on and a mask cannot be read: the message is shown).
-    static std::optional<DisenoDevRq> DisenoDeSesion();
+    // `ctx`: the window's, its accounting connection open when the company has the link.
+    static std::optional<DisenoDevRq> DisenoDeSesion(const ContextoSesion& ctx);
 
     // The first activation: the account mask readable when the company has the link, every
     // catalogue with rows (else its message and false: the window closes), then the latest
     // return of the user's warehouse (of the company without one).
-    bool Activa() override;
+    bool Activa(const ContextoSesion& ctx) override;
+    bool UsaContable() const override { return diseno.enlace; }
 
     bool ValidaCampo(CampoDevRq campo, const QVariant& valor);
     void Modificado(CampoDevRq campo, const QVariant& valor);

@@ -98,7 +98,7 @@ std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDev
             "H.EMP_Clave = D.EMP_Clave AND H.FOR_Clave = D.FOR_Clave AND H.CRQ_Folio = D.CRQ_Folio WHERE H.EMP_Clave = ? "
             "AND H.CRQ_FolioREQ = ? AND H.ALM_Clave = ? AND D.PRD_Codigo = ? AND H.CRQ_Folio <> ? AND "
             "COALESCE(H.CRQ_Estatus, '') <> 'B')"),
-        {int(gEmpClave), cx.folioRequisicion, cx.almacen, producto, int(gEmpClave), cx.folioRequisicion, cx.almacen,
+        {cx.empresa, cx.folioRequisicion, cx.almacen, producto, cx.empresa, cx.folioRequisicion, cx.almacen,
          producto, cx.folioPropio});
     if (!rs) return std::nullopt;
     if (rs->EOF_()) return Moneda();
@@ -197,7 +197,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
             con_,
             QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 "
                            "AND ALM_Clave = ? AND PRD_Codigo = ?"),
-            {int(gEmpClave), contexto_.almacen, codigo});
+            {contexto_.empresa, contexto_.almacen, codigo});
         if (!saldo) return Validacion::Rechaza;
         if (!*saldo) {
             Mensaje(textos::kEntradaSinMovimientos, Icono::Critico, txo::kTituloERROR);
@@ -210,7 +210,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
                        "INNER JOIN GEN_Producto P ON P.PRD_Codigo = R.PRD_Codigo WHERE R.EMP_Clave = ? AND "
                        "R.FOR_Clave = 1 AND R.CRQ_Folio = ? AND R.ALM_Clave = ? AND R.PRD_Codigo = ? "
                        "ORDER BY R.DRQ_Consecutivo"),
-        {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, codigo});
+        {contexto_.empresa, contextoDevRq_.folioRequisicion, contexto_.almacen, codigo});
     if (!rs) return Validacion::Rechaza;
     if (rs->EOF_()) {
         Mensaje(textos::kNoEnRequisicion.arg(tecleado).arg(contextoDevRq_.folioRequisicion), Icono::Critico, txo::kTituloERROR);
@@ -246,7 +246,7 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
             con_,
             QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
                            "CRQ_Folio = ? AND ALM_Clave = ? AND PRD_Codigo = ? ORDER BY DRQ_Consecutivo"),
-            {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, producto});
+            {contexto_.empresa, contextoDevRq_.folioRequisicion, contexto_.almacen, producto});
         rs && !rs->EOF_())
         anfitrionDevRq_.MuestraCCosto(NuloATexto(rs->Campo(0)));
     if (*limite < cantidad) {

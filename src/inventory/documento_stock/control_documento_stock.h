@@ -82,7 +82,8 @@ struct TipoDocumentoStock {
 class ControlDocumentoStock : public QObject {
     Q_OBJECT
 public:
-    ControlDocumentoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    // `claveEmpresa`: the company of the work, from the context its window was opened with.
+    ControlDocumentoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlDocumentoStock() override;
 
     cCuerpoDetalle Documento;
@@ -110,6 +111,7 @@ public:
     virtual void HabilitaCaptura(bool habilita) { Estado().HabilitaCaptura(habilita); }
 
     const ConexionRef& Conexion() const { return con_; }
+    int ClaveEmpresa() const { return claveEmpresa_; }
     const EncabezadoStock& EncabezadoDocumento() const { return Encabezado(); }
 
 signals:
@@ -219,6 +221,7 @@ protected:
 
     const TipoDocumentoStock tipo_;
     ConexionRef con_;
+    const int claveEmpresa_;
 
 private:
     void DatosNuevos(long codigo);

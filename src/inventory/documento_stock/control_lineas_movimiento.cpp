@@ -7,8 +7,9 @@ namespace provexa::stock {
 
 using ui::BotonBarra;
 
-ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
-    : ControlMovimientoStock(std::move(con), tipo, padre)
+ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                                                 QObject* padre)
+    : ControlMovimientoStock(std::move(con), claveEmpresa, tipo, padre)
 {
 }
 

@@ -5,6 +5,7 @@
 // product search, the focus, the help line) come here, and the movement type's flags go into
 // the lines' context.
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/documento_stock/control_movimiento_stock.h"
 #include "inventory/documento_stock/lineas_stock.h"
 
@@ -13,7 +14,8 @@ namespace provexa::stock {
 class ControlLineasMovimiento : public ControlMovimientoStock, public virtual AnfitrionLineasStock {
     Q_OBJECT
 public:
-    ControlLineasMovimiento(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    ControlLineasMovimiento(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                            QObject* padre = nullptr);
     ~ControlLineasMovimiento() override;
 
     EstadoDocumentoStock estado;
@@ -23,7 +25,10 @@ public:
 
     // The first activation: the catalogues the window needs have rows (else their message and
     // false: the window closes), then the latest document is loaded.
-    virtual bool Activa() = 0;
+    // `ctx`: the activation's (the accounting connection open when the kind needs it).
+    virtual bool Activa(const ContextoSesion& ctx) = 0;
+    // The activation reads the accounting database (its window opens it for the activation).
+    virtual bool UsaContable() const { return false; }
     // The option Entradas (true) or Salidas chosen.
     virtual void EligeTipo(bool entrada) = 0;
 

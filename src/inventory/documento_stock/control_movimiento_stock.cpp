@@ -8,8 +8,9 @@ namespace provexa::stock {
 
 namespace txo = oes::textos;
 
-ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
-    : ControlDocumentoStock(std::move(con), tipo, padre)
+ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                                               QObject* padre)
+    : ControlDocumentoStock(std::move(con), claveEmpresa, tipo, padre)
 {
 }
 

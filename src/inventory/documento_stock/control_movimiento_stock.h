@@ -15,7 +15,7 @@ namespace provexa::stock {
 class ControlMovimientoStock : public ControlDocumentoStock {
     Q_OBJECT
 public:
-    ControlMovimientoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlMovimientoStock() override;
 
     // The grid takes the focus: the first header field still missing (its message shown), or

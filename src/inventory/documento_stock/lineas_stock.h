@@ -21,6 +21,7 @@ struct ContextoLineasStock {
     bool capturaCosto = false;   // TES_CapturaCosto
     bool actualizaCosto = false; // TES_ActualizaCosto
     int almacen = 0;
+    int empresa = 0;             // the company key of the work (its context's)
 };
 
 // What the lines ask of their window.

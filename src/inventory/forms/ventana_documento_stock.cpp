@@ -222,7 +222,13 @@ void VentanaDocumentoStock::Form_Activate()
     if (activada_ || !preparada_) return;
     activada_ = true;
     mostrando_ = true;
-    const bool abierta = doc_->Activa();
+    // The activation's context: the accounting connection open only while it is read.
+    bool abierta = false;
+    {
+        ContextoSesion ctx;
+        if (doc_->UsaContable()) ctx.AbreContable();
+        abierta = doc_->Activa(ctx);
+    }
     mostrando_ = false;
     if (!abierta) {
         close();

@@ -48,11 +48,12 @@ const stock::TipoDocumentoStock& TipoOES()
 
 }  // namespace
 
-DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
-    : ControlLineasMovimiento(con, TipoOES(), padre),
+DocumentoOES::DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre)
+    : ControlLineasMovimiento(con, claveEmpresa, TipoOES(), padre),
       datos(ColumnasOES()),
       lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con)
 {
+    contexto.empresa = claveEmpresa;
     datos.PonEncabezados(EncabezadosOES());
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
@@ -61,13 +62,13 @@ DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
 
 DocumentoOES::~DocumentoOES() { datos.PonEventos(nullptr); }
 
-bool DocumentoOES::Activa()
+bool DocumentoOES::Activa(const ContextoSesion&)
 {
     contexto.capturaCosto = contexto.actualizaCosto = false;
     if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     LiberaReserva(tipo_folio::kOtraEntrada);
     LiberaReserva(tipo_folio::kOtraSalida);
-    Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}), kFecha,
+    Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {claveEmpresa_}), kFecha,
                               QStringLiteral("FOR_Clave"));
     return true;
 }
@@ -101,7 +102,7 @@ std::optional<int32_t> DocumentoOES::BuscaUltimo()
                         QStringLiteral("SELECT ") + UltimoFolioDe(con_->motor(), QStringLiteral("INV_CuerpoEntradaSalida"),
                                                                   QStringLiteral("CES_Folio"),
                                                                   QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?")),
-                        {int(gEmpClave), kFormatoNuevo});
+                        {claveEmpresa_, kFormatoNuevo});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
 }
@@ -274,7 +275,7 @@ void DocumentoOES::EligeTipo(bool entrada)
 stock::ValorDocumentoStock DocumentoOES::ValorOES() const
 {
     stock::ValorDocumentoStock v;
-    v.empresa = int(gEmpClave);
+    v.empresa = claveEmpresa_;
     v.formato = ClaveFormato;
     v.encabezado = encabezado;
     v.encabezado.observaciones = encabezado.observaciones.left(100);

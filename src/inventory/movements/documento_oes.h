@@ -27,7 +27,7 @@ using EstadoOES = stock::EstadoDocumentoStock;
 class DocumentoOES : public stock::ControlLineasMovimiento, private AnfitrionLineasOES {
     Q_OBJECT
 public:
-    explicit DocumentoOES(ConexionRef con, QObject* padre = nullptr);
+    DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre = nullptr);
     ~DocumentoOES() override;
 
     catalogos::RejillaDatos datos;
@@ -40,7 +40,7 @@ public:
     // The first activation: every catalogue the window needs has rows (else its message and
     // false: the window closes), the reservations of this workstation are released and the
     // company's latest document is loaded.
-    bool Activa() override;
+    bool Activa(const ContextoSesion& ctx) override;
 
     // A header field's value offered by the user: false refuses it (its message shown). For
     // the folio only its check; the load comes with Modificado.
