@@ -87,7 +87,7 @@ TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
     for (int c = diseno->colCuenta; c < diseno->colCantidad; ++c) niveles << d.datos.Celda(0, c);
     EXPECT_EQ(niveles, (QStringList{"5101", "01", "001", "01", "02", "03"}));
     ASSERT_TRUE(d.datos.MueveA(1, devrq::col::kProducto));
-    ASSERT_TRUE(d.Guardar());
+    ASSERT_TRUE(d.Guardar(ctx));
     const auto rs = con->Ejecuta(QStringLiteral("SELECT DRQ_SubCta, DRQ_SSubCta, DRQ_SSSubCta, DRQ_Cuenta, DRQ_CCosto "
                                                 "FROM INV_DetalleDEVRequisicion"));
     ASSERT_TRUE(rs && !rs->EOF_());

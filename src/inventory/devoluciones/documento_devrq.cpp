@@ -55,12 +55,12 @@ const stock::TipoDocumentoStock& TipoDevRq()
 
 }  // namespace
 
-std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion(const ContextoSesion&)
+std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion(const ContextoSesion& ctx)
 {
     if (!Parametros().EMP_EnlaceContable) return DisenaDevRq(false, {}, {}, false);
-    const QString ccosto = LeeMascaraContable(kTipoCCosto);
+    const QString ccosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
     if (ccosto.isEmpty()) Mensaje(textos::kSinContabilidad, Icono::Ninguno, QString());
-    const QString cuenta = LeeMascaraContable(kTipoCuenta);
+    const QString cuenta = LeeMascaraContable(ctx.contable, kTipoCuenta);
     return DisenaDevRq(true, AnchosDeMascara(cuenta), ccosto.isEmpty() ? std::vector<int>{} : AnchosDeMascara(ccosto),
                        Parametros().EMP_PttosValidarSoloCuenta);
 }
@@ -85,7 +85,7 @@ DocumentoDevRq::~DocumentoDevRq() { datos.PonEventos(nullptr); }
 bool DocumentoDevRq::Activa(const ContextoSesion& ctx)
 {
     ClaveFormato = kFormatoDevRq;
-    if (Parametros().EMP_EnlaceContable && LeeMascaraContable(kTipoCuenta).isEmpty()) {
+    if (Parametros().EMP_EnlaceContable && LeeMascaraContable(ctx.contable, kTipoCuenta).isEmpty()) {
         bool sinObjeto = false;
         if (ctx.contable)
             for (const sql::ErrorBD& e : ctx.contable->Errors())
@@ -317,7 +317,12 @@ void DocumentoDevRq::EligeTipo(bool entrada)
     emit Mostrar();
 }
 
-DevolucionRq DocumentoDevRq::ValorDevRq() const
+ConexionRef DocumentoDevRq::ContableHandler() const
+{
+    return ContextoHandler() ? ContextoHandler()->contable : ConexionRef();
+}
+
+DevolucionRq DocumentoDevRq::ValorDevRq(const ConexionRef& contable) const
 {
     DevolucionRq d;
     stock::ValorDocumentoStock& v = d.documento;
@@ -342,16 +347,29 @@ DevolucionRq DocumentoDevRq::ValorDevRq() const
         r.importe = stock::CifraDeCelda(datos.Celda(i, diseno.colImporte), importeNoNumero);
         v.renglones.push_back(r);
         d.cuentas.push_back({lineas.SubCuenta(i, 2), lineas.SubCuenta(i, 3), lineas.SubCuenta(i, 4),
-                             lineas.CuentaDeRenglon(i, kTipoCuenta), lineas.CuentaDeRenglon(i, kTipoCCosto)});
+                             lineas.CuentaDeRenglon(contable, i, kTipoCuenta), lineas.CuentaDeRenglon(contable, i, kTipoCCosto)});
     }
     return d;
 }
 
-void DocumentoDevRq::PonEncabezadoDevRq() { PonEncabezadoDevRqEnMotor(ValorDevRq(), Documento); }
+void DocumentoDevRq::PonEncabezadoDevRq()
+{
+    // The header alone: its lines' accounts are not read.
+    DevolucionRq d;
+    d.documento.empresa = claveEmpresa_;
+    d.documento.formato = ClaveFormato;
+    d.documento.encabezado = encabezado;
+    d.documento.encabezado.observaciones = encabezado.observaciones.left(100);
+    d.folioRequisicion = encabezado.folioRequisicion;
+    d.direccion = encabezado.direccion;
+    d.departamento = encabezado.departamento;
+    d.cuentaMayor = encabezado.cuentaMayor;
+    PonEncabezadoDevRqEnMotor(d, Documento);
+}
 
 bool DocumentoDevRq::EscribeDocumento(bool nuevo)
 {
-    const DevolucionRq d = ValorDevRq();
+    const DevolucionRq d = ValorDevRq(ContableHandler());
     return EscribeValor(d.documento, PasosDevRq(), [&](cCuerpoDetalle& m) { PonDevolucionEnMotor(d, m); }, nuevo);
 }
 
@@ -372,7 +390,7 @@ void DocumentoDevRq::Alta()
 bool DocumentoDevRq::RevisaGuardado()
 {
     if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    return AceptaValor(ValorDevRq().documento, PasosDevRq());
+    return AceptaValor(ValorDevRq(ContableHandler()).documento, PasosDevRq());
 }
 
 bool DocumentoDevRq::RevisaProceso()
@@ -437,7 +455,7 @@ bool DocumentoDevRq::AvisaLimite()
     return true;
 }
 
-bool DocumentoDevRq::Imprime()
+bool DocumentoDevRq::Imprime(const ContextoSesion& ctx)
 {
     oes::DevolucionImpresa d;
     d.folio = encabezado.folio;
@@ -446,7 +464,7 @@ bool DocumentoDevRq::Imprime()
     d.almacen = encabezado.nombreAlmacen;
     d.direccion = encabezado.nombreDireccion;
     d.cuentaMayor = encabezado.cuentaMayor ? QString::number(encabezado.cuentaMayor) : QString();
-    d.centroCosto = ClaveDeNiveles(encabezado.cajasCCosto, kTipoCCosto);
+    d.centroCosto = ClaveDeNiveles(ctx.contable, encabezado.cajasCCosto, kTipoCCosto);
     d.observaciones = encabezado.observaciones;
     d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i)
@@ -454,7 +472,7 @@ bool DocumentoDevRq::Imprime()
                                lineas.SubCuenta(i, 2).Diezmilesimos() / 10000, lineas.SubCuenta(i, 3).Diezmilesimos() / 10000,
                                lineas.SubCuenta(i, 4).Diezmilesimos() / 10000, lineas.Monto(i, diseno.colCantidad),
                                lineas.Monto(i, diseno.colCosto), lineas.Monto(i, diseno.colImporte)});
-    return oes::ImprimeDevolucionRequisicion(d);
+    return oes::ImprimeDevolucionRequisicion(ctx.contable, d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,11 +64,12 @@ public:
 
     // The return as the window holds it, read once from its fields and grid: what its save
     // writes and its checks (PasosDevRq) judge.
-    DevolucionRq ValorDevRq() const;
+    // Its accounts are formatted on `contable` (the handler's accounting connection).
+    DevolucionRq ValorDevRq(const ConexionRef& contable) const;
 
     void Alta() override;
     // Prints the return as the window holds it.
-    bool Imprime() override;
+    bool Imprime(const ContextoSesion& ctx) override;
 
 private:
     stock::EncabezadoStock& Encabezado() override { return encabezado; }
@@ -82,6 +83,8 @@ private:
     void PonEncabezadoDevRq();
     bool RevisaGuardado() override;
     bool EscribeDocumento(bool nuevo) override;
+    // The accounting connection of the handler running; none outside one.
+    ConexionRef ContableHandler() const;
     bool RevisaProceso() override;
     bool RevisaLimites(sql::Conexion& c) override;
     bool AvisaLimite() override;

@@ -152,14 +152,14 @@ void LineasDevRq::Carga(const std::vector<Linea>& lineas)
     anfitrion_.Refresca();
 }
 
-QString LineasDevRq::CuentaDeRenglon(int fila, int tipo) const
+QString LineasDevRq::CuentaDeRenglon(const ConexionRef& contable, int fila, int tipo) const
 {
     if (!diseno_.enlace) return QStringLiteral("SC");
     const int primera = tipo == kTipoCuenta ? diseno_.colCuenta : diseno_.colCCosto;
     const int niveles = tipo == kTipoCuenta ? diseno_.NivelesCuenta() : diseno_.NivelesCCosto();
     QStringList celdas;
     for (int k = 0; k < niveles; ++k) celdas << d_.Celda(fila, primera + k);
-    return ClaveDeNiveles(celdas, tipo);
+    return ClaveDeNiveles(contable, celdas, tipo);
 }
 
 Moneda LineasDevRq::SubCuenta(int fila, int nivel) const

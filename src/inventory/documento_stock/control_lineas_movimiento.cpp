@@ -15,6 +15,34 @@ ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, int claveEmpre
 
 ControlLineasMovimiento::~ControlLineasMovimiento() = default;
 
+namespace {
+
+// The handler's context held for the length of one call.
+class HandlerLineasMovimiento {
+public:
+    HandlerLineasMovimiento(const ContextoSesion*& ranura, const ContextoSesion& ctx) : ranura_(ranura) { ranura_ = &ctx; }
+    ~HandlerLineasMovimiento() { ranura_ = nullptr; }
+    HandlerLineasMovimiento(const HandlerLineasMovimiento&) = delete;
+    HandlerLineasMovimiento& operator=(const HandlerLineasMovimiento&) = delete;
+
+private:
+    const ContextoSesion*& ranura_;
+};
+
+}  // namespace
+
+bool ControlLineasMovimiento::Guardar(const ContextoSesion& ctx)
+{
+    const HandlerLineasMovimiento h(contextoHandler_, ctx);
+    return Guardar();
+}
+
+bool ControlLineasMovimiento::Procesar(const ContextoSesion& ctx)
+{
+    const HandlerLineasMovimiento h(contextoHandler_, ctx);
+    return Procesar();
+}
+
 QDate ControlLineasMovimiento::ReglaFecha(const QDate& fecha)
 {
     return entradas::ReglaFechaProceso(fecha, estado.mensajeACTUALIZADA, hoy, oes::textos::kFechaMinimaProceso);

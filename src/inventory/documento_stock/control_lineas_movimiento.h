@@ -38,12 +38,23 @@ public:
     void SaleFecha();
 
     virtual void Alta() = 0;
-    // Impimir.
-    virtual bool Imprime() = 0;
+    // Impimir, with the handler's context.
+    virtual bool Imprime(const ContextoSesion& ctx) = 0;
+
+    // Guardar and Procesar as a window's handler runs them: the kind reads what it needs of the
+    // handler's context (the accounting connection for a return's accounts) while they run, and
+    // forgets it after them.
+    using ControlDocumentoStock::Guardar;
+    using ControlDocumentoStock::Procesar;
+    bool Guardar(const ContextoSesion& ctx);
+    bool Procesar(const ContextoSesion& ctx);
 
     LineasStock& LineasDocumento() { return Lineas(); }
 
 protected:
+    // The context of the handler running (Guardar, Procesar); none outside one.
+    const ContextoSesion* ContextoHandler() const { return contextoHandler_; }
+
     virtual LineasStock& Lineas() = 0;
     virtual ContextoLineasStock& ContextoDeLineas() = 0;
 
@@ -64,6 +75,9 @@ protected:
     void FocoABarra() override;
     void FocoATipo() override;
     void LineaAyuda(const QString& texto) override;
+
+private:
+    const ContextoSesion* contextoHandler_ = nullptr;
 };
 
 }  // namespace provexa::stock

@@ -342,7 +342,7 @@ bool DocumentoOES::RevisaProceso()
     return true;
 }
 
-bool DocumentoOES::Imprime()
+bool DocumentoOES::Imprime(const ContextoSesion&)
 {
     // What is printed is what is stored: the document is loaded again by its key.
     Limpiando = true;

@@ -54,7 +54,7 @@ public:
     void Alta() override;
     // Impimir: the document of the folio field loaded again as stored, then printed; false when
     // it is not stored or was not printed.
-    bool Imprime() override;
+    bool Imprime(const ContextoSesion& ctx) override;
 
     // The document as the window holds it, read once from its fields and grid: what its save
     // writes, its audit text tells and its checks (PasosOES) judge.
