@@ -35,19 +35,6 @@ std::optional<FocoStock> ControlMovimientoStock::EntraRejilla()
     return falta;
 }
 
-void ControlMovimientoStock::CargaClavesEncabezado()
-{
-    EncabezadoStock& e = Encabezado();
-    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
-        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
-        valor = NuloALargo(c->ValorActual);
-        nombre = c->Descripcion.trimmed();
-    };
-    clave("TES_Clave", e.tipo, e.nombreTipo);
-    clave("TOD_Clave", e.origen, e.nombreOrigen);
-    clave("ALM_Clave", e.almacen, e.nombreAlmacen);
-}
-
 bool ControlMovimientoStock::LeeBanderas()
 {
     const EncabezadoStock& e = Encabezado();

@@ -37,8 +37,6 @@ protected:
     // Browsing and cancelling start from a document of a movement type.
     bool HayDocumento() const override { return Encabezado().tipo != 0; }
 
-    // The loaded document's movement type, destination and warehouse: keys and names.
-    void CargaClavesEncabezado();
     // The header movement type's flags into PonBanderas (neither for a type not found). False
     // when the read failed (reported).
     bool LeeBanderas();
