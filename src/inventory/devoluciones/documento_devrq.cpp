@@ -367,10 +367,10 @@ void DocumentoDevRq::PonEncabezadoDevRq()
     PonEncabezadoDevRqEnMotor(d, Documento);
 }
 
-bool DocumentoDevRq::EscribeDocumento(bool nuevo)
+DocumentoDevRq::ValorEnMotor DocumentoDevRq::ValorDeVentana() const
 {
     const DevolucionRq d = ValorDevRq(ContableHandler());
-    return EscribeValor(d.documento, PasosDevRq(), [&](cCuerpoDetalle& m) { PonDevolucionEnMotor(d, m); }, nuevo);
+    return {d.documento, [d](cCuerpoDetalle& m) { PonDevolucionEnMotor(d, m); }};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,12 +385,6 @@ void DocumentoDevRq::Alta()
         MarcaModificado();
     }
     TerminaAlta(FocoDevRq::Folio);
-}
-
-bool DocumentoDevRq::RevisaGuardado()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    return AceptaValor(ValorDevRq(ContableHandler()).documento, PasosDevRq());
 }
 
 bool DocumentoDevRq::RevisaProceso()

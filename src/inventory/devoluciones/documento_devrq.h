@@ -81,8 +81,8 @@ private:
     void CargaDocumento() override;
     // The header the window holds put into the engine's fields (a movement type chosen).
     void PonEncabezadoDevRq();
-    bool RevisaGuardado() override;
-    bool EscribeDocumento(bool nuevo) override;
+    ValorEnMotor ValorDeVentana() const override;
+    stock::PasosStock PasosDocumento() const override { return PasosDevRq(); }
     // The accounting connection of the handler running; none outside one.
     ConexionRef ContableHandler() const;
     bool RevisaProceso() override;

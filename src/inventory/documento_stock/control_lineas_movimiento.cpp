@@ -1,5 +1,6 @@
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 
+#include "core/consultas_empresa.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 
@@ -30,6 +31,18 @@ private:
 };
 
 }  // namespace
+
+bool ControlLineasMovimiento::RevisaGuardado()
+{
+    if (!ValidaAlmacenUsuario(AlmacenEncabezado())) return false;
+    return AceptaValor(ValorDeVentana().documento, PasosDocumento()) && RevisaPantalla();
+}
+
+bool ControlLineasMovimiento::EscribeDocumento(bool nuevo)
+{
+    const ValorEnMotor v = ValorDeVentana();
+    return EscribeValor(v.documento, PasosDocumento(), v.pon, nuevo);
+}
 
 bool ControlLineasMovimiento::Guardar(const ContextoSesion& ctx)
 {

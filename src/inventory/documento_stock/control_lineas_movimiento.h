@@ -52,6 +52,24 @@ public:
     LineasStock& LineasDocumento() { return Lineas(); }
 
 protected:
+    // --- What a kind writes of its rules: its value and its steps ---
+    // The document as the window holds it, read once, and how it goes into the engine (the kind's
+    // own columns included).
+    struct ValorEnMotor {
+        ValorDocumentoStock documento;
+        std::function<void(cCuerpoDetalle&)> pon;
+    };
+    virtual ValorEnMotor ValorDeVentana() const = 0;
+    // The steps its save goes through, in order (the window's and any other save alike).
+    virtual PasosStock PasosDocumento() const = 0;
+    // What only the screen can tell after the steps (a cell left blank); its message shown.
+    virtual bool RevisaPantalla() { return true; }
+
+    // The save of a kind with a value: the user's warehouse, the steps on the value read from the
+    // window, then the value written through them.
+    bool RevisaGuardado() override;
+    bool EscribeDocumento(bool nuevo) override;
+
     // The context of the handler running (Guardar, Procesar); none outside one.
     const ContextoSesion* ContextoHandler() const { return contextoHandler_; }
 

@@ -297,10 +297,10 @@ stock::ValorDocumentoStock DocumentoOES::ValorOES() const
 
 void DocumentoOES::PonEncabezadoOES() { stock::PonEncabezadoEnMotor(ValorOES(), Documento, kColumnasValorOES); }
 
-bool DocumentoOES::EscribeDocumento(bool nuevo)
+DocumentoOES::ValorEnMotor DocumentoOES::ValorDeVentana() const
 {
-    const stock::ValorDocumentoStock v = ValorOES();
-    return EscribeValor(v, PasosOES(), [&](cCuerpoDetalle& m) { stock::PonValorEnMotor(v, m, kColumnasValorOES); }, nuevo);
+    stock::ValorDocumentoStock v = ValorOES();
+    return {v, [v](cCuerpoDetalle& m) { stock::PonValorEnMotor(v, m, kColumnasValorOES); }};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,13 +316,6 @@ void DocumentoOES::Alta()
         ReservaFolioActual();
     }
     TerminaAlta(FocoOES::Fecha);
-}
-
-bool DocumentoOES::RevisaGuardado()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    // What a cell holds that is not yet a figure (one blank) is the window's own check.
-    return AceptaValor(ValorOES(), PasosOES()) && lineas.DatosCompletos();
 }
 
 void DocumentoOES::Guardado(bool nuevo)

@@ -75,8 +75,9 @@ private:
     void CargaDocumento() override;
     // The header the window holds put into the engine's fields (a movement type chosen).
     void PonEncabezadoOES();
-    bool RevisaGuardado() override;
-    bool EscribeDocumento(bool nuevo) override;
+    ValorEnMotor ValorDeVentana() const override;
+    stock::PasosStock PasosDocumento() const override { return PasosOES(); }
+    bool RevisaPantalla() override { return lineas.DatosCompletos(); }
     bool RevisaProceso() override;
     QString DatosBitacora() const override { return DatosBITdeOES(); }
     void Guardado(bool nuevo) override;
