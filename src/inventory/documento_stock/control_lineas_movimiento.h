@@ -3,7 +3,8 @@
 // entries and exits and requisition returns add alike to the movement document's life
 // (control_movimiento_stock.h). It keeps the window's state, the grid's requests (a change, the
 // product search, the focus, the help line) come here, and the movement type's flags go into
-// the lines' context.
+// the lines' context. Its save is the kind's value (valor_documento_stock.h): the kind reads it
+// from its window and names its steps; the checks and the write are here and in the value's save.
 
 #include "accountinglink/contexto_sesion.h"
 #include "inventory/documento_stock/control_movimiento_stock.h"
