@@ -461,11 +461,15 @@ bool DocumentoDevRq::Imprime(const ContextoSesion& ctx)
     d.centroCosto = ClaveDeNiveles(ctx.contable, encabezado.cajasCCosto, kTipoCCosto);
     d.observaciones = encabezado.observaciones;
     d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
-    for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i)
-        d.renglones.push_back({datos.Celda(i, col::kProducto).trimmed(), datos.Celda(i, col::kDescripcion),
-                               lineas.SubCuenta(i, 2).Diezmilesimos() / 10000, lineas.SubCuenta(i, 3).Diezmilesimos() / 10000,
-                               lineas.SubCuenta(i, 4).Diezmilesimos() / 10000, lineas.Monto(i, diseno.colCantidad),
-                               lineas.Monto(i, diseno.colCosto), lineas.Monto(i, diseno.colImporte)});
+    // The figures and levels of the return as shown, read once; the code as the grid shows it.
+    const DevolucionRq v = ValorDevRq(ctx.contable);
+    for (size_t i = 0; i < v.documento.renglones.size(); ++i) {
+        const stock::RenglonStock& r = v.documento.renglones[i];
+        const CuentasRenglonDevRq& c = v.cuentas[i];
+        d.renglones.push_back({datos.Celda(int(i), col::kProducto).trimmed(), r.descripcion,
+                               c.subCuenta.Diezmilesimos() / 10000, c.sSubCuenta.Diezmilesimos() / 10000,
+                               c.ssSubCuenta.Diezmilesimos() / 10000, r.cantidad, r.costo, r.importe});
+    }
     return oes::ImprimeDevolucionRequisicion(ctx.contable, d);
 }
 
