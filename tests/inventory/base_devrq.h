@@ -42,10 +42,11 @@ protected:
     std::unique_ptr<devrq::DocumentoDevRq> AbreDevRq(const devrq::DisenoDevRq& diseno = devrq::DisenaDevRq(false, {}, {}, false),
                                                      sql::ConexionRef c = {})
     {
-        auto d = std::make_unique<devrq::DocumentoDevRq>(c ? c : con, diseno);
+        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave));
+        auto d = std::make_unique<devrq::DocumentoDevRq>(ctx.empresa, ctx.claveEmpresa, diseno);
         d->hoy = kHoyDevRq;
         EXPECT_TRUE(d->Prepara());
-        EXPECT_TRUE(d->Activa());
+        EXPECT_TRUE(d->Activa(ctx));
         return d;
     }
 

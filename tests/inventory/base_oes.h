@@ -38,10 +38,11 @@ protected:
     // A window's document on a connection (another workstation when given), opened.
     std::unique_ptr<oes::DocumentoOES> AbreOES(sql::ConexionRef c = {})
     {
-        auto d = std::make_unique<oes::DocumentoOES>(c ? c : con);
+        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave));
+        auto d = std::make_unique<oes::DocumentoOES>(ctx.empresa, ctx.claveEmpresa);
         d->hoy = kHoyOES;
         EXPECT_TRUE(d->Prepara());
-        EXPECT_TRUE(d->Activa());
+        EXPECT_TRUE(d->Activa(ctx));
         return d;
     }
 

@@ -59,7 +59,9 @@ protected:
 
 TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
 {
-    const std::optional<devrq::DisenoDevRq> diseno = devrq::DocumentoDevRq::DisenoDeSesion();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const std::optional<devrq::DisenoDevRq> diseno = devrq::DocumentoDevRq::DisenoDeSesion(ctx);
     ASSERT_TRUE(diseno);
     EXPECT_EQ(diseno->NivelesCuenta(), 3);
     EXPECT_EQ(diseno->NivelesCCosto(), 3);
@@ -69,10 +71,10 @@ TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
     for (int c = diseno->colCuenta; c < diseno->colCantidad; ++c) titulos << encabezados[size_t(c)].titulo;
     EXPECT_EQ(titulos, (QStringList{"Niv 1", "N2", "Niv 3", "N1", "N2", "N3"}));
 
-    devrq::DocumentoDevRq d(con, *diseno);
+    devrq::DocumentoDevRq d(ctx.empresa, ctx.claveEmpresa, *diseno);
     d.hoy = QDate(2026, 3, 15);
     ASSERT_TRUE(d.Prepara());
-    ASSERT_TRUE(d.Activa());
+    ASSERT_TRUE(d.Activa(ctx));
     d.Alta();
     ASSERT_TRUE(d.ValidaCampo(devrq::CampoDevRq::Tipo, 1));
     d.Modificado(devrq::CampoDevRq::Tipo, 1);
@@ -85,7 +87,7 @@ TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
     for (int c = diseno->colCuenta; c < diseno->colCantidad; ++c) niveles << d.datos.Celda(0, c);
     EXPECT_EQ(niveles, (QStringList{"5101", "01", "001", "01", "02", "03"}));
     ASSERT_TRUE(d.datos.MueveA(1, devrq::col::kProducto));
-    ASSERT_TRUE(d.Guardar());
+    ASSERT_TRUE(d.Guardar(ctx));
     const auto rs = con->Ejecuta(QStringLiteral("SELECT DRQ_SubCta, DRQ_SSubCta, DRQ_SSSubCta, DRQ_Cuenta, DRQ_CCosto "
                                                 "FROM INV_DetalleDEVRequisicion"));
     ASSERT_TRUE(rs && !rs->EOF_());

@@ -11,6 +11,8 @@
 #include "core/version_documento.h"
 #include "inventory/kardex/regenera_kardex.h"
 #include "inventory/devoluciones/textos_devrq.h"
+#include "inventory/kardex/descriptor_documento.h"
+#include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/movements/textos_oes.h"
 
 using namespace provexa;
@@ -109,6 +111,67 @@ TEST_P(DocumentoDevRqPrueba, CantidadHastaLoQueFaltaPorDevolver)
 
     Ejecuta(QStringLiteral("UPDATE INV_CuerpoDEVRequisicion SET CRQ_Estatus = 'B'"));
     prueba("la devolución cancelada no cuenta", {{"10", true, ""}});
+}
+
+// A return saved as its value below the window (a loader, another window) is refused what the
+// window refuses, in its words, and nothing stored changes; the stored return read straight into
+// its value is saved again as it was.
+TEST_P(DocumentoDevRqPrueba, DevolucionGuardadaComoValorRechazaLoQueLaVentanaRechaza)
+{
+    RequisicionDevRq();
+    {
+        auto d = AbreDevRq();
+        EncabezadoDevRq(*d, 5);
+        ASSERT_TRUE(LineaDevRq(*d, 0, QStringLiteral("A1"), QStringLiteral("6")));
+        ASSERT_TRUE(d->Guardar());
+    }
+    auto d = AbreDevRq();
+    d->BuscaFolio(1);
+    const devrq::DevolucionRq guardada = devrq::DevolucionCargada(d->Documento);
+    ASSERT_EQ(guardada.documento.renglones.size(), 1u);
+    EXPECT_EQ(guardada.documento.renglones[0].cantidad, Moneda::DeDiezmilesimos(60000));
+    EXPECT_EQ(guardada.folioRequisicion, 5);
+    ASSERT_EQ(guardada.cuentas.size(), 1u);
+    const QStringList cuerpos = CuerposDevRq(), lineas = LineasGuardadasDevRq(1);
+    const auto guarda = [&](const devrq::DevolucionRq& v) {
+        return EscribeDocumentoStock(
+            con, d->Documento, v.documento, devrq::PasosDevRq(),
+            [&](cCuerpoDetalle& m) { devrq::PonDevolucionEnMotor(v, m); }, DescriptorDevolucionRequisicion(), false,
+            oes::textos::kCaption);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(devrq::DevolucionRq&)> cambia;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"sin destino", [](devrq::DevolucionRq& v) { v.documento.encabezado.origen = 0; }, txd::kDestinoRequerido},
+        {"sin renglones", [](devrq::DevolucionRq& v) { v.documento.renglones.clear(); v.cuentas.clear(); },
+         txd::kSinProductos},
+        {"cantidad negativa",
+         [](devrq::DevolucionRq& v) { v.documento.renglones[0].cantidad = Moneda::DeDiezmilesimos(-10000); },
+         QStringLiteral("La cantidad del renglón 1 no puede ser negativa.")},
+        {"costo con letras", [](devrq::DevolucionRq& v) { v.documento.renglones[0].costoNoNumero = QStringLiteral("2x"); },
+         QStringLiteral("El costo del renglón 1 debe ser un número: «2x» no lo es.")},
+        {"fecha del año 2100", [](devrq::DevolucionRq& v) { v.documento.encabezado.fecha = QDate(2100, 1, 1); },
+         QStringLiteral("La fecha 01/01/2100 está fuera del rango que se puede registrar (del 01/01/1900 al 31/12/2099).")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        devrq::DevolucionRq v = guardada;
+        c.cambia(v);
+        dialogos.Limpia();
+        EXPECT_FALSE(guarda(v));
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        EXPECT_EQ(CuerposDevRq(), cuerpos);
+        EXPECT_EQ(LineasGuardadasDevRq(1), lineas);
+        EXPECT_FALSE(con->EnTransaccion());
+    }
+    dialogos.Limpia();
+    EXPECT_TRUE(guarda(guardada));
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
+    EXPECT_EQ(CuerposDevRq(), cuerpos);
+    EXPECT_EQ(LineasGuardadasDevRq(1), lineas);
 }
 
 // A line whose amount does not fit its column is refused where the product is offered, naming

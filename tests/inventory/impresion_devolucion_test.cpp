@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "../budget/base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/parametros.h"
 #include "inventory/movements/impresion_devolucion.h"
 #include "inventory/texto_pdf.h"
@@ -57,7 +58,9 @@ protected:
     }
     QStringList Imprime(const DevolucionImpresa& d)
     {
-        EXPECT_TRUE(oes::ImprimeDevolucionRequisicion(d));
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_TRUE(oes::ImprimeDevolucionRequisicion(ctx.contable, d));
         EXPECT_FALSE(gImpresora.EnDocumento());
         return LineasDePdf(pdf_);
     }

@@ -58,7 +58,8 @@ protected:
         auto d = AbreOES();
         DialogosGuionados g;
         g.textos.push_back(std::move(elaboro));
-        EXPECT_TRUE(d->Imprime());
+        ContextoSesion ctx(con, {}, int(gEmpClave));
+        EXPECT_TRUE(d->Imprime(ctx));
         rejilla_.clear();
         for (const auto& p : gImpresora.UltimoDocumento().paginas) rejilla_ += impresion::TextoDePagina(p);
         return LineasDePdf(pdf_);

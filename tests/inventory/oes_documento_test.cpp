@@ -265,52 +265,54 @@ TEST_P(DocumentoOESPrueba, GuardarRechazadoNoEscribeNada)
 
 TEST_P(DocumentoOESPrueba, ElDocumentoGuardadoSinLaVentanaRechazaLoQueLaVentanaRechaza)
 {
-    // The document engine saved below the window (a loader, another window): a quantity or cost
-    // below zero or not a number and a date past the range are refused with the window's own
+    // The document saved below the window as its value (a loader, another window): a quantity or
+    // cost below zero or not a number and a date past the range are refused with the window's own
     // messages, and what is stored stays as it was, on both engines.
     auto d = SalidaGuardadaOES();
     const int folio = d->EncabezadoDocumento().folio;
-    const QVariantList llave{1, d->ClaveFormato, folio};
-    const QString renglon = d->Documento.ClavesDetalle().value(0);
+    // The stored document read straight into its value.
+    const stock::ValorDocumentoStock guardado = stock::ValorCargadoStock(d->Documento, oes::kColumnasValorOES);
+    ASSERT_EQ(guardado.renglones.size(), 1u);
+    ASSERT_EQ(guardado.encabezado.folio, folio);
     struct Caso {
         const char* nombre;
-        QString columna;  // of the line; empty: the header's date
-        QVariant valor;
+        std::function<void(stock::ValorDocumentoStock&)> cambia;
         QString mensaje;
     };
     const Caso casos[] = {
-        {"cantidad negativa", QStringLiteral("DES_Cantidad"), QStringLiteral("-3"),
+        {"cantidad negativa", [](stock::ValorDocumentoStock& v) { v.renglones[0].cantidad = Moneda::DeDiezmilesimos(-30000); },
          QStringLiteral("La cantidad del renglón 1 no puede ser negativa.")},
-        {"cantidad con letras", QStringLiteral("DES_Cantidad"), QStringLiteral("abc"),
+        {"cantidad con letras", [](stock::ValorDocumentoStock& v) { v.renglones[0].cantidadNoNumero = QStringLiteral("abc"); },
          QStringLiteral("La cantidad del renglón 1 debe ser un número: «abc» no lo es.")},
-        {"costo negativo", QStringLiteral("DES_Costo"), -1, QStringLiteral("El costo del renglón 1 no puede ser negativo.")},
-        {"fecha del año 9999", QString(), QDate(9999, 12, 31),
+        {"costo negativo", [](stock::ValorDocumentoStock& v) { v.renglones[0].costo = Moneda::DeDiezmilesimos(-10000); },
+         QStringLiteral("El costo del renglón 1 no puede ser negativo.")},
+        {"fecha del año 9999", [](stock::ValorDocumentoStock& v) { v.encabezado.fecha = QDate(9999, 12, 31); },
          QStringLiteral("La fecha 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al 31/12/2099).")},
     };
     const QStringList cuerpos = CuerposOES(), lineas = LineasOES(folio);
-    const QVariant fecha = d->Documento.Campo(QStringLiteral("CES_Fecha"))->ValorActual;
+    const QDate fecha = guardado.encabezado.fecha;
+    const auto guarda = [&](const stock::ValorDocumentoStock& v) {
+        return EscribeDocumentoStock(
+            con, d->Documento, v, oes::PasosOES(),
+            [&](cCuerpoDetalle& m) { stock::PonValorEnMotor(v, m, oes::kColumnasValorOES); },
+            DescriptorOtrasEntradasSalidas(), false, oes::textos::kCaption);
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        cCampo* campo = c.columna.isEmpty() ? d->Documento.Campo(QStringLiteral("CES_Fecha"))
-                                            : d->Documento.GetCampoDetalle(renglon, c.columna);
-        ASSERT_TRUE(campo);
-        const QVariant antes = campo->ValorActual;
-        campo->ValorActual = c.valor;
+        stock::ValorDocumentoStock v = guardado;
+        c.cambia(v);
         dialogos.Limpia();
-        EXPECT_FALSE(EscribeDocumentoStock(con, d->Documento, DescriptorOtrasEntradasSalidas(), llave, false,
-                                           oes::textos::kCaption));
+        EXPECT_FALSE(guarda(v));
         EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
         EXPECT_EQ(CuerposOES(), cuerpos);
         EXPECT_EQ(LineasOES(folio), lineas);
         EXPECT_EQ(Valor(QStringLiteral("SELECT CES_Fecha FROM INV_CuerpoEntradaSalida WHERE CES_Folio = ?"), {folio}).toDate(),
-                  fecha.toDate());
+                  fecha);
         EXPECT_FALSE(con->EnTransaccion());
-        campo->ValorActual = antes;
     }
     // The values the window lets through are saved as ever.
     dialogos.Limpia();
-    EXPECT_TRUE(EscribeDocumentoStock(con, d->Documento, DescriptorOtrasEntradasSalidas(), llave, false,
-                                      oes::textos::kCaption));
+    EXPECT_TRUE(guarda(guardado));
     EXPECT_TRUE(dialogos.Textos().isEmpty());
     EXPECT_EQ(LineasOES(folio), lineas);
 }

@@ -55,23 +55,24 @@ const stock::TipoDocumentoStock& TipoDevRq()
 
 }  // namespace
 
-std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion()
+std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion(const ContextoSesion& ctx)
 {
     if (!Parametros().EMP_EnlaceContable) return DisenaDevRq(false, {}, {}, false);
-    const QString ccosto = LeeMascaraContable(kTipoCCosto);
+    const QString ccosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
     if (ccosto.isEmpty()) Mensaje(textos::kSinContabilidad, Icono::Ninguno, QString());
-    const QString cuenta = LeeMascaraContable(kTipoCuenta);
+    const QString cuenta = LeeMascaraContable(ctx.contable, kTipoCuenta);
     return DisenaDevRq(true, AnchosDeMascara(cuenta), ccosto.isEmpty() ? std::vector<int>{} : AnchosDeMascara(ccosto),
                        Parametros().EMP_PttosValidarSoloCuenta);
 }
 
-DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
-    : ControlLineasMovimiento(con, TipoDevRq(), padre),
+DocumentoDevRq::DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq d, QObject* padre)
+    : ControlLineasMovimiento(con, claveEmpresa, TipoDevRq(), padre),
       diseno(std::move(d)),
       datos(diseno.ColumnasRejilla()),
       lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con)
 {
     ClaveFormato = kFormatoDevRq;
+    contexto.empresa = claveEmpresa;
     datos.PonEncabezados(diseno.Encabezados(12000));
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
@@ -81,13 +82,13 @@ DocumentoDevRq::DocumentoDevRq(ConexionRef con, DisenoDevRq d, QObject* padre)
 
 DocumentoDevRq::~DocumentoDevRq() { datos.PonEventos(nullptr); }
 
-bool DocumentoDevRq::Activa()
+bool DocumentoDevRq::Activa(const ContextoSesion& ctx)
 {
     ClaveFormato = kFormatoDevRq;
-    if (Parametros().EMP_EnlaceContable && LeeMascaraContable(kTipoCuenta).isEmpty()) {
+    if (Parametros().EMP_EnlaceContable && LeeMascaraContable(ctx.contable, kTipoCuenta).isEmpty()) {
         bool sinObjeto = false;
-        if (gConexionContable)
-            for (const sql::ErrorBD& e : gConexionContable->Errors())
+        if (ctx.contable)
+            for (const sql::ErrorBD& e : ctx.contable->Errors())
                 sinObjeto = sinObjeto || e.nativo == sql::nativo::kObjetoInexistente;
         ErrorDevRq(sinObjeto ? textos::kSinDatosContables : textos::kSinRegistroContable);
         return false;
@@ -95,8 +96,8 @@ bool DocumentoDevRq::Activa()
     contexto.capturaCosto = contexto.actualizaCosto = false;
     if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     const CondicionSQL condicion =
-        gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {int(gEmpClave), int(gAlmacenUsuario)})
-                             : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
+        gAlmacenUsuario != 0 ? CondicionSQL(QStringLiteral("EMP_Clave = ? AND ALM_Clave = ?"), {claveEmpresa_, int(gAlmacenUsuario)})
+                             : CondicionSQL(QStringLiteral("EMP_Clave = ?"), {claveEmpresa_});
     Documento.UltimoDocumento(condicion, kFechaDevRq, QStringLiteral("FOR_Clave"));
     return true;
 }
@@ -160,18 +161,15 @@ void DocumentoDevRq::NombresArea()
 
 void DocumentoDevRq::CargaDocumento()
 {
-    const auto valor = [this](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
-    encabezado.fecha = NuloAFecha(valor("CRQ_Fecha"));
-    ClaveFormato = NuloALargo(valor("FOR_Clave"));
-    encabezado.folio = NuloALargo(valor("CRQ_Folio"));
-    encabezado.tipoES = NuloATexto(valor("TES_Tipo")) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    // The stored return read once as its value; the window is made from it.
+    const DevolucionRq d = DevolucionCargada(Documento);
+    ClaveFormato = d.documento.formato;
+    static_cast<stock::EncabezadoStock&>(encabezado) = d.documento.encabezado;
     contexto.entrada = encabezado.Entrada();
-    CargaClavesEncabezado();
-    encabezado.observaciones = NuloATexto(valor("CRQ_Observaciones"));
-    encabezado.direccion = NuloALargo(valor("DYD_ClaveDire"));
-    encabezado.departamento = NuloALargo(valor("DYD_ClaveDepa"));
-    encabezado.cuentaMayor = NuloALargo(valor("CRQ_CuentaMayor"));
-    encabezado.folioRequisicion = NuloALargo(valor("CRQ_FolioREQ"));
+    encabezado.direccion = d.direccion;
+    encabezado.departamento = d.departamento;
+    encabezado.cuentaMayor = d.cuentaMayor;
+    encabezado.folioRequisicion = d.folioRequisicion;
     NombresArea();
     contexto.almacen = encabezado.almacen;
     contexto.folioRequisicion = encabezado.folioRequisicion;
@@ -179,17 +177,16 @@ void DocumentoDevRq::CargaDocumento()
     LeeBanderas();
 
     std::vector<LineasDevRq::Linea> renglones;
-    for (int i = 0; i < Documento.CountDetalle(); ++i) {
-        const QString k = ClaveRenglon(i);
-        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
-        const QString texto = NuloATexto(codigo->ValorActual);
-        if (texto.isEmpty()) continue;
-        const auto campo = [&](const char* c) { return Documento.GetCampoDetalle(k, QString::fromLatin1(c))->ValorActual; };
-        renglones.push_back({texto, codigo->Descripcion.trimmed(), NuloATexto(campo("DRQ_Cuenta")),
-                             NuloATexto(campo("DRQ_CCosto")), LeeMoneda(campo("DRQ_Cantidad")),
-                             LeeMoneda(campo("DRQ_Costo")), LeeMoneda(campo("DRQ_Importe"))});
-        if (i == 0) MuestraCCosto(renglones.back().ccosto);
+    for (size_t i = 0; i < d.documento.renglones.size(); ++i) {
+        const stock::RenglonStock& r = d.documento.renglones[i];
+        const CuentasRenglonDevRq c = i < d.cuentas.size() ? d.cuentas[i] : CuentasRenglonDevRq{};
+        renglones.push_back({r.producto, r.descripcion, c.cuenta, c.ccosto, r.cantidad, r.costo, r.importe});
     }
+    // The cost centre shown is the first stored line's.
+    if (Documento.CountDetalle() > 0 && !renglones.empty())
+        if (const cCampo* p = Documento.GetCampoDetalle(ClaveRenglon(0), QStringLiteral("PRD_Codigo"));
+            p && !NuloATexto(p->ValorActual).isEmpty())
+            MuestraCCosto(renglones.front().ccosto);
     lineas.Carga(renglones);
 }
 
@@ -208,7 +205,7 @@ bool DocumentoDevRq::AceptaRequisicion(int folio)
         "H.DYD_ClaveDepa, H.CRQ_Observaciones, H.CRQ_CuentaMayor FROM INV_CuerpoRequisicion H LEFT JOIN "
         "INV_TipoOrigenDestino O ON O.TOD_Clave = H.TOD_Clave LEFT JOIN INV_Almacen A ON A.ALM_Clave = H.ALM_Clave "
         "WHERE H.EMP_Clave = ? AND H.FOR_Clave = 1 AND H.CRQ_Folio = ?");
-    QVariantList v{int(gEmpClave), folio};
+    QVariantList v{claveEmpresa_, folio};
     if (gAlmacenUsuario != 0) {
         sql += QStringLiteral(" AND H.ALM_Clave = ?");
         v << int(gAlmacenUsuario);
@@ -244,7 +241,7 @@ bool DocumentoDevRq::AceptaRequisicion(int folio)
             con_,
             QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
                            "CRQ_Folio = ? AND ALM_Clave = ? ORDER BY DRQ_Consecutivo"),
-            {int(gEmpClave), folio, encabezado.almacen});
+            {claveEmpresa_, folio, encabezado.almacen});
         l && !l->EOF_())
         MuestraCCosto(NuloATexto(l->Campo(0)));
     return true;
@@ -291,7 +288,7 @@ void DocumentoDevRq::Modificado(CampoDevRq campo, const QVariant& valor)
         ClaveFormato = kFormatoDevRq;
         estado.mensajeALTA = true;
         LimpiaFormulario();
-        PasaEncabezadoADocumento();
+        PonEncabezadoDevRq();
         break;
     case CampoDevRq::Fecha: encabezado.fecha = ReglaFecha(NuloAFecha(valor)); break;
     case CampoDevRq::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
@@ -316,62 +313,64 @@ void DocumentoDevRq::EligeTipo(bool entrada)
     encabezado.nombreTipo.clear();
     encabezado.folio = 0;
     Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
-    PasaEncabezadoADocumento();
+    PonEncabezadoDevRq();
     emit Mostrar();
 }
 
-void DocumentoDevRq::PasaEncabezadoADocumento()
+ConexionRef DocumentoDevRq::ContableHandler() const
 {
-    const auto pon = [this](const char* columna, const QVariant& v) {
-        Documento.Campo(QString::fromLatin1(columna))->ValorActual = v;
-    };
-    pon("EMP_Clave", int(gEmpClave));
-    pon("CRQ_Fecha", encabezado.fecha);
-    pon("FOR_Clave", ClaveFormato);
-    pon("CRQ_Folio", encabezado.folio);
-    pon("TES_Tipo", encabezado.tipoES);
-    pon("TES_Clave", encabezado.tipo);
-    pon("TOD_Clave", encabezado.origen);
-    pon("CRQ_Observaciones", encabezado.observaciones.left(100));
-    pon("ALM_Clave", encabezado.almacen);
-    pon("CRQ_Estatus", QStringLiteral(""));
-    pon("DYD_ClaveDire", encabezado.direccion);
-    pon("DYD_ClaveDepa", encabezado.departamento);
-    pon("CRQ_CuentaMayor", encabezado.cuentaMayor);
-    pon("CRQ_FolioREQ", encabezado.folioRequisicion);
-    pon("CRQ_FechaProcesada", QDate(1900, 1, 1));
+    return ContextoHandler() ? ContextoHandler()->contable : ConexionRef();
 }
 
-void DocumentoDevRq::PasaDetalleADocumento()
+DevolucionRq DocumentoDevRq::ValorDevRq(const ConexionRef& contable) const
 {
-    // The grid's lines become the engine's rows, numbered as they stand.
-    VaciaDetalle();
+    DevolucionRq d;
+    stock::ValorDocumentoStock& v = d.documento;
+    v.empresa = claveEmpresa_;
+    v.formato = ClaveFormato;
+    v.encabezado = encabezado;
+    v.encabezado.observaciones = encabezado.observaciones.left(100);
+    d.folioRequisicion = encabezado.folioRequisicion;
+    d.direccion = encabezado.direccion;
+    d.departamento = encabezado.departamento;
+    d.cuentaMayor = encabezado.cuentaMayor;
+    // The grid's lines up to the first without a product, each figure read once from its cell.
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
-        const QString k = ClaveRenglon(i);
+        stock::RenglonStock r;
         QString codigo = datos.Celda(i, col::kProducto).trimmed();
         int16_t modo = 0;
-        const auto pon = [&](const char* columna, const QVariant& v) {
-            Documento.SetCampoDetalle(k, QString::fromLatin1(columna), v);
-        };
-        Documento.AgregaDetalle(k);
-        pon("EMP_Clave", int(gEmpClave));
-        pon("CRQ_Fecha", encabezado.fecha);
-        pon("FOR_Clave", ClaveFormato);
-        pon("CRQ_Folio", encabezado.folio);
-        pon("PRD_Codigo", ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto));
-        pon("DRQ_Consecutivo", i);
-        pon("DRQ_Cantidad", lineas.Monto(i, diseno.colCantidad).Texto());
-        pon("DRQ_Costo", lineas.Monto(i, diseno.colCosto).Texto());
-        pon("DRQ_Importe", lineas.Monto(i, diseno.colImporte).Texto());
-        pon("DRQ_Estatus", QStringLiteral(""));
-        for (const char* c : {"DRQ_TieneLote", "DRQ_TieneCaducidad", "DRQ_TieneSerie"}) pon(c, 0);
-        pon("DRQ_SubCta", lineas.SubCuenta(i, 2).Texto());
-        pon("DRQ_SSubCta", lineas.SubCuenta(i, 3).Texto());
-        pon("DRQ_SSSubCta", lineas.SubCuenta(i, 4).Texto());
-        pon("DRQ_Cuenta", lineas.CuentaDeRenglon(i, kTipoCuenta));
-        pon("DRQ_CCosto", lineas.CuentaDeRenglon(i, kTipoCCosto));
-        pon("ALM_Clave", encabezado.almacen);
+        r.producto = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        r.descripcion = datos.Celda(i, col::kDescripcion);
+        r.cantidad = stock::CifraDeCelda(datos.Celda(i, diseno.colCantidad), r.cantidadNoNumero);
+        r.costo = stock::CifraDeCelda(datos.Celda(i, diseno.colCosto), r.costoNoNumero);
+        QString importeNoNumero;
+        r.importe = stock::CifraDeCelda(datos.Celda(i, diseno.colImporte), importeNoNumero);
+        v.renglones.push_back(r);
+        d.cuentas.push_back({lineas.SubCuenta(i, 2), lineas.SubCuenta(i, 3), lineas.SubCuenta(i, 4),
+                             lineas.CuentaDeRenglon(contable, i, kTipoCuenta), lineas.CuentaDeRenglon(contable, i, kTipoCCosto)});
     }
+    return d;
+}
+
+void DocumentoDevRq::PonEncabezadoDevRq()
+{
+    // The header alone: its lines' accounts are not read.
+    DevolucionRq d;
+    d.documento.empresa = claveEmpresa_;
+    d.documento.formato = ClaveFormato;
+    d.documento.encabezado = encabezado;
+    d.documento.encabezado.observaciones = encabezado.observaciones.left(100);
+    d.folioRequisicion = encabezado.folioRequisicion;
+    d.direccion = encabezado.direccion;
+    d.departamento = encabezado.departamento;
+    d.cuentaMayor = encabezado.cuentaMayor;
+    PonEncabezadoDevRqEnMotor(d, Documento);
+}
+
+DocumentoDevRq::ValorEnMotor DocumentoDevRq::ValorDeVentana() const
+{
+    const DevolucionRq d = ValorDevRq(ContableHandler());
+    return {d.documento, [d](cCuerpoDetalle& m) { PonDevolucionEnMotor(d, m); }};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,16 +385,6 @@ void DocumentoDevRq::Alta()
         MarcaModificado();
     }
     TerminaAlta(FocoDevRq::Folio);
-}
-
-bool DocumentoDevRq::RevisaGuardado()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    if (encabezado.origen == 0) {
-        Mensaje(textos::kDestinoRequerido, Icono::Informacion, txo::kCaption);
-        return false;
-    }
-    return HayRenglones(textos::kSinProductos) && lineas.ImportesCaben();
 }
 
 bool DocumentoDevRq::RevisaProceso()
@@ -414,7 +403,7 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
 {
     limiteExcedido_.reset();
     // The folio the return is stored under (a new one's is chosen by its save).
-    const QVariantList llave{int(gEmpClave), ClaveFormato, NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual)};
+    const QVariantList llave{claveEmpresa_, ClaveFormato, NuloALargo(Documento.Campo(kFolioDevRq)->ValorActual)};
     // The returned requisition held until this transaction ends: another return of it saved or
     // processed meanwhile waits here and then counts this one.
     if (c.EjecutaCambio(QStringLiteral("UPDATE INV_CuerpoRequisicion SET CRQ_Estatus = CRQ_Estatus WHERE EMP_Clave = ? "
@@ -423,7 +412,7 @@ bool DocumentoDevRq::RevisaLimites(sql::Conexion& c)
                                        "H.CRQ_Folio = ?) AND ALM_Clave = (SELECT H.ALM_Clave FROM "
                                        "INV_CuerpoDEVRequisicion H WHERE H.EMP_Clave = ? AND H.FOR_Clave = ? AND "
                                        "H.CRQ_Folio = ?)"),
-                        QVariantList{int(gEmpClave)} + llave + llave) < 0)
+                        QVariantList{claveEmpresa_} + llave + llave) < 0)
         return false;
     // Each line against what its requisition issued less what the other live returns of it took.
     const RecordsetRef rs = c.Ejecuta(
@@ -460,7 +449,7 @@ bool DocumentoDevRq::AvisaLimite()
     return true;
 }
 
-bool DocumentoDevRq::Imprime()
+bool DocumentoDevRq::Imprime(const ContextoSesion& ctx)
 {
     oes::DevolucionImpresa d;
     d.folio = encabezado.folio;
@@ -469,15 +458,19 @@ bool DocumentoDevRq::Imprime()
     d.almacen = encabezado.nombreAlmacen;
     d.direccion = encabezado.nombreDireccion;
     d.cuentaMayor = encabezado.cuentaMayor ? QString::number(encabezado.cuentaMayor) : QString();
-    d.centroCosto = ClaveDeNiveles(encabezado.cajasCCosto, kTipoCCosto);
+    d.centroCosto = ClaveDeNiveles(ctx.contable, encabezado.cajasCCosto, kTipoCCosto);
     d.observaciones = encabezado.observaciones;
     d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CRQ_Estatus"))->ValorActual).trimmed();
-    for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i)
-        d.renglones.push_back({datos.Celda(i, col::kProducto).trimmed(), datos.Celda(i, col::kDescripcion),
-                               lineas.SubCuenta(i, 2).Diezmilesimos() / 10000, lineas.SubCuenta(i, 3).Diezmilesimos() / 10000,
-                               lineas.SubCuenta(i, 4).Diezmilesimos() / 10000, lineas.Monto(i, diseno.colCantidad),
-                               lineas.Monto(i, diseno.colCosto), lineas.Monto(i, diseno.colImporte)});
-    return oes::ImprimeDevolucionRequisicion(d);
+    // The figures and levels of the return as shown, read once; the code as the grid shows it.
+    const DevolucionRq v = ValorDevRq(ctx.contable);
+    for (size_t i = 0; i < v.documento.renglones.size(); ++i) {
+        const stock::RenglonStock& r = v.documento.renglones[i];
+        const CuentasRenglonDevRq& c = v.cuentas[i];
+        d.renglones.push_back({datos.Celda(int(i), col::kProducto).trimmed(), r.descripcion,
+                               c.subCuenta.Diezmilesimos() / 10000, c.sSubCuenta.Diezmilesimos() / 10000,
+                               c.ssSubCuenta.Diezmilesimos() / 10000, r.cantidad, r.costo, r.importe});
+    }
+    return oes::ImprimeDevolucionRequisicion(ctx.contable, d);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "core/condiciones.h"
 #include "inventory/devoluciones/lineas_devrq.h"
+#include "inventory/devoluciones/valor_devrq.h"
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 
 namespace provexa::devrq {
@@ -35,7 +36,7 @@ class DocumentoDevRq : public stock::ControlLineasMovimiento, private AnfitrionL
     Q_OBJECT
 public:
     // `diseno`: the grid's columns, from the accounting masks read when the window loads.
-    DocumentoDevRq(ConexionRef con, DisenoDevRq diseno, QObject* padre = nullptr);
+    DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq diseno, QObject* padre = nullptr);
     ~DocumentoDevRq() override;
 
     const DisenoDevRq diseno;
@@ -46,12 +47,14 @@ public:
 
     // The grid's layout of the session: the masks when the company has the accounting link
     // (nothing when the link is on and a mask cannot be read: the message is shown).
-    static std::optional<DisenoDevRq> DisenoDeSesion();
+    // `ctx`: the window's, its accounting connection open when the company has the link.
+    static std::optional<DisenoDevRq> DisenoDeSesion(const ContextoSesion& ctx);
 
     // The first activation: the account mask readable when the company has the link, every
     // catalogue with rows (else its message and false: the window closes), then the latest
     // return of the user's warehouse (of the company without one).
-    bool Activa() override;
+    bool Activa(const ContextoSesion& ctx) override;
+    bool UsaContable() const override { return diseno.enlace; }
 
     bool ValidaCampo(CampoDevRq campo, const QVariant& valor);
     void Modificado(CampoDevRq campo, const QVariant& valor);
@@ -59,9 +62,14 @@ public:
     // The department look-up of the direction shown: its departments with six-digit keys.
     CondicionSQL RestriccionDepartamento() const;
 
+    // The return as the window holds it, read once from its fields and grid: what its save
+    // writes and its checks (PasosDevRq) judge.
+    // Its accounts are formatted on `contable` (the handler's accounting connection).
+    DevolucionRq ValorDevRq(const ConexionRef& contable) const;
+
     void Alta() override;
     // Prints the return as the window holds it.
-    bool Imprime() override;
+    bool Imprime(const ContextoSesion& ctx) override;
 
 private:
     stock::EncabezadoStock& Encabezado() override { return encabezado; }
@@ -71,9 +79,12 @@ private:
     void AvisaFaltaTipo() override { ValidaCampo(CampoDevRq::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
-    void PasaEncabezadoADocumento() override;
-    void PasaDetalleADocumento() override;
-    bool RevisaGuardado() override;
+    // The header the window holds put into the engine's fields (a movement type chosen).
+    void PonEncabezadoDevRq();
+    ValorEnMotor ValorDeVentana() const override;
+    stock::PasosStock PasosDocumento() const override { return PasosDevRq(); }
+    // The accounting connection of the handler running; none outside one.
+    ConexionRef ContableHandler() const;
     bool RevisaProceso() override;
     bool RevisaLimites(sql::Conexion& c) override;
     bool AvisaLimite() override;

@@ -98,7 +98,7 @@ std::optional<Moneda> LimiteDevolucion(const ConexionRef& con, const ContextoDev
             "H.EMP_Clave = D.EMP_Clave AND H.FOR_Clave = D.FOR_Clave AND H.CRQ_Folio = D.CRQ_Folio WHERE H.EMP_Clave = ? "
             "AND H.CRQ_FolioREQ = ? AND H.ALM_Clave = ? AND D.PRD_Codigo = ? AND H.CRQ_Folio <> ? AND "
             "COALESCE(H.CRQ_Estatus, '') <> 'B')"),
-        {int(gEmpClave), cx.folioRequisicion, cx.almacen, producto, int(gEmpClave), cx.folioRequisicion, cx.almacen,
+        {cx.empresa, cx.folioRequisicion, cx.almacen, producto, cx.empresa, cx.folioRequisicion, cx.almacen,
          producto, cx.folioPropio});
     if (!rs) return std::nullopt;
     if (rs->EOF_()) return Moneda();
@@ -152,20 +152,20 @@ void LineasDevRq::Carga(const std::vector<Linea>& lineas)
     anfitrion_.Refresca();
 }
 
-QString LineasDevRq::CuentaDeRenglon(int fila, int tipo) const
+QString LineasDevRq::CuentaDeRenglon(const ConexionRef& contable, int fila, int tipo) const
 {
     if (!diseno_.enlace) return QStringLiteral("SC");
     const int primera = tipo == kTipoCuenta ? diseno_.colCuenta : diseno_.colCCosto;
     const int niveles = tipo == kTipoCuenta ? diseno_.NivelesCuenta() : diseno_.NivelesCCosto();
     QStringList celdas;
     for (int k = 0; k < niveles; ++k) celdas << d_.Celda(fila, primera + k);
-    return ClaveDeNiveles(celdas, tipo);
+    return ClaveDeNiveles(contable, celdas, tipo);
 }
 
 Moneda LineasDevRq::SubCuenta(int fila, int nivel) const
 {
     if (!diseno_.enlace || nivel < 2 || nivel > diseno_.NivelesCuenta()) return Moneda();
-    return QuitaComasMoneda(d_.Celda(fila, diseno_.colCuenta + nivel - 1));
+    return stock::CifraCeldaStock(d_.Celda(fila, diseno_.colCuenta + nivel - 1));
 }
 
 Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
@@ -176,7 +176,7 @@ Validacion LineasDevRq::ValidaCelda(int fila, int columna, const QString& texto)
     else if (columna == diseno_.colCosto) {
         if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, columna, texto))
             return Validacion::Rechaza;
-        const Moneda costo = QuitaComasMoneda(texto);
+        const Moneda costo = stock::CifraCeldaStock(texto);
         if (!RevisaImporteRenglon(fila + 1, Monto(fila, diseno_.colCantidad), costo))
             return Validacion::Rechaza;
         d_.PonCelda(fila, diseno_.colImporte, oes::TextoImporte(oes::ImporteRenglon(Monto(fila, diseno_.colCantidad), costo)));
@@ -197,7 +197,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
             con_,
             QStringLiteral("SELECT PRD_Codigo FROM INV_Existencias WHERE EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 "
                            "AND ALM_Clave = ? AND PRD_Codigo = ?"),
-            {int(gEmpClave), contexto_.almacen, codigo});
+            {contexto_.empresa, contexto_.almacen, codigo});
         if (!saldo) return Validacion::Rechaza;
         if (!*saldo) {
             Mensaje(textos::kEntradaSinMovimientos, Icono::Critico, txo::kTituloERROR);
@@ -210,7 +210,7 @@ Validacion LineasDevRq::ValidaProducto(int fila, const QString& texto)
                        "INNER JOIN GEN_Producto P ON P.PRD_Codigo = R.PRD_Codigo WHERE R.EMP_Clave = ? AND "
                        "R.FOR_Clave = 1 AND R.CRQ_Folio = ? AND R.ALM_Clave = ? AND R.PRD_Codigo = ? "
                        "ORDER BY R.DRQ_Consecutivo"),
-        {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, codigo});
+        {contexto_.empresa, contextoDevRq_.folioRequisicion, contexto_.almacen, codigo});
     if (!rs) return Validacion::Rechaza;
     if (rs->EOF_()) {
         Mensaje(textos::kNoEnRequisicion.arg(tecleado).arg(contextoDevRq_.folioRequisicion), Icono::Critico, txo::kTituloERROR);
@@ -238,7 +238,7 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
 {
     if (!RevisaCifraTecleada(fila + 1, texto) || !RevisaCifraDeColumna(fila + 1, diseno_.colCantidad, texto))
         return Validacion::Rechaza;
-    const Moneda cantidad = QuitaComasMoneda(texto);
+    const Moneda cantidad = stock::CifraCeldaStock(texto);
     const QString producto = d_.Celda(fila, col::kProducto).trimmed();
     const std::optional<Moneda> limite = LimiteDevolucion(con_, contextoDevRq_, producto);
     if (!limite) return Validacion::Rechaza;
@@ -246,7 +246,7 @@ Validacion LineasDevRq::ValidaCantidad(int fila, const QString& texto)
             con_,
             QStringLiteral("SELECT DRQ_CCosto FROM INV_DetalleRequisicion WHERE EMP_Clave = ? AND FOR_Clave = 1 AND "
                            "CRQ_Folio = ? AND ALM_Clave = ? AND PRD_Codigo = ? ORDER BY DRQ_Consecutivo"),
-            {int(gEmpClave), contextoDevRq_.folioRequisicion, contexto_.almacen, producto});
+            {contexto_.empresa, contextoDevRq_.folioRequisicion, contexto_.almacen, producto});
         rs && !rs->EOF_())
         anfitrionDevRq_.MuestraCCosto(NuloATexto(rs->Campo(0)));
     if (*limite < cantidad) {

@@ -77,7 +77,8 @@ public:
 
     // The account (kind 1) or cost centre (kind 2) of a line from its level cells, formatted;
     // "SC" without the link.
-    QString CuentaDeRenglon(int fila, int tipo) const;
+    // Formatting reads the accounting catalogue on `contable` (as it is; not open: "").
+    QString CuentaDeRenglon(const ConexionRef& contable, int fila, int tipo) const;
     // The numeric value of account level `nivel` (2 to 4) of a line: 0 when the mask has no
     // such level or without the link.
     Moneda SubCuenta(int fila, int nivel) const;

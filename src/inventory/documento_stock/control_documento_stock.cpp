@@ -19,8 +19,9 @@ namespace provexa::stock {
 using ui::BotonBarra;
 namespace txo = oes::textos;
 
-ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
-    : QObject(padre), tipo_(tipo), con_(std::move(con))
+ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                                             QObject* padre)
+    : QObject(padre), tipo_(tipo), con_(std::move(con)), claveEmpresa_(claveEmpresa)
 {
     connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControlDocumentoStock::DatosNuevos);
 }
@@ -50,19 +51,19 @@ bool ControlDocumentoStock::Prepara()
 {
     if (!PreparaDocumentoStock(Documento, con_, tipo_.tablas)) return false;
     Encabezado().fecha = hoy;
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = claveEmpresa_;
     Documento.Campo(tipo_.columnaFecha)->ValorActual = hoy;
     return true;
 }
 
 CondicionSQL ControlDocumentoStock::DeEmpresaYFormato() const
 {
-    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)});
+    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {claveEmpresa_});
     if (!tipo_.columnaFormato.isEmpty()) c.Y(CondicionSQL(tipo_.columnaFormato + QStringLiteral(" = ?"), {ClaveFormato}));
     return c;
 }
 
-QVariantList ControlDocumentoStock::Llave() const { return {int(gEmpClave), ClaveFormato, FolioEncabezado()}; }
+QVariantList ControlDocumentoStock::Llave() const { return {claveEmpresa_, ClaveFormato, FolioEncabezado()}; }
 
 QString ControlDocumentoStock::Estatus() const
 {
@@ -225,6 +226,31 @@ bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
                                           });
     if (!ok && limite) AvisaLimite();
     return ok;
+}
+
+bool ControlDocumentoStock::EscribeValor(const ValorDocumentoStock& v, const PasosStock& pasos,
+                                         const std::function<void(cCuerpoDetalle&)>& pon, bool nuevo)
+{
+    bool limite = false;
+    const bool ok = EscribeDocumentoStock(con_, Documento, v, pasos, pon, tipo_.descriptor(), nuevo, tipo_.titulo,
+                                          [&](sql::Conexion& c) {
+                                              if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
+                                              limite = c.Errors().isEmpty();
+                                              return false;
+                                          });
+    if (!ok && limite) AvisaLimite();
+    return ok;
+}
+
+bool ControlDocumentoStock::AceptaValor(const ValorDocumentoStock& v, const PasosStock& pasos)
+{
+    FaltanRenglones = false;
+    const std::optional<RechazoStock> r = RevisaValorStock(v, pasos);
+    if (!r) return true;
+    Mensaje(r->mensaje, r->icono, r->titulo);
+    if (r->foco) emit Foco(*r->foco);
+    FaltanRenglones = r->paso == kPasoRenglones;
+    return false;
 }
 
 void ControlDocumentoStock::AvisaFolioMovido(int folio, int mostrado)

@@ -24,6 +24,7 @@
 #include "core/condiciones.h"
 #include "core/cuerpo_detalle.h"
 #include "inventory/documento_stock/estado_documento_stock.h"
+#include "inventory/documento_stock/valor_documento_stock.h"
 #include "inventory/kardex/afecta_existencias.h"
 #include "ui/barra_registro.h"
 
@@ -41,21 +42,6 @@ enum class BajaStock { NoConfirmada, Detenida, Hecha, Modificada, Falla };
 BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
                              int modulo, const QString& bitacora, const QString& titulo,
                              const std::function<bool()>& revisa = {});
-
-enum class FocoStock { Folio, Fecha, Tipo, Origen, Almacen, Requisicion, Rejilla, Barra };
-
-// The header fields every stock document has.
-struct EncabezadoStock {
-    QString tipoES = QStringLiteral("E");
-    int folio = 0;
-    QDate fecha;
-    int tipo = 0;
-    int origen = 0;
-    int almacen = 0;
-    QString observaciones;
-    QString nombreTipo, nombreOrigen, nombreAlmacen;
-    bool Entrada() const { return tipoES == QLatin1String("E"); }
-};
 
 // What the document engine reads of a kind of stock document's tables.
 struct TablasDocumentoStock {
@@ -96,7 +82,8 @@ struct TipoDocumentoStock {
 class ControlDocumentoStock : public QObject {
     Q_OBJECT
 public:
-    ControlDocumentoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    // `claveEmpresa`: the company of the work, from the context its window was opened with.
+    ControlDocumentoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlDocumentoStock() override;
 
     cCuerpoDetalle Documento;
@@ -124,6 +111,7 @@ public:
     virtual void HabilitaCaptura(bool habilita) { Estado().HabilitaCaptura(habilita); }
 
     const ConexionRef& Conexion() const { return con_; }
+    int ClaveEmpresa() const { return claveEmpresa_; }
     const EncabezadoStock& EncabezadoDocumento() const { return Encabezado(); }
 
 signals:
@@ -145,8 +133,10 @@ protected:
     virtual void LimpiaFormulario() = 0;
     // The loaded document's header and lines into the window.
     virtual void CargaDocumento() = 0;
-    virtual void PasaEncabezadoADocumento() = 0;
-    virtual void PasaDetalleADocumento() = 0;
+    // A kind still saved from its engine's fields passes them here before EscribeDocumento; a
+    // kind with a value (ValorDocumentoStock) passes nothing and saves its value (EscribeValor).
+    virtual void PasaEncabezadoADocumento() {}
+    virtual void PasaDetalleADocumento() {}
     // The lines the window holds (the save's check that there are some).
     virtual int CuentaRenglones() const = 0;
     // The save's checks before anything is written (their message shown); false stops it.
@@ -209,6 +199,13 @@ protected:
     // The save's check that the grid has lines: else `mensaje`, the focus to the grid and
     // FaltanRenglones raised.
     bool HayRenglones(const QString& mensaje);
+    // The steps on a kind's value: the first refusal told, the focus where it says (FaltanRenglones
+    // raised when the lines' step refused); true when every step accepts it.
+    bool AceptaValor(const ValorDocumentoStock& v, const PasosStock& pasos);
+    // EscribeDocumento of a kind with a value: `v` refused by `pasos` or written (`pon` puts it
+    // into the engine), with the kind's limits checked inside as EscribeDocumento does.
+    bool EscribeValor(const ValorDocumentoStock& v, const PasosStock& pasos,
+                      const std::function<void(cCuerpoDetalle&)>& pon, bool nuevo);
     // The engine's key of grid line i.
     static QString ClaveRenglon(int i);
     // The engine's lines emptied, before the grid's are passed.
@@ -224,6 +221,7 @@ protected:
 
     const TipoDocumentoStock tipo_;
     ConexionRef con_;
+    const int claveEmpresa_;
 
 private:
     void DatosNuevos(long codigo);

@@ -1,5 +1,6 @@
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 
+#include "core/consultas_empresa.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/receipts/orden_entrada.h"
 
@@ -7,12 +8,53 @@ namespace provexa::stock {
 
 using ui::BotonBarra;
 
-ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
-    : ControlMovimientoStock(std::move(con), tipo, padre)
+ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                                                 QObject* padre)
+    : ControlMovimientoStock(std::move(con), claveEmpresa, tipo, padre)
 {
 }
 
 ControlLineasMovimiento::~ControlLineasMovimiento() = default;
+
+namespace {
+
+// The handler's context held for the length of one call.
+class HandlerLineasMovimiento {
+public:
+    HandlerLineasMovimiento(const ContextoSesion*& ranura, const ContextoSesion& ctx) : ranura_(ranura) { ranura_ = &ctx; }
+    ~HandlerLineasMovimiento() { ranura_ = nullptr; }
+    HandlerLineasMovimiento(const HandlerLineasMovimiento&) = delete;
+    HandlerLineasMovimiento& operator=(const HandlerLineasMovimiento&) = delete;
+
+private:
+    const ContextoSesion*& ranura_;
+};
+
+}  // namespace
+
+bool ControlLineasMovimiento::RevisaGuardado()
+{
+    if (!ValidaAlmacenUsuario(AlmacenEncabezado())) return false;
+    return AceptaValor(ValorDeVentana().documento, PasosDocumento()) && RevisaPantalla();
+}
+
+bool ControlLineasMovimiento::EscribeDocumento(bool nuevo)
+{
+    const ValorEnMotor v = ValorDeVentana();
+    return EscribeValor(v.documento, PasosDocumento(), v.pon, nuevo);
+}
+
+bool ControlLineasMovimiento::Guardar(const ContextoSesion& ctx)
+{
+    const HandlerLineasMovimiento h(contextoHandler_, ctx);
+    return Guardar();
+}
+
+bool ControlLineasMovimiento::Procesar(const ContextoSesion& ctx)
+{
+    const HandlerLineasMovimiento h(contextoHandler_, ctx);
+    return Procesar();
+}
 
 QDate ControlLineasMovimiento::ReglaFecha(const QDate& fecha)
 {

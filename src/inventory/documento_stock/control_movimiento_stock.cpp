@@ -8,8 +8,9 @@ namespace provexa::stock {
 
 namespace txo = oes::textos;
 
-ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre)
-    : ControlDocumentoStock(std::move(con), tipo, padre)
+ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+                                               QObject* padre)
+    : ControlDocumentoStock(std::move(con), claveEmpresa, tipo, padre)
 {
 }
 
@@ -32,19 +33,6 @@ std::optional<FocoStock> ControlMovimientoStock::EntraRejilla()
     RejillaLista();
     emit Mostrar();
     return falta;
-}
-
-void ControlMovimientoStock::CargaClavesEncabezado()
-{
-    EncabezadoStock& e = Encabezado();
-    const auto clave = [this](const char* columna, int& valor, QString& nombre) {
-        cCampo* c = Documento.Campo(QString::fromLatin1(columna));
-        valor = NuloALargo(c->ValorActual);
-        nombre = c->Descripcion.trimmed();
-    };
-    clave("TES_Clave", e.tipo, e.nombreTipo);
-    clave("TOD_Clave", e.origen, e.nombreOrigen);
-    clave("ALM_Clave", e.almacen, e.nombreAlmacen);
 }
 
 bool ControlMovimientoStock::LeeBanderas()

@@ -15,7 +15,7 @@ namespace provexa::stock {
 class ControlMovimientoStock : public ControlDocumentoStock {
     Q_OBJECT
 public:
-    ControlMovimientoStock(ConexionRef con, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlMovimientoStock() override;
 
     // The grid takes the focus: the first header field still missing (its message shown), or
@@ -37,8 +37,6 @@ protected:
     // Browsing and cancelling start from a document of a movement type.
     bool HayDocumento() const override { return Encabezado().tipo != 0; }
 
-    // The loaded document's movement type, destination and warehouse: keys and names.
-    void CargaClavesEncabezado();
     // The header movement type's flags into PonBanderas (neither for a type not found). False
     // when the read failed (reported).
     bool LeeBanderas();

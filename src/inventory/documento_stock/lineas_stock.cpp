@@ -84,7 +84,9 @@ bool LineasStock::ProductoRepetido(const QString& codigo, int fila) const
     return false;
 }
 
-Moneda LineasStock::Monto(int fila, int columna) const { return QuitaComasMoneda(d_.Celda(fila, columna)); }
+Moneda CifraCeldaStock(const QString& texto) { return CifraTecleada(texto).value_or(Moneda()); }
+
+Moneda LineasStock::Monto(int fila, int columna) const { return CifraCeldaStock(d_.Celda(fila, columna)); }
 
 std::optional<Moneda> LineasStock::TotalCantidad() const
 {

@@ -21,6 +21,7 @@ struct ContextoLineasStock {
     bool capturaCosto = false;   // TES_CapturaCosto
     bool actualizaCosto = false; // TES_ActualizaCosto
     int almacen = 0;
+    int empresa = 0;             // the company key of the work (its context's)
 };
 
 // What the lines ask of their window.
@@ -66,6 +67,9 @@ bool RenglonCabeStock(Moneda cantidad, Moneda costo);
 // line that fits (RenglonCabeStock).
 Moneda ImporteRenglon(Moneda cantidad, Moneda costo);
 QString TextoImporte(Moneda importe);  // "###,##0.00"
+// A figure a cell of the lines holds (one the grid wrote, or typed and already checked): its
+// amount; 0 for one past its column, which the checks where it is typed and at save refuse.
+Moneda CifraCeldaStock(const QString& texto);
 
 class LineasStock : public catalogos::EventosRejilla {
 public:

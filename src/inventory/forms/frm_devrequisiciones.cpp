@@ -40,9 +40,12 @@ const CampoDevRq kCamposDevRq[] = {CampoDevRq::Tipo, CampoDevRq::Observaciones, 
 frmDEVREQUISICIONES::frmDEVREQUISICIONES(QWidget* padre)
     : VentanaDocumentoStock(QStringLiteral("frmDEVREQUISICIONES"), txo::kCaption, kAyudaDevRq, padre)
 {
-    const std::optional<DisenoDevRq> diseno = DocumentoDevRq::DisenoDeSesion();
+    // The masks are read with the accounting connection open for this opening only.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const std::optional<DisenoDevRq> diseno = DocumentoDevRq::DisenoDeSesion(ctx);
     if (!diseno) return;
-    Inicia(std::make_unique<DocumentoDevRq>(gConexion, *diseno));
+    Inicia(std::make_unique<DocumentoDevRq>(ctx.empresa, ctx.claveEmpresa, *diseno));
 }
 
 void frmDEVREQUISICIONES::Construye()
@@ -142,7 +145,6 @@ QWidget* frmDEVREQUISICIONES::CampoDeFoco(FocoDevRq foco)
     return foco == FocoDevRq::Requisicion ? txtFolREQUISICION : nullptr;
 }
 
-void frmDEVREQUISICIONES::AlCerrar() { CierraConexionContable(); }
 
 void frmDEVREQUISICIONES::BuscaTipo(bool numerico)
 {

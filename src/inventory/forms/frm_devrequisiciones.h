@@ -32,7 +32,6 @@ private:
     void Conecta() override;
     void Muestra() override;
     QWidget* CampoDeFoco(FocoDevRq foco) override;
-    void AlCerrar() override;
     void BuscaTipo(bool numerico);
 };
 

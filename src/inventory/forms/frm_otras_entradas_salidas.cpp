@@ -69,7 +69,8 @@ void LlenaFgALMACEN(QTableWidget* panel, const std::vector<QStringList>& filas)
 frmOtrasEntradasSalidas::frmOtrasEntradasSalidas(QWidget* padre)
     : VentanaDocumentoStock(QStringLiteral("frmOtrasEntradasSalidas"), textos::kCaption, kAyudaOES, padre)
 {
-    Inicia(std::make_unique<DocumentoOES>(gConexion));
+    ContextoSesion ctx;
+    Inicia(std::make_unique<DocumentoOES>(ctx.empresa, ctx.claveEmpresa));
 }
 
 void frmOtrasEntradasSalidas::Construye()

@@ -210,11 +210,27 @@ void VentanaDocumentoStock::ConectaComun()
     });
 
     ui::ConectaAcciones(BtnBarra1, this,
-                        {[this] { doc_->Alta(); }, [this] { doc_->Otro(); }, [this] { doc_->Guardar(); },
+                        {[this] { doc_->Alta(); }, [this] { doc_->Otro(); }, [this] { GuardaConContexto(); },
                          [this] { doc_->Baja(); }, [this] { doc_->Cancelar(); }, [this] { close(); },
                          [this](BotonBarra b) { doc_->Navega(b); }});
-    connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Procesar(); });
-    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] { doc_->Imprime(); });
+    connect(btnPROCESAR, &ui::BotonMultiEstilo::Click, this, [this] {
+        ContextoSesion ctx;
+        if (doc_->UsaContable()) ctx.AbreContable();
+        doc_->Procesar(ctx);
+    });
+    connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this, [this] {
+        ContextoSesion ctx;
+        if (doc_->UsaContable()) ctx.AbreContable();
+        doc_->Imprime(ctx);
+    });
+}
+
+void VentanaDocumentoStock::GuardaConContexto()
+{
+    // The save's context: the accounting connection open for its length when the kind reads it.
+    ContextoSesion ctx;
+    if (doc_->UsaContable()) ctx.AbreContable();
+    doc_->Guardar(ctx);
 }
 
 void VentanaDocumentoStock::Form_Activate()
@@ -222,7 +238,13 @@ void VentanaDocumentoStock::Form_Activate()
     if (activada_ || !preparada_) return;
     activada_ = true;
     mostrando_ = true;
-    const bool abierta = doc_->Activa();
+    // The activation's context: the accounting connection open only while it is read.
+    bool abierta = false;
+    {
+        ContextoSesion ctx;
+        if (doc_->UsaContable()) ctx.AbreContable();
+        abierta = doc_->Activa(ctx);
+    }
     mostrando_ = false;
     if (!abierta) {
         close();

@@ -113,6 +113,8 @@ protected:
     // The widget of a focus the common fields do not hold.
     virtual QWidget* CampoDeFoco(FocoStock) { return nullptr; }
     virtual void AlCerrar() {}
+    // Guardar, the toolbar's or a key's: with its own context.
+    void GuardaConContexto();
 
     std::optional<QString> BuscaProducto(bool numerico, const QString& texto);
     // A header catalogue of keys up to three digits, ordered by key when `numerico`.

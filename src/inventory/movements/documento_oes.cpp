@@ -48,11 +48,12 @@ const stock::TipoDocumentoStock& TipoOES()
 
 }  // namespace
 
-DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
-    : ControlLineasMovimiento(con, TipoOES(), padre),
+DocumentoOES::DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre)
+    : ControlLineasMovimiento(con, claveEmpresa, TipoOES(), padre),
       datos(ColumnasOES()),
       lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con)
 {
+    contexto.empresa = claveEmpresa;
     datos.PonEncabezados(EncabezadosOES());
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
@@ -61,13 +62,13 @@ DocumentoOES::DocumentoOES(ConexionRef con, QObject* padre)
 
 DocumentoOES::~DocumentoOES() { datos.PonEventos(nullptr); }
 
-bool DocumentoOES::Activa()
+bool DocumentoOES::Activa(const ContextoSesion&)
 {
     contexto.capturaCosto = contexto.actualizaCosto = false;
     if (!oes::RevisaCatalogosMovimientos(con_)) return false;
     LiberaReserva(tipo_folio::kOtraEntrada);
     LiberaReserva(tipo_folio::kOtraSalida);
-    Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {int(gEmpClave)}), kFecha,
+    Documento.UltimoDocumento(CondicionSQL(QStringLiteral("EMP_Clave = ?"), {claveEmpresa_}), kFecha,
                               QStringLiteral("FOR_Clave"));
     return true;
 }
@@ -101,7 +102,7 @@ std::optional<int32_t> DocumentoOES::BuscaUltimo()
                         QStringLiteral("SELECT ") + UltimoFolioDe(con_->motor(), QStringLiteral("INV_CuerpoEntradaSalida"),
                                                                   QStringLiteral("CES_Folio"),
                                                                   QStringLiteral("EMP_Clave = ? AND FOR_Clave = ?")),
-                        {int(gEmpClave), kFormatoNuevo});
+                        {claveEmpresa_, kFormatoNuevo});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : NuloALargo(rs->Campo(0));
 }
@@ -126,33 +127,23 @@ void DocumentoOES::LimpiaFormulario()
 
 void DocumentoOES::CargaDocumento()
 {
-    encabezado.fecha = NuloAFecha(Documento.Campo(kFecha)->ValorActual);
-    ClaveFormato = NuloALargo(Documento.Campo(QStringLiteral("FOR_Clave"))->ValorActual);
-    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
-    encabezado.tipoES = NuloATexto(Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual) == QLatin1String("E")
-                            ? QStringLiteral("E")
-                            : QStringLiteral("S");
+    // The stored document read once as its value; the window is made from it.
+    const stock::ValorDocumentoStock v = stock::ValorCargadoStock(Documento, kColumnasValorOES);
+    ClaveFormato = v.formato;
+    encabezado = v.encabezado;
     contexto.entrada = encabezado.Entrada();
-    CargaClavesEncabezado();
     contexto.almacen = encabezado.almacen;
-    encabezado.observaciones = NuloATexto(Documento.Campo(QStringLiteral("CES_Observaciones"))->ValorActual);
 
     // The lines, each with its product's tax, item and unit of this kind of movement.
     const QString unidad = encabezado.Entrada() ? QStringLiteral("PRD_UnidadCompra") : QStringLiteral("PRD_UnidadVenta");
     std::vector<QStringList> renglones;
-    for (int i = 0; i < Documento.CountDetalle(); ++i) {
-        const QString k = ClaveRenglon(i);
-        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
-        const QString texto = NuloATexto(codigo->ValorActual);
-        if (texto.isEmpty() || EsTodoCeros(texto)) continue;
-        const auto monto = [&](const char* columna) {
-            return LeeMoneda(Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual);
-        };
-        QStringList r{texto,
-                      codigo->Descripcion.trimmed(),
-                      TextoCeldaNumero(monto("DES_Cantidad")),
-                      TextoCeldaNumero(monto("DES_Costo")),
-                      TextoImporte(monto("DES_Importe")),
+    for (const stock::RenglonStock& l : v.renglones) {
+        if (EsTodoCeros(l.producto)) continue;
+        QStringList r{l.producto,
+                      l.descripcion,
+                      TextoCeldaNumero(l.cantidad),
+                      TextoCeldaNumero(l.costo),
+                      TextoImporte(l.importe),
                       QString(),
                       QString(),
                       QString()};
@@ -161,7 +152,7 @@ void DocumentoOES::CargaDocumento()
                 QStringLiteral("SELECT I.TII_Porcentaje, P.SLI_Clave, U.UNI_Descripcion FROM GEN_Producto P INNER JOIN "
                                "GEN_TipoImpuesto I ON P.TII_Clave = I.TII_Clave INNER JOIN GEN_Unidad U ON P.") +
                     unidad + QStringLiteral(" = U.UNI_Clave WHERE P.PRD_Codigo = ?"),
-                {texto});
+                {l.producto});
             rs && !rs->EOF_()) {
             r[col::kIva] = TextoCeldaNumero(LeeMoneda(rs->Campo(0)));
             r[col::kPartida] = NuloATexto(rs->Campo(1));
@@ -243,7 +234,7 @@ void DocumentoOES::Modificado(CampoOES campo, const QVariant& valor)
     case CampoOES::Tipo:
         ClaveFormato = kFormatoNuevo;
         estado.mensajeALTA = true;
-        PasaEncabezadoADocumento();
+        PonEncabezadoOES();
         break;
     case CampoOES::Fecha: encabezado.fecha = ReglaFecha(NuloAFecha(valor)); break;
     case CampoOES::Observaciones: encabezado.observaciones = NuloATexto(valor).left(100); break;
@@ -277,70 +268,39 @@ void DocumentoOES::EligeTipo(bool entrada)
         ReservaFolioActual();
         LiberaReserva(anterior);
     }
-    PasaEncabezadoADocumento();
+    PonEncabezadoOES();
     emit Mostrar();
 }
 
-void DocumentoOES::PasaEncabezadoADocumento()
+stock::ValorDocumentoStock DocumentoOES::ValorOES() const
 {
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
-    Documento.Campo(kFecha)->ValorActual = encabezado.fecha;
-    Documento.Campo(QStringLiteral("FOR_Clave"))->ValorActual = ClaveFormato;
-    Documento.Campo(kFolio)->ValorActual = encabezado.folio;
-    Documento.Campo(QStringLiteral("TES_Tipo"))->ValorActual = encabezado.tipoES;
-    Documento.Campo(QStringLiteral("TES_Clave"))->ValorActual = encabezado.tipo;
-    Documento.Campo(QStringLiteral("TOD_Clave"))->ValorActual = encabezado.origen;
-    Documento.Campo(QStringLiteral("ALM_Clave"))->ValorActual = encabezado.almacen;
-    Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual = QStringLiteral("");
-    Documento.Campo(QStringLiteral("CES_Observaciones"))->ValorActual = encabezado.observaciones.left(100);
-    Documento.Campo(QStringLiteral("CES_FechaProcesada"))->ValorActual = QDate(1900, 1, 1);
-}
-
-void DocumentoOES::PasaDetalleADocumento()
-{
-    // The grid's lines become the engine's rows, numbered as they stand.
-    VaciaDetalle();
+    stock::ValorDocumentoStock v;
+    v.empresa = claveEmpresa_;
+    v.formato = ClaveFormato;
+    v.encabezado = encabezado;
+    v.encabezado.observaciones = encabezado.observaciones.left(100);
+    // The grid's lines up to the first without a product, each figure read once from its cell.
     for (int i = 0; i < datos.Renglones() && !datos.Celda(i, col::kProducto).trimmed().isEmpty(); ++i) {
-        const QString k = ClaveRenglon(i);
+        stock::RenglonStock r;
         QString codigo = datos.Celda(i, col::kProducto).trimmed();
         int16_t modo = 0;
-        Documento.AgregaDetalle(k);
-        Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), int(gEmpClave));
-        Documento.SetCampoDetalle(k, kFecha, encabezado.fecha);
-        Documento.SetCampoDetalle(k, QStringLiteral("FOR_Clave"), ClaveFormato);
-        Documento.SetCampoDetalle(k, kFolio, encabezado.folio);
-        Documento.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto));
-        Documento.SetCampoDetalle(k, QStringLiteral("DES_Consecutivo"), i);
-        Documento.SetCampoDetalle(k, QStringLiteral("DES_Cantidad"), lineas.Monto(i, col::kCantidad).Texto());
-        Documento.SetCampoDetalle(k, QStringLiteral("DES_Costo"), lineas.Monto(i, col::kCosto).Texto());
-        Documento.SetCampoDetalle(k, QStringLiteral("DES_Importe"), lineas.Monto(i, col::kImporte).Texto());
-        Documento.SetCampoDetalle(k, QStringLiteral("DES_Estatus"), QStringLiteral(""));
-        for (const char* c : {"DES_TieneLote", "DES_TieneCaducidad", "DES_TieneSerie"})
-            Documento.SetCampoDetalle(k, QString::fromLatin1(c), 0);
+        r.producto = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+        r.descripcion = datos.Celda(i, col::kDescripcion);
+        r.cantidad = stock::CifraDeCelda(datos.Celda(i, col::kCantidad), r.cantidadNoNumero);
+        r.costo = stock::CifraDeCelda(datos.Celda(i, col::kCosto), r.costoNoNumero);
+        QString importeNoNumero;
+        r.importe = stock::CifraDeCelda(datos.Celda(i, col::kImporte), importeNoNumero);
+        v.renglones.push_back(r);
     }
+    return v;
 }
 
-QString DocumentoOES::DatosBITdeOES() const
+void DocumentoOES::PonEncabezadoOES() { stock::PonEncabezadoEnMotor(ValorOES(), Documento, kColumnasValorOES); }
+
+DocumentoOES::ValorEnMotor DocumentoOES::ValorDeVentana() const
 {
-    int n = 0;
-    // Sums past the money type are left out of the text, never written short of a line.
-    TotalExacto t;
-    std::optional<Moneda> q = Moneda();
-    for (int f = 0; f < datos.Renglones(); ++f) {
-        if (datos.Celda(f, col::kProducto).trimmed().isEmpty()) continue;
-        ++n;
-        t.Agrega(lineas.Monto(f, col::kImporte));
-        if (q) q = Moneda::Suma(*q, lineas.Monto(f, col::kCantidad));
-        if (q) q = EnteroPar(*q);
-    }
-    return (encabezado.Entrada() ? QStringLiteral("ENTRADA") : QStringLiteral("SALIDA")) +
-           QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total = $ %3 Tipo : %4 Origen/Destino : "
-                          "%5 Almacen : %6")
-               .arg(n)
-               .arg(q ? TextoNumero(q->ADoble()) : QString(), t.Valor() ? TextoCeldaNumero(*t.Valor()) : QString())
-               .arg(encabezado.tipo)
-               .arg(encabezado.origen)
-               .arg(encabezado.almacen);
+    stock::ValorDocumentoStock v = ValorOES();
+    return {v, [v](cCuerpoDetalle& m) { stock::PonValorEnMotor(v, m, kColumnasValorOES); }};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,17 +316,6 @@ void DocumentoOES::Alta()
         ReservaFolioActual();
     }
     TerminaAlta(FocoOES::Fecha);
-}
-
-bool DocumentoOES::RevisaGuardado()
-{
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    if (encabezado.almacen == 0) {
-        ErrorCampo(textos::kAlmacenRequerido);
-        emit Foco(FocoOES::Almacen);
-        return false;
-    }
-    return HayRenglones(textos::kSinMovimientos) && lineas.DatosCompletos() && lineas.ImportesCaben();
 }
 
 void DocumentoOES::Guardado(bool nuevo)
@@ -386,7 +335,7 @@ bool DocumentoOES::RevisaProceso()
     return true;
 }
 
-bool DocumentoOES::Imprime()
+bool DocumentoOES::Imprime(const ContextoSesion&)
 {
     // What is printed is what is stored: the document is loaded again by its key.
     Limpiando = true;
@@ -405,11 +354,15 @@ bool DocumentoOES::Imprime()
     d.nombreAlmacen = encabezado.nombreAlmacen;
     d.observaciones = encabezado.observaciones;
     d.estatus = NuloATexto(Documento.Campo(QStringLiteral("CES_Estatus"))->ValorActual);
-    for (int f = 0; f < datos.Renglones() && !datos.Celda(f, col::kProducto).trimmed().isEmpty(); ++f)
+    // The figures of the document as shown, read once; the item and unit are the product's names.
+    const stock::ValorDocumentoStock v = ValorOES();
+    for (size_t i = 0; i < v.renglones.size(); ++i) {
+        const int f = int(i);
+        const stock::RenglonStock& r = v.renglones[i];
         d.renglones.push_back({datos.Celda(f, col::kPartida), datos.Celda(f, col::kProducto),
-                               datos.Celda(f, col::kUnidad), datos.Celda(f, col::kDescripcion),
-                               lineas.Monto(f, col::kCantidad), lineas.Monto(f, col::kCosto),
-                               lineas.Monto(f, col::kImporte)});
+                               datos.Celda(f, col::kUnidad), datos.Celda(f, col::kDescripcion), r.cantidad, r.costo,
+                               r.importe});
+    }
     d.total = lineas.TotalImporte();
     return ImprimeOtraEntradaSalida(d);
 }

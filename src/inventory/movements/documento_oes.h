@@ -13,6 +13,7 @@
 
 #include "inventory/documento_stock/control_lineas_movimiento.h"
 #include "inventory/movements/lineas_oes.h"
+#include "inventory/movements/valor_oes.h"
 
 namespace provexa::oes {
 
@@ -26,7 +27,7 @@ using EstadoOES = stock::EstadoDocumentoStock;
 class DocumentoOES : public stock::ControlLineasMovimiento, private AnfitrionLineasOES {
     Q_OBJECT
 public:
-    explicit DocumentoOES(ConexionRef con, QObject* padre = nullptr);
+    DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre = nullptr);
     ~DocumentoOES() override;
 
     catalogos::RejillaDatos datos;
@@ -39,7 +40,7 @@ public:
     // The first activation: every catalogue the window needs has rows (else its message and
     // false: the window closes), the reservations of this workstation are released and the
     // company's latest document is loaded.
-    bool Activa() override;
+    bool Activa(const ContextoSesion& ctx) override;
 
     // A header field's value offered by the user: false refuses it (its message shown). For
     // the folio only its check; the load comes with Modificado.
@@ -53,9 +54,12 @@ public:
     void Alta() override;
     // Impimir: the document of the folio field loaded again as stored, then printed; false when
     // it is not stored or was not printed.
-    bool Imprime() override;
+    bool Imprime(const ContextoSesion& ctx) override;
 
-    QString DatosBITdeOES() const;
+    // The document as the window holds it, read once from its fields and grid: what its save
+    // writes, its audit text tells and its checks (PasosOES) judge.
+    stock::ValorDocumentoStock ValorOES() const;
+    QString DatosBITdeOES() const { return DatosBitacoraOES(ValorOES()); }
     // The highest folio of the company's documents (format 1); nothing after a failure.
     std::optional<int32_t> BuscaUltimo();
     // The reservation key of the kind chosen: 2 entries, 3 exits.
@@ -69,9 +73,11 @@ private:
     void AvisaFaltaTipo() override { ValidaCampo(CampoOES::Tipo, 0); }
     void LimpiaFormulario() override;
     void CargaDocumento() override;
-    void PasaEncabezadoADocumento() override;
-    void PasaDetalleADocumento() override;
-    bool RevisaGuardado() override;
+    // The header the window holds put into the engine's fields (a movement type chosen).
+    void PonEncabezadoOES();
+    ValorEnMotor ValorDeVentana() const override;
+    stock::PasosStock PasosDocumento() const override { return PasosOES(); }
+    bool RevisaPantalla() override { return lineas.DatosCompletos(); }
     bool RevisaProceso() override;
     QString DatosBitacora() const override { return DatosBITdeOES(); }
     void Guardado(bool nuevo) override;

@@ -47,9 +47,9 @@ std::vector<QStringList> FilasFgALMACEN(const std::vector<ExistenciaAlmacen>& al
     return filas;
 }
 
-std::optional<std::vector<QStringList>> FgALMACEN(const ConexionRef& con, const QString& producto)
+std::optional<std::vector<QStringList>> FgALMACEN(const ConexionRef& con, int empresa, const QString& producto)
 {
-    const auto almacenes = ExistenciaPorAlmacen(con, gEmpClave, producto, QDate::currentDate());
+    const auto almacenes = ExistenciaPorAlmacen(con, empresa, producto, QDate::currentDate());
     if (!almacenes) return std::nullopt;
     return FilasFgALMACEN(*almacenes);
 }

@@ -31,6 +31,6 @@ std::optional<std::vector<ExistenciaAlmacen>> ExistenciaPorAlmacen(const Conexio
 std::vector<QStringList> FilasFgALMACEN(const std::vector<ExistenciaAlmacen>& almacenes);
 
 // Both at today's date for the session's company: the rows a form puts into its panel.
-std::optional<std::vector<QStringList>> FgALMACEN(const ConexionRef& con, const QString& producto);
+std::optional<std::vector<QStringList>> FgALMACEN(const ConexionRef& con, int empresa, const QString& producto);
 
 }  // namespace provexa::oes

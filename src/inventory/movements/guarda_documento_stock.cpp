@@ -33,14 +33,13 @@ std::optional<QString> RechazoDocumentoStock(cCuerpoDetalle& documento, const De
     return std::nullopt;
 }
 
-bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
-                           const QVariantList& llave, bool nuevo, const QString& titulo,
-                           const std::function<bool(sql::Conexion&)>& despues)
+namespace {
+
+// The engine's document written in one transaction, whatever refused it before.
+bool EscribeMotorDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
+                                const QVariantList& llave, bool nuevo, const QString& titulo,
+                                const std::function<bool(sql::Conexion&)>& despues)
 {
-    if (const std::optional<QString> rechazo = RechazoDocumentoStock(documento, d)) {
-        Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
-        return false;
-    }
     sql::Conexion& c = *con;
     QStringList condicion;
     for (const QString& k : d.llave) condicion << k + QStringLiteral(" = ?");
@@ -78,6 +77,33 @@ bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, co
         ManejaErrorBD(con, reintentar, nativo);
         if (!reintentar || intento >= kMaxReintentos) return false;
     }
+}
+
+}  // namespace
+
+bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
+                           const QVariantList& llave, bool nuevo, const QString& titulo,
+                           const std::function<bool(sql::Conexion&)>& despues)
+{
+    if (const std::optional<QString> rechazo = RechazoDocumentoStock(documento, d)) {
+        Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
+        return false;
+    }
+    return EscribeMotorDocumentoStock(con, documento, d, llave, nuevo, titulo, despues);
+}
+
+bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& motor, const stock::ValorDocumentoStock& v,
+                           const stock::PasosStock& pasos, const std::function<void(cCuerpoDetalle&)>& pon,
+                           const DescriptorDocumentoStock& d, bool nuevo, const QString& titulo,
+                           const std::function<bool(sql::Conexion&)>& despues)
+{
+    if (const std::optional<stock::RechazoStock> rechazo = stock::RevisaValorStock(v, pasos)) {
+        Mensaje(rechazo->mensaje, rechazo->icono, rechazo->titulo);
+        return false;
+    }
+    pon(motor);
+    motor.EstableceDocumentoNuevo(nuevo);
+    return EscribeMotorDocumentoStock(con, motor, d, {v.empresa, v.formato, v.encabezado.folio}, nuevo, titulo, despues);
 }
 
 }  // namespace provexa

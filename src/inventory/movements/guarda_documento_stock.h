@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/cuerpo_detalle.h"
+#include "inventory/documento_stock/valor_documento_stock.h"
 #include "inventory/kardex/descriptor_documento.h"
 
 namespace provexa {
@@ -26,6 +27,14 @@ std::optional<QString> RechazoDocumentoStock(cCuerpoDetalle& documento, const De
 // and when no statement failed (a check of the caller refused the document) nothing is shown.
 bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& documento, const DescriptorDocumentoStock& d,
                            const QVariantList& llave, bool nuevo, const QString& titulo,
+                           const std::function<bool(sql::Conexion&)>& despues = {});
+
+// The save of a stock document's value, stored under the key (company, format, folio) the value
+// holds: refused first by its steps (the first refusal told in the window's words, nothing
+// written), then put into the engine by `pon` (the kind's columns) and written as above.
+bool EscribeDocumentoStock(const ConexionRef& con, cCuerpoDetalle& motor, const stock::ValorDocumentoStock& v,
+                           const stock::PasosStock& pasos, const std::function<void(cCuerpoDetalle&)>& pon,
+                           const DescriptorDocumentoStock& d, bool nuevo, const QString& titulo,
                            const std::function<bool(sql::Conexion&)>& despues = {});
 
 }  // namespace provexa

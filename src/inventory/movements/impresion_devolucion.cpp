@@ -30,7 +30,7 @@ bool TieneFraccionDRQ(Moneda m) { return m.Diezmilesimos() % 10000 != 0; }
 
 }  // namespace
 
-bool ImprimeDevolucionRequisicion(const DevolucionImpresa& d)
+bool ImprimeDevolucionRequisicion(const ConexionRef& contable, const DevolucionImpresa& d)
 {
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -43,7 +43,7 @@ bool ImprimeDevolucionRequisicion(const DevolucionImpresa& d)
     gImpresora.ImprimeLinea(QStringLiteral(" Cuenta de Mayor: ") + d.cuentaMayor + BlancosDRQ(77) +
                             Parametros().PAR_IdDoctoDRQ.trimmed());
     // Without a cost centre there is no name to look up.
-    const QString nombreCC = d.centroCosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(d.centroCosto);
+    const QString nombreCC = d.centroCosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(contable, d.centroCosto);
     gImpresora.ImprimeLinea(QStringLiteral(" Centro de Costo: ") + d.centroCosto + QLatin1Char(' ') + nombreCC);
     gImpresora.ImprimeTexto(QStringLiteral(" Observaciones  : ") + d.observaciones);
     const QString estatus = d.estatus == QLatin1String("A")   ? QStringLiteral("ACTUALIZADO")

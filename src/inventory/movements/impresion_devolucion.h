@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/sesion.h"
 #include "core/valores.h"
 
 namespace provexa::oes {
@@ -35,6 +36,7 @@ struct DevolucionImpresa {
 
 // Prints the return on gImpresora and ends the job (a failed look-up of the cost centre's name
 // is reported and leaves the name empty). False when the document could not be delivered.
-bool ImprimeDevolucionRequisicion(const DevolucionImpresa& d);
+// The name is read on `contable` as it is.
+bool ImprimeDevolucionRequisicion(const ConexionRef& contable, const DevolucionImpresa& d);
 
 }  // namespace provexa::oes

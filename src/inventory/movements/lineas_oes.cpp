@@ -25,8 +25,8 @@ struct ProductoLeido {
 
 // The product's data with the warehouse's balance row (`conSaldo`) or alone; nothing when the
 // query gives no row; `ok` false after a failure (reported by the handler).
-std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, const QString& codigo, bool entrada, int almacen,
-                                         bool conSaldo, bool exigeExistencia, bool& ok)
+std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, int empresa, const QString& codigo, bool entrada,
+                                         int almacen, bool conSaldo, bool exigeExistencia, bool& ok)
 {
     // The unit of the movement: purchase unit for entries, issue unit for exits.
     const QString unidad = entrada ? QStringLiteral("PRD_UnidadCompra") : QStringLiteral("PRD_UnidadVenta");
@@ -41,7 +41,7 @@ std::optional<ProductoLeido> LeeProducto(const ConexionRef& con, const QString& 
               QStringLiteral(" = U.UNI_Clave WHERE E.EMP_Clave = ? AND E.EXI_AAAAMMProceso = 999999 AND "
                              "E.ALM_Clave = ? AND E.PRD_Codigo = ?");
         if (exigeExistencia) sql += QStringLiteral(" AND E.EXI_ExistenciaActual <> 0");
-        v = {int(gEmpClave), almacen, codigo};
+        v = {empresa, almacen, codigo};
     } else {
         sql = QStringLiteral("SELECT P.PRD_Descripcion, 0 AS EXI_CostoActual, I.TII_Porcentaje, P.SLI_Clave, "
                              "U.UNI_Descripcion FROM GEN_Producto P INNER JOIN GEN_TipoImpuesto I ON P.TII_Clave = "
@@ -130,21 +130,21 @@ Validacion LineasOES::ValidaProducto(int fila, const QString& texto)
     std::optional<ProductoLeido> p;
     if (!contexto_.entrada) {
         // An exit needs a balance row with existence (a negative one counts) in the warehouse.
-        p = LeeProducto(con_, codigo, false, contexto_.almacen, true, true, ok);
+        p = LeeProducto(con_, contexto_.empresa, codigo, false, contexto_.almacen, true, true, ok);
         if (!ok) return Validacion::Rechaza;
         if (!p) {
             Mensaje(textos::kSinExistencia, Icono::Critico, textos::kTituloERROR);
             return Validacion::Rechaza;
         }
     } else {
-        p = LeeProducto(con_, codigo, true, contexto_.almacen, true, false, ok);
+        p = LeeProducto(con_, contexto_.empresa, codigo, true, contexto_.almacen, true, false, ok);
         if (!ok) return Validacion::Rechaza;
         if (!p) {
             if (!contexto_.actualizaCosto &&
                 Pregunta(textos::kEntradaSinMovimientos, textos::kTituloSinExistencia, Botones::SiNo,
                          Icono::Exclamacion, 1) != Respuesta::Si)
                 return Validacion::Rechaza;
-            p = LeeProducto(con_, codigo, true, contexto_.almacen, false, false, ok);
+            p = LeeProducto(con_, contexto_.empresa, codigo, true, contexto_.almacen, false, false, ok);
             if (!ok) return Validacion::Rechaza;
             // A product without its tax-type or unit row cannot be entered.
             if (!p) {
@@ -171,7 +171,7 @@ Validacion LineasOES::ValidaMonto(int fila, int columna, const QString& texto)
     // A figure read from the start of what was typed ("12abc" as 12) or below zero would post
     // something other than what the clerk meant: refused where it is typed.
     if (!RevisaCifraDeColumna(fila + 1, columna, texto)) return Validacion::Rechaza;
-    const Moneda valor = QuitaComasMoneda(texto);
+    const Moneda valor = stock::CifraCeldaStock(texto);
     const Moneda cantidad = columna == col::kCantidad ? valor : Monto(fila, col::kCantidad);
     const Moneda costo = columna == col::kCosto ? valor : Monto(fila, col::kCosto);
     if (!RevisaImporteRenglon(fila + 1, cantidad, costo)) return Validacion::Rechaza;
@@ -189,7 +189,7 @@ void LineasOES::CambioColumna(int dejada)
         if (codigo.isEmpty()) {
             // A line is begun by its product.
             if (adelante) Mueve(f, col::kProducto);
-        } else if (const auto filas = FgALMACEN(con_, codigo)) {
+        } else if (const auto filas = FgALMACEN(con_, contexto_.empresa, codigo)) {
             anfitrionOES_.MuestraAlmacenes(*filas);
         }
     } else if (dejada == col::kCantidad || dejada == col::kCosto) {

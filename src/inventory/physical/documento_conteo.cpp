@@ -40,7 +40,7 @@ const stock::TipoDocumentoStock& TipoConteo()
 }  // namespace
 
 DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre)
-    : ControlDocumentoStock(std::move(con), TipoConteo(), padre)
+    : ControlDocumentoStock(std::move(con), int(gEmpClave), TipoConteo(), padre)
 {
     mascaras = gSegmentosProducto;
 }

@@ -28,7 +28,7 @@ Moneda ImporteDe(const sql::Recordset& rs, const QString& columna)
 }
 
 // The grid columns that hold a line's figures.
-constexpr std::pair<int, Moneda LineaEntrada::*> kCifrasRenglon[] = {
+constexpr std::pair<int, Moneda LineaEntrada::*> kCifrasRenglonEntrada[] = {
     {col::kPendiente, &LineaEntrada::pendiente},       {col::kRecibido, &LineaEntrada::recibido},
     {col::kCosto, &LineaEntrada::costo},               {col::kImporte, &LineaEntrada::importe},
     {col::kPorIva, &LineaEntrada::porIva},             {col::kIva, &LineaEntrada::iva},
@@ -160,7 +160,7 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
         l.almacen = int(ValorNumerico(g[col::kAlmacen]));
         l.producto = g[col::kProducto];
         l.descripcion = g[col::kDescripcion];
-        for (const auto& [columna, cifra] : kCifrasRenglon) l.*cifra = QuitaComasMoneda(g[size_t(columna)]);
+        for (const auto& [columna, cifra] : kCifrasRenglonEntrada) l.*cifra = QuitaComasMoneda(g[size_t(columna)]);
         l.claveIva = int(ValorNumerico(g[col::kClaveIva]));
         l.estatus = g[col::kEstatus];
         l.renglonOrden = i < e.renglonesOrden.size() ? e.renglonesOrden[i] : 0;
