@@ -344,6 +344,7 @@ bool DocumentoConteo::EscribeRenglon(int fila)
             estado.EstadoBarra(true);
             return true;
         case EscrituraRenglon::Modificado: AvisaDocumentoModificado(textos::kTituloForma); return false;
+        case EscrituraRenglon::Rehusado: return false;
         case EscrituraRenglon::Falla: {
             bool reintentar = false;
             long nativo = 0;
