@@ -39,8 +39,8 @@ const stock::TipoDocumentoStock& TipoConteo()
 
 }  // namespace
 
-DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre)
-    : ControlDocumentoStock(std::move(con), TipoConteo(), padre)
+DocumentoConteo::DocumentoConteo(const ContextoSesion& ctx, QObject* padre)
+    : ControlDocumentoStock(ctx.empresa, TipoConteo(), padre), empresa_(ctx.claveEmpresa)
 {
     mascaras = gSegmentosProducto;
 }
@@ -71,13 +71,13 @@ void DocumentoConteo::LimpiaPantalla()
 
 void DocumentoConteo::CargaDocumento() { MuestraConteo(ConteoCargado(Documento), encabezado, lineas); }
 
-ConteoFisico DocumentoConteo::Conteo() const { return ConteoDePantalla(int(gEmpClave), encabezado, lineas); }
+ConteoFisico DocumentoConteo::Conteo() const { return ConteoDePantalla(empresa_, encabezado, lineas); }
 
 void DocumentoConteo::NuevoDocumento(int folio, const QDate& fecha)
 {
     Documento.Restaura();
     Documento.Campo(kFolio)->ValorActual = folio;
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = empresa_;
     Documento.Campo(kFecha)->ValorActual = fecha;
 }
 
@@ -309,7 +309,7 @@ void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, b
         ExistenciaConteo x;
         if (texto.trimmed().isEmpty()) {
             for (int c : {kColDescripcion, kColTeorica, kColCosto}) lineas.PonTexto(fila, c, QString());
-        } else if (BuscaExistenciaConteo(con_, int(gEmpClave), encabezado.almacen, encabezado.fecha, texto.trimmed(), x)) {
+        } else if (BuscaExistenciaConteo(con_, empresa_, encabezado.almacen, encabezado.fecha, texto.trimmed(), x)) {
             lineas.PonTexto(fila, kColDescripcion, x.descripcion);
             lineas.PonTexto(fila, kColTeorica, TextoCantidad(x.existencia));
             lineas.PonTexto(fila, kColCosto, TextoCantidad(x.costo));

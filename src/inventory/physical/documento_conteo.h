@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QString>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/documento_stock/control_documento_stock.h"
 #include "inventory/physical/conteo_fisico.h"
 #include "inventory/physical/estado_conteo.h"
@@ -28,7 +29,8 @@ namespace provexa::conteo {
 class DocumentoConteo : public stock::ControlDocumentoStock {
     Q_OBJECT
 public:
-    explicit DocumentoConteo(ConexionRef con, QObject* padre = nullptr);
+    // On the context's company connection, for its company.
+    explicit DocumentoConteo(const ContextoSesion& ctx, QObject* padre = nullptr);
 
     LineasConteo lineas;
     EstadoConteo estado;
@@ -98,6 +100,7 @@ private:
     // The stored lines no longer follow the grid's rows (a row taken out, a line's product
     // replaced): the next counted line saves the whole document.
     bool guardadoCompleto_ = false;
+    const int empresa_;
 };
 
 }  // namespace provexa::conteo
