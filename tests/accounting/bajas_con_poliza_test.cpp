@@ -91,12 +91,12 @@ protected:
                          {folio, dia.startOfDay()});
              },
              [this](int folio) {
-                 entrada_ = entradas::LeeEntrada(con, folio).entrada;
+                 entrada_ = entradas::LeeEntrada(con, gEmpClave, folio).entrada;
                  ASSERT_TRUE(entrada_);
              },
              [this](int) {
                  dialogos.Limpia();
-                 const bool hecha = entradas::CancelaEntrada(*con, *entrada_) == entradas::FinGuardado::Hecho;
+                 const bool hecha = entradas::CancelaEntrada(*con, gEmpClave, *entrada_) == entradas::FinGuardado::Hecho;
                  return BajaHecha{hecha, dialogos.Textos().join(QLatin1Char('|'))};
              },
              [](int folio) { return QStringLiteral("1-%1").arg(folio); },

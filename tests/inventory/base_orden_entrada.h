@@ -85,7 +85,7 @@ protected:
     entradas::ResultadoGuardado GuardaTextos(entradas::EntradaCompra& e, bool nueva, const ConexionRef& c = {})
     {
         entradas::DocumentoEntrada d = entradas::DocumentoDe(e);
-        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, d, nueva, facturas);
+        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, gEmpClave, d, nueva, facturas);
         if (r.fin == entradas::FinGuardado::Hecho) entradas::TomaGuardado(e, d, r.costosNuevos);
         return r;
     }
