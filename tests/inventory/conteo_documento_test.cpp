@@ -286,6 +286,11 @@ TEST_P(DocumentoConteoPrueba, GuardadoRehusaLoQueLaVentanaRehusa)
         EXPECT_EQ(dialogos.Textos().size(), 1);
         EXPECT_EQ(Lineas(1), antes);
     }
+    // The line's write itself, as a loader would call it.
+    EXPECT_EQ(EscribeRenglonConteo(*con, d->Llave(), d->Documento.VersionCargada(), QDate(2026, 3, 15),
+                                   {QStringLiteral("A1"), Moneda(), TextoAMoneda(QStringLiteral("-3")), Moneda()}),
+              EscrituraRenglon::Rehusado);
+    EXPECT_EQ(Lineas(1), antes);
 }
 
 PROVEXA_INSTANCIA_MOTORES(DocumentoConteoPrueba);

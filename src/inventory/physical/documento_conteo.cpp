@@ -234,6 +234,8 @@ bool DocumentoConteo::Guarda(const ConteoFisico& c)
 bool DocumentoConteo::GuardaConteo(const ConteoFisico& c)
 {
     porGuardar_ = c;
+    // A count this holds is of its company, whatever the value was made with.
+    porGuardar_->empresa = empresa_;
     const bool guardado = Guardar();
     porGuardar_.reset();
     return guardado;
@@ -331,7 +333,7 @@ bool DocumentoConteo::EscribeRenglon(int fila)
         Rehusa(*rechazo);
         return false;
     }
-    if (!ValidaAlmacenUsuario(c.almacen)) return false;
+    if (fila < 1 || fila > int(c.lineas.size()) || !ValidaAlmacenUsuario(c.almacen)) return false;
     const LineaConteo& l = c.lineas[size_t(fila - 1)];
     const RenglonConteo r{l.codigo, l.teorica, l.fisica, l.costo};
     const QVariant v = Documento.Campo(kColumnaVersion)->ValorActual;
