@@ -1,6 +1,7 @@
 #pragma once
 // Purchase orders for the receipt tests, and a receipt filled from one as the form fills it.
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/textos_moneda.h"
@@ -10,6 +11,12 @@
 #include "inventory/receipts/orden_entrada.h"
 
 namespace provexa::pruebas {
+
+// The accounting connection as a cancel's handler holds it, for one statement.
+struct ContableDeBajaEntrada {
+    ContextoSesion ctx;
+    ContableDeBajaEntrada() { ctx.AbreContable(); }
+};
 
 struct LineaOrdenPrueba {
     int renglon;

@@ -1020,12 +1020,14 @@ void EntradaXCompra::Baja()
     const EntradaCompra e = Lee();
     raton_ = false;
     if (MensajeALTA->isVisible() || e.Folio() == 0) return;
-    const ContextoSesion ctx;
+    ContextoSesion ctx;
     if (!ConfirmaBajaEntrada(e, ctx.fecha)) {
         EnfocaCampo(campo::kFolio);
         return;
     }
-    const FinGuardado fin = CancelaEntrada(*con_, ctx.claveEmpresa, e);
+    // The entries booked are read on the accounting connection, held for the cancel alone.
+    ctx.AbreContable();
+    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, e);
     // Refused: the entry that booked it has been named.
     if (fin == FinGuardado::Registrada) return;
     if (fin == FinGuardado::Modificada) {

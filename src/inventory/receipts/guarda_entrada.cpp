@@ -458,7 +458,7 @@ std::optional<QString> PolizaQueImpideLaBaja(sql::Conexion& con, const Condicion
 // the entry would stay booked, and the paid mark it left on the order with it. The cancel is
 // refused, naming the entry; the goods go back through another movement and the entry is
 // corrected in the accounting product.
-FinGuardado CancelaEntrada(sql::Conexion& con, int empresa, const EntradaCompra& e)
+FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, const EntradaCompra& e)
 {
     const int32_t folio = e.Folio();
     const CondicionSQL llave = LlaveEntrada(empresa, folio);
@@ -469,7 +469,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, int empresa, const EntradaCompra&
             con.Ejecuta(QStringLiteral("SELECT CEC_Fecha FROM INV_CuerpoEntradaCompra WHERE ") + llave.texto, llave.valores);
         if (!rs) return FinGuardado::Falla;
         if (!rs->EOF_()) {
-            const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
+            const PolizaBuscada b = PolizaDelDocumento(contable, kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
                                                        ClaveDocumentoPoliza{{kForClaveEntrada, folio}, std::nullopt}.Texto());
             if (!b.leida) return FinGuardado::Registrada;
             asentada = b.poliza;

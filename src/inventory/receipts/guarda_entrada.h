@@ -53,13 +53,14 @@ bool AlmacenesDelUsuario(const EntradaCompra& e);
 ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, DocumentoEntrada& d, bool nueva,
                                 const FacturasEntrada& facturas);
 
-// Cancels the stored receipt of company `empresa` (op 4 after its questions): 'B' only where it is not 'B' yet, the
+// Cancels the stored receipt of company `empresa`, the entries booked read on the accounting
+// connection `contable` as it is (op 4 after its questions): 'B' only where it is not 'B' yet, the
 // quantities given back to the order, its invoices 'B', the order's status, the kardex of its
 // products rebuilt and the audit entry. A receipt that a day's entry booked, that a run has
 // claimed, or that a live paid mark of its order records is refused with a message naming the
 // entry (Registrada), as is one whose entry the accounting database holds though the run died
 // before marking it (see accountinglink/poliza_de_documento.h).
-FinGuardado CancelaEntrada(sql::Conexion& con, int empresa, const EntradaCompra& e);
+FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, const EntradaCompra& e);
 
 // The cancel button's steps before op 4: the user's warehouse on every line, the confirmation,
 // the process date `fechaProceso` (a receipt dated before it only offers to move it) and the
