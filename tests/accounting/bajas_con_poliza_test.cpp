@@ -22,6 +22,7 @@
 #include "accounting/poliza_oc_directas.h"
 #include "accounting/poliza_pagos_caja.h"
 #include "accounting/poliza_recibos_oficiales.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/version_documento.h"
 #include "inventory/receipts/guarda_entrada.h"
@@ -34,6 +35,13 @@ using namespace provexa;
 using namespace provexa::pruebas;
 
 namespace {
+
+// The accounting connection as a cancel's handler holds it, for one statement.
+struct ContableBajaConPoliza {
+    ContextoSesion ctx;
+    ContableBajaConPoliza() { ctx.AbreContable(); }
+};
+
 
 // Where the day's run stopped before the window's cancel.
 enum class FinCorridaBaja {
@@ -91,12 +99,12 @@ protected:
                          {folio, dia.startOfDay()});
              },
              [this](int folio) {
-                 entrada_ = entradas::LeeEntrada(con, folio).entrada;
+                 entrada_ = entradas::LeeEntrada(con, gEmpClave, folio).entrada;
                  ASSERT_TRUE(entrada_);
              },
              [this](int) {
                  dialogos.Limpia();
-                 const bool hecha = entradas::CancelaEntrada(*con, *entrada_) == entradas::FinGuardado::Hecho;
+                 const bool hecha = entradas::CancelaEntrada(*con, ContableBajaConPoliza().ctx.contable, gEmpClave, *entrada_) == entradas::FinGuardado::Hecho;
                  return BajaHecha{hecha, dialogos.Textos().join(QLatin1Char('|'))};
              },
              [](int folio) { return QStringLiteral("1-%1").arg(folio); },

@@ -41,6 +41,9 @@ protected:
         PruebaDiferencias::TearDown();
     }
 
+    // The session as a window's handler hands it to a run.
+    ContextoSesion Sesion() { return ContextoSesion(con, {}, int(gEmpClave), gUsuarioID, gFechaProceso); }
+
     // The kardex rows of A1 and B2 from 01/06/2026 spoiled, as a run must not leave them.
     void EstropeaKardex()
     {

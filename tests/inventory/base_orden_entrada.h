@@ -1,6 +1,7 @@
 #pragma once
 // Purchase orders for the receipt tests, and a receipt filled from one as the form fills it.
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/textos_moneda.h"
@@ -10,6 +11,12 @@
 #include "inventory/receipts/orden_entrada.h"
 
 namespace provexa::pruebas {
+
+// The accounting connection as a cancel's handler holds it, for one statement.
+struct ContableDeBajaEntrada {
+    ContextoSesion ctx;
+    ContableDeBajaEntrada() { ctx.AbreContable(); }
+};
 
 struct LineaOrdenPrueba {
     int renglon;
@@ -85,7 +92,7 @@ protected:
     entradas::ResultadoGuardado GuardaTextos(entradas::EntradaCompra& e, bool nueva, const ConexionRef& c = {})
     {
         entradas::DocumentoEntrada d = entradas::DocumentoDe(e);
-        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, d, nueva, facturas);
+        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, gEmpClave, d, nueva, facturas);
         if (r.fin == entradas::FinGuardado::Hecho) entradas::TomaGuardado(e, d, r.costosNuevos);
         return r;
     }

@@ -115,7 +115,7 @@ TEST_P(ConsultaInvPrueba, BusquedaYNavegacion)
 
 TEST_P(ConsultaInvPrueba, ComprasEInventarioPorMes)
 {
-    const auto v = MuestraProducto(QStringLiteral("001 001"), 2024, 2024);
+    const auto v = MuestraProducto(ContextoSesion(), QStringLiteral("001 001"), 2024, 2024);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->etiquetas[0], QStringLiteral("BOND CARTA"));
     EXPECT_EQ(v->etiquetas[1], QStringLiteral("12"));
@@ -148,13 +148,13 @@ TEST_P(ConsultaInvPrueba, ComprasEInventarioPorMes)
     EXPECT_EQ(g[7][5], QString());
 
     // Another year for the purchases only.
-    const auto otro = MuestraProducto(QStringLiteral("001 001"), 2023, 2024);
+    const auto otro = MuestraProducto(ContextoSesion(), QStringLiteral("001 001"), 2023, 2024);
     ASSERT_TRUE(otro);
     EXPECT_EQ(otro->compras[1][5], QString());
     EXPECT_EQ(otro->inventario[7][3], QStringLiteral("15"));
 
     // Without the product's balance row: description and limits only.
-    const auto sin = MuestraProducto(QStringLiteral("003 001"), 2024, 2024);
+    const auto sin = MuestraProducto(ContextoSesion(), QStringLiteral("003 001"), 2024, 2024);
     ASSERT_TRUE(sin);
     EXPECT_EQ(sin->etiquetas[0], QStringLiteral("DETERGENTE"));
     EXPECT_EQ(sin->etiquetas[1], QString());
@@ -163,7 +163,7 @@ TEST_P(ConsultaInvPrueba, ComprasEInventarioPorMes)
 
 TEST_P(ConsultaInvPrueba, ArbolDeProveedores)
 {
-    const auto a = ArbolProveedores(QStringLiteral("001 001"), QStringLiteral("BOND CARTA"));
+    const auto a = ArbolProveedores(ContextoSesion(), QStringLiteral("001 001"), QStringLiteral("BOND CARTA"));
     ASSERT_TRUE(a);
     std::vector<std::pair<int, QString>> filas;
     for (const FilaArbol& f : *a) filas.emplace_back(f.nivel, f.celdas[0]);
@@ -199,7 +199,7 @@ TEST_P(ConsultaInvPrueba, ImportesQueNoCabenEnBlanco)
                                      {almacen, QStringLiteral("99999999999999")}),
                   1);
     Recibo(1, 1, 300, 1, "2024-07-01", {{"001 001", "10", "99999999999999", "1", "0"}});
-    const auto v = MuestraProducto(QStringLiteral("001 001"), 2024, 2024);
+    const auto v = MuestraProducto(ContextoSesion(), QStringLiteral("001 001"), 2024, 2024);
     ASSERT_TRUE(v);
     const auto& c = v->compras;
     EXPECT_EQ(c[1][5], QStringLiteral("15"));
@@ -230,13 +230,13 @@ TEST_P(ConsultaInvPrueba, KardexDelProducto)
                        QString::fromLatin1(costo)}),
                   1);
     };
-    EXPECT_EQ(ImprimeKardexProducto(QStringLiteral("001 001")), ResultadoReporteStock::SinRegistros);
+    EXPECT_EQ(ImprimeKardexProducto(ContextoSesion(), QStringLiteral("001 001")), ResultadoReporteStock::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
     mov(1, 1, 1, "3", "10", "3", "3.3333", "Entrada por Compra");
     mov(1, 2, 12, "1", "3.3333", "2", "3.3333", "Salida Varias");
     mov(1, 3, 2, "0", "1", "2", "3.8333", "Ajuste de Costo");
     mov(3, 4, 2, "2", "4", "2", "2", "Entrada Varias");
-    EXPECT_EQ(ImprimeKardexProducto(QStringLiteral("001 001")), ResultadoReporteStock::Impreso);
+    EXPECT_EQ(ImprimeKardexProducto(ContextoSesion(), QStringLiteral("001 001")), ResultadoReporteStock::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("ALMACEN 1")) && l.contains(QStringLiteral("ALMACEN 3"))) << LineasTexto(l);
     EXPECT_FALSE(l.filter(QStringLiteral("51 01/Mar/2024 Entrada por Compra 3 3.333 10.000 3 3.333")).isEmpty()) << LineasTexto(l);

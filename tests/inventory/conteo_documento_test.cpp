@@ -230,6 +230,69 @@ TEST_P(DocumentoConteoPrueba, AlmacenAjenoNoSeGuardaNiEscribe)
     EXPECT_EQ(Cuerpos().value(0).section(QLatin1Char('|'), 2, 2), QString());
 }
 
+// What the count's editor refuses never reaches the tables by another road: cells written
+// straight (a loader, a future window) are refused at the save and at a counted line's write,
+// with the window's own message, and nothing is stored.
+TEST_P(DocumentoConteoPrueba, GuardadoRehusaLoQueLaVentanaRehusa)
+{
+    const struct {
+        const char* fisica;
+        QDate fecha;
+        QString mensaje;
+    } casos[] = {
+        {"-3", QDate(2026, 3, 15), QStringLiteral("No es posible capturar inventario físico negativo, Verifique...")},
+        {"abc", QDate(2026, 3, 15), QStringLiteral("La cantidad física del renglón 1 debe ser un número: «abc» no lo es.")},
+        {"1000000000000000", QDate(2026, 3, 15),
+         QStringLiteral("La cantidad excede el máximo que se puede guardar (99,999,999,999,999.9999), Verifique...")},
+        {"4", QDate(9999, 12, 31),
+         QStringLiteral("La fecha 31/12/9999 está fuera del rango que se puede registrar (del 01/01/1900 al 31/12/2099).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fisica);
+        auto d = Abre();
+        d->BuscaFolio(1);
+        ASSERT_TRUE(d->ValidaAlmacen(1));
+        d->encabezado.fecha = c.fecha;
+        d->CambiaCelda(1, kColClave, QStringLiteral("A1"));
+        d->CambiaCelda(1, kColFisica, QString::fromLatin1(c.fisica));
+        dialogos.Limpia();
+        EXPECT_FALSE(d->Guarda());
+        EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
+        EXPECT_TRUE(Cuerpos().isEmpty());
+    }
+    // A count made elsewhere, saved as the value it is.
+    for (const char* fisica : {"-3", "100000000000000"}) {
+        SCOPED_TRACE(fisica);
+        auto d = Abre();
+        d->BuscaFolio(1);
+        ConteoFisico c = d->Conteo();
+        c.almacen = 1;
+        c.lineas.push_back({QStringLiteral("A1"), QString(), Moneda(), TextoAMoneda(QString::fromLatin1(fisica)), Moneda()});
+        dialogos.Limpia();
+        EXPECT_FALSE(d->Guarda(c));
+        EXPECT_EQ(dialogos.Textos().size(), 1);
+        EXPECT_TRUE(Cuerpos().isEmpty());
+    }
+    // A stored count's line written as it is counted.
+    auto d = Abre();
+    Nuevo(*d, 1, {{"A1", "1"}});
+    const QStringList antes = Lineas(1);
+    for (const char* fisica : {"-3", "abc", "1000000000000000"}) {
+        SCOPED_TRACE(fisica);
+        dialogos.Limpia();
+        bool fallida = false;
+        d->CambiaCelda(1, kColFisica, QString::fromLatin1(fisica), &fallida);
+        EXPECT_TRUE(fallida);
+        EXPECT_EQ(dialogos.Textos().size(), 1);
+        EXPECT_EQ(Lineas(1), antes);
+    }
+    // The line's write itself, as a loader would call it.
+    EXPECT_EQ(EscribeRenglonConteo(*con, d->Llave(), d->Documento.VersionCargada(), QDate(2026, 3, 15),
+                                   {QStringLiteral("A1"), Moneda(), TextoAMoneda(QStringLiteral("-3")), Moneda()}),
+              EscrituraRenglon::Rehusado);
+    EXPECT_EQ(Lineas(1), antes);
+}
+
 PROVEXA_INSTANCIA_MOTORES(DocumentoConteoPrueba);
 
 }  // namespace

@@ -14,11 +14,11 @@ class DocumentoEntrada : public PruebaEntradas {};
 
 TEST_P(DocumentoEntrada, FolioPropuestoDeLaEmpresaYFormato)
 {
-    EXPECT_EQ(ProponeFolioEntrada(con), 1);
+    EXPECT_EQ(ProponeFolioEntrada(con, gEmpClave), 1);
     Entrada(57);
     Entrada(90, "", kNacional, {}, 2, 1);  // another company
     Entrada(99, "", kNacional, {}, 1, 2);  // another format
-    EXPECT_EQ(ProponeFolioEntrada(con), 58);
+    EXPECT_EQ(ProponeFolioEntrada(con, gEmpClave), 58);
 }
 
 TEST_P(DocumentoEntrada, DosEstacionesQueDanAltaObtienenFoliosDistintos)
@@ -27,12 +27,12 @@ TEST_P(DocumentoEntrada, DosEstacionesQueDanAltaObtienenFoliosDistintos)
     const ConexionRef otra = base->Abre();
     ASSERT_TRUE(otra);
     gNombreComputadora = QStringLiteral("ESTACION1");
-    EXPECT_EQ(NuevoFolioEntrada(con), 58);
+    EXPECT_EQ(NuevoFolioEntrada(con, gEmpClave), 58);
     gNombreComputadora = QStringLiteral("ESTACION2");
-    EXPECT_EQ(NuevoFolioEntrada(otra), 59);
+    EXPECT_EQ(NuevoFolioEntrada(otra, gEmpClave), 59);
     // A workstation that holds the proposal keeps it.
     gNombreComputadora = QStringLiteral("ESTACION1");
-    EXPECT_EQ(NuevoFolioEntrada(con), 58);
+    EXPECT_EQ(NuevoFolioEntrada(con, gEmpClave), 58);
     EXPECT_EQ(Reservas(), 2);
     ASSERT_TRUE(LiberaFolioEntrada(con));
     EXPECT_EQ(Reservas(), 1);
@@ -51,7 +51,7 @@ TEST_P(DocumentoEntrada, NavegacionEnAmbosExtremos)
     for (const Caso& c :
          {Caso{Navegacion::Primero, 0, 10}, Caso{Navegacion::Ultimo, 0, 30}, Caso{Navegacion::Anterior, 20, 10},
           Caso{Navegacion::Siguiente, 20, 30}, Caso{Navegacion::Anterior, 10, 0}, Caso{Navegacion::Siguiente, 30, 0}}) {
-        const LecturaEntrada l = LeeNavegacion(con, c.nav, c.desde);
+        const LecturaEntrada l = LeeNavegacion(con, gEmpClave, c.nav, c.desde);
         ASSERT_TRUE(l.ok);
         EXPECT_EQ(l.entrada ? l.entrada->Folio() : 0, c.esperado) << int(c.nav) << " " << c.desde;
     }
@@ -59,7 +59,7 @@ TEST_P(DocumentoEntrada, NavegacionEnAmbosExtremos)
 
 TEST_P(DocumentoEntrada, EmpresaSinEntradasSoloOtroYCerrar)
 {
-    const LecturaEntrada l = LeeNavegacion(con, Navegacion::Ultimo, 0);
+    const LecturaEntrada l = LeeNavegacion(con, gEmpClave, Navegacion::Ultimo, 0);
     ASSERT_TRUE(l.ok);
     EXPECT_FALSE(l.entrada);
     const EstadoEntrada s = EstadoVacio(ui::EstadoBarra());
@@ -86,7 +86,7 @@ TEST_P(DocumentoEntrada, EstatusDecideBannersBarraYBloqueos)
                           Caso{2, true, false, false, false, false, true, false, true},
                           Caso{3, false, true, false, false, false, false, false, true}}) {
         SCOPED_TRACE(c.folio);
-        const LecturaEntrada l = LeeEntrada(con, c.folio);
+        const LecturaEntrada l = LeeEntrada(con, gEmpClave, c.folio);
         ASSERT_TRUE(l.ok && l.entrada);
         ui::EstadoBarra barra;
         PonConjuntoNavegacion(barra, true);
@@ -108,7 +108,7 @@ TEST_P(DocumentoEntrada, EstatusDecideBannersBarraYBloqueos)
         EXPECT_EQ(costo, c.costoBloqueado);
     }
     // A national supplier's receipt keeps the import and customs fields closed.
-    const EstadoEntrada nacional = EstadoDeEstatus(*LeeEntrada(con, 1).entrada, ui::EstadoBarra());
+    const EstadoEntrada nacional = EstadoDeEstatus(*LeeEntrada(con, gEmpClave, 1).entrada, ui::EstadoBarra());
     EXPECT_EQ(nacional.campos[10], false);
 }
 
@@ -118,7 +118,7 @@ TEST_P(DocumentoEntrada, FletePorPagarLineasYTotalesDeUnaEntradaGuardada)
     Ejecuta(QStringLiteral(
         "UPDATE INV_CuerpoEntradaCompra SET CEC_FleteXPagar = 800, CEC_IVAFleteXPagar = 128, "
         "CEC_AgenciaAduanal = 500, CEC_IVAAgenciaAduanal = 80, CEC_Descuento2 = 10 WHERE CEC_Folio = 8"));
-    const LecturaEntrada l = LeeEntrada(con, 8);
+    const LecturaEntrada l = LeeEntrada(con, gEmpClave, 8);
     ASSERT_TRUE(l.ok && l.entrada);
     const EntradaCompra& e = *l.entrada;
     EXPECT_EQ(e.flete, Flete::PorPagar);
@@ -145,7 +145,7 @@ TEST_P(DocumentoEntrada, FletePorPagarLineasYTotalesDeUnaEntradaGuardada)
 
 TEST_P(DocumentoEntrada, FolioTecleadoQueNoExisteEsNuevaDeHoySinReserva)
 {
-    const LecturaEntrada l = LeeEntrada(con, 500);
+    const LecturaEntrada l = LeeEntrada(con, gEmpClave, 500);
     ASSERT_TRUE(l.ok);
     EXPECT_FALSE(l.entrada);
     const EntradaCompra e = EntradaNueva(500, QDate(2026, 12, 14));

@@ -105,7 +105,7 @@ TEST_P(VentanaGuardaEntrada, ElCostoMostradoEsElGuardado)
                              "a tres decimales (renglón 1: 33.3333 a 33.3330)."));
     EXPECT_EQ(Valor(QStringLiteral("SELECT DEC_CostoUnitario FROM INV_DetalleEntradaCompra")).toString().left(6),
               QStringLiteral("33.333"));
-    const LecturaEntradaGuardada leida = LeeDocumentoEntrada(con, 1);
+    const LecturaEntradaGuardada leida = LeeDocumentoEntrada(con, gEmpClave, 1);
     ASSERT_TRUE(leida.ok && leida.documento);
     EXPECT_EQ(PantallaDe(*leida.documento).renglones[0][col::kCosto], QStringLiteral("33.3330"));
     DialogosGuionados d;

@@ -26,7 +26,7 @@ protected:
     // "code@warehouse:existence" of each row, in the statement's order.
     QStringList Filas(FiltroStock& f)
     {
-        const auto filas = ConsultaExistencias(f, QDate(2024, 3, 15));
+        const auto filas = ConsultaExistencias(ContextoSesion(), f, QDate(2024, 3, 15));
         if (!filas) return {QStringLiteral("<fallo>")};
         QStringList r;
         for (const FilaExistencia& x : *filas)

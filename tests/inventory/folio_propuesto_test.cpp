@@ -47,7 +47,7 @@ TEST_P(FolioPropuesto, ElUltimoFolioSeLeeSinRecorrerLaHistoria)
     const QString llave = QStringLiteral("(sqlite_autoindex_%1_1|%1_pkey)");
     const QString tablaRq = QStringLiteral("INV_CuerpoRequisicion");
     const Caso casos[] = {
-        {"entrada", tablas[0], llave.arg(tablas[0]), [&] { return ultimo(entradas::ProponeFolioEntrada(con)); }, 3001},
+        {"entrada", tablas[0], llave.arg(tablas[0]), [&] { return ultimo(entradas::ProponeFolioEntrada(con, gEmpClave)); }, 3001},
         {"otra entrada o salida", tablas[1], llave.arg(tablas[1]), [&] { return ultimo(oes->BuscaUltimo()); }, 4000},
         {"requisición sin almacén", tablaRq, QStringLiteral("IX_INV_CuerpoRequisicion_Folio"),
          [&] { return ultimo(requisiciones::BuscaUltimo(con, 0)); }, 7000},

@@ -17,14 +17,14 @@ using GeneracionKardexReglas = PruebaGeneracionKardex;
 TEST_P(GeneracionKardexReglas, RangoDeLosDocumentosDeLaEmpresa)
 {
     // The cancelled document (20/09/2026) and the other company's (01/12/2025) do not count.
-    auto r = RangoRegeneracion(*con);
+    auto r = RangoRegeneracion(*con, gEmpClave);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->inicio, QDate(2026, 1, 10));
     EXPECT_EQ(r->fin, QDate(2026, 8, 15));
 
     // A company without documents: today at both ends.
     gEmpClave = 3;
-    r = RangoRegeneracion(*con);
+    r = RangoRegeneracion(*con, gEmpClave);
     gEmpClave = 1;
     ASSERT_TRUE(r);
     EXPECT_EQ(r->inicio, QDate::currentDate());
@@ -47,7 +47,7 @@ TEST_P(GeneracionKardexReglas, FechaMinimaSalvoVardesca)
         SCOPED_TRACE(c.empresa);
         Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = '%1' WHERE EMP_Clave = 1").arg(QString::fromUtf8(c.empresa)));
         dialogos.Limpia();
-        EXPECT_EQ(FechaMinimaRegeneracion(c.desde), c.queda);
+        EXPECT_EQ(FechaMinimaRegeneracion(c.desde, gFechaProceso), c.queda);
         EXPECT_EQ(dialogos.Cuenta(aviso), c.queda == c.desde ? 0 : 1);
     }
 }
@@ -73,7 +73,7 @@ TEST_P(GeneracionKardexReglas, RechazosNoCambianNada)
         SCOPED_TRACE(c.nombre);
         c.prepara();
         dialogos.Limpia();
-        const ResultadoGeneracion r = EjecutaRegeneracion(*con, c.desde, c.producto);
+        const ResultadoGeneracion r = EjecutaRegeneracion(Sesion(), c.desde, c.producto);
         gAlmacenUsuario = 0;
         gFechaProceso = QDate();
         EXPECT_EQ(r.estado, EstadoGeneracion::Rechazada);
@@ -90,7 +90,7 @@ TEST_P(GeneracionKardexReglas, UnDocumentoCapturadoRechazaLaCorridaYSeImprime)
                            "ALM_Clave) VALUES (1, '2019-02-01 00:00:00', 3, 44, '', 2)"));
     EstropeaKardex();
     const QStringList antes = Foto();
-    const ResultadoGeneracion r = EjecutaRegeneracion(*con, QDate(2026, 6, 1), {});
+    const ResultadoGeneracion r = EjecutaRegeneracion(Sesion(), QDate(2026, 6, 1), {});
     EXPECT_EQ(r.estado, EstadoGeneracion::SinProcesar);
     EXPECT_EQ(dialogos.Cuenta(inventario::textos::kHaySinProcesar), 1);
     EXPECT_EQ(Diferencia(Foto(), antes), "");
@@ -107,7 +107,7 @@ TEST_P(GeneracionKardexReglas, ConProductoLosDemasConservanSusFilas)
 {
     EstropeaKardex();
     const QStringList a1 = Kardex(QStringLiteral("A1"));
-    const ResultadoGeneracion r = EjecutaRegeneracion(*con, QDate(2026, 6, 1), QStringLiteral(" b2 "));
+    const ResultadoGeneracion r = EjecutaRegeneracion(Sesion(), QDate(2026, 6, 1), QStringLiteral(" b2 "));
     ASSERT_EQ(r.estado, EstadoGeneracion::Concluida);
     EXPECT_EQ(r.producto, QStringLiteral("B2"));
     EXPECT_EQ(r.contadores, (ContadoresGeneracion{0, 2, 1, 0, 0}));
@@ -128,7 +128,7 @@ TEST_P(GeneracionKardexReglas, SinProductoSoloLosQueSeMovieronDesdeElInicio)
     EstropeaKardex();
     std::vector<AvanceGeneracion> avances;
     const ResultadoGeneracion r =
-        EjecutaRegeneracion(*con, QDate(2026, 6, 1), {}, [&](const AvanceGeneracion& a) { avances.push_back(a); });
+        EjecutaRegeneracion(Sesion(), QDate(2026, 6, 1), {}, [&](const AvanceGeneracion& a) { avances.push_back(a); });
     ASSERT_EQ(r.estado, EstadoGeneracion::Concluida);
     EXPECT_EQ(r.contadores, (ContadoresGeneracion{0, 3, 2, 0, 0}));
     EXPECT_EQ(Saldos(QStringLiteral("C3")), c3);
@@ -152,7 +152,7 @@ TEST_P(GeneracionKardexReglas, CorridaVaciaNoCambiaNada)
     // Lines only before the start (and a cancelled document after it).
     EstropeaKardex();
     const QStringList antes = Foto();
-    const ResultadoGeneracion r = EjecutaRegeneracion(*con, QDate(2026, 9, 2), {});
+    const ResultadoGeneracion r = EjecutaRegeneracion(Sesion(), QDate(2026, 9, 2), {});
     EXPECT_EQ(r.estado, EstadoGeneracion::SinRegistros);
     EXPECT_EQ(r.contadores, ContadoresGeneracion{});
     EXPECT_EQ(dialogos.Cuenta(inventario::textos::kSinRegistrosGeneracion), 1);
@@ -179,7 +179,7 @@ TEST_P(GeneracionKardexReglas, UnaFallaEnElRecalculoNoCambiaNada)
     }
     EstropeaKardex();
     const QStringList antes = Foto();
-    const ResultadoGeneracion r = EjecutaRegeneracion(*con, QDate(2026, 6, 1), {});
+    const ResultadoGeneracion r = EjecutaRegeneracion(Sesion(), QDate(2026, 6, 1), {});
     EXPECT_EQ(r.estado, EstadoGeneracion::Fallida);
     EXPECT_EQ(Diferencia(Foto(), antes), "");
     // The failure is audited after the rollback, then told.

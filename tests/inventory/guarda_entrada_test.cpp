@@ -25,7 +25,7 @@ protected:
     // The receipt as stored now, as the form loads it.
     EntradaCompra Carga(int folio)
     {
-        const LecturaEntrada l = LeeEntrada(con, folio);
+        const LecturaEntrada l = LeeEntrada(con, gEmpClave, folio);
         EXPECT_TRUE(l.ok && l.entrada);
         return l.entrada ? *l.entrada : EntradaCompra{};
     }
@@ -343,7 +343,7 @@ TEST_P(GuardaEntradaPrueba, ElDocumentoRechazaLoQueNoCabeComoLaVentana)
         DocumentoEntrada d = DocumentoDe(e);
         if (c.cambia) c.cambia(d);
         const QString antes = LineaOrden(orden, 2);
-        const ResultadoGuardado r = GuardaEntrada(*con, d, true, facturas);
+        const ResultadoGuardado r = GuardaEntrada(*con, gEmpClave, d, true, facturas);
         EXPECT_EQ(r.fin, FinGuardado::Excede);
         EXPECT_EQ(r.renglonExcedido, c.renglon);
         EXPECT_EQ(dialogos.Textos(), QStringList{c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon)
@@ -433,7 +433,7 @@ TEST_P(BajaEntradaPrueba, FechaAnteriorAlProcesoSoloPregunta)
     gFechaProceso = QDate(2026, 11, 10);
     fechaMovida = QDate(2026, 11, 1);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(ConfirmaBajaEntrada(Carga(1)));
+    EXPECT_FALSE(ConfirmaBajaEntrada(Carga(1), gFechaProceso));
     EXPECT_EQ(dialogos.Cuenta(entradas::textos::kFechaMinimaProceso), 1);
     EXPECT_EQ(dialogos.Cuenta(entradas::textos::kClaveBaja), 0);
     EXPECT_EQ(gFechaProceso, QDate(2026, 11, 1));
@@ -441,7 +441,7 @@ TEST_P(BajaEntradaPrueba, FechaAnteriorAlProcesoSoloPregunta)
     // Pressed again after the date moved: the password is asked.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si};
-    EXPECT_TRUE(ConfirmaBajaEntrada(Carga(1)));
+    EXPECT_TRUE(ConfirmaBajaEntrada(Carga(1), gFechaProceso));
     EXPECT_EQ(dialogos.Cuenta(entradas::textos::kClaveBaja), 1);
 }
 
@@ -449,7 +449,7 @@ TEST_P(BajaEntradaPrueba, ClaveIncorrectaNoEscribeNada)
 {
     claveCorrecta = false;
     dialogos.respuestas = {Respuesta::Si};
-    EXPECT_FALSE(ConfirmaBajaEntrada(Carga(1)));
+    EXPECT_FALSE(ConfirmaBajaEntrada(Carga(1), gFechaProceso));
     EXPECT_EQ(dialogos.Cuenta(provexa::textos::kClaveSupervisorIncorrecta), 1);
     SinCambios();
 }
@@ -460,7 +460,7 @@ TEST_P(BajaEntradaPrueba, AlmacenDeCualquierLineaAjenoSeRechaza)
     EntradaCompra e = Carga(1);
     e.renglones[0][col::kAlmacen] = QStringLiteral("0");  // the first line is not the only one looked at
     e.renglones[1][col::kAlmacen] = QStringLiteral("1");
-    EXPECT_FALSE(ConfirmaBajaEntrada(e));
+    EXPECT_FALSE(ConfirmaBajaEntrada(e, gFechaProceso));
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("¿Desea eliminar la Entrada por Compra 1  ?. Una vez eliminado no se podrá "
                                              "recuperar ")),
               0);
@@ -470,7 +470,7 @@ TEST_P(BajaEntradaPrueba, AlmacenDeCualquierLineaAjenoSeRechaza)
 TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
 {
     const EntradaCompra e = Carga(1);
-    ASSERT_EQ(CancelaEntrada(*con, e), FinGuardado::Hecho);
+    ASSERT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, e), FinGuardado::Hecho);
     EXPECT_EQ(Estatus(1), QStringLiteral("B"));
     EXPECT_EQ(LineaOrden(900, 1), QStringLiteral("0|10"));
     EXPECT_EQ(EstatusOrden(900), QStringLiteral(""));
@@ -478,7 +478,7 @@ TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
     EXPECT_EQ(Saldos(QStringLiteral("A1")), correctos);
     EXPECT_EQ(Bitacoras(accion_bitacora::kCancelacion), 1);
     // Cancelled already (the form loaded before): nothing given back twice.
-    EXPECT_EQ(CancelaEntrada(*con, Carga(1)), FinGuardado::Modificada);
+    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, Carga(1)), FinGuardado::Modificada);
     EXPECT_EQ(LineaOrden(900, 1), QStringLiteral("0|10"));
     // A form that loaded it before the cancellation cannot save it.
     EntradaCompra vieja = e;
@@ -488,7 +488,7 @@ TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
 TEST_P(BajaEntradaPrueba, FallaAlReconstruirNoCambiaNada)
 {
     Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex RENAME TO INV_KardexFuera"));
-    EXPECT_EQ(CancelaEntrada(*con, Carga(1)), FinGuardado::Falla);
+    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, Carga(1)), FinGuardado::Falla);
     Ejecuta(QStringLiteral("ALTER TABLE INV_KardexFuera RENAME TO INV_Kardex"));
     SinCambios();
 }

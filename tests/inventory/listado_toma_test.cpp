@@ -23,7 +23,7 @@ protected:
     }
     QStringList Imprime(FiltroStock& f)
     {
-        EXPECT_EQ(ImprimeListadoTomaInvFisico(f, QDate(2024, 3, 15)), ResultadoReporteStock::Impreso);
+        EXPECT_EQ(ImprimeListadoTomaInvFisico(ContextoSesion(), f, QDate(2024, 3, 15)), ResultadoReporteStock::Impreso);
         const QStringList l = LineasPdf();
         const int inicio = int(l.indexOf(QRegularExpression(QStringLiteral("^-+$"))));
         return l.mid(inicio + 1);

@@ -143,10 +143,10 @@ protected:
         devolucion(13, kDiaListado2, "B", {{"A1", "1", "6", "6"}});
     }
 
-    QStringList Lineas(FinListado (*listado)(const ConexionRef&, FiltroListado&), FiltroListado& f,
+    QStringList Lineas(FinListado (*listado)(const ContextoSesion&, FiltroListado&), FiltroListado& f,
                        FinListado esperado = FinListado::Impreso)
     {
-        EXPECT_EQ(listado(con, f), esperado);
+        EXPECT_EQ(listado(ContextoSesion(con, {}, gEmpClave), f), esperado);
         return esperado == FinListado::Impreso ? LineasDePdf(pdf_) : QStringList{};
     }
     static QList<int> Folios(const QStringList& lineas, const QString& patron)
@@ -228,7 +228,7 @@ TEST_P(ListadosStockPrueba, FiltrosDeDevolucionesYRequisiciones)
     Requisicion(23, 1, kDiaListado2, "B", {{"B2", "1", "2", "2"}});
     struct Caso {
         const char* nombre;
-        FinListado (*listado)(const ConexionRef&, FiltroListado&);
+        FinListado (*listado)(const ContextoSesion&, FiltroListado&);
         std::function<void(FiltroListado&)> ajusta;
         QList<int> folios;
     };
@@ -272,15 +272,15 @@ TEST_P(ListadosStockPrueba, FechaFaltanteAvisaYNoImprime)
         FiltroListado f = FiltroMarzo();
         f.inicial = QDate();
         f.almacenes = QStringLiteral("2-1");
-        EXPECT_EQ(listado(con, f), FinListado::SinFechaInicial);
+        EXPECT_EQ(listado(ContextoSesion(con, {}, gEmpClave), f), FinListado::SinFechaInicial);
         EXPECT_EQ(f.almacenes, QStringLiteral("1-2"));  // normalised before the message
         f = FiltroMarzo();
         f.final_ = QDate();
-        EXPECT_EQ(listado(con, f), FinListado::SinFechaFinal);
+        EXPECT_EQ(listado(ContextoSesion(con, {}, gEmpClave), f), FinListado::SinFechaFinal);
     }
     FiltroListado f = FiltroMarzo();
     f.entradas = f.salidas = false;
-    EXPECT_EQ(ImprimeListadoEntradasSalidas(con, f), FinListado::SinTipoMovimiento);
+    EXPECT_EQ(ImprimeListadoEntradasSalidas(ContextoSesion(con, {}, gEmpClave), f), FinListado::SinTipoMovimiento);
     EXPECT_EQ(dialogos_.Cuenta(listados::textos::kFaltaFechaInicial), 3);
     EXPECT_EQ(dialogos_.Cuenta(listados::textos::kFaltaFechaFinal), 3);
     EXPECT_EQ(dialogos_.Cuenta(listados::textos::kSinTipoMovimiento), 1);
@@ -574,14 +574,14 @@ TEST_P(ListadosStockPrueba, ColumnasDeLosListados)
     gImpresora.EstableceDestino(captura);
     FiltroListado f = FiltroMarzo();
     f.agrupa = AgrupaListado::Fecha;
-    ASSERT_EQ(ImprimeListadoEntradasSalidas(con, f), FinListado::Impreso);
+    ASSERT_EQ(ImprimeListadoEntradasSalidas(ContextoSesion(con, {}, gEmpClave), f), FinListado::Impreso);
     const QStringList documento = captura->lineas.filter(QStringLiteral("DOC 1"));
     ASSERT_EQ(documento.size(), 1) << captura->lineas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(documento[0].indexOf(QStringLiteral("DOC 1")) - documento[0].indexOf(QStringLiteral("2 TALLER")), 55 - 12)
         << documento[0].toStdString();
 
     struct Caso {
-        FinListado (*listado)(const ConexionRef&, FiltroListado&);
+        FinListado (*listado)(const ContextoSesion&, FiltroListado&);
         AgrupaListado agrupa;
         const char* columna;
         int posicion;  // from the heading's first character, 0 the first
@@ -593,7 +593,7 @@ TEST_P(ListadosStockPrueba, ColumnasDeLosListados)
         FiltroListado r = FiltroMarzo();
         r.detalle = false;
         r.agrupa = c.agrupa;
-        ASSERT_EQ(c.listado(con, r), FinListado::Impreso);
+        ASSERT_EQ(c.listado(ContextoSesion(con, {}, gEmpClave), r), FinListado::Impreso);
         const QStringList cabeza = captura->lineas.filter(QStringLiteral("FOLIO     |"));
         ASSERT_FALSE(cabeza.isEmpty()) << captura->lineas.join(QLatin1Char('\n')).toStdString();
         const QString& l = cabeza[0];

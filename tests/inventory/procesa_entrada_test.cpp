@@ -106,7 +106,7 @@ protected:
             ++listas;
             while (listas.load() < 2) std::this_thread::yield();
             for (int folio = primero; folio < primero + porEstacion; ++folio)
-                if (ProcesaEntrada(propia, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
+                if (ProcesaEntrada(propia, gEmpClave, folio, Momento(folio)) == FinProceso::Procesada) ++procesadas;
             propia->Cierra();
         };
         std::thread a(estacion, primeroA), b(estacion, primeroB);
@@ -279,9 +279,9 @@ TEST_P(ProcesaEntradaPrueba, UnaRecepcionCanceladaDejaDeSerCompra)
     ASSERT_EQ(Procesa(1, 2), FinProceso::Procesada);
     ASSERT_EQ(Compras("A1").last(), QStringLiteral("999999|3|17|1720|72|500|101|1|1|2026-03-15|10|1000|50|500|1650|"
                                                    "101|3|2|102|2|5"));
-    const auto e = entradas::LeeEntrada(con, 1).entrada;
+    const auto e = entradas::LeeEntrada(con, gEmpClave, 1).entrada;
     ASSERT_TRUE(e);
-    ASSERT_EQ(entradas::CancelaEntrada(*con, *e), entradas::FinGuardado::Hecho);
+    ASSERT_EQ(entradas::CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, *e), entradas::FinGuardado::Hecho);
     EXPECT_EQ(Compras("A1").last(), QStringLiteral("999999|3|7|720|22|0|101|3|1|2026-04-20|2|220|22|0|198|102|2|5|-|-|0"));
     EXPECT_EQ(Diferencia(Foto(), antes), "");
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
@@ -303,8 +303,8 @@ TEST_P(ProcesaEntradaPrueba, LaLecturaDelPosteoDaLasMismasLineasQueLaVentana)
     Graba({5, QDate(2026, 5, 5), 101, {{"A1", 1, "4", "10.00125", "40.005"}, {"B2", 1, "1", "0.004", "0.004"}}, "0", "12.345",
            "0.005"});
     for (int folio = 1; folio <= 5; ++folio) {
-        const LecturaEntrada celdas = LeeEntrada(con, folio);
-        const LecturaEntradaGuardada valores = LeeDocumentoEntrada(con, folio);
+        const LecturaEntrada celdas = LeeEntrada(con, gEmpClave, folio);
+        const LecturaEntradaGuardada valores = LeeDocumentoEntrada(con, gEmpClave, folio);
         ASSERT_TRUE(celdas.entrada && valores.documento) << folio;
         const DocumentoEntrada deCeldas = DocumentoDe(*celdas.entrada);
         const EntradaRecibida a = EntradaParaProceso(deCeldas);

@@ -57,7 +57,7 @@ protected:
     // The report's body lines (after the running head's rule), each simplified.
     QStringList Imprime(FiltroReporteEntradas& f, FinReporteEntradas esperado = FinReporteEntradas::Impreso)
     {
-        EXPECT_EQ(ImprimeReporteEntradas(con, f), esperado);
+        EXPECT_EQ(ImprimeReporteEntradas(ContextoSesion(con, {}, gEmpClave), f), esperado);
         if (!QFile::exists(pdf_)) return {};
         const QStringList l = LineasDePdf(pdf_);
         const qsizetype regla = l.indexOf(QRegularExpression(QStringLiteral("^----------.*")));

@@ -28,7 +28,7 @@ protected:
     }
     QStringList Imprime(FiltroStock& f, Valuacion v = Valuacion::CostoPromedio)
     {
-        EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), v), ResultadoReporteStock::Impreso);
+        EXPECT_EQ(ImprimeReporteInventarios(ContextoSesion(), f, QDate(2024, 3, 15), v), ResultadoReporteStock::Impreso);
         return LineasPdf();
     }
     // The position of the first line that starts with the text at or after `desde` (-1: none).
@@ -142,13 +142,13 @@ TEST_P(ReporteInventariosPrueba, ListaDeProductos)
 TEST_P(ReporteInventariosPrueba, SinRegistrosYAlmacenAjeno)
 {
     FiltroStock f = Filtro(FormaStock::Existencias, "6");
-    EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
+    EXPECT_EQ(ImprimeReporteInventarios(ContextoSesion(), f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
               ResultadoReporteStock::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
     EXPECT_FALSE(HayDocumento());
     gAlmacenUsuario = 3;
     f = Filtro(FormaStock::Existencias, "1");
-    EXPECT_EQ(ImprimeReporteInventarios(f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
+    EXPECT_EQ(ImprimeReporteInventarios(ContextoSesion(), f, QDate(2024, 3, 15), Valuacion::CostoPromedio),
               ResultadoReporteStock::Rechazado);
     EXPECT_FALSE(HayDocumento());
 }

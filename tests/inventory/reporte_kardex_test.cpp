@@ -48,7 +48,7 @@ protected:
     }
     QStringList Imprime(FiltroStock& f)
     {
-        EXPECT_EQ(ImprimeKardex(f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::Impreso);
+        EXPECT_EQ(ImprimeKardex(ContextoSesion(), f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::Impreso);
         return LineasPdf();
     }
     static int Linea(const QStringList& l, const QString& texto, int desde = 0)
@@ -149,12 +149,12 @@ TEST_P(ReporteKardexPrueba, Agrupaciones)
 TEST_P(ReporteKardexPrueba, SinRegistrosYAlmacenAjeno)
 {
     FiltroStock f = Filtro(FormaStock::Kardex, "6");
-    EXPECT_EQ(ImprimeKardex(f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::SinRegistros);
+    EXPECT_EQ(ImprimeKardex(ContextoSesion(), f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
     EXPECT_FALSE(HayDocumento());
     gAlmacenUsuario = 3;
     f = Filtro(FormaStock::Kardex, "1");
-    EXPECT_EQ(ImprimeKardex(f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::Rechazado);
+    EXPECT_EQ(ImprimeKardex(ContextoSesion(), f, QDate(2024, 3, 1), QDate(2024, 3, 31)), ResultadoReporteStock::Rechazado);
     EXPECT_FALSE(HayDocumento());
 }
 

@@ -30,7 +30,7 @@ protected:
     QStringList Lineas(int comparacion)
     {
         FiltroStock f = Filtro(FormaStock::PuntoReorden, "");
-        EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), comparacion, QDate(2024, 4, 2)),
+        EXPECT_EQ(ImprimeReportePuntoReorden(ContextoSesion(), f, QDate(2024, 3, 15), comparacion, QDate(2024, 4, 2)),
                   ResultadoReporteStock::Impreso);
         const QStringList l = LineasPdf();
         EXPECT_TRUE(l.filter(QStringLiteral(" al 2 de Abril de 2024")).size() == 1) << LineasTexto(l);
@@ -53,7 +53,7 @@ TEST_P(PuntoReordenPrueba, SinRegistros)
 {
     FiltroStock f = Filtro(FormaStock::PuntoReorden, "1");
     f.listas[inventario::Producto] = QStringLiteral("2 1");
-    EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), 1), ResultadoReporteStock::SinRegistros);
+    EXPECT_EQ(ImprimeReportePuntoReorden(ContextoSesion(), f, QDate(2024, 3, 15), 1), ResultadoReporteStock::SinRegistros);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 1);
     EXPECT_EQ(f.listas[inventario::Producto], QStringLiteral("002 001"));
     EXPECT_FALSE(HayDocumento());
@@ -65,9 +65,9 @@ TEST_P(PuntoReordenPrueba, FallaDeLaSentencia)
 {
     Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex RENAME TO INV_KardexAparte"));
     FiltroStock f = Filtro(FormaStock::PuntoReorden, "1");
-    EXPECT_EQ(ImprimeReportePuntoReorden(f, QDate(2024, 3, 15), kMenorReorden), ResultadoReporteStock::Fallo);
+    EXPECT_EQ(ImprimeReportePuntoReorden(ContextoSesion(), f, QDate(2024, 3, 15), kMenorReorden), ResultadoReporteStock::Fallo);
     FiltroStock toma = Filtro(FormaStock::TomaFisica, "1");
-    EXPECT_EQ(ImprimeListadoTomaInvFisico(toma, QDate(2024, 3, 15)), ResultadoReporteStock::Fallo);
+    EXPECT_EQ(ImprimeListadoTomaInvFisico(ContextoSesion(), toma, QDate(2024, 3, 15)), ResultadoReporteStock::Fallo);
     EXPECT_EQ(dialogos.Cuenta(kSinRegistrosStock), 0);
     EXPECT_GE(dialogos.mostrados.size(), 2u);
     EXPECT_FALSE(gImpresora.EnDocumento());

@@ -41,7 +41,7 @@ protected:
     }
     QStringList Imprime(FiltroStock& f, const QDate& hasta = QDate(2024, 3, 31))
     {
-        EXPECT_EQ(ImprimeResumenInventario(f, QDate(2024, 3, 1), hasta), ResultadoReporteStock::Impreso);
+        EXPECT_EQ(ImprimeResumenInventario(ContextoSesion(), f, QDate(2024, 3, 1), hasta), ResultadoReporteStock::Impreso);
         return LineasPdf();
     }
     static int Linea(const QStringList& l, const QString& texto, int desde = 0)

@@ -27,7 +27,7 @@ protected:
     }
     SolicitudPagoEntrada Solicitud(int folio, const ConexionRef& c = {})
     {
-        const EntradaParcial p = ValidaEntradaParcial(c ? c : con, folio);
+        const EntradaParcial p = ValidaEntradaParcial(c ? c : con, gEmpClave, folio);
         EXPECT_EQ(p.fin, CargaParcial::Cargada) << folio;
         SolicitudPagoEntrada s;
         s.folio = folio;
@@ -88,20 +88,20 @@ TEST_P(SolicitudPagoEntradaPrueba, RecepcionesParcialesSonParcialidades)
     // still delivers the whole order.
     Entrada(3, "A", kNacional, {{"A1", "5", "100", "500"}}, 2);
 
-    EXPECT_EQ(ValidaEntradaParcial(con, 3).fin, CargaParcial::NoParcial);
-    EXPECT_EQ(ValidaEntradaParcial(con, 99).fin, CargaParcial::NoExiste);
-    const EntradaParcial p = ValidaEntradaParcial(con, 1);
+    EXPECT_EQ(ValidaEntradaParcial(con, gEmpClave, 3).fin, CargaParcial::NoParcial);
+    EXPECT_EQ(ValidaEntradaParcial(con, gEmpClave, 99).fin, CargaParcial::NoExiste);
+    const EntradaParcial p = ValidaEntradaParcial(con, gEmpClave, 1);
     ASSERT_EQ(p.fin, CargaParcial::Cargada);
     EXPECT_FALSE(p.marca.marcada);
     EXPECT_EQ(p.entrada.etiquetas.total, QStringLiteral("696.00"));
     EXPECT_EQ(p.entrada.renglones[0][col::kAcumulado], QStringLiteral("0"));
 
-    ASSERT_EQ(GrabaSolicitudPago(*con, Solicitud(1)), FinSolicitudPago::Hecho);
-    ASSERT_EQ(GrabaSolicitudPago(*con, Solicitud(2)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(1)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(2)), FinSolicitudPago::Hecho);
     EXPECT_EQ(Parcialidades(), (QStringList{QStringLiteral("900|1|1|600|96|696"), QStringLiteral("900|2|2|400|64|464")}));
     EXPECT_EQ(Marcas(), (QStringList{QStringLiteral("1|900|F-1"), QStringLiteral("2|900|F-2")}));
     EXPECT_EQ(Bitacoras(accion_bitacora::kNuevo), 2);
-    const EntradaParcial marcada = ValidaEntradaParcial(con, 1);
+    const EntradaParcial marcada = ValidaEntradaParcial(con, gEmpClave, 1);
     EXPECT_TRUE(marcada.marca.marcada);
     EXPECT_EQ(marcada.marca.factura, QStringLiteral("F-1"));
     EXPECT_EQ(marcada.marca.fecha, QDate(2026, 11, 4));
@@ -111,7 +111,7 @@ TEST_P(SolicitudPagoEntradaPrueba, RecepcionesParcialesSonParcialidades)
     EXPECT_EQ(Parcialidades(), QStringList{QStringLiteral("900|2|2|400|64|464")});
     EXPECT_EQ(Marcas(), QStringList{QStringLiteral("2|900|F-2")});
     EXPECT_EQ(Bitacoras(accion_bitacora::kCancelacion), 1);
-    ASSERT_EQ(GrabaSolicitudPago(*con, Solicitud(1)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(1)), FinSolicitudPago::Hecho);
     EXPECT_EQ(Parcialidades(), (QStringList{QStringLiteral("900|2|2|400|64|464"), QStringLiteral("900|3|1|600|96|696")}));
 }
 
@@ -129,7 +129,7 @@ TEST_P(SolicitudPagoEntradaPrueba, CambiadaOMarcadaEnOtraEstacionSeRechaza)
         Ejecuta(QStringLiteral("DELETE FROM COM_EntradaSolPago"));
         const SolicitudPagoEntrada s = Solicitud(1);
         Ejecuta(QString::fromLatin1(c.otraEstacion));
-        EXPECT_EQ(GrabaSolicitudPago(*con, s), FinSolicitudPago::Modificada) << c.otraEstacion;
+        EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Modificada) << c.otraEstacion;
         EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
         EXPECT_TRUE(Parcialidades().isEmpty());
         EXPECT_EQ(Marcas().join(QLatin1Char(',')), QString::fromLatin1(c.marcas));
@@ -157,11 +157,11 @@ TEST_P(SolicitudPagoEntradaPrueba, FallaDespuesDeLaMarcaNoDejaNada)
                                                 "'sin parcialidad'); END")));
     }
     const SolicitudPagoEntrada s = Solicitud(1);
-    EXPECT_EQ(GrabaSolicitudPago(*con, s), FinSolicitudPago::Falla);
+    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Falla);
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_EQ(Bitacoras(accion_bitacora::kNuevo), 0);
     // The receipt's version is untouched: the same load may try again.
-    EXPECT_EQ(ValidaEntradaParcial(con, 1).entrada.version, s.version);
+    EXPECT_EQ(ValidaEntradaParcial(con, gEmpClave, 1).entrada.version, s.version);
 }
 
 TEST_P(SolicitudPagoEntradaPrueba, ParcialidadQueNoCabeEnSuColumnaSeRechazaSinEscribirNada)
@@ -174,7 +174,7 @@ TEST_P(SolicitudPagoEntradaPrueba, ParcialidadQueNoCabeEnSuColumnaSeRechazaSinEs
     s.importe = s.impuesto = QuitaComasMoneda(QStringLiteral("60,000,000,000,000"));
     s.total = QuitaComasMoneda(QStringLiteral("120,000,000,000,000"));
     dialogos.Limpia();
-    EXPECT_EQ(GrabaSolicitudPago(*con, s), FinSolicitudPago::Excede);
+    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Excede);
     EXPECT_EQ(dialogos.Cuenta(entradas::textos::kTotalExcede), 1);
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_TRUE(Parcialidades().isEmpty());
@@ -202,7 +202,7 @@ TEST_P(SolicitudPagoEntradaPrueba, DosEstacionesMarcanLaMismaOrdenALaVez)
         if (!propia) return;
         ++listas;
         while (listas.load() < 2) std::this_thread::yield();
-        const FinSolicitudPago fin = GrabaSolicitudPago(*propia, s);
+        const FinSolicitudPago fin = GrabaSolicitudPago(*propia, gEmpClave, s);
         {
             std::lock_guard<std::mutex> g(candado);
             fines << fin;

@@ -60,7 +60,8 @@ void AjustesInvFisico::Procesar()
         return;
     }
     setCursor(Qt::WaitCursor);
-    const bool cierra = CorreAjuste(gConexion, [this](int n) {
+    const ContextoSesion ctx;
+    const bool cierra = CorreAjuste(ctx, [this](int n) {
         Label1->setCaption(QString::number(n));
         Label1->repaint();
     });

@@ -132,7 +132,8 @@ void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<Lista
                   controles::sText* inicial, controles::sText* final_)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinListado fin = listado(gConexion, f);
+    const ContextoSesion ctx;
+    const FinListado fin = listado(ctx, f);
     QApplication::restoreOverrideCursor();
     for (const ListaDeFiltro& l : listas) l.campo->setText(f.*(l.lista));
     if (fin == FinListado::SinFechaInicial) PonFoco(inicial);

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/listings/listado_stock.h"
 
 class QLabel;
@@ -88,7 +89,7 @@ bool ClicModo(const QObject* objeto, const std::array<QLabel*, 3>& etiquetas,
 
 // Runs the listing, writes the lists back as it applied them (also when a missing date stopped
 // it) and puts the focus on a missing date.
-using ListadoStock = FinListado (*)(const ConexionRef&, FiltroListado&);
+using ListadoStock = FinListado (*)(const ContextoSesion&, FiltroListado&);
 void CorreListado(ListadoStock listado, FiltroListado f, const std::vector<ListaDeFiltro>& listas,
                   controles::sText* inicial, controles::sText* final_);
 

@@ -37,7 +37,8 @@ CapInvFisico::CapInvFisico(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("CapInvFisico"));
     setWindowTitle(textos::kTituloForma);
     setAttribute(Qt::WA_DeleteOnClose);
-    doc_ = std::make_unique<DocumentoConteo>(gConexion);
+    const ContextoSesion ctx;
+    doc_ = std::make_unique<DocumentoConteo>(ctx);
     if (!doc_->Prepara()) return;
     Construye();
     Conecta();

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "platform/controls/ayuda.h"
@@ -378,7 +379,8 @@ void ConsultaINV::Muestra(const QString& codigo)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LimpiaConsulta();
-    const auto v = MuestraProducto(codigo, Combo2->currentText().toInt(), Combo1->currentText().toInt());
+    const ContextoSesion ctx;
+    const auto v = MuestraProducto(ctx, codigo, Combo2->currentText().toInt(), Combo1->currentText().toInt());
     QApplication::restoreOverrideCursor();
     actual_ = codigo;
     rtxtbox1->setText(codigo.trimmed());
@@ -431,7 +433,8 @@ void ConsultaINV::VerKardex()
 {
     if (actual_.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImprimeKardexProducto(actual_);
+    const ContextoSesion ctx;
+    ImprimeKardexProducto(ctx, actual_);
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 

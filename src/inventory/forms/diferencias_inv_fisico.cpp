@@ -131,7 +131,8 @@ void DiferenciasInvFisico::Imprimir()
     if (Option2[1]->isChecked()) opcion = OpcionDiferencias::SoloCapturado;
     if (Option2[2]->isChecked()) opcion = OpcionDiferencias::NoCapturado;
     setCursor(Qt::WaitCursor);
-    CorreDiferencias(gConexion, Almacen(), opcion, Option1[1]->isChecked() ? 1 : 0);
+    const ContextoSesion ctx;
+    CorreDiferencias(ctx, Almacen(), opcion, Option1[1]->isChecked() ? 1 : 0);
     unsetCursor();
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/catalogo_proveedores.h"
 #include "catalogs/forms/frm_producto.h"
 #include "catalogs/forms/vista_rejilla.h"
@@ -467,7 +468,8 @@ void EntradaXCompra::EjecutaOperacion(int op)
 {
     MensajeBAJA->hide();
     if (op == 5) {
-        const std::optional<int32_t> folio = ProponeFolioEntrada(con_);
+        const ContextoSesion ctx;
+        const std::optional<int32_t> folio = ProponeFolioEntrada(con_, ctx.claveEmpresa);
         if (!folio) {
             fallo_ = true;
             return;
@@ -487,7 +489,8 @@ void EntradaXCompra::EjecutaOperacion(int op)
                                : op == 8 ? Navegacion::Siguiente
                                          : Navegacion::Ultimo;
         if (op == 9) LimpiaPantalla();
-        const LecturaEntrada l = LeeNavegacion(con_, nav, rtxtbox1[campo::kFolio]->text().trimmed().toInt());
+        const ContextoSesion ctx;
+        const LecturaEntrada l = LeeNavegacion(con_, ctx.claveEmpresa, nav, rtxtbox1[campo::kFolio]->text().trimmed().toInt());
         if (!l.ok) {
             fallo_ = true;
             return;
@@ -514,7 +517,8 @@ void EntradaXCompra::EjecutaOperacion(int op)
     }
     // Load by folio.
     const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
-    const LecturaEntrada l = LeeEntrada(con_, folio);
+    const ContextoSesion ctx;
+    const LecturaEntrada l = LeeEntrada(con_, ctx.claveEmpresa, folio);
     if (!l.ok) {
         fallo_ = true;
         return;
@@ -928,7 +932,8 @@ bool EntradaXCompra::Guardar()
     const bool nueva = MensajeALTA->isVisible();
     const EntradaCompra tecleada = e;
     DocumentoEntrada documento = DocumentoDe(e);
-    const ResultadoGuardado r = GuardaEntrada(*con_, documento, nueva, facturas_->Facturas());
+    const ContextoSesion ctx;
+    const ResultadoGuardado r = GuardaEntrada(*con_, ctx.claveEmpresa, documento, nueva, facturas_->Facturas());
     if (r.fin == FinGuardado::Hecho) TomaGuardado(e, documento, r.costosNuevos);
     LiberaFolioEntrada(con_);
     if (r.fin != FinGuardado::Hecho) {
@@ -981,7 +986,8 @@ void EntradaXCompra::Procesar()
     if ((MensajeALTA->isVisible() || cambios_) && !Guardar()) return;
     const int32_t folio = rtxtbox1[campo::kFolio]->text().trimmed().toInt();
     Command5->setEnabled(false);
-    switch (ProcesaEntrada(con_, folio, QDateTime::currentDateTime())) {
+    const ContextoSesion ctx;
+    switch (ProcesaEntrada(con_, ctx.claveEmpresa, folio, QDateTime::currentDateTime())) {
     case FinProceso::Falla: {
         if (ReportaGuardadoCortado(con_)) break;
         // The reason the posting recorded (an amount that does not fit its column, the server's
@@ -1014,11 +1020,14 @@ void EntradaXCompra::Baja()
     const EntradaCompra e = Lee();
     raton_ = false;
     if (MensajeALTA->isVisible() || e.Folio() == 0) return;
-    if (!ConfirmaBajaEntrada(e)) {
+    ContextoSesion ctx;
+    if (!ConfirmaBajaEntrada(e, ctx.fecha)) {
         EnfocaCampo(campo::kFolio);
         return;
     }
-    const FinGuardado fin = CancelaEntrada(*con_, e);
+    // The entries booked are read on the accounting connection, held for the cancel alone.
+    ctx.AbreContable();
+    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, e);
     // Refused: the entry that booked it has been named.
     if (fin == FinGuardado::Registrada) return;
     if (fin == FinGuardado::Modificada) {

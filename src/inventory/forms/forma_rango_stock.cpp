@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "inventory/reports/reporte_kardex.h"
 #include "inventory/reports/resumen_inventario.h"
@@ -44,7 +45,8 @@ Kardex::Kardex(QWidget* padre) : FormaRangoStock(FormaStock::Kardex, QStringLite
 
 ResultadoReporteStock Kardex::ImprimeRango(FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
-    return ImprimeKardex(f, desde, hasta);
+    const ContextoSesion ctx;
+    return ImprimeKardex(ctx, f, desde, hasta);
 }
 
 ResumenInventario::ResumenInventario(QWidget* padre)
@@ -54,7 +56,8 @@ ResumenInventario::ResumenInventario(QWidget* padre)
 
 ResultadoReporteStock ResumenInventario::ImprimeRango(FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
-    return ImprimeResumenInventario(f, desde, hasta);
+    const ContextoSesion ctx;
+    return ImprimeResumenInventario(ctx, f, desde, hasta);
 }
 
 }  // namespace provexa::inventario

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -176,7 +177,8 @@ void frmEntSolicPago::SaleFolio()
         PonFoco(rtxtbox1[campo::kFolio]);
         return;
     }
-    const EntradaParcial p = ValidaEntradaParcial(con_, folio);
+    const ContextoSesion ctx;
+    const EntradaParcial p = ValidaEntradaParcial(con_, ctx.claveEmpresa, folio);
     LimpiaPantalla();
     switch (p.fin) {
         case CargaParcial::Cargada: Muestra(p); return;
@@ -334,7 +336,8 @@ void frmEntSolicPago::Grabar()
         btnGRABAR->setEnabled(true);
         return;
     }
-    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, Solicitud());
+    const ContextoSesion ctx;
+    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, Solicitud());
     switch (fin) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;

@@ -99,7 +99,8 @@ GeneracionKARDEX::~GeneracionKARDEX() { controles::MuestraAyuda(QString()); }
 
 void GeneracionKARDEX::CargaRango()
 {
-    const auto r = RangoRegeneracion(*gConexion);
+    const ContextoSesion ctx;
+    const auto r = RangoRegeneracion(*ctx.empresa, ctx.claveEmpresa);
     if (!r) {
         const auto& errores = gConexion->Errors();
         Mensaje(QStringLiteral("Error: ") + (errores.isEmpty() ? QString() : QString::number(errores.first().nativo)) +
@@ -113,8 +114,9 @@ void GeneracionKARDEX::CargaRango()
 
 void GeneracionKARDEX::ReglaFechaMinima()
 {
+    const ContextoSesion ctx;
     const QDate desde = sText1[1]->Text().toDate();
-    if (const QDate minima = FechaMinimaRegeneracion(desde); minima != desde) sText1[1]->setText(minima);
+    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) sText1[1]->setText(minima);
 }
 
 void GeneracionKARDEX::Habilita(bool si)
@@ -137,8 +139,9 @@ void GeneracionKARDEX::MuestraAvance(const AvanceGeneracion& a)
 void GeneracionKARDEX::ProcesarClick()
 {
     if (procesando_) return;
+    const ContextoSesion ctx;
     const QDate desde = sText1[1]->Text().toDate();
-    if (const QDate minima = FechaMinimaRegeneracion(desde); minima != desde) {
+    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) {
         sText1[1]->setText(minima);
         return;
     }
@@ -150,7 +153,7 @@ void GeneracionKARDEX::ProcesarClick()
     MuestraAvance({});
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResultadoGeneracion r =
-        EjecutaRegeneracion(*gConexion, desde, sText1[0]->TextoSinFormato(), [this](const AvanceGeneracion& a) {
+        EjecutaRegeneracion(ctx, desde, sText1[0]->TextoSinFormato(), [this](const AvanceGeneracion& a) {
             MuestraAvance(a);
         });
     QApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "inventory/forms/listado_toma_forma.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/physical/listado_toma.h"
 
 namespace provexa::inventario {
@@ -12,7 +13,8 @@ ListadoTomaInvFisico::ListadoTomaInvFisico(QWidget* padre)
 
 ResultadoReporteStock ListadoTomaInvFisico::Imprime(FiltroStock& f, const QDate& fecha)
 {
-    return ImprimeListadoTomaInvFisico(f, fecha);
+    const ContextoSesion ctx;
+    return ImprimeListadoTomaInvFisico(ctx, f, fecha);
 }
 
 }  // namespace provexa::inventario

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "inventory/forms/ventana_filtro_listado.h"
@@ -160,7 +161,8 @@ void ReporteEntradaCompra::Imprime()
 {
     FiltroReporteEntradas f = Filtro();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinReporteEntradas fin = ImprimeReporteEntradas(gConexion, f);
+    const ContextoSesion ctx;
+    const FinReporteEntradas fin = ImprimeReporteEntradas(ctx, f);
     QApplication::restoreOverrideCursor();
     if (fin == FinReporteEntradas::Rechazado) return;
     // The lists as they were applied.

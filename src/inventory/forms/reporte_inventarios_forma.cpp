@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QRadioButton>
 
+#include "accountinglink/contexto_sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "ui/forms/ayudas_forma.h"
 
@@ -28,7 +29,8 @@ ResultadoReporteStock ReporteInventarios::Imprime(FiltroStock& f, const QDate& f
     int v = 0;
     for (int i = 0; i < 4; ++i)
         if (Valuar[size_t(i)]->isChecked()) v = i;
-    return ImprimeReporteInventarios(f, fecha, Valuacion(v));
+    const ContextoSesion ctx;
+    return ImprimeReporteInventarios(ctx, f, fecha, Valuacion(v));
 }
 
 }  // namespace provexa::inventario

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include "accountinglink/contexto_sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "ui/forms/ayudas_forma.h"
 
@@ -27,7 +28,8 @@ ResultadoReporteStock ReportePuntoReorden::Imprime(FiltroStock& f, const QDate& 
     int c = kMenorReorden;
     for (int i = 0; i < kComparaciones; ++i)
         if (Comparacion[size_t(i)]->isChecked()) c = i;
-    return ImprimeReportePuntoReorden(f, fecha, c);
+    const ContextoSesion ctx;
+    return ImprimeReportePuntoReorden(ctx, f, fecha, c);
 }
 
 }  // namespace provexa::inventario

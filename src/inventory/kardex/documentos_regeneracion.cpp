@@ -28,7 +28,7 @@ constexpr CabeceraStockRegeneracion kCabecerasRegeneracion[] = {
 
 }  // namespace
 
-std::optional<RangoFechas> RangoRegeneracion(sql::Conexion& con)
+std::optional<RangoFechas> RangoRegeneracion(sql::Conexion& con, int empresa)
 {
     QStringList partes;
     QVariantList v;
@@ -37,7 +37,7 @@ std::optional<RangoFechas> RangoRegeneracion(sql::Conexion& con)
         partes << QStringLiteral("SELECT MIN(%1_Fecha) AS FechaI, MAX(%1_Fecha) AS FechaF FROM %2 WHERE EMP_Clave = ? "
                                  "AND COALESCE(%1_Estatus, '') <> 'B'")
                       .arg(p, QString::fromLatin1(c.tabla));
-        v << gEmpClave;
+        v << empresa;
     }
     const auto rs = con.Ejecuta(QStringLiteral("SELECT MIN(FechaI) AS FechaI, MAX(FechaF) AS FechaF FROM (") +
                                     partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") A"),
@@ -52,7 +52,7 @@ std::optional<RangoFechas> RangoRegeneracion(sql::Conexion& con)
     return r;
 }
 
-std::optional<std::vector<DocumentoSinProcesar>> DocumentosSinProcesar(sql::Conexion& con)
+std::optional<std::vector<DocumentoSinProcesar>> DocumentosSinProcesar(sql::Conexion& con, int empresa)
 {
     QStringList partes;
     QVariantList v;
@@ -62,7 +62,7 @@ std::optional<std::vector<DocumentoSinProcesar>> DocumentosSinProcesar(sql::Cone
         partes << QStringLiteral("SELECT %1 AS Clase, %2 AS Almacen, %3_Folio AS Folio, %3_Fecha AS Fecha FROM %4 "
                                  "WHERE EMP_Clave = ? AND COALESCE(%3_Estatus, '') = ''")
                       .arg(QString::number(clase++), QString::fromLatin1(c.almacen), p, QString::fromLatin1(c.tabla));
-        v << gEmpClave;
+        v << empresa;
     }
     const auto rs = con.Ejecuta(QStringLiteral("SELECT * FROM (") + partes.join(QStringLiteral(" UNION ALL ")) +
                                     QStringLiteral(") D ORDER BY Almacen, Fecha DESC, Clase, Folio"),

@@ -36,8 +36,8 @@ const PasosDeClaseGeneracion* PasosDeClase(int clase)
 
 // The products and kinds of the posted lines of one kind of document dated in [desde, hasta]
 // (of one product when given).
-QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, QVariantList& v, const QDate& desde,
-                           const QDate& hasta, const QString& producto)
+QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, QVariantList& v, int empresa,
+                           const QDate& desde, const QDate& hasta, const QString& producto)
 {
     // Only what the counts need: building each line's texts would cost more than the counting.
     // One product's lines are reached through the product's index; headers first only for all.
@@ -46,7 +46,7 @@ QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, 
                   QStringLiteral(" FROM ") + (producto.isEmpty() ? OrigenPorCabeceras(d, motor) : d.origen) +
                   QStringLiteral(" WHERE H.EMP_Clave = ? AND H.") + d.columnaEstatus + QStringLiteral(" = 'A' AND ") +
                   d.columnaFecha + QStringLiteral(" >= ? AND ") + d.columnaFecha + QStringLiteral(" < ?");
-    v << gEmpClave << desde << hasta.addDays(1);
+    v << empresa << desde << hasta.addDays(1);
     if (!producto.isEmpty()) {
         sql += QStringLiteral(" AND ") + d.producto + QStringLiteral(" = ?");
         v << producto;
@@ -56,12 +56,12 @@ QString LineasDeDescriptor(const DescriptorDocumentoStock& d, sql::Motor motor, 
 
 // The products that have a document's kardex row from the start on (whose document may be gone
 // since), which a run without a product computes with those of the range's lines.
-std::optional<QStringList> ProductosConKardexDesde(sql::Conexion& con, const QDate& desde)
+std::optional<QStringList> ProductosConKardexDesde(sql::Conexion& con, int empresa, const QDate& desde)
 {
     const auto rs = con.Ejecuta(QStringLiteral("SELECT P.PRD_Codigo FROM GEN_Producto P WHERE EXISTS (SELECT 1 "
                                                "FROM INV_Kardex K WHERE K.EMP_Clave = ? AND K.PRD_Codigo = P.PRD_Codigo "
                                                "AND K.KAR_Fecha >= ? AND COALESCE(K.KAR_Tipo, 0) <> 99)"),
-                                {gEmpClave, desde});
+                                {empresa, desde});
     if (!rs) return std::nullopt;
     QStringList r;
     for (; !rs->EOF_(); rs->MoveNext()) r << NuloATexto(rs->Campo(0)).trimmed();
@@ -92,17 +92,17 @@ ResultadoGeneracion& FallaGeneracion(sql::Conexion& con, ResultadoGeneracion& r)
 
 }  // namespace
 
-QDate FechaMinimaRegeneracion(const QDate& desde)
+QDate FechaMinimaRegeneracion(const QDate& desde, const QDate& fechaProceso)
 {
-    if (!gFechaProceso.isValid() || !(gFechaProceso > desde)) return desde;
+    if (!fechaProceso.isValid() || !(fechaProceso > desde)) return desde;
     if (NombreEmpresa().contains(QStringLiteral("Vardesca"), Qt::CaseSensitive)) return desde;
-    Mensaje(textos::kFechaMinimaKardex + gFechaProceso.toString(QStringLiteral("dd/MM/yyyy")), Icono::Informacion,
+    Mensaje(textos::kFechaMinimaKardex + fechaProceso.toString(QStringLiteral("dd/MM/yyyy")), Icono::Informacion,
             textos::kTituloGeneracion);
-    return gFechaProceso;
+    return fechaProceso;
 }
 
-std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
-                                                   const QString& producto)
+std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, int empresa, const QDate& desde,
+                                                   const QDate& hasta, const QString& producto)
 {
     LineasDeGeneracion r;
     std::set<QString> productos;
@@ -114,7 +114,7 @@ std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDa
             QStringLiteral("SELECT L.PRD_Codigo, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 1 ELSE 0 END) "
                            "AS Entradas, SUM(CASE WHEN L.KAR_Tipo < 11 OR L.KAR_Tipo = 99 THEN 0 ELSE 1 END) AS Salidas "
                            "FROM (") +
-                LineasDeDescriptor(*d, con.motor(), v, desde, hasta, producto) + QStringLiteral(") L GROUP BY L.PRD_Codigo"),
+                LineasDeDescriptor(*d, con.motor(), v, empresa, desde, hasta, producto) + QStringLiteral(") L GROUP BY L.PRD_Codigo"),
             v);
         if (!rs) return std::nullopt;
         for (; !rs->EOF_(); rs->MoveNext()) {
@@ -127,9 +127,11 @@ std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDa
     return r;
 }
 
-ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, const QString& producto,
+ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& desde, const QString& producto,
                                         const AvisoGeneracion& avance)
 {
+    sql::Conexion& con = *ctx.empresa;
+    const int empresa = ctx.claveEmpresa;
     ResultadoGeneracion r;
     r.desde = desde;
     r.producto = producto.trimmed();
@@ -142,7 +144,7 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
         r.estado = EstadoGeneracion::Rechazada;
         return r;
     }
-    if (const QDate minima = FechaMinimaRegeneracion(desde); minima != desde) {
+    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) {
         r.desde = minima;
         r.estado = EstadoGeneracion::Rechazada;
         return r;
@@ -159,7 +161,7 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
         }
     }
 
-    const auto pendientes = DocumentosSinProcesar(con);
+    const auto pendientes = DocumentosSinProcesar(con, empresa);
     if (!pendientes) return FallaGeneracion(con, r);
     if (!pendientes->empty()) {
         Mensaje(textos::kHaySinProcesar, Icono::Informacion, textos::kTituloSinProcesar);
@@ -168,13 +170,13 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
         return r;
     }
     // The end is the last document date now, not when the window opened.
-    const auto rango = RangoRegeneracion(con);
+    const auto rango = RangoRegeneracion(con, empresa);
     if (!rango) return FallaGeneracion(con, r);
     r.hasta = rango->fin;
 
     RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
                 TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "INICIO"));
-    const auto lineas = LineasGeneracion(con, r.desde, r.hasta, r.producto);
+    const auto lineas = LineasGeneracion(con, empresa, r.desde, r.hasta, r.producto);
     if (!lineas) return FallaGeneracion(con, r);
     r.contadores = lineas->contadores;
     AvanceGeneracion a{r.contadores, {}, 0};
@@ -187,7 +189,7 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
 
     QStringList productos{r.producto};
     if (r.producto.isEmpty()) {
-        const auto conKardex = ProductosConKardexDesde(con, r.desde);
+        const auto conKardex = ProductosConKardexDesde(con, empresa, r.desde);
         if (!conKardex) return FallaGeneracion(con, r);
         std::set<QString> todos(lineas->productos.begin(), lineas->productos.end());
         todos.insert(conKardex->begin(), conKardex->end());
@@ -200,7 +202,7 @@ ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, 
         a.porcentaje = int(qRound(100.0 * ++hechos / std::max<qsizetype>(productos.size(), 1)));
         avance(a);
     };
-    const ResultadoKardex k = RegeneraKardex(con, gEmpClave, productos, r.desde, {}, alProducto);
+    const ResultadoKardex k = RegeneraKardex(con, empresa, productos, r.desde, {}, alProducto);
     if (!k.ok) return FallaGeneracion(con, r);
     r.productos = k.productos;
     a.producto.clear();

@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "inventory/kardex/documentos_regeneracion.h"
+#include "accountinglink/contexto_sesion.h"
 #include "platform/sql/conexion.h"
 
 namespace provexa::inventario {
 
 // The start date the window keeps: a date before the process date shows the minimum-date
-// message and gives the process date, except for a company whose name holds "Vardesca".
-QDate FechaMinimaRegeneracion(const QDate& desde);
+// message and gives the process date `fechaProceso`, except for a company whose name holds
+// "Vardesca".
+QDate FechaMinimaRegeneracion(const QDate& desde, const QDate& fechaProceso);
 
 // The passes a run counts, as the window shows them: purchase receipts, other entries, other
 // exits, requisitions, requisition returns.
@@ -45,8 +47,8 @@ struct LineasDeGeneracion {
     ContadoresGeneracion contadores{};
     QStringList productos;
 };
-std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, const QDate& desde, const QDate& hasta,
-                                                   const QString& producto);
+std::optional<LineasDeGeneracion> LineasGeneracion(sql::Conexion& con, int empresa, const QDate& desde,
+                                                   const QDate& hasta, const QString& producto);
 
 enum class EstadoGeneracion {
     Concluida,    // computed and committed
@@ -66,8 +68,9 @@ struct ResultadoGeneracion {
 };
 
 // The run of the "Procesar" button after its question: from `desde` to the last document date,
-// for `producto` (typed; empty: every product). Shows its own refusals and failures.
-ResultadoGeneracion EjecutaRegeneracion(sql::Conexion& con, const QDate& desde, const QString& producto,
+// for `producto` (typed; empty: every product), of the context's company on its connection, its
+// process date the earliest start. Shows its own refusals and failures.
+ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& desde, const QString& producto,
                                         const AvisoGeneracion& avance = {});
 
 namespace textos {

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
 #include "core/redondeo.h"
@@ -1007,7 +1008,8 @@ void RegistraProcedimientosInventario()
     });
     conteo::RegistraProcedimientosInvFisico();
     sql::RegistraProcedimiento(QStringLiteral("INV_ActualizaRestantesOC"), [](sql::LlamadaProcedimiento& p) {
-        return entradas::ActualizaRestantesOC(p.con, gEmpClave, NuloALargo(p.Arg(0)));
+        const ContextoSesion ctx;
+        return entradas::ActualizaRestantesOC(p.con, ctx.claveEmpresa, NuloALargo(p.Arg(0)));
     });
 }
 

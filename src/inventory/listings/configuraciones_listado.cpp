@@ -387,23 +387,23 @@ ConfigListado ConfigRequisiciones()
 
 }  // namespace
 
-FinListado ImprimeListadoEntradasSalidas(const ConexionRef& con, FiltroListado& f)
+FinListado ImprimeListadoEntradasSalidas(const ContextoSesion& ctx, FiltroListado& f)
 {
     ConfigListado c = ConfigEntradasSalidas();
     c.lineaResumen = [&f](const FilaListado& r, const QString& marca, bool) { LineaResumenMovimiento(r, marca, f.agrupa); };
-    return ImprimeListado(con, c, f);
+    return ImprimeListado(ctx, c, f);
 }
 
-FinListado ImprimeListadoDevoluciones(const ConexionRef& con, FiltroListado& f)
+FinListado ImprimeListadoDevoluciones(const ContextoSesion& ctx, FiltroListado& f)
 {
     ConfigListado c = ConfigDevoluciones();
     c.lineaResumen = [&f](const FilaListado& r, const QString& marca, bool) { LineaResumenMovimiento(r, marca, f.agrupa); };
-    return ImprimeListado(con, c, f);
+    return ImprimeListado(ctx, c, f);
 }
 
-FinListado ImprimeListadoRequisiciones(const ConexionRef& con, FiltroListado& f)
+FinListado ImprimeListadoRequisiciones(const ContextoSesion& ctx, FiltroListado& f)
 {
-    return ImprimeListado(con, ConfigRequisiciones(), f);
+    return ImprimeListado(ctx, ConfigRequisiciones(), f);
 }
 
 }  // namespace provexa::listados

@@ -467,10 +467,10 @@ QString MarcaListado(const QString& estatus)
                                                                                         : QStringLiteral("S/Pr.");
 }
 
-std::optional<CondicionSQL> CondicionListado(const ConfigListado& c, FiltroListado& f, QStringList& cabeza,
-                                             FinListado& fin)
+std::optional<CondicionSQL> CondicionListado(int empresa, const ConfigListado& c, FiltroListado& f,
+                                             QStringList& cabeza, FinListado& fin)
 {
-    CondicionSQL w(c.colEmpresa + QStringLiteral(" = ?"), {gEmpClave});
+    CondicionSQL w(c.colEmpresa + QStringLiteral(" = ?"), {empresa});
     switch (f.estatus) {
         case EstatusListado::Procesados:
         case EstatusListado::Eliminados:
@@ -553,12 +553,13 @@ QString OrdenListadoSQL(const ConfigListado& c, const FiltroListado& f)
     return QStringLiteral(" ORDER BY ") + columnas.join(QStringLiteral(", "));
 }
 
-FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, FiltroListado& f)
+FinListado ImprimeListado(const ContextoSesion& ctx, const ConfigListado& c, FiltroListado& f)
 {
+    const ConexionRef& con = ctx.empresa;
     if (!con) return FinListado::Falla;
     QStringList cabeza;
     FinListado fin = FinListado::Impreso;
-    const std::optional<CondicionSQL> w = CondicionListado(c, f, cabeza, fin);
+    const std::optional<CondicionSQL> w = CondicionListado(ctx.claveEmpresa, c, f, cabeza, fin);
     if (!w) return fin;
 
     bool ok = true;

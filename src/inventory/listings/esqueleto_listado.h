@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/condiciones.h"
 #include "core/valores.h"
 #include "inventory/listings/listado_stock.h"
@@ -76,14 +77,14 @@ struct ConfigListado {
     int columnaCantidadProducto = 70, columnaRayaProducto = 72;
 };
 
-// Builds the condition (lists written back normalised) and the heading lines; nothing after the
+// Builds the condition over company `empresa` (lists written back normalised) and the heading lines; nothing after the
 // message of a missing kind or date, `fin` saying which.
-std::optional<CondicionSQL> CondicionListado(const ConfigListado& c, FiltroListado& f, QStringList& cabeza,
-                                             FinListado& fin);
+std::optional<CondicionSQL> CondicionListado(int empresa, const ConfigListado& c, FiltroListado& f,
+                                             QStringList& cabeza, FinListado& fin);
 QString OrdenListadoSQL(const ConfigListado& c, const FiltroListado& f);
 
-// The whole listing on gImpresora.
-FinListado ImprimeListado(const ConexionRef& con, const ConfigListado& c, FiltroListado& f);
+// The whole listing of the context's company, on its connection, on gImpresora.
+FinListado ImprimeListado(const ContextoSesion& ctx, const ConfigListado& c, FiltroListado& f);
 
 // An amount for a numeric field of a line: its exact text, which the field prints digit for
 // digit. A double is rounded by the field with an allowance for its last binary places, which

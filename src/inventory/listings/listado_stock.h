@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 
 namespace provexa::listados {
@@ -40,9 +41,9 @@ enum class FinListado {
     Falla  // a statement failed (reported through the error handler)
 };
 
-FinListado ImprimeListadoEntradasSalidas(const ConexionRef& con, FiltroListado& f);
-FinListado ImprimeListadoDevoluciones(const ConexionRef& con, FiltroListado& f);
-FinListado ImprimeListadoRequisiciones(const ConexionRef& con, FiltroListado& f);
+FinListado ImprimeListadoEntradasSalidas(const ContextoSesion& ctx, FiltroListado& f);
+FinListado ImprimeListadoDevoluciones(const ContextoSesion& ctx, FiltroListado& f);
+FinListado ImprimeListadoRequisiciones(const ContextoSesion& ctx, FiltroListado& f);
 
 namespace textos {
 inline const QString kSinTipoMovimiento =

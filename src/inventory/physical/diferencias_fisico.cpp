@@ -1,5 +1,6 @@
 #include "inventory/physical/diferencias_fisico.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/moneda_bd.h"
 #include "core/sesion.h"
 #include "inventory/kardex/regenera_kardex.h"
@@ -169,22 +170,25 @@ ResultadoDiferencias ProcesaDiferencias(sql::Conexion& con, int empresa, int alm
 void RegistraProcedimientosInvFisico()
 {
     sql::RegistraProcedimiento(QStringLiteral("INV_ActualizaExiTeorica"), [](sql::LlamadaProcedimiento& p) {
-        return ActualizaExiTeorica(p.con, gEmpClave);
+        const ContextoSesion ctx;
+        return ActualizaExiTeorica(p.con, ctx.claveEmpresa);
     });
     sql::RegistraProcedimiento(QStringLiteral("INV_ObtenerExistenciaFechaCapturaDeInventario"),
                                [](sql::LlamadaProcedimiento& p) {
+                                   const ContextoSesion ctx;
                                    const int almacen = NuloALargo(p.Arg(0));
-                                   const auto fecha = FechaCaptura(p.con, gEmpClave, almacen);
+                                   const auto fecha = FechaCaptura(p.con, ctx.claveEmpresa, almacen);
                                    if (!fecha) return false;
                                    const CondicionSQL c = ExistenciasAFechaCaptura(
-                                       gEmpClave, almacen, fecha->isValid() ? *fecha : QDate::currentDate());
+                                       ctx.claveEmpresa, almacen, fecha->isValid() ? *fecha : QDate::currentDate());
                                    auto rs = p.Ejecuta(c.texto, c.valores);
                                    if (!rs) return false;
                                    p.Devuelve(std::move(rs));
                                    return true;
                                });
     sql::RegistraProcedimiento(QStringLiteral("INV_ObtenerListadoInventarioFisico"), [](sql::LlamadaProcedimiento& p) {
-        const CondicionSQL c = ListadoInventarioFisico(gEmpClave, NuloALargo(p.Arg(0)), NuloALargo(p.Arg(1)),
+        const ContextoSesion ctx;
+        const CondicionSQL c = ListadoInventarioFisico(ctx.claveEmpresa, NuloALargo(p.Arg(0)), NuloALargo(p.Arg(1)),
                                                        NuloALargo(p.Arg(2)));
         auto rs = p.Ejecuta(c.texto, c.valores);
         if (!rs) return false;

@@ -39,8 +39,8 @@ const stock::TipoDocumentoStock& TipoConteo()
 
 }  // namespace
 
-DocumentoConteo::DocumentoConteo(ConexionRef con, QObject* padre)
-    : ControlDocumentoStock(std::move(con), int(gEmpClave), TipoConteo(), padre)
+DocumentoConteo::DocumentoConteo(const ContextoSesion& ctx, QObject* padre)
+    : ControlDocumentoStock(ctx.empresa, ctx.claveEmpresa, TipoConteo(), padre), empresa_(ctx.claveEmpresa)
 {
     mascaras = gSegmentosProducto;
 }
@@ -69,36 +69,15 @@ void DocumentoConteo::LimpiaPantalla()
     guardadoCompleto_ = false;
 }
 
-void DocumentoConteo::CargaDocumento()
-{
-    encabezado.folio = NuloALargo(Documento.Campo(kFolio)->ValorActual);
-    encabezado.fecha = NuloAFecha(Documento.Campo(kFecha)->ValorActual);
-    cCampo* almacen = Documento.Campo(QStringLiteral("ALM_Clave"));
-    encabezado.almacen = NuloALargo(almacen->ValorActual);
-    encabezado.nombreAlmacen = almacen->Descripcion.trimmed();
-    encabezado.observaciones = NuloATexto(Documento.Campo(QStringLiteral("CIF_Observaciones"))->ValorActual);
-    encabezado.estatus = NuloATexto(Documento.Campo(QStringLiteral("CIF_Estatus"))->ValorActual);
-    const QStringList claves = Documento.ClavesDetalle();
-    int n = 0;
-    for (const QString& k : claves) {
-        ++n;
-        cCampo* codigo = Documento.GetCampoDetalle(k, QStringLiteral("PRD_Codigo"));
-        lineas.PonTexto(n, kColClave, NuloATexto(codigo->ValorActual));
-        lineas.PonTexto(n, kColDescripcion, codigo->Descripcion.trimmed());
-        for (const auto& [col, columna] : {std::pair{kColTeorica, "DIF_ExiTeorica"}, std::pair{kColFisica, "DIF_ExiFisica"},
-                                           std::pair{kColCosto, "DIF_Costo"}})
-            lineas.PonTexto(n, col,
-                            TextoCantidad(TextoAMoneda(TextoValor(
-                                Documento.GetCampoDetalle(k, QString::fromLatin1(columna))->ValorActual))));
-    }
-    lineas.PonTotal(n);
-}
+void DocumentoConteo::CargaDocumento() { MuestraConteo(ConteoCargado(Documento), encabezado, lineas); }
+
+ConteoFisico DocumentoConteo::Conteo() const { return ConteoDePantalla(empresa_, encabezado, lineas); }
 
 void DocumentoConteo::NuevoDocumento(int folio, const QDate& fecha)
 {
     Documento.Restaura();
     Documento.Campo(kFolio)->ValorActual = folio;
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = empresa_;
     Documento.Campo(kFecha)->ValorActual = fecha;
 }
 
@@ -206,28 +185,31 @@ void DocumentoConteo::PasaEncabezadoADocumento()
         // The lines are written again; the header keeps the version it was loaded with.
         VaciaDetalle();
     }
-    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = int(gEmpClave);
-    Documento.Campo(kFolio)->ValorActual = encabezado.folio;
-    Documento.Campo(kFecha)->ValorActual = encabezado.fecha;
-    Documento.Campo(QStringLiteral("ALM_Clave"))->ValorActual = encabezado.almacen;
-    Documento.Campo(QStringLiteral("CIF_Observaciones"))->ValorActual = encabezado.observaciones.left(100);
+    const ConteoFisico& c = *porGuardar_;
+    Documento.Campo(QStringLiteral("EMP_Clave"))->ValorActual = c.empresa;
+    Documento.Campo(kFolio)->ValorActual = c.folio;
+    Documento.Campo(kFecha)->ValorActual = c.fecha;
+    Documento.Campo(QStringLiteral("ALM_Clave"))->ValorActual = c.almacen;
+    Documento.Campo(QStringLiteral("CIF_Observaciones"))->ValorActual = c.observaciones.left(100);
     Documento.Campo(QStringLiteral("CIF_Estatus"))->ValorActual = QStringLiteral("");
     Documento.Campo(QStringLiteral("CIF_FechaProcesada"))->ValorActual = QDate(1900, 1, 1);
 }
 
 void DocumentoConteo::PasaDetalleADocumento()
 {
-    for (int n = lineas.Total(); n >= 1; --n) {
+    const ConteoFisico& c = *porGuardar_;
+    for (int n = int(c.lineas.size()); n >= 1; --n) {
+        const LineaConteo& l = c.lineas[size_t(n - 1)];
         const QString k = ClaveRenglon(n);
         Documento.AgregaDetalle(k);
-        Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), int(gEmpClave));
+        Documento.SetCampoDetalle(k, QStringLiteral("EMP_Clave"), c.empresa);
         Documento.SetCampoDetalle(k, kFolio, Documento.Campo(kFolio)->ValorActual);
         Documento.SetCampoDetalle(k, kFecha, Documento.Campo(kFecha)->ValorActual);
         Documento.SetCampoDetalle(k, QStringLiteral("DIF_Consecutivo"), n);
-        Documento.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), lineas.Texto(n, kColClave).trimmed());
-        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiTeorica"), lineas.Monto(n, kColTeorica).Texto());
-        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiFisica"), lineas.Monto(n, kColFisica).Texto());
-        Documento.SetCampoDetalle(k, QStringLiteral("DIF_Costo"), lineas.Monto(n, kColCosto).Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("PRD_Codigo"), l.codigo);
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiTeorica"), l.teorica.Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_ExiFisica"), l.fisica.Texto());
+        Documento.SetCampoDetalle(k, QStringLiteral("DIF_Costo"), l.costo.Texto());
     }
 }
 
@@ -242,9 +224,38 @@ void DocumentoConteo::Bitacora(long accion, const QString& prefijo)
                     QString::number(encabezado.almacen) + lineas.DatosBITdeIF());
 }
 
+bool DocumentoConteo::Guarda(const ConteoFisico& c)
+{
+    MuestraConteo(c, encabezado, lineas);
+    emit Mostrar();
+    return GuardaConteo(c);
+}
+
+bool DocumentoConteo::GuardaConteo(const ConteoFisico& c)
+{
+    porGuardar_ = c;
+    // A count this holds is of its company, whatever the value was made with.
+    porGuardar_->empresa = empresa_;
+    const bool guardado = Guardar();
+    porGuardar_.reset();
+    return guardado;
+}
+
+void DocumentoConteo::Rehusa(const RechazoConteo& r)
+{
+    Mensaje(r.mensaje, Icono::Critico, r.titulo);
+    emit Foco(r.foco);
+}
+
 bool DocumentoConteo::RevisaGuardado()
 {
-    return HayRenglones(textos::kSinMovimientos) && ValidaAlmacenUsuario(encabezado.almacen);
+    if (!porGuardar_) porGuardar_ = Conteo();
+    FaltanRenglones = porGuardar_->lineas.empty();
+    if (const std::optional<RechazoConteo> r = RevisaConteo(*porGuardar_)) {
+        Rehusa(*r);
+        return false;
+    }
+    return ValidaAlmacenUsuario(porGuardar_->almacen);
 }
 
 bool DocumentoConteo::EscribeDocumento(bool) { return Documento.ActualizaDocumento(); }
@@ -300,7 +311,7 @@ void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, b
         ExistenciaConteo x;
         if (texto.trimmed().isEmpty()) {
             for (int c : {kColDescripcion, kColTeorica, kColCosto}) lineas.PonTexto(fila, c, QString());
-        } else if (BuscaExistenciaConteo(con_, int(gEmpClave), encabezado.almacen, encabezado.fecha, texto.trimmed(), x)) {
+        } else if (BuscaExistenciaConteo(con_, empresa_, encabezado.almacen, encabezado.fecha, texto.trimmed(), x)) {
             lineas.PonTexto(fila, kColDescripcion, x.descripcion);
             lineas.PonTexto(fila, kColTeorica, TextoCantidad(x.existencia));
             lineas.PonTexto(fila, kColCosto, TextoCantidad(x.costo));
@@ -317,9 +328,14 @@ void DocumentoConteo::CambiaCelda(int fila, int columna, const QString& texto, b
 bool DocumentoConteo::EscribeRenglon(int fila)
 {
     if (guardadoCompleto_) return Guarda();
-    if (!ValidaAlmacenUsuario(encabezado.almacen)) return false;
-    const RenglonConteo r{lineas.Texto(fila, kColClave).trimmed(), lineas.Monto(fila, kColTeorica),
-                          lineas.Monto(fila, kColFisica), lineas.Monto(fila, kColCosto)};
+    const ConteoFisico c = Conteo();
+    if (const std::optional<RechazoConteo> rechazo = RevisaLineaConteo(c, fila)) {
+        Rehusa(*rechazo);
+        return false;
+    }
+    if (fila < 1 || fila > int(c.lineas.size()) || !ValidaAlmacenUsuario(c.almacen)) return false;
+    const LineaConteo& l = c.lineas[size_t(fila - 1)];
+    const RenglonConteo r{l.codigo, l.teorica, l.fisica, l.costo};
     const QVariant v = Documento.Campo(kColumnaVersion)->ValorActual;
     const std::optional<int64_t> version =
         v.isNull() ? std::nullopt : std::optional<int64_t>(v.toLongLong());
@@ -330,6 +346,7 @@ bool DocumentoConteo::EscribeRenglon(int fila)
             estado.EstadoBarra(true);
             return true;
         case EscrituraRenglon::Modificado: AvisaDocumentoModificado(textos::kTituloForma); return false;
+        case EscrituraRenglon::Rehusado: return false;
         case EscrituraRenglon::Falla: {
             bool reintentar = false;
             long nativo = 0;

@@ -7,6 +7,9 @@
 // when Mostrar is raised and moves the focus where Foco says; every rule runs here, so the
 // document's life can be driven without a window.
 //
+// The document saved is a value (ConteoFisico) read once from the window, refused by its
+// checks before anything is written.
+//
 // Saving a new document inserts it: when its folio was saved meanwhile by another workstation it
 // takes the highest folio plus one, and the user is told. A stored document is saved, and a
 // counted line is written at once, only over the document as it was loaded (another
@@ -15,24 +18,19 @@
 #include <QDate>
 #include <QString>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/documento_stock/control_documento_stock.h"
+#include "inventory/physical/conteo_fisico.h"
 #include "inventory/physical/estado_conteo.h"
 #include "inventory/physical/lineas_conteo.h"
 
 namespace provexa::conteo {
 
-// A count's header: a stock document's folio, date, warehouse and observations (it has no
-// movement type), and the status of the document loaded.
-struct EncabezadoConteo : stock::EncabezadoStock {
-    QString estatus;  // "" captured, "A" applied, "B" cancelled
-};
-
-using FocoConteo = stock::FocoStock;
-
 class DocumentoConteo : public stock::ControlDocumentoStock {
     Q_OBJECT
 public:
-    explicit DocumentoConteo(ConexionRef con, QObject* padre = nullptr);
+    // On the context's company connection, for its company.
+    explicit DocumentoConteo(const ContextoSesion& ctx, QObject* padre = nullptr);
 
     LineasConteo lineas;
     EstadoConteo estado;
@@ -48,7 +46,13 @@ public:
     void Alta();
     void Otro() override;
     void Cancelar() override;
-    bool Guarda() { return Guardar(); }
+    // The window's count saved: its header and lines read once into the document (Conteo).
+    bool Guarda() { return GuardaConteo(Conteo()); }
+    // A count made elsewhere saved over the document this holds (new or as loaded): shown, then
+    // refused as the window's is (RevisaConteo) or saved.
+    bool Guarda(const ConteoFisico& c);
+    // The window's header and lines as the document.
+    ConteoFisico Conteo() const;
     bool Baja() override;
 
     // A header field changed by the user.
@@ -88,9 +92,15 @@ private:
     void NuevoDocumento(int folio, const QDate& fecha);
     bool EscribeRenglon(int fila);
     void Bitacora(long accion, const QString& prefijo);
+    bool GuardaConteo(const ConteoFisico& c);
+    // A refusal of the document's checks shown, the focus where it says.
+    void Rehusa(const RechazoConteo& r);
+    // The document being saved (Guardar reads it in its steps).
+    std::optional<ConteoFisico> porGuardar_;
     // The stored lines no longer follow the grid's rows (a row taken out, a line's product
     // replaced): the next counted line saves the whole document.
     bool guardadoCompleto_ = false;
+    const int empresa_;
 };
 
 }  // namespace provexa::conteo

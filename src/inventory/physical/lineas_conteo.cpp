@@ -2,6 +2,7 @@
 
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
+#include "core/operaciones_moneda.h"
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "core/version_documento.h"
@@ -51,6 +52,9 @@ bool BuscaExistenciaConteo(const ConexionRef& con, int empresa, int almacen, con
 EscrituraRenglon EscribeRenglonConteo(sql::Conexion& con, const LlaveConteo& llave, std::optional<int64_t> version,
                                       const QDate& fecha, const RenglonConteo& renglon)
 {
+    if (renglon.fisica < Moneda() || !CabeEnColumna(renglon.fisica) || !CabeEnColumna(renglon.teorica) ||
+        !CabeEnColumna(renglon.costo))
+        return EscrituraRenglon::Rehusado;
     sql::Transaccion t(con);
     if (!t) return EscrituraRenglon::Falla;
     const CondicionSQL clave = CondicionLlave(llave);

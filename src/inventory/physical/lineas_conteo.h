@@ -70,7 +70,12 @@ struct RenglonConteo {
     Moneda fisica;
     Moneda costo;
 };
-enum class EscrituraRenglon { Escrito, Modificado, Falla };
+enum class EscrituraRenglon {
+    Escrito,
+    Modificado,
+    Falla,
+    Rehusado  // a count below 0 or a figure past its column: nothing written (RevisaLineaConteo tells why)
+};
 // In one transaction: the header is claimed at the version the form holds (core/
 // version_documento.h; a header changed or removed since is Modificado and nothing is written),
 // then the stored line of the product gets the count, or, when the document has no line of it,

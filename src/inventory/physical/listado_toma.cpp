@@ -89,9 +89,9 @@ void Encabezado(int g, const FilaExistencia& f, const NombresGrupo& nombres)
 
 }  // namespace
 
-ResultadoReporteStock ImprimeListadoTomaInvFisico(FiltroStock& f, const QDate& fecha, const QDate& hoy)
+ResultadoReporteStock ImprimeListadoTomaInvFisico(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha, const QDate& hoy)
 {
-    const auto filas = ConsultaExistencias(f, fecha);
+    const auto filas = ConsultaExistencias(ctx, f, fecha);
     if (!filas) return ResultadoReporteStock::Fallo;
     if (filas->empty()) {
         Mensaje(kSinRegistrosStock + QLatin1Char('.'), Icono::Informacion, kTituloListadoToma);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/filtro_stock.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -11,7 +12,7 @@ namespace provexa::inventario {
 
 inline const QString kTituloListadoToma = QStringLiteral("Listado para la toma de INVENTARIO FISICO");
 
-ResultadoReporteStock ImprimeListadoTomaInvFisico(FiltroStock& f, const QDate& fecha,
+ResultadoReporteStock ImprimeListadoTomaInvFisico(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha,
                                                   const QDate& hoy = QDate::currentDate());
 
 }  // namespace provexa::inventario

@@ -32,19 +32,20 @@ std::optional<QString> NombreAlmacenDiferencias(const ConexionRef& con, int alma
     return nombre.trimmed();
 }
 
-bool CorreDiferencias(const ConexionRef& con, int almacen, OpcionDiferencias opcion, int orden, const QDateTime& momento)
+bool CorreDiferencias(const ContextoSesion& ctx, int almacen, OpcionDiferencias opcion, int orden, const QDateTime& momento)
 {
+    const ConexionRef& con = ctx.empresa;
     if (almacen <= 0) {
         Mensaje(textos::kFaltaAlmacen, Icono::Critico, textos::kTituloERROR);
         return false;
     }
     if (!ValidaAlmacenUsuario(almacen)) return false;
-    const ResultadoDiferencias r = ProcesaDiferencias(*con, gEmpClave, almacen, opcion, AlSegundo(momento));
+    const ResultadoDiferencias r = ProcesaDiferencias(*con, ctx.claveEmpresa, almacen, opcion, AlSegundo(momento));
     if (!r.ok) {
         ManejaErrorBD(con);
         return false;
     }
-    const ResultadoImpresion i = ImprimeDiferencias(*con, gEmpClave, almacen, opcion, orden, r.fechaReporte);
+    const ResultadoImpresion i = ImprimeDiferencias(*con, ctx.claveEmpresa, almacen, opcion, orden, r.fechaReporte);
     if (i == ResultadoImpresion::Fallo) {
         ManejaErrorBD(con);
         return false;
@@ -58,9 +59,10 @@ bool CorreDiferencias(const ConexionRef& con, int almacen, OpcionDiferencias opc
     return true;
 }
 
-bool CorreAjuste(const ConexionRef& con, const std::function<void(int)>& procesados, const QDateTime& momento)
+bool CorreAjuste(const ContextoSesion& ctx, const std::function<void(int)>& procesados, const QDateTime& momento)
 {
-    const AjusteFisico a = AjustaInventario(*con, gEmpClave, AlSegundo(momento));
+    const ConexionRef& con = ctx.empresa;
+    const AjusteFisico a = AjustaInventario(*con, ctx.claveEmpresa, AlSegundo(momento));
     switch (a.resultado) {
     case ResultadoAjuste::SinMovimientos:
         Mensaje(textos::kSinAjustes, Icono::Critico, textos::kTituloERROR);

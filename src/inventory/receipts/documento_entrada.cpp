@@ -227,13 +227,13 @@ LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, const Records
     return l;
 }
 
-LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, int32_t folio)
+LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, int empresa, int32_t folio)
 {
     return LeeDocumentoEntrada(
         con, LeeConReintento(con,
                              QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? AND "
                                             "CEC_ForClave = ? AND EMP_Clave = ?"),
-                             {folio, kForClaveEntrada, gEmpClave}));
+                             {folio, kForClaveEntrada, empresa}));
 }
 
 std::array<Moneda, 10> GastosMostrados(const DocumentoEntrada& d)

@@ -101,8 +101,8 @@ struct LecturaEntradaGuardada {
 // The stored receipt whose header row `cuerpo` holds, with its supplier and its lines with their
 // products' descriptions; none when `cuerpo` is at its end.
 LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
-// The receipt of the company (gEmpClave) with that folio.
-LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, int32_t folio);
+// The receipt of company `empresa` with that folio.
+LecturaEntradaGuardada LeeDocumentoEntrada(const ConexionRef& con, int empresa, int32_t folio);
 
 // The expenses as the window shows them and the figures count them: to cents.
 std::array<Moneda, 10> GastosMostrados(const DocumentoEntrada& d);

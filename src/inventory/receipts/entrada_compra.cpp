@@ -81,12 +81,12 @@ QString TextoCampoImporte(Moneda m)
     return m == Moneda() ? QString() : ImagenMoneda(m, QStringLiteral("#,##0.00"));
 }
 
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio)
+LecturaEntrada LeeEntrada(const ConexionRef& con, int empresa, int32_t folio)
 {
-    return EnPantalla(LeeDocumentoEntrada(con, folio));
+    return EnPantalla(LeeDocumentoEntrada(con, empresa, folio));
 }
 
-LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual)
+LecturaEntrada LeeNavegacion(const ConexionRef& con, int empresa, Navegacion nav, int32_t folioActual)
 {
     switch (nav) {
         case Navegacion::Primero:
@@ -99,25 +99,25 @@ LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t fol
                                                          "(SELECT %1(CEC_Folio) FROM INV_CuerpoEntradaCompra "
                                                          "WHERE EMP_Clave = ? AND CEC_ForClave = ?)")
                                               .arg(extremo),
-                         {gEmpClave, kForClaveEntrada, gEmpClave, kForClaveEntrada}));
+                         {empresa, kForClaveEntrada, empresa, kForClaveEntrada}));
         }
         case Navegacion::Anterior:
             return CargaEntrada(
                 con, LeeConReintento(con,
                                      QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio < ? "
                                                     "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio DESC"),
-                                     {folioActual, kForClaveEntrada, gEmpClave}));
+                                     {folioActual, kForClaveEntrada, empresa}));
         case Navegacion::Siguiente:
             return CargaEntrada(
                 con, LeeConReintento(con,
                                      QStringLiteral("SELECT TOP 1 * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio > ? "
                                                     "AND CEC_ForClave = ? AND EMP_Clave = ? ORDER BY CEC_Folio"),
-                                     {folioActual, kForClaveEntrada, gEmpClave}));
+                                     {folioActual, kForClaveEntrada, empresa}));
     }
     return {};
 }
 
-std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con)
+std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con, int empresa)
 {
     const RecordsetRef rs =
         LeeConReintento(con,
@@ -125,15 +125,15 @@ std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con)
                             UltimoFolioDe(con->motor(), QStringLiteral("INV_CuerpoEntradaCompra"), QStringLiteral("CEC_Folio"),
                                           QStringLiteral("CEC_ForClave = ? AND EMP_Clave = ?")) +
                             QStringLiteral(" + 1 AS Folio"),
-                        {kForClaveEntrada, gEmpClave});
+                        {kForClaveEntrada, empresa});
     if (!rs) return std::nullopt;
     const int32_t folio = rs->EOF_() ? 0 : NuloALargo(rs->Campo(QStringLiteral("Folio")));
     return folio > 0 ? folio : 1;
 }
 
-std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con)
+std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa)
 {
-    const std::optional<int32_t> propuesta = ProponeFolioEntrada(con);
+    const std::optional<int32_t> propuesta = ProponeFolioEntrada(con, empresa);
     if (!propuesta || !con) return std::nullopt;
     QString campoFolio;
     if (!ReservaFolio(*con, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;

@@ -80,16 +80,16 @@ enum class Navegacion { Primero, Anterior, Siguiente, Ultimo };
 // descriptions (one read) and its totals, as the form shows them; no receipt when `cuerpo` is at
 // its end.
 LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& cuerpo);
-// The receipt of the company (gEmpClave) with that folio, with its supplier, lines and totals.
-LecturaEntrada LeeEntrada(const ConexionRef& con, int32_t folio);
-// The first, previous, next or last receipt of the company, from `folioActual`.
-LecturaEntrada LeeNavegacion(const ConexionRef& con, Navegacion nav, int32_t folioActual);
+// The receipt of company `empresa` with that folio, with its supplier, lines and totals.
+LecturaEntrada LeeEntrada(const ConexionRef& con, int empresa, int32_t folio);
+// The first, previous, next or last receipt of company `empresa`, from `folioActual`.
+LecturaEntrada LeeNavegacion(const ConexionRef& con, int empresa, Navegacion nav, int32_t folioActual);
 
 // The folio proposed for a new receipt: the company's highest of format 1 plus one, or 1.
-std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con);
+std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con, int empresa);
 // Proposes and reserves the folio for this workstation: the folio it holds, past the folios
 // other workstations hold. Empty after a database failure (left for the caller's handler).
-std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con);
+std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa);
 // Frees every receipt folio this workstation holds.
 bool LiberaFolioEntrada(const ConexionRef& con);
 

@@ -202,9 +202,9 @@ bool EscribeFacturas(sql::Conexion& con, int tipo, int32_t folio, const Facturas
     return lote.Termina();
 }
 
-QString BuscaNomDirectorio(const FacturasEntrada& f, int fila, const QString& titulo)
+QString BuscaNomDirectorio(const ConexionRef& contable, const FacturasEntrada& f, int fila, const QString& titulo)
 {
-    const QString nombre = BuscaNombreDirectorio(Directorio(f, fila));
+    const QString nombre = BuscaNombreDirectorio(contable, Directorio(f, fila));
     if (nombre.isEmpty()) Mensaje(textos::kDirectorioNoExiste, Icono::Informacion, titulo);
     return nombre;
 }

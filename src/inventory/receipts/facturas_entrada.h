@@ -86,7 +86,8 @@ bool EscribeFacturas(sql::Conexion& con, int tipo, int32_t folio, const Facturas
 
 // The payee's name in the accounting directory ("" when missing; shows the message then, under
 // `titulo`).
-QString BuscaNomDirectorio(const FacturasEntrada& f, int fila, const QString& titulo = PoliticaFacturas{}.titulo);
+QString BuscaNomDirectorio(const ConexionRef& contable, const FacturasEntrada& f, int fila,
+                           const QString& titulo = PoliticaFacturas{}.titulo);
 
 namespace textos {
 inline const QString kFaltaFolioFactura = QStringLiteral("Debe indicar el folio de la factura.");

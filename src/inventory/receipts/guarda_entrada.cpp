@@ -36,7 +36,7 @@ const Moneda kCienGuardado = Moneda::DeDiezmilesimos(1000000);
 Moneda SumaGuardado(Moneda a, Moneda b) { return Moneda::Suma(a, b).value_or(a); }
 
 // The header's columns and values.
-void ColumnasCuerpo(const DocumentoEntrada& d, int32_t folio, sql::Motor motor, QStringList& columnas,
+void ColumnasCuerpo(const DocumentoEntrada& d, int empresa, int32_t folio, sql::Motor motor, QStringList& columnas,
                     QVariantList& valores)
 {
     const auto num = [&](const QString& c, Moneda m) {
@@ -47,7 +47,7 @@ void ColumnasCuerpo(const DocumentoEntrada& d, int32_t folio, sql::Motor motor, 
         columnas << c;
         valores << v;
     };
-    val(QStringLiteral("EMP_Clave"), int(gEmpClave));
+    val(QStringLiteral("EMP_Clave"), empresa);
     val(QStringLiteral("CEC_ForClave"), kForClaveEntrada);
     val(QStringLiteral("CEC_Folio"), folio);
     val(QStringLiteral("CEC_Fecha"), d.fecha);
@@ -254,12 +254,12 @@ bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden)
                              {orden, orden, orden}) >= 0;
 }
 
-ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nueva, const FacturasEntrada& facturas)
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, DocumentoEntrada& d, bool nueva,
+                                const FacturasEntrada& facturas)
 {
     // Refused before anything is written, as the window refuses its texts.
     if (const std::optional<int> renglon = FueraDeColumna(d)) return Excede({}, *renglon);
     ResultadoGuardado r;
-    const int empresa = gEmpClave;
     const sql::Motor motor = con.motor();
     int32_t folio = d.folio;
     const int32_t orden = d.orden;
@@ -304,7 +304,7 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, DocumentoEntrada& d, bool nu
 
     QStringList columnas;
     QVariantList valores;
-    ColumnasCuerpo(d, folio, motor, columnas, valores);
+    ColumnasCuerpo(d, empresa, folio, motor, columnas, valores);
     if (nueva) {
         columnas << kColumnaVersion;
         valores << qlonglong(VersionInicial());
@@ -458,9 +458,8 @@ std::optional<QString> PolizaQueImpideLaBaja(sql::Conexion& con, const Condicion
 // the entry would stay booked, and the paid mark it left on the order with it. The cancel is
 // refused, naming the entry; the goods go back through another movement and the entry is
 // corrected in the accounting product.
-FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
+FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, const EntradaCompra& e)
 {
-    const int empresa = gEmpClave;
     const int32_t folio = e.Folio();
     const CondicionSQL llave = LlaveEntrada(empresa, folio);
     // The entry a run committed for it, even one that died before marking it.
@@ -470,7 +469,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
             con.Ejecuta(QStringLiteral("SELECT CEC_Fecha FROM INV_CuerpoEntradaCompra WHERE ") + llave.texto, llave.valores);
         if (!rs) return FinGuardado::Falla;
         if (!rs->EOF_()) {
-            const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
+            const PolizaBuscada b = PolizaDelDocumento(contable, kOrigenPolizaEntradas, NuloAFecha(rs->Campo(0)),
                                                        ClaveDocumentoPoliza{{kForClaveEntrada, folio}, std::nullopt}.Texto());
             if (!b.leida) return FinGuardado::Registrada;
             asentada = b.poliza;
@@ -523,14 +522,14 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const EntradaCompra& e)
     return FinGuardado::Hecho;
 }
 
-bool ConfirmaBajaEntrada(const EntradaCompra& e)
+bool ConfirmaBajaEntrada(const EntradaCompra& e, const QDate& fechaProceso)
 {
     if (!AlmacenesDelUsuario(e)) return false;
     if (Pregunta(textos::PreguntaBajaEntrada(e.campos[campo::kFolio]), QStringLiteral("BORRAR"), Botones::SiNo,
                  Icono::Pregunta, 1) != Respuesta::Si)
         return false;
     const QDate fecha = NuloAFecha(e.campos[campo::kFecha].trimmed());
-    if (gFechaProceso.isValid() && fecha.isValid() && gFechaProceso > fecha) {
+    if (fechaProceso.isValid() && fecha.isValid() && fechaProceso > fecha) {
         // Only offers to move the process date; the user presses the button again.
         if (Pregunta(textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
             PideCambioFechaProceso();

@@ -229,9 +229,9 @@ bool ActualizaListaPrecio(sql::Conexion& con, int empresa, int32_t folio)
                              v) >= 0;
 }
 
-FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime& momento)
+FinProceso ProcesaEntrada(const ConexionRef& con, int empresa, int32_t folio, const QDateTime& momento)
 {
-    const LecturaEntradaGuardada l = LeeDocumentoEntrada(con, folio);
+    const LecturaEntradaGuardada l = LeeDocumentoEntrada(con, empresa, folio);
     if (!l.ok) return FinProceso::NoLeida;
     if (!l.documento) return FinProceso::Modificada;
     DocumentoEntrada d = *l.documento;
@@ -245,7 +245,6 @@ FinProceso ProcesaEntrada(const ConexionRef& con, int32_t folio, const QDateTime
     const EntradaRecibida r = EntradaParaProceso(d, totales ? &*totales : nullptr);
     if (std::none_of(r.lineas.begin(), r.lineas.end(), Mueve)) return FinProceso::NadaQueProcesar;
 
-    const int empresa = gEmpClave;
     FinProceso fin = FinProceso::Falla;
     PasosDocumentoStock pasos;
     // The receipt as it was read, or nothing: a save, posting or cancellation elsewhere since

@@ -184,7 +184,7 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
             // Shown, and stored, rounded to cents: a figure within the column may round past it.
             const std::optional<Moneda> cifra = CifraTecleada(texto);
             if (!CabeEnColumna(cifra) || !CabeEnColumna(Redondea2Moneda(*cifra))) return RechazaExcedido(fila);
-            d_.PonCelda(fila, columna, ImagenMoneda(QuitaComasMoneda(texto), QStringLiteral("##,###.00")));
+            d_.PonCelda(fila, columna, ImagenMoneda(*cifra, QStringLiteral("##,###.00")));
             return Validacion::Escrita;
         }
         default: return Validacion::Acepta;

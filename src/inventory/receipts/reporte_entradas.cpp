@@ -374,7 +374,7 @@ std::optional<QString> ItemNoNumerico(const QString& lista)
     return std::nullopt;
 }
 
-std::optional<CondicionSQL> CondicionReporteEntradas(FiltroReporteEntradas& f)
+std::optional<CondicionSQL> CondicionReporteEntradas(int empresa, FiltroReporteEntradas& f)
 {
     if (!f.inicial.isValid()) {
         Mensaje(textos::FechaRequerida(QStringLiteral("del")), Icono::Critico, kTituloError);
@@ -394,7 +394,7 @@ std::optional<CondicionSQL> CondicionReporteEntradas(FiltroReporteEntradas& f)
             Mensaje(textos::ListaNoNumerica(QString::fromUtf8(n.campo), *item), Icono::Critico, kTituloError);
             return std::nullopt;
         }
-    CondicionSQL w(QStringLiteral("V.EMP_Clave = ? AND V.CEC_ForClave = ?"), {gEmpClave, kForClaveEntrada});
+    CondicionSQL w(QStringLiteral("V.EMP_Clave = ? AND V.CEC_ForClave = ?"), {empresa, kForClaveEntrada});
     f.folios = CondicionLista(w, QStringLiteral("V.CEC_Folio"), f.folios, false);
     w.Y(CondicionSQL(QStringLiteral("(V.CEC_Fecha BETWEEN ? AND ?)"),
                      {QDateTime(f.inicial, QTime(0, 0)), QDateTime(f.final_, QTime(23, 59, 59))}));
@@ -413,10 +413,11 @@ QString TituloReporteEntradas(OrdenReporteEntradas orden, const QDate& inicial, 
            TextoRangoFechas(inicial, final_);
 }
 
-FinReporteEntradas ImprimeReporteEntradas(const ConexionRef& con, FiltroReporteEntradas& f)
+FinReporteEntradas ImprimeReporteEntradas(const ContextoSesion& ctx, FiltroReporteEntradas& f)
 {
+    const ConexionRef& con = ctx.empresa;
     if (!con) return FinReporteEntradas::Falla;
-    const std::optional<CondicionSQL> where = CondicionReporteEntradas(f);
+    const std::optional<CondicionSQL> where = CondicionReporteEntradas(ctx.claveEmpresa, f);
     if (!where) return FinReporteEntradas::Rechazado;
     const auto falla = [&con] {
         catalogos::RestauraPuntero();

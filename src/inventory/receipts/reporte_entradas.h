@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/condiciones.h"
 #include "core/sesion.h"
 
@@ -24,9 +25,9 @@ struct FiltroReporteEntradas {
 };
 
 // The condition of the filter over the report's statement (the view as V), the company's
-// receipts only. Nothing, after its message, when a date is missing or a list of numbers holds
+// receipts only (of company `empresa`). Nothing, after its message, when a date is missing or a list of numbers holds
 // an item that is neither a number nor a range; otherwise the lists are written back normalised.
-std::optional<CondicionSQL> CondicionReporteEntradas(FiltroReporteEntradas& f);
+std::optional<CondicionSQL> CondicionReporteEntradas(int empresa, FiltroReporteEntradas& f);
 
 // The item of a list of numbers that is neither a number nor a range of two, if any.
 std::optional<QString> ItemNoNumerico(const QString& lista);
@@ -38,8 +39,9 @@ enum class FinReporteEntradas {
     Falla          // a statement or the print failed (reported; no job left open)
 };
 
-// Builds the query and prints the report on gImpresora.
-FinReporteEntradas ImprimeReporteEntradas(const ConexionRef& con, FiltroReporteEntradas& f);
+// Builds the query over the context's company connection and prints the report of its company
+// on gImpresora.
+FinReporteEntradas ImprimeReporteEntradas(const ContextoSesion& ctx, FiltroReporteEntradas& f);
 
 // The report's title for its order and dates.
 QString TituloReporteEntradas(OrdenReporteEntradas orden, const QDate& inicial, const QDate& final_);

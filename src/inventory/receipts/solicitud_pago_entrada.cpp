@@ -43,32 +43,32 @@ std::optional<MarcaSolicitudPago> LeeMarca(sql::Conexion& con, int32_t folio)
 
 }  // namespace
 
-std::optional<Moneda> DiferenciaOrden(sql::Conexion& con, int32_t folio, int32_t orden)
+std::optional<Moneda> DiferenciaOrden(sql::Conexion& con, int empresa, int32_t folio, int32_t orden)
 {
     // Only this receipt's lines (company, format and folio) are taken from the order.
     const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT SUM(O.ORDC_Cantidad - COALESCE(E.DEC_Cantidad, 0)) AS Diferencia "
                        "FROM COM_OrdenCOMPRAD O LEFT JOIN INV_DetalleEntradaCompra E ON O.PRD_Codigo = E.PRD_Codigo "
                        "AND E.EMP_Clave = ? AND E.CEC_ForClave = ? AND E.CEC_Folio = ? WHERE O.SMSC_FolioORC = ?"),
-        {gEmpClave, kForClaveEntrada, folio, orden});
+        {empresa, kForClaveEntrada, folio, orden});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? Moneda() : Redondea3Moneda(LeeMoneda(rs->Campo(QStringLiteral("Diferencia"))));
 }
 
-EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
+EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int empresa, int32_t folio)
 {
     EntradaParcial r;
     if (!con) return r;
     const RecordsetRef rs = con->Ejecuta(
         QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra WHERE CEC_Folio = ? AND CEC_ForClave = ? AND EMP_Clave = ?"),
-        {folio, kForClaveEntrada, gEmpClave});
+        {folio, kForClaveEntrada, empresa});
     if (!rs) return r;
     if (rs->EOF_()) {
         r.fin = CargaParcial::NoExiste;
         return r;
     }
     const std::optional<Moneda> diferencia =
-        DiferenciaOrden(*con, folio, NuloALargo(rs->Campo(QStringLiteral("COC_Folio"))));
+        DiferenciaOrden(*con, empresa, folio, NuloALargo(rs->Campo(QStringLiteral("COC_Folio"))));
     if (!diferencia) return r;
     if (*diferencia == Moneda()) {
         r.fin = CargaParcial::NoParcial;
@@ -97,7 +97,7 @@ EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio)
     return r;
 }
 
-FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s)
+FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, const SolicitudPagoEntrada& s)
 {
     // Refused alike on both engines: SQLite would store the figure past its column.
     if (!CabeEnColumna(s.importe) || !CabeEnColumna(s.impuesto) || !CabeEnColumna(s.total)) {
@@ -112,7 +112,7 @@ FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntra
         return FinSolicitudPago::Modificada;
     };
     if (!BloqueaEleccionFolio(con, kTurnoParcialidad)) return FinSolicitudPago::Falla;
-    switch (ReclamaVersion(con, kCuerpoEntrada, LlaveEntrada(gEmpClave, s.folio), s.version)) {
+    switch (ReclamaVersion(con, kCuerpoEntrada, LlaveEntrada(empresa, s.folio), s.version)) {
         case ReclamoVersion::Hecho: break;
         case ReclamoVersion::Falla: return FinSolicitudPago::Falla;
         default: return modificada();
@@ -124,7 +124,7 @@ FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntra
         {s.folio, s.orden, s.fecha, s.factura, s.folio});
     if (marcadas < 0) return FinSolicitudPago::Falla;
     if (marcadas == 0) return modificada();
-    const std::optional<Moneda> diferencia = DiferenciaOrden(con, s.folio, s.orden);
+    const std::optional<Moneda> diferencia = DiferenciaOrden(con, empresa, s.folio, s.orden);
     if (!diferencia) return FinSolicitudPago::Falla;
     if (*diferencia != Moneda()) {
         const RecordsetRef rs = con.Ejecuta(QStringLiteral("SELECT COALESCE(MAX(OCP_Parcialidad), 0) AS Ultima "

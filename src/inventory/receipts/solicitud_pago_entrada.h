@@ -43,10 +43,10 @@ struct EntradaParcial {
     std::optional<FacturasEntrada> facturas;  // read only with PAR_CapturaFacturas
 };
 
-// Reads the receipt of the company with that folio and decides whether it is a partial one; a
+// Reads the receipt of company `empresa` with that folio and decides whether it is a partial one; a
 // partial receipt comes with its lines, totals, mark and (with PAR_CapturaFacturas) invoices. A
 // receipt without lines brings its header only.
-EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int32_t folio);
+EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int empresa, int32_t folio);
 
 // What the order lacks after this receipt: the order's quantities less this receipt's lines of the
 // same products. Empty after a failure.
@@ -69,10 +69,10 @@ enum class FinSolicitudPago {
     Excede       // an amount of the instalment does not fit its column (told; nothing written)
 };
 
-// Marks the receipt in one transaction: the mark (only on an unmarked receipt still as loaded),
+// Marks the receipt of company `empresa` in one transaction: the mark (only on an unmarked receipt still as loaded),
 // for a partial receipt the order's next instalment, and the audit entry. An instalment whose
 // amount, tax or total does not fit its column is refused first, told.
-FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s);
+FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, const SolicitudPagoEntrada& s);
 // Removes the mark and the receipt's instalment in one transaction, with the audit entry.
 FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s);
 

@@ -54,10 +54,10 @@ QString LlaveRecibo(const QVariant& forma, const QVariant& folio)
 
 }  // namespace
 
-std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion, bool* excedidos)
+std::optional<std::vector<FilaArbol>> ArbolProveedores(const ContextoSesion& ctx, const QString& codigo, const QString& descripcion, bool* excedidos)
 {
     const RecordsetRef lineas = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral(
             "SELECT A.PRO_Clave, PR.PRO_Nombre, A.ACP_CantidadComprada, A.ACP_ImporteOriginal, A.ACP_Descuentos, "
             "A.ACP_FletesyGastos, A.ACP_ImporteDevuelto, D.CEC_ForClave, D.CEC_Folio, D.CEC_Fecha, D.DEC_Cantidad, "
@@ -69,17 +69,17 @@ std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, co
             "WHERE A.PRD_Codigo = ? AND A.EMP_Clave = ? AND A.ACP_AnoMesProceso = 999999 "
             "ORDER BY A.ACP_FechaUltimaCompra DESC NULLS LAST, A.PRO_Clave, D.CEC_Fecha DESC NULLS LAST, "
             "D.CEC_ForClave, D.CEC_Folio, D.DEC_Consecutivo"),
-        {codigo, gEmpClave});
+        {codigo, ctx.claveEmpresa});
     if (!lineas) return std::nullopt;
     const RecordsetRef otros = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral("SELECT D.CEC_ForClave, D.CEC_Folio, P.PRD_Descripcion, D.DEC_Cantidad, D.DEC_Subtotal, "
                        "D.DEC_CostoUnitario, D.DEC_PorDesc FROM INV_DetalleEntradaCompra D "
                        "INNER JOIN GEN_Producto P ON P.PRD_Codigo = D.PRD_Codigo "
                        "WHERE D.EMP_Clave = ? AND D.PRD_Codigo <> ? AND EXISTS (SELECT 1 FROM INV_DetalleEntradaCompra X "
                        "WHERE X.EMP_Clave = D.EMP_Clave AND X.CEC_ForClave = D.CEC_ForClave AND X.CEC_Folio = D.CEC_Folio "
                        "AND X.PRD_Codigo = ?) ORDER BY D.CEC_ForClave, D.CEC_Folio, D.DEC_Consecutivo"),
-        {gEmpClave, codigo, codigo});
+        {ctx.claveEmpresa, codigo, codigo});
     if (!otros) return std::nullopt;
     bool excedido = false;
     QHash<QString, std::vector<FilaArbol>> porRecibo;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
+
 namespace provexa::inventario {
 
 constexpr int kColumnasArbol = 11;
@@ -25,7 +27,7 @@ extern const std::array<QString, kColumnasArbol> kEncabezadosArbol;
 // The rows of a product of the current company (its code as stored); nothing after a failure,
 // reported through ManejaErrorBD. An amount that does not fit the money type is left blank; the
 // user is told, or `excedidos` set for the caller to tell once.
-std::optional<std::vector<FilaArbol>> ArbolProveedores(const QString& codigo, const QString& descripcion,
+std::optional<std::vector<FilaArbol>> ArbolProveedores(const ContextoSesion& ctx, const QString& codigo, const QString& descripcion,
                                                        bool* excedidos = nullptr);
 
 }  // namespace provexa::inventario

@@ -12,14 +12,15 @@ namespace {
 
 // The statement: the product master, the supplier relation when it takes part, the balances at
 // the date (of the warehouses chosen) and the purchase unit.
-CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const CondicionSQL& extra)
+CondicionSQL SentenciaExistencias(const ContextoSesion& ctx, FiltroStock& filtro, const QDate& fecha,
+                                  const CondicionSQL& extra)
 {
     const bool proveedor = UneProveedor(filtro);
     CondicionSQL where = CondicionListas(filtro);
     if (Copia(filtro.forma).marcasExistencia) where.Y(CondicionExistencia(filtro.existencia));
     where.Y(extra);
-    const CondicionSQL existencias = ExistenciaAFechaPorProducto(fecha, gEmpClave, sql::AdmiteLateral(gConexion->motor()),
-                                                                 CondicionAlmacenes(filtro, gEmpClave));
+    const CondicionSQL existencias = ExistenciaAFechaPorProducto(fecha, ctx.claveEmpresa, sql::AdmiteLateral(ctx.empresa->motor()),
+                                                                 CondicionAlmacenes(filtro, ctx.claveEmpresa));
 
     QString texto = QStringLiteral(
         "SELECT P.PRD_Codigo, P.PRD_Descripcion, P.AGP_Clave, P.TIP_Clave, P.LIN_Clave, P.SLI_Clave, P.SSL_Clave, "
@@ -43,11 +44,11 @@ CondicionSQL SentenciaExistencias(FiltroStock& filtro, const QDate& fecha, const
 
 }  // namespace
 
-std::optional<std::vector<FilaExistencia>> ConsultaExistencias(FiltroStock& filtro, const QDate& fecha,
-                                                               const CondicionSQL& extra)
+std::optional<std::vector<FilaExistencia>> ConsultaExistencias(const ContextoSesion& ctx, FiltroStock& filtro,
+                                                               const QDate& fecha, const CondicionSQL& extra)
 {
-    const CondicionSQL s = SentenciaExistencias(filtro, fecha, extra);
-    const RecordsetRef rs = LeeConReintento(gConexion, s.texto, s.valores);
+    const CondicionSQL s = SentenciaExistencias(ctx, filtro, fecha, extra);
+    const RecordsetRef rs = LeeConReintento(ctx.empresa, s.texto, s.valores);
     if (!rs) return std::nullopt;
     std::vector<FilaExistencia> filas;
     for (; !rs->EOF_(); rs->MoveNext()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/valores.h"
 #include "inventory/reports/filtro_stock.h"
 
@@ -27,11 +28,11 @@ struct FilaExistencia {
     Moneda costo;
 };
 
-// The rows of the filter at the date; `extra` adds a condition on the same columns (the
+// The rows of the filter at the date, of the context's company on its connection; `extra` adds a condition on the same columns (the
 // reorder comparisons). The lists and the warehouse field are written back normalised. The
 // existence classes of the filter take part only for the forms that have them. Nothing after
 // a failure, reported through ManejaErrorBD.
-std::optional<std::vector<FilaExistencia>> ConsultaExistencias(FiltroStock& filtro, const QDate& fecha,
-                                                               const CondicionSQL& extra = {});
+std::optional<std::vector<FilaExistencia>> ConsultaExistencias(const ContextoSesion& ctx, FiltroStock& filtro,
+                                                               const QDate& fecha, const CondicionSQL& extra = {});
 
 }  // namespace provexa::inventario

@@ -144,10 +144,10 @@ long CuentaProductos()
     return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : 0;
 }
 
-std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioCompras, int anioInventario)
+std::optional<VistaConsulta> MuestraProducto(const ContextoSesion& ctx, const QString& codigo, int anioCompras, int anioInventario)
 {
     const RecordsetRef p = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral("SELECT PRD_Codigo, PRD_Descripcion, PRD_Maximo, PRD_Minimo, PRD_Reorden FROM GEN_Producto "
                        "WHERE PRD_Codigo = ?"),
         {codigo});
@@ -161,10 +161,10 @@ std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioComp
     v.costos[7] = TextoImporte(Moneda(), QStringLiteral("###,###,##0.00"));
 
     const RecordsetRef total = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral("SELECT * FROM INV_Existencias WHERE PRD_Codigo = ? AND EMP_Clave = ? AND EXI_AAAAMMProceso = 999999 "
                        "AND ALM_Clave = 0"),
-        {v.codigo, gEmpClave});
+        {v.codigo, ctx.claveEmpresa});
     if (!total) return std::nullopt;
     if (total->EOF_()) return v;
     // The history row is one stored row: its figures are the columns' own, read as they are.
@@ -181,17 +181,17 @@ std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioComp
     ColumnaCompras(v, 1, s, true, excedido);
     ColumnaCompras(v, 2, s, false, excedido);
 
-    const auto arbol = ArbolProveedores(v.codigo, v.etiquetas[0], &excedido);
+    const auto arbol = ArbolProveedores(ctx, v.codigo, v.etiquetas[0], &excedido);
     if (!arbol) return std::nullopt;
     v.arbol = *arbol;
 
     // The month rows of every warehouse of the two years, added per month.
     const RecordsetRef meses = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral("SELECT * FROM INV_Existencias WHERE PRD_Codigo = ? AND EMP_Clave = ? AND ALM_Clave > 0 AND "
                        "((EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso <= ?) OR (EXI_AAAAMMProceso > ? AND EXI_AAAAMMProceso <= ?)) "
                        "ORDER BY EXI_AAAAMMProceso"),
-        {v.codigo, gEmpClave, anioCompras * 100, anioCompras * 100 + 12, anioInventario * 100, anioInventario * 100 + 12});
+        {v.codigo, ctx.claveEmpresa, anioCompras * 100, anioCompras * 100 + 12, anioInventario * 100, anioInventario * 100 + 12});
     if (!meses) return std::nullopt;
     QHash<int, Saldo> porMes;
     for (; !meses->EOF_(); meses->MoveNext()) SumaSaldo(porMes[meses->Campo(QStringLiteral("EXI_AAAAMMProceso")).toInt()], meses);
@@ -204,14 +204,14 @@ std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioComp
     return v;
 }
 
-ResultadoReporteStock ImprimeKardexProducto(const QString& codigo)
+ResultadoReporteStock ImprimeKardexProducto(const ContextoSesion& ctx, const QString& codigo)
 {
     const RecordsetRef rs = LeeConReintento(
-        gConexion,
+        ctx.empresa,
         QStringLiteral("SELECT ALM_Clave, KAR_Folio, KAR_Fecha, KAR_Observacion, KAR_Tipo, KAR_Cantidad, KAR_Importe, "
                        "KAR_Existencia, KAR_Costo FROM INV_Kardex WHERE PRD_Codigo = ? AND EMP_Clave = ? "
                        "ORDER BY ALM_Clave, KAR_Consecutivo, KAR_Fecha"),
-        {codigo, gEmpClave});
+        {codigo, ctx.claveEmpresa});
     if (!rs) return ResultadoReporteStock::Fallo;
     if (rs->EOF_()) {
         catalogos::RestauraPuntero();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/arbol_proveedores.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -43,9 +44,9 @@ struct VistaConsulta {
 
 // The display of a product (its code as stored); the month cells add the month rows of every
 // warehouse. Nothing after a failure, already reported.
-std::optional<VistaConsulta> MuestraProducto(const QString& codigo, int anioCompras, int anioInventario);
+std::optional<VistaConsulta> MuestraProducto(const ContextoSesion& ctx, const QString& codigo, int anioCompras, int anioInventario);
 
 // "VER KARDEX": every kardex row of the product, all warehouses and dates.
-ResultadoReporteStock ImprimeKardexProducto(const QString& codigo);
+ResultadoReporteStock ImprimeKardexProducto(const ContextoSesion& ctx, const QString& codigo);
 
 }  // namespace provexa::inventario

@@ -191,12 +191,12 @@ QStringList Encabezados(const FiltroStock& f, const NombresGrupo& nombres, bool 
 
 }  // namespace
 
-ResultadoReporteStock ImprimeReporteInventarios(FiltroStock& f, const QDate& fecha, Valuacion valuacion)
+ResultadoReporteStock ImprimeReporteInventarios(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha, Valuacion valuacion)
 {
     if (!RevisaAlmacenes(f)) return ResultadoReporteStock::Rechazado;
     const bool sinExistencia = f.existencia[SinExistencia];
     if (f.listas[Producto].size() > 2) f.existencia = {true, true, true};
-    const auto filas = ConsultaExistencias(f, fecha);
+    const auto filas = ConsultaExistencias(ctx, f, fecha);
     f.existencia[SinExistencia] = sinExistencia;
     if (!filas) return ResultadoReporteStock::Fallo;
     if (filas->empty()) {

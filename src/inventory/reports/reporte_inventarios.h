@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/filtro_stock.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -18,6 +19,6 @@ inline const QString kTituloReporteInventarios = QStringLiteral("Relación de Ex
 // Prints the report through gImpresora. A product list of more than two characters shows the
 // products whatever their existence: "Con Existencia" and "Negativos" stay ticked, "Sin
 // Existencia" takes part in the statement and is left as it was.
-ResultadoReporteStock ImprimeReporteInventarios(FiltroStock& f, const QDate& fecha, Valuacion valuacion);
+ResultadoReporteStock ImprimeReporteInventarios(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha, Valuacion valuacion);
 
 }  // namespace provexa::inventario

@@ -44,12 +44,12 @@ QString PlantillaMovimiento(bool cuatroDecimales, bool entera)
 
 // The statement: the range's kardex rows (of the company and the warehouses chosen) with the
 // product's keys, the supplier relation when grouping by it and the destination's name.
-CondicionSQL SentenciaKardex(FiltroStock& f, const QDate& desde, const QDate& hasta)
+CondicionSQL SentenciaKardex(int empresa, FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
     const bool porProveedor = ModoGrupoDe(f) == PorProveedor;
     // The supplier list filters through the relation without repeating the movements.
     CondicionSQL where = CondicionListasUnaVez(f, porProveedor);
-    CondicionSQL kardex = CondicionAlmacenesKardex(f, gEmpClave);
+    CondicionSQL kardex = CondicionAlmacenesKardex(f, empresa);
     kardex.Y(CondicionSQL(QStringLiteral("KAR_Fecha >= ? AND KAR_Fecha < ?"),
                           {desde.startOfDay(), hasta.addDays(1).startOfDay()}));
 
@@ -76,9 +76,9 @@ CondicionSQL SentenciaKardex(FiltroStock& f, const QDate& desde, const QDate& ha
     return CondicionSQL(texto, valores);
 }
 
-std::optional<std::vector<FilaKardex>> LeeFilasKardex(const CondicionSQL& s)
+std::optional<std::vector<FilaKardex>> LeeFilasKardex(const ConexionRef& con, const CondicionSQL& s)
 {
-    const RecordsetRef rs = LeeConReintento(gConexion, s.texto, s.valores);
+    const RecordsetRef rs = LeeConReintento(con, s.texto, s.valores);
     if (!rs) return std::nullopt;
     std::vector<FilaKardex> filas;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -249,10 +249,10 @@ QStringList EncabezadosKardex(const QDate& desde, const QDate& hasta)
 
 }  // namespace
 
-ResultadoReporteStock ImprimeKardex(FiltroStock& f, const QDate& desde, const QDate& hasta)
+ResultadoReporteStock ImprimeKardex(const ContextoSesion& ctx, FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
     if (!RevisaAlmacenes(f)) return ResultadoReporteStock::Rechazado;
-    const auto filas = LeeFilasKardex(SentenciaKardex(f, desde, hasta));
+    const auto filas = LeeFilasKardex(ctx.empresa, SentenciaKardex(ctx.claveEmpresa, f, desde, hasta));
     if (!filas) return ResultadoReporteStock::Fallo;
     if (filas->empty()) {
         catalogos::RestauraPuntero();

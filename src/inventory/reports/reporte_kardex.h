@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/filtro_stock.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -17,7 +18,7 @@ inline const QString kTituloKardex = QStringLiteral("Kardex de Productos");
 
 // Prints the report through gImpresora. The lists and the warehouse field are written back
 // normalised.
-ResultadoReporteStock ImprimeKardex(FiltroStock& f, const QDate& desde, const QDate& hasta);
+ResultadoReporteStock ImprimeKardex(const ContextoSesion& ctx, FiltroStock& f, const QDate& desde, const QDate& hasta);
 
 // Kinds 99 (count adjustments) and below 11 are entries; every other kind is an exit.
 constexpr bool EsEntradaKardex(int tipo) { return tipo == 99 || tipo < 11; }

@@ -62,13 +62,13 @@ QString PlantillaReorden(bool entera)
 
 QString TextoComparacion(int comparacion) { return QString::fromUtf8(kComparacion[comparacion].texto); }
 
-ResultadoReporteStock ImprimeReportePuntoReorden(FiltroStock& f, const QDate& fecha, int comparacion, const QDate& hoy)
+ResultadoReporteStock ImprimeReportePuntoReorden(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha, int comparacion, const QDate& hoy)
 {
     const Comparacion& c = kComparacion[std::clamp(comparacion, 0, kComparaciones - 1)];
     // No stock up to the date counts as an existence of 0.
     const CondicionSQL condicion(QStringLiteral("COALESCE(E.Existencia, 0) %1 %2")
                                      .arg(QString::fromLatin1(c.operador), QString::fromLatin1(c.columna)));
-    const auto filas = ConsultaExistencias(f, fecha, condicion);
+    const auto filas = ConsultaExistencias(ctx, f, fecha, condicion);
     if (!filas) return ResultadoReporteStock::Fallo;
     if (filas->empty()) {
         Mensaje(kSinRegistrosStock, Icono::Critico, QStringLiteral("ERROR FACTURAS"));

@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/filtro_stock.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -20,7 +21,7 @@ QString TextoComparacion(int comparacion);  // the option's caption ("< P. Reord
 inline const QString kTituloPuntoReorden =
     QStringLiteral("Reporte de Existencias contra Máximo, Mínimo o  Punto de Reorden");
 
-ResultadoReporteStock ImprimeReportePuntoReorden(FiltroStock& f, const QDate& fecha, int comparacion,
+ResultadoReporteStock ImprimeReportePuntoReorden(const ContextoSesion& ctx, FiltroStock& f, const QDate& fecha, int comparacion,
                                                  const QDate& hoy = QDate::currentDate());
 
 }  // namespace provexa::inventario

@@ -53,7 +53,7 @@ CondicionSQL SaldoProductos(const QDate& fecha, const CondicionSQL& almacenes)
                         s.valores);
 }
 
-CondicionSQL SentenciaResumen(FiltroStock& f, const QDate& desde, const QDate& hasta)
+CondicionSQL SentenciaResumen(int empresa, FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
     CondicionSQL where = CondicionListasUnaVez(f, false);
     CondicionSQL existencia = CondicionExistencia(f.existencia);
@@ -61,7 +61,7 @@ CondicionSQL SentenciaResumen(FiltroStock& f, const QDate& desde, const QDate& h
     where.Y(existencia);
     // The reserved product "0" of a new company is no article of the stock.
     where.Y(CondicionSQL(QStringLiteral("P.PRD_Codigo <> '0'")));
-    const CondicionSQL almacenes = CondicionAlmacenesKardex(f, gEmpClave);
+    const CondicionSQL almacenes = CondicionAlmacenesKardex(f, empresa);
     const CondicionSQL inicial = SaldoProductos(desde.addDays(-1), almacenes);
     const CondicionSQL final = SaldoProductos(hasta, almacenes);
     QVariantList valores = inicial.valores;
@@ -93,9 +93,9 @@ CondicionSQL SentenciaResumen(FiltroStock& f, const QDate& desde, const QDate& h
     return CondicionSQL(texto, valores);
 }
 
-std::optional<std::vector<LineaResumen>> LeeLineas(const CondicionSQL& s)
+std::optional<std::vector<LineaResumen>> LeeLineas(const ConexionRef& con, const CondicionSQL& s)
 {
-    const RecordsetRef rs = LeeConReintento(gConexion, s.texto, s.valores);
+    const RecordsetRef rs = LeeConReintento(con, s.texto, s.valores);
     if (!rs) return std::nullopt;
     std::vector<LineaResumen> lineas;
     for (; !rs->EOF_(); rs->MoveNext()) {
@@ -165,9 +165,9 @@ QStringList EncabezadosResumen()
 
 }  // namespace
 
-ResultadoReporteStock ImprimeResumenInventario(FiltroStock& f, const QDate& desde, const QDate& hasta)
+ResultadoReporteStock ImprimeResumenInventario(const ContextoSesion& ctx, FiltroStock& f, const QDate& desde, const QDate& hasta)
 {
-    const auto lineas = LeeLineas(SentenciaResumen(f, desde, hasta));
+    const auto lineas = LeeLineas(ctx.empresa, SentenciaResumen(ctx.claveEmpresa, f, desde, hasta));
     if (!lineas) return ResultadoReporteStock::Fallo;
     if (lineas->empty()) {
         Mensaje(kSinRegistrosStock, Icono::Critico, QStringLiteral("REGISTROS"));

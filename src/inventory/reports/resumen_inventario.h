@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "inventory/reports/filtro_stock.h"
 #include "inventory/reports/impresion_stock.h"
 
@@ -18,6 +19,6 @@ inline const QString kTituloResumenInventario = QStringLiteral("Resúmen de Inve
 // existence); the grouping is the filter's mode: a classification level prints the level
 // headings (the level only chooses the sort), any other mode none. The lists and the warehouse
 // field are written back normalised.
-ResultadoReporteStock ImprimeResumenInventario(FiltroStock& f, const QDate& desde, const QDate& hasta);
+ResultadoReporteStock ImprimeResumenInventario(const ContextoSesion& ctx, FiltroStock& f, const QDate& desde, const QDate& hasta);
 
 }  // namespace provexa::inventario

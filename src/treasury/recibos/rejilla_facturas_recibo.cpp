@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/teclas.h"
 #include "core/valores.h"
 #include "inventory/receipts/facturas_entrada.h"
@@ -131,8 +132,11 @@ catalogos::Validacion RejillaFacturasRecibo::ValidaCelda(int fila, int columna, 
     for (int c = 0; c < kColumnasFacturaRecibo; ++c)
         if (ColumnaEntradaFactura(c) >= 0) d_.PonCelda(fila, c, e.Celda(fila + 1, ColumnaEntradaFactura(c)));
     if (r.repetida) d_.PonCelda(fila, colfac::kRetIsr, QString());
-    if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty())
-        anfitrion_.MuestraNombreDirectorio(entradas::BuscaNomDirectorio(e, fila + 1));
+    if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty()) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        anfitrion_.MuestraNombreDirectorio(entradas::BuscaNomDirectorio(ctx.contable, e, fila + 1));
+    }
     if (r.mensaje) {
         Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, anfitrion_.TituloRecibo());
         SumaFacturas();
