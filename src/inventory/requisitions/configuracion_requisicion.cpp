@@ -44,6 +44,7 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion 
     c.nivelPartida = p.EMP_PttosNivelPartidaenCuenta;
     c.decimalesRedondeo = p.PAR_DecimalesRedondeo;
     c.almacenUsuario = gAlmacenUsuario;
+    c.empresa = gEmpClave;
     return c;
 }
 

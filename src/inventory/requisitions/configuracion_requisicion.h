@@ -32,6 +32,7 @@ struct ConfiguracionRequisicion {
     int nivelPartida = 0;  // EMP_PttosNivelPartidaenCuenta: which of the four is the budget item
     int decimalesRedondeo = 2;
     int almacenUsuario = 0;  // the user's warehouse; 0 none
+    int empresa = 0;         // the company's key
 
     // From the company parameters, the company's name and the session.
     static ConfiguracionRequisicion DeSesion(VarianteRequisicion variante);

@@ -24,6 +24,7 @@
 #include "inventory/requisitions/documento_requisicion.h"
 #include "inventory/requisitions/encabezado_requisicion.h"
 #include "inventory/requisitions/rejilla_requisicion.h"
+#include "inventory/requisitions/requisicion.h"
 #include "ui/barra_registro.h"
 
 namespace provexa::requisiciones {
@@ -107,6 +108,8 @@ public:
     bool Guarda(EventosLineasRq& lineas);
     // The grid rows holding a product.
     std::vector<int> FilasConProducto() const;
+    // The requisition the window shows, header and lines read once.
+    DocumentoRequisicion DocumentoEnPantalla() const;
     void CargaDocumento() override;
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita) override;
@@ -179,13 +182,15 @@ protected:
     stock::EstadoDocumentoStock& Estado() override { return estado; }
     void LimpiaFormulario() override { LimpiaPantalla(); }
     // The lines are passed one by one as they are typed (EventosLineasRq::PasaRenglon); the
-    // save passes them all again as the grid shows them.
-    void PasaDetalleADocumento() override;
+    // save writes the value read at its start (EscribeDocumento), not these.
+    void PasaDetalleADocumento() override {}
     int CuentaRenglones() const override { return int(FilasConProducto().size()); }
     // --- The save's steps (guardado_requisicion.cpp) ---
     bool RevisaGuardado() override;
     bool RevisaEscritura() override;
     bool EscribeConDocumento(sql::Conexion& c, bool nuevo) override;
+    // The value read at the save's start written (EscribeRequisicion), with what the kind writes with it.
+    bool EscribeDocumento(bool nuevo) override;
     void AvisaFolioMovido(int folio, int mostrado) override;
     void RenglonesGuardados() override;
     void Guardado(bool nuevo) override;
@@ -210,7 +215,7 @@ private:
     // A header key found missing on entering the lines: its own check on an empty value.
     void AvisaFaltaClave(ClaveEncabezado campo);
     void PreparaRejilla();
-    void LineaEnRejilla(int p, int fila);
+    void LineaEnRejilla(const RenglonRq& l, int fila);
     // No requisition under the folio typed, or none at all: a new one.
     void Nueva();
 
@@ -218,6 +223,9 @@ private:
     // (the extended window's budget-item warning follows such a save whatever its outcome).
     EventosLineasRq* lineasGuardado_ = nullptr;
     bool llegoALineas_ = false;
+    // During GUARDAR: the requisition as the window showed it when the save began, which its
+    // checks weigh and the save writes.
+    DocumentoRequisicion aGuardar_;
     // What the frame reads of the typed header, as numbers.
     stock::EncabezadoStock vistaEncabezado_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;

@@ -43,23 +43,7 @@ EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq&
 
 RenglonRq EventosLineasRq::LeeRenglon(int fila) const
 {
-    const catalogos::RejillaDatos& r = ctl_.Rejilla();
-    const auto& d = ctl_.diseno;
-    QString codigo = r.Celda(fila, col_rq::kProducto).trimmed();
-    int16_t modo = 0;
-    RenglonRq l;
-    l.codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-    l.cantidad = TextoAMoneda(r.Celda(fila, d.colCantidad));
-    l.costo = TextoAMoneda(r.Celda(fila, d.colCosto));
-    l.importe = TextoAMoneda(r.Celda(fila, d.colImporte));
-    if (ctl_.config.enlaceContable && d.colPrimeraCuenta >= 0) {
-        QStringList cuenta, ccosto;
-        for (int k = 0; k < d.nivelesCuenta; ++k) cuenta << r.Celda(fila, d.colPrimeraCuenta + k);
-        for (int k = 0; k < d.nivelesCCosto; ++k) ccosto << r.Celda(fila, d.colPrimeraCCosto + k);
-        l.cuenta = ClaveDeNiveles(cuenta, kTipoCuenta).trimmed();
-        l.ccosto = ClaveDeNiveles(ccosto, kTipoCCosto).trimmed();
-    }
-    return l;
+    return RenglonDePantalla(ctl_.Rejilla(), fila, ctl_.diseno, ctl_.config.enlaceContable);
 }
 
 void EventosLineasRq::PasaRenglon(int fila)

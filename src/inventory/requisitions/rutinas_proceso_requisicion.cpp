@@ -58,7 +58,7 @@ RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& 
     // The standard window weighs the lines on screen per account and cost centre; the extended
     // one the saved requisitions per budget item.
     r.presupuesto = [&ctl] {
-        return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctl) : ValidaPresupuestoRequisicion(ctl);
+        return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctl) : ValidaPresupuestoRequisicion(ctl.DocumentoEnPantalla());
     };
     r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };
