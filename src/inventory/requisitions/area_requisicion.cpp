@@ -58,7 +58,7 @@ QStringList CajasDeDepartamento(int32_t funcion, int32_t direccion, int32_t depa
     return cajas;
 }
 
-ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerNivel)
+ResultadoCuentaMayor ValidaCuentaMayor(const ConexionRef& contable, const QString& tecleado, int anchoPrimerNivel)
 {
     ResultadoCuentaMayor r;
     if (tecleado.trimmed().isEmpty()) {
@@ -66,12 +66,10 @@ ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerN
         return r;
     }
     r.rellena = RellenaCeros(tecleado.trimmed(), anchoPrimerNivel);
-    contable::Apertura apertura;
     bool ok = false;
-    const QVariant nombre = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
+    const QVariant nombre = contable::Valor(contable, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
                                             {anchoPrimerNivel, r.rellena}, ok);
     if (!ok) {
-        apertura.Fallo();
         r.tipo = ResultadoCuentaMayor::Tipo::Falla;
         return r;
     }

@@ -45,7 +45,7 @@ struct ResultadoCuentaMayor {
     QString rellena;  // the account zero-padded to the first level
     QString nombre;   // CNOM of the account found
 };
-ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerNivel);
+ResultadoCuentaMayor ValidaCuentaMayor(const ConexionRef& contable, const QString& tecleado, int anchoPrimerNivel);
 
 // A cost-centre box changed by the user: the boxes after it are emptied, the box is padded, and
 // the joined cost centre is checked against the catalogue.

@@ -101,7 +101,7 @@ void ControladorRequisicion::PreparaRejilla()
     }
 }
 
-ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
+ControladorRequisicion::Carga ControladorRequisicion::Inicia(const ContextoSesion& ctx, int anchoRejilla)
 {
     if (!PreparaDocumento(Documento, con_)) return Carga::Falla;
     enc.fecha = QDate::currentDate();
@@ -109,14 +109,13 @@ ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
     ConfiguracionRequisicion deRejilla = config;
     std::vector<int> anchosCuenta;
     if (config.enlaceContable) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
             deRejilla.enlaceContable = false;
             r = Carga::SinContabilidad;
         } else {
-            anchosCCosto = AnchosDeMascara(LeeMascaraContable(kTipoCCosto));
-            anchosCuenta = AnchosDeMascara(LeeMascaraContable(kTipoCuenta));
+            anchosCCosto = AnchosDeMascara(LeeMascaraContable(ctx.contable, kTipoCCosto));
+            anchosCuenta = AnchosDeMascara(LeeMascaraContable(ctx.contable, kTipoCuenta));
             enc.cajasCCosto = QStringList(qsizetype(anchosCCosto.size()));
         }
     }
@@ -125,10 +124,10 @@ ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
     return r;
 }
 
-bool ControladorRequisicion::Activacion()
+bool ControladorRequisicion::Activacion(const ContextoSesion& ctx)
 {
     if (config.enlaceContable) {
-        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
         if (mascara.isEmpty()) {
             Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
             emit PideCierre();
@@ -143,7 +142,7 @@ bool ControladorRequisicion::Activacion()
             emit PideCierre();
             return false;
         }
-        Documento.UltimoDocumento(CondicionUsuario(config.almacenUsuario), QStringLiteral("CRQ_Fecha"),
+        Documento.UltimoDocumento(CondicionUsuario(config.empresa, config.almacenUsuario), QStringLiteral("CRQ_Fecha"),
                                   QStringLiteral("FOR_Clave"));
     }
     if (ValorNumerico(enc.folio) == 0) {
@@ -233,7 +232,8 @@ bool ControladorRequisicion::RevisaBaja()
     // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
     if (estado.mensajeBAJA) return false;
     // As any stock document: one dated before the process date is not cancelled without moving it.
-    if (gFechaProceso.isValid() && enc.fecha.isValid() && gFechaProceso > enc.fecha) {
+    const QDate proceso = ctx_ ? ctx_->fecha : QDate();
+    if (proceso.isValid() && enc.fecha.isValid() && proceso > enc.fecha) {
         if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
             PideCambioFechaProceso();
         return false;
@@ -249,7 +249,7 @@ void ControladorRequisicion::RecargaGuardado()
             QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"), llaveCargada));
 }
 
-CondicionSQL ControladorRequisicion::DeEmpresaYFormato() const { return FiltroNavegacionRq(config.almacenUsuario); }
+CondicionSQL ControladorRequisicion::DeEmpresaYFormato() const { return FiltroNavegacionRq(config.empresa, config.almacenUsuario); }
 
 QVariantList ControladorRequisicion::Llave() const
 {
@@ -427,7 +427,7 @@ void ControladorRequisicion::BuscaFolio(int32_t folio)
 {
     LimpiaPantalla();
     enc.folio = QString::number(folio);
-    const std::optional<CondicionSQL> condicion = CondicionFolio(con_, folio, config.almacenUsuario);
+    const std::optional<CondicionSQL> condicion = CondicionFolio(con_, config.empresa, folio, config.almacenUsuario);
     if (!condicion || !Documento.Buscar(*condicion)) emit Cambio();
 }
 
@@ -514,7 +514,7 @@ bool ControladorRequisicion::ValidaDireccion(const QString& tecleado)
     return true;
 }
 
-void ControladorRequisicion::SaleDireccion()
+void ControladorRequisicion::SaleDireccion(const ContextoSesion& ctx)
 {
     const int32_t direccion = ValorNumerico(enc.direccion);
     const bool reemplaza = cuentaReemplazable_;
@@ -531,7 +531,7 @@ void ControladorRequisicion::SaleDireccion()
                 primerNivelCuenta = RellenaCeros(enc.cuentaMayor, AnchoPrimerNivel());
                 enc.nombreCuentas.clear();
                 if (config.enlaceContable && (*d)->cuentaMayor > 0) {
-                    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(enc.cuentaMayor, AnchoPrimerNivel());
+                    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(ctx.contable, enc.cuentaMayor, AnchoPrimerNivel());
                     if (r.tipo == ResultadoCuentaMayor::Tipo::Registrada) enc.nombreCuentas = r.nombre;
                 }
             }
@@ -563,9 +563,9 @@ bool ControladorRequisicion::ValidaDepartamento(const QString& tecleado)
     return true;
 }
 
-bool ControladorRequisicion::ValidaCuentaMayor(const QString& tecleado)
+bool ControladorRequisicion::ValidaCuentaMayor(const ContextoSesion& ctx, const QString& tecleado)
 {
-    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(tecleado, AnchoPrimerNivel());
+    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(ctx.contable, tecleado, AnchoPrimerNivel());
     switch (r.tipo) {
     case ResultadoCuentaMayor::Tipo::Vacia:
         Mensaje(textos::kFaltaCuentaMayor, Icono::Critico, textos::kTituloError);
@@ -696,7 +696,6 @@ void ControladorRequisicion::RecalculaTotales()
 
 void ControladorRequisicion::Descarga()
 {
-    CierraConexionContable();
     YaActivada = false;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
 #include "core/valores.h"
@@ -94,18 +95,18 @@ public:
         SinContabilidad,  // told; the grid is left without its account and cost-centre columns
         Falla,            // the document could not be prepared: the window closes
     };
-    Carga Inicia(int anchoRejilla);
+    Carga Inicia(const ContextoSesion& ctx, int anchoRejilla);
 
     // The activation steps (when the window comes active from another window); false when the
     // window must close (its message was shown).
-    bool Activacion();
+    bool Activacion(const ContextoSesion& ctx);
 
     // ALTA: a new requisition under the next folio, reserved (an unbound user is asked first);
     // false when he answered No.
     bool Alta();
     // GUARDAR: true when written; `lineas` run the stock check of every line. GuardadoRechazado
     // is set on every refusal and failure and cleared once written.
-    bool Guarda(EventosLineasRq& lineas);
+    bool Guarda(const ContextoSesion& ctx, EventosLineasRq& lineas);
     // The grid rows holding a product.
     std::vector<int> FilasConProducto() const;
     // The requisition the window shows, header and lines read once.
@@ -140,9 +141,9 @@ public:
 
     // The requesting area. Validar answers false when the value is refused (its message shown).
     bool ValidaDireccion(const QString& tecleado);
-    void SaleDireccion();
+    void SaleDireccion(const ContextoSesion& ctx);
     bool ValidaDepartamento(const QString& tecleado);
-    bool ValidaCuentaMayor(const QString& tecleado);
+    bool ValidaCuentaMayor(const ContextoSesion& ctx, const QString& tecleado);
     // The major account after its check or change: where the focus goes next.
     FocoRequisicion SiguienteDeCuentaMayor() const;
     void CajaCCostoModificada(int indice);
@@ -163,10 +164,26 @@ public:
     // The grid's first line row and the last row the totals read.
     int PrimeraFila() const { return config.PrimeraFila(); }
 
-    // Unload: the accounting connection closed, the activation mark cleared.
+    // Unload: the activation mark cleared.
     void Descarga();
 
     static QString Titulo();
+
+    // The context of the handler running (the company, user and process date its rules read),
+    // for that handler's length only: the window keeps none while it is merely open.
+    class EnContexto {
+    public:
+        EnContexto(ControladorRequisicion& ctl, const ContextoSesion& ctx) : ctl_(ctl), antes_(ctl.ctx_) { ctl.ctx_ = &ctx; }
+        ~EnContexto() { ctl_.ctx_ = antes_; }
+        EnContexto(const EnContexto&) = delete;
+        EnContexto& operator=(const EnContexto&) = delete;
+
+    private:
+        ControladorRequisicion& ctl_;
+        const ContextoSesion* antes_;
+    };
+    // The running handler's context; none outside one.
+    const ContextoSesion* Contexto() const { return ctx_; }
 
 signals:
     void Cambio();
@@ -223,6 +240,7 @@ private:
     // (the extended window's budget-item warning follows such a save whatever its outcome).
     EventosLineasRq* lineasGuardado_ = nullptr;
     bool llegoALineas_ = false;
+    const ContextoSesion* ctx_ = nullptr;
     // During GUARDAR: the requisition as the window showed it when the save began, which its
     // checks weigh and the save writes.
     DocumentoRequisicion aGuardar_;

@@ -173,7 +173,10 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
     }
     if (!EsUltimoNivel(cuenta, kTipoCuenta) || cuenta.size() <= ctl_.enc.cuentaMayor.trimmed().size()) return true;
     if (config.cuentaYCCosto && ValorNumerico(ctl_.enc.cajasCCosto.value(0)) > 0) {
-        const PresupuestoRq p = RevisaCCostoEstandar(config, con_, cuenta, CCostoFila(fila), ctl_.enc.cuentaMayor);
+        // A look-up of the grid's own event: its context lives as long as the event.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const PresupuestoRq p = RevisaCCostoEstandar(ctx.contable, config, con_, cuenta, CCostoFila(fila), ctl_.enc.cuentaMayor);
         if (p == PresupuestoRq::Falla) return false;
         if (p == PresupuestoRq::Acepta) return true;
         if (colDejada == d.colPrimeraCuenta && d.nivelesCuenta > 1) r.PonCelda(fila, colDejada + 1, QString());
@@ -192,7 +195,9 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
         return false;
     }
     if (!config.validarRequisiciones || colDejada != d.colPrimeraCCosto + d.nivelesCCosto - 1) return true;
-    const auto hay = HayPresupuestoCCosto(cuenta, cc);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const auto hay = HayPresupuestoCCosto(ctx.contable, cuenta, cc);
     if (!hay) return false;
     if (*hay) return true;
     const auto seValida = CuentaMayorSeValida(con_, ctl_.enc.cuentaMayor);
@@ -278,7 +283,9 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
         const bool usa = CuentaUsaCCosto(cuenta);
         if (config.mixto && !usa)
             for (int k = 0; k < d.nivelesCCosto; ++k) r.PonCelda(fila, d.colPrimeraCCosto + k, QString());
-        const PresupuestoRq p = RevisaPresupuestoExtendida(config, cuenta, CCostoFila(fila), usa);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const PresupuestoRq p = RevisaPresupuestoExtendida(ctx.contable, config, cuenta, CCostoFila(fila), usa);
         if (p == PresupuestoRq::Falla) {
             cortada_ = true;
             return Validacion::Escrita;

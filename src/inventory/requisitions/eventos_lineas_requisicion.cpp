@@ -70,7 +70,7 @@ bool EventosLineasRq::ValidaExistenciasRenglones()
     for (int f = ctl_.PrimeraFila(); f < r.Renglones(); ++f)
         if (!r.Celda(f, col_rq::kProducto).trimmed().isEmpty())
             lineas.push_back(ConsultaLinea(f, TextoAMoneda(r.Celda(f, ctl_.diseno.colCantidad))));
-    const RevisionLineasRq rev = RevisaLineas(con_, lineas);
+    const RevisionLineasRq rev = RevisaLineas(con_, ctl_.config.empresa, lineas);
     if (rev.Aceptadas()) return true;
     if (!rev.falla) Mensaje(MensajeCantidad(rev.motivo), Icono::Informacion);
     captura.rechazada = false;
@@ -181,8 +181,8 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
     const ClavesProductoRq claves{NuloATexto(rs->Campo(2)).trimmed(), NuloATexto(rs->Campo(3)).trimmed(),
                                   NuloATexto(rs->Campo(4)).trimmed(), NuloATexto(rs->Campo(5)).trimmed()};
     const QString unidad = NuloATexto(rs->Campo(6)).trimmed();
-    if (extendida) anfitrionRq_.MuestraAlmacenes(PanelAlmacenesRq(con_, codigo, QDate::currentDate()));
-    const auto saldo = LeeSaldoActual(con_, int(ValorNumerico(ctl_.enc.almacen)), codigo);
+    if (extendida) anfitrionRq_.MuestraAlmacenes(PanelAlmacenesRq(con_, ctl_.config.empresa, codigo, QDate::currentDate()));
+    const auto saldo = LeeSaldoActual(con_, ctl_.config.empresa, int(ValorNumerico(ctl_.enc.almacen)), codigo);
     if (!saldo) return Validacion::Rechaza;
     const SeleccionRq sel = ReglaSeleccion(extendida, ctl_.enc.tipoES != QLatin1String("E"), ctl_.ActualizaCosto, *saldo);
     if (sel == SeleccionRq::Rechaza) {
@@ -248,7 +248,7 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
         return Validacion::Rechaza;
     const Moneda cantidad = TextoAMoneda(texto);
     captura.rechazada = false;
-    const auto f = RevisaCantidad(con_, ConsultaLinea(fila, cantidad));
+    const auto f = RevisaCantidad(con_, ctl_.config.empresa, ConsultaLinea(fila, cantidad));
     if (!f) return Validacion::Rechaza;
     if (*f != FallaCantidadRq::Ninguna) {
         captura.rechazada = true;

@@ -59,7 +59,8 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, const DocumentoRequisicion& 
         emit ctl.PideFoco(FocoRequisicion::CentroCosto, 0);
         return false;
     }
-    if (gFechaProceso.isValid() && e.fecha.isValid() && gFechaProceso > e.fecha && !ctl.estado.mensajeACTUALIZADA) {
+    const ContextoSesion& ctx = *ctl.Contexto();
+    if (ctx.fecha.isValid() && e.fecha.isValid() && ctx.fecha > e.fecha && !ctl.estado.mensajeACTUALIZADA) {
         Mensaje(textos::kFechaProcesoMayorRq, Icono::Pregunta, titulo);
         return false;
     }
@@ -72,7 +73,7 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, const DocumentoRequisicion& 
         return false;
     }
     if (!lineas.ValidaExistenciasRenglones()) return false;
-    if (!cfg.Extendida() && cfg.enlaceContable && !ValidaPresupuestoRequisicion(d)) {
+    if (!cfg.Extendida() && cfg.enlaceContable && !ValidaPresupuestoRequisicion(ctx, d)) {
         Mensaje(textos::kSinPresupuestoGuardar, Icono::Critico, textos::kTituloValidacionPresupuesto);
         return false;
     }
@@ -97,10 +98,14 @@ DocumentoRequisicion ControladorRequisicion::DocumentoEnPantalla() const
     return RequisicionDePantalla(enc, EstatusMostrado(), config.empresa, config.enlaceContable, std::move(lineas));
 }
 
-bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas) { return ctl.Guarda(lineas); }
-
-bool ControladorRequisicion::Guarda(EventosLineasRq& lineas)
+bool GuardaRequisicion(const ContextoSesion& ctx, ControladorRequisicion& ctl, EventosLineasRq& lineas)
 {
+    return ctl.Guarda(ctx, lineas);
+}
+
+bool ControladorRequisicion::Guarda(const ContextoSesion& ctx, EventosLineasRq& lineas)
+{
+    const EnContexto en(*this, ctx);
     GuardadoRechazado = true;
     lineasGuardado_ = &lineas;
     llegoALineas_ = false;
@@ -108,13 +113,13 @@ bool ControladorRequisicion::Guarda(EventosLineasRq& lineas)
     lineasGuardado_ = nullptr;
     // The extended window warns of exceeded budget items after every save that got as far as
     // the lines, whatever its outcome; the warning changes nothing.
-    if (llegoALineas_ && config.Extendida() && config.enlaceContable) VerificaPresupuestoPorPartida(*this);
+    if (llegoALineas_ && config.Extendida() && config.enlaceContable) VerificaPresupuestoPorPartida(ctx, *this);
     return ok;
 }
 
 bool ControladorRequisicion::RevisaGuardado()
 {
-    if (!lineasGuardado_) return false;
+    if (!lineasGuardado_ || !ctx_) return false;
     aGuardar_ = DocumentoEnPantalla();
     if (!ChequeosPreviosRq(*this, aGuardar_, *lineasGuardado_, llegoALineas_)) return false;
     if (!HayRenglones(textos::kSinProductosRq)) return false;

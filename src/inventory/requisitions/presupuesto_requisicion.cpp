@@ -133,18 +133,18 @@ std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const std::
     return lineas;
 }
 
-bool ValidaPresupuestoRequisicion(const DocumentoRequisicion& d)
+bool ValidaPresupuestoRequisicion(const ContextoSesion& ctx, const DocumentoRequisicion& d)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
     const std::optional<std::vector<LineaPresupuestoOrden>> pares = ParesPresupuestoRq(d.lineas);
-    return pares && ValidaPresupuestoOrden(int(pares->size()), QVariant(d.fecha), 0, 0, 0, 0, *pares);
+    return pares && ValidaPresupuestoOrden(ctx, int(pares->size()), QVariant(d.fecha), 0, 0, 0, 0, *pares);
 }
 
-std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
+std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int empresa, int32_t cuentaMayor,
                                                              const QDate& fechaProceso)
 {
     const CondicionSQL rango = FechaIniFin(fechaProceso);
-    QVariantList valores{gEmpClave};
+    QVariantList valores{empresa};
     valores << rango.valores << cuentaMayor;
     // Each line with its own header: the five key columns of the requisition, in the company.
     const RecordsetRef rs = LeeConReintento(
@@ -167,22 +167,21 @@ std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& c
     return grupos;
 }
 
-std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos)
+std::optional<QString> ReportePartidasRq(const ConexionRef& contable, const ControladorRequisicion& ctl,
+                                         const std::vector<GrupoPartidaRq>& grupos)
 {
     const CParametros& p = Parametros();
     const int mes = ctl.enc.fecha.month();
     QString reporte;
-    // One accounting connection for the whole walk: the look-ups inside leave it open.
-    const AlcanceContable alcance;
     for (const GrupoPartidaRq& g : grupos) {
         for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
             if (!TieneProductoRq(ctl, f)) continue;
             const QString cuenta = CuentaDeFilaRq(ctl, f);
             if (cuenta != g.cuenta) continue;
             QString ccosto;
-            if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(cuenta)))
+            if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(contable, cuenta)))
                 ccosto = CCostoDeFilaRq(ctl, f);
-            const SaldoCuenta s = CalculaDisponibleCuenta(cuenta, ccosto, g.total, mes);
+            const SaldoCuenta s = CalculaDisponibleCuenta(contable, cuenta, ccosto, g.total, mes);
             // A figure that could not be read (told) is no budget to rely on.
             if (!s.Encontrado) return std::nullopt;
             if (s.Disponible >= Moneda()) continue;
@@ -194,13 +193,13 @@ std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, cons
     return reporte;
 }
 
-bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl)
+bool VerificaPresupuestoPorPartida(const ContextoSesion& ctx, const ControladorRequisicion& ctl)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
     const QString padded = RellenaCeros(ctl.enc.cuentaMayor.trimmed(), gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());
-    const auto grupos = GruposPartidasRq(ctl.Conexion(), ValorNumerico(padded), gFechaProceso);
+    const auto grupos = GruposPartidasRq(ctl.Conexion(), ctx.claveEmpresa, ValorNumerico(padded), ctx.fecha);
     if (!grupos) return false;
-    const std::optional<QString> reporte = ReportePartidasRq(ctl, *grupos);
+    const std::optional<QString> reporte = ReportePartidasRq(ctx.contable, ctl, *grupos);
     if (!reporte) return false;
     if (reporte->trimmed().isEmpty()) return true;
     Mensaje(textos::kPartidasExcedidas + QStringLiteral("\n\n") + *reporte, Icono::Informacion, textos::kTituloPartidas);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/validacion_orden.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -47,24 +48,25 @@ std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const Contr
 // With the requisitions' budget check on, the pairs against the available budget (the refusal
 // message and printout are the budget check's own); true when they fit or the check is off.
 // A pair whose sum does not fit refuses without looking up a budget.
-bool ValidaPresupuestoRequisicion(const DocumentoRequisicion& d);
+bool ValidaPresupuestoRequisicion(const ContextoSesion& ctx, const DocumentoRequisicion& d);
 
 // One group of the extended check: the saved requisitions' amount of an account and cost centre.
 struct GrupoPartidaRq {
     QString cuenta, ccosto;
     Moneda total;
 };
-// The company's requisitions not cancelled, of the major account, dated from `fechaProceso`
+// The company `empresa`'s requisitions not cancelled, of the major account, dated from `fechaProceso`
 // to the end of its year, summed per line account and cost centre in that order. Nothing
 // after a failure the user did not retry (reported).
-std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
+std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int empresa, int32_t cuentaMayor,
                                                              const QDate& fechaProceso);
 // The report lines of the groups whose account, on some line of the grid, is left with a
 // negative available amount; "" when none; nothing when a budget figure could not be read (told).
-std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos);
+std::optional<QString> ReportePartidasRq(const ConexionRef& contable, const ControladorRequisicion& ctl,
+                                         const std::vector<GrupoPartidaRq>& grupos);
 // With the requisitions' budget check on, the groups of the major account: a group exceeded
 // shows the report and gives false.
-bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl);
+bool VerificaPresupuestoPorPartida(const ContextoSesion& ctx, const ControladorRequisicion& ctl);
 
 // The audit summary of a requisition: its lines, quantity, amount and requesting area.
 QString DatosBITdeRQA(const DocumentoRequisicion& d);
