@@ -160,7 +160,7 @@ TEST_P(ContableRq, CajasDeCentroDeCosto)
     };
     for (const Caso& c : casos) {
         const EfectoCajaCCosto ef =
-            CajaCCostoModificada(c.indice, QString::fromLatin1(c.cajas).split(QLatin1Char('|')), {2, 2, 2});
+            CajaCCostoModificada(contable, c.indice, QString::fromLatin1(c.cajas).split(QLatin1Char('|')), {2, 2, 2});
         EXPECT_EQ(ef.cajas.join(QLatin1Char('|')).toStdString(), c.resultado) << c.cajas << " " << c.indice;
         EXPECT_EQ(ef.foco, c.foco) << c.cajas;
         EXPECT_EQ(ef.noExiste, c.noExiste) << c.cajas;

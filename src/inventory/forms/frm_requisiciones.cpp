@@ -432,7 +432,9 @@ void FrmRequisiciones::ConectaArea()
         sText* t = txtCentrodeCostos[i];
         connect(t, &sText::Modificado, this, [this, t, i] {
             if (i < ctl_->enc.cajasCCosto.size()) ctl_->enc.cajasCCosto[i] = t->text();
-            ctl_->CajaCCostoModificada(i);
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            ctl_->CajaCCostoModificada(ctx, i);
         });
         if (i == txtCentrodeCostos.size() - 1)
             connect(t, &sText::LostFocus, this, [this] { Enfoca(FocoRequisicion::Barra); });

@@ -82,7 +82,8 @@ ResultadoCuentaMayor ValidaCuentaMayor(const ConexionRef& contable, const QStrin
     return r;
 }
 
-EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::vector<int>& anchos)
+EfectoCajaCCosto CajaCCostoModificada(const ConexionRef& contable, int indice, QStringList cajas,
+                                      const std::vector<int>& anchos)
 {
     EfectoCajaCCosto ef;
     while (cajas.size() < int(anchos.size())) cajas << QString();
@@ -91,8 +92,8 @@ EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::
     const int ancho = indice < int(anchos.size()) ? anchos[size_t(indice)] : 0;
     if (caja.trimmed().toInt() > 0 && caja.trimmed().size() < ancho) caja = RellenaCeros(caja, ancho);
     ef.cajas = cajas;
-    const QString centro = ClaveDeNiveles(cajas, kTipoCCosto).trimmed();
-    const auto niveles = solicitudes::LecturaContable([&] { return MaxNivel(centro, kTipoCCosto); });
+    const QString centro = ClaveDeNiveles(contable, cajas, kTipoCCosto).trimmed();
+    const auto niveles = solicitudes::LecturaContable([&] { return MaxNivel(contable, centro, kTipoCCosto); });
     if (!niveles) {
         ef.falla = true;
         return ef;
@@ -108,7 +109,7 @@ EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::
         ef.foco = std::max(indice - 1, 0);
         return ef;
     }
-    const auto nombre = solicitudes::LecturaContable([&] { return BuscaNombreCCosto(centro); });
+    const auto nombre = solicitudes::LecturaContable([&] { return BuscaNombreCCosto(contable, centro); });
     if (!nombre) {
         ef.falla = true;
         return ef;

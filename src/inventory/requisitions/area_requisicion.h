@@ -56,7 +56,8 @@ struct EfectoCajaCCosto {
     QString nombre;              // the joined cost centre's name
     bool falla = false;          // a read failed (reported): the boxes stay as typed
 };
-EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::vector<int>& anchos);
+EfectoCajaCCosto CajaCCostoModificada(const ConexionRef& contable, int indice, QStringList cajas,
+                                      const std::vector<int>& anchos);
 
 namespace textos {
 inline const QString kFaltaDireccion = QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...");

@@ -593,9 +593,9 @@ FocoRequisicion ControladorRequisicion::SiguienteDeCuentaMayor() const
     return FocoRequisicion::Referencia;
 }
 
-void ControladorRequisicion::CajaCCostoModificada(int indice)
+void ControladorRequisicion::CajaCCostoModificada(const ContextoSesion& ctx, int indice)
 {
-    const EfectoCajaCCosto ef = requisiciones::CajaCCostoModificada(indice, enc.cajasCCosto, anchosCCosto);
+    const EfectoCajaCCosto ef = requisiciones::CajaCCostoModificada(ctx.contable, indice, enc.cajasCCosto, anchosCCosto);
     if (ef.falla) return;
     enc.cajasCCosto = ef.cajas;
     if (!ef.nombre.isEmpty()) enc.nombreCuentas = ef.nombre;

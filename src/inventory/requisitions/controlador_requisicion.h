@@ -146,7 +146,7 @@ public:
     bool ValidaCuentaMayor(const ContextoSesion& ctx, const QString& tecleado);
     // The major account after its check or change: where the focus goes next.
     FocoRequisicion SiguienteDeCuentaMayor() const;
-    void CajaCCostoModificada(int indice);
+    void CajaCCostoModificada(const ContextoSesion& ctx, int indice);
     // A change of direction or department: every line emptied, in the grid and the document.
     void VaciaRenglones();
 

@@ -77,8 +77,22 @@ bool EventosLineasRq::ValidaExistenciasRenglones()
     return false;
 }
 
+EventosLineasRq::EventoRq::EventoRq(EventosLineasRq& e) : e_(e)
+{
+    if (e_.ctxEvento_) return;
+    propio_ = true;
+    e_.ctxEvento_.emplace();
+    if (e_.ctl_.config.enlaceContable) e_.ctxEvento_->AbreContable();
+}
+
+EventosLineasRq::EventoRq::~EventoRq()
+{
+    if (propio_) e_.ctxEvento_.reset();
+}
+
 Validacion EventosLineasRq::ValidaCelda(int fila, int columna, const QString& texto)
 {
+    const EventoRq evento(*this);
     if (ctl_.escribiendoRejilla) return Validacion::Acepta;
     cortada_ = false;
     const Validacion v = ValidaCeldaVariante(fila, columna, texto);
@@ -309,12 +323,14 @@ void EventosLineasRq::SuprimeFila(int fila)
 
 bool EventosLineasRq::AntesBorrarRenglon()
 {
+    const EventoRq evento(*this);
     SuprimeFila(ctl_.Rejilla().Fila());
     return true;
 }
 
 void EventosLineasRq::KeyPress(int& caracter)
 {
+    const EventoRq evento(*this);
     // The extended grid takes any key.
     if (!ctl_.config.Extendida()) LineasStock::KeyPress(caracter);
 }

@@ -53,7 +53,7 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, const DocumentoRequisicion& 
     const ConfiguracionRequisicion& cfg = ctl.config;
     const QString titulo = ControladorRequisicion::Titulo();
     if (!ValidaAlmacenUsuario(ValorNumerico(e.almacen))) return false;
-    if (cfg.enlaceContable && cfg.cuentaYCCosto && ClaveDeNiveles(e.cajasCCosto, kTipoCCosto).trimmed().isEmpty() &&
+    if (cfg.enlaceContable && cfg.cuentaYCCosto && ClaveDeNiveles(ctl.Contexto()->contable, e.cajasCCosto, kTipoCCosto).trimmed().isEmpty() &&
         ctl.estado.rejilla) {
         Mensaje(textos::kCCostoRequerido, Icono::Informacion, titulo);
         emit ctl.PideFoco(FocoRequisicion::CentroCosto, 0);

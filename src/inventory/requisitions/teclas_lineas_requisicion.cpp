@@ -41,6 +41,7 @@ int EventosLineasRq::UltimaLinea() const { return ctl_.PrimeraFila() + ctl_.Docu
 
 bool EventosLineasRq::TeclaEditor(int t)
 {
+    const EventoRq evento(*this);
     return ctl_.config.Extendida() ? TeclaExtendida(t) : TeclaEstandar(t);
 }
 
@@ -194,6 +195,7 @@ void EventosLineasRq::RenglonInsertado(int) { insertado = true; }
 
 bool EventosLineasRq::AntesEditar(int fila, int columna)
 {
+    const EventoRq evento(*this);
     if (!ctl_.config.Extendida()) return false;
     if (fila < ctl_.PrimeraFila()) return true;
     moviendo_ = true;
@@ -220,6 +222,7 @@ bool EventosLineasRq::AntesEditar(int fila, int columna)
 
 void EventosLineasRq::PierdeFoco()
 {
+    const EventoRq evento(*this);
     if (!ctl_.config.Extendida()) return;
     ctl_.estado.barra.EscribeUp(ui::BotonBarra::Cambio, true);
     anfitrionRq_.Refresca();
@@ -227,6 +230,7 @@ void EventosLineasRq::PierdeFoco()
 
 void EventosLineasRq::CursorMovido(int filaDejada, int colDejada)
 {
+    const EventoRq evento(*this);
     if (moviendo_ || ctl_.escribiendoRejilla) return;
     if (ctl_.config.Extendida()) MovidoExtendida(filaDejada, colDejada);
     else MovidoEstandar(filaDejada, colDejada);
