@@ -73,13 +73,13 @@ QStringList EventosLineasRq::Niveles(int fila, int primera, int cuantos) const
 QString EventosLineasRq::CuentaFila(int fila) const
 {
     const auto& d = ctl_.diseno;
-    return ClaveDeNiveles(Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta), kTipoCuenta).trimmed();
+    return ClaveDeNiveles(Contable(), Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta), kTipoCuenta).trimmed();
 }
 
 QString EventosLineasRq::CCostoFila(int fila) const
 {
     const auto& d = ctl_.diseno;
-    return ClaveDeNiveles(Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
+    return ClaveDeNiveles(Contable(), Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
 }
 
 QString EventosLineasRq::TextoNivelesFila(int fila, int primera, int cuantos, const QString& clave) const
@@ -121,7 +121,7 @@ void EventosLineasRq::CCostoDeEncabezado(int fila)
 {
     const auto& d = ctl_.diseno;
     if (d.colPrimeraCCosto < 0 || !ctl_.config.enlaceContable) return;
-    const QString cc = ClaveDeNiveles(ctl_.enc.cajasCCosto, kTipoCCosto).trimmed();
+    const QString cc = ClaveDeNiveles(Contable(), ctl_.enc.cajasCCosto, kTipoCCosto).trimmed();
     // The standard grid keeps the line's own cost centre while the header has none.
     if (cc.isEmpty() && !ctl_.config.Extendida()) return;
     for (int k = 0; k < d.nivelesCCosto; ++k)

@@ -47,6 +47,7 @@ bool EventosLineasRq::TeclaEditor(int t)
 
 bool EventosLineasRq::TeclaBusqueda(int t)
 {
+    const EventoRq evento(*this);
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     if (r.Col() != col_rq::kProducto || r.Fila() < ctl_.PrimeraFila()) return false;
     if (!ctl_.config.Extendida()) return LineasStock::TeclaBusqueda(t);
