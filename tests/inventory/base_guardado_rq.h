@@ -50,8 +50,8 @@ protected:
     void Abre(requisiciones::VarianteRequisicion v = requisiciones::VarianteRequisicion::Estandar)
     {
         eventos.reset();
-        ctl = std::make_unique<requisiciones::ControladorRequisicion>(con, requisiciones::ConfiguracionRequisicion::DeSesion(v));
-        ASSERT_EQ(ctl->Inicia(11800), requisiciones::ControladorRequisicion::Carga::Lista);
+        ctl = std::make_unique<requisiciones::ControladorRequisicion>(con, requisiciones::ConfiguracionRequisicion::DeSesion(ContextoSesion(), v));
+        ASSERT_EQ(ctl->Inicia(ContextoSesion(), 11800), requisiciones::ControladorRequisicion::Carga::Lista);
         eventos = std::make_unique<requisiciones::EventosLineasRq>(*ctl, anfitrion, con);
     }
     // The grid holds exactly these lines.
@@ -89,7 +89,7 @@ protected:
         Renglones(lineas);
         dialogos.Limpia();
     }
-    bool Guarda() { return requisiciones::GuardaRequisicion(*ctl, *eventos); }
+    bool Guarda() { return requisiciones::GuardaRequisicion(ContextoSesion(), *ctl, *eventos); }
     int Auditorias(int accion)
     {
         return Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 3 AND BIT_Accion = ?"), {accion})

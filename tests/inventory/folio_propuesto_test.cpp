@@ -50,13 +50,13 @@ TEST_P(FolioPropuesto, ElUltimoFolioSeLeeSinRecorrerLaHistoria)
         {"entrada", tablas[0], llave.arg(tablas[0]), [&] { return ultimo(entradas::ProponeFolioEntrada(con, gEmpClave)); }, 3001},
         {"otra entrada o salida", tablas[1], llave.arg(tablas[1]), [&] { return ultimo(oes->BuscaUltimo()); }, 4000},
         {"requisición sin almacén", tablaRq, QStringLiteral("IX_INV_CuerpoRequisicion_Folio"),
-         [&] { return ultimo(requisiciones::BuscaUltimo(con, 0)); }, 7000},
+         [&] { return ultimo(requisiciones::BuscaUltimo(con, gEmpClave, 0)); }, 7000},
         {"requisición del almacén 1", tablaRq, QStringLiteral("IX_INV_CuerpoRequisicion_Almacen"),
-         [&] { return ultimo(requisiciones::BuscaUltimo(con, 1)); }, 5000},
+         [&] { return ultimo(requisiciones::BuscaUltimo(con, gEmpClave, 1)); }, 5000},
         {"requisición del almacén 2", tablaRq, QStringLiteral("IX_INV_CuerpoRequisicion_Almacen"),
-         [&] { return ultimo(requisiciones::BuscaUltimo(con, 2)); }, 7000},
+         [&] { return ultimo(requisiciones::BuscaUltimo(con, gEmpClave, 2)); }, 7000},
         {"requisición de un almacén sin ellas", tablaRq, QStringLiteral("IX_INV_CuerpoRequisicion_Almacen"),
-         [&] { return ultimo(requisiciones::BuscaUltimo(con, 5)); }, 0},
+         [&] { return ultimo(requisiciones::BuscaUltimo(con, gEmpClave, 5)); }, 0},
     };
     static const QRegularExpression recorre(QStringLiteral("Seq Scan on|Bitmap|^\\W*SCAN (?!CONSTANT ROW)|TEMP B-TREE|Sort"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -88,7 +88,7 @@ TEST_P(BarraRq, BajaSoloConClaveYUnaVez)
         ctl->BuscaFolio(5);
         Clave(c.clave);
         dialogos.respuestas.push_back(c.respuesta);
-        EXPECT_EQ(BajaRequisicion(*ctl), c.auditorias == 1);
+        EXPECT_EQ(BajaRequisicion(ContextoSesion(), *ctl), c.auditorias == 1);
         EXPECT_EQ(Estatus(5), QString::fromLatin1(c.queda));
         EXPECT_EQ(Auditorias(2), c.auditorias);
         EXPECT_EQ(ctl->estado.mensajeBAJA, *c.queda == 'B');
@@ -108,7 +108,7 @@ TEST_P(BarraRq, BajaTrasOtroNoCancelaLaQueYaNoSeMuestra)
     OtraRequisicion(*ctl);
     Clave(true);
     dialogos.porOmision = Respuesta::Si;
-    EXPECT_FALSE(BajaRequisicion(*ctl));
+    EXPECT_FALSE(BajaRequisicion(ContextoSesion(), *ctl));
     EXPECT_EQ(Estatus(5), QString());
     EXPECT_EQ(Auditorias(2), 0);
 }
@@ -123,7 +123,7 @@ TEST_P(BarraRq, BajaDeUnaProcesadaFallidaLaDejaProcesada)
     dialogos.respuestas.push_back(Respuesta::Si);
     dialogos.porOmision = Respuesta::No;
     Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex RENAME TO INV_KardexX"));
-    EXPECT_FALSE(BajaRequisicion(*ctl));
+    EXPECT_FALSE(BajaRequisicion(ContextoSesion(), *ctl));
     Ejecuta(QStringLiteral("ALTER TABLE INV_KardexX RENAME TO INV_Kardex"));
     EXPECT_EQ(Estatus(5), QStringLiteral("A"));
     EXPECT_EQ(Auditorias(2), 0);
@@ -143,7 +143,7 @@ TEST_P(BarraRq, BajaDeUnaProcesadaRehaceElKardexSinElla)
     ctl->BuscaFolio(5);
     Clave(true);
     dialogos.respuestas.push_back(Respuesta::Si);
-    EXPECT_TRUE(BajaRequisicion(*ctl));
+    EXPECT_TRUE(BajaRequisicion(ContextoSesion(), *ctl));
     EXPECT_EQ(Estatus(5), QStringLiteral("B"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = 5")).toInt(), 0);
     EXPECT_EQ(Auditorias(2), 1);
@@ -179,7 +179,7 @@ TEST_P(BarraRq, BajaDesdeUnaVentanaViejaSeRechazaYRecarga)
         Clave(true);
         dialogos.Limpia();
         dialogos.respuestas.push_back(Respuesta::Si);
-        EXPECT_FALSE(BajaRequisicion(*ctl));
+        EXPECT_FALSE(BajaRequisicion(ContextoSesion(), *ctl));
         EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);
         EXPECT_EQ(dialogos.Cuenta(kErrorProcesoStock), 0);
         EXPECT_EQ(Estatus(5), estatus);
@@ -199,7 +199,7 @@ TEST_P(BarraRq, BajaFueraDeLaFechaDeProcesoNoEscribe)
     gFechaProceso = QDate(2026, 11, 6);
     Clave(true);
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(BajaRequisicion(*ctl));
+    EXPECT_FALSE(BajaRequisicion(ContextoSesion(), *ctl));
     EXPECT_EQ(Estatus(5), QString());
     EXPECT_EQ(Auditorias(2), 0);
 }

@@ -65,8 +65,8 @@ protected:
     }
     std::unique_ptr<ControladorRequisicion> NuevoContable(VarianteRequisicion v)
     {
-        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(v));
-        EXPECT_EQ(c->Inicia(20000), ControladorRequisicion::Carga::Lista);
+        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), v));
+        EXPECT_EQ(c->Inicia(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), 20000), ControladorRequisicion::Carga::Lista);
         return c;
     }
 };
@@ -88,7 +88,7 @@ TEST_P(ContableRq, CuentaDeMayorPorSuPrimerNivel)
         {" ", T::Vacia, "", ""},
     };
     for (const Caso& c : antes) {
-        const ResultadoCuentaMayor r = ValidaCuentaMayor(QString::fromLatin1(c.tecleado), 4);
+        const ResultadoCuentaMayor r = ValidaCuentaMayor(contable, QString::fromLatin1(c.tecleado), 4);
         EXPECT_EQ(int(r.tipo), int(c.tipo)) << c.tecleado;
         EXPECT_EQ(r.rellena.toStdString(), c.rellena) << c.tecleado;
         EXPECT_EQ(r.nombre.toStdString(), c.nombre) << c.tecleado;
@@ -98,10 +98,10 @@ TEST_P(ContableRq, CuentaDeMayorPorSuPrimerNivel)
                                    "('0051 01', 'FONDO FIJO', '', 'N', 'D', 2, 1)"));
     auto ctl = NuevoContable(VarianteRequisicion::Estandar);
     dialogos.Limpia();
-    EXPECT_TRUE(ctl->ValidaCuentaMayor(QStringLiteral("51")));
+    EXPECT_TRUE(ctl->ValidaCuentaMayor(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), QStringLiteral("51")));
     EXPECT_EQ(ctl->primerNivelCuenta.toStdString(), "0051");
     EXPECT_EQ(ctl->enc.nombreCuentas.toStdString(), "FONDO FIJO");
-    EXPECT_FALSE(ctl->ValidaCuentaMayor(QStringLiteral("77")));
+    EXPECT_FALSE(ctl->ValidaCuentaMayor(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), QStringLiteral("77")));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto.toStdString(),
               "La CUENTA DE MAYOR no está registrada en el catálogo de contabilidad, Verifique...");
@@ -122,18 +122,18 @@ TEST_P(ContableRq, LaCuentaDeLaDireccionEsUnaPropuestaYSuNombreLaSigue)
     auto c = NuevoContable(VarianteRequisicion::Estandar);
     auto cuenta = [&] { return (c->enc.cuentaMayor + QLatin1Char(' ') + c->enc.nombreCuentas).toStdString(); };
     ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("12")));
-    c->SaleDireccion();
+    c->SaleDireccion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso));
     EXPECT_EQ(cuenta(), "5101 MATERIALES Y SUMINISTROS");
     EXPECT_EQ(c->primerNivelCuenta.toStdString(), "5101");
     ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("14")));
-    c->SaleDireccion();
+    c->SaleDireccion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso));
     EXPECT_EQ(cuenta(), "5100 SERVICIOS GENERALES");
-    ASSERT_TRUE(c->ValidaCuentaMayor(QStringLiteral("5200")));
+    ASSERT_TRUE(c->ValidaCuentaMayor(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), QStringLiteral("5200")));
     ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("14")));
-    c->SaleDireccion();
+    c->SaleDireccion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso));
     EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
     ASSERT_TRUE(c->ValidaDireccion(QStringLiteral("12")));
-    c->SaleDireccion();
+    c->SaleDireccion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso));
     EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
     EXPECT_EQ(c->primerNivelCuenta.toStdString(), "5200");
 }
@@ -160,7 +160,7 @@ TEST_P(ContableRq, CajasDeCentroDeCosto)
     };
     for (const Caso& c : casos) {
         const EfectoCajaCCosto ef =
-            CajaCCostoModificada(c.indice, QString::fromLatin1(c.cajas).split(QLatin1Char('|')), {2, 2, 2});
+            CajaCCostoModificada(contable, c.indice, QString::fromLatin1(c.cajas).split(QLatin1Char('|')), {2, 2, 2});
         EXPECT_EQ(ef.cajas.join(QLatin1Char('|')).toStdString(), c.resultado) << c.cajas << " " << c.indice;
         EXPECT_EQ(ef.foco, c.foco) << c.cajas;
         EXPECT_EQ(ef.noExiste, c.noExiste) << c.cajas;
@@ -196,7 +196,7 @@ TEST_P(ContableRq, NivelesYPartidaDeUnaRequisicionCargada)
             Ejecuta(QStringLiteral("INSERT INTO INV_DestinosPartidas (INV_DestinoClave, INV_DestinoPartidaAlterna, "
                                    "EMP_Clave) VALUES (1, '5101-ALT', 1)"));
         auto c = NuevoContable(k.variante);
-        ASSERT_TRUE(c->Activacion());
+        ASSERT_TRUE(c->Activacion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso)));
         EXPECT_EQ(c->AnchosNivelCuenta, (std::vector<int>{4, 2, 3}));
         c->BuscaFolio(k.folio);
         const int fila = c->PrimeraFila();
@@ -231,7 +231,7 @@ QString CeldasRq(const catalogos::RejillaDatos& r, int fila, int primera, int cu
 TEST_P(ContableRq, EstandarRevisaElNivelQueDejaElCursor)
 {
     auto c = NuevoContable(VarianteRequisicion::Estandar);
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso)));
     AnfitrionMudoRq anfitrion;
     EventosLineasRq ev(*c, anfitrion, con);
     catalogos::RejillaDatos& r = c->Rejilla();
@@ -400,7 +400,7 @@ TEST_P(ContableRq, ExtendidaRevisaCuentaAlCambiarYAntesDeLaCantidad)
 {
     Parametros().EMP_PttosValidarSoloCuenta = true;
     auto c = NuevoContable(VarianteRequisicion::Extendida);
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso)));
     AnfitrionMudoRq anfitrion;
     EventosLineasRq ev(*c, anfitrion, con);
     catalogos::RejillaDatos& r = c->Rejilla();

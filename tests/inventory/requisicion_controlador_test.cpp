@@ -18,8 +18,8 @@ class ControladorRq : public PruebaRequisiciones {
 protected:
     std::unique_ptr<ControladorRequisicion> Nuevo(VarianteRequisicion v = VarianteRequisicion::Estandar)
     {
-        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(v));
-        EXPECT_EQ(c->Inicia(11800), ControladorRequisicion::Carga::Lista);
+        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(ContextoSesion(), v));
+        EXPECT_EQ(c->Inicia(ContextoSesion(), 11800), ControladorRequisicion::Carga::Lista);
         return c;
     }
     static QStringList CeldasRq(const ControladorRequisicion& c, int fila)
@@ -36,7 +36,7 @@ protected:
 TEST_P(ControladorRq, TablaVaciaEmpiezaNuevaConFolioUnoReservado)
 {
     auto c = Nuevo();
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     EXPECT_TRUE(c->estado.mensajeALTA);
     EXPECT_EQ(c->enc.folio.toStdString(), "1");
     EXPECT_EQ(ReservasRequisicion(), 1);
@@ -48,14 +48,14 @@ TEST_P(ControladorRq, TablaVaciaEmpiezaNuevaConFolioUnoReservado)
     EXPECT_FALSE(c->estado.imprimir);
     EXPECT_FALSE(c->estado.btnPROCESAR);
     // Coming back to the window keeps the new requisition's folio held.
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     EXPECT_EQ(ReservasRequisicion(), 1);
     // Another workstation holding folio 1 makes the next one start from 2.
     Ejecuta(QStringLiteral("DELETE FROM GEN_FolioUtilizado;"
                            "INSERT INTO GEN_FolioUtilizado (EMP_Clave, FOU_NombreComputadora, FOU_ForClave, FOU_Folio) "
                            "VALUES (1, 'ESTACION2', 4, 1)"));
     auto otro = Nuevo();
-    ASSERT_TRUE(otro->Activacion());
+    ASSERT_TRUE(otro->Activacion(ContextoSesion()));
     EXPECT_EQ(otro->enc.folio.toStdString(), "2");
 }
 
@@ -66,7 +66,7 @@ TEST_P(ControladorRq, UsuarioDeAlmacenVeSoloLasDeSuAlmacen)
     Requisicion(4, 2, QDate(2026, 11, 1));
     gAlmacenUsuario = 2;
     auto c = Nuevo();
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     // The latest of his warehouse, not the company's latest.
     EXPECT_EQ(c->enc.folio.toStdString(), "3");
     EXPECT_EQ(c->enc.almacen.toStdString(), "2");
@@ -93,7 +93,7 @@ TEST_P(ControladorRq, UsuarioSinAlmacenCargaElAlmacenMenorDelFolio)
     Requisicion(5, 2, QDate(2026, 11, 3), "", {{"C3", "9", "1", "9"}});
     Requisicion(5, 1, QDate(2026, 11, 4), "", {{"A1", "1", "10", "10"}, {"B2", "2", "5", "10"}});
     auto c = Nuevo();
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     c->BuscaFolio(5);
     EXPECT_EQ(c->enc.almacen.toStdString(), "1");
     EXPECT_EQ(c->enc.fecha, QDate(2026, 11, 4));
@@ -125,7 +125,7 @@ TEST_P(ControladorRq, SinCatalogoSeCierra)
         dialogos.Limpia();
         auto c = Nuevo();
         QSignalSpy cierre(c.get(), &ControladorRequisicion::PideCierre);
-        EXPECT_FALSE(c->Activacion()) << caso.borra;
+        EXPECT_FALSE(c->Activacion(ContextoSesion())) << caso.borra;
         EXPECT_EQ(cierre.count(), 1) << caso.borra;
         ASSERT_EQ(dialogos.mostrados.size(), 1u) << caso.borra;
         EXPECT_EQ(dialogos.mostrados[0].texto, caso.mensaje);
@@ -142,7 +142,7 @@ TEST_P(ControladorRq, UsuarioComunNoProcesa)
     for (bool comun : {true, false}) {
         auto c = Nuevo();
         c->UsuarioComun = comun;
-        ASSERT_TRUE(c->Activacion());
+        ASSERT_TRUE(c->Activacion(ContextoSesion()));
         EXPECT_EQ(c->enc.folio.toStdString(), "9");
         EXPECT_EQ(c->estado.btnPROCESAR, !comun) << comun;
         EXPECT_EQ(c->PuedeProcesar(), !comun);
@@ -164,7 +164,7 @@ TEST_P(ControladorRq, LaCargaLeeLasBanderasDeSuTipoDeMovimiento)
     Requisicion(11, 1, QDate(2026, 11, 5), "", {}, "E", 2);
     Requisicion(12, 1, QDate(2026, 11, 6));
     auto c = Nuevo();
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     c->CapturaCosto = false;
     c->ActualizaCosto = true;
     c->BuscaFolio(11);

@@ -87,39 +87,39 @@ TEST_P(PresupuestoRqPrueba, RevisionesDePresupuesto)
     ConfiguracionRequisicion c = ConfigCuentasRq(true, "MUNICIPIO DE Quendara");
     c.soloCuenta = true;
     const QString conPresupuesto = QStringLiteral("5101 01 001");
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, conPresupuesto, QString(), false), PresupuestoRq::Acepta);
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, conPresupuesto, QString(), false), PresupuestoRq::Acepta);
     // An account merely containing the digits of a budgeted one has no budget.
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, QStringLiteral("01 001"), QString(), false),
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, QStringLiteral("01 001"), QString(), false),
               PresupuestoRq::SinPresupuestoCuenta);
     EXPECT_EQ(MensajePresupuesto(PresupuestoRq::SinPresupuestoCuenta, true, QStringLiteral("01 001"), QString())
                   .toStdString(),
               "NO EXISTE PRESUPUESTO para la cuenta 01 001");
     c.sinPresupuesto = true;  // accepted without a word
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, QStringLiteral("5101 01 002"), QString(), false), PresupuestoRq::Acepta);
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, QStringLiteral("5101 01 002"), QString(), false), PresupuestoRq::Acepta);
     c.sinPresupuesto = false;
     c.soloCuenta = false;
     c.cuentaYCCosto = true;
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, conPresupuesto, QStringLiteral("01 02 03"), true), PresupuestoRq::Acepta);
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, conPresupuesto, QStringLiteral("01 02"), true),
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, conPresupuesto, QStringLiteral("01 02 03"), true), PresupuestoRq::Acepta);
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, conPresupuesto, QStringLiteral("01 02"), true),
               PresupuestoRq::SinPresupuestoCCosto);
-    EXPECT_EQ(RevisaPresupuestoExtendida(c, conPresupuesto, QString(), true), PresupuestoRq::Acepta);
+    EXPECT_EQ(RevisaPresupuestoExtendida(contable, c, conPresupuesto, QString(), true), PresupuestoRq::Acepta);
 
     // The standard window: no budget row of the cost centre disables saving, unless the
     // header's major account is exempt.
     ConfiguracionRequisicion e = ConfigCuentasRq(false, "MUNICIPIO DE ARCOS");
     e.cuentaYCCosto = true;
     const QString sinPresupuesto = QStringLiteral("5101 01 002");
-    EXPECT_EQ(RevisaCCostoEstandar(e, con, sinPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
+    EXPECT_EQ(RevisaCCostoEstandar(contable, e, con, sinPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
               PresupuestoRq::SinPresupuestoCCosto);
     EXPECT_EQ(MensajePresupuesto(PresupuestoRq::SinPresupuestoCCosto, false, sinPresupuesto, QString()).toStdString(),
               "No existe el CENTRO DE COSTO para la cuenta 5101 01 002, Verifique...");
     EXPECT_EQ(TituloPresupuesto(PresupuestoRq::SinPresupuestoCCosto).toStdString(), "CENTRO DE COSTO");
-    EXPECT_EQ(RevisaCCostoEstandar(e, con, conPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
+    EXPECT_EQ(RevisaCCostoEstandar(contable, e, con, conPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
               PresupuestoRq::Acepta);
     Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentaNoValidar (EMP_Cuenta) VALUES ('5101')"));
     EXPECT_EQ(CuentaMayorSeValida(con, QStringLiteral("5101")), std::optional<bool>(false));
     EXPECT_EQ(CuentaMayorSeValida(con, QStringLiteral("2101")), std::optional<bool>(true));
-    EXPECT_EQ(RevisaCCostoEstandar(e, con, sinPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
+    EXPECT_EQ(RevisaCCostoEstandar(contable, e, con, sinPresupuesto, QStringLiteral("01 02 03"), QStringLiteral("5101")),
               PresupuestoRq::Acepta);
 }
 

@@ -28,8 +28,8 @@ protected:
     }
     std::unique_ptr<ControladorRequisicion> NuevoRq()
     {
-        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(VarianteRequisicion::Estandar));
-        EXPECT_EQ(c->Inicia(11800), ControladorRequisicion::Carga::Lista);
+        auto c = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(ContextoSesion(), VarianteRequisicion::Estandar));
+        EXPECT_EQ(c->Inicia(ContextoSesion(), 11800), ControladorRequisicion::Carga::Lista);
         return c;
     }
 };
@@ -190,7 +190,7 @@ TEST_P(EncabezadoRq, CambioDeDireccionVaciaRenglonesYDocumento)
     Requisicion(21, 1, QDate(2026, 11, 5), "", {{"A1", "1", "10", "10"}, {"B2", "2", "5", "10"}});
     for (const char* cambio : {"direccion", "departamento"}) {
         auto c = NuevoRq();
-        ASSERT_TRUE(c->Activacion());
+        ASSERT_TRUE(c->Activacion(ContextoSesion()));
         ASSERT_EQ(c->Documento.CountDetalle(), 2);
         // The cursor on the first line.
         c->Rejilla().PonCursor(0, 0);
@@ -210,7 +210,7 @@ TEST_P(EncabezadoRq, CambioDeDireccionVaciaRenglonesYDocumento)
         if (std::string(cambio) == "direccion") {
             EXPECT_TRUE(c->enc.departamento.isEmpty());
             // Leaving it brings the direction's name and major account.
-            c->SaleDireccion();
+            c->SaleDireccion(ContextoSesion());
             EXPECT_EQ(c->enc.nombreDireccion.toStdString(), "SERVICIOS - LIC. MORA");
             EXPECT_EQ(c->enc.cuentaMayor.toStdString(), "2101");
             EXPECT_TRUE(c->estado.departamentoHabilitado);
@@ -224,7 +224,7 @@ TEST_P(EncabezadoRq, TipoDeMovimientoYOpcion)
 {
     Requisicion(22, 1, QDate(2026, 11, 5), "", {{"A1", "1", "10", "10"}});
     auto c = NuevoRq();
-    ASSERT_TRUE(c->Activacion());
+    ASSERT_TRUE(c->Activacion(ContextoSesion()));
     // The program's own selection of the option while showing a requisition is ignored once.
     EXPECT_TRUE(c->IgnorarEvento);
     c->EligeTipoES(QStringLiteral("S"));
@@ -312,8 +312,8 @@ TEST_P(EncabezadoRq, EntrarALosRenglones)
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     // The extended window beeps and sends the focus, without a message.
-    auto x = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(VarianteRequisicion::Extendida));
-    ASSERT_EQ(x->Inicia(11800), ControladorRequisicion::Carga::Lista);
+    auto x = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(ContextoSesion(), VarianteRequisicion::Extendida));
+    ASSERT_EQ(x->Inicia(ContextoSesion(), 11800), ControladorRequisicion::Carga::Lista);
     x->enc.direccion = QStringLiteral("12");
     x->enc.departamento = QStringLiteral("3");
     dialogos.Limpia();
@@ -331,9 +331,9 @@ TEST_P(EncabezadoRq, UltimoFolioYAnioDeUnaFecha)
 {
     Requisicion(7, 1, QDate(2026, 11, 5));
     Requisicion(3, 2, QDate(2026, 11, 6));
-    EXPECT_EQ(BuscaUltimo(con, 0), 7);
-    EXPECT_EQ(BuscaUltimo(con, 2), 3);
-    EXPECT_EQ(BuscaUltimo(con, 5), 0);
+    EXPECT_EQ(BuscaUltimo(con, gEmpClave, 0), 7);
+    EXPECT_EQ(BuscaUltimo(con, gEmpClave, 2), 3);
+    EXPECT_EQ(BuscaUltimo(con, gEmpClave, 5), 0);
     const CondicionSQL f = FechaIniFin(QDate(2026, 3, 9));
     EXPECT_EQ(f.texto.toStdString(), "  BETWEEN ? AND ?");
     EXPECT_EQ(f.valores, (QVariantList{QDate(2026, 3, 9), QDate(2026, 12, 31)}));

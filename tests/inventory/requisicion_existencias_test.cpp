@@ -67,16 +67,16 @@ TEST_P(ExistenciasRq, SeleccionYCantidadPorVarianteYDireccion)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.producto) + " " + c.cantidad + (c.salida ? " S" : " E"));
-        const auto saldo = LeeSaldoActual(con, 1, QString::fromLatin1(c.producto));
+        const auto saldo = LeeSaldoActual(con, gEmpClave, 1, QString::fromLatin1(c.producto));
         ASSERT_TRUE(saldo);
         EXPECT_EQ(ReglaSeleccion(false, c.salida, false, *saldo), c.estandar);
         EXPECT_EQ(ReglaSeleccion(false, c.salida, true, *saldo), c.estandarActualiza);
         EXPECT_EQ(ReglaSeleccion(true, c.salida, true, *saldo), c.extendida);
-        const auto f = RevisaCantidad(con, Cantidad(c.producto, c.cantidad, c.salida));
+        const auto f = RevisaCantidad(con, gEmpClave, Cantidad(c.producto, c.cantidad, c.salida));
         ASSERT_TRUE(f);
         EXPECT_EQ(*f, c.cantidadFalla);
     }
-    const auto saldo = LeeSaldoActual(con, 1, QStringLiteral("C3"));
+    const auto saldo = LeeSaldoActual(con, gEmpClave, 1, QStringLiteral("C3"));
     ASSERT_TRUE(saldo && *saldo);
     EXPECT_EQ((*saldo)->costo, TextoAMoneda(QStringLiteral("2.5")));
     // The texts and the queued Delete of a refusal.
@@ -103,11 +103,11 @@ TEST_P(ExistenciasRq, RequisicionesNoProcesadasCuentanSoloLasOtrasCapturadas)
         "INSERT INTO INV_DetalleRequisicion (EMP_Clave, CRQ_Fecha, FOR_Clave, CRQ_Folio, PRD_Codigo, DRQ_Consecutivo, "
         "DRQ_Cantidad, DRQ_Costo, DRQ_Importe, ALM_Clave) VALUES (2, '2026-11-02', 1, 9, 'C3', 0, 4, 1, 4, 1)"));
     auto revisa = [&](const char* cantidad, bool noProcesadas) {
-        const auto f = RevisaCantidad(con, Cantidad("C3", cantidad, true, noProcesadas, 5));
+        const auto f = RevisaCantidad(con, gEmpClave, Cantidad("C3", cantidad, true, noProcesadas, 5));
         EXPECT_TRUE(f);
         return f.value_or(FallaCantidadRq::Ninguna);
     };
-    const auto suma = SumaNoProcesadas(con, 1, QStringLiteral("C3"), 5);
+    const auto suma = SumaNoProcesadas(con, gEmpClave, 1, QStringLiteral("C3"), 5);
     ASSERT_TRUE(suma);
     EXPECT_EQ(*suma, Moneda());
     EXPECT_EQ(revisa("10", true), FallaCantidadRq::Ninguna);
@@ -117,7 +117,7 @@ TEST_P(ExistenciasRq, RequisicionesNoProcesadasCuentanSoloLasOtrasCapturadas)
     EXPECT_EQ(revisa("8", true), FallaCantidadRq::NoProcesadas);
     EXPECT_EQ(revisa("8", false), FallaCantidadRq::Ninguna);
     // A new requisition (folio not yet saved) counts every saved one, its future folio aside.
-    const auto todas = SumaNoProcesadas(con, 1, QStringLiteral("C3"), 12);
+    const auto todas = SumaNoProcesadas(con, gEmpClave, 1, QStringLiteral("C3"), 12);
     ASSERT_TRUE(todas);
     EXPECT_EQ(*todas, TextoAMoneda(QStringLiteral("7")));
 }
@@ -126,15 +126,15 @@ TEST_P(ExistenciasRq, RevisionDeTodasLasLineasSeDetieneEnLaPrimeraRechazada)
 {
     SaldoRq("A1", 1, "3");
     SaldoRq("B2", 1, "1");
-    const auto r = RevisaLineas(con, {Cantidad("A1", "3"), Cantidad("B2", "2"), Cantidad("C3", "1")});
+    const auto r = RevisaLineas(con, gEmpClave, {Cantidad("A1", "3"), Cantidad("B2", "2"), Cantidad("C3", "1")});
     EXPECT_FALSE(r.falla);
     EXPECT_EQ(r.linea, 1);
     EXPECT_EQ(r.motivo, FallaCantidadRq::MayorExistencia);
-    EXPECT_TRUE(RevisaLineas(con, {Cantidad("A1", "3"), Cantidad("B2", "1")}).Aceptadas());
+    EXPECT_TRUE(RevisaLineas(con, gEmpClave, {Cantidad("A1", "3"), Cantidad("B2", "1")}).Aceptadas());
     // A read that fails and is not retried stops the check: nothing is taken as accepted.
     dialogos.porOmision = Respuesta::No;
     Ejecuta(QStringLiteral("ALTER TABLE INV_Existencias RENAME TO INV_ExistenciasX"));
-    const auto fallida = RevisaLineas(con, {Cantidad("A1", "1")});
+    const auto fallida = RevisaLineas(con, gEmpClave, {Cantidad("A1", "1")});
     EXPECT_TRUE(fallida.falla);
     EXPECT_FALSE(fallida.Aceptadas());
 }
@@ -148,14 +148,14 @@ TEST_P(ExistenciasRq, PanelPorAlmacenConTotal)
     KardexRq(1, QDate(2026, 3, 10), 2, "7.12346");
     KardexRq(1, hoy.addDays(1), 3, "99");  // tomorrow: not taken
     KardexRq(4, QDate(2026, 3, 2), 1, "2.5");
-    const auto filas = PanelAlmacenesRq(con, QStringLiteral("A1"), hoy);
+    const auto filas = PanelAlmacenesRq(con, gEmpClave, QStringLiteral("A1"), hoy);
     ASSERT_TRUE(filas);
     const std::vector<QStringList> esperadas{{"1", "ALMACEN GENERAL", "7.1235"},
                                              {"4", "SUR", "2.5"},
                                              {"", "", ""},
                                              {"", "Total ", "9.6235"}};
     EXPECT_EQ(*filas, esperadas);
-    const auto vacio = PanelAlmacenesRq(con, QStringLiteral("B2"), hoy);
+    const auto vacio = PanelAlmacenesRq(con, gEmpClave, QStringLiteral("B2"), hoy);
     ASSERT_TRUE(vacio);
     EXPECT_TRUE(vacio->empty());
 }

@@ -74,8 +74,8 @@ protected:
     void Abre(VarianteRequisicion v = VarianteRequisicion::Estandar)
     {
         eventos.reset();
-        ctl = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(v));
-        ASSERT_EQ(ctl->Inicia(20000), ControladorRequisicion::Carga::Lista);
+        ctl = std::make_unique<ControladorRequisicion>(con, ConfiguracionRequisicion::DeSesion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), v));
+        ASSERT_EQ(ctl->Inicia(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), 20000), ControladorRequisicion::Carga::Lista);
         eventos = std::make_unique<EventosLineasRq>(*ctl, anfitrion, con);
     }
     void Lineas(const std::vector<LineaCuentaRq>& lineas)
@@ -192,26 +192,26 @@ TEST_P(PresupuestoRq, PartidasSumanLasRequisicionesVigentesDelAnioPorLlaveComple
     Guardada(6, 1, QDate(2026, 11, 6), "B", "5101 01 001", "01 02 03", "100");  // cancelled
     Guardada(7, 1, QDate(2026, 2, 1), "", "5101 01 001", "01 02 03", "1000");   // before the process date
     Guardada(8, 1, QDate(2026, 4, 1), "", "5101 01 002", "", "7");
-    const auto grupos = GruposPartidasRq(con, 5101, gFechaProceso);
+    const auto grupos = GruposPartidasRq(con, gEmpClave, 5101, gFechaProceso);
     ASSERT_TRUE(grupos);
     QStringList r;
     for (const GrupoPartidaRq& g : *grupos) r << g.cuenta + QLatin1Char('|') + g.ccosto + QLatin1Char('|') + g.total.Texto();
     EXPECT_EQ(r, (QStringList{QStringLiteral("5101 01 001|01 02 03|30.0000"), QStringLiteral("5101 01 002||7.0000")}));
-    EXPECT_TRUE(GruposPartidasRq(con, 2101, gFechaProceso)->empty());
+    EXPECT_TRUE(GruposPartidasRq(con, gEmpClave, 2101, gFechaProceso)->empty());
 
     // Both groups exceed: one report line each, in that order, the shortfall right-aligned.
     Parametros().EMP_PttosValidarSoloCuenta = true;
     Abre(VarianteRequisicion::Extendida);
     ctl->enc.fecha = QDate(2026, 2, 10);  // February: budget 1,250, exercised 150.50
     Lineas({{"A1", kPapeleriaRq, kCajaRq, "10"}, {"B2", kLimpiezaRq, {}, "7"}});
-    const QString reporte = *ReportePartidasRq(*ctl, {{"5101 01 001", "01 02 03", Moneda::DeDoble(999999)},
+    const QString reporte = *ReportePartidasRq(contable, *ctl, {{"5101 01 001", "01 02 03", Moneda::DeDoble(999999)},
                                                      {"5101 01 002", "", Moneda::DeDoble(7)}});
     const QStringList lineas = reporte.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 2) << reporte.toStdString();
     EXPECT_TRUE(lineas[0].startsWith(QStringLiteral(" 5101 01 001   -->    se excede con : ")));
     EXPECT_EQ(lineas[1], QStringLiteral(" 5101 01 002   -->    se excede con : ") + QStringLiteral("7.00").rightJustified(14));
     // A group within its budget gives no line.
-    EXPECT_EQ(ReportePartidasRq(*ctl, {{"5101 01 001", "01 02 03", Moneda::DeDoble(1)}}), QString()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ReportePartidasRq(contable, *ctl, {{"5101 01 001", "01 02 03", Moneda::DeDoble(1)}}), QString()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(PresupuestoRq, GuardadoRechazadoPorCuentasYPresupuesto)
@@ -252,7 +252,7 @@ TEST_P(PresupuestoRq, GuardadoRechazadoPorCuentasYPresupuesto)
         e.cuentaMayor = QStringLiteral("5101");
         Lineas(c.lineas);
         dialogos.Limpia();
-        EXPECT_FALSE(GuardaRequisicion(*ctl, *eventos));
+        EXPECT_FALSE(GuardaRequisicion(ContextoSesion(con, contable, gEmpClave, gUsuarioID, gFechaProceso), *ctl, *eventos));
         EXPECT_TRUE(ctl->GuardadoRechazado);
         EXPECT_TRUE(dialogos.Textos().contains(c.mensaje)) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM INV_CuerpoRequisicion")).toInt(), 0);

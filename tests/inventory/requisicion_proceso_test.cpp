@@ -82,7 +82,7 @@ protected:
         for (; rs && !rs->EOF_(); rs->MoveNext())
             lineas.push_back({NuloATexto(rs->Campo(2)) != QLatin1String("E"), p.almacen, NuloATexto(rs->Campo(0)).trimmed(),
                               LeeMoneda(rs->Campo(1)), noProcesadas, p.folio});
-        const RevisionLineasRq rev = RevisaLineas(con, lineas);
+        const RevisionLineasRq rev = RevisaLineas(con, gEmpClave, lineas);
         if (!rev.Aceptadas() && !rev.falla) Mensaje(MensajeCantidad(rev.motivo), Icono::Informacion);
         return rev.Aceptadas();
     }
@@ -185,7 +185,7 @@ TEST_P(ProcesaRq, RechazosAntesDePostear)
         Ventana v;
         v.pantalla = Pantalla(7, 1);
         c.prepara(v);
-        const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+        const auto r = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq);
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::Rechazada);
         EXPECT_EQ(r.mensaje, c.mostradoPorLaRevision ? QString() : c.mensaje);
         EXPECT_EQ(r.titulo, c.titulo);
@@ -235,7 +235,7 @@ TEST_P(ProcesaRq, PasaLoQueNingunaRevisionRechaza)
         Ventana v;
         v.pantalla = Pantalla(7, 1);
         c.prepara(v);
-        const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+        const auto r = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq);
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::Procesada) << r.mensaje.toStdString();
         EXPECT_EQ(v.llamadas, c.llamadas) << v.llamadas.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(Estatus(7, 1), QStringLiteral("A"));
@@ -248,7 +248,7 @@ TEST_P(ProcesaRq, MismoFolioEnDosAlmacenesPosteaSoloElSuyo)
     Requisicion(7, 2, kFechaProcesoRq, "", {{"A1", "4", "2.5", "10"}});
     Ventana v;
     v.pantalla = Pantalla(7, 2);
-    ASSERT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+    ASSERT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
     EXPECT_EQ(Estatus(7, 2), QStringLiteral("A"));
     EXPECT_EQ(Estatus(7, 1), QString());
     EXPECT_EQ(Filas(QStringLiteral("SELECT ALM_Clave, KAR_Tipo, KAR_Cantidad, KAR_Existencia FROM INV_Kardex "
@@ -285,7 +285,7 @@ TEST_P(ProcesaRq, TextosDelKardexYBitacora)
                   1);
         Ventana v;
         v.pantalla = Pantalla(c.folio, 1);
-        ASSERT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+        ASSERT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
         EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Tipo, KAR_Observacion, KAR_VendidoOCompradoA FROM INV_Kardex "
                                        "WHERE KAR_ForClave = 1 AND KAR_Folio = ?"),
                         {c.folio}),
@@ -317,7 +317,7 @@ TEST_P(ProcesaRq, ProcesadaEntretantoEnOtraEstacionTerminaSinMensaje)
         Ventana v;
         v.pantalla = Pantalla(7, 1);
         if (!c.antesDeLeer) v.antesDeBitacora = marca;
-        const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+        const auto r = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq);
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::SinCambio);
         EXPECT_TRUE(r.mensaje.isEmpty());
         // Only the question before the posting.
@@ -347,7 +347,7 @@ TEST_P(ProcesaRq, CambiadaEnOtraEstacionDesdeQueSeCargoNoSeProcesa)
                                "UPDATE INV_CuerpoRequisicion SET VersionFila = VersionFila + 1"));
         const QStringList foto = Foto();
         dialogos.Limpia();
-        const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+        const auto r = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq);
         EXPECT_EQ(r.resultado, ResultadoProcesoRq::Modificada);
         EXPECT_EQ(r.mensaje, kDocumentoModificado);
         EXPECT_EQ(v.llamadas.last(), QStringLiteral("recarga 7/1"));
@@ -361,7 +361,7 @@ TEST_P(ProcesaRq, CambiadaEnOtraEstacionDesdeQueSeCargoNoSeProcesa)
     Ventana v;
     v.pantalla = Pantalla(7, 1);
     v.pantalla.version = Valor(QStringLiteral("SELECT VersionFila FROM INV_CuerpoRequisicion")).toLongLong();
-    EXPECT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+    EXPECT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
 }
 
 // Ten of A1 in warehouse 1; two exit requisitions of 8, each covered by the stock when its window
@@ -385,14 +385,14 @@ TEST_P(ProcesaRq, DosRequisicionesNoLlevanElAlmacenANegativo)
                   ResultadoStock::Procesado);
         std::thread estacion([&] {
             auto con2 = base->Abre();
-            segunda = ProcesaRequisicion(con2, rutinasB, kMomentoProcesoRq);
+            segunda = ProcesaRequisicion(ContextoSesion(con2, {}, gEmpClave), rutinasB, kMomentoProcesoRq);
         });
         QThread::msleep(300);  // B waits on A1's rows
         ASSERT_TRUE(con->CommitTrans());
         estacion.join();
     } else {
-        ASSERT_EQ(ProcesaRequisicion(con, Rutinas(a), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
-        segunda = ProcesaRequisicion(con, rutinasB, kMomentoProcesoRq);
+        ASSERT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(a), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+        segunda = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), rutinasB, kMomentoProcesoRq);
     }
     EXPECT_EQ(segunda.resultado, ResultadoProcesoRq::Rechazada);
     EXPECT_EQ(segunda.mensaje, requisiciones::textos::kMayorExistencia);
@@ -417,7 +417,7 @@ TEST_P(ProcesaRq, ExtendidaPosteaCantidadPorCostoDeLaRejillaAlCentavo)
     v.pantalla.primeraFila = 1;
     v.pantalla.filas = {1};
     v.pantalla.lineasRejilla = {{0, TextoAMoneda(QStringLiteral("3")), TextoAMoneda(QStringLiteral("3.3333"))}};
-    ASSERT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
+    ASSERT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada);
     EXPECT_EQ(Filas(QStringLiteral("SELECT KAR_Cantidad, KAR_Importe FROM INV_Kardex WHERE KAR_ForClave = 1")),
               QStringList{QStringLiteral("3|10")});
     EXPECT_EQ(LeeMoneda(Valor(QStringLiteral("SELECT DRQ_Importe FROM INV_DetalleRequisicion"))).Texto(),
@@ -434,7 +434,7 @@ TEST_P(ProcesaRq, FallaEnLaTransaccionNoDejaRastro)
     v.pantalla.extendida = true;
     v.pantalla.lineasRejilla = {{0, TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))},
                                 {1, TextoAMoneda(QStringLiteral("1")), TextoAMoneda(QStringLiteral("2.5"))}};
-    const auto r = ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq);
+    const auto r = ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq);
     EXPECT_EQ(r.resultado, ResultadoProcesoRq::Fallida);
     EXPECT_EQ(r.mensaje, kErrorProcesoStock);
     EXPECT_EQ(r.titulo, QStringLiteral("ERROR"));
@@ -454,7 +454,7 @@ TEST_P(ProcesaRq, LaRegeneracionRepiteLoPosteado)
     for (const auto& [folio, almacen] : {std::pair{5, 1}, std::pair{6, 1}, std::pair{6, 2}}) {
         Ventana v;
         v.pantalla = Pantalla(folio, almacen);
-        ASSERT_EQ(ProcesaRequisicion(con, Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada)
+        ASSERT_EQ(ProcesaRequisicion(ContextoSesion(con, {}, gEmpClave), Rutinas(v), kMomentoProcesoRq).resultado, ResultadoProcesoRq::Procesada)
             << folio << "/" << almacen;
     }
     const QStringList posteado = Foto();

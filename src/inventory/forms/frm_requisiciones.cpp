@@ -71,8 +71,11 @@ FrmRequisiciones::FrmRequisiciones(VarianteRequisicion variante, QWidget* padre)
     setObjectName(NombreForma(variante));
     setWindowTitle(textos::kTituloRequisicion);
     setProperty("HelpContextID", kAyudaRequisicion);
-    ctl_ = std::make_unique<ControladorRequisicion>(gConexion, ConfiguracionRequisicion::DeSesion(variante));
-    const ControladorRequisicion::Carga carga = ctl_->Inicia(kAnchoRejilla);
+    ContextoSesion ctx;
+    const ConfiguracionRequisicion config = ConfiguracionRequisicion::DeSesion(ctx, variante);
+    if (config.enlaceContable) ctx.AbreContable();
+    ctl_ = std::make_unique<ControladorRequisicion>(ctx.empresa, config);
+    const ControladorRequisicion::Carga carga = ctl_->Inicia(ctx, kAnchoRejilla);
     if (carga == ControladorRequisicion::Carga::Falla) return;
     eventos_ = std::make_unique<EventosLineasRq>(*ctl_, *this, gConexion);
     ctl_->Rejilla().PonEventos(eventos_.get());
@@ -309,7 +312,10 @@ void FrmRequisiciones::Conecta()
     // The record toolbar: the rules are the requisition area's.
     ui::ConectaAcciones(BtnBarra1, this,
                         {[this] { AltaRequisicion(*ctl_); }, [this] { OtraRequisicion(*ctl_); },
-                         [this] { Guarda(); }, [this] { BajaRequisicion(*ctl_); },
+                         [this] { Guarda(); }, [this] {
+                             ContextoSesion ctx;
+                             BajaRequisicion(ctx, *ctl_);
+                         },
                          [this] { CancelarRequisicion(*ctl_); }, [this] { close(); },
                          [this](BotonBarra b) { NavegaRequisicion(*ctl_, b); }});
     for (int i : kMiembros) {
@@ -381,7 +387,11 @@ void FrmRequisiciones::ConectaArea()
         if (!ctl_->ValidaDireccion(QString::number(qint64(v.toDouble())))) *c = true;
     });
     connect(txtClaveDire, &sText::LostFocus, this, [this] {
-        if (txtClaveDire->UltimaTecla() != controles::kTeclaEsc) ctl_->SaleDireccion();
+        if (txtClaveDire->UltimaTecla() != controles::kTeclaEsc) {
+            ContextoSesion ctx;
+            if (ctl_->config.enlaceContable) ctx.AbreContable();
+            ctl_->SaleDireccion(ctx);
+        }
     });
     connect(txtClaveDepa, &sText::GotFocus, this, [this] {
         controles::MuestraAyuda(txtClaveDepa->Help());
@@ -412,7 +422,9 @@ void FrmRequisiciones::ConectaArea()
     connect(txtCuentaMAYOR, &sText::Validar, this, [this](const QVariant&, bool* c) {
         controles::MuestraAyuda(QString());
         if (txtCuentaMAYOR->UltimaTecla() == controles::kTeclaEsc) return;
-        if (!ctl_->ValidaCuentaMayor(txtCuentaMAYOR->TextoSinFormato())) *c = true;
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        if (!ctl_->ValidaCuentaMayor(ctx, txtCuentaMAYOR->TextoSinFormato())) *c = true;
     });
     auto siguiente = [this] { Enfoca(ctl_->SiguienteDeCuentaMayor()); };
     connect(txtCuentaMAYOR, &sText::Modificado, this, siguiente);
@@ -420,7 +432,9 @@ void FrmRequisiciones::ConectaArea()
         sText* t = txtCentrodeCostos[i];
         connect(t, &sText::Modificado, this, [this, t, i] {
             if (i < ctl_->enc.cajasCCosto.size()) ctl_->enc.cajasCCosto[i] = t->text();
-            ctl_->CajaCCostoModificada(i);
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            ctl_->CajaCCostoModificada(ctx, i);
         });
         if (i == txtCentrodeCostos.size() - 1)
             connect(t, &sText::LostFocus, this, [this] { Enfoca(FocoRequisicion::Barra); });
@@ -594,7 +608,9 @@ void FrmRequisiciones::EntraLineas()
 
 void FrmRequisiciones::Guarda()
 {
-    if (!GuardaRequisicion(*ctl_, *eventos_)) return;
+    ContextoSesion ctx;
+    if (ctl_->config.enlaceContable) ctx.AbreContable();
+    if (!GuardaRequisicion(ctx, *ctl_, *eventos_)) return;
     // The stock moves only when it is processed: the status line says what was stored.
     const EncabezadoRequisicion& e = ctl_->enc;
     Aviso(QStringLiteral("Requisición %1 del almacén %2 guardada: %3 renglón(es), total %4. Las existencias cambian "
@@ -609,9 +625,14 @@ void FrmRequisiciones::btnPROCESAR_Click()
     if (!preparada_ || descargada_) return;
     // The hourglass while the checks and the posting run.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ProcesoRq r = ProcesaRequisicion(gConexion, rutinasProceso_);
+    ContextoSesion ctx;
+    if (ctl_->config.enlaceContable) ctx.AbreContable();
+    const ProcesoRq r = [&] {
+        const ControladorRequisicion::EnContexto en(*ctl_, ctx);
+        return ProcesaRequisicion(ctx, rutinasProceso_);
+    }();
     QApplication::restoreOverrideCursor();
-    const bool cortada = r.resultado == ResultadoProcesoRq::Fallida && ReportaGuardadoCortado(gConexion);
+    const bool cortada = r.resultado == ResultadoProcesoRq::Fallida && ReportaGuardadoCortado(ctx.empresa);
     if (!cortada && !r.mensaje.isEmpty()) Mensaje(r.mensaje, r.icono, r.titulo);
     // The requisition as reloaded (a new one was saved first, under the folio it got).
     const QString folio = ctl_->enc.folio.trimmed(), almacen = ctl_->enc.almacen.trimmed();
@@ -633,7 +654,9 @@ void FrmRequisiciones::btnPROCESAR_Click()
 void FrmRequisiciones::Form_Activate()
 {
     if (!preparada_ || descargada_) return;
-    ctl_->Activacion();
+    ContextoSesion ctx;
+    if (ctl_->config.enlaceContable) ctx.AbreContable();
+    ctl_->Activacion(ctx);
 }
 
 void FrmRequisiciones::AplicaAntesDeMostrar(const ContextoApertura& contexto)

@@ -58,7 +58,7 @@ QStringList CajasDeDepartamento(int32_t funcion, int32_t direccion, int32_t depa
     return cajas;
 }
 
-ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerNivel)
+ResultadoCuentaMayor ValidaCuentaMayor(const ConexionRef& contable, const QString& tecleado, int anchoPrimerNivel)
 {
     ResultadoCuentaMayor r;
     if (tecleado.trimmed().isEmpty()) {
@@ -66,12 +66,10 @@ ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerN
         return r;
     }
     r.rellena = RellenaCeros(tecleado.trimmed(), anchoPrimerNivel);
-    contable::Apertura apertura;
     bool ok = false;
-    const QVariant nombre = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
+    const QVariant nombre = contable::Valor(contable, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTRING(CCTAS, 1, ?) = ?"),
                                             {anchoPrimerNivel, r.rellena}, ok);
     if (!ok) {
-        apertura.Fallo();
         r.tipo = ResultadoCuentaMayor::Tipo::Falla;
         return r;
     }
@@ -84,7 +82,8 @@ ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerN
     return r;
 }
 
-EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::vector<int>& anchos)
+EfectoCajaCCosto CajaCCostoModificada(const ConexionRef& contable, int indice, QStringList cajas,
+                                      const std::vector<int>& anchos)
 {
     EfectoCajaCCosto ef;
     while (cajas.size() < int(anchos.size())) cajas << QString();
@@ -93,8 +92,8 @@ EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::
     const int ancho = indice < int(anchos.size()) ? anchos[size_t(indice)] : 0;
     if (caja.trimmed().toInt() > 0 && caja.trimmed().size() < ancho) caja = RellenaCeros(caja, ancho);
     ef.cajas = cajas;
-    const QString centro = ClaveDeNiveles(cajas, kTipoCCosto).trimmed();
-    const auto niveles = solicitudes::LecturaContable([&] { return MaxNivel(centro, kTipoCCosto); });
+    const QString centro = ClaveDeNiveles(contable, cajas, kTipoCCosto).trimmed();
+    const auto niveles = solicitudes::LecturaContable([&] { return MaxNivel(contable, centro, kTipoCCosto); });
     if (!niveles) {
         ef.falla = true;
         return ef;
@@ -110,7 +109,7 @@ EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::
         ef.foco = std::max(indice - 1, 0);
         return ef;
     }
-    const auto nombre = solicitudes::LecturaContable([&] { return BuscaNombreCCosto(centro); });
+    const auto nombre = solicitudes::LecturaContable([&] { return BuscaNombreCCosto(contable, centro); });
     if (!nombre) {
         ef.falla = true;
         return ef;

@@ -45,7 +45,7 @@ struct ResultadoCuentaMayor {
     QString rellena;  // the account zero-padded to the first level
     QString nombre;   // CNOM of the account found
 };
-ResultadoCuentaMayor ValidaCuentaMayor(const QString& tecleado, int anchoPrimerNivel);
+ResultadoCuentaMayor ValidaCuentaMayor(const ConexionRef& contable, const QString& tecleado, int anchoPrimerNivel);
 
 // A cost-centre box changed by the user: the boxes after it are emptied, the box is padded, and
 // the joined cost centre is checked against the catalogue.
@@ -56,7 +56,8 @@ struct EfectoCajaCCosto {
     QString nombre;              // the joined cost centre's name
     bool falla = false;          // a read failed (reported): the boxes stay as typed
 };
-EfectoCajaCCosto CajaCCostoModificada(int indice, QStringList cajas, const std::vector<int>& anchos);
+EfectoCajaCCosto CajaCCostoModificada(const ConexionRef& contable, int indice, QStringList cajas,
+                                      const std::vector<int>& anchos);
 
 namespace textos {
 inline const QString kFaltaDireccion = QStringLiteral("Debe de especificar la CLAVE de la DIRECCION del área solicitante...");

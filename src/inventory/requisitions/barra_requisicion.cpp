@@ -10,9 +10,9 @@ namespace provexa::requisiciones {
 
 using ui::BotonBarra;
 
-CondicionSQL FiltroNavegacionRq(int almacenUsuario)
+CondicionSQL FiltroNavegacionRq(int empresa, int almacenUsuario)
 {
-    CondicionSQL c = CondicionUsuario(almacenUsuario);
+    CondicionSQL c = CondicionUsuario(empresa, almacenUsuario);
     c.Y(CondicionSQL(QStringLiteral("FOR_Clave = ?"), {kForClaveRequisicion}));
     return c;
 }
@@ -27,7 +27,7 @@ bool ControladorRequisicion::Alta()
     // The movement type's checks and change with the value it holds.
     LeeBanderas();
     CambiaTipoMovimiento();
-    if (const std::optional<int32_t> ultimo = BuscaUltimo(con_, config.almacenUsuario)) {
+    if (const std::optional<int32_t> ultimo = BuscaUltimo(con_, config.empresa, config.almacenUsuario)) {
         // The reservation moves the proposal past the folios other workstations hold.
         const std::optional<int32_t> folio = ReservaFolioRequisicion(*ultimo + 1);
         enc.folio = QString::number(folio.value_or(*ultimo + 1));
@@ -40,7 +40,11 @@ bool ControladorRequisicion::Alta()
 
 bool AltaRequisicion(ControladorRequisicion& ctl) { return ctl.Alta(); }
 
-bool BajaRequisicion(ControladorRequisicion& ctl) { return ctl.Baja(); }
+bool BajaRequisicion(const ContextoSesion& ctx, ControladorRequisicion& ctl)
+{
+    const ControladorRequisicion::EnContexto en(ctl, ctx);
+    return ctl.Baja();
+}
 
 void CancelarRequisicion(ControladorRequisicion& ctl) { ctl.Cancelar(); }
 

@@ -15,12 +15,12 @@ namespace provexa::requisiciones {
 
 // The requisitions the moves go through: the company's, of the user's warehouse when he has
 // one, of the requisitions' format.
-CondicionSQL FiltroNavegacionRq(int almacenUsuario);
+CondicionSQL FiltroNavegacionRq(int empresa, int almacenUsuario);
 
 // False when the user answered No (unbound user) or nothing was started.
 bool AltaRequisicion(ControladorRequisicion& ctl);
-// True once cancelled.
-bool BajaRequisicion(ControladorRequisicion& ctl);
+// True once cancelled; the process date is the context's.
+bool BajaRequisicion(const ContextoSesion& ctx, ControladorRequisicion& ctl);
 void CancelarRequisicion(ControladorRequisicion& ctl);
 // INICIO, ANTERIOR, SIGUIENTE or FIN.
 void NavegaRequisicion(ControladorRequisicion& ctl, ui::BotonBarra boton);

@@ -24,7 +24,7 @@ QString NombreForma(VarianteRequisicion variante)
                                                       : QStringLiteral("frmREQUISICIONES");
 }
 
-ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion variante)
+ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(const ContextoSesion& ctx, VarianteRequisicion variante)
 {
     const auto& p = Parametros();
     ConfiguracionRequisicion c;
@@ -44,6 +44,7 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(VarianteRequisicion 
     c.nivelPartida = p.EMP_PttosNivelPartidaenCuenta;
     c.decimalesRedondeo = p.PAR_DecimalesRedondeo;
     c.almacenUsuario = gAlmacenUsuario;
+    c.empresa = ctx.claveEmpresa;
     return c;
 }
 

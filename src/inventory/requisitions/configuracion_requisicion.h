@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "accountinglink/contexto_sesion.h"
+
 namespace provexa::requisiciones {
 
 enum class VarianteRequisicion {
@@ -32,9 +34,11 @@ struct ConfiguracionRequisicion {
     int nivelPartida = 0;  // EMP_PttosNivelPartidaenCuenta: which of the four is the budget item
     int decimalesRedondeo = 2;
     int almacenUsuario = 0;  // the user's warehouse; 0 none
+    int empresa = 0;         // the company's key
 
-    // From the company parameters, the company's name and the session.
-    static ConfiguracionRequisicion DeSesion(VarianteRequisicion variante);
+    // From the company parameters, the company's name, the context's company and the session's
+    // warehouse of the user.
+    static ConfiguracionRequisicion DeSesion(const ContextoSesion& ctx, VarianteRequisicion variante);
 
     bool Extendida() const { return variante == VarianteRequisicion::Extendida; }
     // The grid's first line row (the extended grid's row 0 holds the titles).

@@ -101,7 +101,7 @@ void ControladorRequisicion::PreparaRejilla()
     }
 }
 
-ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
+ControladorRequisicion::Carga ControladorRequisicion::Inicia(const ContextoSesion& ctx, int anchoRejilla)
 {
     if (!PreparaDocumento(Documento, con_)) return Carga::Falla;
     enc.fecha = QDate::currentDate();
@@ -109,14 +109,13 @@ ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
     ConfiguracionRequisicion deRejilla = config;
     std::vector<int> anchosCuenta;
     if (config.enlaceContable) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
             deRejilla.enlaceContable = false;
             r = Carga::SinContabilidad;
         } else {
-            anchosCCosto = AnchosDeMascara(LeeMascaraContable(kTipoCCosto));
-            anchosCuenta = AnchosDeMascara(LeeMascaraContable(kTipoCuenta));
+            anchosCCosto = AnchosDeMascara(LeeMascaraContable(ctx.contable, kTipoCCosto));
+            anchosCuenta = AnchosDeMascara(LeeMascaraContable(ctx.contable, kTipoCuenta));
             enc.cajasCCosto = QStringList(qsizetype(anchosCCosto.size()));
         }
     }
@@ -125,10 +124,10 @@ ControladorRequisicion::Carga ControladorRequisicion::Inicia(int anchoRejilla)
     return r;
 }
 
-bool ControladorRequisicion::Activacion()
+bool ControladorRequisicion::Activacion(const ContextoSesion& ctx)
 {
     if (config.enlaceContable) {
-        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
         if (mascara.isEmpty()) {
             Mensaje(textos::kSinContabilidad, Icono::Critico, textos::kTituloError);
             emit PideCierre();
@@ -143,7 +142,7 @@ bool ControladorRequisicion::Activacion()
             emit PideCierre();
             return false;
         }
-        Documento.UltimoDocumento(CondicionUsuario(config.almacenUsuario), QStringLiteral("CRQ_Fecha"),
+        Documento.UltimoDocumento(CondicionUsuario(config.empresa, config.almacenUsuario), QStringLiteral("CRQ_Fecha"),
                                   QStringLiteral("FOR_Clave"));
     }
     if (ValorNumerico(enc.folio) == 0) {
@@ -173,7 +172,7 @@ QString ControladorRequisicion::EstatusMostrado() const
 
 void ControladorRequisicion::PasaEncabezadoADocumento()
 {
-    requisiciones::PasaEncabezadoADocumento(enc, EstatusMostrado(), Documento);
+    requisiciones::PasaEncabezadoADocumento(enc, EstatusMostrado(), config.empresa, Documento);
 }
 
 void ControladorRequisicion::Nueva()
@@ -233,7 +232,8 @@ bool ControladorRequisicion::RevisaBaja()
     // A cancelled requisition stays as it was cancelled: nothing is written or audited again.
     if (estado.mensajeBAJA) return false;
     // As any stock document: one dated before the process date is not cancelled without moving it.
-    if (gFechaProceso.isValid() && enc.fecha.isValid() && gFechaProceso > enc.fecha) {
+    const QDate proceso = ctx_ ? ctx_->fecha : QDate();
+    if (proceso.isValid() && enc.fecha.isValid() && proceso > enc.fecha) {
         if (Pregunta(entradas::textos::kFechaMinimaProceso, {}, Botones::SiNoCancelar, Icono::Pregunta) == Respuesta::Si)
             PideCambioFechaProceso();
         return false;
@@ -249,7 +249,7 @@ void ControladorRequisicion::RecargaGuardado()
             QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"), llaveCargada));
 }
 
-CondicionSQL ControladorRequisicion::DeEmpresaYFormato() const { return FiltroNavegacionRq(config.almacenUsuario); }
+CondicionSQL ControladorRequisicion::DeEmpresaYFormato() const { return FiltroNavegacionRq(config.empresa, config.almacenUsuario); }
 
 QVariantList ControladorRequisicion::Llave() const
 {
@@ -274,15 +274,13 @@ void ControladorRequisicion::LlaveCargada()
 }
 
 
-void ControladorRequisicion::LineaEnRejilla(int p, int fila)
+void ControladorRequisicion::LineaEnRejilla(const RenglonRq& l, int fila)
 {
     catalogos::RejillaDatos& r = *rejilla_;
-    const QString clave = Documento.ClavesDetalle().value(p);
-    auto valor = [&](const char* columna) { return Documento.GetCampoDetalle(clave, QString::fromLatin1(columna))->ValorActual; };
-    const QString codigo = NuloATexto(valor("PRD_Codigo")).trimmed();
+    const QString& codigo = l.codigo;
     if (codigo.isEmpty() || codigo == QLatin1String("0")) return;
     r.PonCelda(fila, col_rq::kProducto, codigo);
-    r.PonCelda(fila, col_rq::kDescripcion, Documento.GetCampoDetalle(clave, QStringLiteral("PRD_Codigo"))->Descripcion);
+    r.PonCelda(fila, col_rq::kDescripcion, l.descripcion);
     const RecordsetRef unidad =
         LeeConReintento(con_,
                         QStringLiteral("SELECT U.UNI_Descripcion FROM GEN_Producto P INNER JOIN GEN_Unidad U ON "
@@ -290,9 +288,7 @@ void ControladorRequisicion::LineaEnRejilla(int p, int fila)
                         {codigo});
     if (!unidad) return;
     r.PonCelda(fila, col_rq::kUnidad, unidad->EOF_() ? QString() : NuloATexto(unidad->Campo(0)).trimmed());
-    const Moneda cantidad = LeeMoneda(valor("DRQ_Cantidad"));
-    const Moneda costo = LeeMoneda(valor("DRQ_Costo"));
-    const Moneda importe = LeeMoneda(valor("DRQ_Importe"));
+    const Moneda cantidad = l.cantidad, costo = l.costo, importe = l.importe;
     if (config.Extendida()) {
         r.PonCelda(fila, diseno.colCantidad, ImagenMoneda(cantidad, QStringLiteral("#,##0.000")));
         r.PonCelda(fila, diseno.colCosto,
@@ -305,8 +301,8 @@ void ControladorRequisicion::LineaEnRejilla(int p, int fila)
         r.PonCelda(fila, diseno.colImporte, TextoCeldaNumero(importe));
     }
     if (!config.enlaceContable || diseno.colPrimeraCuenta < 0) return;
-    const QString cuenta = NuloATexto(valor("DRQ_Cuenta"));
-    const QString ccosto = NuloATexto(valor("DRQ_CCosto"));
+    const QString& cuenta = l.cuenta;
+    const QString& ccosto = l.ccosto;
     for (int k = 0; k < diseno.nivelesCuenta; ++k)
         r.PonCelda(fila, diseno.colPrimeraCuenta + k, ExtraeNivel(cuenta, k + 1, kTipoCuenta).trimmed());
     for (int k = 0; k < diseno.nivelesCCosto; ++k)
@@ -329,50 +325,45 @@ void ControladorRequisicion::CargaDocumento()
     cargada_ = true;
     LlaveCargada();
     escribiendoRejilla = true;
-    auto v = [&](const char* columna) { return Documento.Campo(QString::fromLatin1(columna))->ValorActual; };
-    auto numero = [&](const char* columna) { return QString::number(NuloALargo(v(columna), 0)); };
-    enc.fecha = NuloAFecha(v("CRQ_Fecha"));
-    enc.folio = numero("CRQ_Folio");
-    enc.tipoES = NuloATexto(v("TES_Tipo")).trimmed() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("S");
+    const DocumentoRequisicion d = RequisicionDeMotor(Documento, config.enlaceContable);
+    enc.fecha = d.fecha;
+    enc.folio = QString::number(d.folio);
+    enc.tipoES = d.tipoES;
     IgnorarEvento = true;
-    enc.tipoMovimiento = numero("TES_Clave");
+    enc.tipoMovimiento = QString::number(d.tipoMovimiento);
     enc.descTipo = Documento.Campo(QStringLiteral("TES_Clave"))->Descripcion;
-    enc.destino = numero("TOD_Clave");
+    enc.destino = QString::number(d.destino);
     enc.descDestino = Documento.Campo(QStringLiteral("TOD_Clave"))->Descripcion;
-    enc.almacen = numero("ALM_Clave");
+    enc.almacen = QString::number(d.almacen);
     enc.descAlmacen = Documento.Campo(QStringLiteral("ALM_Clave"))->Descripcion;
-    enc.observaciones = NuloATexto(v("CRQ_Observaciones"));
-    enc.ordenCompra = numero("CRQ_OrdenCompra");
-    enc.direccion = numero("DYD_ClaveDire");
+    enc.observaciones = d.observaciones;
+    enc.ordenCompra = QString::number(d.ordenCompra);
+    enc.direccion = QString::number(d.direccion);
     enc.restriccionDepartamento = QStringLiteral("DYD_ClaveDire = %1 AND DYD_ClaveDepa <> 0").arg(enc.direccion);
-    enc.departamento = numero("DYD_ClaveDepa");
-    enc.cuentaMayor = numero("CRQ_CuentaMayor");
+    enc.departamento = QString::number(d.departamento);
+    enc.cuentaMayor = QString::number(d.cuentaMayor);
     // The area fields show their names beside their keys.
-    for (auto [depa, nombre] :
-         {std::pair{0, &enc.nombreDireccion}, std::pair{ValorNumerico(enc.departamento), &enc.nombreDepartamento}})
-        if (const auto n = NombreArea(con_, ValorNumerico(enc.direccion), depa); n && *n) *nombre = **n;
+    for (auto [depa, nombre] : {std::pair{0, &enc.nombreDireccion}, std::pair{d.departamento, &enc.nombreDepartamento}})
+        if (const auto n = NombreArea(con_, d.direccion, depa); n && *n) *nombre = **n;
     // The flags of the requisition's own movement type, not of whatever was typed before.
     LeeBanderas();
-    const int lineas = Documento.CountDetalle();
+    const int lineas = int(d.lineas.size());
     if (config.enlaceContable) {
-        const QString ccosto =
-            lineas > 0 ? NuloATexto(Documento.GetCampoDetalle(Documento.ClavesDetalle().first(),
-                                                              QStringLiteral("DRQ_CCosto"))->ValorActual)
-                       : QString();
+        const QString ccosto = lineas > 0 ? d.lineas.front().ccosto : QString();
         for (int k = 0; k < enc.cajasCCosto.size(); ++k)
             enc.cajasCCosto[k] = ExtraeNivel(ccosto, k + 1, kTipoCCosto).trimmed();
         primerNivelCuenta = RellenaCeros(enc.cuentaMayor.trimmed(), AnchoPrimerNivel());
     }
-    enc.referencia = numero("CRQ_Referencia");
+    enc.referencia = QString::number(d.referencia);
     rejilla_->PonRenglones(PrimeraFila() + std::max(lineas, 1));
     {
         catalogos::RejillaDatos::Lote lote(*rejilla_);
-        for (int p = 0; p < lineas; ++p) LineaEnRejilla(p, PrimeraFila() + p);
+        for (int p = 0; p < lineas; ++p) LineaEnRejilla(d.lineas[size_t(p)], PrimeraFila() + p);
     }
     estado.renglones = QString::number(lineas);
     RecalculaTotales();
     escribiendoRejilla = false;
-    if (!ValidaAlmacenUsuario(ValorNumerico(enc.almacen))) {
+    if (!ValidaAlmacenUsuario(d.almacen)) {
         LimpiaPantalla();
         cargada_ = false;
         Documento.Restaura();
@@ -436,7 +427,7 @@ void ControladorRequisicion::BuscaFolio(int32_t folio)
 {
     LimpiaPantalla();
     enc.folio = QString::number(folio);
-    const std::optional<CondicionSQL> condicion = CondicionFolio(con_, folio, config.almacenUsuario);
+    const std::optional<CondicionSQL> condicion = CondicionFolio(con_, config.empresa, folio, config.almacenUsuario);
     if (!condicion || !Documento.Buscar(*condicion)) emit Cambio();
 }
 
@@ -523,7 +514,7 @@ bool ControladorRequisicion::ValidaDireccion(const QString& tecleado)
     return true;
 }
 
-void ControladorRequisicion::SaleDireccion()
+void ControladorRequisicion::SaleDireccion(const ContextoSesion& ctx)
 {
     const int32_t direccion = ValorNumerico(enc.direccion);
     const bool reemplaza = cuentaReemplazable_;
@@ -540,7 +531,7 @@ void ControladorRequisicion::SaleDireccion()
                 primerNivelCuenta = RellenaCeros(enc.cuentaMayor, AnchoPrimerNivel());
                 enc.nombreCuentas.clear();
                 if (config.enlaceContable && (*d)->cuentaMayor > 0) {
-                    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(enc.cuentaMayor, AnchoPrimerNivel());
+                    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(ctx.contable, enc.cuentaMayor, AnchoPrimerNivel());
                     if (r.tipo == ResultadoCuentaMayor::Tipo::Registrada) enc.nombreCuentas = r.nombre;
                 }
             }
@@ -572,9 +563,9 @@ bool ControladorRequisicion::ValidaDepartamento(const QString& tecleado)
     return true;
 }
 
-bool ControladorRequisicion::ValidaCuentaMayor(const QString& tecleado)
+bool ControladorRequisicion::ValidaCuentaMayor(const ContextoSesion& ctx, const QString& tecleado)
 {
-    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(tecleado, AnchoPrimerNivel());
+    const ResultadoCuentaMayor r = requisiciones::ValidaCuentaMayor(ctx.contable, tecleado, AnchoPrimerNivel());
     switch (r.tipo) {
     case ResultadoCuentaMayor::Tipo::Vacia:
         Mensaje(textos::kFaltaCuentaMayor, Icono::Critico, textos::kTituloError);
@@ -602,9 +593,9 @@ FocoRequisicion ControladorRequisicion::SiguienteDeCuentaMayor() const
     return FocoRequisicion::Referencia;
 }
 
-void ControladorRequisicion::CajaCCostoModificada(int indice)
+void ControladorRequisicion::CajaCCostoModificada(const ContextoSesion& ctx, int indice)
 {
-    const EfectoCajaCCosto ef = requisiciones::CajaCCostoModificada(indice, enc.cajasCCosto, anchosCCosto);
+    const EfectoCajaCCosto ef = requisiciones::CajaCCostoModificada(ctx.contable, indice, enc.cajasCCosto, anchosCCosto);
     if (ef.falla) return;
     enc.cajasCCosto = ef.cajas;
     if (!ef.nombre.isEmpty()) enc.nombreCuentas = ef.nombre;
@@ -705,7 +696,6 @@ void ControladorRequisicion::RecalculaTotales()
 
 void ControladorRequisicion::Descarga()
 {
-    CierraConexionContable();
     YaActivada = false;
 }
 

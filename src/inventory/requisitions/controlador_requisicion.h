@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
 #include "core/valores.h"
@@ -24,6 +25,7 @@
 #include "inventory/requisitions/documento_requisicion.h"
 #include "inventory/requisitions/encabezado_requisicion.h"
 #include "inventory/requisitions/rejilla_requisicion.h"
+#include "inventory/requisitions/requisicion.h"
 #include "ui/barra_registro.h"
 
 namespace provexa::requisiciones {
@@ -93,20 +95,22 @@ public:
         SinContabilidad,  // told; the grid is left without its account and cost-centre columns
         Falla,            // the document could not be prepared: the window closes
     };
-    Carga Inicia(int anchoRejilla);
+    Carga Inicia(const ContextoSesion& ctx, int anchoRejilla);
 
     // The activation steps (when the window comes active from another window); false when the
     // window must close (its message was shown).
-    bool Activacion();
+    bool Activacion(const ContextoSesion& ctx);
 
     // ALTA: a new requisition under the next folio, reserved (an unbound user is asked first);
     // false when he answered No.
     bool Alta();
     // GUARDAR: true when written; `lineas` run the stock check of every line. GuardadoRechazado
     // is set on every refusal and failure and cleared once written.
-    bool Guarda(EventosLineasRq& lineas);
+    bool Guarda(const ContextoSesion& ctx, EventosLineasRq& lineas);
     // The grid rows holding a product.
     std::vector<int> FilasConProducto() const;
+    // The requisition the window shows, header and lines read once.
+    DocumentoRequisicion DocumentoEnPantalla() const;
     void CargaDocumento() override;
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita) override;
@@ -137,12 +141,12 @@ public:
 
     // The requesting area. Validar answers false when the value is refused (its message shown).
     bool ValidaDireccion(const QString& tecleado);
-    void SaleDireccion();
+    void SaleDireccion(const ContextoSesion& ctx);
     bool ValidaDepartamento(const QString& tecleado);
-    bool ValidaCuentaMayor(const QString& tecleado);
+    bool ValidaCuentaMayor(const ContextoSesion& ctx, const QString& tecleado);
     // The major account after its check or change: where the focus goes next.
     FocoRequisicion SiguienteDeCuentaMayor() const;
-    void CajaCCostoModificada(int indice);
+    void CajaCCostoModificada(const ContextoSesion& ctx, int indice);
     // A change of direction or department: every line emptied, in the grid and the document.
     void VaciaRenglones();
 
@@ -160,10 +164,26 @@ public:
     // The grid's first line row and the last row the totals read.
     int PrimeraFila() const { return config.PrimeraFila(); }
 
-    // Unload: the accounting connection closed, the activation mark cleared.
+    // Unload: the activation mark cleared.
     void Descarga();
 
     static QString Titulo();
+
+    // The context of the handler running (the company, user and process date its rules read),
+    // for that handler's length only: the window keeps none while it is merely open.
+    class EnContexto {
+    public:
+        EnContexto(ControladorRequisicion& ctl, const ContextoSesion& ctx) : ctl_(ctl), antes_(ctl.ctx_) { ctl.ctx_ = &ctx; }
+        ~EnContexto() { ctl_.ctx_ = antes_; }
+        EnContexto(const EnContexto&) = delete;
+        EnContexto& operator=(const EnContexto&) = delete;
+
+    private:
+        ControladorRequisicion& ctl_;
+        const ContextoSesion* antes_;
+    };
+    // The running handler's context; none outside one.
+    const ContextoSesion* Contexto() const { return ctx_; }
 
 signals:
     void Cambio();
@@ -179,13 +199,15 @@ protected:
     stock::EstadoDocumentoStock& Estado() override { return estado; }
     void LimpiaFormulario() override { LimpiaPantalla(); }
     // The lines are passed one by one as they are typed (EventosLineasRq::PasaRenglon); the
-    // save passes them all again as the grid shows them.
-    void PasaDetalleADocumento() override;
+    // save writes the value read at its start (EscribeDocumento), not these.
+    void PasaDetalleADocumento() override {}
     int CuentaRenglones() const override { return int(FilasConProducto().size()); }
     // --- The save's steps (guardado_requisicion.cpp) ---
     bool RevisaGuardado() override;
     bool RevisaEscritura() override;
     bool EscribeConDocumento(sql::Conexion& c, bool nuevo) override;
+    // The value read at the save's start written (EscribeRequisicion), with what the kind writes with it.
+    bool EscribeDocumento(bool nuevo) override;
     void AvisaFolioMovido(int folio, int mostrado) override;
     void RenglonesGuardados() override;
     void Guardado(bool nuevo) override;
@@ -210,7 +232,7 @@ private:
     // A header key found missing on entering the lines: its own check on an empty value.
     void AvisaFaltaClave(ClaveEncabezado campo);
     void PreparaRejilla();
-    void LineaEnRejilla(int p, int fila);
+    void LineaEnRejilla(const RenglonRq& l, int fila);
     // No requisition under the folio typed, or none at all: a new one.
     void Nueva();
 
@@ -218,6 +240,10 @@ private:
     // (the extended window's budget-item warning follows such a save whatever its outcome).
     EventosLineasRq* lineasGuardado_ = nullptr;
     bool llegoALineas_ = false;
+    const ContextoSesion* ctx_ = nullptr;
+    // During GUARDAR: the requisition as the window showed it when the save began, which its
+    // checks weigh and the save writes.
+    DocumentoRequisicion aGuardar_;
     // What the frame reads of the typed header, as numbers.
     stock::EncabezadoStock vistaEncabezado_;
     std::unique_ptr<catalogos::RejillaDatos> rejilla_;

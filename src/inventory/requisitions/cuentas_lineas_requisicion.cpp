@@ -73,13 +73,13 @@ QStringList EventosLineasRq::Niveles(int fila, int primera, int cuantos) const
 QString EventosLineasRq::CuentaFila(int fila) const
 {
     const auto& d = ctl_.diseno;
-    return ClaveDeNiveles(Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta), kTipoCuenta).trimmed();
+    return ClaveDeNiveles(Contable(), Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta), kTipoCuenta).trimmed();
 }
 
 QString EventosLineasRq::CCostoFila(int fila) const
 {
     const auto& d = ctl_.diseno;
-    return ClaveDeNiveles(Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
+    return ClaveDeNiveles(Contable(), Niveles(fila, d.colPrimeraCCosto, d.nivelesCCosto), kTipoCCosto).trimmed();
 }
 
 QString EventosLineasRq::TextoNivelesFila(int fila, int primera, int cuantos, const QString& clave) const
@@ -121,7 +121,7 @@ void EventosLineasRq::CCostoDeEncabezado(int fila)
 {
     const auto& d = ctl_.diseno;
     if (d.colPrimeraCCosto < 0 || !ctl_.config.enlaceContable) return;
-    const QString cc = ClaveDeNiveles(ctl_.enc.cajasCCosto, kTipoCCosto).trimmed();
+    const QString cc = ClaveDeNiveles(Contable(), ctl_.enc.cajasCCosto, kTipoCCosto).trimmed();
     // The standard grid keeps the line's own cost centre while the header has none.
     if (cc.isEmpty() && !ctl_.config.Extendida()) return;
     for (int k = 0; k < d.nivelesCCosto; ++k)
@@ -161,7 +161,7 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
     const QString cuenta = CuentaFila(fila);
     if (EsNivelCuenta(colDejada)) {
         ctl_.enc.nombreCuentas.clear();
-        if (ValorNumerico(r.Celda(fila, colDejada)) == 0 && !EsUltimoNivel(cuenta, kTipoCuenta)) {
+        if (ValorNumerico(r.Celda(fila, colDejada)) == 0 && !EsUltimoNivel(Contable(), cuenta, kTipoCuenta)) {
             // The cursor goes back to the level left when the user may type there; where the
             // product derives the account (read-only levels) it goes to the product, so the
             // refusal does not come back on every move.
@@ -171,9 +171,9 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
             return false;
         }
     }
-    if (!EsUltimoNivel(cuenta, kTipoCuenta) || cuenta.size() <= ctl_.enc.cuentaMayor.trimmed().size()) return true;
+    if (!EsUltimoNivel(Contable(), cuenta, kTipoCuenta) || cuenta.size() <= ctl_.enc.cuentaMayor.trimmed().size()) return true;
     if (config.cuentaYCCosto && ValorNumerico(ctl_.enc.cajasCCosto.value(0)) > 0) {
-        const PresupuestoRq p = RevisaCCostoEstandar(config, con_, cuenta, CCostoFila(fila), ctl_.enc.cuentaMayor);
+        const PresupuestoRq p = RevisaCCostoEstandar(Contable(), config, con_, cuenta, CCostoFila(fila), ctl_.enc.cuentaMayor);
         if (p == PresupuestoRq::Falla) return false;
         if (p == PresupuestoRq::Acepta) return true;
         if (colDejada == d.colPrimeraCuenta && d.nivelesCuenta > 1) r.PonCelda(fila, colDejada + 1, QString());
@@ -181,18 +181,18 @@ bool EventosLineasRq::RevisaNivelDejado(int fila, int colDejada)
                     col_rq::kProducto, true);
         return false;
     }
-    const bool usa = CuentaUsaCCosto(cuenta);
+    const bool usa = CuentaUsaCCosto(Contable(), cuenta);
     for (int k = 0; k < d.nivelesCCosto; ++k) r.BloqueaColumna(d.colPrimeraCCosto + k, !usa);
     if (!usa || !EsNivelCCosto(colDejada) || ValorNumerico(r.Celda(fila, colDejada)) <= 0) return true;
     r.PonCelda(fila, colDejada, RellenaNivelRq(r.Celda(fila, colDejada), ctl_.anchosCCosto, colDejada - d.colPrimeraCCosto));
     const QString cc = CCostoFila(fila);
-    if (BuscaNombreCCosto(cc).isEmpty()) {
+    if (BuscaNombreCCosto(Contable(), cc).isEmpty()) {
         RehusaNivel(CCostoNoRegistradoRq(TextoCCostoFila(fila)), textos::kTituloError, fila, colDejada,
                     d.colPrimeraCCosto, true);
         return false;
     }
     if (!config.validarRequisiciones || colDejada != d.colPrimeraCCosto + d.nivelesCCosto - 1) return true;
-    const auto hay = HayPresupuestoCCosto(cuenta, cc);
+    const auto hay = HayPresupuestoCCosto(Contable(), cuenta, cc);
     if (!hay) return false;
     if (*hay) return true;
     const auto seValida = CuentaMayorSeValida(con_, ctl_.enc.cuentaMayor);
@@ -216,7 +216,7 @@ void EventosLineasRq::AbreCCostoFila(int fila)
     if (!cuenta.isEmpty() && cuenta.size() > ctl_.enc.cuentaMayor.trimmed().size()) {
         // Asked of the accounting database once per account, not on every move of the cursor.
         if (cuenta != cuentaCCosto_) {
-            usaCCosto_ = EsUltimoNivel(cuenta, kTipoCuenta) && CuentaUsaCCosto(cuenta);
+            usaCCosto_ = EsUltimoNivel(Contable(), cuenta, kTipoCuenta) && CuentaUsaCCosto(Contable(), cuenta);
             cuentaCCosto_ = cuenta;
         }
         usa = usaCCosto_;
@@ -232,7 +232,7 @@ Validacion EventosLineasRq::ValidaNivelEstandar(int fila, int columna, const QSt
     const int nivel = columna - d.colPrimeraCuenta;
     r.PonCelda(fila, columna, RellenaNivelRq(texto, ctl_.AnchosNivelCuenta, nivel));
     const QString cuenta = CuentaFila(fila);
-    ctl_.enc.nombreCuentas = BuscaNombreCuenta(cuenta);
+    ctl_.enc.nombreCuentas = BuscaNombreCuenta(Contable(), cuenta);
     if (ctl_.enc.nombreCuentas.isEmpty()) {
         Mensaje(CuentaNoRegistradaRq(cuenta), Icono::Critico, textos::kTituloError);
         for (int k = nivel + 1; k < d.nivelesCuenta; ++k) r.PonCelda(fila, d.colPrimeraCuenta + k, QString());
@@ -252,19 +252,19 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
     if (esCuenta) {
         r.PonCelda(fila, columna, RellenaNivelRq(texto, ctl_.AnchosNivelCuenta, columna - d.colPrimeraCuenta));
         const QString cuenta = CuentaFila(fila);
-        ctl_.enc.nombreCuentas = BuscaNombreCuenta(cuenta);
+        ctl_.enc.nombreCuentas = BuscaNombreCuenta(Contable(), cuenta);
         if (ctl_.enc.nombreCuentas.isEmpty()) {
             RehusaNivel(CuentaNoRegistradaRq(cuenta), textos::kTituloError, fila, -1, d.colPrimeraCuenta, false);
             return Validacion::Escrita;
         }
         aCantidad = columna == d.colPrimeraCuenta + d.nivelesCuenta - 1 &&
-                    (config.soloCuenta || config.cuentaYCCosto || !config.mixto || !CuentaUsaCCosto(cuenta));
+                    (config.soloCuenta || config.cuentaYCCosto || !config.mixto || !CuentaUsaCCosto(Contable(), cuenta));
     } else {
         r.PonCelda(fila, columna, texto.trimmed());
         if (config.mixto) {
             r.PonCelda(fila, columna, RellenaNivelRq(texto, ctl_.anchosCCosto, columna - d.colPrimeraCCosto));
             const QString cc = CCostoFila(fila);
-            ctl_.enc.nombreCuentas = BuscaNombreCCosto(cc);
+            ctl_.enc.nombreCuentas = BuscaNombreCCosto(Contable(), cc);
             if (ctl_.enc.nombreCuentas.isEmpty()) {
                 RehusaNivel(CCostoNoRegistradoRq(TextoCCostoFila(fila)), textos::kTituloError, fila, columna,
                             d.colPrimeraCCosto, false);
@@ -274,11 +274,11 @@ Validacion EventosLineasRq::CambioNivelExtendida(int fila, int columna, const QS
         }
     }
     const QString cuenta = CuentaFila(fila);
-    if (EsUltimoNivel(cuenta, kTipoCuenta) && cuenta.size() > ctl_.enc.cuentaMayor.trimmed().size()) {
-        const bool usa = CuentaUsaCCosto(cuenta);
+    if (EsUltimoNivel(Contable(), cuenta, kTipoCuenta) && cuenta.size() > ctl_.enc.cuentaMayor.trimmed().size()) {
+        const bool usa = CuentaUsaCCosto(Contable(), cuenta);
         if (config.mixto && !usa)
             for (int k = 0; k < d.nivelesCCosto; ++k) r.PonCelda(fila, d.colPrimeraCCosto + k, QString());
-        const PresupuestoRq p = RevisaPresupuestoExtendida(config, cuenta, CCostoFila(fila), usa);
+        const PresupuestoRq p = RevisaPresupuestoExtendida(Contable(), config, cuenta, CCostoFila(fila), usa);
         if (p == PresupuestoRq::Falla) {
             cortada_ = true;
             return Validacion::Escrita;
@@ -309,12 +309,12 @@ bool EventosLineasRq::CuentaCompletaParaCantidad(int fila)
     const ConfiguracionRequisicion& config = ctl_.config;
     if (!config.enlaceContable || ctl_.diseno.colPrimeraCuenta < 0) return true;
     const QString cuenta = CuentaFila(fila);
-    const bool ultimo = EsUltimoNivel(cuenta, kTipoCuenta);
+    const bool ultimo = EsUltimoNivel(Contable(), cuenta, kTipoCuenta);
     bool incompleta = false;
     if (config.soloCuenta) incompleta = !ultimo;
-    else if (config.cuentaYCCosto) incompleta = !ultimo || BuscaNombreCCosto(CCostoFila(fila)).isEmpty();
+    else if (config.cuentaYCCosto) incompleta = !ultimo || BuscaNombreCCosto(Contable(), CCostoFila(fila)).isEmpty();
     else if (config.mixto)
-        incompleta = !ultimo || (CuentaUsaCCosto(cuenta) && BuscaNombreCCosto(CCostoFila(fila)).isEmpty());
+        incompleta = !ultimo || (CuentaUsaCCosto(Contable(), cuenta) && BuscaNombreCCosto(Contable(), CCostoFila(fila)).isEmpty());
     if (!incompleta) return true;
     RehusaNivel(textos::kNoUltimoNivelDatos, textos::kTituloError, fila, -1, ctl_.diseno.colPrimeraCuenta, false);
     return false;

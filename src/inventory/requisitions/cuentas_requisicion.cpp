@@ -84,35 +84,31 @@ std::optional<bool> CuentaMayorSeValida(const ConexionRef& con, const QString& c
 
 namespace {
 
-std::optional<bool> HayFilaContableRq(const QString& sql, const QVariantList& valores)
+std::optional<bool> HayFilaContableRq(const ConexionRef& contable, const QString& sql, const QVariantList& valores)
 {
-    contable::Apertura apertura;
     bool ok = false;
-    const QVariant n = contable::Valor(contable::ObjetoConexion(), sql, valores, ok);
-    if (!ok) {
-        apertura.Fallo();
-        return std::nullopt;
-    }
+    const QVariant n = contable::Valor(contable, sql, valores, ok);
+    if (!ok) return std::nullopt;
     return NuloALargo(n) > 0;
 }
 
 }  // namespace
 
-std::optional<bool> HayPresupuestoCuenta(const QString& cuenta)
+std::optional<bool> HayPresupuestoCuenta(const ConexionRef& contable, const QString& cuenta)
 {
-    return HayFilaContableRq(QStringLiteral("SELECT COUNT(*) FROM [Presupuestos] WHERE PCTAS LIKE ? ESCAPE '!' AND "
+    return HayFilaContableRq(contable, QStringLiteral("SELECT COUNT(*) FROM [Presupuestos] WHERE PCTAS LIKE ? ESCAPE '!' AND "
                                             "PPREG = 'S'"),
                              {solicitudes::PatronPrefijoCuenta(cuenta)});
 }
 
-std::optional<bool> HayPresupuestoCCosto(const QString& cuenta, const QString& ccosto)
+std::optional<bool> HayPresupuestoCCosto(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
 {
-    return HayFilaContableRq(QStringLiteral("SELECT COUNT(*) FROM [Presupuestos Adicionales] WHERE PCTAS LIKE ? ESCAPE "
+    return HayFilaContableRq(contable, QStringLiteral("SELECT COUNT(*) FROM [Presupuestos Adicionales] WHERE PCTAS LIKE ? ESCAPE "
                                             "'!' AND PCONTAD = ? AND PPREG = 'S'"),
                              {solicitudes::PatronPrefijoCuenta(cuenta), ccosto.trimmed()});
 }
 
-PresupuestoRq RevisaPresupuestoExtendida(const ConfiguracionRequisicion& config, const QString& cuenta,
+PresupuestoRq RevisaPresupuestoExtendida(const ConexionRef& contable, const ConfiguracionRequisicion& config, const QString& cuenta,
                                          const QString& ccosto, bool usaCCosto)
 {
     auto veredicto = [&](std::optional<bool> hay, PresupuestoRq sin) {
@@ -121,24 +117,24 @@ PresupuestoRq RevisaPresupuestoExtendida(const ConfiguracionRequisicion& config,
         return sin;
     };
     const bool conCCosto = !ccosto.trimmed().isEmpty();
-    if (config.soloCuenta) return veredicto(HayPresupuestoCuenta(cuenta), PresupuestoRq::SinPresupuestoCuenta);
+    if (config.soloCuenta) return veredicto(HayPresupuestoCuenta(contable, cuenta), PresupuestoRq::SinPresupuestoCuenta);
     if (config.cuentaYCCosto) {
         if (!conCCosto) return PresupuestoRq::Acepta;
-        return veredicto(HayPresupuestoCCosto(cuenta, ccosto), PresupuestoRq::SinPresupuestoCCosto);
+        return veredicto(HayPresupuestoCCosto(contable, cuenta, ccosto), PresupuestoRq::SinPresupuestoCCosto);
     }
     if (config.mixto) {
         if (usaCCosto)
-            return conCCosto ? veredicto(HayPresupuestoCCosto(cuenta, ccosto), PresupuestoRq::SinPresupuestoCCosto)
+            return conCCosto ? veredicto(HayPresupuestoCCosto(contable, cuenta, ccosto), PresupuestoRq::SinPresupuestoCCosto)
                              : PresupuestoRq::Acepta;
-        return veredicto(HayPresupuestoCuenta(cuenta), PresupuestoRq::SinPresupuestoCuenta);
+        return veredicto(HayPresupuestoCuenta(contable, cuenta), PresupuestoRq::SinPresupuestoCuenta);
     }
     return PresupuestoRq::Acepta;
 }
 
-PresupuestoRq RevisaCCostoEstandar(const ConfiguracionRequisicion& config, const ConexionRef& con,
+PresupuestoRq RevisaCCostoEstandar(const ConexionRef& contable, const ConfiguracionRequisicion& config, const ConexionRef& con,
                                    const QString& cuenta, const QString& ccosto, const QString& cuentaMayor)
 {
-    const auto hay = config.soloCuenta ? HayPresupuestoCuenta(cuenta) : HayPresupuestoCCosto(cuenta, ccosto);
+    const auto hay = config.soloCuenta ? HayPresupuestoCuenta(contable, cuenta) : HayPresupuestoCCosto(contable, cuenta, ccosto);
     if (!hay) return PresupuestoRq::Falla;
     if (*hay) return PresupuestoRq::Acepta;
     const auto seValida = CuentaMayorSeValida(con, cuentaMayor);

@@ -46,17 +46,17 @@ std::optional<bool> CuentaMayorSeValida(const ConexionRef& con, const QString& c
 
 // A budget row of the account (`[Presupuestos]`), or of the account and cost centre
 // (`[Presupuestos Adicionales]`), the account matched as a prefix. Nothing after a failure.
-std::optional<bool> HayPresupuestoCuenta(const QString& cuenta);
-std::optional<bool> HayPresupuestoCCosto(const QString& cuenta, const QString& ccosto);
+std::optional<bool> HayPresupuestoCuenta(const ConexionRef& contable, const QString& cuenta);
+std::optional<bool> HayPresupuestoCCosto(const ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 
 // The budget check of the extended window after a level cell changed (the line's account a
 // posting account longer than the major account).
 enum class PresupuestoRq { Acepta, SinPresupuestoCuenta, SinPresupuestoCCosto, Falla };
-PresupuestoRq RevisaPresupuestoExtendida(const ConfiguracionRequisicion& config, const QString& cuenta,
+PresupuestoRq RevisaPresupuestoExtendida(const ConexionRef& contable, const ConfiguracionRequisicion& config, const QString& cuenta,
                                          const QString& ccosto, bool usaCCosto);
 // The standard window's check of the line's cost centre against the header's (account and
 // header cost centre mode): SinPresupuestoCCosto disables saving.
-PresupuestoRq RevisaCCostoEstandar(const ConfiguracionRequisicion& config, const ConexionRef& con,
+PresupuestoRq RevisaCCostoEstandar(const ConexionRef& contable, const ConfiguracionRequisicion& config, const ConexionRef& con,
                                    const QString& cuenta, const QString& ccosto, const QString& cuentaMayor);
 QString MensajePresupuesto(PresupuestoRq r, bool extendida, const QString& cuenta, const QString& ccosto);
 QString TituloPresupuesto(PresupuestoRq r);

@@ -17,16 +17,16 @@ bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con)
     return stock::PreparaDocumentoStock(documento, con, TablasRequisicion());
 }
 
-CondicionSQL CondicionUsuario(int almacenUsuario)
+CondicionSQL CondicionUsuario(int empresa, int almacenUsuario)
 {
-    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {gEmpClave});
+    CondicionSQL c(QStringLiteral("EMP_Clave = ?"), {empresa});
     if (almacenUsuario != 0) c.Y(CondicionSQL(QStringLiteral("ALM_Clave = ?"), {almacenUsuario}));
     return c;
 }
 
-std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int almacenUsuario)
+std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int empresa, int almacenUsuario)
 {
-    const CondicionSQL c = CondicionUsuario(almacenUsuario);
+    const CondicionSQL c = CondicionUsuario(empresa, almacenUsuario);
     const RecordsetRef rs = LeeConReintento(
         con,
         QStringLiteral("SELECT ") +
@@ -42,10 +42,10 @@ CondicionSQL FechaIniFin(const QDate& fecha)
     return CondicionSQL(QStringLiteral("  BETWEEN ? AND ?"), {fecha, QDate(fecha.year(), 12, 31)});
 }
 
-std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int32_t folio, int almacenUsuario)
+std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int empresa, int32_t folio, int almacenUsuario)
 {
     CondicionSQL c(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ?"),
-                   {gEmpClave, kForClaveRequisicion, folio});
+                   {empresa, kForClaveRequisicion, folio});
     int almacen = almacenUsuario;
     if (almacen == 0) {
         const RecordsetRef rs =

@@ -29,7 +29,7 @@ bool PreparaDocumento(cCuerpoDetalle& documento, const ConexionRef& con);
 // The highest folio among the requisitions of the company in the user's warehouse (of every
 // warehouse for a user bound to none); 0 when there is none. Nothing after a failure that the
 // user did not retry (reported).
-std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int almacenUsuario);
+std::optional<int32_t> BuscaUltimo(const ConexionRef& con, int empresa, int almacenUsuario);
 
 // The date range of a year from `fecha` to 31 December of its year, to follow a date column:
 // " BETWEEN ? AND ?" with both dates.
@@ -39,10 +39,10 @@ CondicionSQL FechaIniFin(const QDate& fecha);
 // or, for a user bound to none, in the lowest warehouse that holds the folio (so one
 // requisition is loaded, never the lines of two). A condition that finds nothing when no
 // warehouse holds it; nothing after a failure that the user did not retry.
-std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int32_t folio, int almacenUsuario);
+std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int empresa, int32_t folio, int almacenUsuario);
 
 // The requisitions the user sees: the company's, in his warehouse when he has one.
-CondicionSQL CondicionUsuario(int almacenUsuario);
+CondicionSQL CondicionUsuario(int empresa, int almacenUsuario);
 
 // The folio of a new requisition reserved for this workstation, from `desde` past the folios
 // other workstations hold; nothing after a failure (reported).

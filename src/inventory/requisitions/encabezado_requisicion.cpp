@@ -7,6 +7,7 @@
 #include "inventory/receipts/totales_entrada.h"
 #include "core/redondeo.h"
 #include "core/valores.h"
+#include "inventory/requisitions/requisicion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::requisiciones {
@@ -18,27 +19,10 @@ int32_t ValorNumerico(const QString& texto)
     return ok ? int32_t(v) : 0;
 }
 
-void PasaEncabezadoADocumento(const EncabezadoRequisicion& e, const QString& estatus, cCuerpoDetalle& documento)
+void PasaEncabezadoADocumento(const EncabezadoRequisicion& e, const QString& estatus, int empresa,
+                              cCuerpoDetalle& documento)
 {
-    auto pon = [&](const char* columna, const QVariant& valor) {
-        documento.Campo(QString::fromLatin1(columna))->ValorActual = valor;
-    };
-    pon("EMP_Clave", gEmpClave);
-    pon("CRQ_Fecha", e.fecha);
-    pon("FOR_Clave", kForClaveRequisicion);
-    pon("CRQ_Folio", ValorNumerico(e.folio));
-    pon("TES_Tipo", e.tipoES);
-    pon("TES_Clave", ValorNumerico(e.tipoMovimiento));
-    pon("TOD_Clave", ValorNumerico(e.destino));
-    pon("CRQ_OrdenCompra", ValorNumerico(e.ordenCompra));
-    pon("CRQ_Observaciones", e.observaciones);
-    pon("ALM_Clave", ValorNumerico(e.almacen));
-    pon("CRQ_Estatus", estatus);
-    pon("DYD_ClaveDire", ValorNumerico(e.direccion));
-    pon("DYD_ClaveDepa", ValorNumerico(e.departamento));
-    pon("CRQ_CuentaMayor", ValorNumerico(e.cuentaMayor));
-    pon("CRQ_Referencia", ValorNumerico(e.referencia));
-    pon("CRQ_FechaProcesada", QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    PasaEncabezadoAMotor(RequisicionDePantalla(e, estatus, empresa, false, {}), documento);
 }
 
 QStringList FaltantesEncabezado(const EncabezadoRequisicion& e, bool enlaceContable)

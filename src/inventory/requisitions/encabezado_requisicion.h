@@ -44,9 +44,10 @@ struct EncabezadoRequisicion {
 // The header's numeric value of a field's text (a double's whole part; empty gives 0).
 int32_t ValorNumerico(const QString& texto);
 
-// Copies the header into the document's header row: the status is "A" processed, "B"
-// cancelled, else "" (as the status labels show it).
-void PasaEncabezadoADocumento(const EncabezadoRequisicion& e, const QString& estatus, cCuerpoDetalle& documento);
+// Copies the header, of company `empresa`, into the document's header row: the status is "A"
+// processed, "B" cancelled, else "" (as the status labels show it).
+void PasaEncabezadoADocumento(const EncabezadoRequisicion& e, const QString& estatus, int empresa,
+                              cCuerpoDetalle& documento);
 
 // The items missing from the header for a save, in the order the message lists them.
 QStringList FaltantesEncabezado(const EncabezadoRequisicion& e, bool enlaceContable);

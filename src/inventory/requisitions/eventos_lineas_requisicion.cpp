@@ -43,23 +43,7 @@ EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq&
 
 RenglonRq EventosLineasRq::LeeRenglon(int fila) const
 {
-    const catalogos::RejillaDatos& r = ctl_.Rejilla();
-    const auto& d = ctl_.diseno;
-    QString codigo = r.Celda(fila, col_rq::kProducto).trimmed();
-    int16_t modo = 0;
-    RenglonRq l;
-    l.codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-    l.cantidad = TextoAMoneda(r.Celda(fila, d.colCantidad));
-    l.costo = TextoAMoneda(r.Celda(fila, d.colCosto));
-    l.importe = TextoAMoneda(r.Celda(fila, d.colImporte));
-    if (ctl_.config.enlaceContable && d.colPrimeraCuenta >= 0) {
-        QStringList cuenta, ccosto;
-        for (int k = 0; k < d.nivelesCuenta; ++k) cuenta << r.Celda(fila, d.colPrimeraCuenta + k);
-        for (int k = 0; k < d.nivelesCCosto; ++k) ccosto << r.Celda(fila, d.colPrimeraCCosto + k);
-        l.cuenta = ClaveDeNiveles(cuenta, kTipoCuenta).trimmed();
-        l.ccosto = ClaveDeNiveles(ccosto, kTipoCCosto).trimmed();
-    }
-    return l;
+    return RenglonDePantalla(ctl_.Rejilla(), fila, ctl_.diseno, ctl_.config.enlaceContable);
 }
 
 void EventosLineasRq::PasaRenglon(int fila)
@@ -86,15 +70,29 @@ bool EventosLineasRq::ValidaExistenciasRenglones()
     for (int f = ctl_.PrimeraFila(); f < r.Renglones(); ++f)
         if (!r.Celda(f, col_rq::kProducto).trimmed().isEmpty())
             lineas.push_back(ConsultaLinea(f, TextoAMoneda(r.Celda(f, ctl_.diseno.colCantidad))));
-    const RevisionLineasRq rev = RevisaLineas(con_, lineas);
+    const RevisionLineasRq rev = RevisaLineas(con_, ctl_.config.empresa, lineas);
     if (rev.Aceptadas()) return true;
     if (!rev.falla) Mensaje(MensajeCantidad(rev.motivo), Icono::Informacion);
     captura.rechazada = false;
     return false;
 }
 
+EventosLineasRq::EventoRq::EventoRq(EventosLineasRq& e) : e_(e)
+{
+    if (e_.ctxEvento_) return;
+    propio_ = true;
+    e_.ctxEvento_.emplace();
+    if (e_.ctl_.config.enlaceContable) e_.ctxEvento_->AbreContable();
+}
+
+EventosLineasRq::EventoRq::~EventoRq()
+{
+    if (propio_) e_.ctxEvento_.reset();
+}
+
 Validacion EventosLineasRq::ValidaCelda(int fila, int columna, const QString& texto)
 {
+    const EventoRq evento(*this);
     if (ctl_.escribiendoRejilla) return Validacion::Acepta;
     cortada_ = false;
     const Validacion v = ValidaCeldaVariante(fila, columna, texto);
@@ -197,8 +195,8 @@ Validacion EventosLineasRq::ValidaProducto(int fila, const QString& texto)
     const ClavesProductoRq claves{NuloATexto(rs->Campo(2)).trimmed(), NuloATexto(rs->Campo(3)).trimmed(),
                                   NuloATexto(rs->Campo(4)).trimmed(), NuloATexto(rs->Campo(5)).trimmed()};
     const QString unidad = NuloATexto(rs->Campo(6)).trimmed();
-    if (extendida) anfitrionRq_.MuestraAlmacenes(PanelAlmacenesRq(con_, codigo, QDate::currentDate()));
-    const auto saldo = LeeSaldoActual(con_, int(ValorNumerico(ctl_.enc.almacen)), codigo);
+    if (extendida) anfitrionRq_.MuestraAlmacenes(PanelAlmacenesRq(con_, ctl_.config.empresa, codigo, QDate::currentDate()));
+    const auto saldo = LeeSaldoActual(con_, ctl_.config.empresa, int(ValorNumerico(ctl_.enc.almacen)), codigo);
     if (!saldo) return Validacion::Rechaza;
     const SeleccionRq sel = ReglaSeleccion(extendida, ctl_.enc.tipoES != QLatin1String("E"), ctl_.ActualizaCosto, *saldo);
     if (sel == SeleccionRq::Rechaza) {
@@ -264,7 +262,7 @@ Validacion EventosLineasRq::ValidaCantidad(int fila, const QString& texto)
         return Validacion::Rechaza;
     const Moneda cantidad = TextoAMoneda(texto);
     captura.rechazada = false;
-    const auto f = RevisaCantidad(con_, ConsultaLinea(fila, cantidad));
+    const auto f = RevisaCantidad(con_, ctl_.config.empresa, ConsultaLinea(fila, cantidad));
     if (!f) return Validacion::Rechaza;
     if (*f != FallaCantidadRq::Ninguna) {
         captura.rechazada = true;
@@ -325,12 +323,14 @@ void EventosLineasRq::SuprimeFila(int fila)
 
 bool EventosLineasRq::AntesBorrarRenglon()
 {
+    const EventoRq evento(*this);
     SuprimeFila(ctl_.Rejilla().Fila());
     return true;
 }
 
 void EventosLineasRq::KeyPress(int& caracter)
 {
+    const EventoRq evento(*this);
     // The extended grid takes any key.
     if (!ctl_.config.Extendida()) LineasStock::KeyPress(caracter);
 }

@@ -68,6 +68,22 @@ public:
     void PierdeFoco();
 
 private:
+    // The grid event running makes the context of its accounting look-ups (opened with the
+    // link on) for its own length; an event inside another shares the outer one's.
+    class EventoRq {
+    public:
+        explicit EventoRq(EventosLineasRq& e);
+        ~EventoRq();
+        EventoRq(const EventoRq&) = delete;
+        EventoRq& operator=(const EventoRq&) = delete;
+
+    private:
+        EventosLineasRq& e_;
+        bool propio_ = false;
+    };
+    // The accounting connection of the event running.
+    ConexionRef Contable() const { return ctxEvento_ ? ctxEvento_->contable : ConexionRef(); }
+
     catalogos::Validacion ValidaProducto(int fila, const QString& texto);
     catalogos::Validacion ValidaCantidad(int fila, const QString& texto);
     catalogos::Validacion ValidaCosto(int fila, const QString& texto);
@@ -132,6 +148,7 @@ private:
     // The last account whose cost-centre use was asked, and the answer.
     QString cuentaCCosto_;
     bool usaCCosto_ = false;
+    std::optional<ContextoSesion> ctxEvento_;
 };
 
 namespace textos {

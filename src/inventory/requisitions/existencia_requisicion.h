@@ -24,12 +24,13 @@ struct SaldoActualRq {
 };
 
 // Outer nothing: a failure the user did not retry (reported); inner nothing: no balance row.
-std::optional<std::optional<SaldoActualRq>> LeeSaldoActual(const ConexionRef& con, int almacen, const QString& producto);
+std::optional<std::optional<SaldoActualRq>> LeeSaldoActual(const ConexionRef& con, int empresa, int almacen,
+                                                          const QString& producto);
 
 // The quantity of the company's captured requisitions (neither 'A' nor 'B') of the warehouse
 // and product, leaving out the requisition on screen (its folio in that warehouse). Nothing
 // after a failure the user did not retry.
-std::optional<Moneda> SumaNoProcesadas(const ConexionRef& con, int almacen, const QString& producto,
+std::optional<Moneda> SumaNoProcesadas(const ConexionRef& con, int empresa, int almacen, const QString& producto,
                                        int32_t folioPropio);
 
 // Choosing a product for a line.
@@ -54,7 +55,7 @@ struct ConsultaCantidadRq {
 };
 enum class FallaCantidadRq { Ninguna, SinExistencia, MayorExistencia, NoProcesadas };
 // Nothing after a failure the user did not retry (reported).
-std::optional<FallaCantidadRq> RevisaCantidad(const ConexionRef& con, const ConsultaCantidadRq& q);
+std::optional<FallaCantidadRq> RevisaCantidad(const ConexionRef& con, int empresa, const ConsultaCantidadRq& q);
 QString MensajeCantidad(FallaCantidadRq falla);
 // A refusal typed in the grid queues the grid's Delete on the line; the check of every line
 // (saving, processing) leaves the lines as they are.
@@ -67,12 +68,12 @@ struct RevisionLineasRq {
     FallaCantidadRq motivo = FallaCantidadRq::Ninguna;
     bool Aceptadas() const { return !falla && linea < 0; }
 };
-RevisionLineasRq RevisaLineas(const ConexionRef& con, const std::vector<ConsultaCantidadRq>& lineas);
+RevisionLineasRq RevisaLineas(const ConexionRef& con, int empresa, const std::vector<ConsultaCantidadRq>& lineas);
 
 // The extended window's stock panel of a product at `fecha`: the company's warehouses above 0
 // where the product has a kardex row up to that date, each with the existence of its last one
 // (four decimals), then a blank row and the "Total " row. Nothing after a failure (reported).
-std::optional<std::vector<QStringList>> PanelAlmacenesRq(const ConexionRef& con, const QString& producto,
+std::optional<std::vector<QStringList>> PanelAlmacenesRq(const ConexionRef& con, int empresa, const QString& producto,
                                                          const QDate& fecha);
 
 namespace textos {

@@ -46,19 +46,21 @@ QVariantList LlaveRequisicion(const ControladorRequisicion& ctl, const Descripto
 namespace {
 
 // The checks before the folio is settled (steps that stop with their own message).
-bool ChequeosPreviosRq(ControladorRequisicion& ctl, EventosLineasRq& lineas, bool& llegoALineas)
+bool ChequeosPreviosRq(ControladorRequisicion& ctl, const DocumentoRequisicion& d, EventosLineasRq& lineas,
+                       bool& llegoALineas)
 {
     const EncabezadoRequisicion& e = ctl.enc;
     const ConfiguracionRequisicion& cfg = ctl.config;
     const QString titulo = ControladorRequisicion::Titulo();
     if (!ValidaAlmacenUsuario(ValorNumerico(e.almacen))) return false;
-    if (cfg.enlaceContable && cfg.cuentaYCCosto && ClaveDeNiveles(e.cajasCCosto, kTipoCCosto).trimmed().isEmpty() &&
+    if (cfg.enlaceContable && cfg.cuentaYCCosto && ClaveDeNiveles(ctl.Contexto()->contable, e.cajasCCosto, kTipoCCosto).trimmed().isEmpty() &&
         ctl.estado.rejilla) {
         Mensaje(textos::kCCostoRequerido, Icono::Informacion, titulo);
         emit ctl.PideFoco(FocoRequisicion::CentroCosto, 0);
         return false;
     }
-    if (gFechaProceso.isValid() && e.fecha.isValid() && gFechaProceso > e.fecha && !ctl.estado.mensajeACTUALIZADA) {
+    const ContextoSesion& ctx = *ctl.Contexto();
+    if (ctx.fecha.isValid() && e.fecha.isValid() && ctx.fecha > e.fecha && !ctl.estado.mensajeACTUALIZADA) {
         Mensaje(textos::kFechaProcesoMayorRq, Icono::Pregunta, titulo);
         return false;
     }
@@ -71,7 +73,7 @@ bool ChequeosPreviosRq(ControladorRequisicion& ctl, EventosLineasRq& lineas, boo
         return false;
     }
     if (!lineas.ValidaExistenciasRenglones()) return false;
-    if (!cfg.Extendida() && cfg.enlaceContable && !ValidaPresupuestoRequisicion(ctl)) {
+    if (!cfg.Extendida() && cfg.enlaceContable && !ValidaPresupuestoRequisicion(ctx, d)) {
         Mensaje(textos::kSinPresupuestoGuardar, Icono::Critico, textos::kTituloValidacionPresupuesto);
         return false;
     }
@@ -89,10 +91,21 @@ std::vector<int> ControladorRequisicion::FilasConProducto() const
     return filas;
 }
 
-bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas) { return ctl.Guarda(lineas); }
-
-bool ControladorRequisicion::Guarda(EventosLineasRq& lineas)
+DocumentoRequisicion ControladorRequisicion::DocumentoEnPantalla() const
 {
+    std::vector<RenglonRq> lineas;
+    for (int f : FilasConProducto()) lineas.push_back(RenglonDePantalla(Rejilla(), f, diseno, config.enlaceContable));
+    return RequisicionDePantalla(enc, EstatusMostrado(), config.empresa, config.enlaceContable, std::move(lineas));
+}
+
+bool GuardaRequisicion(const ContextoSesion& ctx, ControladorRequisicion& ctl, EventosLineasRq& lineas)
+{
+    return ctl.Guarda(ctx, lineas);
+}
+
+bool ControladorRequisicion::Guarda(const ContextoSesion& ctx, EventosLineasRq& lineas)
+{
+    const EnContexto en(*this, ctx);
     GuardadoRechazado = true;
     lineasGuardado_ = &lineas;
     llegoALineas_ = false;
@@ -100,13 +113,15 @@ bool ControladorRequisicion::Guarda(EventosLineasRq& lineas)
     lineasGuardado_ = nullptr;
     // The extended window warns of exceeded budget items after every save that got as far as
     // the lines, whatever its outcome; the warning changes nothing.
-    if (llegoALineas_ && config.Extendida() && config.enlaceContable) VerificaPresupuestoPorPartida(*this);
+    if (llegoALineas_ && config.Extendida() && config.enlaceContable) VerificaPresupuestoPorPartida(ctx, *this);
     return ok;
 }
 
 bool ControladorRequisicion::RevisaGuardado()
 {
-    if (!lineasGuardado_ || !ChequeosPreviosRq(*this, *lineasGuardado_, llegoALineas_)) return false;
+    if (!lineasGuardado_ || !ctx_) return false;
+    aGuardar_ = DocumentoEnPantalla();
+    if (!ChequeosPreviosRq(*this, aGuardar_, *lineasGuardado_, llegoALineas_)) return false;
     if (!HayRenglones(textos::kSinProductosRq)) return false;
     FolioAnterior = ValorNumerico(enc.folio);
     return true;
@@ -115,40 +130,37 @@ bool ControladorRequisicion::RevisaGuardado()
 bool ControladorRequisicion::RevisaEscritura()
 {
     if (!ValidaRenglonesCompletos(*this)) return false;
-    // No line is stored past its columns (SQLite would keep it, PostgreSQL refuse it raw).
-    const std::vector<int> conProducto = FilasConProducto();
-    for (size_t p = 0; p < conProducto.size(); ++p) {
-        const int f = conProducto[p];
-        // A quantity or cost left typed with letters or below zero (the save pressed from its cell).
-        if (!stock::RevisaCifraRenglonStock(int(p) + 1, Rejilla().Celda(f, diseno.colCantidad), true) ||
-            !stock::RevisaCifraRenglonStock(int(p) + 1, Rejilla().Celda(f, diseno.colCosto), false))
-            return false;
-        const auto monto = [&](int columna) { return QuitaComasMoneda(Rejilla().Celda(f, columna)); };
-        if (stock::RenglonCabeStock(monto(diseno.colCantidad), monto(diseno.colCosto)) &&
-            Moneda::CabeColumna(monto(diseno.colImporte)))
-            continue;
-        Mensaje(stock::kImporteRenglonExcedeStock.arg(int(p) + 1), Icono::Critico, QStringLiteral("ERROR"));
+    // What the save itself refuses of the value, told first as the window has always told it.
+    if (const std::optional<QString> rechazo = RechazoRequisicion(aGuardar_)) {
+        Mensaje(*rechazo, Icono::Critico, QStringLiteral("ERROR"));
         return false;
     }
     if (!VerificaEncabezados(enc, config.enlaceContable, Titulo())) return false;
     if (!config.enlaceContable) return true;
     const std::vector<int> filas = FilasConProducto();
-    for (size_t p = 0; p < filas.size(); ++p) {
-        if (ValidarSiExisteCuenta(*this, filas[p])) continue;
+    for (size_t p = 0; p < aGuardar_.lineas.size(); ++p) {
+        RenglonRq& l = aGuardar_.lineas[p];
+        switch (RevisaCuentaLineaRq(l.cuenta, l.ccosto, config.mixto)) {
+        case CuentaLineaRq::Valida: continue;
+        case CuentaLineaRq::SinCCosto:
+            // An account that takes no cost centre: the line's goes, on the screen and in what is saved.
+            if (diseno.colPrimeraCCosto >= 0) {
+                for (int k = 0; k < diseno.nivelesCCosto; ++k) Rejilla().PonCelda(filas[p], diseno.colPrimeraCCosto + k, QString());
+                l.ccosto = CCostoDeFilaRq(*this, filas[p]);
+            }
+            continue;
+        case CuentaLineaRq::Rechazada: break;
+        }
         Mensaje(textos::CuentasIncorrectasRq(int(p) + 1), Icono::Informacion, textos::kTituloCuentasRq);
         return false;
     }
     return true;
 }
 
-void ControladorRequisicion::PasaDetalleADocumento()
+bool ControladorRequisicion::EscribeDocumento(bool nuevo)
 {
-    // The lines as the grid shows them, numbered from 0 without gaps: nothing the grid no longer
-    // shows is written.
-    const std::vector<int> filas = FilasConProducto();
-    for (int n = Documento.CountDetalle(); n > 0; --n) Documento.EliminaDetalle(Documento.ClavesDetalle().first(), 0);
-    for (size_t p = 0; p < filas.size(); ++p)
-        PasaRenglonADocumento(Documento, int(p), lineasGuardado_->LeeRenglon(filas[p]), config.enlaceContable);
+    return EscribeRequisicion(con_, Documento, aGuardar_, Llave(), nuevo, tipo_.titulo,
+                              [&](sql::Conexion& c) { return RevisaLimites(c) && EscribeConDocumento(c, nuevo); });
 }
 
 bool ControladorRequisicion::EscribeConDocumento(sql::Conexion& c, bool nuevo)
@@ -172,7 +184,7 @@ bool ControladorRequisicion::EscribeConDocumento(sql::Conexion& c, bool nuevo)
                     return false;
     }
     const QString folio = QString::number(NuloALargo(Documento.Campo(QStringLiteral("CRQ_Folio"))->ValorActual));
-    const QString texto = (nuevo ? textos::kBitacoraGrabarRq : textos::kBitacoraModificarRq) + folio + DatosBITdeRQA(*this);
+    const QString texto = (nuevo ? textos::kBitacoraGrabarRq : textos::kBitacoraModificarRq) + folio + DatosBITdeRQA(aGuardar_);
     // The audit entry's failure is shown and does not undo the save.
     c.Atomico([&] {
         return RecordTrace(c, modulo_bitacora::kRequisicion, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,

@@ -23,7 +23,8 @@ QVariantList LlaveRequisicion(const ControladorRequisicion& ctl, const Descripto
 
 // The save: true when written. Sets ctl.GuardadoRechazado on every refusal and failure and
 // clears it once written; the messages are shown here. `lineas` runs the stock check.
-bool GuardaRequisicion(ControladorRequisicion& ctl, EventosLineasRq& lineas);
+// The process date and the budget's connections are the context's.
+bool GuardaRequisicion(const ContextoSesion& ctx, ControladorRequisicion& ctl, EventosLineasRq& lineas);
 
 namespace textos {
 inline const QString kCCostoRequerido = QStringLiteral("El Centro de Costos es Requeirdo");

@@ -1,9 +1,38 @@
 #include "inventory/requisitions/lineas_requisicion.h"
 
 #include "accountinglink/mascaras_contables.h"
+#include "core/codigo_segmentado.h"
 #include "core/sesion.h"
 
 namespace provexa::requisiciones {
+
+RenglonRq RenglonDePantalla(const catalogos::RejillaDatos& r, int fila, const DisenoRejilla& d, bool enlaceContable)
+{
+    QString codigo = r.Celda(fila, col_rq::kProducto).trimmed();
+    int16_t modo = 0;
+    RenglonRq l;
+    l.codigo = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
+    l.descripcion = r.Celda(fila, col_rq::kDescripcion);
+    // A quantity or cost typed as no plain number is kept as typed for its refusal and holds 0.
+    const auto cifra = [&](int columna, Moneda& valor, std::optional<QString>& tecleado) {
+        const QString texto = r.Celda(fila, columna);
+        if (const std::optional<Moneda> m = ImporteCapturado(texto)) valor = *m;
+        else tecleado = texto;
+    };
+    cifra(d.colCantidad, l.cantidad, l.cantidadTecleada);
+    cifra(d.colCosto, l.costo, l.costoTecleado);
+    const std::optional<Moneda> importe = CifraTecleada(r.Celda(fila, d.colImporte));
+    l.importe = importe.value_or(Moneda());
+    l.importeFueraDeColumna = !importe || !Moneda::CabeColumna(*importe);
+    if (enlaceContable && d.colPrimeraCuenta >= 0) {
+        QStringList cuenta, ccosto;
+        for (int k = 0; k < d.nivelesCuenta; ++k) cuenta << r.Celda(fila, d.colPrimeraCuenta + k);
+        for (int k = 0; k < d.nivelesCCosto; ++k) ccosto << r.Celda(fila, d.colPrimeraCCosto + k);
+        l.cuenta = ClaveDeNiveles(cuenta, kTipoCuenta).trimmed();
+        l.ccosto = ClaveDeNiveles(ccosto, kTipoCCosto).trimmed();
+    }
+    return l;
+}
 
 QString ClaveRenglonRq(int posicion) { return QStringLiteral("Row%1").arg(posicion); }
 
@@ -14,8 +43,7 @@ void PasaRenglonADocumento(cCuerpoDetalle& documento, int posicion, const Renglo
     if (insertar) documento.InsertaDetalle(clave, posicion);
     else documento.AgregaDetalle(clave);  // a row already held is kept and updated
     auto pon = [&](const char* campo, const QVariant& v) { documento.SetCampoDetalle(clave, QString::fromLatin1(campo), v); };
-    pon("EMP_Clave", int(gEmpClave));
-    for (const char* campo : {"CRQ_Fecha", "FOR_Clave", "CRQ_Folio", "ALM_Clave"})
+    for (const char* campo : {"EMP_Clave", "CRQ_Fecha", "FOR_Clave", "CRQ_Folio", "ALM_Clave"})
         pon(campo, documento.Campo(QString::fromLatin1(campo))->ValorActual);
     pon("PRD_Codigo", r.codigo);
     pon("DRQ_Consecutivo", posicion);

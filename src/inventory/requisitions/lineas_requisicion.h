@@ -4,20 +4,33 @@
 // test over the grid.
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "catalogs/rejilla_datos.h"
 #include "core/cuerpo_detalle.h"
 #include "core/valores.h"
+#include "inventory/requisitions/rejilla_requisicion.h"
 
 namespace provexa::requisiciones {
 
-// One grid line as the document holds it.
+// One line of the requisition (a grid line with a product, or a stored line).
 struct RenglonRq {
     QString codigo;  // normalised product code
     Moneda cantidad, costo, importe;
     QString cuenta{};  // formatted account and cost centre of the level cells (with the link)
     QString ccosto{};
+    QString descripcion{};  // the product's name as shown (not stored)
+    // What the window typed that this line could not take as typed (it holds 0 there): a
+    // quantity or cost that is no plain number (its text), an amount past its column.
+    std::optional<QString> cantidadTecleada{}, costoTecleado{};
+    bool importeFueraDeColumna = false;
 };
+
+// The grid row `fila` as a line, each cell read once; the code normalised to the company's
+// product segments, the account and cost centre of the level cells with the link.
+RenglonRq RenglonDePantalla(const catalogos::RejillaDatos& rejilla, int fila, const DisenoRejilla& diseno,
+                            bool enlaceContable);
 
 QString ClaveRenglonRq(int posicion);
 

@@ -83,34 +83,41 @@ bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl)
     return true;
 }
 
+CuentaLineaRq RevisaCuentaLineaRq(const QString& cuenta, const QString& ccosto, bool mixto)
+{
+    const std::optional<bool> unica = solicitudes::CuentaUnica(cuenta);
+    if (!unica || !*unica) return CuentaLineaRq::Rechazada;
+    if (!mixto) return CuentaLineaRq::Valida;
+    const std::optional<solicitudes::CCostoLinea> cc = solicitudes::RevisaCCostoLinea(cuenta, ccosto);
+    if (!cc || *cc == solicitudes::CCostoLinea::Rechaza) return CuentaLineaRq::Rechazada;
+    return *cc == solicitudes::CCostoLinea::NoUsa ? CuentaLineaRq::SinCCosto : CuentaLineaRq::Valida;
+}
+
 bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila)
 {
-    const QString cuenta = CuentaDeFilaRq(ctl, fila);
-    const std::optional<bool> unica = solicitudes::CuentaUnica(cuenta);
-    if (!unica || !*unica) return false;
-    if (!ctl.config.mixto) return true;
-    const std::optional<solicitudes::CCostoLinea> cc = solicitudes::RevisaCCostoLinea(cuenta, CCostoDeFilaRq(ctl, fila));
-    if (!cc) return false;
-    if (*cc == solicitudes::CCostoLinea::NoUsa && ctl.diseno.colPrimeraCCosto >= 0)
+    const CuentaLineaRq r = RevisaCuentaLineaRq(CuentaDeFilaRq(ctl, fila), CCostoDeFilaRq(ctl, fila), ctl.config.mixto);
+    if (r == CuentaLineaRq::SinCCosto && ctl.diseno.colPrimeraCCosto >= 0)
         for (int k = 0; k < ctl.diseno.nivelesCCosto; ++k) ctl.Rejilla().PonCelda(fila, ctl.diseno.colPrimeraCCosto + k, QString());
-    return *cc != solicitudes::CCostoLinea::Rechaza;
+    return r != CuentaLineaRq::Rechazada;
 }
 
 std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl)
+{
+    return ParesPresupuestoRq(ctl.DocumentoEnPantalla().lineas);
+}
+
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const std::vector<RenglonRq>& renglones)
 {
     struct Par {
         QString cuenta, ccosto;
         TotalExacto importe;
     };
     std::vector<Par> pares;
-    for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
-        if (!TieneProductoRq(ctl, f)) continue;
-        const QString cuenta = CuentaDeFilaRq(ctl, f);
-        const QString ccosto = CCostoDeFilaRq(ctl, f);
+    for (const RenglonRq& l : renglones) {
         auto it = std::find_if(pares.begin(), pares.end(),
-                               [&](const Par& p) { return p.cuenta == cuenta && p.ccosto == ccosto; });
-        if (it == pares.end()) it = pares.insert(pares.end(), Par{cuenta, ccosto, {}});
-        it->importe.Agrega(QuitaComasMoneda(ctl.Rejilla().Celda(f, ctl.diseno.colImporte)));
+                               [&](const Par& p) { return p.cuenta == l.cuenta && p.ccosto == l.ccosto; });
+        if (it == pares.end()) it = pares.insert(pares.end(), Par{l.cuenta, l.ccosto, {}});
+        it->importe.Agrega(l.importe);
     }
     std::vector<LineaPresupuestoOrden> lineas;
     for (const Par& p : pares) {
@@ -126,18 +133,18 @@ std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const Contr
     return lineas;
 }
 
-bool ValidaPresupuestoRequisicion(const ControladorRequisicion& ctl)
+bool ValidaPresupuestoRequisicion(const ContextoSesion& ctx, const DocumentoRequisicion& d)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
-    const std::optional<std::vector<LineaPresupuestoOrden>> pares = ParesPresupuestoRq(ctl);
-    return pares && ValidaPresupuestoOrden(int(pares->size()), QVariant(ctl.enc.fecha), 0, 0, 0, 0, *pares);
+    const std::optional<std::vector<LineaPresupuestoOrden>> pares = ParesPresupuestoRq(d.lineas);
+    return pares && ValidaPresupuestoOrden(ctx, int(pares->size()), QVariant(d.fecha), 0, 0, 0, 0, *pares);
 }
 
-std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
+std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int empresa, int32_t cuentaMayor,
                                                              const QDate& fechaProceso)
 {
     const CondicionSQL rango = FechaIniFin(fechaProceso);
-    QVariantList valores{gEmpClave};
+    QVariantList valores{empresa};
     valores << rango.valores << cuentaMayor;
     // Each line with its own header: the five key columns of the requisition, in the company.
     const RecordsetRef rs = LeeConReintento(
@@ -160,22 +167,21 @@ std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& c
     return grupos;
 }
 
-std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos)
+std::optional<QString> ReportePartidasRq(const ConexionRef& contable, const ControladorRequisicion& ctl,
+                                         const std::vector<GrupoPartidaRq>& grupos)
 {
     const CParametros& p = Parametros();
     const int mes = ctl.enc.fecha.month();
     QString reporte;
-    // One accounting connection for the whole walk: the look-ups inside leave it open.
-    const AlcanceContable alcance;
     for (const GrupoPartidaRq& g : grupos) {
         for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
             if (!TieneProductoRq(ctl, f)) continue;
             const QString cuenta = CuentaDeFilaRq(ctl, f);
             if (cuenta != g.cuenta) continue;
             QString ccosto;
-            if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(cuenta)))
+            if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(contable, cuenta)))
                 ccosto = CCostoDeFilaRq(ctl, f);
-            const SaldoCuenta s = CalculaDisponibleCuenta(cuenta, ccosto, g.total, mes);
+            const SaldoCuenta s = CalculaDisponibleCuenta(contable, cuenta, ccosto, g.total, mes);
             // A figure that could not be read (told) is no budget to rely on.
             if (!s.Encontrado) return std::nullopt;
             if (s.Disponible >= Moneda()) continue;
@@ -187,38 +193,36 @@ std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, cons
     return reporte;
 }
 
-bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl)
+bool VerificaPresupuestoPorPartida(const ContextoSesion& ctx, const ControladorRequisicion& ctl)
 {
     if (!Parametros().EMP_PttosValidarRequisiciones) return true;
     const QString padded = RellenaCeros(ctl.enc.cuentaMayor.trimmed(), gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());
-    const auto grupos = GruposPartidasRq(ctl.Conexion(), ValorNumerico(padded), gFechaProceso);
+    const auto grupos = GruposPartidasRq(ctl.Conexion(), ctx.claveEmpresa, ValorNumerico(padded), ctx.fecha);
     if (!grupos) return false;
-    const std::optional<QString> reporte = ReportePartidasRq(ctl, *grupos);
+    const std::optional<QString> reporte = ReportePartidasRq(ctx.contable, ctl, *grupos);
     if (!reporte) return false;
     if (reporte->trimmed().isEmpty()) return true;
     Mensaje(textos::kPartidasExcedidas + QStringLiteral("\n\n") + *reporte, Icono::Informacion, textos::kTituloPartidas);
     return false;
 }
 
-QString DatosBITdeRQA(const ControladorRequisicion& ctl)
+QString DatosBITdeRQA(const DocumentoRequisicion& d)
 {
-    int n = 0;
     // Sums past the money type are left out of the text, never written short of a line.
     TotalExacto t;
     std::optional<Moneda> q = Moneda();
-    const catalogos::RejillaDatos& r = ctl.Rejilla();
-    for (int f = ctl.PrimeraFila(); f < r.Renglones(); ++f) {
-        if (!TieneProductoRq(ctl, f)) continue;
-        ++n;
-        t.Agrega(TextoAMoneda(r.Celda(f, ctl.diseno.colImporte)));
-        if (q) q = Moneda::Suma(*q, TextoAMoneda(r.Celda(f, ctl.diseno.colCantidad)));
+    for (const RenglonRq& l : d.lineas) {
+        t.Agrega(l.importe);
+        if (q) q = Moneda::Suma(*q, l.cantidad);
         if (q) q = EnteroPar(*q);
     }
     return QStringLiteral(" con Renglones = %1 Cantidad de Prods: %2  Importe Total REQ = $ %3 Dirección : %4 "
                           "Departamento : %5 Cuenta Mayor : %6")
-        .arg(n)
+        .arg(d.lineas.size())
         .arg(q ? TextoNumero(q->ADoble()) : QString(), t.Valor() ? TextoCeldaNumero(*t.Valor()) : QString(),
-             ctl.enc.direccion, ctl.enc.departamento, ctl.enc.cuentaMayor);
+             QString::number(d.direccion), QString::number(d.departamento), QString::number(d.cuentaMayor));
 }
+
+QString DatosBITdeRQA(const ControladorRequisicion& ctl) { return DatosBITdeRQA(ctl.DocumentoEnPantalla()); }
 
 }  // namespace provexa::requisiciones

@@ -11,10 +11,12 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/validacion_orden.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "inventory/requisitions/controlador_requisicion.h"
+#include "inventory/requisitions/requisicion.h"
 
 namespace provexa::requisiciones {
 
@@ -32,34 +34,43 @@ bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl);
 // cost centre suits it: a posting cost centre where the account needs one; where it needs none
 // the line's cost-centre cells are emptied. False after a failure of the accounting database.
 bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila);
+// The same check of a line's account and cost centre: Rechazada when refused or after a failure,
+// SinCCosto when the account takes no cost centre in mixed mode (the line's is dropped).
+enum class CuentaLineaRq { Valida, SinCCosto, Rechazada };
+CuentaLineaRq RevisaCuentaLineaRq(const QString& cuenta, const QString& ccosto, bool mixto);
 
 // The standard check's pairs: one per account and cost centre, in the order they first appear
 // among the lines, with the exact sum of their amounts; nothing when a sum does not fit the money
 // type (told, naming the account).
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const std::vector<RenglonRq>& lineas);
+// Of the lines the window shows.
 std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl);
 // With the requisitions' budget check on, the pairs against the available budget (the refusal
 // message and printout are the budget check's own); true when they fit or the check is off.
 // A pair whose sum does not fit refuses without looking up a budget.
-bool ValidaPresupuestoRequisicion(const ControladorRequisicion& ctl);
+bool ValidaPresupuestoRequisicion(const ContextoSesion& ctx, const DocumentoRequisicion& d);
 
 // One group of the extended check: the saved requisitions' amount of an account and cost centre.
 struct GrupoPartidaRq {
     QString cuenta, ccosto;
     Moneda total;
 };
-// The company's requisitions not cancelled, of the major account, dated from `fechaProceso`
+// The company `empresa`'s requisitions not cancelled, of the major account, dated from `fechaProceso`
 // to the end of its year, summed per line account and cost centre in that order. Nothing
 // after a failure the user did not retry (reported).
-std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int32_t cuentaMayor,
+std::optional<std::vector<GrupoPartidaRq>> GruposPartidasRq(const ConexionRef& con, int empresa, int32_t cuentaMayor,
                                                              const QDate& fechaProceso);
 // The report lines of the groups whose account, on some line of the grid, is left with a
 // negative available amount; "" when none; nothing when a budget figure could not be read (told).
-std::optional<QString> ReportePartidasRq(const ControladorRequisicion& ctl, const std::vector<GrupoPartidaRq>& grupos);
+std::optional<QString> ReportePartidasRq(const ConexionRef& contable, const ControladorRequisicion& ctl,
+                                         const std::vector<GrupoPartidaRq>& grupos);
 // With the requisitions' budget check on, the groups of the major account: a group exceeded
 // shows the report and gives false.
-bool VerificaPresupuestoPorPartida(const ControladorRequisicion& ctl);
+bool VerificaPresupuestoPorPartida(const ContextoSesion& ctx, const ControladorRequisicion& ctl);
 
 // The audit summary of a requisition: its lines, quantity, amount and requesting area.
+QString DatosBITdeRQA(const DocumentoRequisicion& d);
+// Of the requisition the window shows.
 QString DatosBITdeRQA(const ControladorRequisicion& ctl);
 
 namespace textos {

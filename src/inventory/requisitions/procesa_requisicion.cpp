@@ -47,8 +47,9 @@ bool EscribeLineasRevisadas(sql::Conexion& con, const QVariantList& llave,
 
 }  // namespace
 
-ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, const QDateTime& momento)
+ProcesoRq ProcesaRequisicion(const ContextoSesion& ctx, const RutinasProcesoRq& r, const QDateTime& momento)
 {
+    const ConexionRef& con = ctx.empresa;
     // A plain user never processes, whatever enabled the button.
     if (!r.puedeProcesar || !r.puedeProcesar()) return Rechazo();
     PantallaProcesoRq p = r.pantalla();
@@ -78,7 +79,7 @@ ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& r, 
     if (p.enlaceContable && !r.presupuesto())
         return Rechazo(textos::kSinPresupuestoRq, textos::kTituloValidacionPresupuesto, Icono::Critico);
 
-    const QVariantList llave{int(gEmpClave), kForClaveRequisicion, p.folio, p.almacen};
+    const QVariantList llave{ctx.claveEmpresa, kForClaveRequisicion, p.folio, p.almacen};
     auto recarga = [&](ResultadoProcesoRq resultado) {
         if (r.recarga) r.recarga(p.folio, p.almacen);
         return ProcesoRq{resultado, {}, {}, Icono::Ninguno,

@@ -17,6 +17,7 @@
 #include "core/valores.h"
 #include "inventory/requisitions/controlador_requisicion.h"
 #include "inventory/requisitions/guardado_requisicion.h"
+#include "accountinglink/contexto_sesion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::requisiciones {
@@ -78,7 +79,8 @@ struct ProcesoRq {
     FocoRequisicion foco = FocoRequisicion::Ninguno;
 };
 
-ProcesoRq ProcesaRequisicion(const ConexionRef& con, const RutinasProcesoRq& rutinas,
+// On the context's company connection, of its company; the routines run within it.
+ProcesoRq ProcesaRequisicion(const ContextoSesion& ctx, const RutinasProcesoRq& rutinas,
                              const QDateTime& momento = QDateTime::currentDateTime());
 
 namespace textos {

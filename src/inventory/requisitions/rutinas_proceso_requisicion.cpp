@@ -43,7 +43,7 @@ void RecargaRequisicion(ControladorRequisicion& ctl, int32_t folio, int almacen)
     ctl.LimpiaPantalla();
     ctl.enc.folio = QString::number(folio);
     const CondicionSQL c(QStringLiteral("EMP_Clave = ? AND FOR_Clave = ? AND CRQ_Folio = ? AND ALM_Clave = ?"),
-                         {gEmpClave, kForClaveRequisicion, folio, almacen});
+                         {ctl.config.empresa, kForClaveRequisicion, folio, almacen});
     if (!ctl.Documento.Buscar(c)) emit ctl.Cambio();
 }
 
@@ -52,13 +52,16 @@ RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& 
     RutinasProcesoRq r;
     r.puedeProcesar = [&ctl] { return ctl.PuedeProcesar(); };
     r.pantalla = [&ctl] { return PantallaDeControlador(ctl); };
-    r.guarda = [&ctl, &eventos] { return GuardaRequisicion(ctl, eventos); };
+    // The processing handler's context (ProcesaRequisicion's) runs through every routine.
+    r.guarda = [&ctl, &eventos] { return GuardaRequisicion(*ctl.Contexto(), ctl, eventos); };
     r.cuentaValida = [&ctl](int fila) { return ValidarSiExisteCuenta(ctl, fila); };
     r.existencias = [&eventos] { return eventos.ValidaExistenciasRenglones(); };
     // The standard window weighs the lines on screen per account and cost centre; the extended
     // one the saved requisitions per budget item.
     r.presupuesto = [&ctl] {
-        return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctl) : ValidaPresupuestoRequisicion(ctl);
+        const ContextoSesion& ctx = *ctl.Contexto();
+        return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctx, ctl)
+                                      : ValidaPresupuestoRequisicion(ctx, ctl.DocumentoEnPantalla());
     };
     r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };

@@ -41,11 +41,13 @@ int EventosLineasRq::UltimaLinea() const { return ctl_.PrimeraFila() + ctl_.Docu
 
 bool EventosLineasRq::TeclaEditor(int t)
 {
+    const EventoRq evento(*this);
     return ctl_.config.Extendida() ? TeclaExtendida(t) : TeclaEstandar(t);
 }
 
 bool EventosLineasRq::TeclaBusqueda(int t)
 {
+    const EventoRq evento(*this);
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     if (r.Col() != col_rq::kProducto || r.Fila() < ctl_.PrimeraFila()) return false;
     if (!ctl_.config.Extendida()) return LineasStock::TeclaBusqueda(t);
@@ -194,6 +196,7 @@ void EventosLineasRq::RenglonInsertado(int) { insertado = true; }
 
 bool EventosLineasRq::AntesEditar(int fila, int columna)
 {
+    const EventoRq evento(*this);
     if (!ctl_.config.Extendida()) return false;
     if (fila < ctl_.PrimeraFila()) return true;
     moviendo_ = true;
@@ -220,6 +223,7 @@ bool EventosLineasRq::AntesEditar(int fila, int columna)
 
 void EventosLineasRq::PierdeFoco()
 {
+    const EventoRq evento(*this);
     if (!ctl_.config.Extendida()) return;
     ctl_.estado.barra.EscribeUp(ui::BotonBarra::Cambio, true);
     anfitrionRq_.Refresca();
@@ -227,6 +231,7 @@ void EventosLineasRq::PierdeFoco()
 
 void EventosLineasRq::CursorMovido(int filaDejada, int colDejada)
 {
+    const EventoRq evento(*this);
     if (moviendo_ || ctl_.escribiendoRejilla) return;
     if (ctl_.config.Extendida()) MovidoExtendida(filaDejada, colDejada);
     else MovidoEstandar(filaDejada, colDejada);
