@@ -11,8 +11,8 @@
 namespace provexa::solicitudes {
 
 RenglonesImpresos::RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa,
-                                     bool enlaceContable)
-    : con_(std::move(con)), destino_(destino), enlaceContable_(enlaceContable),
+                                     bool enlaceContable, ConexionRef contable)
+    : con_(std::move(con)), contable_(std::move(contable)), destino_(destino), enlaceContable_(enlaceContable),
       envuelve_(nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale")))
 {
 }

@@ -67,7 +67,7 @@ QStringList NivelesAlmacen(const QString& clave, int niveles, int tipo)
 
 // One attempt of the save in a transaction of its own; false at the first failure, all of it
 // rolled back.
-bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+bool EscribeAlmacen(const ConexionRef& /*contable*/, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                     const ConfiguracionAlmacen& config, ResultadoGuardado& r)
 {
     EncabezadoAlmacen& e = s.encabezado;
@@ -143,7 +143,7 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
 
 }  // namespace
 
-ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion()
+ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionAlmacen c;
@@ -153,7 +153,7 @@ ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion()
     c.cajasCCostoVisibles = p.EMP_EnlaceContable && p.EMP_PttosValidarCuentayCCosto && !p.EMP_PttosValidarSoloCuenta;
     c.almacenUsuario = gAlmacenUsuario;
     c.centrosUsuario = gCCostosUsuario;
-    c.usuario = gUsuarioIDCorto;
+    c.usuario = int16_t(ctx.usuario);
     c.nombreEmpresa = NombreEmpresa();
     c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
     return c;
@@ -260,7 +260,7 @@ int SituacionAGrabar(const SolicitudAlmacen& s, const AperturaSolicitud& a)
     }
 }
 
-std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                                             const ConfiguracionAlmacen& config)
 {
     const EncabezadoAlmacen& e = s.encabezado;
@@ -310,9 +310,9 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
                                      Icono::Critico, CampoEncabezado::CentroCosto};
         }
         // The lines' checks show their own messages, titled with this window's title.
-        if (!ValidaCuentasSMS(s.lineas, textos::kTituloAlmacen))
+        if (!ValidaCuentasSMS(contable, s.lineas, textos::kTituloAlmacen))
             return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
-        if (config.validarMixto && !ValidaCuentasCCostoSMS(s.lineas, textos::kTituloAlmacen))
+        if (config.validarMixto && !ValidaCuentasCCostoSMS(contable, s.lineas, textos::kTituloAlmacen))
             return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
         if (config.usaMetas && !apertura.gSMSDesdeCompras) {
             const QString caja = e.centroCosto.trimmed();
@@ -339,8 +339,8 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
     return std::nullopt;
 }
 
-ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
-                              const ConfiguracionAlmacen& config)
+ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s,
+                              const AperturaSolicitud& apertura, const ConfiguracionAlmacen& config)
 {
     ResultadoGuardado r;
     const SolicitudAlmacen previa = s;
@@ -353,7 +353,7 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
     }
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardado();
-        if (EscribeAlmacen(*con, s, apertura, config, r)) break;
+        if (EscribeAlmacen(contable, *con, s, apertura, config, r)) break;
         const QList<sql::ErrorBD> errores = con->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         s = previa;
