@@ -16,11 +16,11 @@ namespace provexa::solicitudes {
 namespace {
 
 // The line's account formatted; nothing after a failure of the accounting database (reported).
-std::optional<QString> Cuenta(const ConexionRef& /*contable*/, const ModeloLineasSMS& lineas, int fila)
+std::optional<QString> Cuenta(const ConexionRef& contable, const ModeloLineasSMS& lineas, int fila)
 {
     const LineaSolicitud* l = lineas.FilaSiExiste(fila);
     if (!l) return QString();
-    return LecturaContable([&] { return ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed(); });
+    return LecturaContable([&] { return ClaveDeNiveles(contable, l->nivelesCuenta, kTipoCuenta).trimmed(); });
 }
 
 // The checks of one line; nothing when the accounting database could not answer (reported),
@@ -37,7 +37,7 @@ std::optional<bool> CuentaUsaCC(const ConexionRef& contable, ModeloLineasSMS& li
     const std::optional<QString> cuenta = Cuenta(contable, lineas, fila);
     if (!cuenta) return std::nullopt;
     LineaSolicitud& l = lineas.Fila(fila);
-    const std::optional<QString> cc = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed(); });
+    const std::optional<QString> cc = LecturaContable([&] { return ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed(); });
     if (!cc) return std::nullopt;
     const std::optional<CCostoLinea> r = RevisaCCostoLinea(contable, *cuenta, *cc);
     if (!r) return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const 
     if (!usa) return std::nullopt;
     if (!*usa) return CCostoLinea::NoUsa;
     if (ccosto.trimmed().isEmpty()) return CCostoLinea::Rechaza;
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(ccosto.trimmed(), kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, ccosto.trimmed(), kTipoCCosto); });
     if (!ultimo) return std::nullopt;
     return *ultimo ? CCostoLinea::Acepta : CCostoLinea::Rechaza;
 }

@@ -60,13 +60,13 @@ QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : Q
 // A line that the save stores: a product code and a quantity above 0.
 bool Califica(const LineaSolicitud& l) { return !l.Vacia() && l.cantidad > Moneda(); }
 
-QString CuentaDe(const ConexionRef& /*contable*/, const LineaSolicitud& l, bool enlace)
+QString CuentaDe(const ConexionRef& contable, const LineaSolicitud& l, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
+    return enlace ? ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
 }
-QString CCostoDe(const ConexionRef& /*contable*/, const LineaSolicitud& l, bool enlace)
+QString CCostoDe(const ConexionRef& contable, const LineaSolicitud& l, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
+    return enlace ? ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
 }
 
 FallaGuardado Falla(const QString& mensaje, CampoEncabezado foco, bool conTitulo = true, Icono icono = Icono::Informacion)
@@ -151,7 +151,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, Control
     // 9. The accounting data.
     if (ctl.config.enlaceContable) {
         if (config.cajasCCostoVisibles) {
-            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto))
+            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
                 return Falla(t::kCentroCostoIncompleto, CampoEncabezado::CentroCosto);
             const PermisoCCosto permiso = CentroCostoPermitido(e.centroCosto, config.centrosUsuario);
             if (permiso != PermisoCCosto::Permitido)
@@ -165,7 +165,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, Control
             for (int fila = 1; fila <= ctl.lineas.RenglonesSMS; ++fila) {
                 const LineaSolicitud* l = ctl.lineas.FilaSiExiste(fila);
                 if (!l || l->Vacia()) continue;
-                const QString cc = ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed();
+                const QString cc = ClaveDeNiveles(contable, l->nivelesCCosto, kTipoCCosto).trimmed();
                 if (cc.isEmpty()) continue;
                 const PermisoCCosto permiso = CentroCostoPermitido(cc, config.centrosUsuario);
                 if (permiso != PermisoCCosto::Permitido)

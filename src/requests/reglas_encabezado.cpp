@@ -366,7 +366,7 @@ void ReglasEncabezado::RevisaCentroDepartamento(const ConexionRef& contable, int
     const QString centro = e.centroCosto.trimmed();
     QString mensaje;
     if (funcion > 0) {
-        const std::optional<bool> existe = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+        const std::optional<bool> existe = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
         if (!existe || *existe) return;  // a failure was reported already
         mensaje = textos::cabecera::kCCostoDepartamentoNoExiste.arg(centro).arg(funcion).arg(e.direccion).arg(
             e.departamento);
@@ -751,7 +751,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(const ConexionRef& contable,
     }
     const QString anterior = i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString();
     if (centro.size() <= 1 || anterior.isEmpty() || anterior == valor || !hayRenglones) return ef;
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
     if (!ultimo) {
         ef.rechaza = ef.restaura = true;
         return ef;
@@ -806,7 +806,7 @@ EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(const ConexionRef& contable, i
     estado.nombreCCosto = nombre;
     Recuerda(QStringLiteral("NivCCto%1").arg(i, 2, 10, QLatin1Char('0')),
              i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString());
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
     if (!ultimo || !*ultimo) return ef;
     const PermisoCCosto permiso = CentroCostoPermitido(centro);
     if (permiso != PermisoCCosto::Permitido) {

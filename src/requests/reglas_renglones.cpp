@@ -151,12 +151,12 @@ bool CantidadPermitidaLinea(const ConexionRef& contable, const LineaSolicitud& l
         return r && *r;
     };
     QString cuenta;
-    lee([&] { return !(cuenta = ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed()).isEmpty(); });
-    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    lee([&] { return !(cuenta = ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed()).isEmpty(); });
+    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(contable, cuenta, kTipoCuenta); });
     bool ok = true;
     auto ccostoConNombre = [&] {
         QString cc;
-        lee([&] { return !(cc = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed()).isEmpty(); });
+        lee([&] { return !(cc = ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed()).isEmpty(); });
         return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(contable, cc).isEmpty(); });
     };
     if (v.soloCuenta && !ultimo) ok = false;
@@ -177,7 +177,7 @@ bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, 
     while (l.nivelesCuenta.size() < nivel) l.nivelesCuenta << QString();
     l.nivelesCuenta[nivel - 1] =
         Rellena(l.nivelesCuenta[nivel - 1], nivel <= int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel - 1)] : 0);
-    const std::optional<QString> formada = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed(); });
+    const std::optional<QString> formada = LecturaContable([&] { return ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed(); });
     const QString cuenta = formada.value_or(QString());
     const std::optional<QString> leido =
         !formada ? std::nullopt
@@ -255,16 +255,16 @@ int ReglasRenglonesSMS::M() const { return ctl_.lineas.disposicion.nivelesCCosto
 int ReglasRenglonesSMS::Col(RolColumna rol, int nivel) const { return ctl_.lineas.disposicion.Columna(rol, nivel); }
 int ReglasRenglonesSMS::UltimaColumna() const { return int(ctl_.lineas.disposicion.columnas.size()) - 1; }
 
-QString ReglasRenglonesSMS::CuentaDe(const ConexionRef& /*contable*/, int fila) const
+QString ReglasRenglonesSMS::CuentaDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
 }
 
-QString ReglasRenglonesSMS::CCostoDe(const ConexionRef& /*contable*/, int fila) const
+QString ReglasRenglonesSMS::CCostoDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
 }
 
 int ReglasRenglonesSMS::UltimaColumnaCaptura() const
@@ -752,7 +752,7 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(const ConexionRef& contable, int fila,
     const QString mayor = ctl_.encabezado.cuentaMayor > 0 ? RellenaCeros(ctl_.encabezado.cuentaMayor, anchoMayor) : QString();
     if (cuenta.isEmpty() || cuenta.size() <= mayor.size()) return true;
     // A look-up that failed (reported) passes nothing: the line waits for the user.
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, cuenta, kTipoCuenta); });
     if (!ultimo) {
         e.fallida = true;
         return false;

@@ -72,7 +72,7 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     }
     case 14:
         if (!enlaceContable_) return QString();
-        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
+        return ClaveDeNiveles(contable_, l.nivelesCuenta, kTipoCuenta).trimmed();
     case 15: {
         const auto p = Partida(l);
         if (!p) return {};

@@ -67,7 +67,7 @@ QStringList NivelesAlmacen(const QString& clave, int niveles, int tipo)
 
 // One attempt of the save in a transaction of its own; false at the first failure, all of it
 // rolled back.
-bool EscribeAlmacen(const ConexionRef& /*contable*/, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+bool EscribeAlmacen(const ConexionRef& contable, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                     const ConfiguracionAlmacen& config, ResultadoGuardado& r)
 {
     EncabezadoAlmacen& e = s.encabezado;
@@ -124,7 +124,7 @@ bool EscribeAlmacen(const ConexionRef& /*contable*/, sql::Conexion& con, Solicit
     int renglon = 0;
     for (const LineaSolicitud& l : s.lineas.Todas()) {
         if (!SeGuardaAlmacen(l)) continue;
-        const QString cuenta = config.enlaceContable ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QString();
+        const QString cuenta = config.enlaceContable ? ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed() : QString();
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO INV_SolicitudAlmacenDet (SAD_Folio, SAD_Renglon, SAD_Producto, "
                                              "SAD_Cuenta, SAD_CCostos, SAD_Unidad, SAD_Cantidad, SAD_NoOC, SAD_Estatus) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -299,7 +299,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, const C
     // 8. The accounting data.
     if (config.enlaceContable) {
         if (config.cajasCCostoVisibles) {
-            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto))
+            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
                 return FallaGuardado{t::kCentroCostoIncompleto, textos::kCaptionAlmacen, Icono::Informacion,
                                      CampoEncabezado::CentroCosto};
             // The boxes refuse a cost centre the user may not charge; a loaded or changed one is

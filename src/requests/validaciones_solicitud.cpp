@@ -50,8 +50,7 @@ std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QSt
 std::optional<bool> CCostoRenglonPermitido(const ConexionRef& contable, const QString& centroCosto,
                                            const QStringList& autorizados)
 {
-    (void)contable;  // EsUltimoNivel below
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centroCosto, kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centroCosto, kTipoCCosto); });
     if (!ultimo) return std::nullopt;
     if (!*ultimo) return true;
     const PermisoCCosto permiso = CentroCostoPermitido(centroCosto, autorizados);

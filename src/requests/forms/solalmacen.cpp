@@ -95,7 +95,7 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
                     Icono::Critico, QStringLiteral("ERROR"));
             return;
         }
-        mascaraCCosto = LeeMascaraContable(kTipoCCosto);
+        mascaraCCosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
         if (mascaraCCosto.isEmpty()) config_.cajasCCostoVisibles = false;
     }
     // The request form's header rules, for a header without a ledger account.

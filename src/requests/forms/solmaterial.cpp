@@ -109,7 +109,7 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
                     Icono::Critico, QStringLiteral("ERROR"));
             return;
         }
-        const QString mascara = LeeMascaraContable(kTipoCCosto);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCCosto);
         if (!mascara.isEmpty()) {
             int primero = 0, siguiente = 0;
             CreaCajasNiveles(kTipoCCosto, mascara, txtCentroCOSTO, nullptr, primero, siguiente);
