@@ -8,6 +8,7 @@
 #include "core/textos_fecha.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/folio_solicitud.h"
+#include "requests/pasos_encabezado.h"
 #include "requests/situaciones_habilitadas.h"
 
 namespace provexa::solicitudes {
@@ -176,9 +177,8 @@ void ControladorSolicitud::AvisaFechaProceso()
 {
     // A new request may be captured with a date the process date no longer allows: the user is
     // told now, the save refuses it.
-    if (estado.mensajeALTA && config.fechaProceso.isValid() && encabezado.fechaElab.isValid() &&
-        encabezado.fechaElab < config.fechaProceso)
-        Mensaje(textos::kFechaMinimaProceso, Icono::Pregunta);
+    if (const auto falla = FechaQuePermiteElProceso(encabezado, estado.mensajeALTA, config.fechaProceso))
+        Mensaje(falla->mensaje, falla->icono);
 }
 
 void ControladorSolicitud::DatosNuevos(long codigo)

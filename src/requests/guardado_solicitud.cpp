@@ -1,4 +1,5 @@
 #include "requests/guardado_solicitud.h"
+#include "requests/pasos_encabezado.h"
 
 #include <QDateTime>
 
@@ -194,10 +195,8 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, Control
     }
     // 10. At least one line.
     if (SinProductosSMS(ctl.lineas)) return Falla(t::kSinProductos, CampoEncabezado::Rejilla, false);
-    // No new request is saved with a date the process date no longer allows.
-    if (nueva && config.fechaProceso.isValid() && e.fechaElab.isValid() && config.fechaProceso > e.fechaElab)
-        return Falla(textos::kFechaMinimaProceso, CampoEncabezado::FechaElab, false, Icono::Pregunta);
-    return std::nullopt;
+    // The header's dates, by the steps their fields run as they are typed.
+    return RevisaFechasEncabezado(e, nueva, config.fechaProceso);
 }
 
 // --- The save ---

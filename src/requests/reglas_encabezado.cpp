@@ -15,6 +15,7 @@
 #include "requests/carga_solicitud.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/pasos_encabezado.h"
 #include "requests/validaciones_solicitud.h"
 
 namespace provexa::solicitudes {
@@ -406,8 +407,10 @@ EfectoEncabezado ReglasEncabezado::ValidaFechaElab(const QDate& fecha)
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     if (ctl_.apertura.gSMSDesdeCompras && Nueva()) e.fechaCaptura = fecha;
-    if (fecha.isValid() && e.fechaCaptura.isValid() && fecha > e.fechaCaptura) {
-        Mensaje(textos::cabecera::kElaboracionPosterior, Icono::Ninguno, textos::cabecera::kTituloERROR);
+    EncabezadoSolicitud tecleado = e;
+    tecleado.fechaElab = fecha;
+    if (const auto falla = ElaboracionNoPosteriorACaptura(tecleado)) {
+        Mensaje(falla->mensaje, falla->icono, falla->titulo);
         ef.rechaza = true;
     }
     return ef;

@@ -76,6 +76,13 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
              ctl->encabezado.fechaElab = QDate::currentDate().addDays(-1);
          },
          solicitudes::textos::kFechaMinimaProceso, CampoEncabezado::FechaElab},
+        // What the date field refuses as it is typed, the save refuses of the value.
+        {"elaboración posterior a la captura",
+         [this] {
+             ctl->encabezado.fechaCaptura = QDate::currentDate();
+             ctl->encabezado.fechaElab = QDate::currentDate().addDays(1);
+         },
+         solicitudes::textos::cabecera::kElaboracionPosterior, CampoEncabezado::FechaElab},
         {"subdirección sin especificar, respuesta No",
          [this] {
              Inserta(QStringLiteral("GEN_SubDirecDepa"),
