@@ -65,7 +65,10 @@ public:
     virtual bool LeeContabilidad() const { return false; }
     // The steps that may read the accounting database take the handler's context; rules that
     // read none keep the steps without it, which these call.
-    virtual EfectoRenglon AntesDeEditar(const ContextoSesion&, int fila, int columna) { return AntesDeEditar(fila, columna); }
+    virtual EfectoRenglon AntesDeEditar(const ContextoSesion&, int fila, int columna)
+    {
+        return AntesDeEditar(fila, columna);
+    }
     virtual EfectoRenglon CambioCelda(const ContextoSesion&, int fila, int columna, const QString& texto)
     {
         return CambioCelda(fila, columna, texto);
@@ -119,17 +122,19 @@ struct ValidacionContable {
 // The quantity-entry rule of a line (accounting link on): its account must be of the last
 // level and, as the validation asks, its cost centre must have a name. A refusal has been told
 // (or, after a failure of the accounting database, reported) and left in `e`.
-bool CantidadPermitidaLinea(const ConexionRef& contable, const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);
+bool CantidadPermitidaLinea(const ConexionRef& contable, const LineaSolicitud& l, const ValidacionContable& v, int fila,
+                            EfectoRenglon& e);
 // A change in account level `nivel` of a line: the level zero-padded to its width, the account
 // so far must be in the chart (its name in `e.nombre`; refused with `titulo`), and at the last
 // level the cursor goes to `columnaCantidad` unless, with mixed validation, the account takes a
 // cost centre. False on a refusal or a failure.
-bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
-                     EfectoRenglon& e);
+bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad,
+                     const QString& titulo, EfectoRenglon& e);
 
 // The budget key rule of a line: a budget exists when a registered row (PPREG 'S') has exactly
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
-std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const QString& cuenta, const QString* centroCosto);
+std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const QString& cuenta,
+                                             const QString* centroCosto);
 // The checks above for the callers of other areas that hand no connection yet: each opens the
 // session's accounting connection for its length. They go when those callers hand theirs.
 bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);

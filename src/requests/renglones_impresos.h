@@ -25,7 +25,8 @@ QString ImporteImpreso(Moneda m);
 class RenglonesImpresos {
 public:
     // `destino` names the alternate budget item of every line; `nombreEmpresa` decides the wrap;
-    // the lines' accounts are formed on `contable`, the printing's accounting connection.
+    // the lines' accounts are formed on `contable`, the printing's accounting connection (none:
+    // the session's is opened for each read, for the printings of other areas that hand none yet).
     RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa, bool enlaceContable,
                       ConexionRef contable = {});
 
