@@ -29,8 +29,8 @@ QString ClaveAutorizacion::NombreClave(ClaveDialogo dialogo, int direccion)
     return {};
 }
 
-ClaveAutorizacion::ClaveAutorizacion(sql::Conexion& con, ClaveDialogo dialogo, int direccion)
-    : con_(con), dialogo_(dialogo), direccion_(direccion)
+ClaveAutorizacion::ClaveAutorizacion(sql::Conexion& con, ClaveDialogo dialogo, int direccion, long usuario)
+    : con_(con), dialogo_(dialogo), usuario_(usuario), direccion_(direccion)
 {
     bool ok = false;
     propia_ = HashClaveEmpresa(con_, NombreClave(dialogo_, direccion_), ok);
@@ -77,7 +77,7 @@ bool ClaveAutorizacion::Acepta(const QString& tecleado)
                           EsMaestra(limpio.toUpper());
     if (!aceptada) {
         EscribeLog(QStringLiteral("Contraseña de autorización rechazada (%1)").arg(NombreClave(dialogo_, direccion_)));
-        AnotaRechazoClave(con_, NombreClave(dialogo_, direccion_), gUsuarioID);
+        AnotaRechazoClave(con_, NombreClave(dialogo_, direccion_), usuario_);
     }
     return aceptada;
 }
@@ -88,7 +88,7 @@ bool ClaveAutorizacion::Cambia(const QString& nueva)
     if (limpia.isEmpty()) return false;
     const QString nombre = NombreClave(dialogo_, direccion_);
     if (GuardaClaveEmpresa(con_, nombre, limpia, propia_.isEmpty() ? accion_clave::kFijada : accion_clave::kCambiada,
-                           gUsuarioID))
+                           usuario_))
         return true;
     EscribeLog(QStringLiteral("No se pudo guardar la contraseña %1: %2").arg(nombre, con_.DescripcionError()));
     return false;

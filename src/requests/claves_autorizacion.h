@@ -20,15 +20,16 @@ class ClaveAutorizacion {
 public:
     // Reads the dialog's password and its master on `con` (the company's, kept by the caller
     // while this lives): what is in force for this opening. `direccion` names the direction of
-    // the two direction dialogs.
-    ClaveAutorizacion(sql::Conexion& con, ClaveDialogo dialogo, int direccion = 0);
+    // the two direction dialogs (0 for the others); `usuario` is the one a refusal and a change are
+    // written with (the opening's context's).
+    ClaveAutorizacion(sql::Conexion& con, ClaveDialogo dialogo, int direccion, long usuario);
 
     // The typed text is accepted when, trimmed, it is the dialog's own password (letter case
     // counts), or when its upper-case form is the master. A refusal is written to the log
     // (never what was typed).
     bool Acepta(const QString& tecleado);
 
-    // Writes `nueva` (trimmed) as the dialog's own password, logged with the session's user and
+    // Writes `nueva` (trimmed) as the dialog's own password, logged with the user and
     // the workstation. It counts from the next opening: this one keeps the password it read.
     // False when it could not be written.
     bool Cambia(const QString& nueva);
@@ -53,6 +54,7 @@ private:
 
     sql::Conexion& con_;
     ClaveDialogo dialogo_;
+    long usuario_ = 0;
     int direccion_;
     QString propia_;   // hash of the dialog's own password, empty when none
     QString maestra_;  // hash of the master, empty when the administrator set none

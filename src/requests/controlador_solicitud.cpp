@@ -8,6 +8,7 @@
 #include "core/textos_fecha.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/folio_solicitud.h"
+#include "requests/pasos_encabezado.h"
 #include "requests/situaciones_habilitadas.h"
 
 namespace provexa::solicitudes {
@@ -28,7 +29,7 @@ QString FechaHoraCotizacion(const QVariant& v)
 
 }  // namespace
 
-ConfiguracionSolicitud ConfiguracionSolicitud::DeSesion()
+ConfiguracionSolicitud ConfiguracionSolicitud::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionSolicitud c;
@@ -39,6 +40,8 @@ ConfiguracionSolicitud ConfiguracionSolicitud::DeSesion()
     c.folioInicial = int32_t(p.PAR_FolioInicialSMS);
     c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
     c.nombreEmpresa = NombreEmpresa();
+    c.usuario = int16_t(ctx.usuario);
+    c.fechaProceso = ctx.fecha;
     return c;
 }
 
@@ -174,9 +177,8 @@ void ControladorSolicitud::AvisaFechaProceso()
 {
     // A new request may be captured with a date the process date no longer allows: the user is
     // told now, the save refuses it.
-    if (estado.mensajeALTA && gFechaProceso.isValid() && encabezado.fechaElab.isValid() &&
-        encabezado.fechaElab < gFechaProceso)
-        Mensaje(textos::kFechaMinimaProceso, Icono::Pregunta);
+    if (const auto falla = FechaQuePermiteElProceso(encabezado, estado.mensajeALTA, config.fechaProceso))
+        Mensaje(falla->mensaje, falla->icono);
 }
 
 void ControladorSolicitud::DatosNuevos(long codigo)
@@ -305,7 +307,7 @@ void ControladorSolicitud::ReaccionCargada()
     LlenandoGridSMS = true;
     ConfiguracionCarga cc{config.enlaceContable, config.usaMetas, config.nivelesCuenta, config.nivelesCCosto};
     const ResultadoCarga r =
-        CargaSolicitud(Documento, apertura, int32_t(gUsuarioIDCorto), cc, *fuentes, encabezado, lineas);
+        CargaSolicitud(Documento, apertura, config.usuario, cc, *fuentes, encabezado, lineas);
     LlenandoGridSMS = false;
     if (r == ResultadoCarga::NoCorresponde) {
         Mensaje(textos::kNoCorrespondeUsuario, Icono::Informacion, Titulo());
@@ -431,7 +433,7 @@ void ControladorSolicitud::ReaccionConsulta()
     LlenandoGridSMS = true;
     ConfiguracionCarga cc{config.enlaceContable, config.usaMetas, config.nivelesCuenta, config.nivelesCCosto, true};
     const ResultadoCarga r =
-        CargaSolicitud(Documento, apertura, int32_t(gUsuarioIDCorto), cc, *fuentes, encabezado, lineas);
+        CargaSolicitud(Documento, apertura, config.usuario, cc, *fuentes, encabezado, lineas);
     LlenandoGridSMS = false;
     if (r != ResultadoCarga::Cargada) {
         if (r == ResultadoCarga::NoCorresponde) Mensaje(textos::kNoCorrespondeConsulta, Icono::Informacion, Titulo());

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/cuerpo_detalle.h"
 #include "requests/acciones_compras.h"
 #include "requests/apertura_solicitud.h"
@@ -33,9 +34,14 @@ struct ConfiguracionSolicitud {
     // quotation, budget or goal check of their own (the warehouse save checks goals), and their
     // messages titled for the warehouse window.
     bool almacen = false;
+    // The short user id a stored request is checked against when it is loaded, and the process
+    // date a new request's date is compared with: the opening context's.
+    int32_t usuario = 0;
+    QDate fechaProceso;
 
-    // From the company parameters of the session; the levels are set by the form's grid.
-    static ConfiguracionSolicitud DeSesion();
+    // From the company parameters of the session and the context's user and date; the levels are
+    // set by the form's grid.
+    static ConfiguracionSolicitud DeSesion(const ContextoSesion& ctx);
 };
 
 // Where the form puts the focus after an action.

@@ -1,6 +1,7 @@
 #include "requests/cuentas_renglones.h"
 
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
@@ -15,30 +16,30 @@ namespace provexa::solicitudes {
 namespace {
 
 // The line's account formatted; nothing after a failure of the accounting database (reported).
-std::optional<QString> Cuenta(const ModeloLineasSMS& lineas, int fila)
+std::optional<QString> Cuenta(const ConexionRef& contable, const ModeloLineasSMS& lineas, int fila)
 {
     const LineaSolicitud* l = lineas.FilaSiExiste(fila);
     if (!l) return QString();
-    return LecturaContable([&] { return ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed(); });
+    return LecturaContable([&] { return ClaveDeNiveles(contable, l->nivelesCuenta, kTipoCuenta).trimmed(); });
 }
 
 // The checks of one line; nothing when the accounting database could not answer (reported),
 // which is no verdict on the line.
-std::optional<bool> CuentaExiste(const ModeloLineasSMS& lineas, int fila)
+std::optional<bool> CuentaExiste(const ConexionRef& contable, const ModeloLineasSMS& lineas, int fila)
 {
-    const std::optional<QString> cuenta = Cuenta(lineas, fila);
+    const std::optional<QString> cuenta = Cuenta(contable, lineas, fila);
     if (!cuenta) return std::nullopt;
-    return CuentaUnica(*cuenta);
+    return CuentaUnica(contable, *cuenta);
 }
 
-std::optional<bool> CuentaUsaCC(ModeloLineasSMS& lineas, int fila)
+std::optional<bool> CuentaUsaCC(const ConexionRef& contable, ModeloLineasSMS& lineas, int fila)
 {
-    const std::optional<QString> cuenta = Cuenta(lineas, fila);
+    const std::optional<QString> cuenta = Cuenta(contable, lineas, fila);
     if (!cuenta) return std::nullopt;
     LineaSolicitud& l = lineas.Fila(fila);
-    const std::optional<QString> cc = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed(); });
+    const std::optional<QString> cc = LecturaContable([&] { return ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed(); });
     if (!cc) return std::nullopt;
-    const std::optional<CCostoLinea> r = RevisaCCostoLinea(*cuenta, *cc);
+    const std::optional<CCostoLinea> r = RevisaCCostoLinea(contable, *cuenta, *cc);
     if (!r) return std::nullopt;
     if (*r == CCostoLinea::NoUsa)
         for (QString& t : l.nivelesCCosto) t.clear();
@@ -47,27 +48,37 @@ std::optional<bool> CuentaUsaCC(ModeloLineasSMS& lineas, int fila)
 
 }  // namespace
 
-std::optional<bool> CuentaUnica(const QString& cuenta)
+std::optional<bool> CuentaUnica(const ConexionRef& contable, const QString& cuenta)
 {
     if (cuenta.trimmed().isEmpty()) return false;
-    contable::Apertura apertura;
     bool ok = false;
-    const QVariant n = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
+    const QVariant n = contable::Valor(contable, QStringLiteral("SELECT count(*) AS Cuantos FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'"),
                                        {PatronPrefijoCuenta(cuenta.trimmed())}, ok);
-    if (!ok) {
-        apertura.Fallo();
-        return std::nullopt;
-    }
+    if (!ok) return std::nullopt;
     return NuloALargo(n) == 1;
+}
+
+std::optional<bool> CuentaUnica(const QString& cuenta)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return CuentaUnica(ctx.contable, cuenta);
 }
 
 std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto)
 {
-    const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return RevisaCCostoLinea(ctx.contable, cuenta, ccosto);
+}
+
+std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
+{
+    const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(contable, cuenta); });
     if (!usa) return std::nullopt;
     if (!*usa) return CCostoLinea::NoUsa;
     if (ccosto.trimmed().isEmpty()) return CCostoLinea::Rechaza;
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(ccosto.trimmed(), kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, ccosto.trimmed(), kTipoCCosto); });
     if (!ultimo) return std::nullopt;
     return *ultimo ? CCostoLinea::Acepta : CCostoLinea::Rechaza;
 }
@@ -109,7 +120,7 @@ std::optional<ui::BusquedaCatalogo> BusquedaCuentaNivel(int nivel, const QString
     return b;
 }
 
-void RecalculaCuentasRenglones(ControladorSolicitud& ctl)
+void RecalculaCuentasRenglones(const ConexionRef& contable, ControladorSolicitud& ctl)
 {
     ReglasRenglonesSMS reglas(ctl);
     const int ultimaColumna = ctl.lineas.disposicion.nivelesCuenta + 1;
@@ -118,13 +129,13 @@ void RecalculaCuentasRenglones(ControladorSolicitud& ctl)
         if (!l || l->Vacia()) continue;
         // A line whose check failed has been told once; its other levels wait for the user.
         for (int columna = 1; columna <= ultimaColumna; ++columna)
-            if (reglas.RevalidaCelda(fila, columna).fallida) break;
+            if (reglas.RevalidaCelda(contable, fila, columna).fallida) break;
     }
 }
 
-bool AplicaEfectoRenglones(ControladorSolicitud& ctl, const EfectoEncabezado& efecto)
+bool AplicaEfectoRenglones(const ConexionRef& contable, ControladorSolicitud& ctl, const EfectoEncabezado& efecto)
 {
-    if (efecto.revalidaCuentas) RecalculaCuentasRenglones(ctl);
+    if (efecto.revalidaCuentas) RecalculaCuentasRenglones(contable, ctl);
     if (efecto.vaciaCuentasRenglones) VaciaCuentasRenglones(ctl.lineas);
     if (efecto.ccostoRenglones) AplicaCCostoRenglones(ctl.lineas, *efecto.ccostoRenglones);
     return efecto.revalidaCuentas || efecto.vaciaCuentasRenglones || efecto.ccostoRenglones;
@@ -157,9 +168,15 @@ bool SinProductosSMS(const ModeloLineasSMS& lineas)
     return true;
 }
 
-bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila) { return CuentaExiste(lineas, fila).value_or(false); }
+bool VerificaCuentaExiste(const ConexionRef& contable, const ModeloLineasSMS& lineas, int fila)
+{
+    return CuentaExiste(contable, lineas, fila).value_or(false);
+}
 
-bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila) { return CuentaUsaCC(lineas, fila).value_or(false); }
+bool VerificaCuentaUsaCC(const ConexionRef& contable, ModeloLineasSMS& lineas, int fila)
+{
+    return CuentaUsaCC(contable, lineas, fila).value_or(false);
+}
 
 namespace {
 
@@ -181,21 +198,38 @@ bool ValidaRenglones(ModeloLineasSMS& lineas, const QString& titulo, F&& verific
 
 }  // namespace
 
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas) { return ValidaCuentasSMS(lineas, ControladorSolicitud::Titulo()); }
+bool ValidaCuentasSMS(const ConexionRef& contable, ModeloLineasSMS& lineas)
+{
+    return ValidaCuentasSMS(contable, lineas, ControladorSolicitud::Titulo());
+}
+
+bool ValidaCuentasSMS(const ConexionRef& contable, ModeloLineasSMS& lineas, const QString& titulo)
+{
+    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaExiste(contable, lineas, fila); });
+}
+
+bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas)
+{
+    return ValidaCuentasCCostoSMS(contable, lineas, ControladorSolicitud::Titulo());
+}
+
+bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas, const QString& titulo)
+{
+    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaUsaCC(contable, lineas, fila); });
+}
 
 bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo)
 {
-    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaExiste(lineas, fila); });
-}
-
-bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas)
-{
-    return ValidaCuentasCCostoSMS(lineas, ControladorSolicitud::Titulo());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaCuentasSMS(ctx.contable, lineas, titulo);
 }
 
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo)
 {
-    return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaUsaCC(lineas, fila); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaCuentasCCostoSMS(ctx.contable, lineas, titulo);
 }
 
 }  // namespace provexa::solicitudes

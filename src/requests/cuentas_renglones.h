@@ -17,12 +17,12 @@ class ControladorSolicitud;
 // Runs the grid's cell-changed rules on each line 1 to RenglonesSMS, on every column from the
 // first account level to the first cost-centre level, each with the cell's own text. Blank rows
 // are skipped, and a line stops at its first failed check (one message per line).
-void RecalculaCuentasRenglones(ControladorSolicitud& ctl);
+void RecalculaCuentasRenglones(const ConexionRef& contable, ControladorSolicitud& ctl);
 
 // What a change of the header does to the lines, in order: their accounts checked again against
 // the new header (a new department or ledger account), then emptied (a new ledger account), then
 // the header's new cost centre written into them. True when the lines changed.
-bool AplicaEfectoRenglones(ControladorSolicitud& ctl, const EfectoEncabezado& efecto);
+bool AplicaEfectoRenglones(const ConexionRef& contable, ControladorSolicitud& ctl, const EfectoEncabezado& efecto);
 
 // Empties every line's account-level and cost-centre cells.
 void VaciaCuentasRenglones(ModeloLineasSMS& lineas);
@@ -37,26 +37,33 @@ bool SinProductosSMS(const ModeloLineasSMS& lineas);
 
 // The line's account exists in the accounting catalogue and has no sub-accounts: exactly one
 // account starts with it. False after a failure (reported).
-bool VerificaCuentaExiste(const ModeloLineasSMS& lineas, int fila);
+bool VerificaCuentaExiste(const ConexionRef& contable, const ModeloLineasSMS& lineas, int fila);
 // When the line's account requires a cost centre, whether the line's cost centre is of the last
 // level; when it does not, the line's cost-centre cells are emptied and the answer is true.
-bool VerificaCuentaUsaCC(ModeloLineasSMS& lineas, int fila);
+bool VerificaCuentaUsaCC(const ConexionRef& contable, ModeloLineasSMS& lineas, int fila);
 // The save's checks over lines 1 to RenglonesSMS: at the first line that fails, "Los datos
 // contables del renglon n estan incorrectos!! " and false. The message is titled with the
 // request form's caption, or with `titulo` for another form that saves lines (the warehouse
 // request).
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas);
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
-bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas);
-bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
+bool ValidaCuentasSMS(const ConexionRef& contable, ModeloLineasSMS& lineas);
+bool ValidaCuentasSMS(const ConexionRef& contable, ModeloLineasSMS& lineas, const QString& titulo);
+bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas);
+bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas, const QString& titulo);
 
 // Exactly one account of the accounting catalogue starts with `cuenta` (it exists and has no
 // sub-accounts); false for a blank one; nothing after a failure (reported).
-std::optional<bool> CuentaUnica(const QString& cuenta);
+std::optional<bool> CuentaUnica(const ConexionRef& contable, const QString& cuenta);
 // A line's cost centre against its account: the account needs none (the line's cost centre is
 // to be emptied), or it needs one and the line's is (or is not) of the last level. Nothing after
 // a failure (reported).
 enum class CCostoLinea { Acepta, Rechaza, NoUsa };
+std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const QString& cuenta, const QString& ccosto);
+
+// The checks above for the callers of other areas that hand no connection yet: each opens the
+// session's accounting connection for its length. They go when those callers hand theirs.
+bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
+bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
+std::optional<bool> CuentaUnica(const QString& cuenta);
 std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto);
 
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards

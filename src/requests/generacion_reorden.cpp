@@ -8,7 +8,7 @@
 
 namespace provexa::solicitudes {
 
-bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, const RecordsetRef& lrstAdo,
+bool GeneraSolicitud(const ContextoSesion& ctx, ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, const RecordsetRef& lrstAdo,
                      int32_t lnSolAuto)
 {
     // Always a new request: whatever the form held is saved or given up first. A request the
@@ -51,7 +51,7 @@ bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, cons
             const Moneda cantidad = LeeMoneda(lrstAdo->Campo(QStringLiteral("PRD_Cantidad")));
             const int destino = fila + 1;
             m.filasRejilla = std::max(m.filasRejilla, destino + 1);
-            const EfectoRenglon efecto = reglas.CambioCelda(destino, cCodigo, codigo);
+            const EfectoRenglon efecto = reglas.CambioCelda(ctx, destino, cCodigo, codigo);
             // Refused by the rules (told to the user): the next product takes the row.
             if (efecto.filaEliminada) continue;
             if (m.Fila(destino).Vacia()) {
@@ -60,8 +60,8 @@ bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, cons
             }
             // The unit and the product flag, as the cell's validation gives them.
             reglas.ValidaEdicion(destino, cCodigo, codigo);
-            reglas.CambioCelda(destino, cImporte, QStringLiteral("0"));
-            reglas.CambioCelda(destino, cCantidad, TextoNumero(cantidad.ADoble()));
+            reglas.CambioCelda(ctx, destino, cImporte, QStringLiteral("0"));
+            reglas.CambioCelda(ctx, destino, cCantidad, TextoNumero(cantidad.ADoble()));
             fila = destino;
         }
         lrstAdo->Close();

@@ -12,14 +12,17 @@
 
 #include "core/sesion.h"
 
+#include "accountinglink/contexto_sesion.h"
+
 namespace provexa::solicitudes {
 
 class ControladorSolicitud;
 class ReglasRenglonesSMS;
 
 // `lrstAdo`: the products to request (ALM_Clave, PRD_Codigo, PRD_Cantidad). False when no new
-// request could be started (the user kept unsaved changes) or a read failed (reported).
-bool GeneraSolicitud(ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, const RecordsetRef& lrstAdo,
+// request could be started (the user kept unsaved changes) or a read failed (reported). The line
+// rules read the context's accounting connection.
+bool GeneraSolicitud(const ContextoSesion& ctx, ControladorSolicitud& ctl, ReglasRenglonesSMS& reglas, const RecordsetRef& lrstAdo,
                      int32_t lnSolAuto);
 
 }  // namespace provexa::solicitudes

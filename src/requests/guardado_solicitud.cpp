@@ -1,4 +1,5 @@
 #include "requests/guardado_solicitud.h"
+#include "requests/pasos_encabezado.h"
 
 #include <QDateTime>
 
@@ -60,13 +61,13 @@ QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : Q
 // A line that the save stores: a product code and a quantity above 0.
 bool Califica(const LineaSolicitud& l) { return !l.Vacia() && l.cantidad > Moneda(); }
 
-QString CuentaDe(const LineaSolicitud& l, bool enlace)
+QString CuentaDe(const ConexionRef& contable, const LineaSolicitud& l, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
+    return enlace ? ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
 }
-QString CCostoDe(const LineaSolicitud& l, bool enlace)
+QString CCostoDe(const ConexionRef& contable, const LineaSolicitud& l, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
+    return enlace ? ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed() : QStringLiteral("SC");
 }
 
 FallaGuardado Falla(const QString& mensaje, CampoEncabezado foco, bool conTitulo = true, Icono icono = Icono::Informacion)
@@ -89,7 +90,7 @@ bool Concedida(const AperturaSolicitud& a, ColaSolicitud cola, int32_t folio, in
 
 }  // namespace
 
-ConfiguracionGuardado ConfiguracionGuardado::DeSesion()
+ConfiguracionGuardado ConfiguracionGuardado::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionGuardado c;
@@ -97,14 +98,15 @@ ConfiguracionGuardado ConfiguracionGuardado::DeSesion()
     c.nivelPartida = p.EMP_PttosNivelPartidaenCuenta;
     c.almacenUsuario = gAlmacenUsuario;
     c.centrosUsuario = gCCostosUsuario;
-    c.fechaProceso = gFechaProceso;
-    c.usuario = gUsuarioIDCorto;
+    c.fechaProceso = ctx.fecha;
+    c.usuario = int16_t(ctx.usuario);
     return c;
 }
 
 void InstalaRegistroGenerado(RegistroGeneradoSMS registro) { Registro() = std::move(registro); }
 
-std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const ConfiguracionGuardado& config)
+std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, ControladorSolicitud& ctl,
+                                            const ConfiguracionGuardado& config)
 {
     const ConexionRef& con = ctl.Conexion();
     EncabezadoSolicitud& e = ctl.encabezado;
@@ -150,21 +152,21 @@ std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const Con
     // 9. The accounting data.
     if (ctl.config.enlaceContable) {
         if (config.cajasCCostoVisibles) {
-            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto))
+            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
                 return Falla(t::kCentroCostoIncompleto, CampoEncabezado::CentroCosto);
             const PermisoCCosto permiso = CentroCostoPermitido(e.centroCosto, config.centrosUsuario);
             if (permiso != PermisoCCosto::Permitido)
                 return Falla(MensajePermisoCCosto(permiso), CampoEncabezado::CentroCosto);
         }
         // The messages of the lines' checks are their own.
-        if (!ValidaCuentasSMS(ctl.lineas)) return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
+        if (!ValidaCuentasSMS(contable, ctl.lineas)) return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
         if (config.validarMixto) {
-            if (!ValidaCuentasCCostoSMS(ctl.lineas))
+            if (!ValidaCuentasCCostoSMS(contable, ctl.lineas))
                 return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
             for (int fila = 1; fila <= ctl.lineas.RenglonesSMS; ++fila) {
                 const LineaSolicitud* l = ctl.lineas.FilaSiExiste(fila);
                 if (!l || l->Vacia()) continue;
-                const QString cc = ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed();
+                const QString cc = ClaveDeNiveles(contable, l->nivelesCCosto, kTipoCCosto).trimmed();
                 if (cc.isEmpty()) continue;
                 const PermisoCCosto permiso = CentroCostoPermitido(cc, config.centrosUsuario);
                 if (permiso != PermisoCCosto::Permitido)
@@ -193,10 +195,8 @@ std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const Con
     }
     // 10. At least one line.
     if (SinProductosSMS(ctl.lineas)) return Falla(t::kSinProductos, CampoEncabezado::Rejilla, false);
-    // No new request is saved with a date the process date no longer allows.
-    if (nueva && config.fechaProceso.isValid() && e.fechaElab.isValid() && config.fechaProceso > e.fechaElab)
-        return Falla(textos::kFechaMinimaProceso, CampoEncabezado::FechaElab, false, Icono::Pregunta);
-    return std::nullopt;
+    // The header's dates, by the steps their fields run as they are typed.
+    return RevisaFechasEncabezado(e, nueva, config.fechaProceso);
 }
 
 // --- The save ---
@@ -351,7 +351,7 @@ bool GuardadoSolicitud::PreparaAsignacion()
     return true;
 }
 
-bool GuardadoSolicitud::EscribeMetas()
+bool GuardadoSolicitud::EscribeMetas(const ConexionRef& contable)
 {
     sql::Conexion& con = *ctl_.Conexion();
     const int32_t folio = ctl_.encabezado.folio;
@@ -365,8 +365,8 @@ bool GuardadoSolicitud::EscribeMetas()
                                              "PRD_Codigo, SMSD_Descripcion, SMSD_Cuenta, SMSD_CCostos, SMSD_UnidadM, "
                                              "SMSD_Cantidad, SMSD_Meta, SMSD_Actividad) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {folio, fila, l.codigo.trimmed(), l.descripcion.trimmed().left(250), CuentaDe(l, enlace),
-                               CCostoDe(l, enlace), l.unidad.left(8), l.cantidad.Texto(), l.meta, l.actividad}) < 0)
+                              {folio, fila, l.codigo.trimmed(), l.descripcion.trimmed().left(250), CuentaDe(contable, l, enlace),
+                               CCostoDe(contable, l, enlace), l.unidad.left(8), l.cantidad.Texto(), l.meta, l.actividad}) < 0)
             return false;
     }
     return true;
@@ -420,7 +420,7 @@ bool GuardadoSolicitud::LlenaEncabezado(bool nueva, bool enviar, bool consecutiv
     return true;
 }
 
-void GuardadoSolicitud::LlenaDetalle()
+void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
 {
     cCuerpoDetalle& d = ctl_.Documento;
     const QStringList claves = d.ClavesDetalle();
@@ -439,14 +439,14 @@ void GuardadoSolicitud::LlenaDetalle()
         QString codigo = l.codigo;
         int16_t modo = 0;
         const QString formateado = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-        const QString cuenta = CuentaDe(l, enlace);
+        const QString cuenta = CuentaDe(contable, l, enlace);
         pon("SMSC_Consecutivo", e.folio);
         pon("SMSC_FechaSolMA", Dia(captura));
         pon("SMSD_Renglon", fila);
         pon("PRD_Codigo", formateado.isEmpty() ? l.codigo.trimmed() : formateado);
         pon("SMSD_Descripcion", l.descripcion.trimmed().left(250));
         pon("SMSD_Cuenta", cuenta);
-        pon("SMSD_CCostos", CCostoDe(l, enlace));
+        pon("SMSD_CCostos", CCostoDe(contable, l, enlace));
         pon("SMSD_Partida", enlace && nivelCuenta > 0 ? ExtraeNivel(cuenta, nivelCuenta, kTipoCuenta) : QString());
         pon("SMSD_SubCta", 0);
         pon("SMSD_SSubCta", 0);
@@ -466,7 +466,7 @@ void GuardadoSolicitud::LlenaDetalle()
     }
 }
 
-bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, const QString& bitacora, bool& reportado,
+bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
                                 bool& errorConsecutivo, int32_t& folioAnterior)
 {
     reportado = errorConsecutivo = false;
@@ -501,7 +501,7 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, const QString& bitacora
         e.estatus.clear();
     }
     if (e.consecCOM < 1) e.consecCOM = 0;
-    if (ctl_.config.usaMetas && !ctl_.AsignarConsecCOM && !EscribeMetas()) return false;
+    if (ctl_.config.usaMetas && !ctl_.AsignarConsecCOM && !EscribeMetas(contable)) return false;
     // Repeated products become one line with its amount and tax recomputed, and the totals the
     // printout offered after the save shows are those of the merged lines.
     const bool tasas = AcumulaProductosRepetidos(
@@ -510,7 +510,7 @@ bool GuardadoSolicitud::Escribe(bool nueva, bool enviar, const QString& bitacora
     if (!tasas) return false;
     const bool consecutivo = ConsecutivoPermitido(enviar);
     LlenaEncabezado(nueva, enviar, consecutivo);
-    LlenaDetalle();
+    LlenaDetalle(contable);
     if (!ctl_.Documento.GuardaEnTransaccion()) return false;
     if (!ActualizaSolicitudCotizacion(ctl_.Conexion(), e.folio, ctl_.apertura.gSMSDesdeCompras)) {
         reportado = true;
@@ -556,12 +556,12 @@ int32_t AsignaConsecutivoCOM(sql::Conexion& con, int32_t folio, const QDateTime&
     return numero;
 }
 
-bool GuardadoSolicitud::GuardaDATOS(bool enviar)
+bool GuardadoSolicitud::GuardaDATOS(const ContextoSesion& ctx, bool enviar)
 {
     if (ctl_.VistaSoloLectura()) return false;
     // Lines whose amounts could not be worked out are never written (as 0.00 or otherwise).
     if (!ctl_.CalculaImpuestosSMS()) return false;
-    if (const auto falla = ValidaGuardado(ctl_, config)) {
+    if (const auto falla = ValidaGuardado(ctx.contable, ctl_, config)) {
         if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
         if (falla->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(falla->foco);
         return false;
@@ -592,7 +592,7 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
         bool reportado = false, errorConsecutivo = false;
-        if (Escribe(nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
+        if (Escribe(ctx.contable, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
                     errorConsecutivo, folioMostrado))
             break;
         const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();
@@ -655,9 +655,9 @@ bool GuardadoSolicitud::GuardaDATOS(bool enviar)
     return true;
 }
 
-void GuardadoSolicitud::Guardar()
+void GuardadoSolicitud::Guardar(const ContextoSesion& ctx)
 {
-    if (!GuardaDATOS(false)) return;
+    if (!GuardaDATOS(ctx, false)) return;
     if (ctl_.config.nombreEmpresa.contains(QStringLiteral("Brastemo"))) return;
     const bool direccion = ctl_.apertura.gSMSAutDireccion;
     ctl_.LimpiaSolicitud();
@@ -666,14 +666,14 @@ void GuardadoSolicitud::Guardar()
     if (direccion) emit ctl_.PideCierre();
 }
 
-void GuardadoSolicitud::EnviarACompras()
+void GuardadoSolicitud::EnviarACompras(const ContextoSesion& ctx)
 {
     EncabezadoSolicitud& e = ctl_.encabezado;
     const int situacionPrevia = e.situacion;
     const bool asignarPrevio = ctl_.AsignarConsecCOM;
     if (!ctl_.apertura.gSMSDesdeCompras && ctl_.config.autorizaAutomatico) ctl_.AsignarConsecCOM = true;
     e.situacion = situacion::kAutorizadaDireccion;
-    if (!GuardaDATOS(true)) {
+    if (!GuardaDATOS(ctx, true)) {
         e.situacion = situacionPrevia;
         ctl_.AsignarConsecCOM = asignarPrevio;
         emit ctl_.Cambio();

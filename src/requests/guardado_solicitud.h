@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuadro_asignacion.h"
 #include "platform/sql/conexion.h"
@@ -33,7 +34,8 @@ struct ConfiguracionGuardado {
     QDate fechaProceso;
     int16_t usuario = 0;              // the short user id stored with a new request
 
-    static ConfiguracionGuardado DeSesion();
+    // From the company parameters and the user's session; the date and user from the context.
+    static ConfiguracionGuardado DeSesion(const ContextoSesion& ctx);
 };
 
 // The first check that refuses the save: its message (empty when the user was already told,
@@ -48,7 +50,8 @@ struct FallaGuardado {
 
 // The checks of a save over the controller's state, in order; nothing when the request may be
 // saved. Asks the sub-direction question itself.
-std::optional<FallaGuardado> ValidaGuardado(ControladorSolicitud& ctl, const ConfiguracionGuardado& config);
+std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, ControladorSolicitud& ctl,
+                                            const ConfiguracionGuardado& config);
 
 // Gives the stored request `folio` the next purchasing number (the highest stored plus one,
 // chosen one workstation at a time) with `ahora` as its reception date and time, inside the
@@ -83,15 +86,16 @@ public:
     void StockAutorizado();
 
     // The save with its checks; true once committed. `enviarACompras`: the automatic direction
-    // authorisation of "Enviar a Compras" writes status 2.
-    bool GuardaDATOS(bool enviarACompras = false);
+    // authorisation of "Enviar a Compras" writes status 2. The accounting checks and the lines'
+    // accounts read the context's accounting connection.
+    bool GuardaDATOS(const ContextoSesion& ctx, bool enviarACompras = false);
 
     // The toolbar's Save: the save, then the form cleared (the saved request stays on the form
     // for one client); in direction mode the form then closes.
-    void Guardar();
+    void Guardar(const ContextoSesion& ctx);
     // "Enviar a Compras": authorised by direction and saved, then the form cleared and the
     // button hidden.
-    void EnviarACompras();
+    void EnviarACompras(const ContextoSesion& ctx);
 
 signals:
     // A check refused the save: the field to focus.
@@ -102,14 +106,14 @@ private:
     bool PreparaAsignacion();
     // One attempt inside one transaction. `reportado`: the failure was already shown.
     // `bitacora`: the audit text after "SMS No. <folio> ", written in the same transaction.
-    bool Escribe(bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
+    bool Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
                  int32_t& folioAnterior);
     int SituacionAGrabar(bool enviar) const;
     bool ConsecutivoPermitido(bool enviar) const;
     bool StockPermitido() const;
     bool LlenaEncabezado(bool nueva, bool enviar, bool consecutivoAhora);
-    void LlenaDetalle();
-    bool EscribeMetas();
+    void LlenaDetalle(const ConexionRef& contable);
+    bool EscribeMetas(const ConexionRef& contable);
 
     ControladorSolicitud& ctl_;
     int32_t folioStock_ = 0;  // the folio whose stock purchase was authorised here

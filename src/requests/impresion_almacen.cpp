@@ -60,7 +60,7 @@ bool LeeAlmacenImpreso(const ConexionRef& con, int32_t folio, AlmacenImpreso& a)
 
 DocumentoAlmacen::DocumentoAlmacen(ConexionRef con, const SolicitudAlmacen& s, Datos datos)
     : con_(std::move(con)), s_(s), d_(std::move(datos)),
-      renglones_(con_, s_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable)
+      renglones_(con_, s_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : s_.lineas.Todas())
@@ -123,7 +123,7 @@ QVariant DocumentoAlmacen::ValorRenglon(int c, int renglon, const ui::EntradaFor
 
 int DocumentoAlmacen::FinRenglon(impresion::Impresora& imp, int) { return renglones_.FinRenglon(imp); }
 
-bool ImprimeSolicitudAlmacen(const ConexionRef& con, const SolicitudAlmacen& s, const ConfiguracionAlmacen& config,
+bool ImprimeSolicitudAlmacen(const ConexionRef& contable, const ConexionRef& con, const SolicitudAlmacen& s, const ConfiguracionAlmacen& config,
                              const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)
 {
     if (!eligeFormato || !eligeFormato()) return false;
@@ -132,8 +132,9 @@ bool ImprimeSolicitudAlmacen(const ConexionRef& con, const SolicitudAlmacen& s, 
     if (!LeeAlmacenImpreso(con, s.encabezado.folio, datos.guardado)) return false;
     datos.nombreEmpresa = config.nombreEmpresa;
     datos.enlaceContable = config.enlaceContable;
+    datos.contable = contable;
     if (config.enlaceContable && !s.encabezado.centroCosto.trimmed().isEmpty())
-        datos.nombreCCosto = BuscaNombreCCosto(s.encabezado.centroCosto.trimmed());
+        datos.nombreCCosto = BuscaNombreCCosto(contable, s.encabezado.centroCosto.trimmed());
     DocumentoAlmacen doc(con, s, std::move(datos));
     return ui::InterpretaFormatoImpresion(formato, ui::clases_formato::Solicitud(), doc, textos::kTituloAlmacen,
                                           impresora) == ui::ResultadoFormato::Impreso;

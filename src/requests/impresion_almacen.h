@@ -35,6 +35,7 @@ public:
         AlmacenImpreso guardado;
         QString nombreCCosto;  // 68
         QString nombreEmpresa;
+        ConexionRef contable;  // the printing's accounting connection
         bool enlaceContable = false;
     };
     DocumentoAlmacen(ConexionRef con, const SolicitudAlmacen& s, Datos datos);
@@ -60,7 +61,7 @@ private:
 // Prints the warehouse request the form shows: asks for printer and layout (`eligeFormato`,
 // true when both were chosen; gFormatoImpresion names the layout), reads the stored header and
 // prints. True when it printed.
-bool ImprimeSolicitudAlmacen(const ConexionRef& con, const SolicitudAlmacen& s, const ConfiguracionAlmacen& config,
+bool ImprimeSolicitudAlmacen(const ConexionRef& contable, const ConexionRef& con, const SolicitudAlmacen& s, const ConfiguracionAlmacen& config,
                              const std::function<bool()>& eligeFormato, impresion::Impresora& impresora);
 
 // After a printout: outside purchasing, a request shown as authorised (by the direction or the

@@ -125,7 +125,7 @@ bool LeeEncabezadoImpreso(const ConexionRef& con, int32_t folio, EncabezadoImpre
 
 DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos datos)
     : ctl_(ctl), d_(std::move(datos)),
-      renglones_(ctl_.Conexion(), ctl_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable)
+      renglones_(ctl_.Conexion(), ctl_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : ctl_.lineas.Todas())
@@ -209,7 +209,7 @@ QVariant DocumentoSolicitud::ValorRenglon(int c, int renglon, const ui::EntradaF
 
 int DocumentoSolicitud::FinRenglon(impresion::Impresora& imp, int) { return renglones_.FinRenglon(imp); }
 
-bool ImprimeSolicitud(const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
+bool ImprimeSolicitud(const ConexionRef& contable, const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
                       const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)
 {
     const ConexionRef& con = ctl.Conexion();
@@ -224,9 +224,10 @@ bool ImprimeSolicitud(const ControladorSolicitud& ctl, const QString& textoTipo,
     datos.nombreAlmacen = nombreAlmacen;
     datos.nombreEmpresa = ctl.config.nombreEmpresa;
     datos.enlaceContable = ctl.config.enlaceContable;
+    datos.contable = contable;
     datos.nivelesCuenta = ctl.lineas.disposicion.nivelesCuenta;
     if (ctl.config.enlaceContable && !ctl.encabezado.centroCosto.trimmed().isEmpty())
-        datos.nombreCCosto = BuscaNombreCCosto(ctl.encabezado.centroCosto.trimmed());
+        datos.nombreCCosto = BuscaNombreCCosto(contable, ctl.encabezado.centroCosto.trimmed());
     DocumentoSolicitud doc(ctl, std::move(datos));
     return ui::InterpretaFormatoImpresion(formato, ui::clases_formato::Solicitud(), doc, ControladorSolicitud::Titulo(),
                                           impresora) == ui::ResultadoFormato::Impreso;

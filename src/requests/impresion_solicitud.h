@@ -64,6 +64,7 @@ public:
         QString nombreAlmacen;    // 09, lblUsoEn
         QString nombreCCosto;     // 68
         QString nombreEmpresa;
+        ConexionRef contable;  // the printing's accounting connection
         bool enlaceContable = false;
         int nivelesCuenta = 0;    // account levels the grid shows
     };
@@ -90,8 +91,9 @@ private:
 // Prints the request the form shows: gathers its assignment, asks for printer and layout
 // (`eligeFormato`, true when both were chosen; gFormatoImpresion names the layout), reads the
 // stored header and prints. `textoTipo` is the type and purpose text as the form's options
-// caption them, `nombreAlmacen` the delivery warehouse's name shown. True when it printed.
-bool ImprimeSolicitud(const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
+// caption them, `nombreAlmacen` the delivery warehouse's name shown. The accounting names and
+// accounts are read on `contable`. True when it printed.
+bool ImprimeSolicitud(const ConexionRef& contable, const ControladorSolicitud& ctl, const QString& textoTipo, const QString& nombreAlmacen,
                       const std::function<bool()>& eligeFormato, impresion::Impresora& impresora);
 
 namespace textos {

@@ -22,13 +22,13 @@ const QString kConMaximo = QStringLiteral(" AND P.PRD_Maximo > COALESCE(E.EXI_Ex
 
 }  // namespace
 
-std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int32_t almacen)
+std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int empresa, int32_t almacen)
 {
     const sql::RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT COUNT(*) FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo "
                        "WHERE ") +
             kEnPuntoDeReorden + QStringLiteral(" AND NOT (COALESCE(P.PRD_Maximo, 0) > COALESCE(E.EXI_ExistenciaActual, 0))"),
-        {int(gEmpClave), almacen});
+        {empresa, almacen});
     if (!rs) return std::nullopt;
     return rs->EOF_() ? 0 : long(NuloALargo(rs->Campo(0)));
 }
@@ -76,6 +76,8 @@ QString Sesion(const LlamadaProcedimiento& p) { return solicitudes::ClaveSesionR
 bool ProcesoGSR(LlamadaProcedimiento& p)
 {
     const int32_t almacen = Largo(p.Arg(0));
+    // The company whose balances are read: the caller's (its work's context).
+    const int empresa = int(Largo(p.Arg(1)));
     const QString sesion = Sesion(p);
     const QDateTime ahora = Ahora();
     const QDateTime vencida = ahora.addDays(-kDiasPropuestaAbandonada);
@@ -89,7 +91,7 @@ bool ProcesoGSR(LlamadaProcedimiento& p)
     const QString califica =
         QStringLiteral("FROM GEN_Producto P INNER JOIN INV_Existencias E ON E.PRD_Codigo = P.PRD_Codigo WHERE ") +
         solicitudes::kEnPuntoDeReorden + solicitudes::kConMaximo;
-    const QVariantList valores{int(gEmpClave), almacen};
+    const QVariantList valores{empresa, almacen};
     const RecordsetRef lineas = p.Ejecuta(QStringLiteral("SELECT DISTINCT P.LIN_Clave ") + califica +
                                               QStringLiteral(" ORDER BY P.LIN_Clave"),
                                           valores);
@@ -121,7 +123,7 @@ bool ProcesoGSR(LlamadaProcedimiento& p)
                               "INNER JOIN PSR_PreSolicitud S ON S.LIN_Clave = P.LIN_Clave "
                               "WHERE S.PSR_Sesion = ? AND ") +
                    solicitudes::kEnPuntoDeReorden + solicitudes::kConMaximo,
-               {sesion, int(gEmpClave), almacen}) >= 0;
+               {sesion, empresa, almacen}) >= 0;
 }
 
 bool ObtenerListaPreSolicitudes(LlamadaProcedimiento& p)

@@ -49,8 +49,9 @@ namespace provexa::solicitudes {
 QString ClaveSesionReorden(const sql::Conexion& con);
 
 // How many products of the warehouse are at or below their reorder point but have no maximum
-// above their existence (so nothing is proposed for them); nothing when the read failed.
-std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int32_t almacen);
+// above their existence (so nothing is proposed for them), in the company `empresa`'s balances;
+// nothing when the read failed.
+std::optional<long> ProductosReordenSinMaximo(sql::Conexion& con, int empresa, int32_t almacen);
 
 }  // namespace provexa::solicitudes
 

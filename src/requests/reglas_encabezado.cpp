@@ -15,6 +15,7 @@
 #include "requests/carga_solicitud.h"
 #include "requests/codigos_solicitud.h"
 #include "requests/controlador_solicitud.h"
+#include "requests/pasos_encabezado.h"
 #include "requests/validaciones_solicitud.h"
 
 namespace provexa::solicitudes {
@@ -29,25 +30,17 @@ AutorizacionStock& Autorizacion()
     return a;
 }
 
-// A statement on the accounting connection, opened for the statement and closed afterwards
-// (left as it was after a failure).
-RecordsetRef ConsultaContable(const QString& sql, const QVariantList& valores)
+// A statement on the accounting connection as it is; nothing after a failure (reported, a
+// connection that is not open among them).
+RecordsetRef ConsultaContable(const ConexionRef& contable, const QString& sql, const QVariantList& valores)
 {
-    contable::Apertura apertura;
-    const ConexionRef& con = contable::ObjetoConexion();
-    if (!con->EstaAbierta()) {  // the opening has told the user
-        apertura.Fallo();
-        return nullptr;
-    }
+    if (!contable || !contable->EstaAbierta()) return contable::Consulta(contable, sql, valores);  // reports it
     for (int intento = 1;; ++intento) {
-        if (RecordsetRef rs = con->Ejecuta(sql, valores)) return rs;
+        if (RecordsetRef rs = contable->Ejecuta(sql, valores)) return rs;
         bool reintentar = false;
         long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos) {
-            apertura.Fallo();
-            return nullptr;
-        }
+        ManejaErrorBD(contable, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos) return nullptr;
     }
 }
 
@@ -117,7 +110,7 @@ ConfiguracionEncabezado ConfiguracionEncabezado::DeSesion()
 
 void InstalaAutorizacionStock(AutorizacionStock autorizacion) { Autorizacion() = std::move(autorizacion); }
 
-std::optional<bool> ExistePresupuestoEncabezado(const QString& cuentaMayor, const QString& centroCosto,
+std::optional<bool> ExistePresupuestoEncabezado(const ConexionRef& contable, const QString& cuentaMayor, const QString& centroCosto,
                                                 ModoPresupuesto modo)
 {
     const QString cuenta = cuentaMayor.trimmed();
@@ -131,7 +124,7 @@ std::optional<bool> ExistePresupuestoEncabezado(const QString& cuentaMayor, cons
                              "ESCAPE '!') AND PCONTAD = ? AND PPREG = 'S'");
         valores << centroCosto.trimmed();
     }
-    const RecordsetRef rs = ConsultaContable(sql, valores);
+    const RecordsetRef rs = ConsultaContable(contable, sql, valores);
     if (!rs) return std::nullopt;
     return !rs->EOF_();
 }
@@ -213,7 +206,7 @@ EfectoEncabezado ReglasEncabezado::CambiaDireccion(int32_t clave)
     return {};
 }
 
-EfectoEncabezado ReglasEncabezado::SaleDireccion()
+EfectoEncabezado ReglasEncabezado::SaleDireccion(const ConexionRef& contable)
 {
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
@@ -261,7 +254,7 @@ EfectoEncabezado ReglasEncabezado::SaleDireccion()
             // the lines keep their accounting data.
             if (config_.enlaceContable && !config_.nombreEmpresa.contains(kEmpresaSinRevisionCuenta) &&
                 e.cuentaMayor != anterior)
-                ef = CambiaCuentaMayor(e.cuentaMayor);
+                ef = CambiaCuentaMayor(contable, e.cuentaMayor);
             if (e.cuentaMayor != anterior) nombradaCuenta_.reset();
         }
     }
@@ -328,7 +321,7 @@ EfectoEncabezado ReglasEncabezado::CambiaDepartamento(int32_t clave)
     return ef;
 }
 
-EfectoEncabezado ReglasEncabezado::SaleDepartamento()
+EfectoEncabezado ReglasEncabezado::SaleDepartamento(const ConexionRef& contable)
 {
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
@@ -359,12 +352,12 @@ EfectoEncabezado ReglasEncabezado::SaleDepartamento()
                         RellenaCeros(e.departamento, AnchoCCosto(2));
         e.centroCosto = FormateaCCostoConSubLinea(QString(), crudo, 0);
     }
-    if (e.departamento > 0) RevisaCentroDepartamento(funcion, ef);
+    if (e.departamento > 0) RevisaCentroDepartamento(contable, funcion, ef);
     Recuerda(QStringLiteral("DepaClave"), QString::number(e.departamento));
     return ef;
 }
 
-void ReglasEncabezado::RevisaCentroDepartamento(int32_t funcion, EfectoEncabezado& ef)
+void ReglasEncabezado::RevisaCentroDepartamento(const ConexionRef& contable, int32_t funcion, EfectoEncabezado& ef)
 {
     // The direction's authorisation refuses a request whose cost centre is not a posting cost
     // centre of the accounting catalogue: the clerk hears it now, once for each request and cost
@@ -374,7 +367,7 @@ void ReglasEncabezado::RevisaCentroDepartamento(int32_t funcion, EfectoEncabezad
     const QString centro = e.centroCosto.trimmed();
     QString mensaje;
     if (funcion > 0) {
-        const std::optional<bool> existe = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+        const std::optional<bool> existe = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
         if (!existe || *existe) return;  // a failure was reported already
         mensaje = textos::cabecera::kCCostoDepartamentoNoExiste.arg(centro).arg(funcion).arg(e.direccion).arg(
             e.departamento);
@@ -414,8 +407,10 @@ EfectoEncabezado ReglasEncabezado::ValidaFechaElab(const QDate& fecha)
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     if (ctl_.apertura.gSMSDesdeCompras && Nueva()) e.fechaCaptura = fecha;
-    if (fecha.isValid() && e.fechaCaptura.isValid() && fecha > e.fechaCaptura) {
-        Mensaje(textos::cabecera::kElaboracionPosterior, Icono::Ninguno, textos::cabecera::kTituloERROR);
+    EncabezadoSolicitud tecleado = e;
+    tecleado.fechaElab = fecha;
+    if (const auto falla = ElaboracionNoPosteriorACaptura(tecleado)) {
+        Mensaje(falla->mensaje, falla->icono, falla->titulo);
         ef.rechaza = true;
     }
     return ef;
@@ -657,7 +652,7 @@ EfectoEncabezado ReglasEncabezado::EntraCuentaMayor() const
     return ef;
 }
 
-EfectoEncabezado ReglasEncabezado::ValidaCuentaMayor(const QString& texto)
+EfectoEncabezado ReglasEncabezado::ValidaCuentaMayor(const ConexionRef& contable, const QString& texto)
 {
     EfectoEncabezado ef;
     if (texto.trimmed().isEmpty()) {
@@ -669,7 +664,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCuentaMayor(const QString& texto)
     const QString cuenta = RellenaCeros(texto.trimmed(), ancho);
     // The major account itself, or an account under it: the typed digits are the whole first
     // level, never the beginning of another major account.
-    const RecordsetRef rs = ConsultaContable(
+    const RecordsetRef rs = ConsultaContable(contable,
         QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ? OR CCTAS LIKE ? ESCAPE '!' ORDER BY CCTAS"),
         {cuenta, PatronNivelesBajo(cuenta)});
     if (!rs) {
@@ -687,7 +682,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCuentaMayor(const QString& texto)
     return ef;
 }
 
-EfectoEncabezado ReglasEncabezado::CambiaCuentaMayor(int32_t cuenta)
+EfectoEncabezado ReglasEncabezado::CambiaCuentaMayor(const ConexionRef& contable, int32_t cuenta)
 {
     EncabezadoSolicitud& e = ctl_.encabezado;
     e.cuentaMayor = cuenta;
@@ -697,7 +692,7 @@ EfectoEncabezado ReglasEncabezado::CambiaCuentaMayor(int32_t cuenta)
     ef.vaciaCuentasRenglones = true;
     Cambios();
     if (cuenta > 0 && !e.centroCosto.trimmed().isEmpty()) {
-        const EfectoEncabezado p = RevisaPresupuesto();
+        const EfectoEncabezado p = RevisaPresupuesto(contable);
         ef.foco = p.foco;
         ef.cajaFoco = p.cajaFoco;
     } else {
@@ -706,7 +701,7 @@ EfectoEncabezado ReglasEncabezado::CambiaCuentaMayor(int32_t cuenta)
     return ef;
 }
 
-EfectoEncabezado ReglasEncabezado::RevisaPresupuesto()
+EfectoEncabezado ReglasEncabezado::RevisaPresupuesto(const ConexionRef& contable)
 {
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
@@ -714,7 +709,7 @@ EfectoEncabezado ReglasEncabezado::RevisaPresupuesto()
     QString crudo = e.centroCosto;
     crudo.remove(QLatin1Char(' '));
     const QString centro = FormateaCCostoConSubLinea(cuenta, crudo, 0);
-    const std::optional<bool> existe = ExistePresupuestoEncabezado(cuenta, centro, config_.modo);
+    const std::optional<bool> existe = ExistePresupuestoEncabezado(contable, cuenta, centro, config_.modo);
     if (!existe) {
         ef.foco = CampoEncabezado::CuentaMayor;
         return ef;
@@ -736,7 +731,7 @@ EfectoEncabezado ReglasEncabezado::RevisaPresupuesto()
 
 // --- Cost-centre boxes ---
 
-EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(int i, const QString& texto, const QStringList& cajas,
+EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(const ConexionRef& contable, int i, const QString& texto, const QStringList& cajas,
                                                     bool hayRenglones)
 {
     EfectoEncabezado ef;
@@ -744,7 +739,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(int i, const QString& texto,
     const QString valor = RellenaNivel(texto, AnchoCCosto(i));
     if (i >= 0 && i < nuevas.size()) nuevas[i] = valor;
     const QString centro = CentroCostoDeCajas(nuevas);
-    const std::optional<int> niveles = LecturaContable([&] { return MaxNivel(centro, kTipoCCosto); });
+    const std::optional<int> niveles = LecturaContable([&] { return MaxNivel(contable, centro, kTipoCCosto); });
     // A value that could not be checked (the failure was reported) is not taken: the box goes
     // back to what it held.
     if (!niveles) {
@@ -759,7 +754,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCajaCCosto(int i, const QString& texto,
     }
     const QString anterior = i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString();
     if (centro.size() <= 1 || anterior.isEmpty() || anterior == valor || !hayRenglones) return ef;
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
     if (!ultimo) {
         ef.rechaza = ef.restaura = true;
         return ef;
@@ -788,12 +783,12 @@ EfectoEncabezado ReglasEncabezado::CambiaCajaCCosto(int i, const QString& texto,
     return {};
 }
 
-EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(int i, const QStringList& cajas)
+EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(const ConexionRef& contable, int i, const QStringList& cajas)
 {
     EfectoEncabezado ef;
     EncabezadoSolicitud& e = ctl_.encabezado;
     const QString centro = CentroCostoDeCajas(cajas);
-    const std::optional<QString> leido = LecturaContable([&] { return BuscaNombreCCosto(centro); });
+    const std::optional<QString> leido = LecturaContable([&] { return BuscaNombreCCosto(contable, centro); });
     // A failure (reported) is no missing cost centre: the boxes stay as they are.
     if (!leido) return ef;
     const QString nombre = *leido;
@@ -814,7 +809,7 @@ EfectoEncabezado ReglasEncabezado::SaleCajaCCosto(int i, const QStringList& caja
     estado.nombreCCosto = nombre;
     Recuerda(QStringLiteral("NivCCto%1").arg(i, 2, 10, QLatin1Char('0')),
              i >= 0 && i < cajas.size() ? cajas[i].trimmed() : QString());
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centro, kTipoCCosto); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centro, kTipoCCosto); });
     if (!ultimo || !*ultimo) return ef;
     const PermisoCCosto permiso = CentroCostoPermitido(centro);
     if (permiso != PermisoCCosto::Permitido) {
@@ -852,7 +847,12 @@ EfectoEncabezado ReglasEncabezado::MarcaParaStock(bool marcada)
 
 // --- Names of the keys shown ---
 
-void ReglasEncabezado::ActualizaNombres()
+bool ReglasEncabezado::NombreCuentaPendiente() const
+{
+    return config_.enlaceContable && ctl_.encabezado.cuentaMayor > 0 && nombradaCuenta_ != ctl_.encabezado.cuentaMayor;
+}
+
+void ReglasEncabezado::ActualizaNombres(const ConexionRef& contable)
 {
     const EncabezadoSolicitud& e = ctl_.encabezado;
     auto nombre = [this](const QString& sql, int32_t clave) {
@@ -882,7 +882,7 @@ void ReglasEncabezado::ActualizaNombres()
         estado.nombreCuenta.clear();
         if (config_.enlaceContable && e.cuentaMayor > 0) {
             const QString cuenta = CuentaMayorRellena(e.cuentaMayor);
-            if (const RecordsetRef rs = ConsultaContable(
+            if (const RecordsetRef rs = ConsultaContable(contable,
                     QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ? OR CCTAS LIKE ? ESCAPE '!' ORDER BY CCTAS"),
                     {cuenta, PatronNivelesBajo(cuenta)});
                 rs && !rs->EOF_())

@@ -86,9 +86,11 @@ void InstalaAutorizacionStock(AutorizacionStock autorizacion);
 // never just the first digits of another account) and, except when the budget is checked by
 // account alone, whose cost centre is exactly the header's. Nothing after a failure that the
 // user did not retry (reported through ManejaErrorBD, a bounded number of attempts).
-std::optional<bool> ExistePresupuestoEncabezado(const QString& cuentaMayor, const QString& centroCosto,
+std::optional<bool> ExistePresupuestoEncabezado(const ConexionRef& contable, const QString& cuentaMayor, const QString& centroCosto,
                                                 ModoPresupuesto modo);
 
+// The rules that read the accounting database take its connection (`contable`, the handler's
+// context's) and run on it as it is; a connection that is not open is reported as a failure.
 class ReglasEncabezado {
 public:
     ReglasEncabezado(ControladorSolicitud& ctl, ConexionRef con, ConfiguracionEncabezado config);
@@ -99,14 +101,14 @@ public:
     // Direction.
     EfectoEncabezado ValidaDireccion(int32_t clave) const;
     EfectoEncabezado CambiaDireccion(int32_t clave);
-    EfectoEncabezado SaleDireccion();
+    EfectoEncabezado SaleDireccion(const ConexionRef& contable);
     // Sub-direction.
     EfectoEncabezado CambiaSubdireccion(int32_t clave);
     EfectoEncabezado SaleSubdireccion();
     // Department.
     EfectoEncabezado ValidaDepartamento(int32_t clave) const;
     EfectoEncabezado CambiaDepartamento(int32_t clave);
-    EfectoEncabezado SaleDepartamento();
+    EfectoEncabezado SaleDepartamento(const ConexionRef& contable);
 
     // The texts TxtSolicitud(i): 0 elaboration date, 1 "Entregar en" (a warehouse key),
     // 2 observations, 3 to 5 the purchasing office's reception data.
@@ -139,15 +141,15 @@ public:
 
     // The ledger account.
     EfectoEncabezado EntraCuentaMayor() const;
-    EfectoEncabezado ValidaCuentaMayor(const QString& texto);
-    EfectoEncabezado CambiaCuentaMayor(int32_t cuenta);
+    EfectoEncabezado ValidaCuentaMayor(const ConexionRef& contable, const QString& texto);
+    EfectoEncabezado CambiaCuentaMayor(const ConexionRef& contable, int32_t cuenta);
     // The budget of the header's account and cost centre.
-    EfectoEncabezado RevisaPresupuesto();
+    EfectoEncabezado RevisaPresupuesto(const ConexionRef& contable);
 
     // The cost-centre boxes: `cajas` are the boxes' texts as shown, `texto` box i's new text.
-    EfectoEncabezado ValidaCajaCCosto(int i, const QString& texto, const QStringList& cajas, bool hayRenglones);
+    EfectoEncabezado ValidaCajaCCosto(const ConexionRef& contable, int i, const QString& texto, const QStringList& cajas, bool hayRenglones);
     EfectoEncabezado CambiaCajaCCosto(int i, const QString& texto, const QStringList& cajas);
-    EfectoEncabezado SaleCajaCCosto(int i, const QStringList& cajas);
+    EfectoEncabezado SaleCajaCCosto(const ConexionRef& contable, int i, const QStringList& cajas);
 
     // "Se comprará para Stock" clicked: `marcada` the box's new state. The header keeps the
     // state that stands.
@@ -155,7 +157,9 @@ public:
 
     // A request was loaded or the form cleared: the names and the sub-direction state follow
     // the keys shown (each looked up again only when its key changed).
-    void ActualizaNombres();
+    void ActualizaNombres(const ConexionRef& contable);
+    // Whether ActualizaNombres has the ledger account's name to read from the accounting database.
+    bool NombreCuentaPendiente() const;
 
     // The header's cost centre from box texts: each box zero-padded to its level, joined and cut
     // into the levels it reaches.
@@ -172,7 +176,7 @@ private:
     // Tells the clerk when the cost centre the department gives the request is no posting cost
     // centre of the accounting catalogue (or, without a function and no boxes to type one, that
     // the request has none).
-    void RevisaCentroDepartamento(int32_t funcion, EfectoEncabezado& ef);
+    void RevisaCentroDepartamento(const ConexionRef& contable, int32_t funcion, EfectoEncabezado& ef);
 
     ControladorSolicitud& ctl_;
     ConexionRef con_;

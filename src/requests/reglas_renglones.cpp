@@ -102,9 +102,8 @@ std::vector<std::pair<int, QString>> CuentaDeProducto(const ProductoCuenta& p, c
     return r;
 }
 
-std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto)
+std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const QString& cuenta, const QString* centroCosto)
 {
-    contable::Apertura apertura;
     QString sql;
     QVariantList v{sql::ClaveBD(cuenta)};
     if (centroCosto) {
@@ -113,23 +112,25 @@ std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QStrin
     } else {
         sql = QStringLiteral("SELECT PCTAS FROM Presupuestos WHERE PCTAS = ? AND PPREG = 'S'");
     }
+    if (!contable || !contable->EstaAbierta()) {
+        contable::Consulta(contable, sql, v);  // reports the closed connection
+        return std::nullopt;
+    }
     for (int intento = 1;; ++intento) {
-        const ConexionRef& con = contable::ObjetoConexion();
-        if (!con->EstaAbierta()) {
-            contable::Consulta(contable::ObjetoConexion(), sql, v);  // reports the closed connection
-            apertura.Fallo();
-            return std::nullopt;
-        }
-        con->LimpiaErrores();
-        if (const RecordsetRef rs = con->Ejecuta(sql, v)) return !rs->EOF_();
+        contable->LimpiaErrores();
+        if (const RecordsetRef rs = contable->Ejecuta(sql, v)) return !rs->EOF_();
         bool reintentar = false;
         long nativo = 0;
-        ManejaErrorBD(con, reintentar, nativo);
-        if (!reintentar || intento >= kMaxReintentos || !con->Reabre()) {
-            apertura.Fallo();
-            return std::nullopt;
-        }
+        ManejaErrorBD(contable, reintentar, nativo);
+        if (!reintentar || intento >= kMaxReintentos || !contable->Reabre()) return std::nullopt;
     }
+}
+
+std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ExistePresupuestoRenglon(ctx.contable, cuenta, centroCosto);
 }
 
 ValidacionContable ValidacionContable::DeEmpresa()
@@ -138,7 +139,8 @@ ValidacionContable ValidacionContable::DeEmpresa()
     return {p.EMP_PttosValidarSoloCuenta, p.EMP_PttosValidarCuentayCCosto, p.EMP_PttosValidarMixto};
 }
 
-bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e)
+bool CantidadPermitidaLinea(const ConexionRef& contable, const LineaSolicitud& l, const ValidacionContable& v, int fila,
+                            EfectoRenglon& e)
 {
     // A look-up that failed (reported) refuses the quantity without calling the data wrong.
     bool fallo = false;
@@ -149,17 +151,17 @@ bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v
         return r && *r;
     };
     QString cuenta;
-    lee([&] { return !(cuenta = ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed()).isEmpty(); });
-    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    lee([&] { return !(cuenta = ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed()).isEmpty(); });
+    const bool ultimo = !cuenta.isEmpty() && lee([&] { return EsUltimoNivel(contable, cuenta, kTipoCuenta); });
     bool ok = true;
     auto ccostoConNombre = [&] {
         QString cc;
-        lee([&] { return !(cc = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed()).isEmpty(); });
-        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(cc).isEmpty(); });
+        lee([&] { return !(cc = ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed()).isEmpty(); });
+        return !cc.isEmpty() && lee([&] { return !BuscaNombreCCosto(contable, cc).isEmpty(); });
     };
     if (v.soloCuenta && !ultimo) ok = false;
     if (ok && v.cuentaYCCosto && (!ultimo || !ccostoConNombre())) ok = false;
-    if (ok && v.mixto && (!ultimo || (lee([&] { return CuentaUsaCCosto(cuenta); }) && !ccostoConNombre()))) ok = false;
+    if (ok && v.mixto && (!ultimo || (lee([&] { return CuentaUsaCCosto(contable, cuenta); }) && !ccostoConNombre()))) ok = false;
     if (ok && !fallo) return true;
     e.rechazada = true;
     e.foco = FocoRenglon::Rejilla;
@@ -169,18 +171,18 @@ bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v
     return false;
 }
 
-bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
-                     EfectoRenglon& e)
+bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad,
+                     const QString& titulo, EfectoRenglon& e)
 {
     while (l.nivelesCuenta.size() < nivel) l.nivelesCuenta << QString();
     l.nivelesCuenta[nivel - 1] =
         Rellena(l.nivelesCuenta[nivel - 1], nivel <= int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel - 1)] : 0);
-    const std::optional<QString> formada = LecturaContable([&] { return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed(); });
+    const std::optional<QString> formada = LecturaContable([&] { return ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed(); });
     const QString cuenta = formada.value_or(QString());
     const std::optional<QString> leido =
         !formada ? std::nullopt
                  : cuenta.isEmpty() ? std::optional<QString>(QString())
-                                    : LecturaContable([&] { return BuscaNombreCuenta(cuenta); });
+                                    : LecturaContable([&] { return BuscaNombreCuenta(contable, cuenta); });
     if (!leido) {
         // The catalogue could not be read (reported): the typed level waits, nothing is missing.
         e.fallida = true;
@@ -196,7 +198,7 @@ bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int col
     if (nivel == int(gLongitudesCuenta.size()) || (gLongitudesCuenta.empty() && nivel == 1)) {
         bool aCantidad = true;
         if (mixto) {
-            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+            const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(contable, cuenta); });
             if (!usa) {
                 e.fallida = true;
                 return false;
@@ -206,6 +208,21 @@ bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int col
         if (aCantidad) e.cursor = CeldaRejilla{fila, columnaCantidad};
     }
     return true;
+}
+
+bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return CantidadPermitidaLinea(ctx.contable, l, v, fila, e);
+}
+
+bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
+                     EfectoRenglon& e)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return PasoCuentaLinea(ctx.contable, l, nivel, mixto, fila, columnaCantidad, titulo, e);
 }
 
 // --- The rules ---
@@ -238,16 +255,16 @@ int ReglasRenglonesSMS::M() const { return ctl_.lineas.disposicion.nivelesCCosto
 int ReglasRenglonesSMS::Col(RolColumna rol, int nivel) const { return ctl_.lineas.disposicion.Columna(rol, nivel); }
 int ReglasRenglonesSMS::UltimaColumna() const { return int(ctl_.lineas.disposicion.columnas.size()) - 1; }
 
-QString ReglasRenglonesSMS::CuentaDe(int fila) const
+QString ReglasRenglonesSMS::CuentaDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
 }
 
-QString ReglasRenglonesSMS::CCostoDe(int fila) const
+QString ReglasRenglonesSMS::CCostoDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
 }
 
 int ReglasRenglonesSMS::UltimaColumnaCaptura() const
@@ -283,14 +300,14 @@ void ReglasRenglonesSMS::PonTexto(int fila, int columna, const QString& texto)
 
 // --- Before an edit ---
 
-bool ReglasRenglonesSMS::CantidadPermitida(int fila, EfectoRenglon& e)
+bool ReglasRenglonesSMS::CantidadPermitida(const ConexionRef& contable, int fila, EfectoRenglon& e)
 {
     if (!Enlace()) return true;
     const LineaSolicitud* l = ctl_.lineas.FilaSiExiste(fila);
-    return CantidadPermitidaLinea(l ? *l : LineaSolicitud(), ValidacionContable::DeEmpresa(), fila, e);
+    return CantidadPermitidaLinea(contable, l ? *l : LineaSolicitud(), ValidacionContable::DeEmpresa(), fila, e);
 }
 
-EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(int fila, int columna)
+EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(const ContextoSesion& ctx, int fila, int columna)
 {
     EfectoRenglon e;
     ModeloLineasSMS& m = ctl_.lineas;
@@ -358,7 +375,7 @@ EfectoRenglon ReglasRenglonesSMS::AntesDeEditar(int fila, int columna)
         e.ayuda = textos::kAyudaCantidad;
         e.buscar = false;
         e.longitudEditor = 12;
-        CantidadPermitida(fila, e);
+        CantidadPermitida(ctx.contable, fila, e);
     }
     return e;
 }
@@ -467,17 +484,17 @@ EfectoRenglon ReglasRenglonesSMS::ValidaEdicion(int fila, int columna, const QSt
 
 // --- Cell changed ---
 
-EfectoRenglon ReglasRenglonesSMS::CambioCelda(int fila, int columna, const QString& texto)
+EfectoRenglon ReglasRenglonesSMS::CambioCelda(const ContextoSesion& ctx, int fila, int columna, const QString& texto)
 {
-    return Reglas(fila, columna, texto);
+    return Reglas(ctx.contable, fila, columna, texto);
 }
 
-EfectoRenglon ReglasRenglonesSMS::RevalidaCelda(int fila, int columna)
+EfectoRenglon ReglasRenglonesSMS::RevalidaCelda(const ConexionRef& contable, int fila, int columna)
 {
-    return Reglas(fila, columna, Texto(fila, columna));
+    return Reglas(contable, fila, columna, Texto(fila, columna));
 }
 
-EfectoRenglon ReglasRenglonesSMS::Reglas(int fila, int columna, const QString& texto)
+EfectoRenglon ReglasRenglonesSMS::Reglas(const ConexionRef& contable, int fila, int columna, const QString& texto)
 {
     EfectoRenglon e;
     ModeloLineasSMS& m = ctl_.lineas;
@@ -507,9 +524,9 @@ EfectoRenglon ReglasRenglonesSMS::Reglas(int fila, int columna, const QString& t
         if (e.filaEliminada || e.cancelaEditor) return e;
         if (m.Fila(fila).Vacia() && !texto.trimmed().isEmpty()) return e;  // refused: the code was emptied
     } else if (Enlace() && columna >= 1 && columna <= n) {
-        if (!ReglaCuenta(fila, columna, texto, e)) return e;
+        if (!ReglaCuenta(contable, fila, columna, texto, e)) return e;
     } else if (Enlace() && p.EMP_PttosValidarMixto && mm > 0 && columna >= n + 1 && columna <= n + mm) {
-        if (!ReglaCCosto(fila, columna, texto, e)) return e;
+        if (!ReglaCCosto(contable, fila, columna, texto, e)) return e;
     } else {
         PonTexto(fila, columna, texto);
     }
@@ -536,7 +553,7 @@ EfectoRenglon ReglasRenglonesSMS::Reglas(int fila, int columna, const QString& t
     // 8. The line's budget. A warehouse delivers from its stock: its lines have no budget of
     // their own to check, and their goals are checked by the warehouse save.
     const bool almacen = ctl_.config.almacen;
-    if (Enlace() && !almacen && columna >= 1 && columna <= n + mm && !ReglaPresupuesto(fila, columna, e)) return e;
+    if (Enlace() && !almacen && columna >= 1 && columna <= n + mm && !ReglaPresupuesto(contable, fila, columna, e)) return e;
     // 9, 10. Goal and activity.
     if (Enlace() && !almacen && m.disposicion.metas) {
         if (columna == Col(RolColumna::Meta) && !ReglaMeta(fila, columna, texto, e)) return e;
@@ -674,14 +691,14 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
         if (!l.resaltadas.contains(c)) l.resaltadas << c;
 }
 
-bool ReglasRenglonesSMS::ReglaCuenta(int fila, int columna, const QString& texto, EfectoRenglon& e)
+bool ReglasRenglonesSMS::ReglaCuenta(const ConexionRef& contable, int fila, int columna, const QString& texto, EfectoRenglon& e)
 {
     PonTexto(fila, columna, texto);
-    return PasoCuentaLinea(ctl_.lineas.Fila(fila), columna, Parametros().EMP_PttosValidarMixto, fila,
+    return PasoCuentaLinea(contable, ctl_.lineas.Fila(fila), columna, Parametros().EMP_PttosValidarMixto, fila,
                            Col(RolColumna::Cantidad), TituloContable(), e);
 }
 
-bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto, EfectoRenglon& e)
+bool ReglasRenglonesSMS::ReglaCCosto(const ConexionRef& contable, int fila, int columna, const QString& texto, EfectoRenglon& e)
 {
     const int nivel = columna - N();
     PonTexto(fila, columna, Rellena(texto, nivel >= 1 && nivel <= int(gLongitudesCCosto.size())
@@ -692,11 +709,11 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
         e.fallida = true;
         return false;
     };
-    const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(fila); });
+    const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(contable, fila); });
     if (!formado) return falla();
     const QString cc = *formado;
     const std::optional<QString> leido =
-        cc.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCCosto(cc); });
+        cc.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCCosto(contable, cc); });
     if (!leido) return falla();
     const QString nombre = *leido;
     e.nombre = nombre;
@@ -711,7 +728,7 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
         return rechaza();
     }
     // A complete cost centre must be one the user may charge.
-    const std::optional<bool> permitido = CCostoRenglonPermitido(cc, gCCostosUsuario);
+    const std::optional<bool> permitido = CCostoRenglonPermitido(contable, cc, gCCostosUsuario);
     if (!permitido) return falla();
     if (!*permitido) {
         e.nombre = QString();
@@ -721,11 +738,11 @@ bool ReglasRenglonesSMS::ReglaCCosto(int fila, int columna, const QString& texto
     return true;
 }
 
-bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e)
+bool ReglasRenglonesSMS::ReglaPresupuesto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e)
 {
     if (ctl_.encabezado.paraStock) return true;
     const CParametros& p = Parametros();
-    const std::optional<QString> formada = LecturaContable([&] { return CuentaDe(fila); });
+    const std::optional<QString> formada = LecturaContable([&] { return CuentaDe(contable, fila); });
     if (!formada) {
         e.fallida = true;
         return false;
@@ -735,7 +752,7 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
     const QString mayor = ctl_.encabezado.cuentaMayor > 0 ? RellenaCeros(ctl_.encabezado.cuentaMayor, anchoMayor) : QString();
     if (cuenta.isEmpty() || cuenta.size() <= mayor.size()) return true;
     // A look-up that failed (reported) passes nothing: the line waits for the user.
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, cuenta, kTipoCuenta); });
     if (!ultimo) {
         e.fallida = true;
         return false;
@@ -744,7 +761,7 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
     const bool sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
 
     auto porCuenta = [&]() -> bool {
-        const std::optional<bool> hay = ExistePresupuestoRenglon(cuenta, nullptr);
+        const std::optional<bool> hay = ExistePresupuestoRenglon(contable, cuenta, nullptr);
         if (!hay) {
             e.fallida = true;
             return false;
@@ -760,14 +777,14 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
         return false;
     };
     auto porCCosto = [&]() -> bool {
-        const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(fila); });
+        const std::optional<QString> formado = LecturaContable([&] { return CCostoDe(contable, fila); });
         if (!formado) {
             e.fallida = true;
             return false;
         }
         const QString cc = *formado;
         if (cc.isEmpty()) return true;
-        const std::optional<bool> hay = ExistePresupuestoRenglon(cuenta, &cc);
+        const std::optional<bool> hay = ExistePresupuestoRenglon(contable, cuenta, &cc);
         if (!hay) {
             e.fallida = true;
             return false;
@@ -785,7 +802,7 @@ bool ReglasRenglonesSMS::ReglaPresupuesto(int fila, int columna, EfectoRenglon& 
     if (p.EMP_PttosValidarSoloCuenta && !porCuenta()) return false;
     if (p.EMP_PttosValidarCuentayCCosto && !porCCosto()) return false;
     if (p.EMP_PttosValidarMixto) {
-        const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+        const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(contable, cuenta); });
         if (!usa) {
             e.fallida = true;
             return false;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "requests/lineas_solicitud.h"
 
 namespace provexa::solicitudes {
@@ -59,9 +60,22 @@ class ReglasRejilla {
 public:
     virtual ~ReglasRejilla() = default;
     virtual ModeloLineasSMS& Lineas() = 0;
-    virtual EfectoRenglon AntesDeEditar(int fila, int columna) = 0;
+    // Whether the steps below read the accounting database: the grid's handler then opens the
+    // accounting connection of the context it hands them, for the handler's length.
+    virtual bool LeeContabilidad() const { return false; }
+    // The steps that may read the accounting database take the handler's context; rules that
+    // read none keep the steps without it, which these call.
+    virtual EfectoRenglon AntesDeEditar(const ContextoSesion&, int fila, int columna)
+    {
+        return AntesDeEditar(fila, columna);
+    }
+    virtual EfectoRenglon CambioCelda(const ContextoSesion&, int fila, int columna, const QString& texto)
+    {
+        return CambioCelda(fila, columna, texto);
+    }
+    virtual EfectoRenglon AntesDeEditar(int, int) { return {}; }
+    virtual EfectoRenglon CambioCelda(int, int, const QString&) { return {}; }
     virtual EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) = 0;
-    virtual EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) = 0;
     virtual EfectoRenglon TeclaEditor(int fila, int columna, int tecla) = 0;
     virtual EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) = 0;
     // The grid takes the focus: 0 when it may, else the rules' own code of the header field
@@ -108,16 +122,24 @@ struct ValidacionContable {
 // The quantity-entry rule of a line (accounting link on): its account must be of the last
 // level and, as the validation asks, its cost centre must have a name. A refusal has been told
 // (or, after a failure of the accounting database, reported) and left in `e`.
-bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);
+bool CantidadPermitidaLinea(const ConexionRef& contable, const LineaSolicitud& l, const ValidacionContable& v, int fila,
+                            EfectoRenglon& e);
 // A change in account level `nivel` of a line: the level zero-padded to its width, the account
 // so far must be in the chart (its name in `e.nombre`; refused with `titulo`), and at the last
 // level the cursor goes to `columnaCantidad` unless, with mixed validation, the account takes a
 // cost centre. False on a refusal or a failure.
-bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
-                     EfectoRenglon& e);
+bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad,
+                     const QString& titulo, EfectoRenglon& e);
 
 // The budget key rule of a line: a budget exists when a registered row (PPREG 'S') has exactly
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
+std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const QString& cuenta,
+                                             const QString* centroCosto);
+// The checks above for the callers of other areas that hand no connection yet: each opens the
+// session's accounting connection for its length. They go when those callers hand theirs.
+bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);
+bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
+                     EfectoRenglon& e);
 std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto);
 
 // Whether the line `fila` of a grid of request lines, taken as `linea`, keeps its amount and
@@ -131,20 +153,21 @@ public:
     explicit ReglasRenglonesSMS(ControladorSolicitud& ctl);
 
     ModeloLineasSMS& Lineas() override;
+    bool LeeContabilidad() const override { return Enlace(); }
     int FaltaAlEntrar() override { return int(EntradaRejilla()); }
     int FilaResaltada() const override;
 
     // Before a cell opens for editing.
-    EfectoRenglon AntesDeEditar(int fila, int columna) override;
+    EfectoRenglon AntesDeEditar(const ContextoSesion& ctx, int fila, int columna) override;
     // The quantity-entry rule (accounting link on): the line's accounting data lets a quantity
     // be typed. A refusal has been told to the user.
-    bool CantidadPermitida(int fila, EfectoRenglon& e);
+    bool CantidadPermitida(const ConexionRef& contable, int fila, EfectoRenglon& e);
     // An edit being validated, with the editor's text.
     EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) override;
     // A cell's text changed: the text is written into the line and the rules run.
-    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) override;
+    EfectoRenglon CambioCelda(const ContextoSesion& ctx, int fila, int columna, const QString& texto) override;
     // The rules on a cell's own text (the accounts re-checked after a header change).
-    EfectoRenglon RevalidaCelda(int fila, int columna);
+    EfectoRenglon RevalidaCelda(const ConexionRef& contable, int fila, int columna);
 
     // Keys in the cell editor and on the grid (Qt key codes as in core/teclas.h).
     EfectoRenglon TeclaEditor(int fila, int columna, int tecla) override;
@@ -177,17 +200,17 @@ private:
     int M() const;
     int Col(RolColumna rol, int nivel = 0) const;
     int UltimaColumna() const;
-    QString CuentaDe(int fila) const;
-    QString CCostoDe(int fila) const;
+    QString CuentaDe(const ConexionRef& contable, int fila) const;
+    QString CCostoDe(const ConexionRef& contable, int fila) const;
     void ReglaProducto(int fila, const QString& texto, EfectoRenglon& e);
-    bool ReglaCuenta(int fila, int columna, const QString& texto, EfectoRenglon& e);
-    bool ReglaCCosto(int fila, int columna, const QString& texto, EfectoRenglon& e);
-    bool ReglaPresupuesto(int fila, int columna, EfectoRenglon& e);
+    bool ReglaCuenta(const ConexionRef& contable, int fila, int columna, const QString& texto, EfectoRenglon& e);
+    bool ReglaCCosto(const ConexionRef& contable, int fila, int columna, const QString& texto, EfectoRenglon& e);
+    bool ReglaPresupuesto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e);
     bool ReglaMeta(int fila, int columna, const QString& texto, EfectoRenglon& e);
     bool ReglaActividad(int fila, int columna, const QString& texto, EfectoRenglon& e);
     void Elimina(int fila, int columna, EfectoRenglon& e);
     void Avanza(int fila, int columna, EfectoRenglon& e, bool agrega);
-    EfectoRenglon Reglas(int fila, int columna, const QString& texto);
+    EfectoRenglon Reglas(const ConexionRef& contable, int fila, int columna, const QString& texto);
 
     ControladorSolicitud& ctl_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -11,8 +12,8 @@
 namespace provexa::solicitudes {
 
 RenglonesImpresos::RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa,
-                                     bool enlaceContable)
-    : con_(std::move(con)), destino_(destino), enlaceContable_(enlaceContable),
+                                     bool enlaceContable, ConexionRef contable)
+    : con_(std::move(con)), contable_(std::move(contable)), destino_(destino), enlaceContable_(enlaceContable),
       envuelve_(nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale")))
 {
 }
@@ -70,9 +71,15 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
         if (!envuelve_) return l.descripcion;
         return envoltura_.Primera(l.descripcion, entrada, plantilla);
     }
-    case 14:
+    case 14: {
         if (!enlaceContable_) return QString();
-        return ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed();
+        if (contable_) return ClaveDeNiveles(contable_, l.nivelesCuenta, kTipoCuenta).trimmed();
+        // A printing of another area that hands no accounting connection yet: the session's, for
+        // this read. It goes when those printings hand theirs.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return ClaveDeNiveles(ctx.contable, l.nivelesCuenta, kTipoCuenta).trimmed();
+    }
     case 15: {
         const auto p = Partida(l);
         if (!p) return {};

@@ -54,7 +54,7 @@ void GeneracionReorden::Falla(sql::Transaccion* abierta)
     ManejaErrorBD(con_);
 }
 
-GeneracionReorden::Resultado GeneracionReorden::Generar(int32_t almacen)
+GeneracionReorden::Resultado GeneracionReorden::Generar(const ContextoSesion& ctx, int32_t almacen)
 {
     namespace t = textos::reorden;
     if (almacen == 0) {
@@ -79,7 +79,7 @@ GeneracionReorden::Resultado GeneracionReorden::Generar(int32_t almacen)
         return Resultado::Fallo;
     }
     filas.clear();
-    if (!Ejecuta(QStringLiteral("PSR_ProcesoGSR"), {almacen}) || !tr.Confirma()) {
+    if (!Ejecuta(QStringLiteral("PSR_ProcesoGSR"), {almacen, ctx.claveEmpresa}) || !tr.Confirma()) {
         Falla(&tr);
         return Resultado::Fallo;
     }
@@ -94,7 +94,7 @@ GeneracionReorden::Resultado GeneracionReorden::Generar(int32_t almacen)
         filas.push_back({NuloALargo(rs->Campo(0)), NuloATexto(rs->Campo(1)).trimmed(), NuloATexto(rs->Campo(2)).trimmed(),
                          NuloABooleano(rs->Campo(3))});
     if (filas.empty()) {
-        const std::optional<long> sinMaximo = ProductosReordenSinMaximo(*con_, almacen);
+        const std::optional<long> sinMaximo = ProductosReordenSinMaximo(*con_, ctx.claveEmpresa, almacen);
         if (!sinMaximo) ManejaErrorBD(con_);
         Mensaje(sinMaximo.value_or(0) > 0 ? t::ReordenSinMaximo(*sinMaximo) : t::kSinPropuesta, Icono::Informacion);
         return Resultado::SinPropuesta;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 
@@ -55,7 +56,8 @@ public:
     enum class Resultado { SinAlmacen, Cancelado, SinPropuesta, ConPropuesta, Fallo };
     // "Generar": the proposal of the warehouse (0: none chosen). After a request was generated
     // the regeneration question comes first, before anything is written.
-    Resultado Generar(int32_t almacen);
+    // The company whose balances are read is the context's.
+    Resultado Generar(const ContextoSesion& ctx, int32_t almacen);
 
     // The products to request of a pre-request (ALM_Clave, PRD_Codigo, PRD_Cantidad); empty
     // after a failure (reported).

@@ -67,7 +67,7 @@ QStringList NivelesAlmacen(const QString& clave, int niveles, int tipo)
 
 // One attempt of the save in a transaction of its own; false at the first failure, all of it
 // rolled back.
-bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+bool EscribeAlmacen(const ConexionRef& contable, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                     const ConfiguracionAlmacen& config, ResultadoGuardado& r)
 {
     EncabezadoAlmacen& e = s.encabezado;
@@ -124,7 +124,7 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
     int renglon = 0;
     for (const LineaSolicitud& l : s.lineas.Todas()) {
         if (!SeGuardaAlmacen(l)) continue;
-        const QString cuenta = config.enlaceContable ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QString();
+        const QString cuenta = config.enlaceContable ? ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed() : QString();
         if (con.EjecutaCambio(QStringLiteral("INSERT INTO INV_SolicitudAlmacenDet (SAD_Folio, SAD_Renglon, SAD_Producto, "
                                              "SAD_Cuenta, SAD_CCostos, SAD_Unidad, SAD_Cantidad, SAD_NoOC, SAD_Estatus) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -143,7 +143,7 @@ bool EscribeAlmacen(sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolic
 
 }  // namespace
 
-ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion()
+ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionAlmacen c;
@@ -153,7 +153,7 @@ ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion()
     c.cajasCCostoVisibles = p.EMP_EnlaceContable && p.EMP_PttosValidarCuentayCCosto && !p.EMP_PttosValidarSoloCuenta;
     c.almacenUsuario = gAlmacenUsuario;
     c.centrosUsuario = gCCostosUsuario;
-    c.usuario = gUsuarioIDCorto;
+    c.usuario = int16_t(ctx.usuario);
     c.nombreEmpresa = NombreEmpresa();
     c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
     return c;
@@ -260,7 +260,7 @@ int SituacionAGrabar(const SolicitudAlmacen& s, const AperturaSolicitud& a)
     }
 }
 
-std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                                             const ConfiguracionAlmacen& config)
 {
     const EncabezadoAlmacen& e = s.encabezado;
@@ -299,7 +299,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
     // 8. The accounting data.
     if (config.enlaceContable) {
         if (config.cajasCCostoVisibles) {
-            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto))
+            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
                 return FallaGuardado{t::kCentroCostoIncompleto, textos::kCaptionAlmacen, Icono::Informacion,
                                      CampoEncabezado::CentroCosto};
             // The boxes refuse a cost centre the user may not charge; a loaded or changed one is
@@ -310,9 +310,9 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
                                      Icono::Critico, CampoEncabezado::CentroCosto};
         }
         // The lines' checks show their own messages, titled with this window's title.
-        if (!ValidaCuentasSMS(s.lineas, textos::kTituloAlmacen))
+        if (!ValidaCuentasSMS(contable, s.lineas, textos::kTituloAlmacen))
             return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
-        if (config.validarMixto && !ValidaCuentasCCostoSMS(s.lineas, textos::kTituloAlmacen))
+        if (config.validarMixto && !ValidaCuentasCCostoSMS(contable, s.lineas, textos::kTituloAlmacen))
             return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
         if (config.usaMetas && !apertura.gSMSDesdeCompras) {
             const QString caja = e.centroCosto.trimmed();
@@ -339,8 +339,8 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlm
     return std::nullopt;
 }
 
-ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
-                              const ConfiguracionAlmacen& config)
+ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s,
+                              const AperturaSolicitud& apertura, const ConfiguracionAlmacen& config)
 {
     ResultadoGuardado r;
     const SolicitudAlmacen previa = s;
@@ -353,7 +353,7 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const
     }
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardado();
-        if (EscribeAlmacen(*con, s, apertura, config, r)) break;
+        if (EscribeAlmacen(contable, *con, s, apertura, config, r)) break;
         const QList<sql::ErrorBD> errores = con->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         s = previa;

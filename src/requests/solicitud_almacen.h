@@ -11,6 +11,7 @@
 // guard. The save writes the header (inserted or brought up to date) and the lines in one
 // transaction; the audit entry follows the commit.
 
+#include "accountinglink/contexto_sesion.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -55,11 +56,11 @@ struct ConfiguracionAlmacen {
     bool cajasCCostoVisibles = false;   // the header's cost-centre boxes are shown
     int almacenUsuario = 0;
     QStringList centrosUsuario;         // the user's allowed cost centres
-    int32_t usuario = 0;                // gUsuarioIDCorto
+    int32_t usuario = 0;                // the short user id (the context's user)
     QString nombreEmpresa;
     int maxRenCaptura = 0;              // PAR_MaxRenCapturaSMS
 
-    static ConfiguracionAlmacen DeSesion();
+    static ConfiguracionAlmacen DeSesion(const ContextoSesion& ctx);
 };
 
 // The request the form shows.
@@ -104,7 +105,8 @@ int SituacionAGrabar(const SolicitudAlmacen& s, const AperturaSolicitud& apertur
 
 // The checks of the toolbar's save, in order; nothing when the request may be saved. Asks the
 // sub-direction question itself. Messages are titled with the window title.
-std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+// The accounting checks read `contable` as it is.
+std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                                             const ConfiguracionAlmacen& config);
 
 // What a save did.
@@ -120,8 +122,9 @@ struct ResultadoGuardado {
 // it, leaves the request as it was, is shown and handed to ManejaErrorBD (which may retry the
 // whole save after a reconnection). After the commit the audit entry (module 24, action 1 new,
 // 3 change), and the folio message when it moved.
-ResultadoGuardado GuardaDATOS(const ConexionRef& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
-                              const ConfiguracionAlmacen& config);
+// The lines' accounts are formed on `contable` as it is.
+ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s,
+                              const AperturaSolicitud& apertura, const ConfiguracionAlmacen& config);
 
 // The names the labels show beside the header's keys: direction, department and sub-direction
 // ("titular - name"), warehouse and destination. False after a failure reported to ManejaErrorBD.

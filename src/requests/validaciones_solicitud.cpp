@@ -1,5 +1,6 @@
 #include "requests/validaciones_solicitud.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -41,7 +42,15 @@ QString MensajePermisoCCosto(PermisoCCosto permiso)
 
 std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados)
 {
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(centroCosto, kTipoCCosto); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return CCostoRenglonPermitido(ctx.contable, centroCosto, autorizados);
+}
+
+std::optional<bool> CCostoRenglonPermitido(const ConexionRef& contable, const QString& centroCosto,
+                                           const QStringList& autorizados)
+{
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, centroCosto, kTipoCCosto); });
     if (!ultimo) return std::nullopt;
     if (!*ultimo) return true;
     const PermisoCCosto permiso = CentroCostoPermitido(centroCosto, autorizados);

@@ -27,6 +27,10 @@ QString MensajePermisoCCosto(PermisoCCosto permiso);
 // A line's cost centre as typed in a grid: once complete (a posting level) the user must be
 // allowed to charge it; a refusal has been told ("Válida Centros de Costos"). Nothing after a
 // failed look-up of the accounting database (reported).
+std::optional<bool> CCostoRenglonPermitido(const ConexionRef& contable, const QString& centroCosto,
+                                           const QStringList& autorizados);
+// The same for the callers of other areas that hand no connection yet (the session's, opened for
+// its length); it goes when they hand theirs.
 std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados);
 
 // The "Para usar en" destination of a request: a key above 0 of INV_TipoOrigenDestino that

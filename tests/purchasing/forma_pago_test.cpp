@@ -201,7 +201,7 @@ TEST_P(FormasDePago, UnaAsignadaGuardaSuCuadroConMonedaYCadaEsquemaConSusPeriodo
             EXPECT_EQ(monto, *ImporteCapturado(QStringLiteral("1000")));
             return c.cuadro;
         };
-        ASSERT_TRUE(guardado->GuardaDATOS());
+        ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         const int folio = ctl->encabezado.folio;
         auto rs = con->Ejecuta(QStringLiteral("SELECT CUAA_Motivo, PRO_Clave, CUAA_Monto, CUAA_TipoMoneda FROM COM_CuadroASIG "
                                               "WHERE SMSC_Consecutivo = ?"),
@@ -241,7 +241,7 @@ TEST_P(FormasDePago, UnaAsignacionGuardaSusImportesExactosYRechazaLosQueNoCaben)
     guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda) {
         return Cuadro(5, 2, "12.3457", anticipo, 0, 0, 30, 1);
     };
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     const int folio = ctl->encabezado.folio;
     CuadroAsignacion leido;
     bool hay = false;
@@ -263,7 +263,7 @@ TEST_P(FormasDePago, UnaAsignacionGuardaSusImportesExactosYRechazaLosQueNoCaben)
         return Cuadro(5, 2, "1", "-99999999999999", 0, 0, 30, 1);
     };
     dialogos.Limpia();
-    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kPeriodoAsignacionExcede), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), filas);
     // The save rule called directly refuses it too.
@@ -453,7 +453,7 @@ TEST_P(DialogoAsignacion, UnaAsignacionGuardadaSeVuelveAMostrar)
     Linea(1, QStringLiteral("P-016"), 100, 10);
     const CuadroAsignacion guardada = Cuadro(5, 2, "30", "300", 0, 0, 30, 2);
     guardado->PideCuadro = [&](const CuadroAsignacion&, Moneda) { return guardada; };
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     const int folio = ctl->encabezado.folio;
 
     dlg->Prepara({}, folio, Moneda::DeDiezmilesimos(10000000));

@@ -20,6 +20,7 @@
 #include "requests/controlador_solicitud.h"
 #include "requests/cuentas_renglones.h"
 #include "requests/reglas_renglones.h"
+#include "requests/contexto_abierto.h"
 
 namespace provexa::pruebas {
 
@@ -92,7 +93,7 @@ protected:
         solicitudes::ConfiguracionSolicitud config;
         config.enlaceContable = enlace;
         config.usaMetas = Parametros().EMP_UsaMetas;
-        ctl = std::make_unique<solicitudes::ControladorSolicitud>(con, solicitudes::AperturaSolicitud::Captura(), config);
+        ctl = std::make_unique<solicitudes::ControladorSolicitud>(con, solicitudes::AperturaSolicitud::Captura(), pruebas::ConSesion(config));
         EXPECT_TRUE(ctl->Inicia());
         ctl->encabezado.direccion = 3;
         ctl->encabezado.departamento = 1;

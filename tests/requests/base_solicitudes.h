@@ -7,6 +7,7 @@
 
 #include "platform/datos/sado.h"
 #include "requests/base_compras.h"
+#include "requests/contexto_abierto.h"
 #include "requests/controlador_solicitud.h"
 
 namespace provexa::pruebas {
@@ -120,7 +121,7 @@ protected:
     std::unique_ptr<solicitudes::ControladorSolicitud> Abre(const solicitudes::AperturaSolicitud& apertura,
                                                              solicitudes::ConfiguracionSolicitud config = {})
     {
-        auto c = std::make_unique<solicitudes::ControladorSolicitud>(con, apertura, config);
+        auto c = std::make_unique<solicitudes::ControladorSolicitud>(con, apertura, pruebas::ConSesion(config));
         EXPECT_TRUE(c->Inicia());
         return c;
     }

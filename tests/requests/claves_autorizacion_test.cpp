@@ -68,7 +68,7 @@ protected:
         f.write(contenido);
         archivos_ << ruta;
     }
-    ClaveAutorizacion Clave(ClaveDialogo d, int direccion = 0) { return ClaveAutorizacion(*con, d, direccion); }
+    ClaveAutorizacion Clave(ClaveDialogo d, int direccion = 0) { return ClaveAutorizacion(*con, d, direccion, gUsuarioID); }
     QtMessageHandler anterior_ = nullptr;
     long usuarioAntes_ = 0;
     QStringList archivos_;

@@ -481,9 +481,9 @@ TEST_P(ControladorSolicitudes, AltaOfreceGuardarSoloConLineasYAvisaLaFechaDeProc
 
     // A process date after today: the notice, once, on the new request.
     dialogos.Limpia();
-    gFechaProceso = QDate::currentDate().addDays(1);
+    ctl->config.fechaProceso = QDate::currentDate().addDays(1);
     ctl->BuscaFolio(9999);
-    gFechaProceso = QDate();
+    ctl->config.fechaProceso = QDate();
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kFechaMinimaProceso});
 }
 

@@ -3,6 +3,7 @@
 
 #include "requests/base_renglones.h"
 #include "requests/solicitud_almacen.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -81,7 +82,7 @@ TEST_P(CuentasRenglones, LaCuentaExisteSoloSiNadieCuelgaDeElla)
                           Caso{{QStringLiteral("2101"), QStringLiteral("01")}, true},
                           Caso{{}, false}}) {
         Linea(1, QStringLiteral("P-016"), c.cuenta, kCC, 1);
-        EXPECT_EQ(VerificaCuentaExiste(ctl->lineas, 1), c.existe) << c.cuenta.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(VerificaCuentaExiste(pruebas::ContextoAbierto().contable, ctl->lineas, 1), c.existe) << c.cuenta.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -99,7 +100,7 @@ TEST_P(CuentasRenglones, UnaCuentaSinCentroDeCostoVaciaElDeLaLinea)
     for (const Caso& c : {Caso{kCuenta001, kCC, true, kCC}, Caso{kCuenta001, parcial, false, parcial},
                           Caso{kCuenta001, {}, false, {}}, Caso{cuenta002, kCC, true, vacio}}) {
         Linea(1, QStringLiteral("P-016"), c.cuenta, c.ccosto, 1);
-        EXPECT_EQ(VerificaCuentaUsaCC(ctl->lineas, 1), c.valida) << c.ccosto.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(VerificaCuentaUsaCC(pruebas::ContextoAbierto().contable, ctl->lineas, 1), c.valida) << c.ccosto.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto, c.queda);
     }
 }
@@ -112,19 +113,19 @@ TEST_P(CuentasRenglones, LaRevisionDelGuardadoNombraLaPrimeraLineaMalaYSaltaLasF
     Linea(3, QStringLiteral("P-001"), {QStringLiteral("5101"), QStringLiteral("01")}, {}, 1);
     Linea(4, QStringLiteral("P-002"), {QStringLiteral("9999")}, {}, 1);
     ctl->lineas.RenglonesSMS = 4;
-    EXPECT_FALSE(ValidaCuentasSMS(ctl->lineas));
+    EXPECT_FALSE(ValidaCuentasSMS(pruebas::ContextoAbierto().contable, ctl->lineas));
     ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Los datos contables del renglon 3 estan incorrectos!! ")});
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Solicitud de MATERIALES y SERVICIOS"));
 
     dialogos.Limpia();
     Linea(3, QStringLiteral("P-001"), kCuenta001, {QStringLiteral("01")}, 1);
     Linea(4, QStringLiteral("P-002"), kCuenta001, kCC, 1);
-    EXPECT_FALSE(ValidaCuentasCCostoSMS(ctl->lineas));
+    EXPECT_FALSE(ValidaCuentasCCostoSMS(pruebas::ContextoAbierto().contable, ctl->lineas));
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Los datos contables del renglon 3 estan incorrectos!! ")});
     dialogos.Limpia();
     Linea(3, QStringLiteral("P-001"), kCuenta001, kCC, 1);
-    EXPECT_TRUE(ValidaCuentasSMS(ctl->lineas));
-    EXPECT_TRUE(ValidaCuentasCCostoSMS(ctl->lineas));
+    EXPECT_TRUE(ValidaCuentasSMS(pruebas::ContextoAbierto().contable, ctl->lineas));
+    EXPECT_TRUE(ValidaCuentasCCostoSMS(pruebas::ContextoAbierto().contable, ctl->lineas));
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
@@ -155,7 +156,7 @@ TEST_P(CuentasRenglones, ElGuardadoDeAlmacenTitulaLaLineaMalaConSuVentana)
         config.validarMixto = c.mixto;
         config.usuario = 7;
         dialogos.Limpia();
-        EXPECT_TRUE(sa::ValidaGuardado(con, s, AperturaSolicitud::Captura(), config));
+        EXPECT_TRUE(sa::ValidaGuardado(pruebas::ContextoAbierto().contable, con, s, AperturaSolicitud::Captura(), config));
         ASSERT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Los datos contables del renglon 2 estan incorrectos!! ")});
         EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("Solicitud de ALMACEN"));
     }
@@ -169,7 +170,7 @@ TEST_P(CuentasRenglones, UnaFallaDeLaContabilidadDetieneElGuardadoSinCulparALaLi
     for (const char* columna : {"", "CCCTO"}) {
         dialogos.Limpia();
         RompeContable(QStringLiteral("CUENTAS"), QString::fromLatin1(columna));
-        EXPECT_FALSE(ValidaCuentasSMS(ctl->lineas) && ValidaCuentasCCostoSMS(ctl->lineas)) << columna;
+        EXPECT_FALSE(ValidaCuentasSMS(pruebas::ContextoAbierto().contable, ctl->lineas) && ValidaCuentasCCostoSMS(pruebas::ContextoAbierto().contable, ctl->lineas)) << columna;
         ReparaContable(QStringLiteral("CUENTAS"), QString::fromLatin1(columna));
         EXPECT_FALSE(dialogos.mostrados.empty()) << columna;
         EXPECT_FALSE(HablaDeDatosContables(dialogos.Textos())) << columna;
@@ -186,7 +187,7 @@ TEST_P(CuentasRenglones, RevalidarQuitaLaCuentaSinPresupuestoUnaVezPorLinea)
     Linea(2, QStringLiteral("P-001"), cuenta003, {}, 3);
     Linea(3, QStringLiteral("P-002"), kCuenta001, {}, 0);  // past the lines in use
     ctl->lineas.Fila(3).nivelesCuenta[2] = QStringLiteral("003");
-    RecalculaCuentasRenglones(*ctl);
+    RecalculaCuentasRenglones(pruebas::ContextoAbierto().contable, *ctl);
     EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, kCuenta001);
     // 5101 01 003 has no registered budget of its own (another account holding its digits does
     // not count): the level checked is emptied and the line's other levels are left alone.
@@ -221,8 +222,8 @@ TEST_P(CuentasRenglones, CambiarElDepartamentoOLaCuentaDeMayorRecalculaCadaLinea
         ConfiguracionEncabezado config;
         config.enlaceContable = true;
         ReglasEncabezado reglas(*ctl, con, config);
-        const EfectoEncabezado ef = c.cuentaMayor ? reglas.CambiaCuentaMayor(5101) : reglas.CambiaDepartamento(1);
-        EXPECT_TRUE(AplicaEfectoRenglones(*ctl, ef));
+        const EfectoEncabezado ef = c.cuentaMayor ? reglas.CambiaCuentaMayor(pruebas::ContextoAbierto().contable, 5101) : reglas.CambiaDepartamento(1);
+        EXPECT_TRUE(AplicaEfectoRenglones(pruebas::ContextoAbierto().contable, *ctl, ef));
         EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, c.linea1);
         EXPECT_EQ(ctl->lineas.Fila(2).nivelesCuenta, c.linea2);
         EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("NO EXISTE PRESUPUESTO para la cuenta 5101 01 003")});

@@ -174,7 +174,7 @@ TEST_P(FormasReorden, LaVistaDeProductosPreguntaAlCerrarConMarcasSinProcesar)
 TEST_P(FormasReorden, ElHistorialSeMuestraYSeImprimeEnSusTresClases)
 {
     // Request 10 took BAJ 001 of pre-request 1; the rest was discarded.
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     GuardaSolicitud(10, {});
     GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("BAJ 001"), .cantidad = 46});
     GuardaLinea(10, {.renglon = 2, .producto = QStringLiteral("P-016"), .cantidad = 1});
@@ -242,7 +242,7 @@ TEST_P(FormasReorden, ElHistorialSeMuestraYSeImprimeEnSusTresClases)
 
 TEST_P(FormasReorden, ElHistorialDeProductosMuestraLaSolicitudConSuRenglon)
 {
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     GuardaSolicitud(10, {});
     GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("P-016"), .cantidad = 1});
     GuardaLinea(10, {.renglon = 2, .producto = QStringLiteral("IGU 001"), .cantidad = 20});
@@ -266,7 +266,7 @@ TEST_P(FormasReorden, ElHistorialDeProductosMuestraLaSolicitudConSuRenglon)
 
 TEST_P(FormasReorden, UnHistorialQueNoSePudoLeerNoDejaEnPantallaElAnterior)
 {
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     GuardaSolicitud(10, {});
     GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("BAJ 001"), .cantidad = 46});
     ASSERT_TRUE(Procedimiento("PSR_InsertaProdGeneradosGSR", {1, 10, 1}));

@@ -8,6 +8,7 @@
 #include "requests/generacion_reorden.h"
 #include "requests/reglas_renglones.h"
 #include "requests/reorden.h"
+#include "requests/contexto_abierto.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         reglas = std::make_unique<psg::ReglasRenglonesSMS>(*ctl);
         const auto rs = gen->ProductosASolicitar(n);
         ASSERT_TRUE(rs);
-        ASSERT_TRUE(psg::GeneraSolicitud(*ctl, *reglas, rs, n));
+        ASSERT_TRUE(psg::GeneraSolicitud(pruebas::ContextoAbierto(), *ctl, *reglas, rs, n));
         guardado = std::make_unique<psg::GuardadoSolicitud>(*ctl, Config());
     }
     // The header the user completes, and the save (no printout).
@@ -53,7 +54,7 @@ protected:
         e.departamento = 1;
         e.destino = 5;
         dialogos.respuestas = {Respuesta::No};
-        EXPECT_TRUE(guardado->GuardaDATOS());
+        EXPECT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         return e.folio;
     }
     QStringList PreSolicitudes() const
@@ -82,7 +83,7 @@ TEST_P(GeneracionReordenSolicitud, ElCalculoDeImpuestosDejaElLlenadoDeLaRejillaC
 
 TEST_P(GeneracionReordenSolicitud, SinAlmacenOSinProductosBajoSuPuntoNoHayPropuesta)
 {
-    EXPECT_EQ(gen->Generar(0), psg::GeneracionReorden::Resultado::SinAlmacen);
+    EXPECT_EQ(gen->Generar(ContextoSesion(), 0), psg::GeneracionReorden::Resultado::SinAlmacen);
     EXPECT_EQ(dialogos.Textos(), QStringList{psg::textos::reorden::kDebeAlmacen});
     EXPECT_FALSE(gen->listaCargada);
     // Closing without a proposal touches nothing: a closed connection would complain.
@@ -93,7 +94,7 @@ TEST_P(GeneracionReordenSolicitud, SinAlmacenOSinProductosBajoSuPuntoNoHayPropue
 
     dialogos.Limpia();
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = 60 WHERE ALM_Clave = 1")));
-    EXPECT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::SinPropuesta);
+    EXPECT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::SinPropuesta);
     EXPECT_EQ(dialogos.Textos(), QStringList{psg::textos::reorden::kSinPropuesta});
     EXPECT_TRUE(gen->filas.empty());
     // The (empty) proposal is still dropped when the form closes.
@@ -108,7 +109,7 @@ TEST_P(GeneracionReordenSolicitud, SinAlmacenOSinProductosBajoSuPuntoNoHayPropue
                                             "AND PRD_Codigo IN ('BAJ 001', 'IGU 001')")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Maximo = 5 WHERE PRD_Codigo = 'BAJ 001'")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_Maximo = 3 WHERE PRD_Codigo = 'IGU 001'")));
-    EXPECT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::SinPropuesta);
+    EXPECT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::SinPropuesta);
     EXPECT_EQ(dialogos.Textos(), QStringList{psg::textos::reorden::ReordenSinMaximo(2)});
     EXPECT_TRUE(dialogos.Textos().constFirst().startsWith(QStringLiteral("Hay 2 productos")));
     gen->Cierra(1);
@@ -116,7 +117,7 @@ TEST_P(GeneracionReordenSolicitud, SinAlmacenOSinProductosBajoSuPuntoNoHayPropue
 
 TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudLlenaLaSolicitudYAlGuardarseSaleDeLaLista)
 {
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     EXPECT_EQ(PreSolicitudes(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     GeneraDesde(1);
 
@@ -163,7 +164,7 @@ TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudLlenaLaSolicitudYAlGuardarseSa
 
 TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudTomadaEnParteQuedaYElCierreRegistraLosDescartados)
 {
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     // IGU 001 unticked in the product view and sent.
     psg::ProductosPreSolicitud productos(con);
     ASSERT_TRUE(productos.Solicitud(1));
@@ -186,7 +187,7 @@ TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudTomadaEnParteQuedaYElCierreReg
     // Regenerating asks first; No changes nothing.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::No};
-    EXPECT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::Cancelado);
+    EXPECT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::Cancelado);
     EXPECT_EQ(dialogos.Textos(), QStringList{psg::textos::reorden::kRegenerar});
     EXPECT_TRUE(gen->generada);
     EXPECT_EQ(PreSolicitudes().size(), 2);
@@ -206,12 +207,12 @@ TEST_P(GeneracionReordenSolicitud, UnaPreSolicitudTomadaEnParteQuedaYElCierreReg
 
 TEST_P(GeneracionReordenSolicitud, RegenerarRegistraLosDescartadosYCalculaOtraPropuesta)
 {
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     GeneraDesde(2);
     CompletaYGuarda();
     EXPECT_EQ(PreSolicitudes(), QStringList{QStringLiteral("1")});
     dialogos.respuestas = {Respuesta::Si};
-    EXPECT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    EXPECT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     EXPECT_FALSE(gen->generada);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PSR_ProductoDescartado")).toInt(), 2);
     // The stock did not change: the same two pre-requests are proposed again.
@@ -228,7 +229,7 @@ TEST_P(GeneracionReordenSolicitud, SoloLaSolicitudLlenadaDesdeUnaPreSolicitudSeR
     GuardaLinea(90, {.renglon = 1, .producto = QStringLiteral("IGU 001"), .cantidad = 5});
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_GSR = 1, ALM_Clave = 1, "
                                             "SMSC_ParaUsoEn = 1 WHERE SMSC_Consecutivo = 90")));
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
 
     // Opened and saved in a request form that filled no request from the proposal, and in the
     // one that just saved a request taking part of pre-request 1 (IGU 001 unticked): neither
@@ -263,13 +264,13 @@ TEST_P(GeneracionReordenSolicitud, SoloLaSolicitudLlenadaDesdeUnaPreSolicitudSeR
 
 TEST_P(GeneracionReordenSolicitud, UnaSolicitudNuevaQueNoSePudoGuardarNoRecibeLaPreSolicitud)
 {
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     // The request form holds a new request of the user's own, changed: one line, no direction.
     ctl = Abre(psg::AperturaSolicitud::Captura());
     ctl->Alta();
     ASSERT_TRUE(ctl->estado.mensajeALTA);
     guardado = std::make_unique<psg::GuardadoSolicitud>(*ctl, Config());
-    ctl->GuardaDATOS = [this] { return guardado->GuardaDATOS(); };
+    ctl->GuardaDATOS = [this] { return guardado->GuardaDATOS(pruebas::ContextoAbierto()); };
     reglas = std::make_unique<psg::ReglasRenglonesSMS>(*ctl);
     psg::LineaSolicitud& propia = ctl->lineas.Fila(1);
     propia.codigo = QStringLiteral("P-016");
@@ -283,7 +284,7 @@ TEST_P(GeneracionReordenSolicitud, UnaSolicitudNuevaQueNoSePudoGuardarNoRecibeLa
     dialogos.respuestas = {Respuesta::Si};
     const auto rs = gen->ProductosASolicitar(1);
     ASSERT_TRUE(rs);
-    EXPECT_FALSE(psg::GeneraSolicitud(*ctl, *reglas, rs, 1));
+    EXPECT_FALSE(psg::GeneraSolicitud(pruebas::ContextoAbierto(), *ctl, *reglas, rs, 1));
     EXPECT_EQ(Solicitudes(), 0);
     EXPECT_EQ(ctl->encabezado.folio, folio);
     EXPECT_FALSE(ctl->encabezado.generada);
@@ -302,7 +303,7 @@ TEST_P(GeneracionReordenSolicitud, UnaPropuestaDeVeinticincoProductosLlenaVeinti
         ProductoReorden(codigo, 2, 5, 9);
         Existencia(codigo, 1, 1);
     }
-    ASSERT_EQ(gen->Generar(1), psg::GeneracionReorden::Resultado::ConPropuesta);
+    ASSERT_EQ(gen->Generar(ContextoSesion(), 1), psg::GeneracionReorden::Resultado::ConPropuesta);
     GeneraDesde(2);
     // The typing limit (20) does not apply to a generated request.
     EXPECT_EQ(ctl->lineas.RenglonesSMS, 25);

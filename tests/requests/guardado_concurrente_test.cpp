@@ -10,6 +10,7 @@
 #include "requests/base_guardado.h"
 #include "requests/concentrado_solicitudes.h"
 #include "requests/personal_compras.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -35,7 +36,7 @@ protected:
         b.encabezado.situacion = situacionElegida;
         b.AsignarConsecCOM = consecutivo;
         GuardadoSolicitud g(b, Config());
-        ASSERT_TRUE(g.GuardaDATOS()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(g.GuardaDATOS(pruebas::ContextoAbierto())) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     }
     int Lineas(int folio)
     {
@@ -114,7 +115,7 @@ TEST_P(GuardadoConcurrente, UnaFormaViejaNoGuardaEncimaDeLoQueOtraEstacionEscrib
 
         ctl->encabezado.observaciones = QStringLiteral("de A");
         ctl->lineas.Fila(1).cantidad = Moneda::DeDoble(3);
-        EXPECT_FALSE(guardado->GuardaDATOS());
+        EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(dialogos.mostrados[0].texto, kDocumentoModificado);
         // Nothing of A's save is written, no audit entry, and A still has what it typed.
@@ -139,12 +140,12 @@ TEST_P(GuardadoConcurrente, UnaFormaViejaNoGuardaEncimaDeLoQueOtraEstacionEscrib
     dialogos.Limpia();
     Carga(folio, AperturaSolicitud::ColaCompras(folio, 3));
     ctl->encabezado.observaciones = QStringLiteral("de A");
-    ASSERT_TRUE(guardado->GuardaDATOS()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto())) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Observaciones"), folio).toString(), QStringLiteral("de A"));
     EXPECT_EQ(Columna(QStringLiteral("SMSC_FolioORC"), folio).toInt(), kConcluidaCajaChica);
     // And saved once more from the same form, its own save is no stranger to it.
     ctl->encabezado.observaciones = QStringLiteral("otra vez");
-    ASSERT_TRUE(guardado->GuardaDATOS()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto())) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(GuardadoConcurrente, LaConclusionDeLaPropiaFormaNoLaVuelveVieja)
@@ -157,7 +158,7 @@ TEST_P(GuardadoConcurrente, LaConclusionDeLaPropiaFormaNoLaVuelveVieja)
     ctl->HayCambiosSMS = true;
     // Concluding asks, marks the request and goes on to the next one, offering to save the
     // change on screen: that save is made over the row the conclusion left.
-    ctl->GuardaDATOS = [this] { return guardado->GuardaDATOS(); };
+    ctl->GuardaDATOS = [this] { return guardado->GuardaDATOS(pruebas::ContextoAbierto()); };
     ctl->MarcaConcluida();
     EXPECT_EQ(Columna(QStringLiteral("SMSC_FolioORC"), 61).toInt(), kConcluidaCajaChica);
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Observaciones"), 61).toString(), QStringLiteral("concluida"));

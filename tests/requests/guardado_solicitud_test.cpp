@@ -16,6 +16,7 @@
 #include "requests/folio_solicitud.h"
 #include "requests/reglas_renglones.h"
 #include "requests/validaciones_solicitud.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -75,6 +76,13 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
              ctl->encabezado.fechaElab = QDate::currentDate().addDays(-1);
          },
          solicitudes::textos::kFechaMinimaProceso, CampoEncabezado::FechaElab},
+        // What the date field refuses as it is typed, the save refuses of the value.
+        {"elaboración posterior a la captura",
+         [this] {
+             ctl->encabezado.fechaCaptura = QDate::currentDate();
+             ctl->encabezado.fechaElab = QDate::currentDate().addDays(1);
+         },
+         solicitudes::textos::cabecera::kElaboracionPosterior, CampoEncabezado::FechaElab},
         {"subdirección sin especificar, respuesta No",
          [this] {
              Inserta(QStringLiteral("GEN_SubDirecDepa"),
@@ -95,7 +103,7 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
         std::vector<CampoEncabezado> focos;
         QObject::connect(guardado.get(), &GuardadoSolicitud::EnfocaCampo, [&](CampoEncabezado f) { focos.push_back(f); });
         dialogos.Limpia();
-        EXPECT_FALSE(guardado->GuardaDATOS());
+        EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         ASSERT_FALSE(dialogos.mostrados.empty());
         EXPECT_EQ(dialogos.mostrados.front().texto, c.mensaje);
         if (c.foco != CampoEncabezado::Ninguno) { EXPECT_EQ(focos, std::vector<CampoEncabezado>{c.foco}); }
@@ -119,7 +127,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
     Linea(3, QStringLiteral("P-016"), 2, 10);
     Linea(4, QStringLiteral("P-016"), 3, 10);
     const int folio = ctl->encabezado.folio;
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
 
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Situacion"), folio).toInt(), situacion::kEnValoracion);
     EXPECT_EQ(Columna(QStringLiteral("Usuario_ID"), folio).toInt(), 7);
@@ -162,7 +170,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBi
 
     // A second save changes the stored request: action 3, same folio.
     ctl->encabezado.observaciones = QStringLiteral("Urgente para el lunes");
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(Solicitudes(), 1);
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Observaciones"), folio).toString(), QStringLiteral("Urgente para el lunes"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(BIT_Accion) FROM GEN_Bitacora")).toInt(), 3);
@@ -177,7 +185,7 @@ TEST_P(GuardadoSolicitudes, LosImportesSeGuardanConTodasSusCifras)
     Linea(1, QStringLiteral("P-001"), 1, 1);
     ctl->lineas.Fila(1).precio = Moneda::DeDiezmilesimos(123456789012345678);  // 12,345,678,901,234.5678
     const int folio = ctl->encabezado.folio;
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     const auto rs = con->Ejecuta(QStringLiteral("SELECT SMSD_Cantidad, SMSD_PrecioUNITARIO, SMSD_Importe, SMSD_Total "
                                                 "FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"),
                                  {folio});
@@ -200,7 +208,7 @@ TEST_P(GuardadoSolicitudes, CantidadesJuntasQueNoCabenSeRehusanConUnSoloMensaje)
     Linea(2, QStringLiteral("P-016"), 60000000000000.0, 0.5);
     const int antes = Solicitudes();
     dialogos.Limpia();
-    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::kCantidadRenglonExcedida.arg(1)});
     EXPECT_EQ(Solicitudes(), antes);
     EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 2);
@@ -223,7 +231,7 @@ TEST_P(GuardadoSolicitudes, LaBitacoraSeEscribeDentroDelGuardadoYSuFallaNoLoDesh
     Nueva();
     Linea(1, QStringLiteral("P-016"), 1);
     const int folio = ctl->encabezado.folio;
-    const bool guardada = guardado->GuardaDATOS();
+    const bool guardada = guardado->GuardaDATOS(pruebas::ContextoAbierto());
     RegistraProcedimientosNucleo();
 
     ASSERT_TRUE(guardada) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
@@ -248,7 +256,7 @@ TEST_P(GuardadoSolicitudes, LaImpresionTrasGuardarLlevaLosTotalesDeLosProductosJ
     std::vector<TotalesSMS> impresos;
     ctl->Imprime = [&] { impresos.push_back(ctl->totales); };
     dialogos.porOmision = Respuesta::Si;
-    ASSERT_TRUE(guardado->GuardaDATOS()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto())) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(impresos.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(impresos[0].subtotal, Moneda::DeDoble(20.51));
     EXPECT_EQ(impresos[0].impuesto, Moneda::DeDoble(3.28));
@@ -264,7 +272,7 @@ TEST_P(GuardadoSolicitudes, ElFolioTomadoPorOtraEstacionPasaAlSiguienteLibreConS
     // Another workstation saved the folio shown and the next one meanwhile.
     GuardaSolicitud(mostrado, {});
     GuardaSolicitud(mostrado + 1, {});
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(ctl->encabezado.folio, mostrado + 2);
     EXPECT_EQ(dialogos.Cuenta(MensajeFolioMovido(mostrado + 2, mostrado)), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = ?"), {mostrado + 2})
@@ -287,7 +295,7 @@ TEST_P(GuardadoSolicitudes, LaMarcaParaStockSigueALaSolicitudNuevaAunqueCambieSu
         guardado->StockAutorizado();
         const int mostrado = ctl->encabezado.folio;
         if (movido) GuardaSolicitud(mostrado, {});
-        ASSERT_TRUE(guardado->GuardaDATOS());
+        ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         const int folio = ctl->encabezado.folio;
         EXPECT_EQ(folio, movido ? mostrado + 1 : mostrado);
         EXPECT_EQ(Columna(QStringLiteral("SMSC_ValidaPresupuesto"), folio).toInt(), 0);
@@ -310,7 +318,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudNoAsignadaBorraSuAsignacionYSoloElContra
         Inserta(QStringLiteral("COM_FormaPagoCuadroAsignacion"),
                 {{QStringLiteral("SMSC_Consecutivo"), folio}, {QStringLiteral("PAG_Consecutivo"), 1}});
         Carga(folio, AperturaSolicitud::Captura());
-        ASSERT_TRUE(guardado->GuardaDATOS());
+        ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG WHERE SMSC_Consecutivo = ?"), {folio}).toInt(), 0);
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_FormaPagoCuadroAsignacion WHERE SMSC_Consecutivo = ?"),
                         {folio})
@@ -351,7 +359,7 @@ TEST_P(GuardadoSolicitudes, LasSituacionesAutorizadasYElConsecutivoSoloConConces
         Carga(folio, c.apertura);
         ctl->encabezado.situacion = c.eleccion;
         ctl->AsignarConsecCOM = c.asignar;
-        ASSERT_TRUE(guardado->GuardaDATOS());
+        ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
         EXPECT_EQ(Columna(QStringLiteral("SMSC_Situacion"), folio).toInt(), c.situacion);
         EXPECT_EQ(Columna(QStringLiteral("SMSC_ConsecCOM"), folio).toInt(), c.consecutivo);
         EXPECT_EQ(ctl->encabezado.consecCOM, c.consecutivo);
@@ -369,7 +377,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudSinSubdireccionLlegaDeLaCapturaACompras)
     Linea(1, QStringLiteral("P-016"), 2);
     const int folio = ctl->encabezado.folio;
     dialogos.respuestas = {Respuesta::Si};
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kSinSubdireccion), 1);
     EXPECT_TRUE(SinSubdireccion(Columna(QStringLiteral("SDD_ClaveSubDire"), folio).toInt()));
 
@@ -391,7 +399,7 @@ TEST_P(GuardadoSolicitudes, UnaSolicitudSinSubdireccionLlegaDeLaCapturaACompras)
     Carga(folio, AperturaSolicitud::ColaDireccion(folio, 3));
     ctl->encabezado.situacion = situacion::kAutorizadaDireccion;
     ctl->AsignarConsecCOM = true;
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Situacion"), folio).toInt(), situacion::kAutorizadaDireccion);
     FiltroCola compras;
     compras.cola = ColaSolicitud::Compras;
@@ -411,7 +419,7 @@ TEST_P(GuardadoSolicitudes, UnSegundoGuardadoConservaElConsecutivoYRenuevaLaRece
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FechaREC = '2020-01-02 00:00:00' WHERE SMSC_Consecutivo = 70"));
     Carga(70, AperturaSolicitud::ColaDireccion(70, 3));
     ctl->AsignarConsecCOM = true;
-    ASSERT_TRUE(guardado->GuardaDATOS());
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(Columna(QStringLiteral("SMSC_ConsecCOM"), 70).toInt(), 4);
     EXPECT_EQ(NuloAFecha(Columna(QStringLiteral("SMSC_FechaREC"), 70)), QDate::currentDate());
 }
@@ -424,7 +432,7 @@ TEST_P(GuardadoSolicitudes, EnviarAComprasAutorizaDaConsecutivoYLimpiaLaForma)
     Nueva(AperturaSolicitud::Captura(), config);
     Linea(1, QStringLiteral("P-016"), 1);
     const int folio = ctl->encabezado.folio;
-    guardado->EnviarACompras();
+    guardado->EnviarACompras(pruebas::ContextoAbierto());
     EXPECT_EQ(Columna(QStringLiteral("SMSC_Situacion"), folio).toInt(), situacion::kAutorizadaDireccion);
     EXPECT_EQ(Columna(QStringLiteral("SMSC_ConsecCOM"), folio).toInt(), 3);
     EXPECT_EQ(ctl->encabezado.folio, 0);
@@ -436,7 +444,7 @@ TEST_P(GuardadoSolicitudes, EnviarAComprasAutorizaDaConsecutivoYLimpiaLaForma)
     Nueva(AperturaSolicitud::Captura(), config);
     Linea(1, QStringLiteral("P-016"), 1);
     ctl->encabezado.destino = 0;
-    guardado->EnviarACompras();
+    guardado->EnviarACompras(pruebas::ContextoAbierto());
     EXPECT_EQ(ctl->encabezado.situacion, situacion::kEnValoracion);
     EXPECT_FALSE(ctl->AsignarConsecCOM);
     EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 1);
@@ -467,7 +475,7 @@ TEST_P(GuardadoSolicitudes, UnaFallaDelProcedimientoDePagoDeshaceTodoYConservaLa
     ctl->CalculaImpuestosSMS();
     const int folio = ctl->encabezado.folio;
     const auto lineas = ctl->lineas.Todas();
-    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(Solicitudes(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_CuadroASIG")).toInt(), 0);
@@ -480,7 +488,7 @@ TEST_P(GuardadoSolicitudes, UnaFallaDelProcedimientoDePagoDeshaceTodoYConservaLa
     EXPECT_EQ(ctl->lineas.Todas(), lineas);
     // The assignment accepted stays for the next attempt: no second dialog.
     sql::RegistraProcedimiento(QStringLiteral("COM_GuardaFormaPago"), [](sql::LlamadaProcedimiento&) { return true; });
-    EXPECT_TRUE(guardado->GuardaDATOS());
+    EXPECT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT PRO_Clave FROM COM_CuadroASIG WHERE SMSC_Consecutivo = ?"), {folio}).toInt(), 1);
 }
@@ -492,7 +500,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
     Cotizacion(9, 80);
     Carga(80, AperturaSolicitud::MenuCompras());
     guardado->PideCuadro = [](const CuadroAsignacion& c, Moneda) { return c; };
-    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kConCotizacion), 1);
 
     // Without quotation, the dialog is offered until the user gives up the save.
@@ -504,7 +512,7 @@ TEST_P(GuardadoSolicitudes, UnaAsignadaConCotizacionOSinCuadroNoSeGuarda)
         return c;
     };
     dialogos.respuestas = {Respuesta::No, Respuesta::Si};
-    EXPECT_FALSE(guardado->GuardaDATOS());
+    EXPECT_FALSE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(pedidos, 2);
     EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::guardado::kSalirSinGrabar), 2);
     EXPECT_EQ(Bitacora(), 0);
@@ -554,7 +562,7 @@ TEST_P(GuardadoSolicitudes, DosEstacionesQueGuardanALaVezTomanFoliosYConsecutivo
             GuardadoSolicitud g(c, Config());
             ++listas;
             while (listas.load() < 2) std::this_thread::yield();
-            g.EnviarACompras();
+            g.EnviarACompras(pruebas::ContextoAbierto());
             if (c.encabezado.folio == 0) ++guardadas;
         }
         propia->Cierra();

@@ -12,6 +12,7 @@
 #include "platform/programa/carpeta.h"
 #include "requests/base_solicitudes.h"
 #include "requests/impresion_almacen.h"
+#include "requests/contexto_abierto.h"
 
 namespace provexa::pruebas {
 
@@ -90,7 +91,7 @@ protected:
         s.lineas.RenglonesSMS = lineas;
         sai::ConfiguracionAlmacen config;
         config.usuario = 7;
-        EXPECT_TRUE(sai::GuardaDATOS(con, s, solicitudes::AperturaSolicitud::Captura(), config).guardada);
+        EXPECT_TRUE(sai::GuardaDATOS(pruebas::ContextoAbierto().contable, con, s, solicitudes::AperturaSolicitud::Captura(), config).guardada);
         return s;
     }
     bool ImprimeAlmacen(const sai::SolicitudAlmacen& s)
@@ -98,7 +99,7 @@ protected:
         pdf = dir.filePath(QStringLiteral("almacen.pdf"));
         imp.EstableceDestino(std::make_shared<impresion::DestinoPdf>(pdf));
         sai::ConfiguracionAlmacen config;
-        return sai::ImprimeSolicitudAlmacen(con, s, config,
+        return sai::ImprimeSolicitudAlmacen(pruebas::ContextoAbierto().contable, con, s, config,
                                             [] {
                                                 gNombreImpresora = QStringLiteral("PDF");
                                                 gFormatoImpresion = QStringLiteral("Prueba Almacen");

@@ -25,6 +25,7 @@
 #include "ui/archivo_formato.h"
 #include "ui/formatos_impresion.h"
 #include "support/texto_pagina.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -91,7 +92,7 @@ protected:
     // Prints the request shown and answers the lines of its only page.
     QStringList Imprime(const ControladorSolicitud& ctl, const QString& formato = QStringLiteral("Prueba SMS"))
     {
-        const bool ok = ImprimeSolicitud(ctl, QStringLiteral("Asignada Ordinaria - Comprar"), QStringLiteral("CENTRAL"),
+        const bool ok = ImprimeSolicitud(pruebas::ContextoAbierto().contable, ctl, QStringLiteral("Asignada Ordinaria - Comprar"), QStringLiteral("CENTRAL"),
                                          [formato] {
                                              gNombreImpresora = QStringLiteral("PDF");
                                              gFormatoImpresion = formato;

@@ -13,7 +13,7 @@ class ProcedimientosReorden : public provexa::pruebas::PruebaReorden {};
 
 TEST_P(ProcedimientosReorden, LaPropuestaTomaLaExistenciaEnOBajoElPuntoDeReordenHastaElMaximo)
 {
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     // One pre-request per line: "Para Uso En" is the warehouse, every one ticked.
     EXPECT_EQ(FilasReorden(Procedimiento("PSR_ObtenerListaPreSolicitudes")),
               (QStringList{QStringLiteral("1|Almacén general|PAPELERIA|1"), QStringLiteral("2|Almacén general|LIMPIEZA|1")}));
@@ -52,7 +52,7 @@ TEST_P(ProcedimientosReorden, LaPropuestaTomaLaExistenciaEnOBajoElPuntoDeReorden
     EXPECT_EQ(FilasReorden(Procedimiento("PSR_ObtenerListaProductos_PreSolicitud", {1})).size(), 2);
 
     // A new proposal replaces the session's previous one.
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {2}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {2, int(gEmpClave)}));
     EXPECT_EQ(FilasReorden(Procedimiento("PSR_ObtenerListaPreSolicitudes")),
               QStringList{QStringLiteral("1|Almacén de obras|PAPELERIA|1")});
     EXPECT_EQ(FilasReorden(Procedimiento("PSR_ObtenerListaProductos_PreSolicitud", {1, 1})),
@@ -62,7 +62,7 @@ TEST_P(ProcedimientosReorden, LaPropuestaTomaLaExistenciaEnOBajoElPuntoDeReorden
 TEST_P(ProcedimientosReorden, UnAlmacenSinProductosBajoSuPuntoDaUnaPropuestaVacia)
 {
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE INV_Existencias SET EXI_ExistenciaActual = 30 WHERE ALM_Clave = 1")));
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     EXPECT_TRUE(FilasReorden(Procedimiento("PSR_ObtenerListaPreSolicitudes")).isEmpty());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PSR_PreSolicitudProd")).toInt(), 0);
 }
@@ -72,9 +72,9 @@ TEST_P(ProcedimientosReorden, DosSesionesProponenALaVezSinVerseYLaPropuestaSobre
     const provexa::sql::ConexionRef otra = base->Abre();
     ASSERT_TRUE(otra);
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     ASSERT_TRUE(con->CommitTrans());
-    ASSERT_TRUE(Procedimiento(*otra, "PSR_ProcesoGSR", {2}));
+    ASSERT_TRUE(Procedimiento(*otra, "PSR_ProcesoGSR", {2, int(gEmpClave)}));
     EXPECT_EQ(FilasReorden(Procedimiento("PSR_ObtenerListaPreSolicitudes"), 2),
               (QStringList{QStringLiteral("1|Almacén general"), QStringLiteral("2|Almacén general")}));
     EXPECT_EQ(FilasReorden(Procedimiento(*otra, "PSR_ObtenerListaPreSolicitudes"), 2),
@@ -95,7 +95,7 @@ TEST_P(ProcedimientosReorden, DosSesionesProponenALaVezSinVerseYLaPropuestaSobre
 
 TEST_P(ProcedimientosReorden, ElHistorialGuardaLoGeneradoYLoDescartadoSeReportaYSeLimpiaPorAlmacen)
 {
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     // Request 10 took BAJ 001 (with its own quantity) of pre-request 1, not IGU 001.
     GuardaSolicitud(10, {});
     GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("BAJ 001"), .cantidad = 40});
@@ -147,7 +147,7 @@ TEST_P(ProcedimientosReorden, ElHistorialGuardaLoGeneradoYLoDescartadoSeReportaY
 
 TEST_P(ProcedimientosReorden, LaRecepcionDeUnaOrdenSeAnotaEnLosProductosDeLaSolicitudGenerada)
 {
-    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1}));
+    ASSERT_TRUE(Procedimiento("PSR_ProcesoGSR", {1, int(gEmpClave)}));
     GuardaSolicitud(10, {.consecCOM = 31});
     GuardaLinea(10, {.renglon = 1, .producto = QStringLiteral("BAJ 001"), .cantidad = 46});
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_GSR = 1, ALM_Clave = 1 "

@@ -18,6 +18,7 @@
 #include "requests/controlador_solicitud.h"
 #include "requests/reglas_encabezado.h"
 #include "requests/validaciones_solicitud.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -79,7 +80,7 @@ protected:
                                                               {QStringLiteral("TOD_Direccion"), d.direccion}});
         EjecutaContable(QStringLiteral("INSERT INTO [Centros de Costo] (CCTO_CVE, CCTO_NOM, NIVEL, NIVELA) VALUES "
                                        "('01 02 04', 'CAJA NORTE', 3, 1)"));
-        ctl = std::make_unique<ControladorSolicitud>(con, AperturaSolicitud::Captura(), ConfiguracionSolicitud{});
+        ctl = std::make_unique<ControladorSolicitud>(con, AperturaSolicitud::Captura(), pruebas::ConSesion(ConfiguracionSolicitud{}));
         ASSERT_TRUE(ctl->Inicia());
         ctl->Alta();  // a new request under its reserved folio
         dialogos.mostrados.clear();
@@ -138,7 +139,7 @@ TEST_P(CabeceraSolicitud, LaDireccionLlenaSuCuentaYSoloConSubdireccionesLasOfrec
         SCOPED_TRACE(c.direccion);
         ReglasEncabezado r = Reglas();
         r.CambiaDireccion(c.direccion);
-        const EfectoEncabezado ef = r.SaleDireccion();
+        const EfectoEncabezado ef = r.SaleDireccion(pruebas::ContextoAbierto().contable);
         EXPECT_EQ(r.estado.tieneSubdirecciones, c.subdirecciones);
         EXPECT_EQ(ef.foco, c.foco);
         EXPECT_EQ(ctl->encabezado.etiquetaDire, c.etiqueta);
@@ -179,10 +180,10 @@ TEST_P(CabeceraSolicitud, UnaClaveDesconocidaOUnCatalogoVacioSeNombran)
         ctl->estado.rejillaHabilitada = false;
         ReglasEncabezado r = Reglas();
         r.CambiaDireccion(c.direccion);
-        EfectoEncabezado ef = r.SaleDireccion();
+        EfectoEncabezado ef = r.SaleDireccion(pruebas::ContextoAbierto().contable);
         if (c.departamento > 0) {
             r.CambiaDepartamento(c.departamento);
-            ef = r.SaleDepartamento();
+            ef = r.SaleDepartamento(pruebas::ContextoAbierto().contable);
             EXPECT_FALSE(ctl->estado.rejillaHabilitada);
         }
         EXPECT_EQ(dialogos.Textos(), c.mensajes);
@@ -203,7 +204,7 @@ TEST_P(CabeceraSolicitud, SoloUnaCuentaDeMayorNuevaDeLaDireccionTocaLasLineas)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.direccion);
         r.CambiaDireccion(c.direccion);
-        const EfectoEncabezado ef = r.SaleDireccion();
+        const EfectoEncabezado ef = r.SaleDireccion(pruebas::ContextoAbierto().contable);
         EXPECT_EQ(ef.vaciaCuentasRenglones, c.cambia);
         EXPECT_EQ(ef.revalidaCuentas, c.cambia);
     }
@@ -217,22 +218,22 @@ TEST_P(CabeceraSolicitud, LaCuentaDeLaDireccionEsUnaPropuestaYSuNombreLaSigue)
                                    "('5200', 'MOBILIARIO', '', 'N', 'D', 1, 0)"));
     ReglasEncabezado r = Reglas();
     auto cuenta = [&] {
-        r.ActualizaNombres();
+        r.ActualizaNombres(pruebas::ContextoAbierto().contable);
         return QStringLiteral("%1 %2").arg(ctl->encabezado.cuentaMayor).arg(r.estado.nombreCuenta).toStdString();
     };
     r.CambiaDireccion(3);
-    r.SaleDireccion();
+    r.SaleDireccion(pruebas::ContextoAbierto().contable);
     EXPECT_EQ(cuenta(), "5101 MATERIALES Y SUMINISTROS");
     r.CambiaDireccion(4);
-    r.SaleDireccion();
+    r.SaleDireccion(pruebas::ContextoAbierto().contable);
     EXPECT_EQ(cuenta(), "2101 PROVEEDORES");
-    ASSERT_FALSE(r.ValidaCuentaMayor(QStringLiteral("5200")).rechaza);
-    r.CambiaCuentaMayor(5200);
+    ASSERT_FALSE(r.ValidaCuentaMayor(pruebas::ContextoAbierto().contable, QStringLiteral("5200")).rechaza);
+    r.CambiaCuentaMayor(pruebas::ContextoAbierto().contable, 5200);
     EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
-    r.SaleDireccion();
+    r.SaleDireccion(pruebas::ContextoAbierto().contable);
     EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
     r.CambiaDireccion(3);
-    r.SaleDireccion();
+    r.SaleDireccion(pruebas::ContextoAbierto().contable);
     EXPECT_EQ(cuenta(), "5200 MOBILIARIO");
 }
 
@@ -269,7 +270,7 @@ TEST_P(CabeceraSolicitud, ElDepartamentoConFuncionLlenaElCentroDeCosto)
         ReglasEncabezado r = Reglas(c.modo);
         r.CambiaDireccion(3);
         r.CambiaDepartamento(c.departamento);
-        r.SaleDepartamento();
+        r.SaleDepartamento(pruebas::ContextoAbierto().contable);
         EXPECT_EQ(ctl->encabezado.centroCosto, c.centro);
         EXPECT_EQ(r.estado.cajasCCostoVisibles, c.cajasVisibles);
         EXPECT_TRUE(ctl->estado.rejillaHabilitada);
@@ -314,10 +315,10 @@ TEST_P(CabeceraSolicitud, UnCentroDelDepartamentoQueNoExisteSeDiceAlCapturar)
         ctl->encabezado.centroCosto.clear();
         ReglasEncabezado r = Reglas(c.modo);
         r.CambiaDireccion(3);
-        r.SaleDireccion();
+        r.SaleDireccion(pruebas::ContextoAbierto().contable);
         dialogos.Limpia();
         r.CambiaDepartamento(c.departamento);
-        const EfectoEncabezado ef = r.SaleDepartamento();
+        const EfectoEncabezado ef = r.SaleDepartamento(pruebas::ContextoAbierto().contable);
         EXPECT_EQ(dialogos.Textos(), c.mensajes);
         EXPECT_EQ(ef.foco, c.foco);
         if (!c.mensajes.isEmpty()) {
@@ -325,7 +326,7 @@ TEST_P(CabeceraSolicitud, UnCentroDelDepartamentoQueNoExisteSeDiceAlCapturar)
         }
         // Leaving the department again with the same cost centre says nothing more.
         dialogos.Limpia();
-        r.SaleDepartamento();
+        r.SaleDepartamento(pruebas::ContextoAbierto().contable);
         EXPECT_TRUE(dialogos.mostrados.empty());
     }
 }
@@ -410,18 +411,18 @@ TEST_P(CabeceraSolicitud, LaCuentaDeMayorSeBuscaRellenaConCeros)
 {
     EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, NIVEL, NIVELA) VALUES ('0051', 'FONDO FIJO', 1, 0)"));
     ReglasEncabezado r = Reglas();
-    EXPECT_FALSE(r.ValidaCuentaMayor(QStringLiteral("51")).rechaza);
+    EXPECT_FALSE(r.ValidaCuentaMayor(pruebas::ContextoAbierto().contable, QStringLiteral("51")).rechaza);
     EXPECT_EQ(r.estado.nombreCuenta, QStringLiteral("FONDO FIJO"));
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_EQ(ReglasEncabezado::CuentaMayorRellena(51), QStringLiteral("0051"));
 
     // 510 is 0510: the major account 5101 begins with its digits but is another account.
-    const EfectoEncabezado ef = r.ValidaCuentaMayor(QStringLiteral("510"));
+    const EfectoEncabezado ef = r.ValidaCuentaMayor(pruebas::ContextoAbierto().contable, QStringLiteral("510"));
     EXPECT_TRUE(ef.rechaza);
     EXPECT_TRUE(ef.restaura);
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::cabecera::kCuentaMayorNoRegistrada});
     dialogos.mostrados.clear();
-    EXPECT_TRUE(r.ValidaCuentaMayor(QString()).rechaza);
+    EXPECT_TRUE(r.ValidaCuentaMayor(pruebas::ContextoAbierto().contable, QString()).rechaza);
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::cabecera::kFaltaCuentaMayor});
 }
 
@@ -450,7 +451,7 @@ TEST_P(CabeceraSolicitud, PresupuestoDelEncabezadoPorModoYCaptura)
         ctl->encabezado.centroCosto = QStringLiteral("01 02 03");
         ctl->estado.rejillaHabilitada = false;
         ReglasEncabezado r = Reglas(c.modo, c.sinPresupuesto);
-        const EfectoEncabezado ef = r.CambiaCuentaMayor(c.cuenta);
+        const EfectoEncabezado ef = r.CambiaCuentaMayor(pruebas::ContextoAbierto().contable, c.cuenta);
         EXPECT_TRUE(ef.vaciaCuentasRenglones);
         const bool sigue = c.existe || c.sinPresupuesto;
         EXPECT_EQ(ef.foco, sigue ? CampoEncabezado::Rejilla : CampoEncabezado::CuentaMayor);
@@ -478,13 +479,13 @@ TEST_P(CabeceraSolicitud, OtraCuentaOCentroQueEmpiezaIgualNoEsPresupuesto)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cuenta);
-        EXPECT_EQ(ExistePresupuestoEncabezado(QString::fromLatin1(c.cuenta), QString::fromLatin1(c.centro),
+        EXPECT_EQ(ExistePresupuestoEncabezado(pruebas::ContextoAbierto().contable, QString::fromLatin1(c.cuenta), QString::fromLatin1(c.centro),
                                               ModoPresupuesto::CuentaYCCosto),
                   std::optional<bool>(c.existe));
     }
-    EXPECT_EQ(ExistePresupuestoEncabezado(QStringLiteral("0051"), QString(), ModoPresupuesto::SoloCuenta),
+    EXPECT_EQ(ExistePresupuestoEncabezado(pruebas::ContextoAbierto().contable, QStringLiteral("0051"), QString(), ModoPresupuesto::SoloCuenta),
               std::optional<bool>(false));
-    EXPECT_EQ(ExistePresupuestoEncabezado(QStringLiteral("5101"), QString(), ModoPresupuesto::SoloCuenta),
+    EXPECT_EQ(ExistePresupuestoEncabezado(pruebas::ContextoAbierto().contable, QStringLiteral("5101"), QString(), ModoPresupuesto::SoloCuenta),
               std::optional<bool>(true));
 }
 
@@ -506,7 +507,7 @@ TEST_P(CabeceraSolicitud, CambiarElCentroConRenglonesPreguntaYNoConservaElAnteri
         SCOPED_TRACE(c.renglones);
         dialogos.mostrados.clear();
         dialogos.respuestas = {c.respuesta};
-        const EfectoEncabezado ef = Reglas().ValidaCajaCCosto(2, QStringLiteral("4"), cajas, c.renglones);
+        const EfectoEncabezado ef = Reglas().ValidaCajaCCosto(pruebas::ContextoAbierto().contable, 2, QStringLiteral("4"), cajas, c.renglones);
         EXPECT_EQ(ef.rechaza, c.rechaza);
         EXPECT_EQ(ef.restaura, c.rechaza);
         EXPECT_EQ(ef.ccostoRenglones, c.renglonesReciben);
@@ -527,7 +528,7 @@ TEST_P(CabeceraSolicitud, CambiarElCentroConRenglonesPreguntaYNoConservaElAnteri
     EXPECT_EQ(Recordado(QStringLiteral("NivCCto02")), QStringLiteral("04"));
     // A cost centre whose first level is unknown is reported.
     dialogos.mostrados.clear();
-    const EfectoEncabezado ef = r.ValidaCajaCCosto(0, QStringLiteral("9"), cajas, true);
+    const EfectoEncabezado ef = r.ValidaCajaCCosto(pruebas::ContextoAbierto().contable, 0, QStringLiteral("9"), cajas, true);
     EXPECT_FALSE(ef.rechaza);
     EXPECT_EQ(ef.foco, CampoEncabezado::CentroCosto);
     EXPECT_EQ(dialogos.Textos(), QStringList{solicitudes::textos::cabecera::kCCostoInvalido});
@@ -547,12 +548,12 @@ TEST_P(CabeceraSolicitud, UnaFallaDeLaContabilidadNoSeTomaPorUnCentroQueNoExiste
         dialogos.respuestas = {Respuesta::Si};
         ReglasEncabezado r = Reglas();
         // A new value that cannot be checked is not taken, and the lines are not asked about.
-        const EfectoEncabezado ef = r.ValidaCajaCCosto(2, QStringLiteral("4"), cajas, true);
+        const EfectoEncabezado ef = r.ValidaCajaCCosto(pruebas::ContextoAbierto().contable, 2, QStringLiteral("4"), cajas, true);
         EXPECT_TRUE(ef.rechaza);
         EXPECT_TRUE(ef.restaura);
         EXPECT_FALSE(ef.ccostoRenglones);
         // Leaving the boxes keeps them as they are.
-        if (!*columna) r.SaleCajaCCosto(2, cajas);
+        if (!*columna) r.SaleCajaCCosto(pruebas::ContextoAbierto().contable, 2, cajas);
         CierraConexionContable();
         EjecutaContable(*columna ? QStringLiteral("ALTER TABLE [Centros de Costo] RENAME COLUMN Rota TO NIVELA")
                                  : QStringLiteral("ALTER TABLE Rota RENAME TO [Centros de Costo]"));
@@ -588,7 +589,7 @@ TEST_P(CabeceraSolicitud, UnCentroFueraDeLaListaDelUsuarioSeRechazaYVacia)
         dialogos.mostrados.clear();
         ctl->encabezado.centroCosto = ReglasEncabezado::CentroCostoDeCajas(c.cajas);
         ReglasEncabezado r = Reglas();
-        const EfectoEncabezado ef = r.SaleCajaCCosto(2, c.cajas);
+        const EfectoEncabezado ef = r.SaleCajaCCosto(pruebas::ContextoAbierto().contable, 2, c.cajas);
         EXPECT_EQ(ctl->encabezado.centroCosto, c.queda);
         EXPECT_EQ(dialogos.Textos(), c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje});
         EXPECT_EQ(ef.foco, c.mensaje.isEmpty() ? CampoEncabezado::Ninguno : CampoEncabezado::CentroCosto);

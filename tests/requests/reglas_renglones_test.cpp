@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/teclas.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -79,7 +80,7 @@ TEST_P(ReglasRenglones, ElProductoLlenaLaLineaYSuCuenta)
     const EfectoRenglon v = r.ValidaEdicion(1, 0, QStringLiteral("hoj 441"));
     EXPECT_FALSE(v.rechazada);
     EXPECT_EQ(ctl->lineas.Fila(1).unidad, QStringLiteral("PIEZAS D"));
-    const EfectoRenglon e = r.CambioCelda(1, 0, QStringLiteral("hoj 441"));
+    const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("hoj 441"));
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
     const LineaSolicitud& l = ctl->lineas.Fila(1);
     EXPECT_EQ(l.codigo, QStringLiteral("HOJ 441"));
@@ -92,7 +93,7 @@ TEST_P(ReglasRenglones, ElProductoLlenaLaLineaYSuCuenta)
     EXPECT_EQ(r.Texto(1, Columna(RolColumna::EsPRSE)), QStringLiteral("True"));
 
     // A service keeps its description open to typing; a product does not.
-    r.CambioCelda(2, 0, QStringLiteral("SER 211"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 2, 0, QStringLiteral("SER 211"));
     EXPECT_EQ(ctl->lineas.Fila(2).nivelesCuenta.value(0), QStringLiteral("5121"));
     EXPECT_FALSE(r.DescripcionFija(2));
     EXPECT_TRUE(r.DescripcionFija(1));
@@ -103,7 +104,7 @@ TEST_P(ReglasRenglones, LaEmpresaSinCuentaDejaVacioElPrimerNivel)
     Parametros().EMP_PttosNivelPartidaenCuenta = 2;
     Controlador().config.nombreEmpresa = QStringLiteral("Municipio de Nelvaro DE Torvale");
     ReglasRenglonesSMS r(*ctl);
-    r.CambioCelda(1, 0, QStringLiteral("HOJ 441"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("HOJ 441"));
     EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, QStringList(3, QString()));
     EXPECT_EQ(ctl->lineas.Fila(1).codigo, QStringLiteral("HOJ 441"));
 }
@@ -123,7 +124,7 @@ TEST_P(ReglasRenglones, UnCodigoQueNoExisteQuitaLaFila)
 
     Linea(1, QStringLiteral("PAP 016"), {}, {}, 2);
     dialogos.Limpia();
-    const EfectoRenglon e = r.CambioCelda(2, 0, QStringLiteral("ZZZ 999"));
+    const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 2, 0, QStringLiteral("ZZZ 999"));
     EXPECT_EQ(e.filaEliminada, 2);
     EXPECT_EQ(e.cursor, (CeldaRejilla{2, 0}));
     EXPECT_EQ(ctl->lineas.UltimaConCodigo(), 1);
@@ -156,7 +157,7 @@ TEST_P(ReglasRenglones, ElPresupuestoDeLaLineaPorModo)
         Controlador().encabezado.paraStock = c.stock;
         Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QString()}, kCCReglas, 2);
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.CambioCelda(1, 3, QString::fromLatin1(c.nivel3));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 3, QString::fromLatin1(c.nivel3));
         const QString esperado = c.queda ? QStringLiteral("00") + QString::fromLatin1(c.nivel3) : QString();
         EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta.value(2), esperado) << nombre;
         EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList()) << nombre;
@@ -177,12 +178,12 @@ TEST_P(ReglasRenglones, UnaCuentaQueNoEsDeUltimoNivelNoSeRevisaContraElPresupues
     Controlador();
     Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QString(), QString()}, {}, 2);
     ReglasRenglonesSMS r(*ctl);
-    const EfectoRenglon e = r.CambioCelda(1, 2, QStringLiteral("1"));
+    const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 2, QStringLiteral("1"));
     EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta.value(1), QStringLiteral("01"));
     EXPECT_EQ(e.nombre, std::optional<QString>(QStringLiteral("MATERIALES DE OFICINA")));
     EXPECT_TRUE(dialogos.mostrados.empty());
 
-    const EfectoRenglon f = r.CambioCelda(1, 3, QStringLiteral("9"));
+    const EfectoRenglon f = r.CambioCelda(pruebas::ContextoAbierto(), 1, 3, QStringLiteral("9"));
     EXPECT_TRUE(f.fallida);
     EXPECT_EQ(f.cursor, (CeldaRejilla{1, 1}));
     EXPECT_EQ(dialogos.Textos(),
@@ -215,8 +216,8 @@ TEST_P(ReglasRenglones, UnaFallaDeLaContabilidadNoSeTomaPorUnDatoQueNoExiste)
         Linea(1, QStringLiteral("PAP 016"), c001, kCCReglas, 2);
         RompeContable(tabla, columna);
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = c.celda > 0 ? r.CambioCelda(1, c.celda, QString::fromLatin1(c.texto))
-                                            : r.AntesDeEditar(1, Columna(RolColumna::Cantidad));
+        const EfectoRenglon e = c.celda > 0 ? r.CambioCelda(pruebas::ContextoAbierto(), 1, c.celda, QString::fromLatin1(c.texto))
+                                            : r.AntesDeEditar(pruebas::ContextoAbierto(), 1, Columna(RolColumna::Cantidad));
         ReparaContable(tabla, columna);
         // The failure is told as such; the line keeps what it held.
         EXPECT_FALSE(dialogos.mostrados.empty()) << nombre;
@@ -252,7 +253,7 @@ TEST_P(ReglasRenglones, LaCantidadPideDatosContablesDeUltimoNivel)
         Controlador();
         Linea(1, QStringLiteral("PAP 016"), c.cuenta, c.ccosto, 0);
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.AntesDeEditar(1, Columna(RolColumna::Cantidad));
+        const EfectoRenglon e = r.AntesDeEditar(pruebas::ContextoAbierto(), 1, Columna(RolColumna::Cantidad));
         EXPECT_EQ(e.rechazada, !c.permitida) << nombre;
         EXPECT_EQ(e.ayuda, std::optional<QString>(QStringLiteral("Cantidad a solicitar."))) << nombre;
         if (c.permitida) {
@@ -281,7 +282,7 @@ TEST_P(ReglasRenglones, ElLimiteDeRenglones)
         for (int f = 1; f < c.fila; ++f) Linea(f, QStringLiteral("PAP 016"), {}, {}, 1);
         dialogos.Limpia();
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.AntesDeEditar(c.fila, 0);
+        const EfectoRenglon e = r.AntesDeEditar(pruebas::ContextoAbierto(), c.fila, 0);
         EXPECT_EQ(e.rechazada, !c.permitida) << c.parametro << " " << c.fila;
         EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList());
         if (!c.permitida) {
@@ -307,11 +308,11 @@ TEST_P(ReglasRenglones, LasLineasNuevasEmpiezanTrasLaUltima)
     for (const Caso& c : {Caso{5, 0, true, CeldaRejilla{3, 0}}, Caso{3, cant, true, CeldaRejilla{3, 0}},
                           Caso{3, 0, false, std::nullopt}, Caso{2, cant, false, std::nullopt},
                           Caso{2, unidad, true, CeldaRejilla{2, unidad - 1}}, Caso{2, desc, true, CeldaRejilla{2, desc - 1}}}) {
-        const EfectoRenglon e = r.AntesDeEditar(c.fila, c.columna);
+        const EfectoRenglon e = r.AntesDeEditar(pruebas::ContextoAbierto(), c.fila, c.columna);
         EXPECT_EQ(e.rechazada, c.rechazada) << c.fila << "," << c.columna;
         EXPECT_EQ(e.cursor, c.cursor) << c.fila << "," << c.columna;
     }
-    const EfectoRenglon codigo = r.AntesDeEditar(3, 0);
+    const EfectoRenglon codigo = r.AntesDeEditar(pruebas::ContextoAbierto(), 3, 0);
     EXPECT_EQ(codigo.ayuda, std::optional<QString>(QStringLiteral("Código del Producto, <F3>=Ver catálogo.")));
     EXPECT_EQ(codigo.longitudEditor, 24);
 }
@@ -325,7 +326,7 @@ TEST_P(ReglasRenglones, LaDescripcionLargaDeUnServicioSeVeEnElMarco)
     const int desc = Columna(RolColumna::Descripcion);
     for (int largo : {54, 60}) {
         ctl->lineas.Fila(1).descripcion = QString(largo, QLatin1Char('a'));
-        const EfectoRenglon e = r.AntesDeEditar(1, desc);
+        const EfectoRenglon e = r.AntesDeEditar(pruebas::ContextoAbierto(), 1, desc);
         EXPECT_FALSE(e.rechazada);
         EXPECT_EQ(e.longitudEditor, 250);
         EXPECT_EQ(e.descripcionLarga, std::optional<QString>(largo > 54 ? ctl->lineas.Fila(1).descripcion : QString()));
@@ -392,10 +393,10 @@ TEST_P(ReglasRenglones, ImporteEImpuestoAlCambiarCantidadOPrecio)
     Controlador(false).encabezado.tipo = tipo::kContrato;
     ReglasRenglonesSMS r(*ctl);
     r.ValidaEdicion(1, 0, QStringLiteral("PAP 016"));
-    r.CambioCelda(1, 0, QStringLiteral("PAP 016"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("PAP 016"));
     r.ValidaEdicion(1, Columna(RolColumna::Cantidad), QStringLiteral("2"));
-    r.CambioCelda(1, Columna(RolColumna::Cantidad), QStringLiteral("2"));
-    const EfectoRenglon e = r.CambioCelda(1, Columna(RolColumna::Precio), QStringLiteral("1,250.0000"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, Columna(RolColumna::Cantidad), QStringLiteral("2"));
+    const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, Columna(RolColumna::Precio), QStringLiteral("1,250.0000"));
     EXPECT_TRUE(e.totales);
     EXPECT_EQ(r.Texto(1, Columna(RolColumna::Importe)), QStringLiteral("2,500.00"));
     EXPECT_EQ(ctl->lineas.Fila(1).impuesto, Moneda::DeDoble(400));
@@ -483,7 +484,7 @@ TEST_P(ReglasRenglones, UnaLineaQuitadaPorSuProductoDejaDeContarse)
         Linea(1, QStringLiteral("PAP 016"), {}, {}, 1);
         Linea(2, QStringLiteral("SER 211"), {}, {}, 3);
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.CambioCelda(1, 0, QString::fromLatin1(codigo));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QString::fromLatin1(codigo));
         Parametros().PAR_AgrupadorEnSMS = false;
         EXPECT_EQ(e.filaEliminada, 1) << codigo;
         EXPECT_EQ(ctl->lineas.Fila(1).codigo, QStringLiteral("SER 211")) << codigo;
@@ -555,7 +556,7 @@ TEST_P(ReglasRenglones, UnProductoQueLaSolicitudNoAdmiteSeQuitaDelCodigo)
         c.prepara();
         dialogos.Limpia();
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.CambioCelda(2, 0, QString::fromLatin1(c.codigo));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 2, 0, QString::fromLatin1(c.codigo));
         const bool tomado = !*c.mensaje;
         EXPECT_EQ(dialogos.Textos(), tomado ? QStringList() : QStringList{QString::fromUtf8(c.mensaje)}) << c.nombre;
         EXPECT_EQ(e.fallida, !tomado) << c.nombre;
@@ -589,7 +590,7 @@ TEST_P(ReglasRenglones, UnCentroDeCostoDeLaLineaFueraDeLosDelUsuarioSeVacia)
         Linea(1, QStringLiteral("PAP 016"), {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")},
               {QStringLiteral("01"), QStringLiteral("02"), QString()}, 2);
         ReglasRenglonesSMS r(*ctl);
-        const EfectoRenglon e = r.CambioCelda(1, 6, QString::fromLatin1(c.nivel3));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 6, QString::fromLatin1(c.nivel3));
         EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList()) << c.nivel3;
         EXPECT_EQ(ctl->lineas.Fila(1).nivelesCCosto.value(2), QString::fromLatin1(c.queda)) << c.nivel3;
         if (*c.mensaje) {
@@ -627,7 +628,7 @@ TEST_P(ReglasRenglones, LaMetaYLaActividadDelCentroDeCosto)
         ctl->lineas.Fila(1).meta = 3;
         ReglasRenglonesSMS r(*ctl);
         const int col = Columna(c.rol);
-        const EfectoRenglon e = r.CambioCelda(1, col, QString::fromLatin1(c.texto));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, col, QString::fromLatin1(c.texto));
         EXPECT_EQ(dialogos.Textos(), *c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList()) << c.texto;
         EXPECT_EQ(e.nombre, std::optional<QString>(QString::fromUtf8(c.nombre))) << c.texto;
         if (*c.mensaje) {

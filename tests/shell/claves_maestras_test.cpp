@@ -125,7 +125,7 @@ protected:
     }
     bool DireccionAcepta(int direccion, const QString& tecleado)
     {
-        return ClaveAutorizacion(*con, ClaveDialogo::Direccion, direccion).Acepta(tecleado);
+        return ClaveAutorizacion(*con, ClaveDialogo::Direccion, direccion, gUsuarioID).Acepta(tecleado);
     }
 };
 
@@ -250,7 +250,7 @@ TEST_P(ClavesMaestras, UnaClaveDeDialogoOlvidadaLaQuitaUnAdministrador)
 {
     ASSERT_TRUE(GuardaClaveEmpresa(*con, QStringLiteral("Autorizacion/PrefijoDireccion"), QStringLiteral("JEFATURA"),
                                    accion_clave::kFijada, 1));
-    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 4).Cambia(QStringLiteral("Olvidada")));
+    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 4, gUsuarioID).Cambia(QStringLiteral("Olvidada")));
     QString dicho;
     // Its own window changes it; the command only takes it away.
     EXPECT_EQ(Comando(QStringLiteral("AutDIR4"), Admin({})), 2);
@@ -293,7 +293,7 @@ TEST_P(ClavesMaestras, LoQueElUsuarioDeLaEstacionEscribeNoAbreNada)
 
     // The administrator sets the prefix and direction 1 its own password.
     ASSERT_EQ(corre(fija, "Supervisor\nclave1\nJEFATURA\nJEFATURA\n", &dicho), 0) << dicho.toStdString();
-    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 1).Cambia(QStringLiteral("Propia1")));
+    ASSERT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Direccion, 1, gUsuarioID).Cambia(QStringLiteral("Propia1")));
 
     // The clerk deletes the settings, writes lines and files of their own and tries again.
     QFile::remove(Configuracion());
@@ -308,7 +308,7 @@ TEST_P(ClavesMaestras, LoQueElUsuarioDeLaEstacionEscribeNoAbreNada)
     EXPECT_TRUE(Hash(kNombreClaveRecibos).isEmpty());
     EXPECT_EQ(corre(fija, "Supervisor\nclave1\nINTRUSA\nINTRUSA\nINTRUSA\n"), 1);  // the current value is asked
     for (const char* tecleado : {"INTRUSA1", "INTRUSA", "intrusa1"}) EXPECT_FALSE(DireccionAcepta(1, QString::fromLatin1(tecleado))) << tecleado;
-    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("INTRUSA")));
+    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras, 0, gUsuarioID).Acepta(QStringLiteral("INTRUSA")));
     EXPECT_TRUE(DireccionAcepta(1, QStringLiteral("jefatura1")));
     EXPECT_TRUE(DireccionAcepta(1, QStringLiteral("Propia1")));
 
@@ -318,8 +318,8 @@ TEST_P(ClavesMaestras, LoQueElUsuarioDeLaEstacionEscribeNoAbreNada)
     RegistraEmpresa();
     sql::ConexionRef segunda;
     ASSERT_TRUE(AbreConexionEmpresa(*empresa, segunda));
-    EXPECT_TRUE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1).Acepta(QStringLiteral("Propia1")));
-    EXPECT_FALSE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1).Acepta(QStringLiteral("INTRUSA1")));
+    EXPECT_TRUE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1, gUsuarioID).Acepta(QStringLiteral("Propia1")));
+    EXPECT_FALSE(ClaveAutorizacion(*segunda, ClaveDialogo::Direccion, 1, gUsuarioID).Acepta(QStringLiteral("INTRUSA1")));
     // And its administrator changes the prefix knowing it: the first workstation sees the change.
     ASSERT_EQ(corre(fija, "Supervisor\nclave1\nJefatura\nCONTRALORIA\nCONTRALORIA\n", &dicho), 0) << dicho.toStdString();
     segunda->Cierra();
@@ -359,8 +359,8 @@ TEST_P(ClavesMaestras, UnaInstalacionAnteriorSeTomaUnaVezAlEntrarUnAdministrador
     LiberaConexionesSesion();
     EXPECT_TRUE(DireccionAcepta(3, QStringLiteral("Dir3")));
     EXPECT_TRUE(DireccionAcepta(3, QStringLiteral("jefatura3")));
-    EXPECT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Subdireccion, 3).Acepta(QStringLiteral("Sub3")));
-    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras).Acepta(QStringLiteral("MBLYQDTE")));  // shipped: not taken
+    EXPECT_TRUE(ClaveAutorizacion(*con, ClaveDialogo::Subdireccion, 3, gUsuarioID).Acepta(QStringLiteral("Sub3")));
+    EXPECT_FALSE(ClaveAutorizacion(*con, ClaveDialogo::Compras, 0, gUsuarioID).Acepta(QStringLiteral("MBLYQDTE")));  // shipped: not taken
     EXPECT_TRUE(Verifica(QStringLiteral("Recibos/ClaveAnterior"), QStringLiteral("Rec-1")));
     EXPECT_TRUE(Hash(QStringLiteral("AutDIR9")).isEmpty());
     EXPECT_TRUE(Verifica(kNombreClaveRecibos, QStringLiteral("Recibos9")));

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -660,7 +661,9 @@ void ColaAutorizacion::MuestraPermisoSMS()
 
 void ColaAutorizacion::GrabaPermisoCaptura()
 {
-    if (!GrabaPermisoSMS(gConexion, gEmpClave, chkNoPermititSMS->Value(), txtMensajeNoPermitirSMS->TextoSinFormato())) return;
+    const ContextoSesion ctx;
+    if (!GrabaPermisoSMS(ctx.empresa, ctx.claveEmpresa, chkNoPermititSMS->Value(), txtMensajeNoPermitirSMS->TextoSinFormato()))
+        return;
     fraSMS->setVisible(false);
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
 #include "platform/controls/ayuda.h"
@@ -143,7 +144,8 @@ DialogoClaveAutorizacion::~DialogoClaveAutorizacion() { controles::MuestraAyuda(
 void DialogoClaveAutorizacion::LeeClave()
 {
     // The passwords belong to the company: they are read on the session's connection.
-    clave_ = std::make_unique<ClaveAutorizacion>(*gConexion, tipo_, direccion_);
+    const ContextoSesion ctx;
+    clave_ = std::make_unique<ClaveAutorizacion>(*ctx.empresa, tipo_, direccion_, ctx.usuario);
     intentos_ = 0;
     // A new site: nobody set a password yet, and the dialog says how the first one is set.
     if (lblPrimeraContrasena) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -417,14 +418,15 @@ void frmGenerarConcentradoSol::ImprimirListado()
 
 void frmGenerarConcentradoSol::Generar()
 {
+    const ContextoSesion ctx;
     bool ok = false;
-    const int32_t propuesto = SiguienteDOCTO(*gConexion, int32_t(Parametros().PAR_FolioInicialSMS), ok);
+    const int32_t propuesto = SiguienteDOCTO(*ctx.empresa, int32_t(Parametros().PAR_FolioInicialSMS), ok);
     if (!ok) {
-        if (AvisaFallaSiguienteDOCTO(*gConexion)) close();
+        if (AvisaFallaSiguienteDOCTO(*ctx.empresa)) close();
         return;
     }
     txtConsecutivo->setText(propuesto);
-    if (!FechaProcesoPermiteConcentrado(gFechaProceso, QDate::currentDate())) {
+    if (!FechaProcesoPermiteConcentrado(ctx.fecha, QDate::currentDate())) {
         Mensaje(tc::kFechaProceso, Icono::Pregunta);
         return;
     }
@@ -444,10 +446,10 @@ void frmGenerarConcentradoSol::Generar()
     d.folioPropuesto = propuesto;
     d.agrupador = txtAgrupador->isVisible() ? txtAgrupador->TextoSinFormato().trimmed().toInt() : 0;
     d.parametros = ParametrosConcentrado::DeSesion();
-    d.usuario = gUsuarioIDCorto;
+    d.usuario = int(int16_t(ctx.usuario));  // the short user id, as the session keeps it
     d.ahora = QDateTime::currentDateTime();
-    d.fechaProceso = gFechaProceso;
-    const ResultadoConcentrado r = GeneraConcentrado(*gConexion, d);
+    d.fechaProceso = ctx.fecha;
+    const ResultadoConcentrado r = GeneraConcentrado(*ctx.empresa, d);
     switch (r.estado) {
     case ResultadoConcentrado::Falla:
         if (ReportaGuardadoCortado(gConexion)) return;

@@ -234,7 +234,8 @@ int32_t frmGenAutoSMS::Almacen() const { return TextoALargo(txtAlmacen->TextoSin
 
 void frmGenAutoSMS::Generar()
 {
-    const GeneracionReorden::Resultado r = gen_.Generar(Almacen());
+    const ContextoSesion ctx;
+    const GeneracionReorden::Resultado r = gen_.Generar(ctx, Almacen());
     using R = GeneracionReorden::Resultado;
     if (r == R::SinAlmacen || r == R::Cancelado) return;
     initGrid();

@@ -152,16 +152,26 @@ EfectoRenglon ModeloRejillaSMS::Edita(int fila, int columna, const QString& text
         Refresca();
         return v;
     }
-    const EfectoRenglon c = reglas_.CambioCelda(fila, columna, texto);
+    ContextoSesion ctx;
+    AbreContable(ctx);
+    const EfectoRenglon c = reglas_.CambioCelda(ctx, fila, columna, texto);
     Refresca();
     return Une(v, c);
 }
 
 EfectoRenglon ModeloRejillaSMS::Escribe(int fila, int columna, const QString& texto)
 {
-    const EfectoRenglon e = reglas_.CambioCelda(fila, columna, texto);
+    ContextoSesion ctx;
+    AbreContable(ctx);
+    const EfectoRenglon e = reglas_.CambioCelda(ctx, fila, columna, texto);
     Refresca();
     return e;
+}
+
+void ModeloRejillaSMS::AbreContable(ContextoSesion& ctx) const
+{
+    // The rules' look-ups of the accounting database share one connection for the edit.
+    if (reglas_.LeeContabilidad()) ctx.AbreContable();
 }
 
 void ModeloRejillaSMS::Refresca()
@@ -324,7 +334,9 @@ bool RejillaSMS::edit(const QModelIndex& i, EditTrigger t, QEvent* ev)
     if (!i.isValid() || !pedida || state() == QAbstractItemView::EditingState) return QTableView::edit(i, t, ev);
     // A refusal whose editor never closed through closeEditor is not taken back later.
     vuelta_.reset();
-    const EfectoRenglon e = modelo_->Reglas().AntesDeEditar(i.row() + 1, i.column());
+    ContextoSesion ctx;
+    modelo_->AbreContable(ctx);
+    const EfectoRenglon e = modelo_->Reglas().AntesDeEditar(ctx, i.row() + 1, i.column());
     emit Efecto(e);
     if (e.rechazada) {
         Aplica(e);
@@ -363,7 +375,9 @@ void RejillaSMS::TeclaEditor(QWidget* editor, int tecla)
         return;
     }
     if (vivo) closeEditor(vivo, QAbstractItemDelegate::NoHint);
-    const EfectoRenglon cambio = Une(v, r.CambioCelda(c.fila, c.columna, texto));
+    ContextoSesion ctx;
+    modelo_->AbreContable(ctx);
+    const EfectoRenglon cambio = Une(v, r.CambioCelda(ctx, c.fila, c.columna, texto));
     if (cambio.fallida || cambio.filaEliminada) {
         Aplica(cambio);
         emit Efecto(cambio);

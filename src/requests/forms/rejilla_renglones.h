@@ -42,6 +42,8 @@ public:
     EfectoRenglon Escribe(int fila, int columna, const QString& texto);
 
     ReglasRejilla& Reglas() { return reglas_; }
+    // A handler's context: its accounting connection opened when the rules read that database.
+    void AbreContable(ContextoSesion& ctx) const;
     ModeloLineasSMS& Lineas() { return reglas_.Lineas(); }
     // The lines changed outside the view: shown again.
     void Refresca();

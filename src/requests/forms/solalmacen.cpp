@@ -77,22 +77,25 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     setAttribute(Qt::WA_DeleteOnClose);
     con_ = gConexion;
     apertura_ = apertura;
-    config_ = almacen::ConfiguracionAlmacen::DeSesion();
-    ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion();
+    // The opening's context: the user for the owner check, and the accounting connection (when
+    // the company works with the link) for the masks; each handler makes its own.
+    ContextoSesion ctx;
+    config_ = almacen::ConfiguracionAlmacen::DeSesion(ctx);
+    ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion(ctx);
     reglas.almacen = true;
     lineas_ = std::make_unique<ControladorSolicitud>(con_, apertura_, reglas);
     // The limit of the captured parameter holds from the first activation on.
     lineas_->MaxRenglonesSMS = 20;
     QString mascaraCCosto;
     if (config_.enlaceContable) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(QStringLiteral("NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de "
                                    "Vantrel, entre a DATOS GENERALES - EMPRESA y registre la base de datos..."),
                     Icono::Critico, QStringLiteral("ERROR"));
             return;
         }
-        mascaraCCosto = LeeMascaraContable(kTipoCCosto);
+        mascaraCCosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
         if (mascaraCCosto.isEmpty()) config_.cajasCCostoVisibles = false;
     }
     // The request form's header rules, for a header without a ledger account.
@@ -428,14 +431,25 @@ void SolAlmacen::ConectaEncabezado()
         };
     };
 
+    // A handler whose rules read the accounting database: its own context, handed first.
+    auto conContable = [this](auto f) {
+        return [this, f](auto&&... a) {
+            if (mostrando_) return;
+            EnManejadorPropio g(guardia_);
+            ContextoSesion ctx;
+            AbreContableSiEnlace(ctx);
+            f(ctx, a...);
+        };
+    };
+
     // Direction, sub-direction, department.
     connect(txtClaveDire, &sText::Validar, this,
             guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDireccion(int32_t(v.toDouble())), c); }));
     connect(txtClaveDire, &sText::Modificado, this,
             guarda([this, &r, aplica] { aplica(r.CambiaDireccion(ClaveDeCampo(txtClaveDire)), true); }));
-    connect(txtClaveDire, &sText::LostFocus, this, guarda([this, &r, aplica, esc] {
+    connect(txtClaveDire, &sText::LostFocus, this, conContable([this, &r, aplica, esc](const ContextoSesion& ctx) {
                 if (esc(txtClaveDire) || !txtClaveDire->isEnabled()) return;
-                aplica(r.SaleDireccion(), false);
+                aplica(r.SaleDireccion(ctx.contable), false);
             }));
     connect(txtClaveSubDire, &sText::Modificado, this, guarda([this, &r, aplica, esc] {
                 if (!esc(txtClaveSubDire)) aplica(r.CambiaSubdireccion(ClaveDeCampo(txtClaveSubDire)), true);
@@ -448,9 +462,9 @@ void SolAlmacen::ConectaEncabezado()
             guarda([&r, valida](const QVariant& v, bool* c) { valida(r.ValidaDepartamento(int32_t(v.toDouble())), c); }));
     connect(txtClaveDepa, &sText::Modificado, this,
             guarda([this, &r, aplica] { aplica(r.CambiaDepartamento(ClaveDeCampo(txtClaveDepa)), true); }));
-    connect(txtClaveDepa, &sText::LostFocus, this, guarda([this, &r, aplica, esc] {
+    connect(txtClaveDepa, &sText::LostFocus, this, conContable([this, &r, aplica, esc](const ContextoSesion& ctx) {
                 if (esc(txtClaveDepa) || !txtClaveDepa->isEnabled() || sol_.encabezado.departamento < 1) return;
-                aplica(r.SaleDepartamento(), false);
+                aplica(r.SaleDepartamento(ctx.contable), false);
             }));
 
     // Warehouse, who receives, destination.
@@ -473,10 +487,10 @@ void SolAlmacen::ConectaEncabezado()
     // The cost-centre boxes.
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) {
         sText* caja = txtCentroCOSTO[i];
-        connect(caja, &sText::Validar, this, guarda([this, &r, esc, caja, i](const QVariant&, bool* c) {
+        connect(caja, &sText::Validar, this, conContable([this, &r, esc, caja, i](const ContextoSesion& ctx, const QVariant&, bool* c) {
                     if (esc(caja)) return;
                     const bool hayRenglones = !SinProductosSMS(lineas_->lineas);
-                    const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
+                    const EfectoEncabezado ef = r.ValidaCajaCCosto(ctx.contable, i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
                     if (ef.restaura) caja->setText(caja->Text());
                     *c = ef.rechaza;
                     AplicaEfecto(ef);
@@ -484,9 +498,9 @@ void SolAlmacen::ConectaEncabezado()
         connect(caja, &sText::Modificado, this, guarda([this, &r, aplica, caja, i] {
                     aplica(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()), true);
                 }));
-        connect(caja, &sText::LostFocus, this, guarda([this, &r, aplica, esc, caja, i] {
+        connect(caja, &sText::LostFocus, this, conContable([this, &r, aplica, esc, caja, i](const ContextoSesion& ctx) {
                     if (esc(caja) || !caja->isEnabled()) return;
-                    const EfectoEncabezado ef = r.SaleCajaCCosto(i, CajasCCosto());
+                    const EfectoEncabezado ef = r.SaleCajaCCosto(ctx.contable, i, CajasCCosto());
                     aplica(ef, false);
                     // This window has one name label: the cost centre just checked.
                     lblNOMCTAS->setCaption(cabecera_->estado.nombreCCosto);
@@ -815,13 +829,15 @@ bool SolAlmacen::GuardaRevisada()
 {
     // Every save runs the same checks, whichever button or question asked for it.
     sol_.lineas = lineas_->lineas;
-    if (const auto falla = almacen::ValidaGuardado(con_, sol_, apertura_, config_)) {
+    ContextoSesion ctx;
+    AbreContableSiEnlace(ctx);
+    if (const auto falla = almacen::ValidaGuardado(ctx.contable, con_, sol_, apertura_, config_)) {
         if (!falla->mensaje.isEmpty()) Mensaje(falla->mensaje, falla->icono, falla->titulo);
         // A refusal keeps the captured lines: only the field at fault takes the focus.
         EnfocaCampo(falla->foco, 0);
         return false;
     }
-    if (!almacen::GuardaDATOS(con_, sol_, apertura_, config_).guardada) return false;
+    if (!almacen::GuardaDATOS(ctx.contable, con_, sol_, apertura_, config_).guardada) return false;
     lineas_->lineas = sol_.lineas;
     cambios_ = false;
     lineas_->HayCambiosSMS = false;
@@ -920,8 +936,10 @@ void SolAlmacen::Imprime()
     EnManejadorPropio g(guardia_);
     sol_.lineas = lineas_->lineas;
     controles::MuestraAyuda(QString());
+    ContextoSesion ctx;
+    AbreContableSiEnlace(ctx);
     const bool impreso = almacen::ImprimeSolicitudAlmacen(
-        con_, sol_, config_,
+        ctx.contable, con_, sol_, config_,
         [this] { return ui::EligeFormatoImpresion(QStringLiteral(".SOL"), textos::kTituloImpresionSolicitud, this); },
         gImpresora);
     if (impreso && almacen::LimpiaTrasImprimir(sol_, apertura_)) Alta();
@@ -950,8 +968,11 @@ void SolAlmacen::EligeSituacion(int i)
 void SolAlmacen::Nombra()
 {
     if (!almacen::NombraEncabezadoAlmacen(con_, sol_.encabezado, config_.almacenUsuario)) return;
-    if (config_.enlaceContable && !sol_.encabezado.centroCosto.isEmpty())
-        lblNOMCTAS->setCaption(BuscaNombreCCosto(sol_.encabezado.centroCosto));
+    if (config_.enlaceContable && !sol_.encabezado.centroCosto.isEmpty()) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        lblNOMCTAS->setCaption(BuscaNombreCCosto(ctx.contable, sol_.encabezado.centroCosto));
+    }
 }
 
 void SolAlmacen::MuestraBarra()
@@ -1010,7 +1031,9 @@ void SolAlmacen::Muestra(bool cajas)
 {
     mostrando_ = true;
     // The sub-direction state follows the direction shown (looked up again only when it changed).
-    cabecera_->ActualizaNombres();
+    ContextoSesion ctx;
+    if (cabecera_->NombreCuentaPendiente()) AbreContableSiEnlace(ctx);
+    cabecera_->ActualizaNombres(ctx.contable);
     const almacen::EncabezadoAlmacen& e = sol_.encabezado;
     auto clave = [](int32_t v) { return v > 0 ? QVariant(v) : QVariant(QString()); };
     txtConsecutivo->setText(e.folio > 0 ? QVariant(e.folio) : QVariant(QString()));
@@ -1122,9 +1145,13 @@ void SolAlmacen::closeEvent(QCloseEvent* e)
     // The purchasing queue hidden while its folio was shown comes back.
     if (colaOculta_)
         if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub"))) cola->show();
-    if (config_.enlaceContable) CierraConexionContable();
     controles::MuestraAyuda(QString());
     e->accept();
+}
+
+void SolAlmacen::AbreContableSiEnlace(ContextoSesion& ctx) const
+{
+    if (config_.enlaceContable) ctx.AbreContable();
 }
 
 }  // namespace provexa::solicitudes

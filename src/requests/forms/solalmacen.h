@@ -11,6 +11,7 @@
 // another window it takes up its mode again, frees this workstation's request folios and sets
 // its row limit; its own message boxes and searches are no such activation.
 
+#include "accountinglink/contexto_sesion.h"
 #include <QList>
 #include <QWidget>
 #include <array>
@@ -142,6 +143,8 @@ private:
     bool Editable() const;
 
     ConexionRef con_;
+    // Opens the context's accounting connection when the company works with the link.
+    void AbreContableSiEnlace(ContextoSesion& ctx) const;
     AperturaSolicitud apertura_;
     almacen::ConfiguracionAlmacen config_;
     almacen::SolicitudAlmacen sol_;

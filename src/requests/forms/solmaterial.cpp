@@ -77,16 +77,21 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     setWindowTitle(textos::kTituloSolicitud);
     setAttribute(Qt::WA_DeleteOnClose);
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool activa) { AlActivarse(activa); });
-    ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion());
+    // The opening's context: the session's date and user for the save's checks, and the accounting
+    // connection (when the request works with the link) for the masks; each handler makes its own.
+    ContextoSesion ctx;
+    ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion(ctx));
     cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
-    guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion());
+    guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion(ctx));
     guardado_->TextoTipo = [this](int t) { return t >= 1 && t <= 5 ? Option1[size_t(t)]->text() : QString(); };
     guardado_->PideCuadro = [this](const CuadroAsignacion& c, Moneda monto) { return PideCuadro(c, monto); };
     // Every save path (the question of New and Other, the order hand-off) is the checked save.
     ctl_->GuardaDATOS = [this] {
         EnManejadorPropio g(guardia_);
         guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
-        return guardado_->GuardaDATOS();
+        ContextoSesion ctx;
+        AbreContableSiEnlace(ctx);
+        return guardado_->GuardaDATOS(ctx);
     };
     connect(guardado_.get(), &GuardadoSolicitud::EnfocaCampo, this, [this](CampoEncabezado c) { EnfocaCampo(c); });
     Construye();
@@ -97,14 +102,14 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     // The accounting link: the cost-centre boxes and the grid follow the masks.
     const bool enlace = ctl_->config.enlaceContable;
     if (enlace) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(QStringLiteral("NO EXISTE el registro de CONTABILIDAD o no se ha definido la BASE DE DATOS de "
                                    "Vantrel, entre a DATOS GENERALES - EMPRESA y registre la base de datos..."),
                     Icono::Critico, QStringLiteral("ERROR"));
             return;
         }
-        const QString mascara = LeeMascaraContable(kTipoCCosto);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCCosto);
         if (!mascara.isEmpty()) {
             int primero = 0, siguiente = 0;
             CreaCajasNiveles(kTipoCCosto, mascara, txtCentroCOSTO, nullptr, primero, siguiente);
@@ -423,13 +428,13 @@ void Solmaterial::ConectaControles()
     });
     connect(FG, &RejillaSMS::EncabezadoIncompleto, this,
             [this](int f) { FaltaEncabezado(ReglasRenglonesSMS::FaltaEncabezado(f)); });
-    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, Propio([this] {
+    connect(BtnBarra1, &ui::BtnBarra::btnGUARDARClick, this, ConContable([this](const ContextoSesion& ctx) {
                 guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
-                guardado_->Guardar();
+                guardado_->Guardar(ctx);
             }));
-    connect(BtnEnviarACompras, &sButton::clicked, this, Propio([this] {
+    connect(BtnEnviarACompras, &sButton::clicked, this, ConContable([this](const ContextoSesion& ctx) {
                 guardado_->config.cajasCCostoVisibles = cabecera_->estado.cajasCCostoVisibles;
-                guardado_->EnviarACompras();
+                guardado_->EnviarACompras(ctx);
             }));
     connect(btnCUADRO, &sButton::clicked, this, Propio([this] { AbreCuadro(); }));
     connect(btnCONCLUIDA, &sButton::clicked, this, Propio([this] { ctl_->MarcaConcluida(); }));
@@ -671,8 +676,10 @@ void Solmaterial::ImprimeSMS()
     const QString tipo = e.tipo >= 1 && e.tipo <= 5 ? Option1[size_t(e.tipo)]->text() : QString();
     const QString clase = e.clase >= 1 && e.clase <= 3 ? Option2[size_t(e.clase)]->text() : QString();
     controles::MuestraAyuda(QString());
+    ContextoSesion ctx;
+    AbreContableSiEnlace(ctx);
     const bool impreso = ImprimeSolicitud(
-        *ctl_, TextoTipoSolicitud(tipo, clase), cabecera_->estado.nombreEntregarEn,
+        ctx.contable, *ctl_, TextoTipoSolicitud(tipo, clase), cabecera_->estado.nombreEntregarEn,
         [this] { return ui::EligeFormatoImpresion(QStringLiteral(".SOL"), textos::kTituloImpresionSolicitud, this); },
         gImpresora);
     if (impreso) ctl_->TrasImprimir();
@@ -799,7 +806,11 @@ void Solmaterial::Descarga()
         if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub"))) cola->show();
     if (d.muestraReorden)
         if (QWidget* reorden = FormaPorNombre(QStringLiteral("frmGenAutoSMS"))) reorden->show();
-    if (ctl_ && ctl_->config.enlaceContable) CierraConexionContable();
+}
+
+void Solmaterial::AbreContableSiEnlace(ContextoSesion& ctx) const
+{
+    if (ctl_ && ctl_->config.enlaceContable) ctx.AbreContable();
 }
 
 void Solmaterial::OrdenCompra()
@@ -848,7 +859,10 @@ void Solmaterial::MuestraSolicitudInhabilitada(int32_t folio, const QString& cod
 void Solmaterial::GeneraSolicitud(const RecordsetRef& lrstAdo, int32_t lnSolAuto)
 {
     EnManejadorPropio g(guardia_);
-    solicitudes::GeneraSolicitud(*ctl_, static_cast<ReglasRenglonesSMS&>(FG->Modelo()->Reglas()), lrstAdo, lnSolAuto);
+    ContextoSesion ctx;
+    AbreContableSiEnlace(ctx);
+    solicitudes::GeneraSolicitud(ctx, *ctl_, static_cast<ReglasRenglonesSMS&>(FG->Modelo()->Reglas()), lrstAdo,
+                                 lnSolAuto);
     Muestra();
 }
 

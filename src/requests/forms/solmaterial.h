@@ -12,6 +12,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/registro_formas.h"
 #include "requests/activacion_solicitud.h"
 #include "requests/controlador_solicitud.h"
@@ -146,6 +147,21 @@ private:
             else f();
         };
     }
+    // A handler whose rules read the accounting database: the handler's own context, with the
+    // accounting connection open for its length when the request works with the link, handed to
+    // `f` first.
+    template <typename F>
+    auto ConContable(F f)
+    {
+        return [this, f](auto&&... a) {
+            EnManejadorPropio g(guardia_);
+            ContextoSesion ctx;
+            AbreContableSiEnlace(ctx);
+            if constexpr (std::is_invocable_v<decltype(f), const ContextoSesion&, decltype(a)...>) f(ctx, a...);
+            else f(ctx);
+        };
+    }
+    void AbreContableSiEnlace(ContextoSesion& ctx) const;
     void ConfiguraConsulta();
     void ConstruyeRejilla();
     void OrdenTabulacion();

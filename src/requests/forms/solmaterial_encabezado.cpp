@@ -86,7 +86,9 @@ void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
 {
     // The lines first: the accounts are checked against the new header before their cells are
     // emptied, and a new cost centre reaches the lines the grid then shows.
-    if (AplicaEfectoRenglones(*ctl_, efecto)) MuestraRejilla();
+    ContextoSesion ctx;  // inside a handler's context, its connection
+    if (efecto.revalidaCuentas) AbreContableSiEnlace(ctx);
+    if (AplicaEfectoRenglones(ctx.contable, *ctl_, efecto)) MuestraRejilla();
     if (efecto.pita) QApplication::beep();
     EnfocaCampo(efecto.foco, efecto.cajaFoco);
 }
@@ -94,7 +96,9 @@ void Solmaterial::AplicaEfecto(const EfectoEncabezado& efecto)
 void Solmaterial::MuestraEncabezado(bool cajas)
 {
     if (!cabecera_) return;
-    cabecera_->ActualizaNombres();
+    ContextoSesion ctx;
+    if (cabecera_->NombreCuentaPendiente()) AbreContableSiEnlace(ctx);
+    cabecera_->ActualizaNombres(ctx.contable);
     const EncabezadoSolicitud& e = ctl_->encabezado;
     const EstadoControles& s = ctl_->estado;
     const EstadoEncabezado& c = cabecera_->estado;
@@ -168,8 +172,8 @@ void Solmaterial::ConectaAreas()
             Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaDireccion(Entero(v)), c); }));
     connect(txtClaveDire, &sText::Modificado, this,
             Propio([this, &r] { AplicaCambio(r.CambiaDireccion(Entero(txtClaveDire->Text()))); }));
-    connect(txtClaveDire, &sText::LostFocus, this, Propio([this, &r] {
-                if (!SaleConEsc(txtClaveDire)) AplicaCambio(r.SaleDireccion());
+    connect(txtClaveDire, &sText::LostFocus, this, ConContable([this, &r](const ContextoSesion& ctx) {
+                if (!SaleConEsc(txtClaveDire)) AplicaCambio(r.SaleDireccion(ctx.contable));
             }));
     connect(txtClaveSubDire, &sText::Modificado, this, Propio([this, &r] {
                 if (!SaleConEsc(txtClaveSubDire)) AplicaCambio(r.CambiaSubdireccion(Entero(txtClaveSubDire->Text())));
@@ -179,8 +183,8 @@ void Solmaterial::ConectaAreas()
             Propio([this, &r](const QVariant& v, bool* c) { ValidaEfecto(r.ValidaDepartamento(Entero(v)), c); }));
     connect(txtClaveDepa, &sText::Modificado, this,
             Propio([this, &r] { AplicaCambio(r.CambiaDepartamento(Entero(txtClaveDepa->Text()))); }));
-    connect(txtClaveDepa, &sText::LostFocus, this, Propio([this, &r] {
-                if (!SaleConEsc(txtClaveDepa)) AplicaCambio(r.SaleDepartamento());
+    connect(txtClaveDepa, &sText::LostFocus, this, ConContable([this, &r](const ContextoSesion& ctx) {
+                if (!SaleConEsc(txtClaveDepa)) AplicaCambio(r.SaleDepartamento(ctx.contable));
             }));
 
     // Esc leaves an area field for the one before it without its checks, dropping what was typed:
@@ -247,29 +251,33 @@ void Solmaterial::ConectaCuentas()
 {
     ReglasEncabezado& r = *cabecera_;
     connect(txtCuentaMAYOR, &sText::GotFocus, this, Propio([this, &r] { AplicaEfecto(r.EntraCuentaMayor()); }));
-    connect(txtCuentaMAYOR, &sText::Validar, this, Propio([this, &r](const QVariant&, bool* c) {
-                const EfectoEncabezado ef = r.ValidaCuentaMayor(txtCuentaMAYOR->TextoSinFormato());
+    connect(txtCuentaMAYOR, &sText::Validar, this, ConContable([this, &r](const ContextoSesion& ctx, const QVariant&, bool* c) {
+                const EfectoEncabezado ef = r.ValidaCuentaMayor(ctx.contable, txtCuentaMAYOR->TextoSinFormato());
                 if (ef.restaura) txtCuentaMAYOR->setText(QString());
                 ValidaEfecto(ef, c);
             }));
     connect(txtCuentaMAYOR, &sText::Modificado, this,
-            Propio([this, &r] { AplicaCambio(r.CambiaCuentaMayor(Entero(txtCuentaMAYOR->Text()))); }));
+            ConContable([this, &r](const ContextoSesion& ctx) {
+                AplicaCambio(r.CambiaCuentaMayor(ctx.contable, Entero(txtCuentaMAYOR->Text())));
+            }));
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) {
         sText* caja = txtCentroCOSTO[i];
-        connect(caja, &sText::Validar, this, Propio([this, &r, caja, i](const QVariant&, bool* c) {
+        connect(caja, &sText::Validar, this, ConContable([this, &r, caja, i](const ContextoSesion& ctx, const QVariant&, bool* c) {
                     if (SaleConEsc(caja)) {
                         *c = true;
                         return;
                     }
                     const bool hayRenglones = !SinProductosSMS(ctl_->lineas);
-                    const EfectoEncabezado ef = r.ValidaCajaCCosto(i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
+                    const EfectoEncabezado ef = r.ValidaCajaCCosto(ctx.contable, i, caja->TextoSinFormato(), CajasCCosto(), hayRenglones);
                     if (ef.restaura) caja->setText(caja->Text());
                     ValidaEfecto(ef, c);
                 }));
         connect(caja, &sText::Modificado, this, Propio([this, &r, caja, i] {
                     AplicaCambio(r.CambiaCajaCCosto(i, caja->Text().toString(), CajasCCosto()));
                 }));
-        connect(caja, &sText::LostFocus, this, Propio([this, &r, i] { AplicaCambio(r.SaleCajaCCosto(i, CajasCCosto())); }));
+        connect(caja, &sText::LostFocus, this, ConContable([this, &r, i](const ContextoSesion& ctx) {
+                    AplicaCambio(r.SaleCajaCCosto(ctx.contable, i, CajasCCosto()));
+                }));
     }
 }
 
