@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/enlace_prueba.h"
 #include "base_contable.h"
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/cifrado.h"
@@ -383,7 +385,11 @@ TEST_P(EnlaceContable, UnServidorQueRechazaLaConexionSeAvisaUnaVezConSuNombreYLa
 
 TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
 {
-    ui::InstalaEnlaceContableBusqueda(AbreConexionContable, CierraConexionContable);
+    ui::InstalaEnlaceContableBusqueda([] {
+        auto ctx = std::make_shared<ContextoSesion>();
+        ctx->AbreContable();
+        return ui::EnlaceBusqueda{ctx->contable, ctx};
+    });
     {
         ui::Localizar dlg;
         dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
@@ -401,7 +407,7 @@ TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
         EXPECT_FALSE(ConexionContableAbierta());
         dlg.reject();
     }
-    ui::InstalaEnlaceContableBusqueda({}, {});
+    ui::InstalaEnlaceContableBusqueda({});
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
 }
 

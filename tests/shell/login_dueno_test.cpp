@@ -490,9 +490,9 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
 
     const int cajas = Cajas();
     admin::DatosEmpresa datos;
-    ASSERT_EQ(admin::LeeDatosEmpresa(con, datos), admin::ResultadoCarga::Cargada);
+    ASSERT_EQ(admin::LeeDatosEmpresa(con, gEmpClave, datos), admin::ResultadoCarga::Cargada);
     datos.Empresa("EMP_Nombre") = QStringLiteral("Municipio de Álamos (2027)");
-    EXPECT_EQ(admin::GuardaDatosEmpresa(con, datos), admin::ResultadoGuardado::Guardado)
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, datos), admin::ResultadoGuardado::Guardado)
         << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Cajas(), cajas);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Nombre = 'Municipio de Álamos (2027)'")), 1);

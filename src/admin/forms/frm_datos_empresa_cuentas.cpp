@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "admin/cuentas_empresa.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -59,9 +60,14 @@ void frmDatosEMPRESA::PreparaCuentas(bool avisa)
 {
     QuitaNivelesCuentas();
     if (!Parametros().EMP_EnlaceContable) return;
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
-    const QString mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto);
-    CierraConexionContable();
+    QString mascara, mascaraCC;
+    {
+        // Both masks on one accounting connection, closed before the boxes are laid out.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        mascara = LeeMascaraContable(kTipoCuenta);
+        mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto);
+    }
     if (mascara.isEmpty()) {
         if (avisa)
             Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Critico,

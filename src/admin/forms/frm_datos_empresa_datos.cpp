@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "accountinglink/contexto_sesion.h"
 #include "admin/enlace_empresa.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
@@ -101,7 +102,8 @@ bool frmDatosEMPRESA::Carga()
     modificado_ = false;
     LiberaRecordsetGlobal();
     admin::DatosEmpresa d;
-    const admin::ResultadoCarga r = gConexion ? admin::LeeDatosEmpresa(gConexion, d) : admin::ResultadoCarga::Fallo;
+    const ContextoSesion ctx;
+    const admin::ResultadoCarga r = ctx.empresa ? admin::LeeDatosEmpresa(ctx.empresa, ctx.claveEmpresa, d) : admin::ResultadoCarga::Fallo;
     if (r == admin::ResultadoCarga::SinEmpresa) {
         Mensaje(te::kSinEmpresa, Icono::Critico, QStringLiteral("ERROR"));
         cerrando_ = true;
@@ -265,7 +267,8 @@ bool frmDatosEMPRESA::Guarda()
         }
         return VerificaRetencionesEnPantalla();
     };
-    switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
+    const ContextoSesion ctx;
+    switch (admin::GuardaDatosEmpresa(ctx.empresa, ctx.claveEmpresa, d, verifica)) {
     case admin::ResultadoGuardado::SinModoValidacion:
         Mensaje(te::kSinModoValidacion, Icono::Informacion, windowTitle());
         return false;
@@ -293,7 +296,11 @@ bool frmDatosEMPRESA::Guarda()
     Aviso(QStringLiteral("Datos de la empresa %1 guardados: generales, parámetros y cuentas.")
               .arg(d.Empresa("EMP_Nombre").toString().trimmed()));
     // The saved link is checked once the login's accounting step took it.
-    if (Parametros().EMP_EnlaceContable) admin::VerificaBaseContable();
+    if (Parametros().EMP_EnlaceContable) {
+        ContextoSesion enlace;
+        if (TokensEnlaceContable(Parametros().EMP_DBaseContableCta).size() >= 2) enlace.AbreContable();
+        admin::VerificaBaseContable(enlace.contable);
+    }
     if (otroEnlace) {
         // The boxes were laid out for the mask of the link before: with another mask (or none)
         // they would show nothing and save empty keys. They follow the new link, and the
