@@ -448,6 +448,7 @@ bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoCl
     b.TipoFldCve = 1;
     ContextoSesion ctx;
     ctx.AbreContable();
+    b.contable = ctx.contable;
     const QString codigo = ConexionContableParaVentana() ? vista.Localiza(b).trimmed() : QString();
     if (codigo.isEmpty() || codigo == QStringLiteral("0")) return false;
     rejilla.EscribeEnCelda(codigo);

@@ -214,7 +214,7 @@ void Localizar::RealizaBusqueda()
 {
     RelojDeArena reloj;
     if (gConexion && !gConexion->EstaAbierta()) gConexion->Abre();
-    const EnlaceBusqueda enlace = EnlaceDeBusqueda(BDConta == 1);
+    const EnlaceBusqueda enlace = EnlaceDeBusqueda(BDConta == 1 && !contable);
 
     NewSkin1->setCaption(FldEnca);
     setWindowTitle(FldEnca);
@@ -234,7 +234,7 @@ void Localizar::RealizaBusqueda()
     }
     if (!texto.isEmpty() && FldCveMaxLen == 0) FldCveMaxLen = 2;
 
-    const ConexionRef con = BDConta == 1 ? enlace.contable : gConexion;
+    const ConexionRef con = BDConta != 1 ? gConexion : contable ? contable : enlace.contable;
     LiberaRecordsetGlobal();
     if (!con) {
         ManejaErrorBD(gConexion);
@@ -270,9 +270,9 @@ void Localizar::RealizaBusqueda()
     gRecordset = r.filas;
     QStringList titulos{kTituloClave, kTituloDescripcion};
     if (!FldName1.trimmed().isEmpty()) titulos << kTituloOtraDescripcion;
-    // A later page is read as the first was: on the same connection, the accounting one
-    // opened around it when the company works with the link.
-    const bool deContable = BDConta == 1;
+    // A later page is read as the first was: on the same connection, or on the accounting one of
+    // a context of its own when the caller handed none.
+    const bool deContable = BDConta == 1 && !contable;
     LlenaRejilla(gRecordset, titulos, r.cantidad, 10, [con, s, deContable](int desde, int cuantas) {
         const EnlaceBusqueda enlacePagina = EnlaceDeBusqueda(deContable);
         const ConexionRef c = deContable && enlacePagina.contable ? enlacePagina.contable : con;
