@@ -441,9 +441,12 @@ bool EnlazaContabilidadAlIniciarSesion()
     if (p.EMP_DBaseContableCta.isEmpty()) return true;
 
     bool ok = true;
-    CargaMascaraCCostos();
-    CargaMascaraCuentas();
+    // The login owns the session's connection: opened once for the masks and the levels, closed
+    // at the end of this step.
     AbreConexionContable();
+    const ConexionRef& enlace = contable::ObjetoConexion();
+    CargaMascaraCCostos(enlace);
+    CargaMascaraCuentas(enlace);
     if (ConexionContableAbierta()) {
         gEnlaceContableOK = true;
         gNivelesCuenta = p.EMP_NivelesCuenta;

@@ -3,6 +3,9 @@
 #include <QLabel>
 
 #include "budget/forms/niveles_contables.h"
+#include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/parametros.h"
@@ -17,12 +20,15 @@ using controles::sText;
 
 namespace {
 
+// A level box changed (an entry point: the look-ups run on its own context).
 void ModificadoCuenta(const QList<sText*>& cajas, QLabel* nombre, int i, const QString& titulo)
 {
     for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
     RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta);
-    if (MaxNivel(cuenta, kTipoCuenta) == 0) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta);
+    if (MaxNivel(ctx.contable, cuenta, kTipoCuenta) == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, titulo);
         cajas.first()->setFocus();
         return;
@@ -32,7 +38,7 @@ void ModificadoCuenta(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
         if (i > 0) cajas[i - 1]->setFocus();
         return;
     }
-    const QString n = BuscaNombreCuenta(cuenta);
+    const QString n = BuscaNombreCuenta(ctx.contable, cuenta);
     nombre->setText(n);
     if (n.isEmpty()) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion, titulo);
@@ -52,7 +58,9 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
     else cajas[i]->setText(QString());
     QString crudo;
     for (sText* c : cajas) crudo += c->CurrentText().trimmed();
-    const QString nom = BuscaNombreCCosto(FormateaCCostoConSubLinea(QString(), crudo, 0));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString nom = BuscaNombreCCosto(ctx.contable, FormateaCCostoConSubLinea(QString(), crudo, 0));
     if (!nom.isEmpty()) {
         nombre->setText(nom);
         return;
@@ -66,11 +74,19 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
 bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta, QList<sText*>& ccostos,
                        QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
 {
+    if (!Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
+    return PreparaCajasClave(contable::ObjetoConexion(), forma, cuentas, nombreCuenta, ccostos, nombreCCosto, titulo,
+                             admiteEsc);
+}
+
+bool PreparaCajasClave(const ConexionRef& contable, QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta,
+                       QList<sText*>& ccostos, QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
+{
     const auto soloClave = [admiteEsc](int* tecla) {
         const int k = *tecla;
         if (!((k >= '0' && k <= '9') || k == ' ' || k == 8 || k == 13 || (admiteEsc && k == 27))) *tecla = 0;
     };
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascara = LeeMascaraContable(contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
                 Icono::Informacion, titulo);
@@ -80,7 +96,7 @@ bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCue
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCuenta, mascara, cuentas, nullptr, tab, siguiente);
     bool conCCosto = true;
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    const QString mascaraCC = LeeMascaraContable(contable, kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura del Centro de Costo es Incorreta"),
                 Icono::Informacion, titulo);

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/forms/formas.h"
 #include "core/forms/grid.h"
@@ -163,10 +164,10 @@ void FormaMetas::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-QString FormaMetas::CentroCosto()
+QString FormaMetas::CentroCosto(const ConexionRef& contable)
 {
     QString crudo = txtCentroCOSTO->text();
-    return FormateaCCosto(crudo);
+    return FormateaCCosto(contable, crudo);
 }
 
 void FormaMetas::Muestra(const RechazoMeta& r)
@@ -193,8 +194,10 @@ void FormaMetas::SaleCentroCosto()
     controles::MuestraAyuda(QString());
     ccPendiente_ = true;
     QString nombre;
-    const QString cc = CentroCosto();
-    const auto r = ValidaCCostoMeta(cc, false, &nombre);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString cc = CentroCosto(ctx.contable);
+    const auto r = ValidaCCostoMeta(ctx, cc, false, &nombre);
     if (!nombre.isEmpty()) lblCCosto->setText(nombre);
     if (!r) {
         ccPendiente_ = false;
@@ -219,7 +222,9 @@ void FormaMetas::SaleClave()
         validando_ = false;
         return;
     }
-    CargaMeta(CentroCosto(), TextoALargo(txtClave->TextoSinFormato()));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    CargaMeta(CentroCosto(ctx.contable), TextoALargo(txtClave->TextoSinFormato()));
 }
 
 void FormaMetas::LimpaCampos()
@@ -481,19 +486,21 @@ void frmMetasYActividades::CeldaEditada(int fila, int columna)
 
 void frmMetasYActividades::Graba()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     CapturaMeta c;
-    c.ccosto = CentroCosto();
+    c.ccosto = CentroCosto(ctx.contable);
     c.clave = txtClave->TextoSinFormato();
     c.descripcion = txtDescripcion->text();
     c.meta = txtMeta->TextoSinFormato();
     for (int r = 1; r <= fgActividades->rowCount(); ++r) c.renglones.push_back(Renglon(r));
-    if (const auto r = ValidaMeta(c)) {
+    if (const auto r = ValidaMeta(ctx, c)) {
         Muestra(*r);
         if (r->foco == CampoMeta::Descripcion) PonFoco(txtDescripcion);
         return;
     }
-    if (!GuardaMeta(gConexion, c)) {
-        Mensaje(TextoErrorGuardado(gConexion), Icono::Critico, titulo_);
+    if (!GuardaMeta(ctx.empresa, c)) {
+        Mensaje(TextoErrorGuardado(ctx.empresa), Icono::Critico, titulo_);
         return;
     }
     LimpaCampos();
@@ -504,8 +511,10 @@ void frmMetasYActividades::Elimina()
 {
     // Both keys name the goal; without them, or for a cost centre the user may not use,
     // nothing is deleted.
-    const QString cc = CentroCosto();
-    if (const auto r = ValidaCCostoMeta(cc, true)) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString cc = CentroCosto(ctx.contable);
+    if (const auto r = ValidaCCostoMeta(ctx, cc, true)) {
         Muestra(*r);
         return;
     }
@@ -516,8 +525,8 @@ void frmMetasYActividades::Elimina()
     if (Pregunta(QStringLiteral("¿Seguro desea eliminar la Meta y las Actividades?"), titulo_, Botones::SiNo,
                  Icono::Pregunta, 1) != Respuesta::Si)
         return;
-    if (!EliminaMeta(gConexion, cc, TextoALargo(txtClave->TextoSinFormato()))) {
-        Mensaje(TextoErrorGuardado(gConexion), Icono::Critico, titulo_);
+    if (!EliminaMeta(ctx.empresa, cc, TextoALargo(txtClave->TextoSinFormato()))) {
+        Mensaje(TextoErrorGuardado(ctx.empresa), Icono::Critico, titulo_);
         return;
     }
     LimpaCampos();

@@ -39,7 +39,8 @@ public:
     virtual void Graba() = 0;
 
     // The typed cost centre, formatted.
-    QString CentroCosto();
+    // The cost centre typed, formatted on the accounting connection the handler holds.
+    QString CentroCosto(const sql::ConexionRef& contable);
     // The grid row (from 1) as typed.
     virtual RenglonActividad Renglon(int renglon) const;
     bool CheckPendiente() const { return ccPendiente_; }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "core/valores.h"
@@ -119,19 +120,21 @@ void frmMetasYActividadesAvance::EnterUltimaColumna()
 
 void frmMetasYActividadesAvance::Graba()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     CapturaAvance a;
-    a.ccosto = CentroCosto();
+    a.ccosto = CentroCosto(ctx.contable);
     a.clave = txtClave->TextoSinFormato();
     a.descripcion = lblDescripcion->text();
     a.meta = lblMeta->text();
     a.trimestre = Parametros().PAR_TrimCapturaAvance;
     for (int r = 1; r <= fgActividades->rowCount(); ++r) a.renglones.push_back(Renglon(r));
-    if (const auto r = ValidaAvance(a)) {
+    if (const auto r = ValidaAvance(ctx, a)) {
         Muestra(*r);
         return;
     }
-    if (!GuardaAvance(gConexion, a)) {
-        Mensaje(TextoErrorGuardado(gConexion), Icono::Critico, titulo_);
+    if (!GuardaAvance(ctx.empresa, a)) {
+        Mensaje(TextoErrorGuardado(ctx.empresa), Icono::Critico, titulo_);
         return;
     }
     LimpaCampos();

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/cajas_clave.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -86,7 +87,9 @@ frmRegenerarSaldos::frmRegenerarSaldos(QWidget* padre) : QWidget(padre)
     connect(btnAceptar, &QPushButton::clicked, this, &frmRegenerarSaldos::Regenera);
     connect(sbtnSalir, &QPushButton::clicked, this, &QWidget::close);
 
-    cajasCCosto_ = PreparaCajasClave(this, sText2, sLblCuenta, CentroCosto, sLblCCosto, kCaption, true) &&
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    cajasCCosto_ = PreparaCajasClave(ctx.contable, this, sText2, sLblCuenta, CentroCosto, sLblCCosto, kCaption, true) &&
                    !Parametros().EMP_PttosValidarSoloCuenta;
 }
 
@@ -120,8 +123,14 @@ void frmRegenerarSaldos::LimpiaProgreso()
 void frmRegenerarSaldos::Regenera()
 {
     if (procesando_) return;
-    const QString cuenta = ObtenCuentaDeNiveles(sText2, kTipoCuenta).trimmed();
-    const QString ccosto = cajasCCosto_ ? ObtenCuentaDeNiveles(CentroCosto, kTipoCCosto).trimmed() : QString();
+    QString cuenta, ccosto;
+    {
+        // The keys are read on the accounting connection; the regeneration works on the company's alone.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        cuenta = ObtenCuentaDeNiveles(ctx.contable, sText2, kTipoCuenta).trimmed();
+        if (cajasCCosto_) ccosto = ObtenCuentaDeNiveles(ctx.contable, CentroCosto, kTipoCCosto).trimmed();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Habilita(false);
     procesando_ = true;

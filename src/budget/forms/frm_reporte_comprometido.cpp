@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "budget/reporte_comprometido.h"
@@ -109,13 +110,15 @@ frmReporteComprometido::frmReporteComprometido(QWidget* padre) : QWidget(padre)
     const QDate hoy = QDate::currentDate();
     txtFechaINI->setText(hoy);
     txtFechaFIN->setText(hoy);
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
                 Icono::Informacion, kCaptionComprometido);
         return;
     }
-    DisponeCajasCuentaYCCosto(mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, frOrdenado);
+    DisponeCajasCuentaYCCosto(ctx.contable, mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, frOrdenado);
     PreparaCajas(sTxtCuenta, kTipoCuenta, QStringLiteral("NivCta"), true);
     PreparaCajas(sTxtCentroCosto, kTipoCCosto, QStringLiteral("NivCCto"), false);
 }

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "budget/reporte_presupuestos.h"
@@ -94,7 +95,9 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
     connect(btnImprimir, &QPushButton::clicked, this, [this] { GenerarReportePresupuestos(); });
     connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
         btnImprimir->setEnabled(false);
@@ -102,7 +105,7 @@ frmReportePresupuestos::frmReportePresupuestos(QWidget* padre) : QWidget(padre)
     }
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCCosto, mascara.trimmed(), sText2, &lblCuenta, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    const QString mascaraCC = LeeMascaraContable(ctx.contable, kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         CentroCosto.first()->setVisible(false);
         lblCCosto.first()->setVisible(false);
@@ -153,7 +156,10 @@ QString frmReportePresupuestos::GenerarReportePresupuestos()
     r.carpeta = CarpetaPrograma();
     LibroExcel libro;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinReportePresupuestos fin = provexa::GenerarReportePresupuestos(r, libro, [] { QApplication::processEvents(); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const FinReportePresupuestos fin =
+        provexa::GenerarReportePresupuestos(ctx, r, libro, [] { QApplication::processEvents(); });
     QApplication::restoreOverrideCursor();
     ocupado_ = false;
     if (fin != FinReportePresupuestos::Guardado) return {};

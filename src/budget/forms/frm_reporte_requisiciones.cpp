@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/reporte_requisiciones.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -150,7 +151,11 @@ void frmReporteRequisicionesporCuenta::Imprime()
     f.fechaInicial = txtFechaINI->Text().toDate();
     f.fechaFinal = txtFechaFIN->Text().toDate();
     for (sText* c : sTxtCuenta) f.nivelesCuenta << c->CurrentText();
-    ImprimirRequisicionesPorCuenta(f, kCaptionRequisiciones);
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimirRequisicionesPorCuenta(ctx, f, kCaptionRequisiciones);
+    }
     QApplication::restoreOverrideCursor();
     btnIMPRIMIR->setEnabled(true);
     imprimiendo_ = false;

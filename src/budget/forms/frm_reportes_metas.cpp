@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
@@ -85,7 +86,11 @@ void FormaReporteMetas::Imprime()
     const ReporteMetas reporte = !avance_                   ? ReporteMetas::Plan
                                  : chkImportes->isChecked() ? ReporteMetas::AvanceImportes
                                                             : ReporteMetas::AvanceTrimestres;
-    ImprimirReporteMetas(reporte, f, caption_);
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimirReporteMetas(ctx, reporte, f, caption_);
+    }
     // The lists as the conditions read them.
     txtCentroCostos->setText(f.centros);
     txtMetas->setText(f.metas);

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/forms/registro_formas.h"
@@ -147,13 +148,15 @@ frmSaldosComprometidos::frmSaldosComprometidos(QWidget* padre) : QWidget(padre)
 
     const QDate hoy = QDate::currentDate();
     txtAnoProceso->setText(QString::number(hoy.year()));
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
                 Icono::Informacion, windowTitle());
         return;
     }
-    DisponeCajasCuentaYCCosto(mascara, sText2, lblCuenta, CentroCosto, lblCCosto, frOrdenado);
+    DisponeCajasCuentaYCCosto(ctx.contable, mascara, sText2, lblCuenta, CentroCosto, lblCCosto, frOrdenado);
 
     PreparaCajas(sText2, kTipoCuenta, QStringLiteral("NivCta"));
     PreparaCajas(CentroCosto, kTipoCCosto, QStringLiteral("NivCCto"));
@@ -232,7 +235,9 @@ void frmSaldosComprometidos::ConsultarPresupuestoDisponible()
     for (sText* c : CentroCosto) f.nivelesCCosto << c->CurrentText();
     f.mes = txtMesProceso->CurrentText().trimmed().toInt();
     f.porCCosto = opOrdenado1->isChecked();
-    provexa::ConsultarPresupuestoDisponible(f, [this](const RenglonDisponible& r) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    provexa::ConsultarPresupuestoDisponible(ctx, f, [this](const RenglonDisponible& r) {
         const int fila = FG->rowCount();
         FG->insertRow(fila);
         const QString textos[] = {r.cuenta, r.ccosto, Dinero(r.asignado), Dinero(r.ejercido), Dinero(r.comprometido),
@@ -262,7 +267,10 @@ void frmSaldosComprometidos::ConsultarPresupuestoDisponible()
 
 void frmSaldosComprometidos::Imprime()
 {
-    ImprimirPresupuestoDisponible(renglones_, chkResumen->isChecked(), opOrdenado1->isChecked(),
+    if (renglones_.empty()) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    ImprimirPresupuestoDisponible(ctx.contable, renglones_, chkResumen->isChecked(), opOrdenado1->isChecked(),
                                   txtMesProceso->CurrentText());
 }
 

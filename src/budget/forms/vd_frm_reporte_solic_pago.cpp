@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/cajas_clave.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -70,7 +71,9 @@ VDfrmReporteSolicPago::VDfrmReporteSolicPago(QWidget* padre) : QWidget(padre)
     const QDate hoy = QDate::currentDate();
     txtFechaIni->setText(QDate(hoy.year(), hoy.month(), 1));
     txtFechaFin->setText(QDate(hoy.year(), hoy.month(), hoy.daysInMonth()));
-    PreparaCajasClave(this, sText2, lblCuenta, CentroCosto, lblCCosto, kCaptionSolicPago, false);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    PreparaCajasClave(ctx.contable, this, sText2, lblCuenta, CentroCosto, lblCCosto, kCaptionSolicPago, false);
 }
 
 VDfrmReporteSolicPago::~VDfrmReporteSolicPago() { controles::MuestraAyuda(QString()); }
@@ -78,9 +81,11 @@ VDfrmReporteSolicPago::~VDfrmReporteSolicPago() { controles::MuestraAyuda(QStrin
 void VDfrmReporteSolicPago::Imprime()
 {
     btnIMPRIMIR->setEnabled(false);
-    ImprimirReporteCompromisos(ObtenCuentaDeNiveles(sText2, kTipoCuenta).trimmed(),
-                               ObtenCuentaDeNiveles(CentroCosto, kTipoCCosto).trimmed(), TextoFecha(txtFechaIni),
-                               TextoFecha(txtFechaFin));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    ImprimirReporteCompromisos(ctx, ObtenCuentaDeNiveles(ctx.contable, sText2, kTipoCuenta).trimmed(),
+                               ObtenCuentaDeNiveles(ctx.contable, CentroCosto, kTipoCCosto).trimmed(),
+                               TextoFecha(txtFechaIni), TextoFecha(txtFechaFin));
     btnIMPRIMIR->setEnabled(true);
 }
 
