@@ -62,6 +62,9 @@ TEST_P(CatalogosConEnlace, NombreDeLaCuentaDelProveedor)
         VentanaSinWidgets v;
         RegistroProveedor r(con, v);
         r.campos.Clave = QStringLiteral("1");
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const RegistroProveedor::ConContable enlace(r, ctx.contable);
         r.ManejaProveedor(accion_proveedor::kLeer);
         EXPECT_FALSE(r.ErrorAlGuardar) << c.cuenta;
         EXPECT_EQ(r.campos.Cuenta, QString::fromLatin1(c.cuenta));

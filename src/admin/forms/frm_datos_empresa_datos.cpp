@@ -121,6 +121,8 @@ bool frmDatosEMPRESA::Carga()
 
 void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     ui::Silencio s(silencio_);
     for (int i = 0; i <= 12; ++i) RtxtDatosEMPRESA[size_t(i)]->setText(d.Empresa(kColumnaGeneral[i]).toString());
     txtRutaFisicaRespaldo->setText(d.Empresa("EMP_RutaFisicaRespaldo").toString());
@@ -182,8 +184,8 @@ void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
         const QString clave = d.Parametro(c.columna).toString();
         ReparteNivelesEnCajas(clave, c.cajas, c.tipo);
         c.etiqueta->setText(clave.isEmpty()                 ? QString()
-                            : c.tipo == kTipoCCosto ? BuscaNombreCCosto(clave)
-                                                    : BuscaNombreCuenta(clave));
+                            : c.tipo == kTipoCCosto ? BuscaNombreCCosto(ctx.contable, clave)
+                                                    : BuscaNombreCuenta(ctx.contable, clave));
     }
     AplicaMetas();
     const bool conDireccion = txtClaveDire->Text().toLongLong() > 0;

@@ -7,6 +7,7 @@
 
 #include "admin/nombres_niveles.h"
 #include "accountinglink/contexto_sesion.h"
+#include "core/parametros.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -87,8 +88,8 @@ frmPersonalizarNombreNiveles::frmPersonalizarNombreNiveles(QWidget* padre) : QWi
 void frmPersonalizarNombreNiveles::Carga()
 {
     ContextoSesion ctx;
-    ctx.AbreContable();
-    const QString mascara = LeeMascaraContable(kTipoCuenta).trimmed();
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta).trimmed();
     if (mascara.isEmpty()) {
         Mensaje(tn::kSinMascara);
         return;
@@ -96,7 +97,7 @@ void frmPersonalizarNombreNiveles::Carga()
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCCosto, mascara, txtCuenta, &lblCuenta, tab, siguiente);
     nivelesCuenta_ = Niveles(mascara, admin::kMaxNivelesCuenta);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto).trimmed();
+    const QString mascaraCC = LeeMascaraContable(ctx.contable, kTipoCCosto).trimmed();
     if (mascaraCC.isEmpty()) {
         txtCentroCosto.first()->setVisible(false);
         lblCCosto.first()->setVisible(false);
