@@ -238,8 +238,10 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
     for (size_t i = 0; i < 10; ++i) d.etiquetas[i] = txtEtiquetas[i]->TextoSinFormato().trimmed();
     d.cuentasAcopladas = LeeLista(FGCuentas);
     d.cuentasNoValidar = LeeLista(FGCuentaNoValidar);
+    ContextoSesion ctx;
+    if (!mascaraCuenta.isEmpty()) ctx.AbreContable();
     for (const CampoCuenta& c : camposCuenta)
-        if (c.conNiveles) d.Parametro(c.columna) = ObtenCuentaDeNiveles(c.cajas, c.tipo).trimmed();
+        if (c.conNiveles) d.Parametro(c.columna) = ObtenCuentaDeNiveles(ctx.contable, c.cajas, c.tipo).trimmed();
     // The retention list is edited and checked against the accounting catalogue only with the
     // account mask; without it the stored list is kept.
     if (mascaraCuenta.isEmpty()) d.cuentasRetenciones.reset();

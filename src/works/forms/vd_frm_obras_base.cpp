@@ -451,7 +451,10 @@ void VDfrmObrasBase::MuestraFiguras(int32_t folio)
     // Figures shown while typing: an amount that does not fit is refused where it is typed and
     // again at save, so it is never saved as the 0 these figures take for it.
     const Moneda importe = ImporteObra(txtDato[d::kImporte]->TextoSinFormato()).value_or(Moneda());
-    const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe, presupuestado);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe,
+                                                                   presupuestado ? presupuestado : PresupuestadoContable(ctx.contable));
     if (!f) {
         ManejaErrorBD(con_);
         return;
@@ -622,10 +625,10 @@ void VDfrmObrasMovimiento::LimpiaMovimiento()
 
 int32_t VDfrmObrasMovimiento::InternoEnPantalla() const { return lblFolioInterno->text().trimmed().toInt(); }
 
-MovimientosObra VDfrmObrasMovimiento::Reglas() const
+MovimientosObra VDfrmObrasMovimiento::Reglas(const sql::ConexionRef& contable) const
 {
     MovimientosObra r(*con_);
-    r.presupuestado = presupuestado;
+    r.presupuestado = presupuestado ? presupuestado : PresupuestadoContable(contable);
     r.hoy = hoy;
     return r;
 }

@@ -240,7 +240,7 @@ void VDfrmReporteGastos::CambioCCosto(int i)
 void VDfrmReporteGastos::Imprime()
 {
     ContextoSesion ctx;
-    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    ctx.AbreContable();
     const std::optional<Moneda> ministrado = ImporteObra(txtMinistrado->TextoSinFormato().trimmed());
     if (!ministrado) {
         Mensaje(textos_reporte_gastos::kMinistradoExcede, Icono::Informacion);
@@ -272,7 +272,7 @@ void VDfrmReporteGastos::Imprime()
     FinReporteGastos fin;
     {
         ui::RelojDeArena reloj;
-        fin = GeneraReporteGastos(*con_, r, libro, [] { QApplication::processEvents(); });
+        fin = GeneraReporteGastos(*con_, ctx.contable, r, libro, [] { QApplication::processEvents(); });
     }
     // The execution period the row was stored with.
     txtFechaIni->setText(d.fechaIni);
