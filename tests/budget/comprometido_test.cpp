@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "support/planes_observados.h"
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
@@ -235,8 +236,10 @@ protected:
 
 TEST_P(CompromisoConcurrente, DosEstacionesNoGastanElMismoDisponible)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     ASSERT_TRUE(con->BeginTrans());
-    const ResultadoCompromiso a = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+    const ResultadoCompromiso a = CompruebaYComprometeOrden(ctx, *con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
     ASSERT_TRUE(a.ok);
     EXPECT_TRUE(a.rechazadas.empty());
 
@@ -246,7 +249,7 @@ TEST_P(CompromisoConcurrente, DosEstacionesNoGastanElMismoDisponible)
     std::thread otra([&] {
         sql::Conexion c(base->Datos());
         if (c.Abre() && c.BeginTrans()) {
-            b = CompruebaYComprometeOrden(c, 11, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+            b = CompruebaYComprometeOrden(ctx, c, 11, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
             if (b.ok) c.CommitTrans();
             else c.RollbackTrans();
         }
@@ -270,7 +273,9 @@ TEST_P(CompromisoConcurrente, DosEstacionesNoGastanElMismoDisponible)
 
 TEST_P(CompromisoConcurrente, FueraDeUnaTransaccionNoCompromete)
 {
-    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QString(), Cifras, Asignado);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(ctx, *con, 10, true, QString(), Cifras, Asignado);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(con->Errors().isEmpty());
     EXPECT_TRUE(Actual(QStringLiteral("5101 01 009"), QString()).isNull());
@@ -278,12 +283,14 @@ TEST_P(CompromisoConcurrente, FueraDeUnaTransaccionNoCompromete)
 
 TEST_P(CompromisoConcurrente, LaOrdenQueCabeSeComprometeConSuLibro)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Cents that fill the budget exactly fit: 1000 assigned, 399.70 committed, 600.30 asked.
     Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRAD SET ORDC_Total = 600.30 WHERE SMSC_FolioORC = 10"));
     Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
                            "VALUES ('5101 01 009', '', 399.70)"));
     ASSERT_TRUE(con->BeginTrans());
-    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(ctx, *con, 10, true, QStringLiteral("PAPELERA"), Cifras, Asignado);
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(Actual(QStringLiteral("5101 01 009"), QString()).toDouble(), 1000);
@@ -334,6 +341,8 @@ TEST_P(Comprometido, SumaComprometidaDeCuentasAcopladas)
 PROVEXA_INSTANCIA_MOTORES(Comprometido);
 TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCentroDeCosto)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Held by account and cost centre: 600 of 1000 are already committed under the cost centre
     // and budget item of the coupled account, so 600 more do not fit.
     Parametros().EMP_PttosValidarSoloCuenta = false;
@@ -347,7 +356,7 @@ TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCent
         return c;
     };
     ASSERT_TRUE(con->BeginTrans());
-    const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), porCCosto, Asignado);
+    const ResultadoCompromiso r = CompruebaYComprometeOrden(ctx, *con, 10, true, QStringLiteral("PAPELERA"), porCCosto, Asignado);
     con->RollbackTrans();
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.rechazadas.size(), 1u);
@@ -358,6 +367,8 @@ TEST_P(CompromisoConcurrente, LaOrdenDeUnaCuentaAcopladaVeLoComprometidoDeSuCent
 // held by account and cost centre takes each cost centre alone.
 TEST_P(CompromisoConcurrente, LosCentrosDeCostoDeUnaCuentaSeSumanSoloSiElPresupuestoEsPorCuenta)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCOMPRAD (SMSC_FolioORC, ORDC_Renglon, PRD_Codigo, SMSD_Cuenta, "
                            "SMSD_CCostos, SMSD_Partida, ORDC_Importe, ORDC_Total, ORDC_EstatusD) "
                            "VALUES (10, 2, 'Q', '5101 01 009', '01 02 04', '009', 600, 600, '')"));
@@ -369,7 +380,7 @@ TEST_P(CompromisoConcurrente, LosCentrosDeCostoDeUnaCuentaSeSumanSoloSiElPresupu
             return c;
         };
         ASSERT_TRUE(con->BeginTrans());
-        const ResultadoCompromiso r = CompruebaYComprometeOrden(*con, 10, true, QStringLiteral("PAPELERA"), cifras, Asignado);
+        const ResultadoCompromiso r = CompruebaYComprometeOrden(ctx, *con, 10, true, QStringLiteral("PAPELERA"), cifras, Asignado);
         con->RollbackTrans();
         EXPECT_EQ(r.ok, porCCosto);
         if (porCCosto) {
@@ -429,6 +440,8 @@ TEST_P(Comprometido, MesesAnterioresYPosterioresDelCompromiso)
 // names, coupled keys by budget item, blanks trimmed and lines of one key summed.
 TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_EnlaceContable = true;
     Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')"));
     Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
@@ -459,7 +472,7 @@ TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
         return t;
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(CompruebaYComprometeOrden(*con, 1, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    ASSERT_TRUE(CompruebaYComprometeOrden(ctx, *con, 1, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
     const QStringList guardada = escrito();
     con->RollbackTrans();
     // The stored lines as the issue had them: the cancelled line was never part of a new order.
@@ -470,7 +483,7 @@ TEST_P(Comprometido, OrdenNuevaComoLaGuardada)
         {QStringLiteral("2101 01"), QStringLiteral("01 02 03"), QStringLiteral("B"), Moneda::DeDoble(5.8)},
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(ctx, *con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
     const QStringList nueva = escrito();
     con->RollbackTrans();
     EXPECT_EQ(nueva, guardada);
@@ -525,6 +538,8 @@ QStringList FilasDeTabla(sql::Conexion& con, const QString& sql)
 // assigned budget failing at a line past a thousand leaves no ledger row of the order.
 TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_EnlaceContable = true;
     Ejecuta(QStringLiteral("INSERT INTO GEN_Programa (PRG_Clave, PRG_Descripcion) VALUES ('02', 'OBRAS')"));
     Ejecuta(QStringLiteral("INSERT INTO GEN_SubPrograma (PRG_Clave, SPRG_Clave, SPRG_Descripcion) "
@@ -554,7 +569,7 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
         return Moneda::DeDoble(cc == QLatin1String("01 02 03") ? 1000 : 2000);
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(ctx, *con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
     EXPECT_EQ(preguntas, kLineas / 2);
     QStringList libro, actual, mensual;
     for (int i = 0; i < kLineas; ++i) {
@@ -593,7 +608,7 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
 
     falla = cuenta(1500);
     ASSERT_TRUE(con->BeginTrans());
-    EXPECT_FALSE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
+    EXPECT_FALSE(CompruebaYComprometeOrdenNueva(ctx, *con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(), 1);
     con->RollbackTrans();
 }
@@ -604,6 +619,8 @@ TEST_P(Comprometido, OrdenDeMilesDeLineasFilaPorFila)
 // interleave its budget items.
 TEST_P(Comprometido, FilasDeUnGrupoQueVuelveSiguenSuNumeracion)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_EnlaceContable = true;
     int preguntas = 0;
     const FuenteAsignado asignado = [&](const QString&, const QString&) {
@@ -611,7 +628,7 @@ TEST_P(Comprometido, FilasDeUnGrupoQueVuelveSiguenSuNumeracion)
         return std::optional<Moneda>(Moneda::DeDoble(1000));
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(CancelarOCParcial(*con, 1, {{4, Moneda::DeDoble(1)}, {1, Moneda::DeDoble(2)}, {5, Moneda::DeDoble(3)},
+    ASSERT_TRUE(CancelarOCParcial(ctx, *con, 1, {{4, Moneda::DeDoble(1)}, {1, Moneda::DeDoble(2)}, {5, Moneda::DeDoble(3)},
                                             {2, Moneda::DeDoble(4)}},
                                   asignado));
     EXPECT_EQ(preguntas, 2);
@@ -631,7 +648,7 @@ TEST_P(Comprometido, FilasDeUnGrupoQueVuelveSiguenSuNumeracion)
         {cuenta, QStringLiteral("01 02 04"), QStringLiteral("1"), Moneda::DeDoble(30)},
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(*con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok)
+    ASSERT_TRUE(CompruebaYComprometeOrdenNueva(ctx, *con, 1, renglones, false, QStringLiteral("PAPELERA"), {}, asignado).ok)
         << (con->Errors().isEmpty() ? std::string() : con->Errors().first().descripcion.toStdString());
     EXPECT_TRUE(MismasFilas(FilasDeTabla(*con, QStringLiteral("SELECT QPC_Cuenta, QPC_CCosto, QPC_Partida, QPC_Consecutivo, "
                                                               "QPC_Comprometido, QPC_Saldo FROM COM_VDReporteSolicPago "
@@ -693,6 +710,8 @@ TEST_P(Comprometido, UnComprometidoQueNoCabeEnSuColumnaSeRechaza)
 // lines of one account and cost centre under ten budget items, which only the check sums together.
 TEST_P(Comprometido, LineasQueSumanMasDeUnImporteSeRechazan)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const QString cuenta = QStringLiteral("5101 01 001"), cc = QStringLiteral("01 02 03");
     const FuenteCifras cifras = [](int, const QString&, const QString&) {
         CifrasContables c;
@@ -707,7 +726,7 @@ TEST_P(Comprometido, LineasQueSumanMasDeUnImporteSeRechazan)
         for (int i = 0; i < 10; ++i)
             renglones.push_back({cuenta, cc, porPartida ? QString::number(i) : QStringLiteral("001"), Moneda::MaximoColumna()});
         ASSERT_TRUE(con->BeginTrans());
-        const ResultadoCompromiso r = CompruebaYComprometeOrdenNueva(*con, 1, renglones, true, QStringLiteral("PAPELERA"),
+        const ResultadoCompromiso r = CompruebaYComprometeOrdenNueva(ctx, *con, 1, renglones, true, QStringLiteral("PAPELERA"),
                                                                      cifras, asignado);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.rechazadas.empty());

@@ -15,6 +15,7 @@
 
 #include "support/enlace_prueba.h"
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
@@ -46,15 +47,25 @@ TEST_P(EnlaceContable, LaConexionEsDeQuienLaAbrio)
     ASSERT_TRUE(ConexionContableAbierta());
     EXPECT_TRUE(gContabilidadDisponible);
     EXPECT_EQ(gTipoConexionContable, EsPostgres() ? 2 : 1);
-    // A look-up inside a caller's opening leaves it open; the caller closes it.
-    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
+    {
+        // A context made inside a caller's opening, and a look-up handed its connection, leave
+        // it open; the caller closes it.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 7), QStringLiteral("PAPELERA DEL NORTE"));
+    }
     EXPECT_TRUE(ConexionContableAbierta());
     CierraConexionContable();
     EXPECT_FALSE(ConexionContableAbierta());
     CierraConexionContable();  // on a closed connection: nothing
     EXPECT_FALSE(ConexionContableAbierta());
-    // A look-up on its own opens and closes it.
-    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    {
+        // A context of its own opens it and closes it at its end.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+        EXPECT_TRUE(ConexionContableAbierta());
+    }
     EXPECT_FALSE(ConexionContableAbierta());
 
     {
@@ -62,7 +73,7 @@ TEST_P(EnlaceContable, LaConexionEsDeQuienLaAbrio)
         // inside, nor an inner scope end it; the scope's end does.
         const AlcanceContable alcance;
         ASSERT_TRUE(alcance.abierta());
-        EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02")), QStringLiteral("TESORERIA"));
+        EXPECT_EQ(BuscaNombreCCosto(alcance.contable(), QStringLiteral("01 02")), QStringLiteral("TESORERIA"));
         CierraConexionContable();
         AbreConexionContable();
         { const AlcanceContable interno; }
@@ -125,13 +136,15 @@ TEST_P(EnlaceContable, CasosDelAjuste)
 
 TEST_P(EnlaceContable, UnArchivoRelativoSeBuscaEnLaCarpetaDelPrograma)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (EsPostgres()) GTEST_SKIP() << "un archivo contable es de SQLite";
     const QString nombre = QStringLiteral("conta-relativa.db");
     QFile::remove(CarpetaPrograma() + nombre);
     contable->Cierra();
     ASSERT_TRUE(QFile::copy(datosContable.archivo, CarpetaPrograma() + nombre));
     Parametros().EMP_DBaseContableCta = QStringLiteral("1 ") + nombre;
-    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("1102 01")), QStringLiteral("BANCO DEL CENTRO"));
+    EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QStringLiteral("1102 01")), QStringLiteral("BANCO DEL CENTRO"));
     EXPECT_TRUE(dialogos.mostrados.empty());
     gConexionContable.reset();
     QFile::remove(CarpetaPrograma() + nombre);
@@ -413,6 +426,8 @@ TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
 
 TEST_P(EnlaceContable, OtroHiloNoUsaLaConexionDeLaSesion)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // The session's link is open and held on the main thread; another thread reaches for it
     // through each of its doors and is refused every time, told in Err() and without a dialog.
     AlcanceContable alcance;
@@ -431,7 +446,7 @@ TEST_P(EnlaceContable, OtroHiloNoUsaLaConexionDeLaSesion)
         for (Intento& i : intentos) {
             sql::Err().Clear();
             const std::string que = i.que;
-            if (que == "nombre") i.hecho = !BuscaNombreCuenta(QStringLiteral("5101")).isEmpty();
+            if (que == "nombre") i.hecho = !BuscaNombreCuenta(ctx.contable, QStringLiteral("5101")).isEmpty();
             if (que == "consulta")
                 i.hecho = contable::Consulta(sesion, QStringLiteral("SELECT CNOM FROM CUENTAS")) != nullptr;
             if (que == "abierta") i.hecho = ConexionContableAbierta();
@@ -462,7 +477,7 @@ TEST_P(EnlaceContable, OtroHiloNoUsaLaConexionDeLaSesion)
     // The session's link is as it was, and works on its own thread.
     EXPECT_EQ(gConexionContable, sesion);
     EXPECT_TRUE(ConexionContableAbierta());
-    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
 }
 
 PROVEXA_INSTANCIA_MOTORES(EnlaceContable);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/importa_contable.h"
 #include "accountinglink/nombres_contables.h"
@@ -41,6 +42,8 @@ protected:
 
 TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const int cuentasAntes = Filas(QStringLiteral("CUENTAS"));
 
     const ResultadoImportacionContable r = ImportaContable(*contable, kEjemplo, con.get());
@@ -76,11 +79,11 @@ TEST_P(ImportaContableCSV, ElEjemploLlegaATodasLasTablasYAlPresupuesto)
     // The budget look-ups read what was loaded: by account and cost centre (the account needs
     // one), June with its extension, and by account alone.
     CargaAnchosDePrueba();
-    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 111"), QStringLiteral("01 01 01"), 6),
+    EXPECT_EQ(PresupuestoAutorizado(ctx.contable, QStringLiteral("5000 21 111"), QStringLiteral("01 01 01"), 6),
               Moneda::DeDiezmilesimos(145005000));
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    EXPECT_EQ(PresupuestoAutorizado(QStringLiteral("5000 21 161"), QString(), 1), Moneda::DeDiezmilesimos(80000000));
-    EXPECT_EQ(BuscaNombreDirectorio(2), QStringLiteral("LIMPIEZA INTEGRAL DEL NORTE SA DE CV"));
+    EXPECT_EQ(PresupuestoAutorizado(ctx.contable, QStringLiteral("5000 21 161"), QString(), 1), Moneda::DeDiezmilesimos(80000000));
+    EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 2), QStringLiteral("LIMPIEZA INTEGRAL DEL NORTE SA DE CV"));
 }
 
 TEST_P(ImportaContableCSV, UnRenglonMaloSeNombraYNoSeCargaNada)

@@ -2,7 +2,10 @@
 // levels of a formatted key, level questions, coupled accounts and the company's level tables.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 
@@ -40,6 +43,9 @@ class MascarasContables : public PruebaContable {};
 
 TEST_P(MascarasContables, FormateaCuentaConLosEjemplos)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     CargaAnchosDePrueba();
     // X = 5101 (three levels under it), 2101 (two levels), 9999 (no account).
     struct Caso {
@@ -59,22 +65,25 @@ TEST_P(MascarasContables, FormateaCuentaConLosEjemplos)
     };
     for (const Caso& c : casos) {
         QString crudo = QString::fromLatin1(c.crudo);
-        EXPECT_EQ(FormateaCuenta(crudo), QString::fromLatin1(c.resultado)) << c.crudo;
+        EXPECT_EQ(FormateaCuenta(ctx.contable, crudo), QString::fromLatin1(c.resultado)) << c.crudo;
         EXPECT_EQ(crudo, QString::fromLatin1(c.crudoDespues)) << c.crudo;
     }
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(MascarasContables, FormateaCCostoYConSubLinea)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     CargaAnchosDePrueba();
     QString crudo = QStringLiteral("010203");
-    EXPECT_EQ(FormateaCCosto(crudo), QStringLiteral("01 02 03"));
+    EXPECT_EQ(FormateaCCosto(ctx.contable, crudo), QStringLiteral("01 02 03"));
     crudo = QStringLiteral("0102");
-    EXPECT_EQ(FormateaCCosto(crudo), QStringLiteral("01 02"));
+    EXPECT_EQ(FormateaCCosto(ctx.contable, crudo), QStringLiteral("01 02"));
     crudo = QStringLiteral("99");
-    EXPECT_EQ(FormateaCCosto(crudo), QString());
+    EXPECT_EQ(FormateaCCosto(ctx.contable, crudo), QString());
 
     // Without a catalogue bound, and the subline when the account is coupled.
     Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentasAcopladasConCCosto (EMP_Cuenta) VALUES ('5101')"));
@@ -105,25 +114,31 @@ TEST_P(MascarasContables, FormateaCCostoYConSubLinea)
 
 TEST_P(MascarasContables, SinMascaraDeCuentasNoSeCortaNada)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     QString crudo = QStringLiteral("510101001");
-    EXPECT_EQ(FormateaCuenta(crudo), QString());
+    EXPECT_EQ(FormateaCuenta(ctx.contable, crudo), QString());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_TRUE(dialogos.mostrados.front().texto.startsWith(QStringLiteral("Error número: 9,")));
 }
 
 TEST_P(MascarasContables, MaxNivelPorClaveYTipo)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     CargaAnchosDePrueba();
-    EXPECT_EQ(MaxNivel(QStringLiteral("5101 01"), kTipoCuenta), 3);
-    EXPECT_EQ(MaxNivel(QStringLiteral("2101"), kTipoCuenta), 2);
-    EXPECT_EQ(MaxNivel(QStringLiteral("9999"), kTipoCuenta), 0);
-    EXPECT_EQ(MaxNivel(QStringLiteral("   "), kTipoCuenta), 0);
-    EXPECT_EQ(MaxNivel(QStringLiteral("01 02"), kTipoCCosto), 3);
-    EXPECT_EQ(MaxNivel(QStringLiteral("02"), kTipoCCosto), 0);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("5101 01"), kTipoCuenta), 3);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("2101"), kTipoCuenta), 2);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("9999"), kTipoCuenta), 0);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("   "), kTipoCuenta), 0);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("01 02"), kTipoCCosto), 3);
+    EXPECT_EQ(MaxNivel(ctx.contable, QStringLiteral("02"), kTipoCCosto), 0);
     // What the user types is a key, never a pattern: no key starts with these characters.
     for (const char* clave : {"%", "5_01", "_1", "0%"})
         for (const int tipo : {kTipoCuenta, kTipoCCosto})
-            EXPECT_EQ(MaxNivel(QString::fromLatin1(clave), tipo), 0) << clave << " " << tipo;
+            EXPECT_EQ(MaxNivel(ctx.contable, QString::fromLatin1(clave), tipo), 0) << clave << " " << tipo;
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
     AbreConexionContable();
     EXPECT_EQ(MaxNivel(gConexionContable, QStringLiteral("1102"), kTipoCuenta), 3);
@@ -156,20 +171,24 @@ TEST_P(MascarasContables, NivelesDeUnaClaveFormateada)
 
 TEST_P(MascarasContables, PreguntasDeNivelYCentroDeCosto)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     CargaAnchosDePrueba();
-    EXPECT_TRUE(EsUltimoNivel(QStringLiteral("5101 01 001"), kTipoCuenta));
-    EXPECT_TRUE(EsUltimoNivel(QStringLiteral(" 5101 01 001 "), kTipoCuenta));
-    EXPECT_FALSE(EsUltimoNivel(QStringLiteral("5101 01"), kTipoCuenta));
-    EXPECT_FALSE(EsUltimoNivel(QStringLiteral("9999"), kTipoCuenta));
-    EXPECT_TRUE(EsUltimoNivel(QStringLiteral("01 02 03"), kTipoCCosto));
-    EXPECT_FALSE(EsUltimoNivel(QStringLiteral("01"), kTipoCCosto));
+    EXPECT_TRUE(EsUltimoNivel(ctx.contable, QStringLiteral("5101 01 001"), kTipoCuenta));
+    EXPECT_TRUE(EsUltimoNivel(ctx.contable, QStringLiteral(" 5101 01 001 "), kTipoCuenta));
+    EXPECT_FALSE(EsUltimoNivel(ctx.contable, QStringLiteral("5101 01"), kTipoCuenta));
+    EXPECT_FALSE(EsUltimoNivel(ctx.contable, QStringLiteral("9999"), kTipoCuenta));
+    EXPECT_TRUE(EsUltimoNivel(ctx.contable, QStringLiteral("01 02 03"), kTipoCCosto));
+    EXPECT_FALSE(EsUltimoNivel(ctx.contable, QStringLiteral("01"), kTipoCCosto));
 
-    EXPECT_TRUE(CuentaUsaCCosto(QStringLiteral("5101 01 001")));
-    EXPECT_FALSE(CuentaUsaCCosto(QStringLiteral("5101 01 002")));  // 's' in lower case
-    EXPECT_FALSE(CuentaUsaCCosto(QStringLiteral("5101")));
-    EXPECT_FALSE(CuentaUsaCCosto(QStringLiteral("9999")));
-    EXPECT_EQ(CuentaUsaCCostoNivel1(QStringLiteral("5101 01 001")), QStringLiteral("S"));
-    EXPECT_EQ(CuentaUsaCCostoNivel1(QStringLiteral("5101")), QString());
+    EXPECT_TRUE(CuentaUsaCCosto(ctx.contable, QStringLiteral("5101 01 001")));
+    EXPECT_FALSE(CuentaUsaCCosto(ctx.contable, QStringLiteral("5101 01 002")));  // 's' in lower case
+    EXPECT_FALSE(CuentaUsaCCosto(ctx.contable, QStringLiteral("5101")));
+    EXPECT_FALSE(CuentaUsaCCosto(ctx.contable, QStringLiteral("9999")));
+    EXPECT_EQ(CuentaUsaCCostoNivel1(ctx.contable, QStringLiteral("5101 01 001")), QStringLiteral("S"));
+    EXPECT_EQ(CuentaUsaCCostoNivel1(ctx.contable, QStringLiteral("5101")), QString());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 
@@ -192,52 +211,66 @@ TEST_P(MascarasContables, CuentasAcopladasPorSuCuentaMayor)
 
 TEST_P(MascarasContables, LeeMascaraContable)
 {
-    EXPECT_EQ(LeeMascaraContable(kTipoCuenta), QStringLiteral("XXXX XX XXX"));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_EQ(LeeMascaraContable(ctx.contable, kTipoCuenta), QStringLiteral("XXXX XX XXX"));
     EXPECT_EQ(gMascaraCuenta, QStringLiteral("XXXX XX XXX"));
     EXPECT_TRUE(ConexionContableAbierta());  // left open
     EjecutaContable(QStringLiteral("UPDATE [Configuracion de Empresa] SET VALOR = ' XX XX XX  ' WHERE ID = 'RCCTO'"));
-    EXPECT_EQ(LeeMascaraContable(kTipoCCosto), QStringLiteral("XX XX XX"));
+    EXPECT_EQ(LeeMascaraContable(ctx.contable, kTipoCCosto), QStringLiteral("XX XX XX"));
     EXPECT_EQ(gMascaraCuenta, QStringLiteral("XXXX XX XXX"));
     gConexionContable->Cierra();
 
     EjecutaContable(QStringLiteral("UPDATE [Configuracion de Empresa] SET VALOR = '   ' WHERE ID = 'RCTA'"));
-    EXPECT_EQ(LeeMascaraContable(kTipoCuenta), QString());
+    EXPECT_EQ(LeeMascaraContable(ctx.contable, kTipoCuenta), QString());
     gConexionContable->Cierra();
     Parametros().EMP_DBaseContableCta.clear();
-    EXPECT_EQ(LeeMascaraContable(kTipoCuenta), QString());
+    EXPECT_EQ(LeeMascaraContable(ctx.contable, kTipoCuenta), QString());
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 TEST_P(MascarasContables, CargaDeMascarasYNivelesDeCentrosDeCosto)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     EjecutaContable(QStringLiteral("UPDATE [Configuracion de Empresa] SET VALOR = 'XXXX XX XXX ' WHERE ID = 'RCTA'"));
-    CargaMascaraCuentas();
+    CargaMascaraCuentas(ctx.contable);
     EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
     EXPECT_EQ(Parametros().EMP_NivelesCuenta, 3);
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 
     Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_NivelesCCosto VALUES (7, 9)"));
-    CargaMascaraCCostos();
+    sesion.emplace();
+    sesion->AbreContable();
+    CargaMascaraCCostos(ctx.contable);
     EXPECT_EQ(gLongitudesCCosto, (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(Parametros().EMP_NivelesCCosto, 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa_NivelesCCosto")).toInt(), 3);
     EXPECT_EQ(gCaracteresNivelCCosto, (std::array<int, 5>{0, 2, 2, 2, 0}));
+    sesion.reset();
     EXPECT_FALSE(ConexionContableAbierta());
 
     // Without a mask row nothing changes; the level table is read again all the same.
     EjecutaContable(QStringLiteral("DELETE FROM [Configuracion de Empresa]"));
     Ejecuta(QStringLiteral("UPDATE GEN_Empresa_NivelesCCosto SET EMP_NumCaracteresCCosto = 5 WHERE EMP_NivelCCosto = 1"));
-    CargaMascaraCuentas();
-    CargaMascaraCCostos();
+    sesion.emplace();
+    sesion->AbreContable();
+    CargaMascaraCuentas(ctx.contable);
+    CargaMascaraCCostos(ctx.contable);
     EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
     EXPECT_EQ(gLongitudesCCosto, (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(gCaracteresNivelCCosto[1], 5);
     EXPECT_TRUE(dialogos.mostrados.empty());
+    sesion.reset();
 
-    // Nothing changes either when the accounting database cannot be reached.
+    // Nothing changes either when the accounting database cannot be reached (its opening is told).
     Parametros().EMP_DBaseContableCta = QStringLiteral("1 /no-existe-provexa/conta.db");
-    CargaMascaraCCostos();
+    sesion.emplace();
+    sesion->AbreContable();
+    CargaMascaraCCostos(ctx.contable);
     EXPECT_EQ(gCaracteresNivelCCosto[1], 5);
     EXPECT_EQ(MensajesDeEnlace(), 1);
 }
@@ -246,7 +279,9 @@ TEST_P(MascarasContables, UnaConsultaSinConexionSeReportaYDaVacio)
 {
     CargaAnchosDePrueba();
     Parametros().EMP_DBaseContableCta = QStringLiteral("1 /no-existe-provexa/conta.db");
-    EXPECT_FALSE(CuentaUsaCCosto(QStringLiteral("5101 01 001")));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_FALSE(CuentaUsaCCosto(ctx.contable, QStringLiteral("5101 01 001")));
     // The link's message, and the failed query on the closed connection.
     EXPECT_EQ(MensajesDeEnlace(), 1);
     EXPECT_EQ(dialogos.Cuenta(QStringLiteral("Error número: 3704, La operación no está permitida si el objeto está "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "budget/ccostos_usuario.h"
 #include "budget/metas.h"
 #include "core/sesion.h"
@@ -159,6 +160,8 @@ protected:
 
 TEST_P(Metas, ValidacionesAntesDeGuardar)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const struct {
         const char* caso;
         std::function<void(CapturaMeta&)> cambia;
@@ -200,7 +203,7 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
         gCCostosUsuario = {QStringLiteral("01 02 03")};
         CapturaMeta m = Captura();
         c.cambia(m);
-        const auto r = ValidaMeta(m);
+        const auto r = ValidaMeta(ctx, m);
         ASSERT_TRUE(r) << c.caso;
         EXPECT_EQ(r->texto, c.texto) << c.caso;
         EXPECT_EQ(r->icono, c.icono) << c.caso;
@@ -208,25 +211,32 @@ TEST_P(Metas, ValidacionesAntesDeGuardar)
         EXPECT_EQ(r->foco, c.foco) << c.caso;
     }
     gCCostosUsuario = {QStringLiteral("01 02 03")};
-    EXPECT_FALSE(ValidaMeta(Captura()));
+    EXPECT_FALSE(ValidaMeta(ctx, Captura()));
     // A cost centre above the last level needs no place in the user's list; "00" serves user 0.
     CapturaMeta arriba = Captura();
     arriba.ccosto = QStringLiteral("01 02");
-    EXPECT_FALSE(ValidaMeta(arriba));
+    EXPECT_FALSE(ValidaMeta(ctx, arriba));
     gCCostosUsuario = {QStringLiteral("00")};
     gUsuarioID = 0;
-    EXPECT_FALSE(ValidaMeta(Captura()));
+    {
+        // A context takes the session's user as it is when the work starts.
+        ContextoSesion delUsuario0;
+        delUsuario0.AbreContable();
+        EXPECT_FALSE(ValidaMeta(delUsuario0, Captura()));
+    }
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
 TEST_P(Metas, AlSalirDelCampoUnCentroQueNoExisteSeRechazaConSuTitulo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     QString nombre;
-    const auto r = ValidaCCostoMeta(QStringLiteral("01 09"), false, &nombre);
+    const auto r = ValidaCCostoMeta(ctx, QStringLiteral("01 09"), false, &nombre);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->texto, QStringLiteral("Centro de Costos no existe"));
     EXPECT_EQ(r->titulo, QStringLiteral("Válida Centros de Costos"));
-    EXPECT_FALSE(ValidaCCostoMeta(QStringLiteral("01 02 03"), false, &nombre));
+    EXPECT_FALSE(ValidaCCostoMeta(ctx, QStringLiteral("01 02 03"), false, &nombre));
     EXPECT_EQ(nombre, QStringLiteral("CAJA GENERAL"));
 }
 
@@ -286,6 +296,8 @@ TEST_P(Metas, ElAvanceMarcaElTrimestreYEscribeLosCuatro)
 
 TEST_P(Metas, ValidacionesDelAvance)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     ASSERT_TRUE(GuardaMeta(con, Captura()));
     const struct {
         const char* caso;
@@ -302,12 +314,12 @@ TEST_P(Metas, ValidacionesDelAvance)
     for (const auto& c : casos) {
         CapturaAvance a = Avance(1, {{"1", "1", "", "", ""}});
         c.cambia(a);
-        const auto r = ValidaAvance(a);
+        const auto r = ValidaAvance(ctx, a);
         ASSERT_TRUE(r) << c.caso;
         EXPECT_EQ(r->texto, c.texto) << c.caso;
         if (c.texto != textos::kFaltaCCosto) { EXPECT_EQ(r->foco, CampoMeta::Clave) << c.caso; }
     }
-    EXPECT_FALSE(ValidaAvance(Avance(4, {{"1", "1", "", "", ""}})));
+    EXPECT_FALSE(ValidaAvance(ctx, Avance(4, {{"1", "1", "", "", ""}})));
     // No column is written without a quarter open.
     EXPECT_FALSE(GuardaAvance(con, Avance(0, {{"1", "7", "", "", ""}})));
     EXPECT_EQ(Filas(QStringLiteral("SELECT SUM(ACT_Trim1) FROM PPT_Actividades")), QStringList{"0"});
@@ -317,12 +329,14 @@ TEST_P(Metas, ValidacionesDelAvance)
 // that is no number or does not fit its column is refused, named, and nothing is written.
 TEST_P(Metas, LasCifrasSeGuardanExactasYLasQueNoCabenSeRechazan)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // SQLite keeps a NUMERIC of more than 15 digits as a double.
     const QString grande = EsPostgres() ? QStringLiteral("12345678901234.5678") : QStringLiteral("12345678901.2345");
     CapturaMeta m = Captura();
     m.meta = grande;
     m.renglones[0].costo = grande;
-    ASSERT_FALSE(ValidaMeta(m));
+    ASSERT_FALSE(ValidaMeta(ctx, m));
     ASSERT_TRUE(GuardaMeta(con, m));
     Meta leida;
     ASSERT_EQ(LeeMeta(con, QStringLiteral("01 02 03"), 5, leida), LecturaMeta::Existe);
@@ -347,14 +361,14 @@ TEST_P(Metas, LasCifrasSeGuardanExactasYLasQueNoCabenSeRechazan)
     for (const auto& c : casos) {
         CapturaMeta x = Captura();
         c.cambia(x);
-        const auto r = ValidaMeta(x);
+        const auto r = ValidaMeta(ctx, x);
         ASSERT_TRUE(r) << c.caso;
         EXPECT_EQ(r->texto, c.texto) << c.caso;
         EXPECT_FALSE(GuardaMeta(con, x)) << c.caso;
         EXPECT_EQ(Actividades(), antes) << c.caso;
     }
     const CapturaAvance a = Avance(1, {{"1", "2", "", "", ""}, {"2", "", "100000000000000", "", ""}});
-    const auto r = ValidaAvance(a);
+    const auto r = ValidaAvance(ctx, a);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->texto, textos::CifraActividadInvalida(QStringLiteral("2")));
     EXPECT_FALSE(GuardaAvance(con, a));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "platform/controls/controles_basicos.h"
@@ -110,6 +111,8 @@ TEST_P(NivelesEnPantalla, CajasDeCentroDeCostoUnaBajoLaOtraConSuEtiqueta)
 
 TEST_P(NivelesEnPantalla, ClaveEntreCajasYDeVuelta)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     int primero = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCuenta, QStringLiteral("XXXX XX XXX"), cajas, nullptr, primero, siguiente);
     cajas[2]->setText(QStringLiteral("999"));
@@ -118,33 +121,35 @@ TEST_P(NivelesEnPantalla, ClaveEntreCajasYDeVuelta)
     EXPECT_EQ(cajas[1]->CurrentText(), QStringLiteral("01"));
     EXPECT_EQ(cajas[2]->CurrentText(), QString());
     cajas[2]->setText(QStringLiteral("001"));
-    EXPECT_EQ(ObtenCuentaDeNiveles(cajas, kTipoCuenta), QStringLiteral("5101 01 001"));
+    EXPECT_EQ(ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta), QStringLiteral("5101 01 001"));
     // A short box shifts the levels after it (and the text ends inside level 3: zeros in front).
     cajas[1]->setText(QStringLiteral("1"));
-    EXPECT_EQ(ObtenCuentaDeNiveles(cajas, kTipoCuenta), QStringLiteral("0510 11 001"));
+    EXPECT_EQ(ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta), QStringLiteral("0510 11 001"));
 }
 
 TEST_P(NivelesEnPantalla, ClaveDeUnRenglonDeRejilla)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     QTableWidget g(3, 5);
     Celda(g, 0, 1, QStringLiteral("5101"));
     Celda(g, 0, 2, QStringLiteral("01"));
     Celda(g, 0, 3, QStringLiteral("001"));
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCuenta, 0, 1), QStringLiteral("5101 01 001"));
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCuenta, 0, 1), QStringLiteral("5101 01 001"));
     // Zeros in the level-2 cell end the key: level 1 alone.
     Celda(g, 0, 2, QStringLiteral("00"));
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCuenta, 0, 1), QStringLiteral("5101"));
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCuenta, 0, 1), QStringLiteral("5101"));
     // An empty row, and a row whose first level is blank.
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCuenta, 1, 1), QString());
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCuenta, 1, 1), QString());
     Celda(g, 2, 1, QStringLiteral("  "));
     Celda(g, 2, 2, QStringLiteral("01"));
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCuenta, 2, 1), QString());
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCuenta, 2, 1), QString());
     // A data table's values are trimmed, a flexible grid's text is taken as it is.
     Celda(g, 1, 0, QStringLiteral("01 "));
     Celda(g, 1, 1, QStringLiteral("02"));
     Celda(g, 1, 2, QStringLiteral("03"));
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCCosto, 1, 0, ClaseRejilla::TablaDatos), QStringLiteral("01 02 03"));
-    EXPECT_EQ(ObtenCuentaDeGrid(&g, kTipoCCosto, 1, 0, ClaseRejilla::Flexible), QStringLiteral("01  0 20"));
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCCosto, 1, 0, ClaseRejilla::TablaDatos), QStringLiteral("01 02 03"));
+    EXPECT_EQ(ObtenCuentaDeGrid(ctx.contable, &g, kTipoCCosto, 1, 0, ClaseRejilla::Flexible), QStringLiteral("01  0 20"));
 }
 
 TEST_P(NivelesEnPantalla, NivelesDeUnaClaveEnLaRejilla)

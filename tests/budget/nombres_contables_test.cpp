@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
 #include "platform/sql/transaccion.h"
@@ -29,11 +30,16 @@ TEST_P(NombresContables, NombreDeCuentaPorNivelDeImpresion)
         {0, "9999", ""},
         {0, "", ""},
     };
-    for (const Caso& c : casos) {
-        Parametros().EMP_NivelImprimirNombreCta = c.nivel;
-        EXPECT_EQ(BuscaNombreCuenta(QString::fromLatin1(c.cuenta)), QString::fromLatin1(c.nombre))
-            << c.nivel << " " << c.cuenta;
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        for (const Caso& c : casos) {
+            Parametros().EMP_NivelImprimirNombreCta = c.nivel;
+            EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QString::fromLatin1(c.cuenta)), QString::fromLatin1(c.nombre))
+                << c.nivel << " " << c.cuenta;
+        }
     }
+    // The context that opened the connection closed it.
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
@@ -41,23 +47,27 @@ TEST_P(NombresContables, NombreDeCuentaPorNivelDeImpresion)
 TEST_P(NombresContables, NombreLargoDeCuenta)
 {
     Parametros().EMP_NivelImprimirNombreCta = 1;  // the long name never cuts the key
-    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101 01 001")),
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_EQ(BuscaNombreLargoCuenta(ctx.contable, QStringLiteral("5101 01 001")),
               QStringLiteral("PAPELERIA Y ARTICULOS DE ESCRITORIO"));
     // A long name made only of blanks gives the short name.
-    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101 01 002")), QStringLiteral("ARTICULOS DE LIMPIEZA"));
+    EXPECT_EQ(BuscaNombreLargoCuenta(ctx.contable, QStringLiteral("5101 01 002")), QStringLiteral("ARTICULOS DE LIMPIEZA"));
     EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNOMLARGO = NULL WHERE CCTAS = '5101'"));
-    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
-    EXPECT_EQ(BuscaNombreLargoCuenta(QStringLiteral("9999")), QString());
+    EXPECT_EQ(BuscaNombreLargoCuenta(ctx.contable, QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_EQ(BuscaNombreLargoCuenta(ctx.contable, QStringLiteral("9999")), QString());
 }
 
 TEST_P(NombresContables, CentrosDeCostoYDirectorio)
 {
-    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02 03")), QStringLiteral("CAJA GENERAL"));
-    EXPECT_EQ(BuscaNombreCCosto(QStringLiteral("01 02 04")), QString());
-    EXPECT_EQ(BuscaNombreDirectorio(7), QStringLiteral("PAPELERA DEL NORTE"));
-    EXPECT_EQ(BuscaNombreDirectorio(8), QString());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_EQ(BuscaNombreCCosto(ctx.contable, QStringLiteral("01 02 03")), QStringLiteral("CAJA GENERAL"));
+    EXPECT_EQ(BuscaNombreCCosto(ctx.contable, QStringLiteral("01 02 04")), QString());
+    EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 7), QStringLiteral("PAPELERA DEL NORTE"));
+    EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 8), QString());
     EjecutaContable(QStringLiteral("INSERT INTO Directorio (DIR_CVE, DIR_NOM) VALUES (9, NULL)"));
-    EXPECT_EQ(BuscaNombreDirectorio(9), QString());
+    EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 9), QString());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
 
@@ -81,11 +91,17 @@ TEST_P(NombresContables, UnaFallaDejaLaConexionComoEstaba)
 {
     // Without its table the look-up fails: reported, "" and the connection left open.
     EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
-    EXPECT_EQ(BuscaNombreDirectorio(7), QString());
-    EXPECT_EQ(dialogos.mostrados.size(), 1u);
-    EXPECT_TRUE(ConexionContableAbierta());
-    // The next look-up that works closes it.
-    EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 7), QString());
+        EXPECT_EQ(dialogos.mostrados.size(), 1u);
+        EXPECT_TRUE(ConexionContableAbierta());
+        // The next look-up works on it as it is.
+        EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+        EXPECT_TRUE(ConexionContableAbierta());
+    }
+    // The context that opened it closes it.
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
@@ -103,21 +119,20 @@ TEST_P(NombresContables, UnaFallaPreviaNoCierraLaTransaccionDeOtro)
     EjecutaContable(QStringLiteral("DROP TABLE Directorio"));
     EjecutaContable(QStringLiteral("CREATE TABLE Notas (N INTEGER)"));
     for (const Caso& c : casos) {
-        EXPECT_EQ(BuscaNombreDirectorio(7), QString());
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_EQ(BuscaNombreDirectorio(ctx.contable, 7), QString());
         ASSERT_TRUE(ConexionContableAbierta());
         if (c.abre) AbreConexionContable();
         {
-            sql::Transaccion t(*gConexionContable);
+            sql::Transaccion t(*ctx.contable);
             ASSERT_TRUE(t.Abierta());
-            EXPECT_EQ(gConexionContable->EjecutaCambio(QStringLiteral("INSERT INTO Notas (N) VALUES (?)"),
-                                                       {c.valor}),
-                      1);
-            EXPECT_EQ(BuscaNombreCuenta(QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
+            EXPECT_EQ(ctx.contable->EjecutaCambio(QStringLiteral("INSERT INTO Notas (N) VALUES (?)"), {c.valor}), 1);
+            EXPECT_EQ(BuscaNombreCuenta(ctx.contable, QStringLiteral("5101")), QStringLiteral("MATERIALES Y SUMINISTROS"));
             EXPECT_TRUE(t.Confirma()) << c.abre;
         }
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM Notas WHERE N = ?"), {c.valor}).toInt(), 1)
             << c.abre;
-        CierraConexionContable();
     }
 }
 

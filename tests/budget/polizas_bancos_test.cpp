@@ -2,6 +2,8 @@
 // counters, also taken by two workstations at once.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QSet>
 #include <functional>
 #include <utility>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/polizas_bancos.h"
 #include "platform/sql/transaccion.h"
@@ -57,46 +60,54 @@ TEST_P(PolizasYBancos, SiguienteNumeroSobreLasDosTablas)
 
 TEST_P(PolizasYBancos, ExistePolizaEnElEjercicio)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     Poliza(QStringLiteral("[Polizas Ejercicio]"), QStringLiteral("E"), 12, QDate(2024, 5, 20));
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
                     {QStringLiteral("E"), 13, QDateTime(QDate(2024, 5, 21), QTime(10, 30))});
-    EXPECT_TRUE(ExistePolizaEjercicio(12, QStringLiteral("E"), QDate(2024, 5, 20)));
-    EXPECT_TRUE(ExistePolizaEjercicio(13, QStringLiteral("E"), QDate(2024, 5, 21)));
-    EXPECT_FALSE(ExistePolizaEjercicio(12, QStringLiteral("E"), QDate(2024, 5, 21)));
-    EXPECT_FALSE(ExistePolizaEjercicio(12, QStringLiteral("D"), QDate(2024, 5, 20)));
-    EXPECT_FALSE(ExistePolizaEjercicio(11, QStringLiteral("E"), QDate(2024, 5, 20)));
+    EXPECT_TRUE(ExistePolizaEjercicio(ctx.contable, 12, QStringLiteral("E"), QDate(2024, 5, 20)));
+    EXPECT_TRUE(ExistePolizaEjercicio(ctx.contable, 13, QStringLiteral("E"), QDate(2024, 5, 21)));
+    EXPECT_FALSE(ExistePolizaEjercicio(ctx.contable, 12, QStringLiteral("E"), QDate(2024, 5, 21)));
+    EXPECT_FALSE(ExistePolizaEjercicio(ctx.contable, 12, QStringLiteral("D"), QDate(2024, 5, 20)));
+    EXPECT_FALSE(ExistePolizaEjercicio(ctx.contable, 11, QStringLiteral("E"), QDate(2024, 5, 20)));
     // Only the fiscal year's table counts.
     Poliza(QStringLiteral("[Polizas Diario]"), QStringLiteral("E"), 14, QDate(2024, 5, 20));
-    EXPECT_FALSE(ExistePolizaEjercicio(14, QStringLiteral("E"), QDate(2024, 5, 20)));
+    EXPECT_FALSE(ExistePolizaEjercicio(ctx.contable, 14, QStringLiteral("E"), QDate(2024, 5, 20)));
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
 TEST_P(PolizasYBancos, FoliosDeChequeYTransferencia)
 {
-    EXPECT_EQ(ObtenFolioBanco(kBanco, false), 150);
-    EXPECT_EQ(ObtenFolioBanco(kBanco, true), 20);
-    EXPECT_EQ(ObtenFolioBanco(QStringLiteral("1102 01 009"), false), 1);
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
+    EXPECT_EQ(ObtenFolioBanco(ctx.contable, kBanco, false), 150);
+    EXPECT_EQ(ObtenFolioBanco(ctx.contable, kBanco, true), 20);
+    EXPECT_EQ(ObtenFolioBanco(ctx.contable, QStringLiteral("1102 01 009"), false), 1);
 
     long numero = 150;
-    ActualizaFolioBanco(kBanco, numero, false);
+    ActualizaFolioBanco(ctx.contable, kBanco, numero, false);
     EXPECT_EQ(numero, 151);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 151);
     EXPECT_EQ(Contador(QStringLiteral("FOLIOT")), 20);
     numero = 20;
-    ActualizaFolioBanco(kBanco, numero, true);
+    ActualizaFolioBanco(ctx.contable, kBanco, numero, true);
     EXPECT_EQ(Contador(QStringLiteral("FOLIOT")), 21);
 
     // A counter already past the number is never moved back.
     numero = 100;
-    ActualizaFolioBanco(kBanco, numero, false);
+    ActualizaFolioBanco(ctx.contable, kBanco, numero, false);
     EXPECT_EQ(numero, 101);
     EXPECT_EQ(Contador(QStringLiteral("FOLIO")), 151);
 
     // A bank account without row changes nothing.
     numero = 5;
-    ActualizaFolioBanco(QStringLiteral("1102 01 009"), numero, false);
+    ActualizaFolioBanco(ctx.contable, QStringLiteral("1102 01 009"), numero, false);
     EXPECT_EQ(numero, 6);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM BANCOS")).toInt(), 1);
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
@@ -150,8 +161,10 @@ TEST_P(PolizasYBancos, LasConsultasNoCortanLaTransaccionDelLlamador)
 
 TEST_P(PolizasYBancos, DosEstacionesQueLeyeronElMismoFolioTomanNumerosDistintos)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Both workstations show 150; each takes its number at save time.
-    EXPECT_EQ(ObtenFolioBanco(kBanco, false), 150);
+    EXPECT_EQ(ObtenFolioBanco(ctx.contable, kBanco, false), 150);
     auto otra = AbreContable();
     ASSERT_TRUE(otra);
     EXPECT_EQ(TomaFolioBancoEn(*otra, kBanco, false), 150);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
@@ -30,19 +31,12 @@ protected:
         if (IsSkipped()) return;
         CargaAnchosDePrueba();
     }
-    // Runs a look-up that needs the connection open, as the enquiry windows do.
-    template <typename F>
-    auto ConConexion(F f)
-    {
-        AbreConexionContable();
-        auto r = f();
-        CierraConexionContable();
-        return r;
-    }
 };
 
 TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
     struct Caso {
         int modo, mes;
@@ -57,7 +51,7 @@ TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
     };
     for (const Caso& c : casos) {
         Parametros().EMP_ComparaPresupuestoAcumulado = c.modo;
-        const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda::DeDoble(100), c.mes); });
+        const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDoble(100), c.mes);
         EXPECT_TRUE(s.Encontrado);
         EXPECT_DOUBLE_EQ(D(s.Asignado), c.asignado) << c.modo << "/" << c.mes;
         EXPECT_DOUBLE_EQ(D(s.Ejercido), c.ejercido) << c.modo << "/" << c.mes;
@@ -69,47 +63,57 @@ TEST_P(PresupuestoCuenta, AsignadoYEjercidoPorCuentaSegunModo)
 
 TEST_P(PresupuestoCuenta, AutorizadoMesCeroEsDiciembre)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, QString(), 0)), 500);
-    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, QString(), 2)), 1250);
-    EXPECT_DOUBLE_EQ(D(AsignacionAnual(kCuenta, QString())), 500);
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(ctx.contable, kCuenta, QString(), 0)), 500);
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(ctx.contable, kCuenta, QString(), 2)), 1250);
+    EXPECT_DOUBLE_EQ(D(AsignacionAnual(ctx.contable, kCuenta, QString())), 500);
     Parametros().EMP_ComparaPresupuestoAcumulado = 1;
-    EXPECT_DOUBLE_EQ(D(PresupuestoTotalCuenta(kCuenta, QString(), 2)), 2250);
-    EXPECT_DOUBLE_EQ(D(AsignacionAnual(kCuenta, QString())), 3500);
-    EXPECT_TRUE(ExistePresupuestoCuenta(kCuenta, QString()));
-    EXPECT_FALSE(ExistePresupuestoCuenta(QStringLiteral("5101 01 002"), QString()));
+    EXPECT_DOUBLE_EQ(D(PresupuestoTotalCuenta(ctx.contable, kCuenta, QString(), 2)), 2250);
+    EXPECT_DOUBLE_EQ(D(AsignacionAnual(ctx.contable, kCuenta, QString())), 3500);
+    EXPECT_TRUE(ExistePresupuestoCuenta(ctx.contable, kCuenta, QString()));
+    EXPECT_FALSE(ExistePresupuestoCuenta(ctx.contable, QStringLiteral("5101 01 002"), QString()));
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
 TEST_P(PresupuestoCuenta, ConCentroDeCosto)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // The account needs a cost centre, so with neither parameter the budget is by cost centre.
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, kCC, Moneda(), 1); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, kCC, Moneda(), 1);
     EXPECT_DOUBLE_EQ(D(s.Asignado), 400);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), 120);
     EXPECT_DOUBLE_EQ(D(s.Disponible), 280);
     Parametros().EMP_ComparaPresupuestoAcumulado = 1;
-    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, kCC, 2)), 800);
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(ctx.contable, kCuenta, kCC, 2)), 800);
     // Held by account only, the cost centre is not looked at.
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(kCuenta, kCC, 2)), 2250);
+    EXPECT_DOUBLE_EQ(D(PresupuestoAutorizado(ctx.contable, kCuenta, kCC, 2)), 2250);
 }
 
 TEST_P(PresupuestoCuenta, NaturalezaAcreedora)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'a' WHERE CCTAS = '5101 01 001'"));
     Parametros().EMP_ComparaPresupuestoAcumulado = 1;
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda(), 2); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 2);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), -430.5);
 }
 
 TEST_P(PresupuestoCuenta, CuentaFueraDelCatalogo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("INSERT INTO Presupuestos (PCTAS, PPTIPO, PPREG, PPVAL04) VALUES ('5101 01 009', 'P', 'S', 700)"));
     const SaldoCuenta s =
-        ConConexion([&] { return CalculaDisponibleCuenta(QStringLiteral("5101 01 009"), QString(), Moneda::DeDoble(50), 4); });
+        CalculaDisponibleCuenta(ctx.contable, QStringLiteral("5101 01 009"), QString(), Moneda::DeDoble(50), 4);
     EXPECT_TRUE(s.Encontrado);
     EXPECT_DOUBLE_EQ(D(s.Ejercido), 0);
     EXPECT_DOUBLE_EQ(D(s.Disponible), 650);
@@ -117,9 +121,11 @@ TEST_P(PresupuestoCuenta, CuentaFueraDelCatalogo)
 
 TEST_P(PresupuestoCuenta, NaturalezaInvalidaEsUnError)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("UPDATE CUENTAS SET CNAT = 'X' WHERE CCTAS = '5101 01 001'"));
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), Moneda(), 1); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda(), 1);
     EXPECT_FALSE(s.Encontrado);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("VALIDACION DE PRESUPUESTO"));
@@ -130,19 +136,23 @@ TEST_P(PresupuestoCuenta, NaturalezaInvalidaEsUnError)
 // the enquiries keep reading it as 0.
 TEST_P(PresupuestoCuenta, UnAsignadoQueNoSeLeeNoTieneCifra)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    ASSERT_EQ(AsignadoLeido(kCuenta, QString(), 0), M(500));
+    ASSERT_EQ(AsignadoLeido(ctx.contable, kCuenta, QString(), 0), M(500));
     EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
-    EXPECT_EQ(AsignadoLeido(kCuenta, QString(), 0), std::nullopt);
-    EXPECT_EQ(ConConexion([&] { return AsignadoLeido(gConexionContable, kCuenta, QString(), 0); }), std::nullopt);
-    EXPECT_EQ(PresupuestoAutorizado(kCuenta, QString(), 0), Moneda());
+    EXPECT_EQ(AsignadoLeido(ctx.contable, kCuenta, QString(), 0), std::nullopt);
+    EXPECT_EQ(AsignadoLeido(gConexionContable, kCuenta, QString(), 0), std::nullopt);
+    EXPECT_EQ(PresupuestoAutorizado(ctx.contable, kCuenta, QString(), 0), Moneda());
     EXPECT_FALSE(dialogos.mostrados.empty());
 }
 
 TEST_P(PresupuestoCuenta, MesAMes)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    const SaldoMensualCuenta s = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, QString()); });
+    const SaldoMensualCuenta s = PresupuestoMensualCuenta(ctx.contable, kCuenta, QString());
     EXPECT_TRUE(s.Encontrado);
     EXPECT_EQ(s.NombreCuenta, QStringLiteral("PAPELERIA"));
     EXPECT_DOUBLE_EQ(D(s.Asignado[0]), 0);
@@ -157,18 +167,21 @@ TEST_P(PresupuestoCuenta, MesAMes)
 
     // By cost centre; an account without movements is not found.
     Parametros().EMP_PttosValidarSoloCuenta = false;
-    const SaldoMensualCuenta c = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, kCC); });
+    const SaldoMensualCuenta c = PresupuestoMensualCuenta(ctx.contable, kCuenta, kCC);
     EXPECT_TRUE(c.Encontrado);
     EXPECT_EQ(c.NombreCCosto, QStringLiteral("CAJA GENERAL"));
     EXPECT_DOUBLE_EQ(D(c.Asignado[13]), 800);
     EXPECT_DOUBLE_EQ(D(c.Ejercido[1]), 120);
-    const SaldoMensualCuenta n = ConConexion([&] { return PresupuestoMensualCuenta(QStringLiteral("5101 01 002"), QString()); });
+    const SaldoMensualCuenta n = PresupuestoMensualCuenta(ctx.contable, QStringLiteral("5101 01 002"), QString());
     EXPECT_FALSE(n.Encontrado);
     EXPECT_DOUBLE_EQ(D(n.Asignado[13]), 0);
 }
 
 TEST_P(PresupuestoCuenta, ImportePorCuenta)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     // Assigned 1000, exercised 600, committed 300 in March.
     Parametros().EMP_PttosValidarSoloCuenta = true;
     EjecutaContable(QStringLiteral("UPDATE [Saldos Mensuales] SET EEMOVD03 = 600 WHERE EECTAS = '5101 01 001'"));
@@ -176,16 +189,19 @@ TEST_P(PresupuestoCuenta, ImportePorCuenta)
                                             "PRE_Importe) VALUES (?, '', 300)"),
                              {kCuenta}));
     const QString fecha = QStringLiteral("10/03/2026");
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(100), QString()), QStringLiteral("SI,0"));
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(101), QString()), QStringLiteral("NO,1"));
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(50.25), QString()), QStringLiteral("SI,-49.75"));
-    EXPECT_EQ(ValidaImportePorCuentaVar(QDate(2026, 3, 10), QStringLiteral("5101 01' 001"), 1100.5, QVariant()),
+    EXPECT_EQ(ValidaImportePorCuenta(ctx, fecha, kCuenta, M(100), QString()), QStringLiteral("SI,0"));
+    EXPECT_EQ(ValidaImportePorCuenta(ctx, fecha, kCuenta, M(101), QString()), QStringLiteral("NO,1"));
+    EXPECT_EQ(ValidaImportePorCuenta(ctx, fecha, kCuenta, M(50.25), QString()), QStringLiteral("SI,-49.75"));
+    EXPECT_EQ(ValidaImportePorCuentaVar(ctx, QDate(2026, 3, 10), QStringLiteral("5101 01' 001"), 1100.5, QVariant()),
               QStringLiteral("NO,1000.5"));
     EXPECT_TRUE(dialogos.mostrados.empty());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
+    sesion.emplace();
+    sesion->AbreContable();
 
     // No budget row: the message and NO with the amount asked.
-    EXPECT_EQ(ValidaImportePorCuenta(fecha, QStringLiteral("5101 01 002"), M(1234.5), QString()),
+    EXPECT_EQ(ValidaImportePorCuenta(ctx, fecha, QStringLiteral("5101 01 002"), M(1234.5), QString()),
               QStringLiteral("NO,1234.5"));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].titulo, QStringLiteral("PRESUPUESTOS"));
@@ -194,6 +210,8 @@ TEST_P(PresupuestoCuenta, ImportePorCuenta)
 
 TEST_P(PresupuestoCuenta, ImporteConCentavosCabeExacto)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Amounts with cents that fill the budget to the cent fit; one cent more does not. In
     // floating point 100.10 + 600.10 + 300.10 exceeds 1000.30.
     Parametros().EMP_PttosValidarSoloCuenta = true;
@@ -217,15 +235,15 @@ TEST_P(PresupuestoCuenta, ImporteConCentavosCabeExacto)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, "
                                                 "PRE_Importe) VALUES (?, '', ?)"),
                                  {kCuenta, c.comprometido}));
-        EXPECT_EQ(ValidaImportePorCuenta(QStringLiteral("10/03/2026"), kCuenta, M(c.importe), QString()),
+        EXPECT_EQ(ValidaImportePorCuenta(ctx, QStringLiteral("10/03/2026"), kCuenta, M(c.importe), QString()),
                   QString::fromLatin1(c.respuesta))
             << c.asignado << " " << c.importe;
-        EXPECT_EQ(ValidaImportePorCuentaVar(QDate(2026, 3, 10), kCuenta, c.importe, QVariant()),
+        EXPECT_EQ(ValidaImportePorCuentaVar(ctx, QDate(2026, 3, 10), kCuenta, c.importe, QVariant()),
                   QString::fromLatin1(c.respuesta));
     }
     // The available amount of the figures is exact too.
     Parametros().EMP_ComparaPresupuestoAcumulado = 0;
-    const SaldoCuenta s = ConConexion([&] { return CalculaDisponibleCuenta(kCuenta, QString(), M(0.20), 3); });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), M(0.20), 3);
     EXPECT_EQ(s.Disponible, Moneda());
 }
 
@@ -249,6 +267,8 @@ TEST(NumeroRespuesta, SinCerosNiSeparadores)
 
 TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Each figure (one row per cost centre) is as large as its column allows; their sums pass what an amount holds and
     // were taken wrapped around (a NO turned SI, a negative year).
     Parametros().EMP_PttosValidarSoloCuenta = true;
@@ -279,7 +299,7 @@ TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
     for (const Caso& c : casos) {
         comprometido(c.filas);
         dialogos.mostrados.clear();
-        EXPECT_EQ(ValidaImportePorCuenta(fecha, kCuenta, M(c.importe), QString()), QString::fromLatin1(c.respuesta))
+        EXPECT_EQ(ValidaImportePorCuenta(ctx, fecha, kCuenta, M(c.importe), QString()), QString::fromLatin1(c.respuesta))
             << c.filas;
         ASSERT_EQ(dialogos.mostrados.size(), c.avisa ? 1u : 0u) << c.filas;
         if (c.avisa) {
@@ -289,9 +309,7 @@ TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
 
     // The available amount past the type: told, not found.
     dialogos.mostrados.clear();
-    const SaldoCuenta s = ConConexion([&] {
-        return CalculaDisponibleCuenta(kCuenta, QString(), Moneda::DeDiezmilesimos(INT64_MAX), 3);
-    });
+    const SaldoCuenta s = CalculaDisponibleCuenta(ctx.contable, kCuenta, QString(), Moneda::DeDiezmilesimos(INT64_MAX), 3);
     EXPECT_FALSE(s.Encontrado);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Error: El disponible de la cuenta 5101 01 001 no cabe en su columna."));
@@ -302,7 +320,7 @@ TEST_P(PresupuestoCuenta, CifrasPasadasDelTipoDeImporteSeAvisan)
     EjecutaContable(QStringLiteral("UPDATE Presupuestos SET ") + meses.join(QStringLiteral(", ")) +
                     QStringLiteral(" WHERE PCTAS = '5101 01 001' AND PPTIPO = 'P'"));
     dialogos.mostrados.clear();
-    const SaldoMensualCuenta a = ConConexion([&] { return PresupuestoMensualCuenta(kCuenta, QString()); });
+    const SaldoMensualCuenta a = PresupuestoMensualCuenta(ctx.contable, kCuenta, QString());
     EXPECT_FALSE(a.Encontrado);
     EXPECT_EQ(a.Asignado[12], M(90000000000000.0));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);

@@ -2,9 +2,12 @@
 // filter, their figures against hand-computed ones, the user's cost centres, and the printout.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QTemporaryDir>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/presupuesto_disponible.h"
 #include "core/parametros.h"
@@ -51,7 +54,9 @@ protected:
     QStringList Consulta(const FiltroPresupuestoDisponible& f, FinConsulta* fin = nullptr)
     {
         QStringList r;
-        const FinConsulta x = ConsultarPresupuestoDisponible(f, [&](const RenglonDisponible& d) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const FinConsulta x = ConsultarPresupuestoDisponible(ctx, f, [&](const RenglonDisponible& d) {
             r << QStringLiteral("%1|%2 %3 %4 %5 %6")
                      .arg(d.cuenta, d.ccosto)
                      .arg(d.asignado.ADoble())
@@ -159,6 +164,9 @@ TEST_P(PresupuestoDisponible, CentrosDeCostoDelUsuario)
 
 TEST_P(PresupuestoDisponible, Impresion)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     FiltroPresupuestoDisponible f;
     f.mes = 2;
     Consulta(f);
@@ -168,7 +176,7 @@ TEST_P(PresupuestoDisponible, Impresion)
     renglones.push_back({QStringLiteral("5101 01 001"), QStringLiteral("01 02 04"), Moneda::DeDoble(1000.5),
                          Moneda::DeDoble(0), Moneda::DeDoble(0), Moneda::DeDoble(1000.5)});
 
-    ImprimirPresupuestoDisponible(renglones, false, false, QStringLiteral("02"));
+    ImprimirPresupuestoDisponible(ctx.contable, renglones, false, false, QStringLiteral("02"));
     QStringList p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("PRESUPUESTO DISPONIBLE"))) << p.join('\n').toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("1102 01 001 CUENTA DE CHEQUES 200.00 30.00 15.00 155.00")));
@@ -178,16 +186,17 @@ TEST_P(PresupuestoDisponible, Impresion)
     for (const QString& l : p) mes = mes || (l.startsWith(QStringLiteral("Impreso el:")) && l.endsWith(QStringLiteral("Mes de Proceso : 02")));
     EXPECT_TRUE(mes);
 
-    ImprimirPresupuestoDisponible(renglones, true, false, QStringLiteral("02"));
+    ImprimirPresupuestoDisponible(ctx.contable, renglones, true, false, QStringLiteral("02"));
     p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("RESUMEN DE PRESUPUESTO DISPONIBLE")));
     EXPECT_TRUE(p.contains(QStringLiteral("5101 01 001 PAPELERIA 1,400.50 .00 50.00 1,350.50"))) << p.join('\n').toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("TOTAL: 1,600.50 30.00 65.00 1,505.50")));
 
     std::sort(renglones.begin(), renglones.end(), [](const auto& a, const auto& b) { return a.ccosto < b.ccosto; });
-    ImprimirPresupuestoDisponible(renglones, true, true, QStringLiteral("02"));
+    ImprimirPresupuestoDisponible(ctx.contable, renglones, true, true, QStringLiteral("02"));
     p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("01 02 03 CAJA GENERAL 400.00 .00 50.00 350.00"))) << p.join('\n').toStdString();
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
@@ -236,6 +245,8 @@ TEST_P(PresupuestoDisponible, DisponibleQueNoCabeSeAvisaUnaVez)
 // figure wrapped round or short of a row; the columns that fit keep their totals.
 TEST_P(PresupuestoDisponible, TotalQueExcedeElTipoQuedaEnBlanco)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const Moneda maximo = Moneda::DeDiezmilesimos(999999999999999900);  // 99,999,999,999,999.99
     std::vector<RenglonDisponible> filas;
     for (int i = 0; i < 10; ++i)
@@ -243,7 +254,7 @@ TEST_P(PresupuestoDisponible, TotalQueExcedeElTipoQuedaEnBlanco)
                          Moneda(), maximo});
     for (const bool resumen : {false, true}) {
         dialogos.Limpia();
-        ImprimirPresupuestoDisponible(filas, resumen, false, QStringLiteral("02"));
+        ImprimirPresupuestoDisponible(ctx.contable, filas, resumen, false, QStringLiteral("02"));
         const QStringList p = Impreso();
         EXPECT_TRUE(p.contains(QStringLiteral("TOTAL: 12.50 .00"))) << resumen << p.join('\n').toStdString();
         if (resumen) {

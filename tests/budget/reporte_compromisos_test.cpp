@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/reporte_compromisos.h"
 #include "core/parametros.h"
@@ -74,8 +75,10 @@ protected:
 
 TEST_P(ReporteCompromisos, RenglonesDelPeriodo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarCuentayCCosto = true;
-    ASSERT_TRUE(ImprimirReporteCompromisos(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
+    ASSERT_TRUE(ImprimirReporteCompromisos(ctx, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
                                            QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")));
     const QStringList p = Impreso();
     const QStringList cabeza = {
@@ -98,9 +101,11 @@ TEST_P(ReporteCompromisos, RenglonesDelPeriodo)
 
 TEST_P(ReporteCompromisos, SoloCuentaSinLineaDeCentroDeCosto)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // By account only the cost centre passed is empty: every cost centre of the account.
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    ASSERT_TRUE(ImprimirReporteCompromisos(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
+    ASSERT_TRUE(ImprimirReporteCompromisos(ctx, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
                                            QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")));
     const QStringList p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("ASIGNACION ANUAL ORIGINAL: $500.00"))) << p.join('\n').toStdString();
@@ -110,7 +115,9 @@ TEST_P(ReporteCompromisos, SoloCuentaSinLineaDeCentroDeCosto)
 
 TEST_P(ReporteCompromisos, SinRenglones)
 {
-    EXPECT_FALSE(ImprimirReporteCompromisos(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_FALSE(ImprimirReporteCompromisos(ctx, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"),
                                             QStringLiteral("01/01/2025"), QStringLiteral("31/01/2025")));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No se encontraron coincidencias para mostrar"));

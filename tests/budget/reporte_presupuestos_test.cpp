@@ -2,6 +2,8 @@
 // cost-centre groups with subtotals, the grand total of the subtotals, and the saved file.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/reporte_presupuestos.h"
 #include "core/parametros.h"
@@ -59,7 +62,11 @@ protected:
 
 TEST_P(ReportePresupuestosLibro, GruposSubtotalesYTotal)
 {
-    ASSERT_EQ(GenerarReportePresupuestos(reporte, libro), FinReportePresupuestos::Guardado);
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
+    ASSERT_EQ(GenerarReportePresupuestos(ctx, reporte, libro), FinReportePresupuestos::Guardado);
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
     // Heading rows.
     const std::pair<const char*, const char*> cabeza[] = {
@@ -105,8 +112,10 @@ TEST_P(ReportePresupuestosLibro, GruposSubtotalesYTotal)
 
 TEST_P(ReportePresupuestosLibro, SoloCuentaUnGrupoSinEncabezado)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    ASSERT_EQ(GenerarReportePresupuestos(reporte, libro), FinReportePresupuestos::Guardado);
+    ASSERT_EQ(GenerarReportePresupuestos(ctx, reporte, libro), FinReportePresupuestos::Guardado);
     EXPECT_EQ(Celda(QStringLiteral("B7")), QStringLiteral("1102 01 001"));
     EXPECT_EQ(Celda(QStringLiteral("B8")), QStringLiteral("5101 01 001"));
     // By account: 1000 + 0 in January, committed on every cost centre of the account.
@@ -118,18 +127,24 @@ TEST_P(ReportePresupuestosLibro, SoloCuentaUnGrupoSinEncabezado)
 
 TEST_P(ReportePresupuestosLibro, SinDatosNiArchivo)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     reporte.nivelesCuenta = {QStringLiteral("9999")};
-    EXPECT_EQ(GenerarReportePresupuestos(reporte, libro), FinReportePresupuestos::SinDatos);
+    EXPECT_EQ(GenerarReportePresupuestos(ctx, reporte, libro), FinReportePresupuestos::SinDatos);
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No se encontro información que mostrar."));
     EXPECT_TRUE(QDir(carpeta_.path()).entryList(QDir::Files).isEmpty());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
+    sesion.emplace();
+    sesion->AbreContable();
 
     // Budget by account and cost centre without allowed cost centres.
     Parametros().EMP_PttosValidarCuentayCCosto = true;
     reporte.nivelesCuenta.clear();
     gCCostosUsuario.clear();
-    EXPECT_EQ(GenerarReportePresupuestos(reporte, libro), FinReportePresupuestos::SinCCostosUsuario);
+    EXPECT_EQ(GenerarReportePresupuestos(ctx, reporte, libro), FinReportePresupuestos::SinCCostosUsuario);
     EXPECT_TRUE(QDir(carpeta_.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base_reportes.h"
+#include "accountinglink/contexto_sesion.h"
 #include "budget/reporte_requisiciones.h"
 
 using namespace provexa;
@@ -79,9 +80,11 @@ protected:
 
 TEST_P(ReporteRequisiciones, DiasCuentasYTotales)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Same account on two cost centres: two lines; two requisitions on one account and cost
     // centre: one line; a day of one line has no day total.
-    ASSERT_EQ(ImprimirRequisicionesPorCuenta(Filtro(), QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
+    ASSERT_EQ(ImprimirRequisicionesPorCuenta(ctx, Filtro(), QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("DETALLE DE REQUISICIONES POR FECHA Y CUENTA DEL 1 al 31 de Marzo de 2026")))
         << l.join('\n').toStdString();
@@ -107,6 +110,8 @@ TEST_P(ReporteRequisiciones, DiasCuentasYTotales)
 
 TEST_P(ReporteRequisiciones, FiltrosYPeriodo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     struct Caso {
         const char* nombre;
         QStringList niveles;
@@ -128,13 +133,15 @@ TEST_P(ReporteRequisiciones, FiltrosYPeriodo)
         f.nivelesCuenta = c.niveles;
         f.fechaInicial = c.inicial;
         f.fechaFinal = c.final_;
-        ASSERT_EQ(ImprimirRequisicionesPorCuenta(f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
+        ASSERT_EQ(ImprimirRequisicionesPorCuenta(ctx, f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
         EXPECT_EQ(Texto(Cuerpo()), Texto(c.lineas));
     }
 }
 
 TEST_P(ReporteRequisiciones, CentavosDeLineasYTotales)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Warehouse 3 on one day: three accounts of half-cent and tenth-of-a-cent amounts. Each line
     // prints its own cents, halves up, and the totals are the cents of the exact sum (0.3100),
     // not the sum of the printed cents (0.32).
@@ -153,7 +160,7 @@ TEST_P(ReporteRequisiciones, CentavosDeLineasYTotales)
                 {l.renglon, QStringLiteral("5102 0001 0001 000%1").arg(l.sssub), l.sssub, l.importe});
     FiltroRequisiciones f = Filtro();
     f.almacen = 3;
-    ASSERT_EQ(ImprimirRequisicionesPorCuenta(f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
+    ASSERT_EQ(ImprimirRequisicionesPorCuenta(ctx, f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::Impreso);
     EXPECT_EQ(Texto(Cuerpo()), Texto({"DIA: 06/03/2026", "5102 0001 0001 0001 0.11", "5102 0001 0001 0002 0.11",
                                       "5102 0001 0001 0003 0.10", kRayaRequisiciones, "TOTAL DIA 0.31", kRayaRequisiciones,
                                       "TOTAL GENERAL 0.31"}));
@@ -162,9 +169,11 @@ TEST_P(ReporteRequisiciones, CentavosDeLineasYTotales)
 
 TEST_P(ReporteRequisiciones, SinDatos)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     FiltroRequisiciones f = Filtro();
     f.fechaInicial = QDate(2026, 3, 5);
-    EXPECT_EQ(ImprimirRequisicionesPorCuenta(f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::SinDatos);
+    EXPECT_EQ(ImprimirRequisicionesPorCuenta(ctx, f, QStringLiteral("Reporte de comprometido")), FinRequisiciones::SinDatos);
     EXPECT_FALSE(HayDocumento());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No se encontraron informacón con esos criterios, Verifique..."));

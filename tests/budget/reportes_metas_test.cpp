@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base_reportes.h"
+#include "accountinglink/contexto_sesion.h"
 #include "budget/reportes_metas.h"
 
 using namespace provexa;
@@ -92,7 +93,9 @@ protected:
     }
     QStringList Imprime(ReporteMetas r, FiltroMetas& f)
     {
-        EXPECT_EQ(ImprimirReporteMetas(r, f, QStringLiteral("Reporte de Metas y Actividades")), FinReporteMetas::Impreso);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        EXPECT_EQ(ImprimirReporteMetas(ctx, r, f, QStringLiteral("Reporte de Metas y Actividades")), FinReporteMetas::Impreso);
         return Cuerpo();
     }
 };
@@ -226,6 +229,8 @@ TEST_P(ReportesMetas, UnTotalDeCostosMasAllaDelImporteMaximoQuedaEnBlancoYSeAvis
 
 TEST_P(ReportesMetas, ListasNormalizadasYSinDatos)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     FiltroMetas f{QStringLiteral("03-05,02"), QStringLiteral("3-1"), QString()};
     const QStringList l = Imprime(ReporteMetas::Plan, f);
     EXPECT_EQ(f.centros, QStringLiteral("03-05,02"));
@@ -235,7 +240,7 @@ TEST_P(ReportesMetas, ListasNormalizadasYSinDatos)
     EXPECT_EQ(l.last(), QStringLiteral("TOTAL GENERAL 100.00"));
 
     f = {QStringLiteral("01"), QStringLiteral("3"), QString()};
-    EXPECT_EQ(ImprimirReporteMetas(ReporteMetas::Plan, f, QStringLiteral("Reporte de Metas y Actividades")),
+    EXPECT_EQ(ImprimirReporteMetas(ctx, ReporteMetas::Plan, f, QStringLiteral("Reporte de Metas y Actividades")),
               FinReporteMetas::SinDatos);
     EXPECT_FALSE(HayDocumento());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);

@@ -2,10 +2,13 @@
 // lines printed, and the order's budget lines gathered from its request or quotation.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
@@ -99,6 +102,9 @@ protected:
 
 TEST_P(ValidacionOrden, OrdenDentroYFueraDelPresupuesto)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     // By account, March: assigned 1000, nothing exercised, 300 committed.
     Parametros().EMP_PttosValidarSoloCuenta = true;
     Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
@@ -107,17 +113,20 @@ TEST_P(ValidacionOrden, OrdenDentroYFueraDelPresupuesto)
 
     // Every line fits: true, nothing shown or printed.
     const std::vector<LineaPresupuestoOrden> dentro{{kCuentaOrden, QString(), 600.0}, {kCuentaOrden, QVariant(), 100.0}};
-    EXPECT_TRUE(ValidaPresupuestoOrden(2, fecha, 5, 1, 2, 77, dentro));
+    EXPECT_TRUE(ValidaPresupuestoOrden(ctx, 2, fecha, 5, 1, 2, 77, dentro));
     EXPECT_TRUE(dialogos.mostrados.empty());
     EXPECT_FALSE(Impresa());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
+    sesion.emplace();
+    sesion->AbreContable();
 
     // One cent over on the first line, an account without budget on the second (the line
     // beyond the count passed is not looked at).
     const std::vector<LineaPresupuestoOrden> fuera{{QStringLiteral("5101 01' 001"), QStringLiteral("01 02 03"), 700.01},
                                                    {QStringLiteral("5101 01 002"), QString(), 25.0},
                                                    {QStringLiteral("9999"), QString(), 1.0}};
-    EXPECT_FALSE(ValidaPresupuestoOrden(2, fecha, 5, 1, 2, 77, fuera));
+    EXPECT_FALSE(ValidaPresupuestoOrden(ctx, 2, fecha, 5, 1, 2, 77, fuera));
     ASSERT_EQ(dialogos.mostrados.size(), 2u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("No existe un registro de presupuesto para la cuenta especificada"));
     EXPECT_EQ(dialogos.mostrados[1].texto, QStringLiteral("No hay suficiente presupuesto para una o mas de las cuentas. "
@@ -133,6 +142,7 @@ TEST_P(ValidacionOrden, OrdenDentroYFueraDelPresupuesto)
               QStringLiteral("5101 01 001 PAPELERIA 01 02 03 PRESIDENCIA, CAJA GENERAL 0.01"));
     EXPECT_EQ(Linea(p, QStringLiteral("5101 01 002")), QStringLiteral("5101 01 002 ARTICULOS DE LIMPIEZA 25.00"));
     EXPECT_TRUE(Linea(p, QStringLiteral("9999")).isEmpty());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 
     // Columns: the cost centre at column 59 under its heading, the shortfall ending at 130.
@@ -211,10 +221,13 @@ TEST_P(ValidacionOrden, LineasDeLaOrdenDesdeSolicitudYCotizacion)
 
 TEST_P(ValidacionOrden, OrdenDeCompraDeLaSolicitud)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     // By account and cost centre (the account needs one), February: assigned 400 to 01 02 03.
     Parametros().PAR_SepararIVA = true;
     // The account without budget refuses the order with it; alone the first account fits.
-    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(3, QStringLiteral("01 02 03"), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
+    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(ctx, 3, QStringLiteral("01 02 03"), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
     QStringList p = Impreso();
     EXPECT_TRUE(p.contains(QStringLiteral("Cuentas Sin Presupuesto para la solicitud 77"))) << p.join('\n').toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("Consecutivo de Compras: 12")));
@@ -224,38 +237,45 @@ TEST_P(ValidacionOrden, OrdenDeCompraDeLaSolicitud)
 
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSD_Renglon = 4"));
     dialogos.Limpia();
-    EXPECT_TRUE(ValidaPresupuestoOrdenCompra(3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
+    EXPECT_TRUE(ValidaPresupuestoOrdenCompra(ctx, 3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     // 50 more committed on the cost centre: short by 0.
     Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) "
                            "VALUES ('5101 01 001', '01 02 03', 50)"));
-    EXPECT_TRUE(ValidaPresupuestoOrdenCompra(3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
+    EXPECT_TRUE(ValidaPresupuestoOrdenCompra(ctx, 3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
     Ejecuta(QStringLiteral("UPDATE COM_VDPresupuestoComprometido SET PRE_Importe = 50.5"));
-    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
+    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(ctx, 3, QString(), QStringLiteral("10/02/2026"), 77, 0, 0, 12));
     p = Impreso();
     EXPECT_EQ(Linea(p, kCuentaOrden), QStringLiteral("5101 01 001 PAPELERIA 01 02 03 PRESIDENCIA, CAJA GENERAL 0.50"));
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
 TEST_P(ValidacionOrden, MasRechazadasQueRenglonesEsFalla)
 {
+    std::optional<ContextoSesion> sesion(std::in_place);
+    sesion->AbreContable();
+    const ContextoSesion& ctx = *sesion;
     Parametros().EMP_PttosValidarSoloCuenta = true;
     Ejecuta(QStringLiteral("INSERT INTO COM_SolicMaterialD (SMSC_Consecutivo, SMSD_Renglon, PRD_Codigo, SMSD_Cuenta, "
                            "SMSD_CCostos, SMSD_Cantidad, SMSD_Importe, SMSD_Total) VALUES "
                            "(77, 5, 'X', '2101 01', '', 1, 5, 5), (77, 6, 'X', '1102 01 001', '', 1, 5, 5)"));
     // Three accounts refused, room for two.
-    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(1, QString(), QStringLiteral("10/03/2026"), 77, 0, 0, 12));
+    EXPECT_FALSE(ValidaPresupuestoOrdenCompra(ctx, 1, QString(), QStringLiteral("10/03/2026"), 77, 0, 0, 12));
     ASSERT_FALSE(dialogos.mostrados.empty());
     EXPECT_EQ(dialogos.mostrados.back().titulo, QStringLiteral("VALIDAR PRESUPUESTO"));
     EXPECT_TRUE(dialogos.mostrados.back().texto.startsWith(QStringLiteral("Error: ")));
     EXPECT_FALSE(Impresa());
+    sesion.reset();  // the context that opened the connection closes it at its end
     EXPECT_FALSE(ConexionContableAbierta());
 }
 
 TEST_P(ValidacionOrden, CuentasSinRegistroEnPresupuesto)
 {
-    EXPECT_FALSE(ValidaCuentasRegistradas(3, 77, 0, 0));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    EXPECT_FALSE(ValidaCuentasRegistradas(ctx, 3, 77, 0, 0));
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, QStringLiteral("Una o mas de las cuentas no esta registrada en Presupuestos. "
                                                           "La orden de compra no puede ser generada."));
@@ -267,7 +287,7 @@ TEST_P(ValidacionOrden, CuentasSinRegistroEnPresupuesto)
     EXPECT_TRUE(Linea(p, kCuentaOrden).isEmpty());
 
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSD_Renglon = 4"));
-    EXPECT_TRUE(ValidaCuentasRegistradas(3, 77, 0, 0));
+    EXPECT_TRUE(ValidaCuentasRegistradas(ctx, 3, 77, 0, 0));
 }
 
 PROVEXA_INSTANCIA_MOTORES(ValidacionOrden);
