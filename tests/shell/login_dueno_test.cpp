@@ -463,7 +463,7 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
     } empresa;
     gEmpClave = 1;
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("jefa"), QStringLiteral("Jefa2026x")));
-    EXPECT_TRUE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    EXPECT_TRUE(AvisoClavesSinFijar(*con, gEmpClave, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
 
     const auto comando = [&](QStringList respuestas) {
         QString texto;
@@ -478,7 +478,7 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
     EXPECT_EQ(comando(admin + QStringList{dueno.usuario, dueno.contrasena}), 0);
     EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("Bodega2026")));
     EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("INTRUSA-X")));
-    EXPECT_FALSE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    EXPECT_FALSE(AvisoClavesSinFijar(*con, gEmpClave, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
     // Its own window, knowing the current one, asks for the owner's login as well.
     const QString otra = QStringLiteral("Otra2026x");
     dialogos->logins = {std::nullopt};
