@@ -5,12 +5,13 @@
 
 namespace provexa::admin {
 
-RevisionCuenta RevisaCuentaNiveles(const QString& clave, int nivel, int tipo)
+RevisionCuenta RevisaCuentaNiveles(const sql::ConexionRef& contable, const QString& clave, int nivel, int tipo)
 {
-    const int maximo = MaxNivel(clave.trimmed(), tipo);
+    const int maximo = MaxNivel(contable, clave.trimmed(), tipo);
     if (maximo == 0) return {EstadoCuenta::NoExiste, {}};
     if (maximo < nivel + 1) return {EstadoCuenta::NivelDeMas, {}};
-    const QString nombre = tipo == kTipoCCosto ? BuscaNombreCCosto(clave.trimmed()) : BuscaNombreCuenta(clave.trimmed());
+    const QString nombre = tipo == kTipoCCosto ? BuscaNombreCCosto(contable, clave.trimmed())
+                                                : BuscaNombreCuenta(contable, clave.trimmed());
     return {nombre.isEmpty() ? EstadoCuenta::SinNombre : EstadoCuenta::Aceptada, nombre};
 }
 
@@ -30,16 +31,16 @@ QString MensajeCuentaNiveles(EstadoCuenta estado, int tipo)
     return {};
 }
 
-std::optional<FallaRetencion> VerificaRetenciones(const QStringList& cuentas)
+std::optional<FallaRetencion> VerificaRetenciones(const sql::ConexionRef& contable, const QStringList& cuentas)
 {
     for (int i = 0; i < cuentas.size(); ++i) {
         const QString cuenta = cuentas[i].trimmed();
         if (cuenta.isEmpty()) continue;
-        if (BuscaNombreCuenta(cuenta).isEmpty())
+        if (BuscaNombreCuenta(contable, cuenta).isEmpty())
             return FallaRetencion{i, QStringLiteral("Los datos contables del renglon %1 estan incorrectos!!, ").arg(i + 2) +
                                          QStringLiteral("\n") +
                                          QStringLiteral(" Si el renglon es un error, favor de eliminarlo, sino favor de corregir")};
-        if (!EsUltimoNivel(cuenta, kTipoCuenta))
+        if (!EsUltimoNivel(contable, cuenta, kTipoCuenta))
             return FallaRetencion{i, QStringLiteral("El renglon %1 Tiene los datos de Cuenta incompletos ó incorrectos ").arg(i + 1)};
     }
     return std::nullopt;

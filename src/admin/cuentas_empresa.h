@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa::admin {
 
 // What a change of level box `nivel` (from 0) leaves of the key typed so far (`clave`, joined and
@@ -16,7 +18,7 @@ struct RevisionCuenta {
     EstadoCuenta estado = EstadoCuenta::NoExiste;
     QString nombre;
 };
-RevisionCuenta RevisaCuentaNiveles(const QString& clave, int nivel, int tipo);
+RevisionCuenta RevisaCuentaNiveles(const sql::ConexionRef& contable, const QString& clave, int nivel, int tipo);
 // The messages of NoExiste and SinNombre for an account (tipo 1) or a cost centre (2).
 QString MensajeCuentaNiveles(EstadoCuenta estado, int tipo);
 
@@ -29,7 +31,7 @@ struct FallaRetencion {
     int fila = 0;  // data row, from 0
     QString mensaje;
 };
-std::optional<FallaRetencion> VerificaRetenciones(const QStringList& cuentas);
+std::optional<FallaRetencion> VerificaRetenciones(const sql::ConexionRef& contable, const QStringList& cuentas);
 
 // Whether the account of data row `fila` is also in another row.
 bool RetencionRepetida(const QStringList& cuentas, int fila);

@@ -156,17 +156,17 @@ QStringList LeeLista(const RecordsetRef& rs)
     return r;
 }
 
-QVariantList ValoresParametros(const DatosEmpresa& d)
+QVariantList ValoresParametros(int claveEmpresa, const DatosEmpresa& d)
 {
     QVariantList v;
     for (int i = 0; i < kTotalParametros; ++i) v << d.parametros[size_t(i)];
-    v[0] = gEmpClave;
+    v[0] = claveEmpresa;
     return v;
 }
 
-QVariantList ValoresEtiquetas(const DatosEmpresa& d)
+QVariantList ValoresEtiquetas(int claveEmpresa, const DatosEmpresa& d)
 {
-    QVariantList v{gEmpClave};
+    QVariantList v{claveEmpresa};
     for (const char* c : kColumnasNivel) v << (d.Empresa(c).toBool() ? 1 : 0);
     for (const char* c : kColumnasNombreNivel) v << d.Empresa(c).toString();
     for (const QString& e : d.etiquetas) v << e;
@@ -185,7 +185,7 @@ bool ReescribeLista(const ConexionRef& con, const char* tabla, const QStringList
 // Everything the save writes, inside the caller's transaction, the company row claimed first
 // with the version it was loaded with; false at the first failure (already reported when
 // `reportado` is set; `modificado` when another workstation saved the company meanwhile).
-bool EscribeEmpresa(const ConexionRef& con, const DatosEmpresa& d, bool& reportado, bool& modificado)
+bool EscribeEmpresa(const ConexionRef& con, int claveEmpresa, const DatosEmpresa& d, bool& reportado, bool& modificado)
 {
     switch (ReclamaVersion(*con, QStringLiteral("GEN_Empresa"), CondicionSQL(QStringLiteral("EMP_Clave = ?"), {d.clave}),
                            d.version)) {
@@ -214,7 +214,7 @@ bool EscribeEmpresa(const ConexionRef& con, const DatosEmpresa& d, bool& reporta
                           [&](const QString& c) { return sp("GEN_ActualizaCuentasAcopladas", {c, 2, 4}); }) &&
            ReescribeLista(con, "GEN_Empresa_CuentaNoValidar", d.cuentasNoValidar,
                           [&](const QString& c) { return sp("GEN_ActualizaCuentaNoValidar", {c}); }) &&
-           sp("GEN_ActualizaParametros", ValoresParametros(d)) && sp("GEN_ActualizaNombresLabels", ValoresEtiquetas(d)) &&
+           sp("GEN_ActualizaParametros", ValoresParametros(claveEmpresa, d)) && sp("GEN_ActualizaNombresLabels", ValoresEtiquetas(claveEmpresa, d)) &&
            (!d.cuentasRetenciones ||
             ReescribeLista(con, "GEN_Empresa_CuentasRetenciones", *d.cuentasRetenciones, [&](const QString& c) {
                 return EjecutaSP(con, false, QStringLiteral("INSERT INTO GEN_Empresa_CuentasRetenciones (EMP_Cuenta) VALUES (?)"),
@@ -257,18 +257,18 @@ const QVariant& DatosEmpresa::Parametro(const char* columna) const
     return parametros[size_t(Posicion(columna, kColumnasParametros))];
 }
 
-std::array<QVariant, kTotalParametros> ParametrosPorOmision()
+std::array<QVariant, kTotalParametros> ParametrosPorOmision(int claveEmpresa)
 {
     std::array<QVariant, kTotalParametros> p;
     for (int i = 0; i < kTotalParametros; ++i) p[size_t(i)] = ValorDeClase(QVariant(), kColumnasParametros[size_t(i)].clase);
-    p[0] = qlonglong(gEmpClave);
+    p[0] = qlonglong(claveEmpresa);
     p[2] = textos_empresa::kAlmacenistaPorOmision;
     p[3] = textos_empresa::kControlInventariosPorOmision;
     p[34] = qlonglong(2);
     return p;
 }
 
-ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
+ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, int claveEmpresa, DatosEmpresa& d)
 {
     RecordsetRef rs = LeeConReintento(con, QStringLiteral("SELECT * FROM GEN_Empresa"));
     if (!rs) return ResultadoCarga::Fallo;
@@ -287,11 +287,11 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
     if (rs->Campo(QStringLiteral("EMP_TipoCodigoProducto")).isNull()) d.Empresa("EMP_TipoCodigoProducto") = true;
 
     rs = LeeConReintento(con, QStringLiteral("SELECT * FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"),
-                         {gEmpClave});
+                         {claveEmpresa});
     if (!rs) return ResultadoCarga::Fallo;
     d.conParametros = !rs->EOF_();
     if (!d.conParametros) {
-        d.parametros = ParametrosPorOmision();
+        d.parametros = ParametrosPorOmision(claveEmpresa);
     } else {
         for (int i = 0; i < kTotalParametros; ++i) {
             const ColumnaEmpresa& c = kColumnasParametros[size_t(i)];
@@ -300,13 +300,13 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
     }
 
     const QString etiquetas = QStringLiteral("SELECT * FROM GEN_Empresa_EtiquetasNombres WHERE EMP_Clave = ?");
-    rs = LeeConReintento(con, etiquetas, {gEmpClave});
+    rs = LeeConReintento(con, etiquetas, {claveEmpresa});
     if (!rs) return ResultadoCarga::Fallo;
     if (rs->EOF_()) {
         if (!EjecutaSP(con, false, QStringLiteral("INSERT INTO GEN_Empresa_EtiquetasNombres (EMP_Clave) VALUES (?)"),
-                       {gEmpClave}))
+                       {claveEmpresa}))
             return ResultadoCarga::Fallo;
-        rs = LeeConReintento(con, etiquetas, {gEmpClave});
+        rs = LeeConReintento(con, etiquetas, {claveEmpresa});
         if (!rs) return ResultadoCarga::Fallo;
     }
     for (size_t i = 0; i < kColumnasEtiquetas.size(); ++i)
@@ -323,17 +323,16 @@ ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d)
     return ResultadoCarga::Cargada;
 }
 
-ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, DatosEmpresa& d,
+ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, int claveEmpresa, DatosEmpresa& d,
                                      const std::function<bool()>& verificacion)
 {
     if (!ModoValidacionElegido(d)) return ResultadoGuardado::SinModoValidacion;
     if (verificacion && !verificacion()) return ResultadoGuardado::Rechazado;
-    if (Parametros().EMP_EnlaceContable) CierraConexionContable();
 
     bool reportado = false;
     bool modificado = false;
     sql::Transaccion t(*con);
-    bool ok = t && EscribeEmpresa(con, d, reportado, modificado);
+    bool ok = t && EscribeEmpresa(con, claveEmpresa, d, reportado, modificado);
     if (ok) {
         ok = t.Confirma();
         if (!ok) reportado = false;

@@ -66,26 +66,27 @@ struct DatosEmpresa {
 };
 
 // The fields of a company that has no parameters row yet.
-std::array<QVariant, kTotalParametros> ParametrosPorOmision();
+std::array<QVariant, kTotalParametros> ParametrosPorOmision(int claveEmpresa);
 
 enum class ResultadoCarga { Cargada, SinEmpresa, Fallo };
 
 // Reads the company (the first row of GEN_Empresa), its parameters (defaults when it has none),
 // its label row (created with the company key alone when missing) and its lists. Backup paths
 // that are Null read as the program folder. Fallo after a database failure (reported).
-ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, DatosEmpresa& d);
+// `claveEmpresa` is the session's company (its parameters and labels).
+ResultadoCarga LeeDatosEmpresa(const ConexionRef& con, int claveEmpresa, DatosEmpresa& d);
 
 enum class ResultadoGuardado { Guardado, SinModoValidacion, Rechazado, Modificado, Fallo };
 
 // Saves the company. First every check: one budget-validation mode must be set
-// (SinModoValidacion), then `verificacion`, the caller's own (false: Rechazado). Then, with the
-// accounting connection closed, one transaction claims the company row with the version it was
+// (SinModoValidacion), then `verificacion`, the caller's own (false: Rechazado). Then one
+// transaction claims the company row with the version it was
 // loaded with and writes GEN_Empresa, the coupled and exempt lists, the parameters, the labels
 // and the retention list. A row another workstation saved meanwhile writes nothing (Modificado,
 // not reported: the caller tells the user); a failure rolls all of it back (reported, Fallo).
 // After the commit `d.version` is the row's new version, the company parameters are loaded
 // again and the login's accounting step runs, so a changed link takes effect at once.
-ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, DatosEmpresa& d,
+ResultadoGuardado GuardaDatosEmpresa(const ConexionRef& con, int claveEmpresa, DatosEmpresa& d,
                                      const std::function<bool()>& verificacion = {});
 
 namespace textos_empresa {

@@ -21,16 +21,12 @@ ConexionRef ConexionPruebaContable(const QString& servidor, const QString& usuar
     return con;
 }
 
-bool VerificaBaseContable()
+bool VerificaBaseContable(const ConexionRef& contable)
 {
     bool ok = false;
     if (TokensEnlaceContable(Parametros().EMP_DBaseContableCta).size() >= 2) {
-        AbreConexionContable();
-        if (ConexionContableAbierta()) {
-            ok = gConexionContable->Ejecuta(
-                     QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ID = 'RCTA'")) != nullptr;
-            CierraConexionContable();
-        }
+        if (contable && contable->EstaAbierta())
+            ok = contable->Ejecuta(QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ID = 'RCTA'")) != nullptr;
     } else {
         Parametros().EMP_DBaseContableCta.clear();
     }

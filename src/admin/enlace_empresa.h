@@ -24,8 +24,9 @@ using ::provexa::AvisoPrueba;
 using ::provexa::AvisoFallaPrueba;
 
 // The check after a save with the link on: the stored setting's database must answer the read
-// of its account mask. Sets gEnlaceContableOK; a failure is shown.
-bool VerificaBaseContable();
+// of its account mask, on `contable` (the caller's, opened for the stored setting). Sets
+// gEnlaceContableOK; a failure is shown.
+bool VerificaBaseContable(const ConexionRef& contable);
 
 namespace textos_enlace {
 inline const QString kFaltaServidor = QStringLiteral("Debe indicar el nombre del Servidor");

@@ -109,10 +109,10 @@ PasoInicializacion PasoInicializacionTabla(const char* proceso, const char* tabl
 
 }  // namespace
 
-bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado)
+bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado, long usuario)
 {
     if (VerificaClaveEmpresa(con, kAjusteClaveInicializacion, tecleado)) return true;
-    AnotaRechazoClave(con, kAjusteClaveInicializacion, gUsuarioID);
+    AnotaRechazoClave(con, kAjusteClaveInicializacion, usuario);
     return false;
 }
 

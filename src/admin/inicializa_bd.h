@@ -41,8 +41,9 @@ inline const QString kCompleto = QStringLiteral("Proceso: completo");
 inline const QString kAjusteClaveInicializacion = QStringLiteral("Administracion/ClaveInicializacion");
 
 // True when `tecleado` is the initialisation password of the company of `con`, exactly as typed
-// (letter case counts). While the administrator has set none, nothing is accepted.
-bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado);
+// (letter case counts). While the administrator has set none, nothing is accepted. A refusal is
+// logged under `usuario`.
+bool ClaveInicializacionCorrecta(sql::Conexion& con, const QString& tecleado, long usuario);
 
 // One statement of the work: the caption of the step it opens (empty when it continues the
 // step before), the table it empties (empty for the paid prior-year obligations) and the

@@ -135,10 +135,10 @@ CapturaResguardo::~CapturaResguardo()
     if (pendientes_ && con_) DescartaPendientes();
 }
 
-bool CapturaResguardo::DescartaPendientesPropios(sql::Conexion& con)
+bool CapturaResguardo::DescartaPendientesPropios(sql::Conexion& con, long usuario)
 {
     return con.EjecutaCambio(QStringLiteral("DELETE FROM INV_ActivosEnAsignacion WHERE RTM_Usuario = ? AND RTM_Equipo = ?"),
-                             {qlonglong(gUsuarioID), gNombreComputadora.trimmed()}) >= 0;
+                             {qlonglong(usuario), gNombreComputadora.trimmed()}) >= 0;
 }
 
 bool CapturaResguardo::DescartaPendientes()
@@ -260,7 +260,7 @@ bool CapturaResguardo::AgregaActivo(int32_t clave)
             "INSERT INTO INV_ActivosEnAsignacion (RTM_Resguardo, RTM_Activo, RTM_Usuario, RTM_Fecha, RTM_Equipo) "
             "VALUES (?, ?, ?, ?, ?)");
         if (c.Atomico([&] {
-                return c.EjecutaCambio(tomar, {numero, clave, qlonglong(gUsuarioID), QDate::currentDate(),
+                return c.EjecutaCambio(tomar, {numero, clave, qlonglong(usuario_), QDate::currentDate(),
                                                gNombreComputadora.trimmed()}) == 1;
             }))
             return PasoActivos::Hecho;

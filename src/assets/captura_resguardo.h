@@ -48,7 +48,11 @@ struct ResponsableCaptura {
 
 class CapturaResguardo {
 public:
-    CapturaResguardo(sql::ConexionRef con, bool compartido) : con_(std::move(con)), compartido_(compartido) {}
+    // `usuario`: the user the pending rows are taken and released under.
+    CapturaResguardo(sql::ConexionRef con, bool compartido, long usuario)
+        : con_(std::move(con)), compartido_(compartido), usuario_(usuario)
+    {
+    }
     ~CapturaResguardo();
 
     int32_t numero = 0;
@@ -80,13 +84,14 @@ public:
 
     // The pending rows this user left on this workstation (a screen closed by a failure): dropped
     // when a capture screen opens again.
-    static bool DescartaPendientesPropios(sql::Conexion& con);
+    static bool DescartaPendientesPropios(sql::Conexion& con, long usuario);
 
 private:
     bool CargaResponsables();
 
     sql::ConexionRef con_;
     bool compartido_;
+    long usuario_;
     bool pendientes_ = false;
 };
 

@@ -381,7 +381,7 @@ struct ValoresDirectosConsultaActivos {
     }
     int32_t Entero(int i) const { return NuloALargo(l.ValorLeido(i)); }
     QDate Fecha(int i) const { return NuloAFecha(l.ValorLeido(i)); }
-    Moneda Importe(int i) const { return QuitaComasMoneda(l.ValorLeido(i)); }
+    Moneda Importe(int i) const { return LeeMoneda(l.ValorLeido(i)); }
 };
 
 // The same values taken from the server's own text of each value: a whole number, a stored
@@ -449,7 +449,7 @@ struct ValoresServidorConsultaActivos {
                 plano = c == '.' || (c == '-' && k == 0);
             }
         }
-        return QuitaComasMoneda(plano && digitos <= 15 ? QVariant(QString::fromLatin1(b)) : t.Valor(fila, i));
+        return LeeMoneda(plano && digitos <= 15 ? QVariant(QString::fromLatin1(b)) : t.Valor(fila, i));
     }
 };
 

@@ -71,7 +71,7 @@ QString SinApostrofosActivo(const QString& texto)
 
 ControlActivo::ControlActivo(sql::ConexionRef con) : con_(con), registro_(con) {}
 
-AperturaActivo ControlActivo::Abre()
+AperturaActivo ControlActivo::Abre(const sql::ConexionRef& contable)
 {
     const RecordsetRef rs = EjecutaSP(con_, true, QStringLiteral("ACT_ListaClasificaciones"));
     if (!rs) return AperturaActivo::Fallida;
@@ -82,7 +82,7 @@ AperturaActivo ControlActivo::Abre()
     }
     Nuevo();
     if (!enlaceContable) return AperturaActivo::SinEnlace;
-    gMascaraCuenta = LeeMascaraContable(1);
+    gMascaraCuenta = LeeMascaraContable(contable, 1);
     if (gMascaraCuenta.trimmed().isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
                 Icono::Informacion, QStringLiteral("Mantenimiento de Activos"));

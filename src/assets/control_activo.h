@@ -58,7 +58,8 @@ public:
     int32_t ClavePropuesta() const { return registro_.clavePropuesta; }
     RegistroActivo& Registro() { return registro_; }
 
-    AperturaActivo Abre();
+    // `contable`: the accounting connection the account mask is read on (with the link on).
+    AperturaActivo Abre(const sql::ConexionRef& contable);
     // New-asset mode under a new proposed key; the inventory number is kept.
     void Nuevo();
     // The key box changed to `clave`: the proposed key starts a new asset without a query; any

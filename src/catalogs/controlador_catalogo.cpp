@@ -43,8 +43,9 @@ bool EsDigito(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-ControladorCatalogo::ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, VistaCatalogo& vista)
-    : m_(std::move(miembro)), con_(std::move(con)), vista_(vista), rejilla_(ColumnasDe(m_))
+ControladorCatalogo::ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, int claveEmpresa,
+                                         VistaCatalogo& vista)
+    : m_(std::move(miembro)), con_(std::move(con)), claveEmpresa_(claveEmpresa), vista_(vista), rejilla_(ColumnasDe(m_))
 {
     rejilla_.PonEventos(this);
     AplicaProtecciones();
@@ -177,7 +178,7 @@ bool ControladorCatalogo::ManejaCatalogo(int fila, int accion, int orden)
         case ParametroCatalogo::Orden: valores << orden; break;
         case ParametroCatalogo::Fijo: valores << fijos_.value(p.indice); break;
         case ParametroCatalogo::Constante: valores << p.valor; break;
-        case ParametroCatalogo::Empresa: valores << int(gEmpClave); break;
+        case ParametroCatalogo::Empresa: valores << claveEmpresa_; break;
         }
     }
     cambioIndicador_ = false;

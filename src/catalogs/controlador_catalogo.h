@@ -75,7 +75,7 @@ public:
 
 class ControladorCatalogo final : public EventosRejilla {
 public:
-    ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, VistaCatalogo& vista);
+    ControladorCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, int claveEmpresa, VistaCatalogo& vista);
 
     const MiembroCatalogo& Miembro() const { return m_; }
     RejillaDatos& Rejilla() { return rejilla_; }
@@ -190,6 +190,7 @@ private:
 
     MiembroCatalogo m_;
     sql::ConexionRef con_;
+    int claveEmpresa_ = 0;  // the company of the rows a catalogue with a company column writes
     VistaCatalogo& vista_;
     RejillaDatos rejilla_;
     QVariantList fijos_;

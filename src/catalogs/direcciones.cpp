@@ -218,35 +218,27 @@ int CaracteresCCostoDepartamento()
     return total;
 }
 
-std::optional<QString> NombreCuentaMayor(const QString& cuentaMayor, bool& ok)
+std::optional<QString> NombreCuentaMayor(const sql::ConexionRef& contable, const QString& cuentaMayor, bool& ok)
 {
-    contable::Apertura apertura;
-    const auto rs = contable::Consulta(contable::ObjetoConexion(),
+    const auto rs = contable::Consulta(contable,
         QStringLiteral("SELECT CNOM FROM CUENTAS WHERE SUBSTR(CCTAS, 1, 4) = ? ORDER BY CCTAS"),
         {RellenaCeros(cuentaMayor.trimmed(), 4)});
     ok = rs != nullptr;
-    if (!ok) {
-        apertura.Fallo();
-        return std::nullopt;
-    }
+    if (!ok) return std::nullopt;
     if (rs->EOF_()) return std::nullopt;
     return NuloATexto(rs->Campo(QStringLiteral("CNOM")));
 }
 
-std::optional<QString> CentroCostoDepartamento(const QString& clave, bool& ok)
+std::optional<QString> CentroCostoDepartamento(const sql::ConexionRef& contable, const QString& clave, bool& ok)
 {
     ok = true;
     QString crudo = clave;
     const QString formateada = FormateaCCostoConSubLinea(QString(), crudo, 0);
     if (Val(formateada) <= 0) return std::nullopt;
-    contable::Apertura apertura;
-    const auto rs = contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+    const auto rs = contable::Consulta(contable, QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
                                        {formateada});
     ok = rs != nullptr;
-    if (!ok) {
-        apertura.Fallo();
-        return std::nullopt;
-    }
+    if (!ok) return std::nullopt;
     if (rs->EOF_()) return std::nullopt;
     return NuloATexto(rs->Campo(QStringLiteral("CCTO_NOM"))).left(40);
 }

@@ -70,13 +70,13 @@ QString AjustaClaveDepartamento(const QString& tecleada, int total, bool sinVali
 // column's integer range.
 std::optional<long> ValorClaveDepartamento(const QString& tecleada, int total);
 
-// Accounting look-ups (each opens the accounting connection and closes it after). `ok` false:
-// the look-up failed (reported).
+// Accounting look-ups, on the accounting connection they are handed as it is. `ok` false: the
+// look-up failed (reported).
 // The name of a major account: the account whose key begins with its four digits.
-std::optional<QString> NombreCuentaMayor(const QString& cuentaMayor, bool& ok);
+std::optional<QString> NombreCuentaMayor(const sql::ConexionRef& contable, const QString& cuentaMayor, bool& ok);
 // The cost centre a department key names (formatted by the cost-centre levels): the first 40
 // characters of its name; nothing when the catalogue has no such cost centre.
-std::optional<QString> CentroCostoDepartamento(const QString& clave, bool& ok);
+std::optional<QString> CentroCostoDepartamento(const sql::ConexionRef& contable, const QString& clave, bool& ok);
 
 // --- Sub-directorates ---
 

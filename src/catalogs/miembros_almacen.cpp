@@ -1,6 +1,7 @@
 #include "catalogs/miembros_almacen.h"
 
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/parametros.h"
 #include "core/basedatos.h"
@@ -177,7 +178,7 @@ MiembroCatalogo MiembroAlmacen()
                                  QStringLiteral("Cuenta contable"), 1980, 30);
     cuenta.tooltip = QStringLiteral("Cuenta contable del almacén, <F3> para buscarla.");
     cuenta.requerida = true;
-    cuenta.confirma = ConfirmaCuentaAlmacen;
+    cuenta.confirma = [](const QString& texto) { return ConfirmaCuentaAlmacen(texto); };
     cuenta.ayudaFoco =
         QStringLiteral("Cuenta: Cuenta contable a la que se integrarán las entradas y salidas a este almacén");
     cuenta.ayudaCambio = QStringLiteral("Cuenta: hasta 30 caracteres");
@@ -406,23 +407,22 @@ const std::vector<MiembroCatalogo>& MiembrosAlmacen()
 
 bool ConfirmaCuentaAlmacen(const QString& cuenta)
 {
+    // Checking the typed account is a piece of work of its own.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    // Without accounting database the account cannot be checked: the row waits for it.
+    if (!ConexionContableParaVentana()) return false;
+    return ConfirmaCuentaAlmacen(ctx.contable, cuenta);
+}
+
+bool ConfirmaCuentaAlmacen(const sql::ConexionRef& contable, const QString& cuenta)
+{
     const QString texto = cuenta.trimmed();
-    bool existe = false;
-    QString nombre;
-    {
-        // The row is read while the look-up's connection is open.
-        contable::Apertura apertura;
-        // Without accounting database the account cannot be checked: the row waits for it.
-        if (!ConexionContableParaVentana()) return false;
-        const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {texto});
-        if (!rs) {
-            apertura.Fallo();
-            return false;
-        }
-        existe = !rs->EOF_();
-        if (existe) nombre = NuloATexto(rs->Campo(QStringLiteral("CNOM")));
-        CierraRecordset(rs);
-    }
+    const RecordsetRef rs = contable::Consulta(contable, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {texto});
+    if (!rs) return false;
+    const bool existe = !rs->EOF_();
+    const QString nombre = existe ? NuloATexto(rs->Campo(QStringLiteral("CNOM"))) : QString();
+    CierraRecordset(rs);
     if (!existe) {
         Mensaje(QStringLiteral("La cuenta no esta registrada"), Icono::Informacion);
         return false;
@@ -446,9 +446,10 @@ bool BuscaCuentaEnCelda(RejillaDatos& rejilla, VistaCatalogo& vista, int anchoCl
     b.FldSCveMaxLen = 0;
     b.FldFind = 1;
     b.TipoFldCve = 1;
-    AbreConexionContable();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    b.contable = ctx.contable;
     const QString codigo = ConexionContableParaVentana() ? vista.Localiza(b).trimmed() : QString();
-    CierraConexionContable();
     if (codigo.isEmpty() || codigo == QStringLiteral("0")) return false;
     rejilla.EscribeEnCelda(codigo);
     return true;

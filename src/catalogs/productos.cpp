@@ -91,7 +91,7 @@ RegistroProducto::Resultado RegistroProducto::Ejecuta(int accion)
 QVariantList RegistroProducto::Valores(int accion, const QString& anterior) const
 {
     const CamposProducto& c = campos;
-    const QString cuenta = Parametros().EMP_EnlaceContable ? CuentaDeCajas(c.Cuenta).trimmed()
+    const QString cuenta = Parametros().EMP_EnlaceContable ? CuentaDeCajas(contable_, c.Cuenta).trimmed()
                                                            : (c.Cuenta.empty() ? QString() : c.Cuenta[0]);
     QVariantList v;
     v << accion << 0 << Numero(c.Clave) << Numero(c.Tipo) << Numero(c.Impuesto[0]) << (c.UsaTipo ? 1 : 0)
@@ -335,7 +335,7 @@ void RegistroProducto::MuestraFila(const sql::Recordset& rs, bool /*navegacion*/
     }
     const QString cuenta = texto("PRD_CuentaContab").trimmed();
     c.Cuenta = CajasDeCuenta(cuenta, int(c.Cuenta.size()));
-    c.NombreCuenta = Parametros().EMP_EnlaceContable && !cuenta.isEmpty() ? BuscaNombreCuenta(CuentaDeCajas(c.Cuenta))
+    c.NombreCuenta = Parametros().EMP_EnlaceContable && !cuenta.isEmpty() ? BuscaNombreCuenta(contable_, CuentaDeCajas(contable_, c.Cuenta))
                                                                           : QString();
     NombraClavesPorOmision(con_, c);
 }

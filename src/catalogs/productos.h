@@ -190,11 +190,11 @@ struct CambioCuenta {
     bool marcar = true; // the product is marked changed
 };
 // Box `i` changed: boxes after it emptied, a short value zero-padded to its level, the
-// account's deepest level and name checked against the accounting database.
-CambioCuenta CambiaCajaCuentaProducto(CamposProducto& c, int i);
+// account's deepest level and name checked against the accounting database on `contable`.
+CambioCuenta CambiaCajaCuentaProducto(const sql::ConexionRef& contable, CamposProducto& c, int i);
 // The stored account as the level boxes hold it, and the account the boxes give (formatted).
 std::vector<QString> CajasDeCuenta(const QString& cuenta, int cajas);
-QString CuentaDeCajas(const std::vector<QString>& cajas);
+QString CuentaDeCajas(const sql::ConexionRef& contable, const std::vector<QString>& cajas);
 
 // The save's own checks in their order (required fields that are enabled, then the stock
 // limits); nothing when all pass.
@@ -212,6 +212,19 @@ std::optional<RechazoProducto> RevisaClavesGuardado(const sql::ConexionRef& con,
 
 class RegistroProducto {
 public:
+    // The accounting connection of the window's handler now running (its context's), for the
+    // account's name and format while the handler calls the routine; none outside it.
+    class ConContable {
+    public:
+        ConContable(RegistroProducto& r, sql::ConexionRef contable) : r_(r) { r_.contable_ = std::move(contable); }
+        ~ConContable() { r_.contable_.reset(); }
+        ConContable(const ConContable&) = delete;
+        ConContable& operator=(const ConContable&) = delete;
+
+    private:
+        RegistroProducto& r_;
+    };
+
     // Runs on `con`, the window's company connection, which it never opens or closes (it opens a
     // lost one again only when the user asks to retry a step).
     RegistroProducto(sql::ConexionRef con, VentanaProducto& ventana);
@@ -283,6 +296,7 @@ private:
     QString TextoBitacora(bool descripcionRecortada) const;
 
     sql::ConexionRef con_;
+    sql::ConexionRef contable_;
     VentanaProducto& ventana_;
     bool hayCambios_ = false;
     bool reintentar_ = false;

@@ -21,11 +21,11 @@ namespace {
 
 // A stored account as the level boxes give it back once it is spread over them: its levels
 // joined and formatted again.
-QString CuentaDeNiveles(const QString& cuenta)
+QString CuentaDeNiveles(const sql::ConexionRef& contable, const QString& cuenta)
 {
     QString crudo;
     for (int nivel = 1; nivel <= int(gLongitudesCuenta.size()); ++nivel) crudo += ExtraeNivel(cuenta, nivel, kTipoCuenta);
-    return FormateaCuenta(crudo);
+    return FormateaCuenta(contable, crudo);
 }
 
 // The text fields and the stored texts they hold, in the order a read shows them: the first
@@ -345,7 +345,7 @@ bool RegistroProveedor::MuestraProveedor(const Proveedor& p)
     for (const auto& [campo, guardado] : kTextosTrasMoneda) c.*campo = p.*guardado;
 
     c.Cuenta = p.cuentaContab;
-    NombreCuenta = Parametros().EMP_EnlaceContable ? BuscaNombreCuenta(CuentaDeNiveles(c.Cuenta)) : QString();
+    NombreCuenta = Parametros().EMP_EnlaceContable ? BuscaNombreCuenta(contable_, CuentaDeNiveles(contable_, c.Cuenta)) : QString();
 
     c.Tipo = p.tipo;
     c.Grupo = p.grupo;

@@ -84,6 +84,19 @@ public:
 // The window's fields and marks, and its record routine.
 class RegistroProveedor {
 public:
+    // The accounting connection of the window's handler now running (its context's), for the
+    // account's name and format while the handler calls the routine; none outside it.
+    class ConContable {
+    public:
+        ConContable(RegistroProveedor& r, sql::ConexionRef contable) : r_(r) { r_.contable_ = std::move(contable); }
+        ~ConContable() { r_.contable_.reset(); }
+        ConContable(const ConContable&) = delete;
+        ConContable& operator=(const ConContable&) = delete;
+
+    private:
+        RegistroProveedor& r_;
+    };
+
     // Runs on `con`, the window's company connection, which it never opens or closes (it opens a
     // lost one again only when the user asks to retry a step).
     RegistroProveedor(sql::ConexionRef con, VentanaProveedor& ventana);
@@ -132,6 +145,7 @@ private:
     void ManejaFalla(int accion);
 
     sql::ConexionRef con_;
+    sql::ConexionRef contable_;
     VentanaProveedor& ventana_;
     bool hayCambios_ = false;
     bool reintentar_ = false;  // the user asked to reconnect and try the action again

@@ -408,16 +408,16 @@ std::vector<QString> CajasDeCuenta(const QString& cuenta, int cajas)
     return r;
 }
 
-QString CuentaDeCajas(const std::vector<QString>& cajas)
+QString CuentaDeCajas(const sql::ConexionRef& contable, const std::vector<QString>& cajas)
 {
     if (!Parametros().EMP_EnlaceContable) return cajas.empty() ? QString() : cajas[0];
     QString crudo;
     for (const QString& caja : cajas) crudo += caja;
     if (crudo.trimmed().isEmpty()) return {};
-    return FormateaCuenta(crudo).trimmed();
+    return FormateaCuenta(contable, crudo).trimmed();
 }
 
-CambioCuenta CambiaCajaCuentaProducto(CamposProducto& c, int i)
+CambioCuenta CambiaCajaCuentaProducto(const sql::ConexionRef& contable, CamposProducto& c, int i)
 {
     CambioCuenta r;
     if (!Parametros().EMP_EnlaceContable || i < 0 || i >= int(c.Cuenta.size())) return r;
@@ -428,7 +428,7 @@ CambioCuenta CambiaCajaCuentaProducto(CamposProducto& c, int i)
     if (Val(texto) > 0 && texto.size() < ancho) caja = RellenaCeros(texto, ancho);
     QString crudo;
     for (const QString& t : c.Cuenta) crudo += t;
-    const int niveles = MaxNivel(crudo, kTipoCuenta);
+    const int niveles = MaxNivel(contable, crudo, kTipoCuenta);
     if (niveles == 0) {
         r.mensaje = textos_producto::kCuentaInexistente;
         r.foco = 0;
@@ -441,7 +441,7 @@ CambioCuenta CambiaCajaCuentaProducto(CamposProducto& c, int i)
         r.marcar = false;
         return r;
     }
-    c.NombreCuenta = BuscaNombreCuenta(CuentaDeCajas(c.Cuenta));
+    c.NombreCuenta = BuscaNombreCuenta(contable, CuentaDeCajas(contable, c.Cuenta));
     if (c.NombreCuenta.isEmpty()) {
         r.mensaje = textos_producto::kCuentaInexistente;
         for (QString& t : c.Cuenta) t.clear();

@@ -42,13 +42,18 @@ void RecordTrace(int modulo, long accion, const QString& texto)
 
 bool RecordTrace(sql::Conexion& con, int modulo, long accion, const QString& texto)
 {
+    return RecordTrace(con, gUsuarioID, modulo, accion, texto);
+}
+
+bool RecordTrace(sql::Conexion& con, long usuario, int modulo, long accion, const QString& texto)
+{
     const QString estacion = NombreEstacionSistema();
     // The scratch objects belong to the user-interface thread.
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) LiberaRecordsetGlobal();
     const auto rs = sql::EjecutaProcedimiento(
         con, QStringLiteral("BIT_InsertarRegistroBitacora"),
-        {modulo, QDateTime::currentDateTime(), qint64(gUsuarioID), qint64(accion), texto, estacion});
+        {modulo, QDateTime::currentDateTime(), qint64(usuario), qint64(accion), texto, estacion});
     PunteroNormal();
     if (!rs) {
         const QString descripcion = con.Errors().isEmpty() ? sql::Err().Description : con.Errors().first().descripcion;

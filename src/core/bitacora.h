@@ -52,6 +52,8 @@ constexpr long kProceso = 5;
 void RecordTrace(int modulo, long accion, const QString& texto);
 // The same on a given connection; returns false when the row could not be written (shown).
 bool RecordTrace(sql::Conexion& con, int modulo, long accion, const QString& texto);
+// The same under user `usuario` (the work's own): what a rule writes.
+bool RecordTrace(sql::Conexion& con, long usuario, int modulo, long accion, const QString& texto);
 
 // The workstation name as the operating system gives it, at most 30 characters.
 QString NombreEstacionSistema();

@@ -13,19 +13,19 @@ void InformaLectura(bool* ok, bool valor)
     if (ok) *ok = valor;
 }
 
-// The first column of the first row of a one-value query on gConexion, trimmed; `siNoHay` when
+// The first column of the first row of a one-value query on `con`, trimmed; `siNoHay` when
 // there is no connection, no row or the statement failed. `ok` is false only when the value
 // could not be read (no connection, failed statement: errors left for the caller).
-QString PrimerValor(const QString& sql, const QVariantList& valores, bool* ok, const QString& siNoHay = {},
-                    bool* huboFila = nullptr)
+QString PrimerValor(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool* ok,
+                    const QString& siNoHay = {}, bool* huboFila = nullptr)
 {
     if (huboFila) *huboFila = false;
     InformaLectura(ok, false);
-    if (!gConexion) {
+    if (!con) {
         sql::Err().Raise(3709, QStringLiteral("La conexión no puede usarse para esta operación."));
         return siNoHay;
     }
-    const RecordsetRef rs = gConexion->Ejecuta(sql, valores);
+    const RecordsetRef rs = con->Ejecuta(sql, valores);
     if (!rs) return siNoHay;
     InformaLectura(ok, true);
     if (rs->State() == sql::Recordset::Cerrado || rs->EOF_()) return siNoHay;
@@ -35,32 +35,48 @@ QString PrimerValor(const QString& sql, const QVariantList& valores, bool* ok, c
     return v;
 }
 
-QString CampoEmpresa(const char* columna, bool* ok)
+QString CampoEmpresa(const ConexionRef& con, int empresa, const char* columna, bool* ok)
 {
-    return PrimerValor(QStringLiteral("SELECT %1 FROM GEN_Empresa WHERE EMP_Clave = ?").arg(QLatin1String(columna)),
-                       {gEmpClave}, ok);
+    return PrimerValor(con, QStringLiteral("SELECT %1 FROM GEN_Empresa WHERE EMP_Clave = ?").arg(QLatin1String(columna)),
+                       {empresa}, ok);
 }
 
 }  // namespace
 
-QString NombreEmpresa(bool* ok) { return CampoEmpresa("EMP_Nombre", ok); }
-QString RutaFisicaRespaldo(bool* ok) { return CampoEmpresa("EMP_RutaFisicaRespaldo", ok); }
-QString RutaLogicaRespaldo(bool* ok) { return CampoEmpresa("EMP_RutaLogicaRespaldo", ok); }
+QString NombreEmpresa(const ConexionRef& con, int empresa, bool* ok) { return CampoEmpresa(con, empresa, "EMP_Nombre", ok); }
+QString RutaFisicaRespaldo(const ConexionRef& con, int empresa, bool* ok)
+{
+    return CampoEmpresa(con, empresa, "EMP_RutaFisicaRespaldo", ok);
+}
+QString RutaLogicaRespaldo(const ConexionRef& con, int empresa, bool* ok)
+{
+    return CampoEmpresa(con, empresa, "EMP_RutaLogicaRespaldo", ok);
+}
+QString NombreEmpresa(bool* ok) { return NombreEmpresa(gConexion, gEmpClave, ok); }
+QString RutaFisicaRespaldo(bool* ok) { return RutaFisicaRespaldo(gConexion, gEmpClave, ok); }
+QString RutaLogicaRespaldo(bool* ok) { return RutaLogicaRespaldo(gConexion, gEmpClave, ok); }
 
-QString PartidaAlternaDestino(long destino, bool* ok)
+QString PartidaAlternaDestino(long destino, bool* ok) { return PartidaAlternaDestino(gConexion, gEmpClave, destino, ok); }
+
+QString PartidaAlternaDestino(const ConexionRef& con, int empresa, long destino, bool* ok)
 {
     const QString blanco = QStringLiteral(" ");
     InformaLectura(ok, true);
     if (destino == 0) return blanco;
     bool fila = false;
-    const QString v = PrimerValor(
+    const QString v = PrimerValor(con,
         QStringLiteral("SELECT INV_DestinoPartidaAlterna FROM INV_DestinosPartidas WHERE INV_DestinoClave = ? "
                        "AND EMP_Clave = ?"),
-        {qlonglong(destino), gEmpClave}, ok, blanco, &fila);
+        {qlonglong(destino), empresa}, ok, blanco, &fila);
     return fila ? v : blanco;
 }
 
 QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok)
+{
+    return NombreResponsableAlmacen(gConexion, gEmpClave, almacen, cual, ok);
+}
+
+QString NombreResponsableAlmacen(const ConexionRef& con, int empresa, short& almacen, int cual, bool* ok)
 {
     InformaLectura(ok, true);
     if (almacen == 0) almacen = 1;
@@ -68,9 +84,9 @@ QString NombreResponsableAlmacen(short& almacen, int cual, bool* ok)
                           : cual == responsable::kAlmacenista      ? "ALM_NombreAlmacenista"
                                                                    : nullptr;
     if (!columna) return {};
-    return PrimerValor(QStringLiteral("SELECT %1 FROM INV_Almacen WHERE ALM_Clave = ? AND EMP_Clave = ?")
+    return PrimerValor(con, QStringLiteral("SELECT %1 FROM INV_Almacen WHERE ALM_Clave = ? AND EMP_Clave = ?")
                            .arg(QLatin1String(columna)),
-                       {int(almacen), gEmpClave}, ok);
+                       {int(almacen), empresa}, ok);
 }
 
 bool ValidaAlmacenUsuario(int almacen)

@@ -31,12 +31,17 @@ bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocum
 
 bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento)
 {
+    return ReservaFolio(con, gEmpClave, campoFolio, reservar, folio, tipoDocumento);
+}
+
+bool ReservaFolio(sql::Conexion& con, int empresa, QString& campoFolio, bool reservar, long folio, long tipoDocumento)
+{
     LiberaRecordsetGlobal();
     const QString estacion = NombreEstacion();
     if (!reservar) {
         return con.EjecutaCambio(QStringLiteral("DELETE FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND FOU_ForClave = ? "
                                                 "AND FOU_NombreComputadora = ?"),
-                                 {gEmpClave, qint64(tipoDocumento), estacion}) >= 0;
+                                 {empresa, qint64(tipoDocumento), estacion}) >= 0;
     }
     long actual = folio;
     campoFolio = QString::number(actual);
@@ -45,7 +50,7 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
         auto tomados = con.Ejecuta(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND "
                                                   "FOU_ForClave = ? AND FOU_NombreComputadora <> ? AND FOU_Folio >= ? "
                                                   "ORDER BY FOU_Folio"),
-                                   {gEmpClave, qint64(tipoDocumento), estacion, qint64(actual)});
+                                   {empresa, qint64(tipoDocumento), estacion, qint64(actual)});
         if (!tomados) return false;
         for (; !tomados->EOF_(); tomados->MoveNext()) {
             const long f = tomados->Campo(0).toLongLong();
@@ -55,7 +60,7 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
         campoFolio = QString::number(actual);
         auto propio = con.Ejecuta(QStringLiteral("SELECT FOU_Folio FROM GEN_FolioUtilizado WHERE EMP_Clave = ? AND "
                                                  "FOU_ForClave = ? AND FOU_NombreComputadora = ? AND FOU_Folio = ?"),
-                                  {gEmpClave, qint64(tipoDocumento), estacion, qint64(actual)});
+                                  {empresa, qint64(tipoDocumento), estacion, qint64(actual)});
         if (!propio) return false;
         if (!propio->EOF_()) return true;
         // Another workstation may take the same folio at this very moment: the key keeps the
@@ -64,7 +69,7 @@ bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long f
         const int insertadas = con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_FolioUtilizado (EMP_Clave, "
                                                                 "FOU_NombreComputadora, FOU_ForClave, FOU_Folio) VALUES "
                                                                 "(?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-                                                 {gEmpClave, estacion, qint64(tipoDocumento), qint64(actual)});
+                                                 {empresa, estacion, qint64(tipoDocumento), qint64(actual)});
         if (insertadas < 0) return false;
         if (insertadas > 0) return true;
     }

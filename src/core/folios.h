@@ -26,10 +26,13 @@ constexpr long kOrdenEnergia = 10;
 }  // namespace tipo_folio
 
 // Reserving (`reservar` true): the field takes the proposed folio, then the next folio that no
-// other workstation holds for the company (gEmpClave) and kind; the workstation
+// other workstation holds for company `empresa` and the kind; the workstation
 // (gNombreComputadora) then holds it. Releasing: every folio this workstation holds for the
-// kind is freed; the field is left alone. Runs on gConexion; false on a database failure, with
-// the errors left for the caller's handler (the field may then hold a folio not reserved).
+// kind is freed; the field is left alone. False on a database failure, with the errors left for
+// the caller's handler (the field may then hold a folio not reserved).
+bool ReservaFolio(sql::Conexion& con, int empresa, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
+// The same for the session's company (gEmpClave), on gConexion or on `con`: for the callers that
+// do not hand their context's company down yet.
 bool ReservaFolio(QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 bool ReservaFolio(sql::Conexion& con, QString& campoFolio, bool reservar, long folio, long tipoDocumento);
 

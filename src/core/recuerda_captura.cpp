@@ -14,8 +14,15 @@ QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long m
         ManejaErrorBD();
         return {};
     }
-    sql::Conexion& con = *gConexion;
-    const QVariantList llave{qint64(gUsuarioID), forma, clave};
+    return RecuerdaUltimaCaptura(gConexion, gUsuarioID, forma, clave, modo, valor);
+}
+
+QString RecuerdaUltimaCaptura(const ConexionRef& conexion, long usuario, const QString& forma, const QString& clave,
+                              long modo, const QString& valor)
+{
+    if (modo != modo_recuerda::kLee && modo != modo_recuerda::kGuarda) return {};
+    sql::Conexion& con = *conexion;
+    const QVariantList llave{qint64(usuario), forma, clave};
     if (modo == modo_recuerda::kLee) {
         QString r;
         const auto lee = [&] {
@@ -30,7 +37,7 @@ QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long m
         // Inside a caller's transaction the read runs in a savepoint: a failed read must not
         // condemn the work the caller is about to commit.
         if (!(con.EnTransaccion() ? con.Atomico(lee) : lee())) {
-            ManejaErrorBD(gConexion);
+            ManejaErrorBD(conexion);
             return {};
         }
         return r;
@@ -46,9 +53,9 @@ QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long m
         if (cambiadas != 0) return cambiadas > 0;
         return con.EjecutaCambio(QStringLiteral("INSERT INTO GEN_RememberLastCaptured (REM_UserID, REM_Key, REM_Value, "
                                                 "REM_Form, REM_DateLastCaptured) VALUES (?, ?, ?, ?, ?)"),
-                                 {qint64(gUsuarioID), clave, valor, forma, hoy}) >= 0;
+                                 {qint64(usuario), clave, valor, forma, hoy}) >= 0;
     });
-    if (!ok) ManejaErrorBD(gConexion);
+    if (!ok) ManejaErrorBD(conexion);
     return {};
 }
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "core/sesion.h"
+
 namespace provexa {
 
 namespace modo_recuerda {
@@ -10,9 +12,12 @@ constexpr long kGuarda = 1;
 constexpr long kLee = 4;
 }  // namespace modo_recuerda
 
-// Mode 4: the value remembered for gUsuarioID, the form and the key ("" when none). Mode 1:
+// Mode 4: the value remembered for `usuario`, the form and the key ("" when none). Mode 1:
 // stores the value with today's date ("yyyyMMdd") and returns "". Other modes do nothing.
 // Database failures go to the central error handler and give "".
+QString RecuerdaUltimaCaptura(const ConexionRef& con, long usuario, const QString& forma, const QString& clave,
+                              long modo, const QString& valor = {});
+// The same for the session's user on gConexion, for the windows that show what they remember.
 QString RecuerdaUltimaCaptura(const QString& forma, const QString& clave, long modo, const QString& valor = {});
 
 }  // namespace provexa

@@ -87,7 +87,7 @@ extern std::vector<int> gLongitudesCCosto;
 // gContabilidadDisponible: the last attempt to open the accounting connection raised no error
 // (also for a company without accounting database). gTipoConexionContable: the kind (token 0 of
 // the link setting) when the connection was last really opened, 1 a file. Who holds the
-// connection open for a piece of work is AlcanceContable's (accountinglink).
+// connection open for a piece of work is its context's (ContextoSesion, accountinglink).
 extern bool gEnlaceContableOK;
 extern bool gContabilidadDisponible;
 extern int gTipoConexionContable;

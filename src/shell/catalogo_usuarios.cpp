@@ -293,17 +293,13 @@ int ClaveAlmacenDeTexto(const QString& entrada)
     return t.section(QLatin1Char(' '), 0, 0).toInt();
 }
 
-QStringList EntradasCentrosCosto()
+QStringList EntradasCentrosCosto(const sql::ConexionRef& contable)
 {
     QStringList r;
     if (!Parametros().EMP_EnlaceContable) return r;
-    contable::Apertura apertura;
-    const sql::RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
+    const sql::RecordsetRef rs = contable::Consulta(contable,
         QStringLiteral("SELECT CCTO_CVE, CCTO_NOM FROM [Centros de Costo] WHERE NIVELA = 1 ORDER BY CCTO_CVE"));
-    if (!rs) {
-        apertura.Fallo();
-        return r;
-    }
+    if (!rs) return r;
     for (; !rs->EOF_(); rs->MoveNext())
         r << NuloATexto(rs->Campo(QStringLiteral("CCTO_CVE"))).trimmed() + QStringLiteral(" - ") +
                  NuloATexto(rs->Campo(QStringLiteral("CCTO_NOM"))).left(30);

@@ -84,8 +84,9 @@ QStringList EntradasAlmacen(const ConexionRef& con, bool* ok = nullptr);
 int ClaveAlmacenDeTexto(const QString& entrada);
 
 // The first-level cost centres of the accounting database, as list entries "key - name" (the
-// name cut to 30 characters). Empty when the accounting link is off or the read failed.
-QStringList EntradasCentrosCosto();
+// name cut to 30 characters), read on `contable`. Empty when the accounting link is off or the
+// read failed.
+QStringList EntradasCentrosCosto(const sql::ConexionRef& contable);
 // The key of a cost-centre entry: the text before " - "; empty when there is none.
 QString ClaveCentroCostoDeTexto(const QString& entrada);
 

@@ -43,7 +43,7 @@ bool ClaveCoincide(const QString& almacenado, const QString& clave, bool& reempl
 
 bool ComparaClave(LlamadaProcedimiento& p)
 {
-    const sql::RecordsetRef rs = p.Ejecuta(kLeeClave, {gEmpClave});
+    const sql::RecordsetRef rs = p.Ejecuta(kLeeClave, {p.Arg(1)});
     if (!rs) return false;
     if (rs->EOF_()) {
         p.Devuelve(std::make_shared<sql::Recordset>());
@@ -66,7 +66,7 @@ bool ComparaClave(LlamadaProcedimiento& p)
         coincide = reemplazar = false;
         if (escribe && !p.Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = '' "
                                                  "WHERE EMP_Clave = ? AND EMP_ClaveSupervisorBodega = ?"),
-                                  {gEmpClave, almacenado}))
+                                  {p.Arg(1), almacenado}))
             return false;
     }
     if (reemplazar && escribe) {
@@ -75,7 +75,7 @@ bool ComparaClave(LlamadaProcedimiento& p)
         if (!hash.isEmpty() &&
             !p.Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? "
                                       "WHERE EMP_Clave = ? AND EMP_ClaveSupervisorBodega = ?"),
-                       {hash, gEmpClave, almacenado}))
+                       {hash, p.Arg(1), almacenado}))
             return false;
     }
     p.Devuelve(std::make_shared<sql::Recordset>(QStringList{QStringLiteral("result")},
@@ -90,7 +90,7 @@ bool NuevaClave(LlamadaProcedimiento& p)
     const QString hash = HashClave(clave);
     if (hash.isEmpty()) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("No se pudo proteger la contraseña."));
     const int cambiadas = p.con.EjecutaCambio(
-        QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? WHERE EMP_Clave = ?"), {hash, gEmpClave});
+        QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ? WHERE EMP_Clave = ?"), {hash, p.Arg(1)});
     if (cambiadas < 0) return false;
     if (cambiadas == 0) return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("La empresa no está registrada."));
     return true;
@@ -118,10 +118,10 @@ void RegistraProcedimientosSupervisor()
 
 bool LongitudClaveSupervisorValida(const QString& clave) { return clave.size() >= kLongitudMinimaClaveSupervisor; }
 
-bool ClaveSupervisorFijada(bool* ok)
+bool ClaveSupervisorFijada(const ContextoSesion& ctx, bool* ok)
 {
     bool leida = false;
-    const QString valor = gConexion ? LeeClaveSupervisorAlmacenada(*gConexion, gEmpClave, leida) : QString();
+    const QString valor = ctx.empresa ? LeeClaveSupervisorAlmacenada(*ctx.empresa, ctx.claveEmpresa, leida) : QString();
     if (ok) *ok = leida;
     return !valor.trimmed().isEmpty();
 }
@@ -202,27 +202,30 @@ int ComandoClaveSupervisor(sql::Conexion& con, long empresa, long admin, bool re
     return 0;
 }
 
-bool ComparaClaveSupervisor(const QString& clave, bool* ok)
+bool ComparaClaveSupervisor(const ContextoSesion& ctx, const QString& clave, bool* ok)
 {
-    const sql::RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("GEN_ComparaClaveSupervisor"), {clave});
+    const sql::RecordsetRef rs =
+        EjecutaSP(ctx.empresa, true, QStringLiteral("GEN_ComparaClaveSupervisor"), {clave, ctx.claveEmpresa});
     if (ok) *ok = rs != nullptr;
     if (!rs || rs->EOF_()) return false;
     return NuloABooleano(rs->Campo(QStringLiteral("result")));
 }
 
-CambioClaveSupervisor CambiaClaveSupervisor(const QString& actual, const QString& nueva, const QString& confirmacion)
+CambioClaveSupervisor CambiaClaveSupervisor(const ContextoSesion& ctx, const QString& actual, const QString& nueva,
+                                            const QString& confirmacion)
 {
     bool ok = false;
-    if (!ComparaClaveSupervisor(actual, &ok)) {
+    if (!ComparaClaveSupervisor(ctx, actual, &ok)) {
         if (!ok) return CambioClaveSupervisor::Fallo;
-        const bool fijada = ClaveSupervisorFijada(&ok);
+        const bool fijada = ClaveSupervisorFijada(ctx, &ok);
         return !ok ? CambioClaveSupervisor::Fallo : fijada ? CambioClaveSupervisor::ActualIncorrecta : CambioClaveSupervisor::SinFijar;
     }
     if (nueva != confirmacion) return CambioClaveSupervisor::NoCoinciden;
     if (!LongitudClaveSupervisorValida(nueva)) return CambioClaveSupervisor::MuyCorta;
     // The workstations' login only reads the hash: it is written over the owner's login.
-    const ConexionDerechos escritura(gConexion, textos::kOperacionClaves);
-    if (!escritura || !EjecutaSP(escritura.Ref(), true, QStringLiteral("GEN_NuevaClaveSupervisor"), {nueva}))
+    const ConexionDerechos escritura(ctx.empresa, textos::kOperacionClaves);
+    if (!escritura ||
+        !EjecutaSP(escritura.Ref(), true, QStringLiteral("GEN_NuevaClaveSupervisor"), {nueva, ctx.claveEmpresa}))
         return CambioClaveSupervisor::Fallo;
     return CambioClaveSupervisor::Cambiada;
 }
@@ -237,11 +240,12 @@ QDate LeeFechaProceso(bool* ok)
 
 QDate FechaProcesoPermitida(const QDate& fecha, const QDate& hoy) { return fecha > hoy ? hoy : fecha; }
 
-CambioFechaProceso CambiaFechaProceso(const QDate& fecha, const QString& motivo, const QString& clave)
+CambioFechaProceso CambiaFechaProceso(const ContextoSesion& ctx, const QDate& fecha, const QString& motivo,
+                                      const QString& clave)
 {
     bool ok = false;
-    if (!ComparaClaveSupervisor(clave, &ok)) return ok ? CambioFechaProceso::ClaveIncorrecta : CambioFechaProceso::Fallo;
-    if (!EjecutaSP(gConexion, true, QStringLiteral("GEN_NuevaFechaProceso"),
+    if (!ComparaClaveSupervisor(ctx, clave, &ok)) return ok ? CambioFechaProceso::ClaveIncorrecta : CambioFechaProceso::Fallo;
+    if (!EjecutaSP(ctx.empresa, true, QStringLiteral("GEN_NuevaFechaProceso"),
                    {fecha, motivo, QDateTime::currentDateTime()}))
         return CambioFechaProceso::Fallo;
     gFechaProceso = fecha;

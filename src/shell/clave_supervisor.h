@@ -12,9 +12,9 @@
 // latest row of GEN_FechaProceso, each row a change with its reason.
 //
 // Procedures (run through EjecutaSP, values by position):
-// - GEN_ComparaClaveSupervisor (password): one row with the column `result`, true when it is the
+// - GEN_ComparaClaveSupervisor (password, company): one row with the column `result`, true when it is the
 //   supervisor password; no row when the company has no row.
-// - GEN_NuevaClaveSupervisor (new password): stores it; refused when shorter than the minimum.
+// - GEN_NuevaClaveSupervisor (new password, company): stores it; refused when shorter than the minimum.
 // - GEN_NuevaFechaProceso (new date, reason, date of the change): records the new date.
 // The passwords reach them as typed: the procedures run inside the program, and only hashes are
 // written to the database.
@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "platform/sql/conexion.h"
 
 class QTextStream;
@@ -36,8 +37,8 @@ constexpr int kLongitudMinimaClaveSupervisor = 5;
 // The name administrators give it on the command line.
 inline const QString kNombreClaveSupervisorBodega = QStringLiteral("Almacen/ClaveSupervisor");
 
-// Whether the session's company has a supervisor password (*ok false when it could not be read).
-bool ClaveSupervisorFijada(bool* ok = nullptr);
+// Whether the context's company has a supervisor password (*ok false when it could not be read).
+bool ClaveSupervisorFijada(const ContextoSesion& ctx, bool* ok = nullptr);
 // The stored value of company `empresa` ("" when none); ok false when the read failed.
 QString LeeClaveSupervisorAlmacenada(sql::Conexion& con, long empresa, bool& ok);
 // "provexa --clave Almacen/ClaveSupervisor" (or --restablece-clave) once the administrator `admin`
@@ -46,9 +47,10 @@ QString LeeClaveSupervisorAlmacenada(sql::Conexion& con, long empresa, bool& ok)
 int ComandoClaveSupervisor(sql::Conexion& con, long empresa, long admin, bool restablece,
                            const std::function<QString(const QString&)>& lee, QTextStream& salida);
 
-// Whether `clave` is the supervisor password, checked on gConexion. A failure has been reported
+// Whether `clave` is the supervisor password of the context's company, checked on its company
+// connection. A failure has been reported
 // through the database-error handler, sets *ok to false and answers false.
-bool ComparaClaveSupervisor(const QString& clave, bool* ok = nullptr);
+bool ComparaClaveSupervisor(const ContextoSesion& ctx, const QString& clave, bool* ok = nullptr);
 
 // Whether a password is long enough to become the supervisor password.
 bool LongitudClaveSupervisorValida(const QString& clave);
@@ -63,7 +65,8 @@ enum class CambioClaveSupervisor {
 };
 // Makes `nueva` the supervisor password when `actual` is the current one and `confirmacion`
 // repeats `nueva`.
-CambioClaveSupervisor CambiaClaveSupervisor(const QString& actual, const QString& nueva, const QString& confirmacion);
+CambioClaveSupervisor CambiaClaveSupervisor(const ContextoSesion& ctx, const QString& actual, const QString& nueva,
+                                            const QString& confirmacion);
 
 // The process date stored in the database (through GEN_ObtenerFechaProceso, which the session
 // start registers); an invalid date when none was ever set or the read failed (*ok false,
@@ -79,7 +82,8 @@ enum class CambioFechaProceso {
     Fallo,            // a statement failed (reported): nothing changed
 };
 // Moves the process date to `fecha` for the reason given, under the supervisor password.
-CambioFechaProceso CambiaFechaProceso(const QDate& fecha, const QString& motivo, const QString& clave);
+CambioFechaProceso CambiaFechaProceso(const ContextoSesion& ctx, const QDate& fecha, const QString& motivo,
+                                      const QString& clave);
 
 namespace textos {
 inline const QString kClaveSupervisorLongitud =

@@ -285,7 +285,7 @@ QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& e
     return QString::fromLocal8Bit(linea);
 }
 
-QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObligatoria)
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, long claveEmpresa, bool& ok, bool* faltaObligatoria)
 {
     QStringList r;
     ok = true;
@@ -301,7 +301,7 @@ QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObli
     }
     // Set with the same command, and until then nothing it guards opens.
     bool leida = false;
-    if (LeeClaveSupervisorAlmacenada(con, gEmpClave, leida).isEmpty()) {
+    if (LeeClaveSupervisorAlmacenada(con, claveEmpresa, leida).isEmpty()) {
         r << kNombreClaveSupervisorBodega + QStringLiteral(": la del supervisor (cancelar requisiciones, devoluciones y "
                                                            "movimientos de almacén; mover la fecha de proceso)");
         if (faltaObligatoria) *faltaObligatoria = true;
@@ -310,11 +310,11 @@ QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObli
     return r;
 }
 
-QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa)
+QString AvisoClavesSinFijar(sql::Conexion& con, long claveEmpresa, const QString& empresa)
 {
     bool ok = false;
     bool obligatoria = false;
-    const QStringList faltan = ClavesMaestrasSinFijar(con, ok, &obligatoria);
+    const QStringList faltan = ClavesMaestrasSinFijar(con, claveEmpresa, ok, &obligatoria);
     if (!ok || !obligatoria) return {};
     return QStringLiteral("Estas contraseñas maestras de la empresa aún no tienen valor, y lo que guardan no se abre "
                           "hasta que un administrador las fije:\n") +

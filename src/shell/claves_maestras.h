@@ -43,13 +43,13 @@ int ComandoClave(const QString& nombre, const QString& empresa, bool restablece,
 // takes exactly one line, so lines piped into the command answer its questions in order.
 QString LeeLineaSinEco(int descriptor, const QString& indicacion, QTextStream& error, bool eco = false);
 
-// Every master of the company that has no value yet, each with what it guards, and the session's
-// company's supervisor password when unset; an optional one (the maintenance login's) says that it is. *faltaObligatoria tells whether one that is not
+// Every master of the company that has no value yet, each with what it guards, and the
+// supervisor password of company `claveEmpresa` when unset; an optional one (the maintenance login's) says that it is. *faltaObligatoria tells whether one that is not
 // optional is among them.
-QStringList ClavesMaestrasSinFijar(sql::Conexion& con, bool& ok, bool* faltaObligatoria = nullptr);
+QStringList ClavesMaestrasSinFijar(sql::Conexion& con, long claveEmpresa, bool& ok, bool* faltaObligatoria = nullptr);
 // The warning of an administrator's login while masters that are not optional have no value
 // (empty when none): it lists every master still without one.
-QString AvisoClavesSinFijar(sql::Conexion& con, const QString& empresa);
+QString AvisoClavesSinFijar(sql::Conexion& con, long claveEmpresa, const QString& empresa);
 
 namespace textos {
 inline const QString kTituloClavesDeFabrica = QStringLiteral("Contraseñas maestras");

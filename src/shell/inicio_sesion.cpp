@@ -414,7 +414,7 @@ ResultadoInicioSesion IniciaSesionEmpresa(const QString& usuario, const QString&
                            .arg(empresa.NombreCorto, toma.tomadas.join(QStringLiteral(", "))));
         if (const QString texto = TextoTomaClaves(toma); !texto.isEmpty())
             Mensaje(texto, Icono::Informacion, textos::kTituloClavesDeFabrica);
-        const QString aviso = AvisoClavesSinFijar(*gConexion, empresa.NombreCorto);
+        const QString aviso = AvisoClavesSinFijar(*gConexion, gEmpClave, empresa.NombreCorto);
         if (!aviso.isEmpty()) Mensaje(aviso, Icono::Exclamacion, textos::kTituloClavesDeFabrica);
     }
 

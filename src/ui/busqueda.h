@@ -43,6 +43,9 @@ struct BusquedaCatalogo {
     int FldSCveMaxLen = 0;
     int FldNameMaxLen = 0;
     QVariant FldVal;
+    // The accounting connection a search of the accounting database (BDConta 1) runs on, from
+    // the caller's context; none: the search makes a context of its own.
+    sql::ConexionRef contable;
 };
 
 // The statements of one search and their bound values (the same for all): the count, the

@@ -45,10 +45,10 @@ std::optional<Moneda> SumaObraLeida(sql::Conexion& con, const QVariant& v)
     return CifraObraCabe(con, ImporteSumadoLeido(v));
 }
 
-FuentePresupuestado PresupuestadoContable()
+FuentePresupuestado PresupuestadoContable(const sql::ConexionRef& contable)
 {
-    return [](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        return AsignadoLeido(cuenta, ccosto, 0);
+    return [contable](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
+        return AsignadoLeido(contable, cuenta, ccosto, 0);
     };
 }
 
@@ -133,7 +133,8 @@ std::optional<FigurasObra> CifrasObra::Figuras(const QString& cuenta, const QStr
                                                Moneda importeContrato, const FuentePresupuestado& presupuestado)
 {
     const QString cc = ccosto.trimmed();
-    const std::optional<Moneda> presupuesto = (presupuestado ? presupuestado : PresupuestadoContable())(cuenta, cc);
+    if (!presupuestado) return std::nullopt;
+    const std::optional<Moneda> presupuesto = presupuestado(cuenta, cc);
     if (!presupuesto) return std::nullopt;
     const auto ejercido = EjercidoContratado(cuenta, cc);
     const auto contratado = ejercido ? Contratado(cuenta, cc) : std::nullopt;

@@ -42,8 +42,9 @@ struct UltimosMovimientos {
 
 // The authorised budget of an account and cost centre for month 0; nothing after a failure.
 using FuentePresupuestado = std::function<std::optional<Moneda>(const QString& cuenta, const QString& ccosto)>;
-// AsignadoLeido(account, cost centre, 0), read from the accounting database.
-FuentePresupuestado PresupuestadoContable();
+// AsignadoLeido(account, cost centre, 0), read from the accounting database on `contable` (the
+// caller's context's, open while the source is used).
+FuentePresupuestado PresupuestadoContable(const sql::ConexionRef& contable);
 
 // The figures on one connection. Every reader answers nothing after a database failure (the
 // errors stay on the connection).

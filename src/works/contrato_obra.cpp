@@ -127,7 +127,8 @@ QString TextoRechazoContrato(RechazoContrato r)
 std::optional<PreviosObra> LeePreviosObra(sql::Conexion& con, const DatosContrato& c, const FuentePresupuestado& fuente)
 {
     const QString cc = c.ccosto.trimmed();
-    const FuentePresupuestado leer = fuente ? fuente : PresupuestadoContable();
+    if (!fuente) return std::nullopt;
+    const FuentePresupuestado& leer = fuente;
     const std::optional<Moneda> presupuesto = leer(c.cuenta, cc);
     const std::optional<Moneda> asignado = presupuesto ? leer(c.cuenta, cc.left(8)) : std::nullopt;
     if (!asignado) return std::nullopt;

@@ -42,8 +42,4 @@ void EncabezaLibroObras(LibroExcel& libro, const std::vector<double>& anchos, co
 // before the extension, so an existing workbook is never overwritten.
 QString ArchivoLibroObras(const QString& carpeta, const QString& base);
 
-// Holds the accounting connection open for a whole build: the budget and name look-ups of every
-// line would otherwise open and close it each.
-using EnlaceContableLibroObras = AlcanceContable;
-
 }  // namespace provexa::obras

@@ -198,7 +198,7 @@ CondicionSQL ConsultaPresupuestoGastos(const QStringList& nivelesCuenta, const Q
                         v);
 }
 
-FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte, LibroExcel& libro,
+FinReporteGastos GeneraReporteGastos(sql::Conexion& con, const sql::ConexionRef& contable, ReporteGastos& reporte, LibroExcel& libro,
                                      const std::function<void()>& alRenglon)
 {
     using namespace col_libro_obras;
@@ -215,9 +215,8 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
 
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaPresupuestoGastos(reporte.nivelesCuenta, reporte.nivelesCCosto);
-    EnlaceContableLibroObras enlace;
-    if (!enlace.abierta()) return FinReporteGastos::Falla;
-    const RecordsetRef rs = contable::Consulta(enlace.contable(), consulta.texto, consulta.valores);
+    if (!contable || !contable->EstaAbierta()) return FinReporteGastos::Falla;
+    const RecordsetRef rs = contable::Consulta(contable, consulta.texto, consulta.valores);
     if (!rs) return FinReporteGastos::Falla;
 
     // Names and titles are read once per key in a build.
@@ -229,7 +228,7 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
         QString ccosto;
         if (!p.EMP_PttosValidarSoloCuenta) {
             const QString pcontad = NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-            if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(enlace.contable(), cuenta)) ccosto = pcontad;
+            if (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(contable, cuenta)) ccosto = pcontad;
         }
         const RecordsetRef imp = EjecutaSP(principal, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
         if (!imp) return FinReporteGastos::Falla;
@@ -242,12 +241,12 @@ FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte,
                                      sql::hresult::kErroresEnComando);
             return fallaPrincipal();
         }
-        const SaldoCuenta saldo = CalculaDisponibleCuenta(cuenta, ccosto, *comprometido, 0);
+        const SaldoCuenta saldo = CalculaDisponibleCuenta(contable, cuenta, ccosto, *comprometido, 0);
         if (!saldo.Encontrado) return FinReporteGastos::Falla;
         auto nombre = nombres.find(cuenta);
         if (nombre == nombres.end()) {
             bool ok = true;
-            const QVariant v = contable::Valor(enlace.contable(), QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
+            const QVariant v = contable::Valor(contable, QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ?"), {cuenta}, ok);
             if (!ok) return FinReporteGastos::Falla;
             nombre = nombres.insert(cuenta, v.isNull() ? textos_reporte_gastos::kCuentaNoEncontrada : NuloATexto(v));
         }

@@ -80,7 +80,7 @@ enum class FinReporteGastos { Guardado, Falla };
 // Stores the data, builds the workbook into `libro` and saves it. An empty execution date in
 // `datos` becomes FechaVaciaGastos() there, as it is stored. A failed step has shown its
 // message when this answers Falla; nothing is saved then. `alRenglon` runs after each line.
-FinReporteGastos GeneraReporteGastos(sql::Conexion& con, ReporteGastos& reporte, LibroExcel& libro,
+FinReporteGastos GeneraReporteGastos(sql::Conexion& con, const sql::ConexionRef& contable, ReporteGastos& reporte, LibroExcel& libro,
                                      const std::function<void()>& alRenglon = {});
 
 }  // namespace provexa::obras

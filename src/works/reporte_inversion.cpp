@@ -214,7 +214,7 @@ void EscribeLibroInversion(LibroExcel& libro, const ReporteInversion& reporte, c
     ConfiguraPaginaExcel(libro, true, false, xl::Apaisada, xl::PapelOficio, 1, 1);
 }
 
-FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInversion& reporte,
+FinReporteInversion LeeContratosInversion(sql::Conexion& con, const sql::ConexionRef& contable, const ReporteInversion& reporte,
                                           std::vector<ContratoInversion>& contratos, const std::function<void()>& alRenglon)
 {
     contratos.clear();
@@ -231,17 +231,16 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
     if (!rs) return FinReporteInversion::Falla;
     if (rs->EOF_()) return FinReporteInversion::SinDatos;
 
-    EnlaceContableLibroObras enlace;
     // Names and figures are read once per key: contracts on one account and cost centre share them.
     QHash<QString, QString> nombresCuenta, nombresCCosto;
     const auto nombreCuenta = [&](const QString& cuenta) {
         auto i = nombresCuenta.find(cuenta);
-        if (i == nombresCuenta.end()) i = nombresCuenta.insert(cuenta, BuscaNombreCuenta(cuenta));
+        if (i == nombresCuenta.end()) i = nombresCuenta.insert(cuenta, BuscaNombreCuenta(contable, cuenta));
         return *i;
     };
     const auto nombreCCosto = [&](const QString& ccosto) {
         auto i = nombresCCosto.find(ccosto);
-        if (i == nombresCCosto.end()) i = nombresCCosto.insert(ccosto, BuscaNombreCCosto(ccosto));
+        if (i == nombresCCosto.end()) i = nombresCCosto.insert(ccosto, BuscaNombreCCosto(contable, ccosto));
         return *i;
     };
     const auto nombreResidencia = [&](const QString& ccosto) {
@@ -255,15 +254,15 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
         auto i = cifras.find(clave);
         if (i != cifras.end()) return *i;
         std::vector<QString> v;
-        const Moneda autorizado = supervision ? PresupuestoAutorizadoSuma(cuenta, ccosto, 0)
-                                              : PresupuestoAutorizado(cuenta, ccosto, 0);
+        const Moneda autorizado = supervision ? PresupuestoAutorizadoSuma(contable, cuenta, ccosto, 0)
+                                              : PresupuestoAutorizado(contable, cuenta, ccosto, 0);
         if (inversion) {
             std::optional<Moneda> ministrado = autorizado;
             if (supervision) ministrado = ImporteMinistrado(con, cuenta, ccosto);
             // A failed reading ends the report before any row is written (falla): its 0 is never shown.
             if (!ministrado) falla = true;
             v = {autorizado.Texto(), ministrado.value_or(Moneda()).Texto(), QStringLiteral("=I#-J#"),
-                 PresupuestoEjercido(cuenta, ccosto).Texto(), QStringLiteral("=I#-L#"), QStringLiteral("=J#-L#")};
+                 PresupuestoEjercido(contable, cuenta, ccosto).Texto(), QStringLiteral("=I#-L#"), QStringLiteral("=J#-L#")};
         } else {
             const std::optional<Moneda> ampliacion = ImporteAmpliacionObra(con, cuenta, ccosto);
             const std::optional<Moneda> reduccion = ImporteReduccionObra(con, cuenta, ccosto);
@@ -273,7 +272,7 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
                  ampliacion.value_or(Moneda()).Texto(),
                  reduccion.value_or(Moneda()).Texto(),
                  QStringLiteral("=I#+J#-K#"),
-                 supervision ? QStringLiteral("0") : PresupuestoTotalCuenta(cuenta, ccosto, 0).Texto(),
+                 supervision ? QStringLiteral("0") : PresupuestoTotalCuenta(contable, cuenta, ccosto, 0).Texto(),
                  QStringLiteral("=L#+M#"),
                  autorizado.Texto(),
                  QStringLiteral("=N#-O#")};
@@ -311,14 +310,14 @@ FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInver
     return FinReporteInversion::Guardado;
 }
 
-FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion& reporte, LibroExcel& libro,
+FinReporteInversion GeneraReporteInversion(sql::Conexion& con, const sql::ConexionRef& contable, ReporteInversion& reporte, LibroExcel& libro,
                                            const std::function<void()>& alRenglon)
 {
     con.LimpiaErrores();
     reporte.archivo.clear();
     reporte.error.clear();
     std::vector<ContratoInversion> contratos;
-    const FinReporteInversion leido = LeeContratosInversion(con, reporte, contratos, alRenglon);
+    const FinReporteInversion leido = LeeContratosInversion(con, contable, reporte, contratos, alRenglon);
     if (leido != FinReporteInversion::Guardado) return leido;
     EscribeLibroInversion(libro, reporte, contratos);
     const bool inversion = reporte.libro == LibroInversion::Inversion;

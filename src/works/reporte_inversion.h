@@ -79,12 +79,12 @@ std::optional<Moneda> ImporteMinistrado(sql::Conexion& con, const QString& cuent
 // overwritten. `alRenglon` runs after each contract.
 // The lines of the contracts that match, with their names and figures (the accounting
 // connection held open meanwhile); Guardado when there are lines to write.
-FinReporteInversion LeeContratosInversion(sql::Conexion& con, const ReporteInversion& reporte,
+FinReporteInversion LeeContratosInversion(sql::Conexion& con, const sql::ConexionRef& contable, const ReporteInversion& reporte,
                                           std::vector<ContratoInversion>& contratos,
                                           const std::function<void()>& alRenglon = {});
 // Writes the headings and the contracts' groups, subtotals and total (no file).
 void EscribeLibroInversion(LibroExcel& libro, const ReporteInversion& reporte, const std::vector<ContratoInversion>& contratos);
-FinReporteInversion GeneraReporteInversion(sql::Conexion& con, ReporteInversion& reporte, LibroExcel& libro,
+FinReporteInversion GeneraReporteInversion(sql::Conexion& con, const sql::ConexionRef& contable, ReporteInversion& reporte, LibroExcel& libro,
                                            const std::function<void()>& alRenglon = {});
 
 }  // namespace provexa::obras

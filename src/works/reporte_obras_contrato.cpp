@@ -153,7 +153,7 @@ QString NombreHojaObras(const QString& programa, int ordinal, const QStringList&
     return valido ? nombre : QStringLiteral("HOJA ") + QString::number(ordinal);
 }
 
-FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContrato& reporte, LibroExcel& libro,
+FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, const sql::ConexionRef& contable, ReporteObrasContrato& reporte, LibroExcel& libro,
                                            const std::function<void()>& alRenglon)
 {
     con.LimpiaErrores();
@@ -173,7 +173,7 @@ FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContr
     if (rs->EOF_()) return FinReporteObras::SinDatos;
 
     const std::function<QString(const QString&)> nombreCCosto =
-        reporte.nombreCCosto ? reporte.nombreCCosto : [](const QString& c) { return BuscaNombreCCosto(c); };
+        reporte.nombreCCosto ? reporte.nombreCCosto : [&contable](const QString& c) { return BuscaNombreCCosto(contable, c); };
     QStringList hojas;
     HojaReporteObras h;
     QString programaActual;

@@ -55,7 +55,7 @@ struct ReporteObrasContrato {
 // database failure leaves its error on the connection; a file that cannot be written leaves its
 // reason in `error`. An existing file of the same name is never overwritten. `alRenglon` runs
 // after each row.
-FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, ReporteObrasContrato& reporte, LibroExcel& libro,
+FinReporteObras GeneraReporteObrasContrato(sql::Conexion& con, const sql::ConexionRef& contable, ReporteObrasContrato& reporte, LibroExcel& libro,
                                            const std::function<void()>& alRenglon = {});
 
 }  // namespace provexa::obras

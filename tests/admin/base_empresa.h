@@ -25,7 +25,7 @@ protected:
     admin::DatosEmpresa Carga()
     {
         admin::DatosEmpresa d;
-        EXPECT_EQ(admin::LeeDatosEmpresa(con, d), admin::ResultadoCarga::Cargada);
+        EXPECT_EQ(admin::LeeDatosEmpresa(con, gEmpClave, d), admin::ResultadoCarga::Cargada);
         return d;
     }
 

@@ -153,7 +153,7 @@ TEST_P(EditorConMascara, UnEnlaceCambiadoAlGuardarRehaceLasCajasYConservaLasCuen
     admin::DatosEmpresa d = Carga();
     d.Parametro("PAR_CuentaIVA") = QStringLiteral("1102 01 001");
     d.cuentasRetenciones = QStringList{QStringLiteral("5101 01 002")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), admin::ResultadoGuardado::Guardado);
     ASSERT_TRUE(forma->Carga());
     auto& iva = Campo("PAR_CuentaIVA");
     const QStringList niveles{QStringLiteral("1102"), QStringLiteral("01"), QStringLiteral("001")};
@@ -187,7 +187,7 @@ TEST_P(EditorConMascara, LasTeclasDeLaRejillaDeRetenciones)
 {
     admin::DatosEmpresa d = Carga();
     d.cuentasRetenciones = QStringList{QStringLiteral("1102 01 001")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), admin::ResultadoGuardado::Guardado);
     forma->show();
     forma->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
@@ -245,7 +245,7 @@ TEST_P(EditorConMascara, LaRejillaDeRetencionesEmpiezaEnElPrimerNivelYNoDejaAtra
 {
     admin::DatosEmpresa d = Carga();
     d.cuentasRetenciones = QStringList{QStringLiteral("1102 01 001"), QStringLiteral("5101 01 002")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), admin::ResultadoGuardado::Guardado);
     forma->show();
     forma->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(forma));

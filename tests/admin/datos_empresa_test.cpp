@@ -25,7 +25,7 @@ class DatosEmpresaBD : public PruebaEmpresa {};
 TEST_P(DatosEmpresaBD, CadaValorVuelveComoSeGuardoAunLosTextosVacios)
 {
     admin::DatosEmpresa d = DatosDePrueba();
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado) << dialogos.Textos().join(u'\n').toStdString();
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado) << dialogos.Textos().join(u'\n').toStdString();
     const admin::DatosEmpresa leida = Carga();
     EXPECT_TRUE(leida.conParametros);
     EXPECT_EQ(leida.parametros[0].toInt(), gEmpClave);
@@ -50,7 +50,7 @@ TEST_P(DatosEmpresaBD, SinFilaDeParametrosSeMuestranLosValoresPorOmisionYElPrime
     EXPECT_EQ(d.Parametro("PAR_CuentaIVA").toString(), QString());
 
     d.Empresa("EMP_PttosValidarSoloCuenta") = true;
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT PAR_NombreAlmacenista FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = 1"))
                   .toString(),
               QStringLiteral("Nombre Almacenista"));
@@ -64,7 +64,7 @@ TEST_P(DatosEmpresaBD, LosNivelesDeProductoLleganALosParametros)
     d.Empresa("EMP_PttosValidarMixto") = true;
     d.Empresa("EMP_SSLinea") = true;
     d.Empresa("EMP_NomSSLinea") = QStringLiteral("FAMILIA");
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado);
     EXPECT_TRUE(Parametros().EMP_SSlinea);
     EXPECT_EQ(Parametros().EMP_NomSSLinea, QStringLiteral("FAMILIA"));
     EXPECT_EQ(gNomSSLinea, QStringLiteral("FAMILIA"));
@@ -82,7 +82,7 @@ TEST_P(DatosEmpresaBD, LasListasGuardanCadaCuentaUnaVezYLaDeRetencionesSoloCuand
     d.cuentasAcopladas = {QStringLiteral("5101"), QStringLiteral(" 5101 "), QString(), QStringLiteral("2101")};
     d.cuentasNoValidar = {QStringLiteral("1102"), QStringLiteral("1102")};
     d.cuentasRetenciones.reset();
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado);
     admin::DatosEmpresa leida = Carga();
     EXPECT_EQ(leida.cuentasAcopladas, (QStringList{QStringLiteral("2101"), QStringLiteral("5101")}));
     EXPECT_EQ(leida.cuentasNoValidar, QStringList{QStringLiteral("1102")});
@@ -90,7 +90,7 @@ TEST_P(DatosEmpresaBD, LasListasGuardanCadaCuentaUnaVezYLaDeRetencionesSoloCuand
 
     leida.cuentasAcopladas.clear();
     leida.cuentasRetenciones = QStringList{QStringLiteral("5101 01 001")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, leida), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, leida), ResultadoGuardado::Guardado);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa_CuentasAcopladasConCCosto")).toInt(), 0);
     EXPECT_EQ(*Carga().cuentasRetenciones, QStringList{QStringLiteral("5101 01 001")});
 }
@@ -100,7 +100,7 @@ TEST_P(DatosEmpresaBD, UnaVerificacionFallidaOUnaFallaDejanCadaTablaComoEstaba)
     Ejecuta(QStringLiteral("INSERT INTO GEN_Empresa_CuentaNoValidar (EMP_Cuenta) VALUES ('1102')"));
     admin::DatosEmpresa base = Carga();
     base.Empresa("EMP_PttosValidarMixto") = true;
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, base), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, base), ResultadoGuardado::Guardado);
 
     struct Caso {
         const char* nombre;
@@ -128,7 +128,7 @@ TEST_P(DatosEmpresaBD, UnaVerificacionFallidaOUnaFallaDejanCadaTablaComoEstaba)
             });
         const QString antes = Foto();
         dialogos.Limpia();
-        EXPECT_EQ(admin::GuardaDatosEmpresa(con, d, [&] { return c.verificacion; }), c.esperado);
+        EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d, [&] { return c.verificacion; }), c.esperado);
         RegistraProcedimientosAdministracion();
         EXPECT_EQ(Foto(), antes);
         EXPECT_FALSE(con->EnTransaccion());
@@ -144,29 +144,29 @@ TEST_P(DatosEmpresaBD, UnEditorAbiertoAntesDelGuardadoDeOtraEstacionNoLoPisa)
     a.Empresa("EMP_PttosValidarMixto") = true;
     const sql::ConexionRef otra = base->Abre();
     admin::DatosEmpresa b;
-    ASSERT_EQ(admin::LeeDatosEmpresa(otra, b), admin::ResultadoCarga::Cargada);
+    ASSERT_EQ(admin::LeeDatosEmpresa(otra, gEmpClave, b), admin::ResultadoCarga::Cargada);
     b.Empresa("EMP_Telefono") = QStringLiteral("81 8340 0000");
     b.Parametro("PAR_SepararIVA") = true;
     b.Empresa("EMP_PttosValidarSoloCuenta") = true;
     b.cuentasAcopladas = {QStringLiteral("5101")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, gEmpClave, b), ResultadoGuardado::Guardado);
     const QString deB = Foto();
 
     // A saves another field from what it read: refused whole, B's values stay.
     a.Empresa("EMP_Colonia") = QStringLiteral("CENTRO");
     dialogos.Limpia();
-    EXPECT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Modificado);
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, a), ResultadoGuardado::Modificado);
     EXPECT_EQ(Foto(), deB);
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(u'\n').toStdString();
-    EXPECT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Modificado);
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, a), ResultadoGuardado::Modificado);
 
     // B goes on saving over its own save; A, once it reads the company again, over B's.
     b.Empresa("EMP_Fax") = QStringLiteral("81 8340 0001");
-    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, gEmpClave, b), ResultadoGuardado::Guardado);
     a = Carga();
     a.Empresa("EMP_Colonia") = QStringLiteral("CENTRO");
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, a), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, a), ResultadoGuardado::Guardado);
     const admin::DatosEmpresa leida = Carga();
     EXPECT_EQ(leida.Empresa("EMP_Telefono").toString(), QStringLiteral("81 8340 0000"));
     EXPECT_EQ(leida.Empresa("EMP_Fax").toString(), QStringLiteral("81 8340 0001"));
@@ -174,7 +174,7 @@ TEST_P(DatosEmpresaBD, UnEditorAbiertoAntesDelGuardadoDeOtraEstacionNoLoPisa)
     EXPECT_TRUE(leida.Parametro("PAR_SepararIVA").toBool());
     EXPECT_TRUE(leida.Empresa("EMP_PttosValidarSoloCuenta").toBool());
     EXPECT_EQ(leida.cuentasAcopladas, QStringList{QStringLiteral("5101")});
-    EXPECT_EQ(admin::GuardaDatosEmpresa(otra, b), ResultadoGuardado::Modificado);
+    EXPECT_EQ(admin::GuardaDatosEmpresa(otra, gEmpClave, b), ResultadoGuardado::Modificado);
 }
 
 TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApagaLoQuita)
@@ -183,14 +183,14 @@ TEST_P(DatosEmpresaBD, UnGuardadoQueEnciendeElEnlaceLoTomaEnSeguidaYUnoQueLoApag
     d.Empresa("EMP_PttosValidarMixto") = true;
     d.Empresa("EMP_EnlaceContable") = true;
     d.Empresa("EMP_DBaseContable") = ajuste;
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado);
     EXPECT_TRUE(gEnlaceContableOK);
     EXPECT_EQ(gLongitudesCuenta, (std::vector<int>{4, 2, 3}));
     EXPECT_EQ(gLongitudesCCosto, (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(Parametros().EMP_DBaseContableCta, ajuste);
 
     d.Empresa("EMP_EnlaceContable") = false;
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), ResultadoGuardado::Guardado);
     EXPECT_FALSE(gEnlaceContableOK);
     EXPECT_TRUE(gLongitudesCuenta.empty());
     EXPECT_EQ(gNivelesCuenta, 0);

@@ -127,7 +127,7 @@ TEST_P(FormaDatosEmpresa, GuardarSinCambiosDejaCadaValorComoEstaba)
     d.cuentasAcopladas = {QStringLiteral("2101"), QStringLiteral("5101")};
     d.cuentasNoValidar = {QStringLiteral("1102")};
     d.cuentasRetenciones = QStringList{QStringLiteral("2101 01")};
-    ASSERT_EQ(admin::GuardaDatosEmpresa(con, d), admin::ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, d), admin::ResultadoGuardado::Guardado);
     const admin::DatosEmpresa antes = Carga();
 
     frmDatosEMPRESA* f = Abre();
@@ -149,10 +149,10 @@ TEST_P(FormaDatosEmpresa, UnaVentanaAbiertaAntesDelGuardadoDeOtraEstacionNoLoPis
     // Another workstation saves the telephone and "Separar el I.V.A." meanwhile.
     const sql::ConexionRef otra = base->Abre();
     admin::DatosEmpresa b;
-    ASSERT_EQ(admin::LeeDatosEmpresa(otra, b), admin::ResultadoCarga::Cargada);
+    ASSERT_EQ(admin::LeeDatosEmpresa(otra, gEmpClave, b), admin::ResultadoCarga::Cargada);
     b.Empresa("EMP_Telefono") = QStringLiteral("81 8340 0000");
     b.Parametro("PAR_SepararIVA") = true;
-    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, b), admin::ResultadoGuardado::Guardado);
+    ASSERT_EQ(admin::GuardaDatosEmpresa(otra, gEmpClave, b), admin::ResultadoGuardado::Guardado);
 
     QTest::keyClicks(f->RtxtDatosEMPRESA[4], QStringLiteral("CENTRO"));
     dialogos.Limpia();

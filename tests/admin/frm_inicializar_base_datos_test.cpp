@@ -52,8 +52,8 @@ TEST_P(VentanaInicializacion, SinClaveFijadaNadaInicializa)
 {
     ASSERT_TRUE(QuitaClaveEmpresa(*con, admin::kAjusteClaveInicializacion, accion_clave::kQuitada, 1));
     EXPECT_FALSE(ValorConfiguracionEnviado(admin::kAjusteClaveInicializacion).isValid());
-    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, kClaveVentanaInicializacion));
-    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, QString()));
+    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, kClaveVentanaInicializacion, gUsuarioID));
+    EXPECT_FALSE(admin::ClaveInicializacionCorrecta(*con, QString(), gUsuarioID));
     // The window says that no password is set and who sets it, not that it was wrong.
     auto* f = Abre();
     ASSERT_TRUE(f);

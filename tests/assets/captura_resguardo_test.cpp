@@ -48,7 +48,7 @@ protected:
     // Receipt 1: asset 1 held by ANA.
     void ResguardoUnoDeAna()
     {
-        CapturaResguardo c(con, true);
+        CapturaResguardo c(con, true, gUsuarioID);
         c.Nuevo();
         ASSERT_TRUE(c.AgregaActivo(1));
         AgregaResponsables(c, {40});
@@ -66,7 +66,7 @@ protected:
 
 TEST_P(CapturaDeResguardos, NuevoCompartido)
 {
-    CapturaResguardo c(con, true);
+    CapturaResguardo c(con, true, gUsuarioID);
     c.Nuevo();
     EXPECT_EQ(c.numero, 1);
     ASSERT_TRUE(c.AgregaActivo(1));
@@ -94,7 +94,7 @@ TEST_P(CapturaDeResguardos, NuevoCompartido)
 TEST_P(CapturaDeResguardos, ResponsableAgregadoAUnResguardoGuardado)
 {
     ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
-    CapturaResguardo c(con, true);
+    CapturaResguardo c(con, true, gUsuarioID);
     ASSERT_TRUE(c.Carga(1));
     ASSERT_EQ(c.responsables.size(), 1u);
     EXPECT_EQ(c.responsables[0].departamento, QStringLiteral("ALUMBRADO"));
@@ -112,7 +112,7 @@ TEST_P(CapturaDeResguardos, ResponsableAgregadoAUnResguardoGuardado)
 // assets are left alone.
 TEST_P(CapturaDeResguardos, UnSoloResponsable)
 {
-    CapturaResguardo c(con, false);
+    CapturaResguardo c(con, false, gUsuarioID);
     c.Nuevo();
     ASSERT_TRUE(c.AgregaActivo(1));
     AgregaResponsables(c, {40, 41});
@@ -136,7 +136,7 @@ TEST_P(CapturaDeResguardos, Numeros)
                            "(9, 3, 40, '2026-01-02 00:00:00');"
                            "INSERT INTO INV_ResguardoHistorial (INV_Resguardo, INV_Anterior, INV_Indice) VALUES (9, 11, 1)"));
     auto otra = base->Abre();
-    CapturaResguardo a(con, true), b(otra, true);
+    CapturaResguardo a(con, true, gUsuarioID), b(otra, true, gUsuarioID);
     a.Nuevo();
     b.Nuevo();
     EXPECT_EQ(a.numero, 12);
@@ -158,7 +158,7 @@ TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
 {
     Ejecuta(QStringLiteral("INSERT INTO AU_Usuario (Usuario_ID, Usuario_Nombre) VALUES (7, 'CAPTURISTA')"));
     auto otra = base->Abre();
-    CapturaResguardo a(con, true), b(otra, true);
+    CapturaResguardo a(con, true, gUsuarioID), b(otra, true, gUsuarioID);
     a.Nuevo();
     b.Nuevo();
     ASSERT_TRUE(a.AgregaActivo(1));
@@ -174,7 +174,7 @@ TEST_P(CapturaDeResguardos, DosEstacionesAgreganUnActivo)
     EXPECT_FALSE(b.AgregaActivo(3));
     EXPECT_EQ(dialogos.Textos(), QStringList{"El Activo está asignado en el Resguardo: 5"});
 
-    ASSERT_TRUE(CapturaResguardo::DescartaPendientesPropios(*con));
+    ASSERT_TRUE(CapturaResguardo::DescartaPendientesPropios(*con, gUsuarioID));
     EXPECT_EQ(Custodia().value(5), QString());
 }
 
@@ -185,7 +185,7 @@ TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
 {
     ASSERT_NO_FATAL_FAILURE(ResguardoUnoDeAna());
     auto otra = base->Abre();
-    CapturaResguardo c(con, true);
+    CapturaResguardo c(con, true, gUsuarioID);
     ASSERT_TRUE(c.Carga(1));
     {
         ReemplazoResguardo r(otra);
@@ -200,7 +200,7 @@ TEST_P(CapturaDeResguardos, VentanaAtrasadaNoGuarda)
     EXPECT_EQ(Custodia(), antes);
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
 
-    CapturaResguardo n(con, true);
+    CapturaResguardo n(con, true, gUsuarioID);
     n.Nuevo();
     ASSERT_TRUE(n.AgregaActivo(2));
     AgregaResponsables(n, {40});
@@ -236,7 +236,7 @@ TEST_P(CapturaDeResguardos, CapturaYReemplazoALaVez)
         auto otra = std::make_shared<sql::Conexion>(datos);
         const bool abierta = otra->Abre();
         {
-            CapturaResguardo c(otra, true);
+            CapturaResguardo c(otra, true, gUsuarioID);
             const bool agregado = abierta && c.Carga(1) && c.AgregaActivo(2);
             lista.set_value();
             guardada = agregado && c.Guarda();
@@ -270,7 +270,7 @@ TEST_P(CapturaDeResguardos, FallaEnElSegundoMovimiento)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_resguardo BEFORE INSERT ON INV_Movimiento WHEN "
                                                 "NEW.ACT_Clave = 2 BEGIN SELECT RAISE(ABORT, 'sin escritura'); END")));
     }
-    CapturaResguardo c(con, true);
+    CapturaResguardo c(con, true, gUsuarioID);
     c.Nuevo();
     ASSERT_TRUE(c.AgregaActivo(1));
     ASSERT_TRUE(c.AgregaActivo(2));

@@ -52,7 +52,7 @@ protected:
     {
         auto c = std::make_unique<ControlActivo>(conexion ? conexion : con);
         c->empresa = c->entrada = empresa;
-        EXPECT_EQ(c->Abre(), AperturaActivo::SinEnlace);
+        EXPECT_EQ(c->Abre(nullptr), AperturaActivo::SinEnlace);
         return c;
     }
 };
@@ -102,7 +102,7 @@ TEST_P(RegistroEnPantalla, AperturaYSalida)
     });
     {
         ControlActivo c(con);
-        const AperturaActivo a = c.Abre();
+        const AperturaActivo a = c.Abre(nullptr);
         RegistraProcedimientosActivos();
         EXPECT_EQ(a, AperturaActivo::SinClasificaciones);
         EXPECT_EQ(dialogos.Textos(),

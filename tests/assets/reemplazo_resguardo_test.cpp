@@ -339,7 +339,7 @@ TEST_P(ReemplazoDeResguardos, NumerosNuevos)
     EXPECT_EQ(r.guardado, 0);
     // Receipt 6 holds nothing now; it is not proposed again.
     EXPECT_EQ(r.propuesta, 7);
-    CapturaResguardo c(con, true);
+    CapturaResguardo c(con, true, gUsuarioID);
     c.Nuevo();
     EXPECT_EQ(c.numero, 7);
     EXPECT_EQ(Custodia().value(3), QStringLiteral("6|2|1,6|5|2"));

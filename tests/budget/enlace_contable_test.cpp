@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "base_contable.h"
 #include "accountinglink/contexto_sesion.h"
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/cifrado.h"
@@ -396,7 +398,11 @@ TEST_P(EnlaceContable, UnServidorQueRechazaLaConexionSeAvisaUnaVezConSuNombreYLa
 
 TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
 {
-    ui::InstalaEnlaceContableBusqueda(AbreConexionContable, CierraConexionContable);
+    ui::InstalaEnlaceContableBusqueda([] {
+        auto ctx = std::make_shared<ContextoSesion>();
+        ctx->AbreContable();
+        return ui::EnlaceBusqueda{ctx->contable, ctx};
+    });
     {
         ui::Localizar dlg;
         dlg.FldEnca = QStringLiteral("Catálogo de CUENTAS");
@@ -414,7 +420,7 @@ TEST_P(EnlaceContable, LaBusquedaAbreYCierraLaConexionContableConElEnlace)
         EXPECT_FALSE(ConexionContableAbierta());
         dlg.reject();
     }
-    ui::InstalaEnlaceContableBusqueda({}, {});
+    ui::InstalaEnlaceContableBusqueda({});
     EXPECT_TRUE(dialogos.mostrados.empty()) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
 }
 

@@ -42,7 +42,7 @@ public:
 // One workstation with a catalogue window open.
 struct Estacion {
     Estacion(const catalogos::MiembroCatalogo& m, sql::ConexionRef c)
-        : con(std::move(c)), ctl(std::make_unique<catalogos::ControladorCatalogo>(m, con, vista))
+        : con(std::move(c)), ctl(std::make_unique<catalogos::ControladorCatalogo>(m, con, gEmpClave, vista))
     {
     }
     sql::ConexionRef con;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/direcciones.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "platform/controls/controles_basicos.h"
@@ -61,6 +62,9 @@ TEST_P(CatalogosConEnlace, NombreDeLaCuentaDelProveedor)
         VentanaSinWidgets v;
         RegistroProveedor r(con, v);
         r.campos.Clave = QStringLiteral("1");
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const RegistroProveedor::ConContable enlace(r, ctx.contable);
         r.ManejaProveedor(accion_proveedor::kLeer);
         EXPECT_FALSE(r.ErrorAlGuardar) << c.cuenta;
         EXPECT_EQ(r.campos.Cuenta, QString::fromLatin1(c.cuenta));
@@ -71,10 +75,12 @@ TEST_P(CatalogosConEnlace, NombreDeLaCuentaDelProveedor)
 
 TEST_P(CatalogosConEnlace, CuentaMayorYCentrosDeCostoDeLosDepartamentos)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     bool ok = false;
-    EXPECT_EQ(NombreCuentaMayor(QStringLiteral(" 5101 "), ok), QStringLiteral("MATERIALES Y SUMINISTROS"));
+    EXPECT_EQ(NombreCuentaMayor(ctx.contable, QStringLiteral(" 5101 "), ok), QStringLiteral("MATERIALES Y SUMINISTROS"));
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(NombreCuentaMayor(QStringLiteral("5"), ok));  // 0005
+    EXPECT_FALSE(NombreCuentaMayor(ctx.contable, QStringLiteral("5"), ok));  // 0005
     EXPECT_TRUE(ok);
 
     // Validated department keys: cut to the cost-centre levels 1 to 4 (6 characters here),
@@ -96,7 +102,7 @@ TEST_P(CatalogosConEnlace, CuentaMayorYCentrosDeCostoDeLosDepartamentos)
     for (const auto& c : casos) {
         const QString celda = AjustaClaveDepartamento(QString::fromLatin1(c.tecleada), total, false);
         EXPECT_EQ(celda, QString::fromLatin1(c.celda)) << c.tecleada;
-        const auto nombre = CentroCostoDepartamento(celda, ok);
+        const auto nombre = CentroCostoDepartamento(ctx.contable, celda, ok);
         EXPECT_TRUE(ok);
         if (c.nombre) EXPECT_EQ(nombre, QString::fromLatin1(c.nombre)) << c.tecleada;
         else EXPECT_FALSE(nombre) << c.tecleada;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "accountinglink/contexto_sesion.h"
 #include "../budget/base_contable.h"
 #include "base_productos.h"
 #include "catalogs/forms/frm_producto.h"
@@ -264,6 +265,8 @@ protected:
 
 TEST_P(CuentaProducto, CadaCajaSeRellenaYSeVerificaContraElCatalogoDeCuentas)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     struct Caso {
         std::vector<const char*> cajas;
         int caja;
@@ -284,7 +287,7 @@ TEST_P(CuentaProducto, CadaCajaSeRellenaYSeVerificaContraElCatalogoDeCuentas)
         CamposProducto c;
         c.Cuenta.clear();
         for (const char* t : k.cajas) c.Cuenta.push_back(QString::fromLatin1(t));
-        const CambioCuenta r = CambiaCajaCuentaProducto(c, k.caja);
+        const CambioCuenta r = CambiaCajaCuentaProducto(ctx.contable, c, k.caja);
         std::vector<QString> quedan;
         for (const char* t : k.quedan) quedan.push_back(QString::fromLatin1(t));
         EXPECT_EQ(c.Cuenta, quedan);
@@ -292,7 +295,7 @@ TEST_P(CuentaProducto, CadaCajaSeRellenaYSeVerificaContraElCatalogoDeCuentas)
         EXPECT_EQ(r.mensaje, QString::fromLatin1(k.mensaje));
         EXPECT_EQ(r.foco, k.foco);
     }
-    EXPECT_EQ(CuentaDeCajas({QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}),
+    EXPECT_EQ(CuentaDeCajas(ctx.contable, {QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}),
               QStringLiteral("5101 01 001"));
     EXPECT_EQ(CajasDeCuenta(QStringLiteral("5101 01 001"), 3),
               std::vector<QString>({QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001")}));
@@ -301,9 +304,9 @@ TEST_P(CuentaProducto, CadaCajaSeRellenaYSeVerificaContraElCatalogoDeCuentas)
     Parametros().EMP_EnlaceContable = false;
     CamposProducto c;
     c.Cuenta = {QStringLiteral("cualquier texto")};
-    const CambioCuenta r = CambiaCajaCuentaProducto(c, 0);
+    const CambioCuenta r = CambiaCajaCuentaProducto(ctx.contable, c, 0);
     EXPECT_TRUE(r.mensaje.isEmpty());
-    EXPECT_EQ(CuentaDeCajas(c.Cuenta), QStringLiteral("cualquier texto"));
+    EXPECT_EQ(CuentaDeCajas(ctx.contable, c.Cuenta), QStringLiteral("cualquier texto"));
     EXPECT_EQ(MensajesDeEnlace(), 0);
 }
 

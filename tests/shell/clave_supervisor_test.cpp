@@ -103,24 +103,24 @@ protected:
 
 TEST_P(ClaveSupervisor, LaFormaAnteriorSeAceptaUnaVezYQuedaComoHash)
 {
-    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("bodega2019x")));  // case-sensitive
-    EXPECT_FALSE(ComparaClaveSupervisor(QString()));
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("bodega2019x")));  // case-sensitive
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), QString()));
     EXPECT_FALSE(EsHashClave(Almacenada()));  // a refusal changes nothing
 
     bool ok = false;
-    EXPECT_TRUE(ComparaClaveSupervisor(kClaveInicial, &ok));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), kClaveInicial, &ok));
     EXPECT_TRUE(ok);
     const QString hash = Almacenada();
     EXPECT_TRUE(EsHashClave(hash));
     EXPECT_TRUE(VerificaHashClave(hash, kClaveInicial));
 
-    EXPECT_TRUE(ComparaClaveSupervisor(kClaveInicial));
-    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("otra")));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), kClaveInicial));
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("otra")));
     EXPECT_EQ(Almacenada(), hash);
 
     // Another company's row is not this one's password.
     gEmpClave = 2;
-    EXPECT_FALSE(ComparaClaveSupervisor(kClaveInicial, &ok));
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), kClaveInicial, &ok));
     EXPECT_TRUE(ok);
 }
 
@@ -131,13 +131,13 @@ TEST_P(ClaveSupervisor, LaDeFabricaNoAbreYSinClaveSeDiceQuienLaFija)
     for (const QString& deFabrica : {Cifra(kClaveDeFabrica, kClaveDeFabrica), HashClave(kClaveDeFabrica)}) {
         ASSERT_GE(con->EjecutaCambio(QStringLiteral("UPDATE GEN_Empresa SET EMP_ClaveSupervisorBodega = ?"), {deFabrica}), 1);
         bool ok = false;
-        EXPECT_FALSE(ComparaClaveSupervisor(kClaveDeFabrica, &ok));
+        EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), kClaveDeFabrica, &ok));
         EXPECT_TRUE(ok);
         EXPECT_EQ(Almacenada().trimmed(), QString());
-        EXPECT_FALSE(ClaveSupervisorFijada(&ok));
+        EXPECT_FALSE(ClaveSupervisorFijada(ContextoSesion(), &ok));
         EXPECT_TRUE(ok);
     }
-    EXPECT_EQ(CambiaClaveSupervisor(kClaveDeFabrica, QStringLiteral("nueva5"), QStringLiteral("nueva5")),
+    EXPECT_EQ(CambiaClaveSupervisor(ContextoSesion(), kClaveDeFabrica, QStringLiteral("nueva5"), QStringLiteral("nueva5")),
               CambioClaveSupervisor::SinFijar);
     {
         FrmConfirmarClaveSupervisor f;
@@ -252,16 +252,16 @@ TEST_P(ClaveSupervisor, CambioDeClaveComoTabla)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nueva);
-        EXPECT_EQ(CambiaClaveSupervisor(QString::fromUtf8(c.actual), QString::fromUtf8(c.nueva),
+        EXPECT_EQ(CambiaClaveSupervisor(ContextoSesion(), QString::fromUtf8(c.actual), QString::fromUtf8(c.nueva),
                                         QString::fromUtf8(c.confirmacion)),
                   c.resultado);
     }
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("nueva5")));
-    EXPECT_FALSE(ComparaClaveSupervisor(kClaveInicial));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("nueva5")));
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), kClaveInicial));
     EXPECT_TRUE(EsHashClave(Almacenada()));
     // The procedure itself refuses a short password.
     EXPECT_FALSE(EjecutaSP(gConexion, true, QStringLiteral("GEN_NuevaClaveSupervisor"), {QStringLiteral("abc")}));
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("nueva5")));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("nueva5")));
 }
 
 TEST_P(ClaveSupervisor, VentanaDeCambioLimpiaLosCamposSegunElError)
@@ -309,7 +309,7 @@ TEST_P(ClaveSupervisor, VentanaDeCambioLimpiaLosCamposSegunElError)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!d || !d->isVisible());
-    EXPECT_TRUE(ComparaClaveSupervisor(kClaveInicial));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), kClaveInicial));
 }
 
 TEST_P(ClaveSupervisor, VentanaDeCambioGuarda)
@@ -322,7 +322,7 @@ TEST_P(ClaveSupervisor, VentanaDeCambioGuarda)
     f.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
     EXPECT_EQ(dialogos->Cuenta(textos::kContrasenaSupervisorModificada), 1);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Nueva-5")));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("Nueva-5")));
 }
 
 TEST_P(ClaveSupervisor, FechaDeProcesoFuturaQuedaEnHoy)

@@ -463,7 +463,7 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
     } empresa;
     gEmpClave = 1;
     ASSERT_TRUE(ValidaUsuario(QStringLiteral("jefa"), QStringLiteral("Jefa2026x")));
-    EXPECT_TRUE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    EXPECT_TRUE(AvisoClavesSinFijar(*con, gEmpClave, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
 
     const auto comando = [&](QStringList respuestas) {
         QString texto;
@@ -474,29 +474,29 @@ TEST_P(LoginDueno, ElSupervisorSeFijaSobreElLoginDelPropietarioYLosDatosDeLaEmpr
     const QStringList admin{QStringLiteral("jefa"), QStringLiteral("Jefa2026x"), QStringLiteral("Bodega2026"),
                             QStringLiteral("Bodega2026")};
     EXPECT_EQ(comando(admin + QStringList{QString()}), 1);
-    EXPECT_FALSE(ClaveSupervisorFijada());
+    EXPECT_FALSE(ClaveSupervisorFijada(ContextoSesion()));
     EXPECT_EQ(comando(admin + QStringList{dueno.usuario, dueno.contrasena}), 0);
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
-    EXPECT_FALSE(ComparaClaveSupervisor(QStringLiteral("INTRUSA-X")));
-    EXPECT_FALSE(AvisoClavesSinFijar(*con, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("Bodega2026")));
+    EXPECT_FALSE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("INTRUSA-X")));
+    EXPECT_FALSE(AvisoClavesSinFijar(*con, gEmpClave, estacion.NombreCorto).contains(kNombreClaveSupervisorBodega));
     // Its own window, knowing the current one, asks for the owner's login as well.
     const QString otra = QStringLiteral("Otra2026x");
     dialogos->logins = {std::nullopt};
-    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Fallo);
-    EXPECT_TRUE(ComparaClaveSupervisor(QStringLiteral("Bodega2026")));
+    EXPECT_EQ(CambiaClaveSupervisor(ContextoSesion(), QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Fallo);
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), QStringLiteral("Bodega2026")));
     dialogos->logins = {dueno};
-    EXPECT_EQ(CambiaClaveSupervisor(QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Cambiada);
-    EXPECT_TRUE(ComparaClaveSupervisor(otra));
+    EXPECT_EQ(CambiaClaveSupervisor(ContextoSesion(), QStringLiteral("Bodega2026"), otra, otra), CambioClaveSupervisor::Cambiada);
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), otra));
 
     const int cajas = Cajas();
     admin::DatosEmpresa datos;
-    ASSERT_EQ(admin::LeeDatosEmpresa(con, datos), admin::ResultadoCarga::Cargada);
+    ASSERT_EQ(admin::LeeDatosEmpresa(con, gEmpClave, datos), admin::ResultadoCarga::Cargada);
     datos.Empresa("EMP_Nombre") = QStringLiteral("Municipio de Álamos (2027)");
-    EXPECT_EQ(admin::GuardaDatosEmpresa(con, datos), admin::ResultadoGuardado::Guardado)
+    EXPECT_EQ(admin::GuardaDatosEmpresa(con, gEmpClave, datos), admin::ResultadoGuardado::Guardado)
         << dialogos->Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Cajas(), cajas);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Empresa WHERE EMP_Nombre = 'Municipio de Álamos (2027)'")), 1);
-    EXPECT_TRUE(ComparaClaveSupervisor(otra));
+    EXPECT_TRUE(ComparaClaveSupervisor(ContextoSesion(), otra));
     con->Cierra();
 }
 

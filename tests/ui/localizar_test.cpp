@@ -143,6 +143,7 @@ TEST_P(DialogosDeBusqueda, CuentasDeLaBaseContable)
     dlg.FldName = QStringLiteral("CNOM");
     dlg.FldCve = QStringLiteral("CCTAS");
     dlg.BDConta = 1;
+    dlg.contable = gConexionContable;
     dlg.TipoFldCve = 1;
     dlg.FldCveMaxLen = 15;
     dlg.FldFiltro = QStringLiteral("NIVEL = 1");
@@ -166,6 +167,7 @@ TEST_P(DialogosDeBusqueda, UnaFallaSeReportaYElDialogoSigueAbierto)
     dlg.FldName = QStringLiteral("CNOM");
     dlg.FldCve = QStringLiteral("CCTAS");
     dlg.BDConta = 1;
+    dlg.contable = gConexionContable;
     dlg.CodigoSalida = 0;
     dlg.show();
     EXPECT_FALSE(guion.mostrados.empty());

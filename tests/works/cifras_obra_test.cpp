@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_obras.h"
 #include "platform/sql/procedimientos.h"
 #include "works/cifras_obra.h"
@@ -149,7 +150,10 @@ TEST_P(CifrasObraPrueba, LasSeisCifrasYElPresupuestoContable)
     // By default the authorised budget of month 0 comes from the accounting database (month 12
     // alone: 500 of the account's P row).
     Parametros().EMP_PttosValidarSoloCuenta = true;
-    const auto contable = CifrasObra(*con).Figuras(QStringLiteral("5101 01 001"), QString(), 1, Moneda(), {});
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const auto contable = CifrasObra(*con).Figuras(QStringLiteral("5101 01 001"), QString(), 1, Moneda(),
+                                                   PresupuestadoContable(ctx.contable));
     ASSERT_TRUE(contable);
     EXPECT_EQ(contable->presupuestado, MonedaCifras("500"));
     EXPECT_EQ(contable->contratado, Moneda());

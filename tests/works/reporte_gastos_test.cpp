@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_obras.h"
 #include "celdas_obras.h"
 #include "accountinglink/consulta_contable.h"
@@ -49,7 +50,12 @@ protected:
                                "('5101 01 001', '', 10.05), ('5101 01 001', '01 02 03', 123.45)"));
     }
     QString Celda(const QString& direccion) { return TextoCeldaObras(libro, direccion); }
-    FinReporteGastos Genera() { return GeneraReporteGastos(*con, reporte, libro); }
+    FinReporteGastos Genera()
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return GeneraReporteGastos(*con, ctx.contable, reporte, libro);
+    }
     // The four figures the workbook must show for a key, as the budget gives them.
     QStringList Cifras(const QString& cuenta, const QString& ccosto)
     {
@@ -204,7 +210,11 @@ TEST_P(ReporteGastosPrueba, LasPartidasConSuTituloYSubtotal)
     // Built again in the same second: the first file stays.
     const QString primero = reporte.archivo;
     LibroExcel otro;
-    ASSERT_EQ(GeneraReporteGastos(*con, reporte, otro), FinReporteGastos::Guardado);
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ASSERT_EQ(GeneraReporteGastos(*con, ctx.contable, reporte, otro), FinReporteGastos::Guardado);
+    }
     EXPECT_NE(reporte.archivo, primero);
     EXPECT_TRUE(QFileInfo::exists(primero));
 }

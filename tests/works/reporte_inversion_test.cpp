@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_obras.h"
 #include "celdas_obras.h"
 #include "accountinglink/enlace_contable.h"
@@ -41,7 +42,9 @@ protected:
     {
         libro = LibroExcel();
         reporte.libro = tipo;
-        return GeneraReporteInversion(*con, reporte, libro);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return GeneraReporteInversion(*con, ctx.contable, reporte, libro);
     }
     // A contract with its supervision account and cost centre.
     void Contrato(int folio, const char* cuenta, const char* ccosto, const char* cuentaSup = "5101 01 002",

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_obras.h"
 #include "celdas_obras.h"
 #include "core/parametros.h"
@@ -39,7 +40,12 @@ protected:
         if (!hoja.isEmpty()) libro.ActivaHoja(hoja);
         return TextoCeldaObras(libro, direccion);
     }
-    FinReporteObras Genera() { return GeneraReporteObrasContrato(*con, reporte, libro); }
+    FinReporteObras Genera()
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return GeneraReporteObrasContrato(*con, ctx.contable, reporte, libro);
+    }
     void Contrato(int folio, const char* ccosto, const char* importe)
     {
         FilaObra c;
@@ -82,7 +88,11 @@ TEST_P(ReporteObrasContratoPrueba, UnContratoSoloSuSubtotalYSuTotal)
     // Run again in the same second: the first file stays, the second takes a suffix.
     LibroExcel otro;
     const QString primero = reporte.archivo;
-    ASSERT_EQ(GeneraReporteObrasContrato(*con, reporte, otro), FinReporteObras::Guardado);
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ASSERT_EQ(GeneraReporteObrasContrato(*con, ctx.contable, reporte, otro), FinReporteObras::Guardado);
+    }
     EXPECT_NE(reporte.archivo, primero);
     EXPECT_TRUE(QFileInfo::exists(primero));
 }

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "admin/cuentas_empresa.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -59,9 +60,14 @@ void frmDatosEMPRESA::PreparaCuentas(bool avisa)
 {
     QuitaNivelesCuentas();
     if (!Parametros().EMP_EnlaceContable) return;
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
-    const QString mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto);
-    CierraConexionContable();
+    QString mascara, mascaraCC;
+    {
+        // Both masks on one accounting connection, closed before the boxes are laid out.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
+        mascaraCC = mascara.isEmpty() ? QString() : LeeMascaraContable(ctx.contable, kTipoCCosto);
+    }
     if (mascara.isEmpty()) {
         if (avisa)
             Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Critico,
@@ -146,12 +152,14 @@ void frmDatosEMPRESA::ConectaRetenciones()
     });
     connect(fgRetenciones, &QTableWidget::currentCellChanged, this, [this](int fila, int, int filaAnterior) {
         if (mascaraCuenta.isEmpty()) return;
-        const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
-        lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const QString cuenta = ObtenCuentaDeGrid(ctx.contable, fgRetenciones, kTipoCuenta, fila, 0);
+        lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
         // A row is not left behind without its account: moving down from it comes back to its
         // first level (once the grid has finished its own move).
         if (silencio_ || filaAnterior < 0 || fila <= filaAnterior || filaAnterior >= fgRetenciones->rowCount() ||
-            !ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, filaAnterior, 0).isEmpty())
+            !ObtenCuentaDeGrid(ctx.contable, fgRetenciones, kTipoCuenta, filaAnterior, 0).isEmpty())
             return;
         QMetaObject::invokeMethod(
             this,
@@ -176,7 +184,10 @@ void frmDatosEMPRESA::CambioCajaCuenta(CampoCuenta& c, int i)
         for (int j = i + 1; j < c.cajas.size(); ++j) c.cajas[j]->clear();
         RellenaNivel(c.cajas[i], AnchoNivel(c.tipo, i));
     }
-    const admin::RevisionCuenta r = admin::RevisaCuentaNiveles(ObtenCuentaDeNiveles(c.cajas, c.tipo), i, c.tipo);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const admin::RevisionCuenta r =
+        admin::RevisaCuentaNiveles(ctx.contable, ObtenCuentaDeNiveles(ctx.contable, c.cajas, c.tipo), i, c.tipo);
     switch (r.estado) {
     case admin::EstadoCuenta::NoExiste:
         Mensaje(admin::MensajeCuentaNiveles(r.estado, c.tipo), Icono::Informacion);
@@ -265,9 +276,11 @@ void frmDatosEMPRESA::LlenaRetenciones(const QStringList& cuentas)
 
 QStringList frmDatosEMPRESA::RetencionesEnPantalla() const
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     QStringList r;
     for (int i = 0; i < fgRetenciones->rowCount(); ++i) {
-        QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, i, 0);
+        QString cuenta = ObtenCuentaDeGrid(ctx.contable, fgRetenciones, kTipoCuenta, i, 0);
         if (cuenta.isEmpty()) {
             // A key the catalogue cannot format (its major account is missing) still holds
             // something the check must report.
@@ -286,7 +299,9 @@ QStringList frmDatosEMPRESA::RetencionesEnPantalla() const
 bool frmDatosEMPRESA::VerificaRetencionesEnPantalla()
 {
     if (mascaraCuenta.isEmpty()) return true;
-    const auto falla = admin::VerificaRetenciones(RetencionesEnPantalla());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const auto falla = admin::VerificaRetenciones(ctx.contable, RetencionesEnPantalla());
     if (!falla) return true;
     Mensaje(falla->mensaje, Icono::Informacion, windowTitle());
     fgRetenciones->selectRow(falla->fila);
@@ -297,6 +312,8 @@ bool frmDatosEMPRESA::VerificaRetencionesEnPantalla()
 
 void frmDatosEMPRESA::CambioRetencion(int fila, int columna)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     QTableWidgetItem* it = fgRetenciones->item(fila, columna);
     {
         // A level holds a number above 0, zero-padded to its width; anything else is cleared.
@@ -316,8 +333,8 @@ void frmDatosEMPRESA::CambioRetencion(int fila, int columna)
         PonFoco(fgRetenciones);
         return;
     }
-    const QString cuenta = ObtenCuentaDeGrid(fgRetenciones, kTipoCuenta, fila, 0);
-    lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    const QString cuenta = ObtenCuentaDeGrid(ctx.contable, fgRetenciones, kTipoCuenta, fila, 0);
+    lblCuentaRet->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
     if (fila == fgRetenciones->rowCount() - 1) fgRetenciones->insertRow(fgRetenciones->rowCount());
     MarcaModificado();
     // On to the next level once the editor has closed, unless the cursor was moved meanwhile.

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "accountinglink/contexto_sesion.h"
 #include "admin/enlace_empresa.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
@@ -101,7 +102,8 @@ bool frmDatosEMPRESA::Carga()
     modificado_ = false;
     LiberaRecordsetGlobal();
     admin::DatosEmpresa d;
-    const admin::ResultadoCarga r = gConexion ? admin::LeeDatosEmpresa(gConexion, d) : admin::ResultadoCarga::Fallo;
+    const ContextoSesion ctx;
+    const admin::ResultadoCarga r = ctx.empresa ? admin::LeeDatosEmpresa(ctx.empresa, ctx.claveEmpresa, d) : admin::ResultadoCarga::Fallo;
     if (r == admin::ResultadoCarga::SinEmpresa) {
         Mensaje(te::kSinEmpresa, Icono::Critico, QStringLiteral("ERROR"));
         cerrando_ = true;
@@ -119,6 +121,8 @@ bool frmDatosEMPRESA::Carga()
 
 void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     ui::Silencio s(silencio_);
     for (int i = 0; i <= 12; ++i) RtxtDatosEMPRESA[size_t(i)]->setText(d.Empresa(kColumnaGeneral[i]).toString());
     txtRutaFisicaRespaldo->setText(d.Empresa("EMP_RutaFisicaRespaldo").toString());
@@ -180,8 +184,8 @@ void frmDatosEMPRESA::MuestraDatos(const admin::DatosEmpresa& d)
         const QString clave = d.Parametro(c.columna).toString();
         ReparteNivelesEnCajas(clave, c.cajas, c.tipo);
         c.etiqueta->setText(clave.isEmpty()                 ? QString()
-                            : c.tipo == kTipoCCosto ? BuscaNombreCCosto(clave)
-                                                    : BuscaNombreCuenta(clave));
+                            : c.tipo == kTipoCCosto ? BuscaNombreCCosto(ctx.contable, clave)
+                                                    : BuscaNombreCuenta(ctx.contable, clave));
     }
     AplicaMetas();
     const bool conDireccion = txtClaveDire->Text().toLongLong() > 0;
@@ -234,8 +238,10 @@ admin::DatosEmpresa frmDatosEMPRESA::LeeCampos() const
     for (size_t i = 0; i < 10; ++i) d.etiquetas[i] = txtEtiquetas[i]->TextoSinFormato().trimmed();
     d.cuentasAcopladas = LeeLista(FGCuentas);
     d.cuentasNoValidar = LeeLista(FGCuentaNoValidar);
+    ContextoSesion ctx;
+    if (!mascaraCuenta.isEmpty()) ctx.AbreContable();
     for (const CampoCuenta& c : camposCuenta)
-        if (c.conNiveles) d.Parametro(c.columna) = ObtenCuentaDeNiveles(c.cajas, c.tipo).trimmed();
+        if (c.conNiveles) d.Parametro(c.columna) = ObtenCuentaDeNiveles(ctx.contable, c.cajas, c.tipo).trimmed();
     // The retention list is edited and checked against the accounting catalogue only with the
     // account mask; without it the stored list is kept.
     if (mascaraCuenta.isEmpty()) d.cuentasRetenciones.reset();
@@ -265,7 +271,8 @@ bool frmDatosEMPRESA::Guarda()
         }
         return VerificaRetencionesEnPantalla();
     };
-    switch (admin::GuardaDatosEmpresa(gConexion, d, verifica)) {
+    const ContextoSesion ctx;
+    switch (admin::GuardaDatosEmpresa(ctx.empresa, ctx.claveEmpresa, d, verifica)) {
     case admin::ResultadoGuardado::SinModoValidacion:
         Mensaje(te::kSinModoValidacion, Icono::Informacion, windowTitle());
         return false;
@@ -293,7 +300,11 @@ bool frmDatosEMPRESA::Guarda()
     Aviso(QStringLiteral("Datos de la empresa %1 guardados: generales, parámetros y cuentas.")
               .arg(d.Empresa("EMP_Nombre").toString().trimmed()));
     // The saved link is checked once the login's accounting step took it.
-    if (Parametros().EMP_EnlaceContable) admin::VerificaBaseContable();
+    if (Parametros().EMP_EnlaceContable) {
+        ContextoSesion enlace;
+        if (TokensEnlaceContable(Parametros().EMP_DBaseContableCta).size() >= 2) enlace.AbreContable();
+        admin::VerificaBaseContable(enlace.contable);
+    }
     if (otroEnlace) {
         // The boxes were laid out for the mask of the link before: with another mask (or none)
         // they would show nothing and save empty keys. They follow the new link, and the

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "accountinglink/contexto_sesion.h"
 #include "admin/inicializa_bd.h"
 #include "core/claves_empresa.h"
 #include "core/forms/formas.h"
@@ -111,7 +112,8 @@ void frmInicializarBaseDatos::Aceptar()
 {
     if (enProceso_) return;
     if (!gConexion) return;
-    if (!admin::ClaveInicializacionCorrecta(*gConexion, txtContrasena->text())) {
+    const ContextoSesion ctx;
+    if (!admin::ClaveInicializacionCorrecta(*ctx.empresa, txtContrasena->text(), ctx.usuario)) {
         const QString sinFijar = AvisoClaveSinFijar(*gConexion, admin::kAjusteClaveInicializacion);
         Mensaje(sinFijar.isEmpty() ? textos_ini::kContrasenaIncorrecta : sinFijar, Icono::Informacion, windowTitle());
         txtContrasena->clear();

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "admin/nombres_niveles.h"
+#include "accountinglink/contexto_sesion.h"
+#include "core/parametros.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -85,17 +87,17 @@ frmPersonalizarNombreNiveles::frmPersonalizarNombreNiveles(QWidget* padre) : QWi
 
 void frmPersonalizarNombreNiveles::Carga()
 {
-    const QString mascara = LeeMascaraContable(kTipoCuenta).trimmed();
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta).trimmed();
     if (mascara.isEmpty()) {
-        CierraConexionContable();
         Mensaje(tn::kSinMascara);
         return;
     }
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCCosto, mascara, txtCuenta, &lblCuenta, tab, siguiente);
     nivelesCuenta_ = Niveles(mascara, admin::kMaxNivelesCuenta);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto).trimmed();
-    CierraConexionContable();
+    const QString mascaraCC = LeeMascaraContable(ctx.contable, kTipoCCosto).trimmed();
     if (mascaraCC.isEmpty()) {
         txtCentroCosto.first()->setVisible(false);
         lblCCosto.first()->setVisible(false);
@@ -107,7 +109,7 @@ void frmPersonalizarNombreNiveles::Carga()
     for (sText* c : txtCuenta + txtCentroCosto) c->setMaxLength(kLargoNombre);
 
     bool ok = false;
-    const auto n = admin::LeeNombresNiveles(gConexion, gEmpClave, ok);
+    const auto n = admin::LeeNombresNiveles(ctx.empresa, ctx.claveEmpresa, ok);
     if (!n) return;
     for (int i = 0; i < nivelesCuenta_ && i < txtCuenta.size(); ++i) txtCuenta[i]->setText(n->cuentas.value(i));
     for (int i = 0; i < nivelesCCosto_ && i < txtCentroCosto.size(); ++i) txtCentroCosto[i]->setText(n->ccostos.value(i));
@@ -127,8 +129,9 @@ bool frmPersonalizarNombreNiveles::Graba()
         PonFoco(txtNivel);
         return false;
     }
+    const ContextoSesion ctx;
     return admin::GuardaNombresNiveles(
-        gConexion, gEmpClave,
+        ctx.empresa, ctx.claveEmpresa,
         {.cuentas = Textos(txtCuenta, nivelesCuenta_), .ccostos = Textos(txtCentroCosto, nivelesCCosto_), .nivelImprimir = nivel});
 }
 

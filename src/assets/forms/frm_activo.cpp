@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "assets/etiqueta_activo.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "assets/forms/imagen_activo.h"
@@ -466,7 +467,9 @@ void frmActivo::closeEvent(QCloseEvent* e)
 
 bool frmActivo::Abre()
 {
-    const AperturaActivo a = control_->Abre();
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const AperturaActivo a = control_->Abre(ctx.contable);
     if (a == AperturaActivo::SinClasificaciones || a == AperturaActivo::Fallida) return false;
     PreparaCuentas(a);
     Nuevo();
@@ -501,11 +504,13 @@ void frmActivo::PreparaCuentas(AperturaActivo apertura)
 
 void frmActivo::CambioNivel(int indice)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     for (int j = indice + 1; j < txtCuenta.size(); ++j) txtCuenta[j]->clear();
     sText* t = txtCuenta[indice];
     if (Val(t->text()) > 0) RellenaNivel(t, AnchoNivel(kTipoCuenta, indice));
-    const QString cuenta = ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed();
-    const int nivel = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, txtCuenta, kTipoCuenta).trimmed();
+    const int nivel = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (nivel == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
         PonFoco(txtCuenta[0]);
@@ -516,7 +521,7 @@ void frmActivo::CambioNivel(int indice)
         PonFoco(txtCuenta[std::max(0, indice - 1)]);
         return;
     }
-    const QString nombre = BuscaNombreCuenta(cuenta);
+    const QString nombre = BuscaNombreCuenta(ctx.contable, cuenta);
     lblCuenta->setText(nombre);
     if (nombre.isEmpty()) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
@@ -557,6 +562,8 @@ void frmActivo::VistaNueva()
 
 void frmActivo::Muestra()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     const ControlActivo& c = *control_;
     const DatosActivo& d = c.datos;
     const bool cargado = c.cargado;
@@ -586,8 +593,8 @@ void frmActivo::Muestra()
     txtResg->setEnabled(c.resguardoHabilitado);
     if (enlace_) {
         ReparteNivelesEnCajas(d.cuenta, txtCuenta, kTipoCuenta);
-        const QString cuenta = ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed();
-        lblCuenta->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+        const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, txtCuenta, kTipoCuenta).trimmed();
+        lblCuenta->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
     } else if (!txtCuenta.isEmpty()) {
         txtCuenta[0]->setText(d.cuenta);
         lblCuenta->clear();
@@ -628,6 +635,8 @@ void frmActivo::Muestra()
 
 DatosActivo frmActivo::Lee() const
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     DatosActivo d = control_->datos;
     d.clave = TextoALargo(txtClave->text());
     d.inventario = txtInven->text();
@@ -645,7 +654,7 @@ DatosActivo frmActivo::Lee() const
     d.observacion = SinApostrofosActivo(txtObs->toPlainText());
     // The saves check the box first (ImporteValido); the other readers store no amount.
     d.importe = ImporteActivo(txtImporte->TextoSinFormato()).value_or(Moneda());
-    d.cuenta = enlace_ ? ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed()
+    d.cuenta = enlace_ ? ObtenCuentaDeNiveles(ctx.contable, txtCuenta, kTipoCuenta).trimmed()
                        : (txtCuenta.isEmpty() ? QString() : txtCuenta[0]->text().trimmed());
     d.proveedor = TextoALargo(txtProveedor->text());
     d.factura = txtFactura->text();

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "assets/forms/busqueda_resguardo.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -78,7 +79,7 @@ QVariant ModeloResponsablesCaptura::headerData(int seccion, Qt::Orientation o, i
 
 frmActivo_ResguardoMttoCompartidos::frmActivo_ResguardoMttoCompartidos(bool compartido, QWidget* padre)
     : VentanaActivos({QStringLiteral("¿Deseas Salir de Captura de resguardos?  ")}, padre),
-      captura_(gConexion, compartido),
+      captura_(gConexion, compartido, ContextoSesion().usuario),
       compartido_(compartido)
 {
     setObjectName(compartido ? QStringLiteral("frmActivo_ResguardoMttoCompartidos")
@@ -182,7 +183,7 @@ frmActivo_ResguardoMttoCompartidos::frmActivo_ResguardoMttoCompartidos(bool comp
 
     resize(900, 600);
     // Assets this user's earlier window on this workstation left held are free again.
-    CapturaResguardo::DescartaPendientesPropios(*gConexion);
+    CapturaResguardo::DescartaPendientesPropios(*gConexion, ContextoSesion().usuario);
     const int32_t ultimo = UltimoResguardoActivos(*gConexion);
     if (ultimo > 0 && captura_.Carga(ultimo)) Muestra();
     else Nuevo();

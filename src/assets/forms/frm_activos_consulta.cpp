@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accountinglink/contexto_sesion.h"
 #include "assets/forms/frm_activo_buscar.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -388,9 +389,11 @@ void frmActivos_Consulta::ConectaCampos()
 
 void frmActivos_Consulta::PreparaCuentas()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     enlace_ = false;
     if (Parametros().EMP_EnlaceContable) {
-        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
         if (mascara.isEmpty()) {
             Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
         } else {
@@ -418,11 +421,13 @@ void frmActivos_Consulta::PreparaCuentas()
 
 void frmActivos_Consulta::CambioNivel(int indice)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     for (int j = indice + 1; j < txtNivel.size(); ++j) txtNivel[j]->clear();
     sText* t = txtNivel[indice];
     if (Val(t->text()) > 0) RellenaNivel(t, AnchoNivel(kTipoCuenta, indice));
-    const QString cuenta = ObtenCuentaDeNiveles(txtNivel, kTipoCuenta).trimmed();
-    const int nivel = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, txtNivel, kTipoCuenta).trimmed();
+    const int nivel = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (nivel == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"));
         PonFoco(txtNivel[0]);
@@ -433,7 +438,7 @@ void frmActivos_Consulta::CambioNivel(int indice)
         PonFoco(txtNivel[std::max(0, indice - 1)]);
         return;
     }
-    const QString nombre = BuscaNombreCuenta(cuenta);
+    const QString nombre = BuscaNombreCuenta(ctx.contable, cuenta);
     lblNombreCuenta->setText(nombre);
     if (nombre.isEmpty()) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"));
@@ -526,7 +531,9 @@ void frmActivos_Consulta::DesactivaSalidas()
 
 QString frmActivos_Consulta::Cuenta() const
 {
-    return enlace_ ? ObtenCuentaDeNiveles(txtNivel, kTipoCuenta).trimmed() : txtCuenta->text().trimmed();
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    return enlace_ ? ObtenCuentaDeNiveles(ctx.contable, txtNivel, kTipoCuenta).trimmed() : txtCuenta->text().trimmed();
 }
 
 FiltrosConsultaActivos frmActivos_Consulta::Filtros() const

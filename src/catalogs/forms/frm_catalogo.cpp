@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/rejilla_catalogo.h"
 #include "core/forms/formas.h"
 #include "core/sesion.h"
@@ -52,7 +53,8 @@ FrmCatalogo::FrmCatalogo(MiembroCatalogo miembro, sql::ConexionRef con, QWidget*
     // from it is not the user switching windows.
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, ui::ActivacionVentana::Aviso::SoloOtrasVentanas,
                                                           [this](bool activa) { CambiaActivacion(activa); });
-    controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), *this);
+    const ContextoSesion ctx;
+    controlador_ = std::make_unique<ControladorCatalogo>(miembro, std::move(con), ctx.claveEmpresa, *this);
     const MiembroCatalogo& m = controlador_->Miembro();
 
     auto* raiz = raiz_ = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -625,6 +626,8 @@ void FrmProducto::BuscaProducto(bool porClave)
 
 void FrmProducto::BuscaCuenta()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     ui::PeticionCuentas peticion;
     peticion.tipoClave = 1;
     std::optional<QString> elegida;
@@ -635,10 +638,10 @@ void FrmProducto::BuscaCuenta()
     }
     registro_.IgnorarEvento = false;
     if (!elegida) return;
-    Paso([this, elegida = *elegida] {
+    Paso([this, &ctx, elegida = *elegida] {
         CamposProducto& c = registro_.campos;
         c.Cuenta = CajasDeCuenta(elegida, int(c.Cuenta.size()));
-        c.NombreCuenta = BuscaNombreCuenta(CuentaDeCajas(c.Cuenta));
+        c.NombreCuenta = BuscaNombreCuenta(ctx.contable, CuentaDeCajas(ctx.contable, c.Cuenta));
         registro_.MarcaCambio();
         Enfoca(FocoProducto::Cuenta, 0);
     });
@@ -649,6 +652,8 @@ void FrmProducto::BuscaCuenta()
 
 void FrmProducto::Carga()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     Silencio s(silencio_);
     RtxtPRD_TipoCosteo->LimpiaElementos();
     for (const char* c : kCosteos) RtxtPRD_TipoCosteo->AgregaElemento(QString::fromLatin1(c));
@@ -666,7 +671,7 @@ void FrmProducto::Carga()
     RtxtPRD_Codigo->setHelp(AyudaCodigoProducto());
     enlace_ = Parametros().EMP_EnlaceContable;
     if (enlace_) {
-        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
         if (mascara.isEmpty()) {
             Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
             registro_.PonHayCambios(false);
@@ -688,7 +693,10 @@ void FrmProducto::Carga()
         cajasCuenta_->setFixedWidth(ancho);
         registro_.campos.Cuenta.assign(size_t(txtCuentaContable.size()), QString());
     }
-    registro_.Carga();
+    {
+        const RegistroProducto::ConContable enlace(registro_, ctx.contable);
+        registro_.Carga();
+    }
     MuestraPantalla();
     if (Parametros().EMP_SegmentoProducto.trimmed().isEmpty()) {
         Mensaje(QStringLiteral("No se han registrado el Tipo de Código(numérico o alfanumérico)ni la mascarilla de "
@@ -847,6 +855,10 @@ void FrmProducto::MuestraPantalla(const sText* aceptado)
 
 void FrmProducto::Paso(const std::function<void()>& paso)
 {
+    // One step of the window is one piece of work: the record routine runs on its context.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const RegistroProducto::ConContable enlace(registro_, ctx.contable);
     LeePantalla();
     focoPedido_ = FocoProducto::Ninguno;
     {
@@ -942,7 +954,9 @@ void FrmProducto::CambiaCuenta(int indice)
         return;
     }
     Paso([this, indice] {
-        const CambioCuenta r = CambiaCajaCuentaProducto(registro_.campos, indice);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const CambioCuenta r = CambiaCajaCuentaProducto(ctx.contable, registro_.campos, indice);
         if (!r.mensaje.isEmpty()) Mensaje(r.mensaje, Icono::Informacion);
         if (r.foco >= 0) Enfoca(FocoProducto::Cuenta, r.foco);
         if (r.marcar) registro_.MarcaCambio();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
@@ -292,9 +293,7 @@ void MantDirecDepa::Mensaje(const QString& texto, const QString& titulo)
 
 void MantDirecDepa::Abre()
 {
-    if (Enlace()) {
-        AbreConexionContable();
-    } else {
+    if (!Enlace()) {
         for (QWidget* w : {static_cast<QWidget*>(lblCuentaMayor), static_cast<QWidget*>(txtCuentaMayor),
                            static_cast<QWidget*>(lblNomctas), Shape2})
             w->setVisible(false);
@@ -354,8 +353,10 @@ void MantDirecDepa::CargaDireccion()
         txtCuentaMayor->setText(double(direccion->cuentaMayor));
     }
     if (Enlace()) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
         bool okCuenta = false;
-        const auto nombre = NombreCuentaMayor(QString::number(direccion->cuentaMayor), okCuenta);
+        const auto nombre = NombreCuentaMayor(ctx.contable, QString::number(direccion->cuentaMayor), okCuenta);
         lblNomctas->setCaption(nombre ? *nombre : QStringLiteral("** NO ESTA DADA DE ALTA **"));
     }
     cuenta_ = 0;
@@ -419,8 +420,10 @@ bool MantDirecDepa::RevisaCuentaMayor()
                 QStringLiteral("ERROR"));
         return false;
     }
+    ContextoSesion ctx;
+    ctx.AbreContable();
     bool ok = false;
-    const auto nombre = NombreCuentaMayor(texto, ok);
+    const auto nombre = NombreCuentaMayor(ctx.contable, texto, ok);
     if (!ok) return false;
     if (!nombre) {
         Mensaje(QStringLiteral("La CUENTA DE MAYOR no está registrada en el catálogo de CONTABILIDAD, Verifique..."),
@@ -576,7 +579,6 @@ void MantDirecDepa::closeEvent(QCloseEvent* e)
             return;
         }
     }
-    if (Enlace()) CierraConexionContable();
     e->accept();
 }
 
@@ -712,8 +714,10 @@ void MantDirecDepa::DespuesDeEditar(int fila, int columna)
     const QString clave = AjustaClaveDepartamento(Celda(fila, 0), total, sCheck1->Value());
     if (clave != Celda(fila, 0)) PonCelda(fila, 0, clave);
     if (sCheck1->Value() || Val(clave) <= 0) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     bool ok = false;
-    const auto nombre = CentroCostoDepartamento(clave, ok);
+    const auto nombre = CentroCostoDepartamento(ctx.contable, clave, ok);
     if (!ok) return;
     if (!nombre) {
         Silencio s(silencio_);

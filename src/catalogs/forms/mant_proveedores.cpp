@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -550,6 +551,8 @@ int MantProveedores::MonedasDisponibles(QString* primera, QString* descripcion)
 
 void MantProveedores::Carga()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     Silencio s(silencio_);
     registro_.PonHayCambios(false);
     registro_.TOTALREG = QStringLiteral("0");
@@ -561,7 +564,7 @@ void MantProveedores::Carga()
     QString primera, descripcion;
     MonedasDisponibles(&primera, &descripcion);
     if (Enlace()) {
-        const QString mascara = LeeMascaraContable(kTipoCuenta);
+        const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
         if (mascara.isEmpty()) {
             Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"));
             return;
@@ -621,6 +624,8 @@ void MantProveedores::AltaDesdeCotizacion(long clave)
 
 void MantProveedores::LeePantalla()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     CamposProveedor& c = registro_.campos;
     c.Clave = txtClave->CurrentText().trimmed();
     c.OpcionTipo = grupoTipo->checkedId() > 0 ? grupoTipo->checkedId() : kSinTipoProveedor;
@@ -649,7 +654,7 @@ void MantProveedores::LeePantalla()
     c.ClabeBancaria = txtClabeBancaria->CurrentText();
     c.Banco = txtBanco->CurrentText();
     c.Sucursal = txtSucursal->CurrentText();
-    c.Cuenta = Enlace() ? ObtenCuentaDeNiveles(cajas_, kTipoCuenta).trimmed() : txtCuentaContable->CurrentText();
+    c.Cuenta = Enlace() ? ObtenCuentaDeNiveles(ctx.contable, cajas_, kTipoCuenta).trimmed() : txtCuentaContable->CurrentText();
     c.ContactoNombre = txtContactoNombre->CurrentText();
     c.ContactoDomicilio = txtContactoDomicilio->CurrentText();
     c.ContactoColonia = txtContactoColonia->CurrentText();
@@ -733,6 +738,10 @@ void MantProveedores::MuestraPantalla()
 
 void MantProveedores::Maneja(int accion)
 {
+    // One step of the window is one piece of work: the record routine runs on its context.
+    ContextoSesion ctx;
+    if (Enlace()) ctx.AbreContable();
+    const RegistroProveedor::ConContable enlace(registro_, ctx.contable);
     LeePantalla();
     focoPedido_ = FocoProveedor::Ninguno;
     {
@@ -1171,6 +1180,8 @@ void MantProveedores::ConectaCajaCuenta(int indice)
 
 void MantProveedores::CambiaCajaCuenta(int indice)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (IgnorarEvento()) return;
     MarcaCambio();
     if (!Enlace()) return;
@@ -1180,8 +1191,8 @@ void MantProveedores::CambiaCajaCuenta(int indice)
     const QString texto = caja->CurrentText().trimmed();
     const int ancho = indice < int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(indice)] : 0;
     if (Val(texto) > 0 && texto.size() < ancho) caja->setText(RellenaCeros(texto, ancho));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas_, kTipoCuenta);
-    const int niveles = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas_, kTipoCuenta);
+    const int niveles = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (niveles == 0) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
         PonFoco(cajas_.first());
@@ -1192,7 +1203,7 @@ void MantProveedores::CambiaCajaCuenta(int indice)
         PonFoco(cajas_[std::max(0, indice - 1)]);
         return;
     }
-    lblCuenta->setCaption(BuscaNombreCuenta(cuenta));
+    lblCuenta->setCaption(BuscaNombreCuenta(ctx.contable, cuenta));
     if (lblCuenta->Caption().isEmpty()) {
         Mensaje(QStringLiteral("La cuenta especificada no existe"), Icono::Informacion);
         for (sText* c : cajas_) c->setText(QString());
@@ -1202,6 +1213,8 @@ void MantProveedores::CambiaCajaCuenta(int indice)
 
 void MantProveedores::BuscaCuenta()
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     std::optional<QString> elegida;
     {
         Silencio s(silencio_);
@@ -1211,7 +1224,7 @@ void MantProveedores::BuscaCuenta()
     {
         Silencio s(silencio_);
         ReparteNivelesEnCajas(*elegida, cajas_, kTipoCuenta);
-        lblCuenta->setCaption(BuscaNombreCuenta(ObtenCuentaDeNiveles(cajas_, kTipoCuenta)));
+        lblCuenta->setCaption(BuscaNombreCuenta(ctx.contable, ObtenCuentaDeNiveles(ctx.contable, cajas_, kTipoCuenta)));
     }
     MarcaCambio();
     PonFoco(cajas_.first());

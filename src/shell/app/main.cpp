@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <memory>
 
 #include <unistd.h>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
 #include "platform/controls/ayuda.h"
@@ -133,8 +135,13 @@ int main(int argc, char** argv)
         provexa::ManejaErrorBD(con, reintentar, nativo);
         if (reintentar && con) con->Reabre();
     });
-    // The search dialog reaches the accounting database through the link's own operations.
-    provexa::ui::InstalaEnlaceContableBusqueda(provexa::AbreConexionContable, provexa::CierraConexionContable);
+    // A search of the accounting database is a piece of work: its context opens the accounting
+    // connection and holds it until the search ends.
+    provexa::ui::InstalaEnlaceContableBusqueda([] {
+        auto ctx = std::make_shared<provexa::ContextoSesion>();
+        ctx->AbreContable();
+        return provexa::ui::EnlaceBusqueda{ctx->contable, ctx};
+    });
     // The program folder is filled and the log opened only once the regional check has let the
     // program go on: a workstation it turns away is left untouched.
     const auto prepara = [] {

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/formas.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
@@ -206,12 +207,15 @@ void FrmCatUsuarios::LlenaCentrosCosto()
     conCentros_ = Parametros().EMP_EnlaceContable;
     cargando_ = true;
     ListaCCostos_->clear();
-    if (conCentros_)
-        for (const QString& e : EntradasCentrosCosto()) {
+    if (conCentros_) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        for (const QString& e : EntradasCentrosCosto(ctx.contable)) {
             auto* item = new QListWidgetItem(e, ListaCCostos_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
+    }
     cargando_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{lblCCostos_, ListaCCostos_, cmdSeleccionaTodos_, chkRememberLastCaptured_})
         w->setVisible(conCentros_);

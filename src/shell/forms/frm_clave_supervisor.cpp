@@ -62,7 +62,7 @@ FrmConfirmarClaveSupervisor::FrmConfirmarClaveSupervisor(QWidget* parent) : QDia
     campos->addWidget(txtPass_, 0, 0);
     // A company without the password says who sets it: nothing typed here would open.
     bool leida = false;
-    if (!ClaveSupervisorFijada(&leida) && leida) {
+    if (!ClaveSupervisorFijada(ContextoSesion(), &leida) && leida) {
         auto* aviso = new QLabel(textos::kClaveSupervisorSinFijar, this);
         aviso->setObjectName(QStringLiteral("lblSinFijar"));
         aviso->setWordWrap(true);
@@ -89,7 +89,7 @@ void FrmConfirmarClaveSupervisor::showEvent(QShowEvent* e)
 void FrmConfirmarClaveSupervisor::Aceptar()
 {
     if (txtPass_->text().isEmpty()) return;
-    gClaveSupervisorOK = ComparaClaveSupervisor(txtPass_->text());
+    gClaveSupervisorOK = ComparaClaveSupervisor(ContextoSesion(), txtPass_->text());
     accept();
 }
 
@@ -154,7 +154,7 @@ void FrmPasswordSupervisor::Aceptar()
         btnAceptar_->setEnabled(false);
         PonFoco(txtPass_[enfoque]);
     };
-    switch (CambiaClaveSupervisor(txtPass_[0]->text(), txtPass_[1]->text(), txtPass_[2]->text())) {
+    switch (CambiaClaveSupervisor(ContextoSesion(), txtPass_[0]->text(), txtPass_[1]->text(), txtPass_[2]->text())) {
     case CambioClaveSupervisor::Cambiada:
         Mensaje(textos::kContrasenaSupervisorModificada, Icono::Informacion, windowTitle());
         accept();
@@ -238,7 +238,7 @@ void FrmCambiaFechaProceso::Aceptar()
         RevisaFecha();
         return;
     }
-    switch (CambiaFechaProceso(fecha, txtMotivo_->text(), txtPass_->text())) {
+    switch (CambiaFechaProceso(ContextoSesion(), fecha, txtMotivo_->text(), txtPass_->text())) {
     case CambioFechaProceso::Cambiada:
         accept();
         return;

@@ -39,32 +39,20 @@ QString SinBlancosFinales(QString t)
     return t;
 }
 
-std::function<void()>& AbreEnlace()
+std::function<EnlaceBusqueda()>& AbreEnlace()
 {
-    static std::function<void()> f;
+    static std::function<EnlaceBusqueda()> f;
     return f;
 }
 
-std::function<void()>& CierraEnlace()
+// When the company works with the accounting link, a search of the accounting database (and
+// each later page of it) is a piece of work of its own: it takes the connection from the context
+// the program's installed operation makes, and the context ends with the search.
+EnlaceBusqueda EnlaceDeBusqueda(bool contable)
 {
-    static std::function<void()> f;
-    return f;
+    if (!contable || !Parametros().EMP_EnlaceContable || !AbreEnlace()) return {};
+    return AbreEnlace()();
 }
-
-// When the company works with the accounting link, the search opens the accounting connection
-// through the link's own operations and closes it afterwards.
-struct EnlaceContableAbierto {
-    bool activo = false;
-    EnlaceContableAbierto()
-    {
-        activo = Parametros().EMP_EnlaceContable;
-        if (activo && AbreEnlace()) AbreEnlace()();
-    }
-    ~EnlaceContableAbierto()
-    {
-        if (activo && CierraEnlace()) CierraEnlace()();
-    }
-};
 
 // The grid's titles are words the user reads, not the column names of the statement.
 const QString kTituloClave = QStringLiteral("Clave");
@@ -226,7 +214,7 @@ void Localizar::RealizaBusqueda()
 {
     RelojDeArena reloj;
     if (gConexion && !gConexion->EstaAbierta()) gConexion->Abre();
-    EnlaceContableAbierto enlace;
+    const EnlaceBusqueda enlace = EnlaceDeBusqueda(BDConta == 1 && !contable);
 
     NewSkin1->setCaption(FldEnca);
     setWindowTitle(FldEnca);
@@ -246,7 +234,7 @@ void Localizar::RealizaBusqueda()
     }
     if (!texto.isEmpty() && FldCveMaxLen == 0) FldCveMaxLen = 2;
 
-    const ConexionRef con = BDConta == 1 ? gConexionContable : gConexion;
+    const ConexionRef con = BDConta != 1 ? gConexion : contable ? contable : enlace.contable;
     LiberaRecordsetGlobal();
     if (!con) {
         ManejaErrorBD(gConexion);
@@ -282,12 +270,14 @@ void Localizar::RealizaBusqueda()
     gRecordset = r.filas;
     QStringList titulos{kTituloClave, kTituloDescripcion};
     if (!FldName1.trimmed().isEmpty()) titulos << kTituloOtraDescripcion;
-    // A later page is read as the first was: on the same connection, the accounting one
-    // opened around it when the company works with the link.
-    LlenaRejilla(gRecordset, titulos, r.cantidad, 10, [con, s](int desde, int cuantas) {
-        EnlaceContableAbierto enlace;
-        sql::RecordsetRef pagina = EjecutaPaginaBusqueda(con, s, desde, cuantas);
-        if (!pagina) ManejaErrorBD(con);
+    // A later page is read as the first was: on the same connection, or on the accounting one of
+    // a context of its own when the caller handed none.
+    const bool deContable = BDConta == 1 && !contable;
+    LlenaRejilla(gRecordset, titulos, r.cantidad, 10, [con, s, deContable](int desde, int cuantas) {
+        const EnlaceBusqueda enlacePagina = EnlaceDeBusqueda(deContable);
+        const ConexionRef c = deContable && enlacePagina.contable ? enlacePagina.contable : con;
+        sql::RecordsetRef pagina = EjecutaPaginaBusqueda(c, s, desde, cuantas);
+        if (!pagina) ManejaErrorBD(c);
         return pagina;
     });
     LiberaRecordsetGlobal();
@@ -329,11 +319,7 @@ void LocalizarProd::RealizaBusqueda()
 
 // ---------------------------------------------------------------------------------------------
 
-void InstalaEnlaceContableBusqueda(std::function<void()> abre, std::function<void()> cierra)
-{
-    AbreEnlace() = std::move(abre);
-    CierraEnlace() = std::move(cierra);
-}
+void InstalaEnlaceContableBusqueda(std::function<EnlaceBusqueda()> abre) { AbreEnlace() = std::move(abre); }
 
 std::optional<QString> BuscaCatalogoConLocalizar(const controles::PeticionBusqueda& p)
 {

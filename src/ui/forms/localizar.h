@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <QVariant>
@@ -96,10 +97,16 @@ protected:
     void AlDescargar() override { FldTxtBUS.clear(); }
 };
 
-// The accounting link's open and close operations (AbreConexionContable,
-// CierraConexionContable), installed by the program at start-up; the search calls them around
-// each query when the company works with the accounting link.
-void InstalaEnlaceContableBusqueda(std::function<void()> abre, std::function<void()> cierra);
+// The accounting connection of one search of the accounting database, and what holds it open
+// (the search's own context) until the search ends.
+struct EnlaceBusqueda {
+    sql::ConexionRef contable;
+    std::shared_ptr<void> dueno;
+};
+// How a search makes its context with the accounting connection open, installed by the program
+// at start-up (this area does not include the accounting link); a search calls it when the
+// company works with the accounting link.
+void InstalaEnlaceContableBusqueda(std::function<EnlaceBusqueda()> abre);
 
 // The catalogue search of catalogue-key entry fields (F2, F3), answered with Localizar; the
 // main window installs it with controles::InstalaBuscadorCatalogo.

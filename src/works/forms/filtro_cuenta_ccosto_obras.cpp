@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
@@ -91,6 +92,8 @@ void FiltroCuentaCCosto::LlenaFiltro(FiltroObrasContrato& f) const
 
 void FiltroCuentaCCosto::CambioCuenta(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     ui::Silencio s(silencio_);
     sText* caja = txtCuenta[size_t(i)];
@@ -109,7 +112,7 @@ void FiltroCuentaCCosto::CambioCuenta(int i)
     for (int n = i + 1; n < 3; ++n) txtCuenta[size_t(n)]->clear();
     QString crudo;
     for (sText* t : txtCuenta) crudo += t->TextoSinFormato().trimmed();
-    const QString nombre = crudo.isEmpty() ? QString() : BuscaNombreCuenta(FormateaCuenta(crudo));
+    const QString nombre = crudo.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, FormateaCuenta(ctx.contable, crudo));
     if (nombre.isEmpty()) {
         Mensaje(textos_filtro_obras::kCuentaNoExiste, Icono::Informacion);
         txtCuenta[0]->setFocus();
@@ -129,6 +132,8 @@ void FiltroCuentaCCosto::SaleCuenta(int i)
 
 void FiltroCuentaCCosto::CambioCCosto(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     sText* caja = txtCCosto[size_t(i)];
     const QString texto = caja->TextoSinFormato().trimmed();
@@ -150,7 +155,7 @@ void FiltroCuentaCCosto::CambioCCosto(int i)
         QString crudo = residencia;
         clave = FormateaCCostoConSubLinea(QString(), crudo, 0).trimmed();
     }
-    const QString nombre = clave.isEmpty() ? QString() : BuscaNombreCCosto(clave);
+    const QString nombre = clave.isEmpty() ? QString() : BuscaNombreCCosto(ctx.contable, clave);
     if (nombre.isEmpty()) {
         Mensaje(textos_contrato::kCCostoNoExiste, Icono::Informacion);
         txtCCosto[0]->setFocus();

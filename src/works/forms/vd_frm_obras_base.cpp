@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
@@ -378,6 +379,8 @@ void VDfrmObrasBase::CambioNumero()
 
 void VDfrmObrasBase::MuestraCabecera(const DatosContrato& c)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     ui::Silencio s(silencio_);
     txtFolio->setText(c.folio);
     const auto pon = [this](int i, const QVariant& v) { txtDato[size_t(i)]->setText(v); };
@@ -407,13 +410,13 @@ void VDfrmObrasBase::MuestraCabecera(const DatosContrato& c)
     reparte(c.ccosto, anchosCC, txtCCosto, 0);
     reparte(c.ccostoSupervision, anchosCC, txtCCosto, 4);
     const QString cuenta = CuentaDeCajas(d::kCuenta1);
-    lblCuenta->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    lblCuenta->setText(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
     const QString supervision = CuentaDeCajas(d::kSupervision1);
-    LblCuentaSupervision->setText(supervision.isEmpty() ? QString() : BuscaNombreCuenta(supervision));
+    LblCuentaSupervision->setText(supervision.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, supervision));
     const QString cc = CCostoDeCajas(0);
-    lblCCosto->setText(cc.isEmpty() ? QString() : BuscaNombreCCosto(cc));
+    lblCCosto->setText(cc.isEmpty() ? QString() : BuscaNombreCCosto(ctx.contable, cc));
     const QString ccSupervision = CCostoDeCajas(4);
-    LblCcostoSupervision->setText(ccSupervision.isEmpty() ? QString() : BuscaNombreCCosto(ccSupervision));
+    LblCcostoSupervision->setText(ccSupervision.isEmpty() ? QString() : BuscaNombreCCosto(ctx.contable, ccSupervision));
 }
 
 bool VDfrmObrasBase::MuestraCifrasContrato(int32_t folio)
@@ -448,7 +451,10 @@ void VDfrmObrasBase::MuestraFiguras(int32_t folio)
     // Figures shown while typing: an amount that does not fit is refused where it is typed and
     // again at save, so it is never saved as the 0 these figures take for it.
     const Moneda importe = ImporteObra(txtDato[d::kImporte]->TextoSinFormato()).value_or(Moneda());
-    const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe, presupuestado);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const std::optional<FigurasObra> f = CifrasObra(*con_).Figuras(cuenta, cc, folio, importe,
+                                                                   presupuestado ? presupuestado : PresupuestadoContable(ctx.contable));
     if (!f) {
         ManejaErrorBD(con_);
         return;
@@ -465,10 +471,12 @@ int32_t VDfrmObrasBase::FolioEnPantalla() const { return FolioTecleado(txtFolio-
 
 QString VDfrmObrasBase::CuentaDeCajas(int primera) const
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     QString crudo;
     for (int n = 0; n < 3; ++n) crudo += txtDato[size_t(primera + n)]->TextoSinFormato().trimmed();
     if (crudo.isEmpty()) return {};
-    return FormateaCuenta(crudo);
+    return FormateaCuenta(ctx.contable, crudo);
 }
 
 QString VDfrmObrasBase::CCostoDeCajas(int primera) const
@@ -481,6 +489,8 @@ QString VDfrmObrasBase::CCostoDeCajas(int primera) const
 
 void VDfrmObrasBase::CambioNivelCuenta(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     ui::Silencio s(silencio_);
     const int primera = i < d::kSupervision1 ? d::kCuenta1 : d::kSupervision1;
@@ -492,7 +502,7 @@ void VDfrmObrasBase::CambioNivelCuenta(int i)
     if (!texto.isEmpty()) caja->setText(RellenaCeros(texto, gCaracteresNivelCuenta[size_t(nivel + 1)]));
     for (int n = nivel + 1; n < 3; ++n) txtDato[size_t(primera + n)]->clear();
     const QString cuenta = CuentaDeCajas(primera);
-    const QString n = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta);
+    const QString n = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta);
     if (n.isEmpty()) {
         for (int k = 0; k < 3; ++k) txtDato[size_t(primera + k)]->clear();
         txtDato[size_t(primera)]->setFocus();
@@ -503,6 +513,8 @@ void VDfrmObrasBase::CambioNivelCuenta(int i)
 
 void VDfrmObrasBase::CambioNivelCCosto(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     ui::Silencio s(silencio_);
     const int primera = i < 4 ? 0 : 4;
@@ -514,7 +526,7 @@ void VDfrmObrasBase::CambioNivelCCosto(int i)
     nombre->clear();
     for (int n = nivel + 1; n < 4; ++n) txtCCosto[size_t(primera + n)]->clear();
     const QString cc = CCostoDeCajas(primera);
-    const QString n = cc.isEmpty() ? QString() : BuscaNombreCCosto(cc);
+    const QString n = cc.isEmpty() ? QString() : BuscaNombreCCosto(ctx.contable, cc);
     if (n.isEmpty()) {
         Mensaje(textos_contrato::kCCostoNoExiste, Icono::Informacion);
         txtCCosto[size_t(primera)]->setFocus();
@@ -613,10 +625,10 @@ void VDfrmObrasMovimiento::LimpiaMovimiento()
 
 int32_t VDfrmObrasMovimiento::InternoEnPantalla() const { return lblFolioInterno->text().trimmed().toInt(); }
 
-MovimientosObra VDfrmObrasMovimiento::Reglas() const
+MovimientosObra VDfrmObrasMovimiento::Reglas(const sql::ConexionRef& contable) const
 {
     MovimientosObra r(*con_);
-    r.presupuestado = presupuestado;
+    r.presupuestado = presupuestado ? presupuestado : PresupuestadoContable(contable);
     r.hoy = hoy;
     return r;
 }

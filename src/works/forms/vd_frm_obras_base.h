@@ -160,7 +160,9 @@ protected:
     void LimpiaMovimiento();
     int32_t InternoEnPantalla() const;
     // The rules with this window's budget source and date.
-    MovimientosObra Reglas() const;
+    // The rules on the window's connection; the budget figure read on `contable` unless a source
+    // was installed.
+    MovimientosObra Reglas(const sql::ConexionRef& contable) const;
     // Leaving the amount: an empty one, or one `excede` gives a message for (nothing when it
     // does not fit the column), keeps the focus with that message; otherwise it is shown
     // formatted, Guardar is enabled when `guardar` and, when the amount was left with the

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "accountinglink/nombres_contables.h"
@@ -300,8 +301,10 @@ void VDfrmObrasXContrato::GrabaContrato()
         txtDato[d::kCuenta1]->setFocus();
         return;
     }
+    ContextoSesion ctx;
+    ctx.AbreContable();
     ContratoObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
+    reglas.presupuestado = presupuestado ? presupuestado : PresupuestadoContable(ctx.contable);
     reglas.hoy = hoy;
     ResultadoContrato r;
     {
@@ -348,8 +351,10 @@ void VDfrmObrasXContrato::CancelaContrato()
 {
     if (lblProceso->isVisibleTo(this) || !cargado_) return;
     if (Pregunta(textos_contrato::kSeguroEliminar, QString(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     ContratoObra reglas(*con_);
-    reglas.presupuestado = presupuestado;
+    reglas.presupuestado = presupuestado ? presupuestado : PresupuestadoContable(ctx.contable);
     reglas.hoy = hoy;
     ResultadoContrato r;
     {

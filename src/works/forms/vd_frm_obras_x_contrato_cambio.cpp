@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -201,6 +202,8 @@ void VDfrmObrasXContratoCambio::Guardar()
 
 void VDfrmObrasXContratoCambio::GrabaCambio()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const TipoMovimientoObra tipo = TipoDeCajas();
     CambioObra c;
     c.tipo = tipo.codigo;
@@ -223,7 +226,7 @@ void VDfrmObrasXContratoCambio::GrabaCambio()
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = Reglas().GrabaCambio(*cargado_, c, lblCuenta->text());
+        r = Reglas(ctx.contable).GrabaCambio(*cargado_, c, lblCuenta->text());
     }
     // Otherwise nothing was written: the change stays as typed.
     if (TerminaGrabacion(r) || r.rechazo == RechazoMovimiento::Ninguno) return;
@@ -249,6 +252,8 @@ void VDfrmObrasXContratoCambio::Baja()
 
 void VDfrmObrasXContratoCambio::CancelaCambio()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (Pregunta(textos_movimiento::kSeguroBaja, QString(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
     CambioObra c;
     c.tipo = mostrado_->tipo;
@@ -257,7 +262,7 @@ void VDfrmObrasXContratoCambio::CancelaCambio()
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = Reglas().CancelaCambio(*cargado_, c, lblCuenta->text());
+        r = Reglas(ctx.contable).CancelaCambio(*cargado_, c, lblCuenta->text());
     }
     if (!r.ok) AvisaRechazo(r);
     BARRA->setFocus();

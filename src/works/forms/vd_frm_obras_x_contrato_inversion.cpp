@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -65,9 +66,12 @@ void VDfrmObrasXContratoLibroInversion::Imprime()
     };
     LibroExcel libro;
     FinReporteInversion fin;
+    // The report is one piece of work: the accounting connection of its context.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     {
         ui::RelojDeArena reloj;
-        fin = GeneraReporteInversion(*con_, r, libro, [] { QApplication::processEvents(); });
+        fin = GeneraReporteInversion(*con_, ctx.contable, r, libro, [] { QApplication::processEvents(); });
     }
     btnIMPRIMIR->setEnabled(true);
     if (fin == FinReporteInversion::Guardado) ultimoArchivo = r.archivo;

@@ -1,6 +1,7 @@
 #include "works/forms/vd_frm_obras_x_contrato_pagar.h"
 
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
 #include "core/version_documento.h"
@@ -154,6 +155,8 @@ void VDfrmObrasXContratoPagar::Guardar()
 
 void VDfrmObrasXContratoPagar::GrabaPago()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (!cargado_) return;
     const PagoObra p = LeePago();
     const bool orden = !nuevo_ && mostrado_ && !p.orden.isEmpty();
@@ -168,7 +171,7 @@ void VDfrmObrasXContratoPagar::GrabaPago()
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        MovimientosObra reglas = Reglas();
+        MovimientosObra reglas = Reglas(ctx.contable);
         r = orden ? reglas.RegistraOrdenPago(*cargado_, p, lblCuenta->text()) : reglas.GrabaPago(*cargado_, p);
     }
     if (r.ok && orden) Mensaje(textos_movimiento::kOrdenRegistrada, Icono::Informacion);
@@ -188,13 +191,15 @@ void VDfrmObrasXContratoPagar::Baja()
 
 void VDfrmObrasXContratoPagar::CancelaPago()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (Pregunta(textos_movimiento::kSeguroBaja, QString(), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
     PagoObra p = LeePago();
     p.interno = mostrado_->interno;
     ResultadoMovimiento r;
     {
         ui::RelojDeArena reloj;
-        r = Reglas().CancelaPago(*cargado_, p, lblCuenta->text());
+        r = Reglas(ctx.contable).CancelaPago(*cargado_, p, lblCuenta->text());
     }
     if (!r.ok) AvisaRechazo(r);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "platform/dialogs/dialogos.h"
@@ -45,9 +46,12 @@ void VDfrmObrasXContratoReporte::Imprime()
     r.nombreCCosto = nombreCCosto;
     LibroExcel libro;
     FinReporteObras fin;
+    // The report is one piece of work: the accounting connection of its context.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     {
         ui::RelojDeArena reloj;
-        fin = GeneraReporteObrasContrato(*con_, r, libro, [] { QApplication::processEvents(); });
+        fin = GeneraReporteObrasContrato(*con_, ctx.contable, r, libro, [] { QApplication::processEvents(); });
     }
     btnIMPRIMIR->setEnabled(true);
     if (fin == FinReporteObras::Guardado) ultimoArchivo = r.archivo;

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -139,14 +140,16 @@ void VDfrmReporteGastos::RejillaTextos(QGridLayout* g, int fila)
 
 bool VDfrmReporteGastos::CreaNiveles()
 {
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(textos_reporte_gastos::kSinMascaraCuenta);
         return false;
     }
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCuenta, mascara.trimmed(), txtCuenta, nullptr, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    const QString mascaraCC = LeeMascaraContable(ctx.contable, kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         Mensaje(textos_reporte_gastos::kSinMascaraCCosto);
         return false;
@@ -174,6 +177,8 @@ void VDfrmReporteGastos::ConectaNiveles()
 
 void VDfrmReporteGastos::CambioCuenta(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     ui::Silencio s(silencio_);
     lblCuenta->clear();
@@ -182,8 +187,8 @@ void VDfrmReporteGastos::CambioCuenta(int i)
     RellenaNivel(caja, AnchoNivel(kTipoCuenta, i));
     // A box emptied leaves nothing to look up.
     if (caja->TextoSinFormato().trimmed().isEmpty()) return;
-    const QString cuenta = ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed();
-    const int niveles = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, txtCuenta, kTipoCuenta).trimmed();
+    const int niveles = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (niveles == 0) {
         Mensaje(textos_filtro_obras::kCuentaNoExiste, Icono::Informacion);
         txtCuenta.first()->setFocus();
@@ -195,7 +200,7 @@ void VDfrmReporteGastos::CambioCuenta(int i)
         txtCuenta[i - 1]->setFocus();
         return;
     }
-    const QString nombre = BuscaNombreCuenta(cuenta);
+    const QString nombre = BuscaNombreCuenta(ctx.contable, cuenta);
     if (nombre.isEmpty()) {
         Mensaje(textos_filtro_obras::kCuentaNoExiste, Icono::Informacion);
         for (sText* t : txtCuenta) t->clear();
@@ -207,6 +212,8 @@ void VDfrmReporteGastos::CambioCuenta(int i)
 
 void VDfrmReporteGastos::CambioCCosto(int i)
 {
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     if (silencio_ > 0) return;
     ui::Silencio s(silencio_);
     lblCCosto->clear();
@@ -221,7 +228,7 @@ void VDfrmReporteGastos::CambioCCosto(int i)
     QString crudo;
     for (sText* t : txtCCosto) crudo += t->TextoSinFormato().trimmed();
     if (crudo.isEmpty()) return;
-    const QString nombre = BuscaNombreCCosto(FormateaCCostoConSubLinea(QString(), crudo, 0).trimmed());
+    const QString nombre = BuscaNombreCCosto(ctx.contable, FormateaCCostoConSubLinea(QString(), crudo, 0).trimmed());
     if (nombre.isEmpty()) {
         Mensaje(textos_reporte_gastos::kCCostoNoExiste, Icono::Informacion);
         txtCCosto.first()->setFocus();
@@ -232,6 +239,8 @@ void VDfrmReporteGastos::CambioCCosto(int i)
 
 void VDfrmReporteGastos::Imprime()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const std::optional<Moneda> ministrado = ImporteObra(txtMinistrado->TextoSinFormato().trimmed());
     if (!ministrado) {
         Mensaje(textos_reporte_gastos::kMinistradoExcede, Icono::Informacion);
@@ -246,8 +255,8 @@ void VDfrmReporteGastos::Imprime()
     r.nombreCuenta = lblCuenta->text();
     r.nombreCCosto = lblCCosto->text();
     DatosRepGastos& d = r.datos;
-    d.cuenta = ObtenCuentaDeNiveles(txtCuenta, kTipoCuenta).trimmed();
-    d.ccostos = ObtenCuentaDeNiveles(txtCCosto, kTipoCCosto).trimmed();
+    d.cuenta = ObtenCuentaDeNiveles(ctx.contable, txtCuenta, kTipoCuenta).trimmed();
+    d.ccostos = ObtenCuentaDeNiveles(ctx.contable, txtCCosto, kTipoCCosto).trimmed();
     d.acuerdo = TxtAcuerdo->TextoSinFormato().trimmed();
     d.tipoInversion = TxtTipodeInversion->TextoSinFormato();
     d.oficioAutorizacion = TxtOficiodeAutorizacion->TextoSinFormato();
@@ -263,7 +272,7 @@ void VDfrmReporteGastos::Imprime()
     FinReporteGastos fin;
     {
         ui::RelojDeArena reloj;
-        fin = GeneraReporteGastos(*con_, r, libro, [] { QApplication::processEvents(); });
+        fin = GeneraReporteGastos(*con_, ctx.contable, r, libro, [] { QApplication::processEvents(); });
     }
     // The execution period the row was stored with.
     txtFechaIni->setText(d.fechaIni);
