@@ -187,13 +187,15 @@ long LecturaDelMotor(sql::Conexion& con, const CondicionSQL& c)
     return filas;
 }
 
-// The program's read of the statement as a report reads it: every field of every row.
+// The program's read of the statement as a report reads it: every field of every row, each
+// taken where the recordset holds it (Recordset::LeeCampo, as the report reads its fields).
 long LecturaDelPrograma(sql::Conexion& con, const CondicionSQL& c)
 {
     const auto rs = con.Ejecuta(c.texto, c.valores);
     long filas = 0;
+    const auto toma = [](const QVariant& v) { benchmark::DoNotOptimize(v); };
     for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
-        for (int i = 0; i < rs->Columnas().size(); ++i) benchmark::DoNotOptimize(rs->Campo(i));
+        for (int i = 0; i < rs->Columnas().size(); ++i) rs->LeeCampo(i, toma);
     return filas;
 }
 
