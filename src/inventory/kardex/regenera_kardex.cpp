@@ -432,17 +432,30 @@ RecordsetRef NumerosKardex(Corrida& r)
 {
     const QDate desde = r.DesdeEscritura();
     if (!r.escribe.isValid()) {
-        QVariantList v;
-        QString posteriores = QStringLiteral("MIN(KAR_Consecutivo)");
+        // Every warehouse the run's products have kardex rows in (warehouse 0 too), each the next
+        // one above the last found: a seek of the number's index, as are its highest and lowest
+        // numbers. The plan is the same whatever the server last counted in the kardex: a whole
+        // rebuild writes it all in one transaction, a server's automatic count taken meanwhile
+        // sees none of those rows, and a grouping of the rows was then planned for one row and
+        // walked them all through an index with a probe each.
+        const QString mismo = QStringLiteral(" FROM INV_Kardex K WHERE K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = "
+                                             "A.PRD_Codigo AND K.ALM_Clave = A.ALM_Clave");
+        QString posteriores = QStringLiteral("(SELECT MIN(K.KAR_Consecutivo)") + mismo + QLatin1Char(')');
+        QVariantList v{r.empresa};
         if (desde.isValid()) {
-            posteriores = QStringLiteral("MIN(CASE WHEN KAR_Fecha >= ? THEN KAR_Consecutivo END)");
+            // + 0 keeps the number's index, which would walk the rows before the date, out of it.
+            posteriores = QStringLiteral("(SELECT MIN(K.KAR_Consecutivo + 0)") + mismo + QStringLiteral(" AND K.KAR_Fecha >= ?)");
             v << desde;
         }
-        v << r.empresa;
-        return r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
-                                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
-                                 kEnProductosCorrida + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
-                             v);
+        return r.con.Ejecuta(
+            QStringLiteral("WITH RECURSIVE A(EMP_Clave, PRD_Codigo, ALM_Clave) AS (SELECT P.EMP_Clave, P.PRD_Codigo, "
+                           "(SELECT MIN(K.ALM_Clave) FROM INV_Kardex K WHERE K.EMP_Clave = P.EMP_Clave AND K.PRD_Codigo = "
+                           "P.PRD_Codigo) FROM (SELECT CAST(? AS SMALLINT) AS EMP_Clave, PRD_Codigo FROM tmp_kardex_productos) P "
+                           "UNION ALL SELECT A.EMP_Clave, A.PRD_Codigo, (SELECT MIN(K.ALM_Clave) FROM INV_Kardex K WHERE "
+                           "K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = A.PRD_Codigo AND K.ALM_Clave > A.ALM_Clave) FROM A "
+                           "WHERE A.ALM_Clave IS NOT NULL) SELECT A.PRD_Codigo, A.ALM_Clave, (SELECT MAX(K.KAR_Consecutivo)") +
+                mismo + QStringLiteral("), ") + posteriores + QStringLiteral(" FROM A WHERE A.ALM_Clave IS NOT NULL"),
+            v);
     }
     // A recalculation after a change: each warehouse the product was ever posted in (its
     // all-time row) asked through the indexes, the highest number by the number's, the lowest
