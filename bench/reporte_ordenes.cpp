@@ -16,6 +16,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -187,13 +189,15 @@ long LecturaDelMotor(sql::Conexion& con, const CondicionSQL& c)
     return filas;
 }
 
-// The program's read of the statement as a report reads it: every field of every row.
+// The program's read of the statement as a report reads it: every field of every row, each
+// taken where the recordset holds it (Recordset::LeeCampo, as the report reads its fields).
 long LecturaDelPrograma(sql::Conexion& con, const CondicionSQL& c)
 {
     const auto rs = con.Ejecuta(c.texto, c.valores);
     long filas = 0;
+    const auto toma = [](const QVariant& v) { benchmark::DoNotOptimize(v); };
     for (; rs && !rs->EOF_(); rs->MoveNext(), ++filas)
-        for (int i = 0; i < rs->Columnas().size(); ++i) benchmark::DoNotOptimize(rs->Campo(i));
+        for (int i = 0; i < rs->Columnas().size(); ++i) rs->LeeCampo(i, toma);
     return filas;
 }
 
@@ -201,6 +205,22 @@ long LecturaDelPrograma(sql::Conexion& con, const CondicionSQL& c)
 // time, most of either read, drifts with the machine's load, and each pair of reads meets the
 // same drift. The ratio of each round is kept; their best and median are printed at the end.
 std::vector<double> gCocientes;
+// Each round's processor time of this process for each read (the client's share of it).
+std::vector<double> gCpuMotor, gCpuPrograma;
+
+double SegundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 void BM_LecturaDelMotorYDelPrograma(benchmark::State& state)
 {
@@ -210,18 +230,23 @@ void BM_LecturaDelMotorYDelPrograma(benchmark::State& state)
     for (auto _ : state) {
         double motor = 0, programa = 0;
         long filasMotor = 0, filasPrograma = 0;
-        const auto mide = [](auto&& lee, double& segundos) {
+        double cpuMotor = 0, cpuPrograma = 0;
+        const auto mide = [](auto&& lee, double& segundos, double& cpu) {
             QElapsedTimer t;
+            const double cpu0 = SegundosCpu();
             t.start();
             const long n = lee();
             segundos = t.nsecsElapsed() / 1e9;
+            cpu = SegundosCpu() - cpu0;
             return n;
         };
         for (int turno = 0; turno < 2; ++turno) {
-            if ((turno == 0) == (ronda % 2 == 0)) filasMotor = mide([&] { return LecturaDelMotor(*b.con, c); }, motor);
-            else filasPrograma = mide([&] { return LecturaDelPrograma(*b.con, c); }, programa);
+            if ((turno == 0) == (ronda % 2 == 0)) filasMotor = mide([&] { return LecturaDelMotor(*b.con, c); }, motor, cpuMotor);
+            else filasPrograma = mide([&] { return LecturaDelPrograma(*b.con, c); }, programa, cpuPrograma);
         }
         ++ronda;
+        gCpuMotor.push_back(cpuMotor);
+        gCpuPrograma.push_back(cpuPrograma);
         gFilas = filasMotor;
         gMotor = std::min(gMotor, motor);
         gPrograma = std::min(gPrograma, programa);
@@ -270,7 +295,11 @@ int main(int argc, char** argv)
                     "por ronda: mejor %.2f, mediana %.2f veces\n",
                     motor, gFilas, gPrograma, gMotor, gPrograma / gMotor, gCocientes.front(),
                     gCocientes[gCocientes.size() / 2]);
+        std::printf("%s: procesador por lectura (mediana): programa %.1f ms, motor %.1f ms\n", motor,
+                    Mediana(gCpuPrograma) * 1e3, Mediana(gCpuMotor) * 1e3);
     }
+    double carga[3] = {0, 0, 0};
+    if (getloadavg(carga, 3) == 3) std::printf("carga: %.2f %.2f %.2f\n", carga[0], carga[1], carga[2]);
     if (gComposicion < 1e9) std::printf("%s: reporte leído y compuesto en %.3f s\n", motor, gComposicion);
     if (gPdf < 1e9) std::printf("%s: reporte a PDF en %.3f s\n", motor, gPdf);
     return 0;

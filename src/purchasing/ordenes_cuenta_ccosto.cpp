@@ -123,9 +123,12 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
               cImporte = columna("ORDC_Importe"), cImpuesto = columna("ORDC_Impuesto"), cTotal = columna("ORDC_Total"),
               cFolio = columna("SMSC_FolioORC"), cFecha = columna("ORDC_FechaELAB"), cProveedor = columna("PRO_Nombre"),
               cDescripcion = columna("SMSD_Descripcion");
+    // Each field is read where the recordset holds it, with no variant copied out for it.
+    const auto texto = [&rs](int c) { return rs->LeeCampo(c, [](const QVariant& v) { return NuloATexto(v); }); };
+    const auto moneda = [&rs](int c) { return rs->LeeCampo(c, [](const QVariant& v) { return LeeMoneda(v); }); };
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const QString cc = NuloATexto(rs->Campo(cCCosto));
-        const QString cta = NuloATexto(rs->Campo(cCuenta));
+        const QString cc = texto(cCCosto);
+        const QString cta = texto(cCuenta);
         if (filtraCCosto && solicitudes::CentroCostoPermitido(cc) != solicitudes::PermisoCCosto::Permitido) continue;
         if (ccAnterior && cc != *ccAnterior) {
             cierraCuenta();
@@ -145,12 +148,11 @@ FinReporteOrdenes ImprimeOrdenesCuentaCCosto(const ConexionRef& con, const Filtr
             gImpresora.ImprimeLinea(QStringLiteral("    CUENTA :") + cta);
             gImpresora.ModoImpresion(12);
         }
-        const RenglonCuentaCCosto renglon{LeeMoneda(rs->Campo(cCantidad)), LeeMoneda(rs->Campo(cImporte)),
-                                          LeeMoneda(rs->Campo(cImpuesto)), LeeMoneda(rs->Campo(cTotal))};
-        gImpresora.ImprimeFormato(detalle, NuloALargo(rs->Campo(cFolio)),
-                                  catalogos::FechaDiaMesAnio(NuloAFecha(rs->Campo(cFecha))),
-                                  NuloATexto(rs->Campo(cProveedor)), NuloATexto(rs->Campo(cDescripcion)),
-                                  renglon.cantidad, renglon.importe, renglon.impuesto, renglon.total);
+        const RenglonCuentaCCosto renglon{moneda(cCantidad), moneda(cImporte), moneda(cImpuesto), moneda(cTotal)};
+        gImpresora.ImprimeFormato(detalle, rs->LeeCampo(cFolio, [](const QVariant& v) { return NuloALargo(v); }),
+                                  catalogos::FechaDiaMesAnio(rs->LeeCampo(cFecha, [](const QVariant& v) { return NuloAFecha(v); })),
+                                  texto(cProveedor), texto(cDescripcion), renglon.cantidad, renglon.importe, renglon.impuesto,
+                                  renglon.total);
         ccAnterior = cc;
         ctaAnterior = cta;
         porCuenta.Agrega(renglon);

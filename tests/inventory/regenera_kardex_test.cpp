@@ -12,6 +12,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/kardex/lectura_movimientos.h"
 #include "inventory/kardex/regenera_kardex.h"
+#include "platform/sql/estadisticas.h"
 #include "support/sesion_observada.h"
 
 using namespace provexa;
@@ -726,6 +727,15 @@ TEST_P(RegeneraKardexPrueba, UnCatalogoGrandeDaLoMismoQueLosPosteos)
                            "DELETE FROM INV_ExiGlobal"));
     EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
     EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío";
+    // The same from a kardex counted empty over the pages it still holds (as a server's
+    // automatic count leaves it in the middle of a run), with a row past a warehouse's last
+    // number that the run's grouping of the numbers must find and take away.
+    Ejecuta(QStringLiteral("DELETE FROM INV_Kardex WHERE KAR_Tipo <> 99"));
+    ASSERT_TRUE(sql::ActualizaEstadisticas(*con, {QStringLiteral("INV_Kardex")}));
+    Ejecuta(QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Fecha, KAR_Consecutivo, "
+                           "KAR_Tipo) VALUES (1, 'P007', 1, '2027-05-01 00:00:00', 90000, 2)"));
+    EXPECT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);
+    EXPECT_EQ(Diferencia(Foto(), posteado), "") << "desde vacío y contado vacío";
 }
 
 // The kardex as stored: each value with its kind, texts untrimmed.

@@ -216,7 +216,8 @@ TEST_P(LecturaRapidaPrueba, LosCamposLeidosEnCualquierOrdenSonLosDeLasFilasEnter
         sql::Recordset copia = *rs;
         std::thread otro([&] {
             for (copia.MoveFirst(); !copia.EOF_(); copia.MoveNext())
-                for (int i = 0; i < n; ++i) delOtroHilo[size_t(copia.AbsolutePosition())] << copia.Campo(i);
+                for (int i = 0; i < n; ++i)
+                    delOtroHilo[size_t(copia.AbsolutePosition())] << copia.LeeCampo(i, [](const QVariant& v) { return v; });
         });
         for (int k = 0; k < filas; ++k) {
             const int fila = int((qint64(k) * 389) % filas);
@@ -224,6 +225,9 @@ TEST_P(LecturaRapidaPrueba, LosCamposLeidosEnCualquierOrdenSonLosDeLasFilasEnter
             for (int i = 0; i < n; ++i) {
                 const QVariant v = rs->Campo(i);
                 EXPECT_TRUE(MismoValor(v, leidas[size_t(fila)][i])) << "fila " << fila << " " << rs->Columnas()[i].toStdString();
+                // Taken in place, the field is the same value, and so is its copy after it.
+                EXPECT_TRUE(rs->LeeCampo(i, [&](const QVariant& enLugar) { return MismoValor(enLugar, v); }))
+                    << "fila " << fila << " " << rs->Columnas()[i].toStdString();
             }
         }
         otro.join();
@@ -251,6 +255,7 @@ TEST_P(LecturaRapidaPrueba, LosCamposLeidosEnCualquierOrdenSonLosDeLasFilasEnter
         EXPECT_TRUE(rs->EOF_());
         EXPECT_EQ(rs->RecordCount(), 0);
         EXPECT_FALSE(rs->Campo(0).isValid());
+        EXPECT_FALSE(rs->LeeCampo(0, [](const QVariant& v) { return v.isValid(); }));
     }
 }
 
@@ -306,10 +311,14 @@ TEST_P(LecturaRapidaPrueba, CadaCampoEsSuValorAunqueVuelvaTrasOtros)
             for (int f = 0; !rs->EOF_(); rs->MoveNext(), ++f)
                 for (size_t c = 0; c < columnas.size(); ++c) {
                     const Caso& caso = columnas[c][size_t((f * 7 + f / 5) % int(columnas[c].size()))];
-                    const QVariant leido = rs->Campo(int(c) + 1);
+                    // Taken in place and as a copy, the one after the other: the same value.
+                    const bool enLugar = (f + int(c)) % 2 == 0;
+                    const QVariant leido = enLugar ? rs->LeeCampo(int(c) + 1, [](const QVariant& v) { return v; })
+                                                   : rs->Campo(int(c) + 1);
                     EXPECT_TRUE(MismoValor(leido, caso.esperado))
-                        << "fila " << f << " " << caso.expresion << ": " << leido.typeName() << " "
-                        << leido.toString().toStdString();
+                        << "fila " << f << " " << caso.expresion << (enLugar ? " (en su lugar)" : "") << ": "
+                        << leido.typeName() << " " << leido.toString().toStdString();
+                    EXPECT_TRUE(rs->LeeCampo(int(c) + 1, [&](const QVariant& v) { return MismoValor(v, leido); }));
                 }
         }
     }

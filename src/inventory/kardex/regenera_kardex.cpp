@@ -433,17 +433,38 @@ RecordsetRef NumerosKardex(Corrida& r)
 {
     const QDate desde = r.DesdeEscritura();
     if (!r.escribe.isValid()) {
-        QVariantList v;
-        QString posteriores = QStringLiteral("MIN(KAR_Consecutivo)");
+        // Every warehouse the run's products have kardex rows in (warehouse 0 too), each the next
+        // one above the last found: a seek of the number's index, as are its highest and lowest
+        // numbers (each asked in the index's order, which only that index gives without a sort).
+        // Its cost follows the run's warehouses whatever the server last counted in the kardex: a
+        // whole rebuild writes it all in one transaction, a server's automatic count taken
+        // meanwhile sees none of those rows, and a grouping of the rows was then planned for one
+        // row and matched every kardex row against the run's products one by one. Counted empty,
+        // the server still reads each product's rows for these look-ups: one pass of them.
+        const QString mismo = QStringLiteral(" FROM INV_Kardex K WHERE K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = "
+                                             "A.PRD_Codigo AND K.ALM_Clave = A.ALM_Clave");
+        QString posteriores = QStringLiteral("(SELECT K.KAR_Consecutivo") + mismo +
+                              QStringLiteral(" ORDER BY K.KAR_Consecutivo LIMIT 1)");
+        QVariantList v{r.empresa};
         if (desde.isValid()) {
-            posteriores = QStringLiteral("MIN(CASE WHEN KAR_Fecha >= ? THEN KAR_Consecutivo END)");
+            // + 0 keeps the number's index, which would walk the rows before the date, out of it.
+            posteriores = QStringLiteral("(SELECT MIN(K.KAR_Consecutivo + 0)") + mismo + QStringLiteral(" AND K.KAR_Fecha >= ?)");
             v << desde;
         }
-        v << r.empresa;
-        return r.con.Ejecuta(QStringLiteral("SELECT PRD_Codigo, ALM_Clave, MAX(KAR_Consecutivo), ") + posteriores +
-                                 QStringLiteral(" FROM INV_Kardex WHERE EMP_Clave = ? AND PRD_Codigo") +
-                                 kEnProductosCorrida + QStringLiteral(" GROUP BY PRD_Codigo, ALM_Clave"),
-                             v);
+        const QString siguiente = QStringLiteral(" ORDER BY K.EMP_Clave, K.PRD_Codigo, K.ALM_Clave LIMIT 1)");
+        return r.con.Ejecuta(
+            QStringLiteral("WITH RECURSIVE A(EMP_Clave, PRD_Codigo, ALM_Clave) AS (SELECT P.EMP_Clave, P.PRD_Codigo, "
+                           "(SELECT K.ALM_Clave FROM INV_Kardex K WHERE K.EMP_Clave = P.EMP_Clave AND K.PRD_Codigo = "
+                           "P.PRD_Codigo") + siguiente +
+                QStringLiteral(" FROM (SELECT CAST(? AS SMALLINT) AS EMP_Clave, PRD_Codigo FROM tmp_kardex_productos) P "
+                               "UNION ALL SELECT A.EMP_Clave, A.PRD_Codigo, (SELECT K.ALM_Clave FROM INV_Kardex K WHERE "
+                               "K.EMP_Clave = A.EMP_Clave AND K.PRD_Codigo = A.PRD_Codigo AND K.ALM_Clave > A.ALM_Clave") +
+                siguiente +
+                QStringLiteral(" FROM A WHERE A.ALM_Clave IS NOT NULL) SELECT A.PRD_Codigo, A.ALM_Clave, (SELECT "
+                               "K.KAR_Consecutivo") +
+                mismo + QStringLiteral(" ORDER BY K.KAR_Consecutivo DESC LIMIT 1), ") + posteriores +
+                QStringLiteral(" FROM A WHERE A.ALM_Clave IS NOT NULL"),
+            v);
     }
     // A recalculation after a change: each warehouse the product was ever posted in (its
     // all-time row) asked through the indexes, the highest number by the number's, the lowest

@@ -64,6 +64,13 @@ QVariant Recordset::Campo(int i) const
     return filas_[size_t(pos_)][i];
 }
 
+const QVariant& Recordset::CampoEnLugar(int i, QVariant& espacio) const
+{
+    if (pos_ < 0 || pos_ >= cuantas_ || i < 0 || i >= columnas_->nombres.size()) return espacio;
+    if (resultado_) return resultado_->ValorEnLugar(pos_, i, espacio);
+    return filas_[size_t(pos_)][i];
+}
+
 const std::vector<QVariantList>& Recordset::Filas() const
 {
     return resultado_ ? resultado_->Todas() : filas_;

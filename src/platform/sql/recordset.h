@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace provexa::sql {
@@ -49,6 +50,18 @@ public:
     // outside the set. Dates stored by SQLite as text come back as QDateTime.
     QVariant Campo(const QString& columna) const;
     QVariant Campo(int indice) const;
+    // Field `indice` of the current row handed to `lector` (a callable taking a const
+    // QVariant&: the value Campo gives) where the recordset holds it, with no variant made for
+    // the caller. A report reads every field of a hundred thousand rows: each variant copied out
+    // and dropped again is two calls through its kind and, for a text, a count kept across
+    // threads, more than the value's own reading. The value lives only during the call, in
+    // which the same recordset is not read again. Returns what `lector` returns.
+    template <class Lector>
+    decltype(auto) LeeCampo(int indice, Lector&& lector) const
+    {
+        QVariant espacio;
+        return std::forward<Lector>(lector)(CampoEnLugar(indice, espacio));
+    }
     bool TieneColumna(const QString& columna) const { return IndiceColumna(columna) >= 0; }
     int IndiceColumna(const QString& columna) const { return columnas_->Indice(columna); }
     const QStringList& Columnas() const { return columnas_->nombres; }
@@ -56,6 +69,10 @@ public:
     const std::vector<QVariantList>& Filas() const;
 
 private:
+    // The field where it is held; one held nowhere (out of the set, or read on the server from
+    // another thread) is made into `espacio`.
+    const QVariant& CampoEnLugar(int indice, QVariant& espacio) const;
+
     std::shared_ptr<const ColumnasResultado> columnas_;
     std::vector<QVariantList> filas_;
     std::shared_ptr<const ResultadoPostgres> resultado_;  // instead of filas_

@@ -76,6 +76,14 @@ const QStringList& ResultadoPostgres::Columnas() const { return columnas_->nombr
 
 QVariant ResultadoPostgres::Valor(int fila, int i) const
 {
+    QVariant espacio;
+    const QVariant& v = ValorEnLugar(fila, i, espacio);
+    if (&v == &espacio) return espacio;
+    return v;
+}
+
+const QVariant& ResultadoPostgres::ValorEnLugar(int fila, int i, QVariant& espacio) const
+{
     if (convertidas_.load(std::memory_order_acquire)) return todas_[size_t(fila)][i];
     const char* v = PQgetvalue(res_, fila, i);
     // A value in the text form holds no zero byte: one that starts with it is empty, or a Null
@@ -87,11 +95,14 @@ QVariant ResultadoPostgres::Valor(int fila, int i) const
     } else {
         n = PQgetlength(res_, fila, i);
     }
-    if (MarcaDeHilo() != lector_) return ValorDeTextoPostgres(v, n, i, *columnas_);
+    if (MarcaDeHilo() != lector_) {
+        espacio = ValorDeTextoPostgres(v, n, i, *columnas_);
+        return espacio;
+    }
     // The same text gives the same value: the column's last value or one of its recent ones is
-    // taken again, its string shared, rather than parsed and built anew. The value is copied
-    // once, to the caller: a report reads every field, and each copy of a text's value is a
-    // call and a count kept across threads.
+    // taken again, its string shared, rather than parsed and built anew. A report reads every
+    // field, and each copy of a text's value is a call and a count kept across threads: the
+    // value is handed out where it is kept, and copied at most once, by Valor.
     Ultimo& ultimo = ultimos_[size_t(i)];
     // Each text compared is the latest one seen (a run's first row is long out of the cache).
     if (ultimo.texto && ultimo.largo == n && MismosBytes(ultimo.texto, v, n)) {
@@ -101,7 +112,7 @@ QVariant ResultadoPostgres::Valor(int fila, int i) const
     return ValorNuevo(ultimo, v, n, i);
 }
 
-QVariant ResultadoPostgres::ValorNuevo(Ultimo& ultimo, const char* v, int n, int i) const
+const QVariant& ResultadoPostgres::ValorNuevo(Ultimo& ultimo, const char* v, int n, int i) const
 {
     ultimo.texto = v;
     ultimo.largo = n;

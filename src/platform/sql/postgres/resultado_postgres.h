@@ -37,6 +37,10 @@ public:
     const QStringList& Columnas() const;
     // Row `fila`, column `i` (both within the result), as Qt's driver gives it.
     QVariant Valor(int fila, int i) const;
+    // The same value where it is held, without a copy for the caller: valid until this column
+    // is read again. A value held nowhere (read from another thread than the one that walks
+    // the rows) is made into `espacio`.
+    const QVariant& ValorEnLugar(int fila, int i, QVariant& espacio) const;
     // Every row converted, once (on as many threads as a large result is worth); the same values
     // Valor gives.
     const std::vector<QVariantList>& Todas() const;
@@ -57,7 +61,7 @@ private:
         QVariant valor;
     };
     // A value read by lector_ that is not its column's last one.
-    QVariant ValorNuevo(Ultimo& ultimo, const char* v, int n, int i) const;
+    const QVariant& ValorNuevo(Ultimo& ultimo, const char* v, int n, int i) const;
     static constexpr int kFilasConTabla = 256;
     static constexpr size_t kRecientes = 64;  // a power of two
     pg_result* res_;
