@@ -10,6 +10,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/ayudas_forma.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::compras {
 
@@ -80,7 +81,7 @@ void SDefineOCPagada::MuestraEstadoPagada()
         txtPoliza->setText(QString::number(marca_->poliza));
         txtFecha->setText(marca_->fecha);
         txtTipo->setText(marca_->tipo);
-        lblTipo->setCaption(seguimiento::NombreTipoPoliza(marca_->tipo).value_or(QString()));
+        lblTipo->setCaption(seguimiento::NombreTipoPolizaVentana(marca_->tipo).value_or(QString()));
     } else {
         chkOrdenPagada->setChecked(false);
         for (sText* t : {txtPoliza, txtTipo, txtFecha}) t->setText(QString());
@@ -110,7 +111,7 @@ void SDefineOCPagada::SaleTipo()
         return;
     }
     // An unknown letter or an unreadable registry leaves the label as it is.
-    if (const auto nombre = seguimiento::NombreTipoPoliza(txtTipo->TextoSinFormato())) lblTipo->setCaption(*nombre);
+    if (const auto nombre = seguimiento::NombreTipoPolizaVentana(txtTipo->TextoSinFormato())) lblTipo->setCaption(*nombre);
 }
 
 void SDefineOCPagada::SaleFecha()

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/forms/formas.h"
@@ -160,7 +161,10 @@ void frmReporteCheques::Imprime()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinReporteCheques fin = ImprimeCheques(gConexion, c, windowTitle());
+    // The report's accounting connection, for the names it prints.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const FinReporteCheques fin = ImprimeCheques(ctx, c, windowTitle());
     if (fin == FinReporteCheques::Impreso || fin == FinReporteCheques::SinDatos) {
         // The lists as the report read them.
         txtOrdenCompra->setText(c.ordenes);
@@ -188,8 +192,13 @@ frmReporteSaldos::frmReporteSaldos(QWidget* padre)
 
 void frmReporteSaldos::Imprime()
 {
-    ImprimeSaldosProveedores(gConexion, optDetalle->isChecked() ? FormatoSaldos::Detalle : FormatoSaldos::Resumen,
-                             NivelesProveedor(), windowTitle());
+    {
+        // The report's accounting connection, for the names it prints.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimeSaldosProveedores(ctx, optDetalle->isChecked() ? FormatoSaldos::Detalle : FormatoSaldos::Resumen,
+                                 NivelesProveedor(), windowTitle());
+    }
     btnImprimir->setEnabled(true);
 }
 
@@ -245,7 +254,12 @@ void frmReporteAntiguedad::Imprime()
                 true);
         return;
     }
-    ImprimeAntiguedadSaldos(gConexion, NivelesProveedor(), corte, v, windowTitle());
+    {
+        // The report's accounting connection, for the names it prints.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimeAntiguedadSaldos(ctx, NivelesProveedor(), corte, v, windowTitle());
+    }
     btnImprimir->setEnabled(true);
 }
 

@@ -27,6 +27,7 @@
 #include "treasury/reportes/lineas_reportes.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/reloj_arena.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::recibos {
 
@@ -275,7 +276,7 @@ void VDfrmReciboSolPago::CambioDato(int i)
     case dato::kTipoPoliza:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("D"));
-        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(
+        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(
                        campo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol)) {
             lblTipo->setCaption(*nombre);
         }
@@ -357,7 +358,7 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     if (tipo->text().trimmed().isEmpty())
         tipo->setText(QStringLiteral("D"));
     else if (const auto nombre =
-                 compras::seguimiento::NombreTipoPoliza(tipo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol))
+                 compras::seguimiento::NombreTipoPolizaVentana(tipo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol))
         lblTipo->setCaption(*nombre);
 
     // The lines as stored, their key cells from the stored keys.

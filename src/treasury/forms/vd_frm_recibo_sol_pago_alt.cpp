@@ -38,6 +38,7 @@
 #include "ui/forms/localizar.h"
 #include "ui/forms/reloj_arena.h"
 #include "ui/twips.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::recibos {
 
@@ -527,7 +528,7 @@ void VDfrmReciboSolPagoAlt::CambioDato(int i)
     case dato::kTipoPoliza:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("D"));
-        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(campo->text().trimmed())) {
+        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(campo->text().trimmed())) {
             lblTipo->setCaption(*nombre);
         }
         break;
@@ -722,7 +723,7 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     EstatusRecibo = r.estatus;
     MuestraEjercidoYEstatus(r);
     if (r.poliza > 0)
-        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(r.tipoPoliza))
+        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(r.tipoPoliza))
             lblTipo->setCaption(*nombre);
 
     // The lines, their figures as stored.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -12,6 +13,7 @@
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::pagos {
 
@@ -101,8 +103,9 @@ void VentanaPolizaBanco::LimpiaPoliza()
     txtTipo->setText(tipo_);
     lblTipo->setCaption(nombreTipo_);
     {
-        const AlcanceContable alcance;
-        txtNumero->setText(qlonglong(SiguienteNumeroPoliza(alcance.contable(), tipo_, QDate::currentDate())));
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        txtNumero->setText(qlonglong(SiguienteNumeroPoliza(ctx.contable, tipo_, QDate::currentDate())));
     }
     txtConcepto->setText(QString());
     txtUsuario->setText(int(gUsuarioContable));
@@ -120,13 +123,15 @@ QString VentanaPolizaBanco::CuentaBanco() const { return ObtenCuentaDeNiveles(tx
 
 void VentanaPolizaBanco::PonNombreTipo(const QString& tipo)
 {
-    lblTipo->setCaption(compras::seguimiento::NombreTipoPoliza(tipo).value_or(lblTipo->text()));
+    lblTipo->setCaption(compras::seguimiento::NombreTipoPolizaVentana(tipo).value_or(lblTipo->text()));
 }
 
 void VentanaPolizaBanco::PonCuentaBanco(const QString& cuenta)
 {
     ReparteNivelesEnCajas(cuenta, txtCtaBanco, kTipoCuenta);
-    lblCuentaBanco->setCaption(BuscaNombreCuenta(cuenta));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    lblCuentaBanco->setCaption(BuscaNombreCuenta(ctx.contable, cuenta));
 }
 
 void VentanaPolizaBanco::CambiaTipo()

@@ -67,8 +67,8 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
 // live one shown its journal entry. Returns the message to show (empty after a failure already
 // reported) and whether the window clears to a new payment.
 using ResultadoGeneraPagoCadena = ResultadoGeneraPago<CampoPagoCadena>;
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
-                                           int64_t version = 0);
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
+                                           bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the payment loaded at
 // `version` from 'G' to 'B', clears the marks of its documents and returns their chain rows (and
