@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accounting/anio_anterior.h"
 #include "accounting/anio_anterior_cuentas.h"
 #include "accounting/forms/apertura_adefas.h"
@@ -165,15 +166,16 @@ void frmADEFAS_Cuentas::Abre()
     std::vector<int> anchos;
     const bool sigue = Verifica(true);
     if (sigue) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        // The accounting connection for the mask, closed again once it is read.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(textos_adefas::kSinBaseContable, Icono::Critico, QStringLiteral("ERROR"));
         } else {
             const QString mascara = LeeMascaraContable(kTipoCuenta);
             if (mascara.isEmpty()) Mensaje(textos_adefas::kMascaraIncorrecta, Icono::Critico, windowTitle());
             else anchos = AnchosDeMascara(mascara);
         }
-        CierraConexionContable();
     }
     modelo_ = new ModeloCuentasADEFAS(anchos, this);
     fgCuentas->setModel(modelo_);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -61,9 +62,12 @@ frmOrdenEnergeticos::frmOrdenEnergeticos(QWidget* padre) : QWidget(padre), con_(
     setWindowTitle(textos::oe::kCaption);
     config_ = ConfiguracionOE::DeSesion();
     QString mascaraCCosto;
+    // The accounting connection for the cost-centre mask the grid is laid out by, closed once it
+    // is read: the window does not hold it while it is open.
+    ContextoSesion ctx;
     if (config_.enlaceContable) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(kSinContabilidad, Icono::Critico, textos::oe::kTituloError);
             return;
         }

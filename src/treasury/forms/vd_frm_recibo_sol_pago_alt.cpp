@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -145,10 +146,13 @@ VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(pad
     Conecta();
     cmdFacturas->setVisible(p.PAR_CapturaFacturas);
     preparada_ = true;
-    AbreConexionContable();
-    if (!ConexionContableAbierta()) {
-        // The window stays, without account boxes, grid layout or folio; each activation tries
-        // the connection again.
+    // The accounting connection for the masks the boxes and grids are laid out by, closed again
+    // once they are: each handler opens it for its own work.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!ctx.contable || !ctx.contable->EstaAbierta()) {
+        // The window stays, without account boxes, grid layout or folio; each look-up of a
+        // handler tries the connection again.
         Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
         activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
         return;
@@ -168,10 +172,7 @@ VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(pad
 VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
 {
     activacion_.reset();
-    if (preparada_ && !liberado_) {
-        LiberaFolios();
-        CierraConexionContable();
-    }
+    if (preparada_ && !liberado_) LiberaFolios();
     // The grids' views observe their data, members destroyed before the child widgets: they go
     // first.
     for (catalogos::VistaRejilla** vista : {&FG, &fgRetenciones, &fgFacturas}) {
@@ -659,9 +660,7 @@ void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
     if (Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
         Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
         QTimer::singleShot(0, this, &QWidget::close);
-        return;
     }
-    AbreConexionContable();
 }
 
 void VDfrmReciboSolPagoAlt::SaleFolio()
@@ -851,7 +850,6 @@ void VDfrmReciboSolPagoAlt::closeEvent(QCloseEvent* e)
 {
     if (preparada_ && !liberado_) {
         LiberaFolios();
-        CierraConexionContable();
         liberado_ = true;
     }
     QWidget::closeEvent(e);
