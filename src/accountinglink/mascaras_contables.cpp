@@ -16,11 +16,11 @@ const std::vector<int>& Anchos(int tipo) { return tipo == kTipoCCosto ? gLongitu
 
 // Without the widths of a kind its keys cannot be cut: the failure is reported as a subscript
 // error (9) and the caller answers its empty value.
-bool HayAnchos(int tipo)
+bool HayAnchos(const ConexionRef& contable, int tipo)
 {
     if (!Anchos(tipo).empty()) return true;
     LevantaSubindiceFuera();
-    ManejaErrorBD(contable::ObjetoConexion());
+    ManejaErrorBD(contable);
     return false;
 }
 
@@ -52,13 +52,13 @@ QString Corta(QString& crudo, const std::vector<int>& anchos, int limite)
 
 QString IdMascara(int tipo) { return tipo == kTipoCCosto ? QStringLiteral("RCCTO") : QStringLiteral("RCTA"); }
 
-// Reads a mask into the widths of its kind. True when a mask row was read.
-bool LeeAnchos(int tipo)
+// Reads a mask into the widths of its kind, on the accounting connection as it is. True when a
+// mask row was read.
+bool LeeAnchos(const ConexionRef& contable, int tipo)
 {
     LiberaRecordsetGlobal();
-    AbreConexionContable();
-    if (!ConexionContableAbierta()) return false;
-    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
+    if (!contable || !contable->EstaAbierta()) return false;
+    const RecordsetRef rs = contable::Consulta(contable,
         QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ID = ?"), {IdMascara(tipo)});
     if (!rs || rs->EOF_()) return false;
     const std::vector<int> anchos = AnchosDeMascara(NuloATexto(rs->Campo(QStringLiteral("VALOR"))));
@@ -112,37 +112,55 @@ std::vector<int> AnchosDeMascara(const QString& mascara)
     return anchos;
 }
 
-QString LeeMascaraContable(int tipo)
+namespace {
+
+bool EsTipoMascara(int tipo) { return tipo == kTipoCuenta || tipo == kTipoCCosto; }
+
+}  // namespace
+
+QString LeeMascaraContable(const ConexionRef& contable, int tipo)
 {
     QString mascara;
-    if ((tipo == kTipoCuenta || tipo == kTipoCCosto) && !Parametros().EMP_DBaseContableCta.isEmpty()) {
-        AbreConexionContable();
-        if (ConexionContableAbierta()) {
-            const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
-                QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ( ID = ?)"), {IdMascara(tipo)});
-            if (rs && !rs->EOF_()) mascara = NuloATexto(rs->Campo(QStringLiteral("VALOR"))).trimmed();
-        }
+    if (EsTipoMascara(tipo) && !Parametros().EMP_DBaseContableCta.isEmpty() && contable && contable->EstaAbierta()) {
+        const RecordsetRef rs = contable::Consulta(contable,
+            QStringLiteral("SELECT ID,VALOR FROM [Configuracion de Empresa] WHERE ( ID = ?)"), {IdMascara(tipo)});
+        if (rs && !rs->EOF_()) mascara = NuloATexto(rs->Campo(QStringLiteral("VALOR"))).trimmed();
     }
     if (tipo == kTipoCuenta) gMascaraCuenta = mascara;
     return mascara;
 }
 
+QString LeeMascaraContable(int tipo)
+{
+    if (EsTipoMascara(tipo) && !Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
+    return LeeMascaraContable(contable::ObjetoConexion(), tipo);
+}
+
+void CargaMascaraCuentas(const ConexionRef& contable) { LeeAnchos(contable, kTipoCuenta); }
+
 void CargaMascaraCuentas()
 {
-    LeeAnchos(kTipoCuenta);
+    AbreConexionContable();
+    CargaMascaraCuentas(contable::ObjetoConexion());
     CierraConexionContable();
+}
+
+void CargaMascaraCCostos(const ConexionRef& contable)
+{
+    if (!contable || !contable->EstaAbierta()) return;
+    if (LeeAnchos(contable, kTipoCCosto) && !gLongitudesCCosto.empty())
+        ReescribeNiveles(QStringLiteral("GEN_Empresa_NivelesCCosto"), QStringLiteral("GEN_ActualizaNivelesCCosto"),
+                         gLongitudesCCosto);
+    if (!CargaNivelesCCosto()) ManejaErrorBD(gConexion);
+    LiberaRecordsetGlobal();
 }
 
 void CargaMascaraCCostos()
 {
     AbreConexionContable();
     if (!ConexionContableAbierta()) return;
-    if (LeeAnchos(kTipoCCosto) && !gLongitudesCCosto.empty())
-        ReescribeNiveles(QStringLiteral("GEN_Empresa_NivelesCCosto"), QStringLiteral("GEN_ActualizaNivelesCCosto"),
-                         gLongitudesCCosto);
+    CargaMascaraCCostos(contable::ObjetoConexion());
     CierraConexionContable();
-    if (!CargaNivelesCCosto()) ManejaErrorBD(gConexion);
-    LiberaRecordsetGlobal();
 }
 
 bool CargaNivelesCCosto()
@@ -163,7 +181,7 @@ bool CargaNivelesCCosto()
 int MaxNivel(const ConexionRef& contable, const QString& clave, int tipo)
 {
     if (clave.trimmed().isEmpty()) return 0;
-    if (!HayAnchos(tipo)) return 0;
+    if (!HayAnchos(contable, tipo)) return 0;
     const QString sql = tipo == kTipoCCosto
                             ? QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM [Centros de Costo] WHERE CCTO_CVE LIKE ? ESCAPE '!'")
                             : QStringLiteral("SELECT MAX(NIVEL) AS MaxNivel FROM CUENTAS WHERE CCTAS LIKE ? ESCAPE '!'");
@@ -203,16 +221,30 @@ int MaxNivel(const QString& clave, int tipo)
     return r;
 }
 
+QString FormateaCuenta(const ConexionRef& contable, QString& crudo)
+{
+    if (!HayAnchos(contable, kTipoCuenta)) return {};
+    const int limite = MaxNivel(contable, crudo.trimmed(), kTipoCuenta);
+    return Corta(crudo, gLongitudesCuenta, limite);
+}
+
 QString FormateaCuenta(QString& crudo)
 {
-    if (!HayAnchos(kTipoCuenta)) return {};
+    if (!HayAnchos(contable::ObjetoConexion(), kTipoCuenta)) return {};
     const int limite = MaxNivel(crudo.trimmed(), kTipoCuenta);
     return Corta(crudo, gLongitudesCuenta, limite);
 }
 
+QString FormateaCCosto(const ConexionRef& contable, QString& crudo)
+{
+    if (!HayAnchos(contable, kTipoCCosto)) return {};
+    const int limite = MaxNivel(contable, crudo, kTipoCCosto);
+    return Corta(crudo, gLongitudesCCosto, limite);
+}
+
 QString FormateaCCosto(QString& crudo)
 {
-    if (!HayAnchos(kTipoCCosto)) return {};
+    if (!HayAnchos(contable::ObjetoConexion(), kTipoCCosto)) return {};
     const int limite = MaxNivel(crudo, kTipoCCosto);
     return Corta(crudo, gLongitudesCCosto, limite);
 }
@@ -225,6 +257,30 @@ QString FormateaCCostoConSubLinea(const QString& cuenta, QString& crudoCCosto, i
         if (rs && !rs->EOF_() && EsCuentaAcoplada(cuenta)) r += QLatin1Char(' ') + QString::number(subLinea);
     }
     return r;
+}
+
+namespace {
+
+// The raw key of ClaveDeNiveles: the level texts joined up to the first blank or 0.
+QString CrudoDeNiveles(const QStringList& niveles, int tipo)
+{
+    QString crudo;
+    const int n = std::min(int(niveles.size()), int(Anchos(tipo).size()));
+    for (int i = 0; i < n; ++i) {
+        const QString& t = niveles[i];
+        if (t.trimmed().isEmpty() || Val(t) == 0) break;
+        crudo += t;
+    }
+    return crudo;
+}
+
+}  // namespace
+
+QString ClaveDeNiveles(const ConexionRef& contable, const QStringList& niveles, int tipo)
+{
+    QString crudo = CrudoDeNiveles(niveles, tipo);
+    if (crudo.trimmed().isEmpty()) return {};
+    return tipo == kTipoCCosto ? FormateaCCosto(contable, crudo) : FormateaCuenta(contable, crudo);
 }
 
 QString ClaveDeNiveles(const QStringList& niveles, int tipo)
@@ -272,16 +328,36 @@ std::optional<QStringList> CuentasFueraDeCatalogo(sql::Conexion& contable, const
     return claves;
 }
 
+namespace {
+
+QVariant NivelAfectable(const ConexionRef& contable, const QString& clave, int tipo, bool& ok)
+{
+    return tipo == kTipoCCosto
+               ? contable::Valor(contable, QStringLiteral("SELECT NIVELA AS UltimoNivel FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+                                 {clave}, ok)
+               : contable::Valor(contable, QStringLiteral("SELECT NIVELA AS UltimoNivel FROM CUENTAS WHERE CCTAS = ?"),
+                                 {clave.trimmed()}, ok);
+}
+
+QVariant CCostoDeNivel1(const ConexionRef& contable, const QString& cuenta, bool& ok)
+{
+    return contable::Valor(contable, QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ? AND NIVELA = 1"),
+                           {cuenta.trimmed()}, ok);
+}
+
+}  // namespace
+
+bool EsUltimoNivel(const ConexionRef& contable, const QString& clave, int tipo)
+{
+    bool ok = false;
+    return NuloABooleano(NivelAfectable(contable, clave, tipo, ok));
+}
+
 bool EsUltimoNivel(const QString& clave, int tipo)
 {
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant v =
-        tipo == kTipoCCosto
-            ? contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT NIVELA AS UltimoNivel FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
-                              {clave}, ok)
-            : contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT NIVELA AS UltimoNivel FROM CUENTAS WHERE CCTAS = ?"),
-                              {clave.trimmed()}, ok);
+    const QVariant v = NivelAfectable(contable::ObjetoConexion(), clave, tipo, ok);
     if (!ok) apertura.Fallo();
     return NuloABooleano(v);
 }
@@ -303,12 +379,17 @@ bool CuentaUsaCCosto(const QString& cuenta)
     return r;
 }
 
+QString CuentaUsaCCostoNivel1(const ConexionRef& contable, const QString& cuenta)
+{
+    bool ok = false;
+    return NuloATexto(CCostoDeNivel1(contable, cuenta, ok));
+}
+
 QString CuentaUsaCCostoNivel1(const QString& cuenta)
 {
     contable::Apertura apertura;
     bool ok = false;
-    const QVariant v = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCCTO FROM CUENTAS WHERE CCTAS = ? AND NIVELA = 1"),
-                                       {cuenta.trimmed()}, ok);
+    const QVariant v = CCostoDeNivel1(contable::ObjetoConexion(), cuenta, ok);
     if (!ok) apertura.Fallo();
     return NuloATexto(v);
 }

@@ -39,6 +39,8 @@ bool ReescribeNiveles(const QString& tabla, const QString& procedimiento, const 
 // setting or the connection cannot be opened, and "" for a blank value. Opens the accounting
 // connection and leaves it open. Reading the account mask also keeps it in gMascaraCuenta.
 QString LeeMascaraContable(int tipo);
+// The same on the accounting connection `contable` as it is: "" when it is not open.
+QString LeeMascaraContable(const sql::ConexionRef& contable, int tipo);
 
 // Read the account ('RCTA') or cost-centre ('RCCTO') mask into gLongitudesCuenta or
 // gLongitudesCCosto and the parameters' level count; without a mask row nothing changes.
@@ -47,6 +49,9 @@ QString LeeMascaraContable(int tipo);
 // connection cannot be opened.
 void CargaMascaraCuentas();
 void CargaMascaraCCostos();
+// The same on the accounting connection `contable` as it is (nothing changes when it is not open).
+void CargaMascaraCuentas(const sql::ConexionRef& contable);
+void CargaMascaraCCostos(const sql::ConexionRef& contable);
 // gCaracteresNivelCCosto from GEN_Empresa_NivelesCCosto (levels 1 to 4; other rows ignored).
 // False when the table cannot be read (the failure is left to the caller in Err() and on the
 // main connection).
@@ -66,6 +71,8 @@ int MaxNivel(const sql::ConexionRef& contable, const QString& clave, int tipo);
 // the caller's variable keeps the filled text.
 QString FormateaCuenta(QString& crudo);
 QString FormateaCCosto(QString& crudo);
+QString FormateaCuenta(const sql::ConexionRef& contable, QString& crudo);
+QString FormateaCCosto(const sql::ConexionRef& contable, QString& crudo);
 // The raw cost centre cut by the cost-centre widths through every level the text reaches (no
 // catalogue bound), zero-filled the same way; with EMP_CombinaCCostoSLI on, a subline above 0
 // and an account coupled with cost centre, one blank and the subline number follow.
@@ -74,6 +81,7 @@ QString FormateaCCostoConSubLinea(const QString& cuenta, QString& crudoCCosto, i
 // one per level, joined up to the first that is blank or whose numeric value is 0, then
 // formatted (FormateaCuenta or FormateaCCosto); "" when nothing was joined.
 QString ClaveDeNiveles(const QStringList& niveles, int tipo);
+QString ClaveDeNiveles(const sql::ConexionRef& contable, const QStringList& niveles, int tipo);
 
 // Start position (from 1) of level n of a formatted key, from the widths alone; 0 outside 1 to
 // the number of levels.
@@ -83,6 +91,7 @@ QString ExtraeNivel(const QString& clave, int nivel, int tipo);
 
 // NIVELA (posting level) of the exact key; false when missing. Opens.
 bool EsUltimoNivel(const QString& clave, int tipo);
+bool EsUltimoNivel(const sql::ConexionRef& contable, const QString& clave, int tipo);
 // The keys of `cuentas` (trimmed, blanks left out, each once, sorted) that are not posting-level
 // accounts of the chart (CUENTAS) read on `contable`: deleted or restructured in the accounting
 // product after they were set, or never there. Nothing after a failure (errors on `contable`).
@@ -93,6 +102,7 @@ bool CuentaUsaCCosto(const QString& cuenta);
 bool CuentaUsaCCosto(const sql::ConexionRef& contable, const QString& cuenta);
 // CCCTO of the account when it is a posting level, "" otherwise. Opens.
 QString CuentaUsaCCostoNivel1(const QString& cuenta);
+QString CuentaUsaCCostoNivel1(const sql::ConexionRef& contable, const QString& cuenta);
 // Account level configured for budget-item level 1 to 4 (line, subline, sub-subline,
 // sub-sub-subline); 0 for any other level.
 int NivelPartidaEnCuenta(int nivelPartida);

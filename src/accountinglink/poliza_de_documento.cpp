@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
@@ -29,34 +30,55 @@ struct LecturaOrigenes {
     bool consultada = false;  // as PolizaBuscada::consultada
 };
 
-// Runs `lee` (false: the read failed, the errors on the connection) on the session's accounting
-// connection, opened for it and closed after it when it was closed. A database made before the
-// source table gets it and is read again (empty there: nothing booked). A failure is reported.
-LecturaOrigenes LeeOrigenes(const std::function<bool(sql::Conexion&)>& lee)
+// Runs `lee` (false: the read failed, the errors on the connection) on the accounting connection
+// given, as it is. A database made before the source table gets it and is read again (empty
+// there: nothing booked). A failure is reported.
+LecturaOrigenes LeeOrigenes(const ConexionRef& contable, const std::function<bool(sql::Conexion&)>& lee)
 {
-    const bool abierta = ConexionContableAbierta();
-    if (!abierta) {
-        AbreConexionContable();
-        // No accounting database: nothing this system wrote can book anything.
-        if (!ConexionContableAbierta()) return {gContabilidadDisponible, false};
-    }
-    sql::Conexion& c = *gConexionContable;
+    // No accounting database (or its opening failed, told then): nothing this system wrote can
+    // book anything.
+    if (!contable || !contable->EstaAbierta()) return {gContabilidadDisponible, false};
+    sql::Conexion& c = *contable;
     bool ok = lee(c);
     if (!ok && AseguraOrigenPolizas(c)) {
         c.LimpiaErrores();
         ok = lee(c);
     }
-    if (!ok) ManejaErrorBD(gConexionContable);
-    if (!abierta) CierraConexionContable();
+    if (!ok) ManejaErrorBD(contable);
     return {ok, ok};
 }
+
+// The session's accounting connection for one look-up of those without a connection: opened
+// when closed, and closed again at the end when it was.
+class AperturaOrigenes {
+public:
+    AperturaOrigenes() : abierta_(ConexionContableAbierta())
+    {
+        if (!abierta_) AbreConexionContable();
+    }
+    ~AperturaOrigenes()
+    {
+        if (!abierta_) CierraConexionContable();
+    }
+    AperturaOrigenes(const AperturaOrigenes&) = delete;
+    AperturaOrigenes& operator=(const AperturaOrigenes&) = delete;
+
+private:
+    const bool abierta_;
+};
 
 }  // namespace
 
 PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
 {
+    const AperturaOrigenes apertura;
+    return PolizaDelOrigen(contable::ObjetoConexion(), clase, origen);
+}
+
+PolizaBuscada PolizaDelOrigen(const ConexionRef& contable, const QString& clase, const QString& origen)
+{
     PolizaBuscada r;
-    const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
+    const LecturaOrigenes l = LeeOrigenes(contable, [&](sql::Conexion& c) {
         bool ok = false;
         r.poliza = BuscaOrigenPoliza(c, clase, origen, ok);
         if (!ok || !r.poliza) return ok;
@@ -81,6 +103,12 @@ QString OrigenCuentasOrden(int tipo) { return QStringLiteral("CTASORDEN%1").arg(
 
 PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie)
 {
+    const AperturaOrigenes apertura;
+    return PolizasDelDia(contable::ObjetoConexion(), clases, dia, enPie);
+}
+
+PolizasDelDiaBuscadas PolizasDelDia(const ConexionRef& contable, const QStringList& clases, const QDate& dia, bool enPie)
+{
     PolizasDelDiaBuscadas r;
     if (clases.isEmpty()) return r;
     QVariantList valores;
@@ -89,7 +117,7 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia,
     const QString sql = QStringLiteral("SELECT DISTINCT PTPOL, PNPOL, PMUSUARIO, PFEC, OPOLIZA FROM ORIGENPOL WHERE OCLASE IN (") +
                         QStringList(clases.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                         QStringLiteral(") AND PFEC >= ? AND PFEC < ? ORDER BY PNPOL, PTPOL");
-    r.leida = LeeOrigenes([&](sql::Conexion& c) {
+    r.leida = LeeOrigenes(contable, [&](sql::Conexion& c) {
         const RecordsetRef rs = c.Ejecuta(sql, valores);
         if (!rs) return false;
         std::vector<PolizaAsentada> leidas;
@@ -114,8 +142,14 @@ PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia,
 
 std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde)
 {
+    const AperturaOrigenes apertura;
+    return PolizaEnPie(contable::ObjetoConexion(), poliza, donde);
+}
+
+std::optional<bool> PolizaEnPie(const ConexionRef& contable, const PolizaAsentada& poliza, PolizaAsentada* donde)
+{
     bool hay = false;
-    const LecturaOrigenes l = LeeOrigenes([&](sql::Conexion& c) {
+    const LecturaOrigenes l = LeeOrigenes(contable, [&](sql::Conexion& c) {
         const std::optional<CargosDePoliza> cargos = CargosPoliza(c, poliza);
         if (!cargos) return false;
         hay = cargos->existe;
@@ -131,7 +165,18 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
     return PolizaDelOrigen(clase, OrigenDocumentoDelDia(dia, documento));
 }
 
+PolizaBuscada PolizaDelDocumento(const ConexionRef& contable, const QString& clase, const QDate& dia,
+                                 const QString& documento)
+{
+    return PolizaDelOrigen(contable, clase, OrigenDocumentoDelDia(dia, documento));
+}
+
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio) { return PolizaDelOrigen(clase, QString::number(folio)); }
+
+PolizaBuscada PolizaDelPago(const ConexionRef& contable, const QString& clase, int32_t folio)
+{
+    return PolizaDelOrigen(contable, clase, QString::number(folio));
+}
 
 QString textos_poliza_documento::NombrePoliza(const QString& tipo, int32_t numero, const QDate& fecha)
 {
@@ -185,7 +230,14 @@ QString textos_poliza_documento::CancelarPoliza(const QString& nombrePoliza)
 QString textos_poliza_documento::CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo,
                                                        int32_t numero, const QDate& fecha)
 {
-    const PolizaBuscada b = PolizaDelPago(clase, folio);
+    const AperturaOrigenes apertura;
+    return CancelarPolizaDelPago(contable::ObjetoConexion(), clase, folio, tipo, numero, fecha);
+}
+
+QString textos_poliza_documento::CancelarPolizaDelPago(const ConexionRef& contable, const QString& clase, int32_t folio,
+                                                       const QString& tipo, int32_t numero, const QDate& fecha)
+{
+    const PolizaBuscada b = PolizaDelPago(contable, clase, folio);
     if (b.poliza) return CancelarPoliza(NombrePoliza(*b.poliza));
     if (b.consultada) return {};
     return CancelarPoliza(NombrePoliza(tipo, numero, fecha));

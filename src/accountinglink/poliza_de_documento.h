@@ -22,10 +22,7 @@
 #include <vector>
 
 #include "accountinglink/poliza_diario.h"
-
-namespace provexa::sql {
-class Conexion;
-}
+#include "platform/sql/conexion.h"
 
 namespace provexa {
 
@@ -46,9 +43,14 @@ struct PolizaBuscada {
     std::optional<PolizaAsentada> cancelada;
 };
 PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
+// The same read on the accounting connection `contable` as it is (never opened nor closed here;
+// a closed one reads as a company without accounting database, `consultada` false).
+PolizaBuscada PolizaDelOrigen(const sql::ConexionRef& contable, const QString& clase, const QString& origen);
 
 // The entry that the daily run of `clase` wrote for `documento` of `dia` (see above).
 PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento);
+PolizaBuscada PolizaDelDocumento(const sql::ConexionRef& contable, const QString& clase, const QDate& dia,
+                                 const QString& documento);
 
 // Whether `poliza` still stands in accounting (the accountant may have cancelled it in the
 // accounting product since): its rows in [Polizas Diario], or in [Polizas Ejercicio] once its
@@ -56,9 +58,12 @@ PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const Q
 // read failed (told). With `donde`, where it stands there (its number now; `poliza` when it does
 // not).
 std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde = nullptr);
+std::optional<bool> PolizaEnPie(const sql::ConexionRef& contable, const PolizaAsentada& poliza,
+                                PolizaAsentada* donde = nullptr);
 
 // The entry of the payout `folio` of kind `clase`.
 PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
+PolizaBuscada PolizaDelPago(const sql::ConexionRef& contable, const QString& clase, int32_t folio);
 
 // The kind under which the daily entry of memorandum accounts of `tipo` (1 commitments, 2
 // memorandum accounts, 3 exercised, 4 paid, as CON_CuentasOrdenPoliza numbers them) records
@@ -73,6 +78,8 @@ struct PolizasDelDiaBuscadas {
     std::vector<PolizaAsentada> polizas;
 };
 PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie = false);
+PolizasDelDiaBuscadas PolizasDelDia(const sql::ConexionRef& contable, const QStringList& clases, const QDate& dia,
+                                    bool enPie = false);
 
 // The day of the pending claim under which a daily run of `clase` lists `documento` (a run that
 // has not finished it), read on `con` inside the caller's transaction: nothing when no claim holds
@@ -104,6 +111,8 @@ QString CancelarPoliza(const QString& nombrePoliza);
 // payout); the stored one when the accounting database could not tell; nothing when it holds none.
 QString CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo, int32_t numero,
                               const QDate& fecha);
+QString CancelarPolizaDelPago(const sql::ConexionRef& contable, const QString& clase, int32_t folio, const QString& tipo,
+                              int32_t numero, const QDate& fecha);
 // After a payout's cancel: the daily entries that booked its payment too (the memorandum
 // accounts of the budget it exercised and paid), as NombrePoliza names them; empty: none.
 QString CorregirPolizasDiarias(const QStringList& nombresPolizas);

@@ -1,6 +1,7 @@
 #include "accountinglink/polizas_bancos.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "accountinglink/consulta_contable.h"
 #include "core/basedatos.h"
@@ -28,31 +29,64 @@ long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, con
     return siguiente;
 }
 
+namespace {
+
+// The statement of ExistePolizaEjercicio; nothing after a failure (reported).
+std::optional<bool> HayPolizaEjercicio(const ConexionRef& contable, long numero, const QString& tipo, const QDate& fecha)
+{
+    // The whole day: a date stored with a time of day is the same day.
+    const RecordsetRef rs = contable::Consulta(contable,
+        QStringLiteral("SELECT 1 FROM [Polizas Ejercicio] WHERE PNPOL = ? AND PTPOL = ? AND PFEC >= ? AND PFEC < ?"),
+        {qlonglong(numero), tipo, fecha.startOfDay(), fecha.addDays(1).startOfDay()});
+    if (!rs) return std::nullopt;
+    return !rs->EOF_();
+}
+
+// The statement of ObtenFolioBanco; nothing after a failure (reported).
+std::optional<long> FolioBancoLeido(const ConexionRef& contable, const QString& cuenta, bool transferencia)
+{
+    const RecordsetRef rs =
+        contable::Consulta(contable, QStringLiteral("SELECT FOLIO, FOLIOT FROM BANCOS WHERE CUENTA = ?"), {cuenta});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) return 1;
+    return NuloALargo(rs->Campo(transferencia ? QStringLiteral("FOLIOT") : QStringLiteral("FOLIO")));
+}
+
+// The statement of ActualizaFolioBanco, `numero` already advanced; false after a failure (reported).
+bool GuardaFolioBanco(const ConexionRef& contable, const QString& cuenta, long numero, bool transferencia)
+{
+    const QString sql = transferencia
+                            ? QStringLiteral("UPDATE BANCOS SET FOLIOT = ? WHERE CUENTA = ? AND (FOLIOT IS NULL OR FOLIOT < ?)")
+                            : QStringLiteral("UPDATE BANCOS SET FOLIO = ? WHERE CUENTA = ? AND (FOLIO IS NULL OR FOLIO < ?)");
+    return contable::Consulta(contable, sql, {qlonglong(numero), cuenta, qlonglong(numero)}) != nullptr;
+}
+
+}  // namespace
+
+bool ExistePolizaEjercicio(const ConexionRef& contable, long numero, const QString& tipo, const QDate& fecha)
+{
+    return HayPolizaEjercicio(contable, numero, tipo, fecha).value_or(false);
+}
+
 bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha)
 {
     contable::Apertura apertura;
-    // The whole day: a date stored with a time of day is the same day.
-    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
-        QStringLiteral("SELECT 1 FROM [Polizas Ejercicio] WHERE PNPOL = ? AND PTPOL = ? AND PFEC >= ? AND PFEC < ?"),
-        {qlonglong(numero), tipo, fecha.startOfDay(), fecha.addDays(1).startOfDay()});
-    if (!rs) {
-        apertura.Fallo();
-        return false;
-    }
-    return !rs->EOF_();
+    const std::optional<bool> r = HayPolizaEjercicio(contable::ObjetoConexion(), numero, tipo, fecha);
+    if (!r) apertura.Fallo();
+    return r.value_or(false);
+}
+
+long ObtenFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia)
+{
+    return FolioBancoLeido(contable, cuenta, transferencia).value_or(0);
 }
 
 long ObtenFolioBanco(const QString& cuenta, bool transferencia)
 {
     contable::Apertura apertura;
-    const RecordsetRef rs =
-        contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT FOLIO, FOLIOT FROM BANCOS WHERE CUENTA = ?"), {cuenta});
-    if (!rs) {
-        apertura.Fallo();
-        return 0;
-    }
-    if (rs->EOF_()) return 1;
-    return NuloALargo(rs->Campo(transferencia ? QStringLiteral("FOLIOT") : QStringLiteral("FOLIO")));
+    const std::optional<long> r = FolioBancoLeido(contable::ObjetoConexion(), cuenta, transferencia);
+    if (!r) apertura.Fallo();
+    return r.value_or(0);
 }
 
 long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia, long minimo)
@@ -85,14 +119,17 @@ long TomaFolioBanco(const ConexionRef& contable, const QString& cuenta, bool tra
     return folio;
 }
 
+void ActualizaFolioBanco(const ConexionRef& contable, const QString& cuenta, long& numero, bool transferencia)
+{
+    ++numero;
+    GuardaFolioBanco(contable, cuenta, numero, transferencia);
+}
+
 void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia)
 {
     ++numero;
     contable::Apertura apertura;
-    const QString sql = transferencia
-                            ? QStringLiteral("UPDATE BANCOS SET FOLIOT = ? WHERE CUENTA = ? AND (FOLIOT IS NULL OR FOLIOT < ?)")
-                            : QStringLiteral("UPDATE BANCOS SET FOLIO = ? WHERE CUENTA = ? AND (FOLIO IS NULL OR FOLIO < ?)");
-    if (!contable::Consulta(contable::ObjetoConexion(), sql, {qlonglong(numero), cuenta, qlonglong(numero)})) apertura.Fallo();
+    if (!GuardaFolioBanco(contable::ObjetoConexion(), cuenta, numero, transferencia)) apertura.Fallo();
 }
 
 }  // namespace provexa

@@ -21,10 +21,12 @@ class Conexion;
 // [Polizas Ejercicio]; 1 when there is none.
 long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, const QDate& fecha);
 // The entry (number, type, day) is in [Polizas Ejercicio].
+bool ExistePolizaEjercicio(const ConexionRef& contable, long numero, const QString& tipo, const QDate& fecha);
 bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha);
 
 // The next transfer number (FOLIOT) or cheque number (FOLIO) of the bank account, as shown
 // before a save; 1 when the bank account has no row.
+long ObtenFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia);
 long ObtenFolioBanco(const QString& cuenta, bool transferencia);
 // Takes the next transfer or cheque number at save time: one statement reads the number and
 // advances the counter, so two workstations never take the same number. 1 when the bank
@@ -37,6 +39,7 @@ long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferen
 // Stores `numero` + 1 as the next number and leaves it in `numero`; a counter already past that
 // number (another workstation took numbers meanwhile) is never moved back. A bank account
 // without row changes nothing.
+void ActualizaFolioBanco(const ConexionRef& contable, const QString& cuenta, long& numero, bool transferencia);
 void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia);
 
 }  // namespace provexa

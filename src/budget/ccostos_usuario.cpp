@@ -1,5 +1,6 @@
 #include "budget/ccostos_usuario.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 
 namespace provexa {
@@ -13,6 +14,11 @@ AccesoCCosto AccesoCCostoUsuario(const QString& ccosto, const QStringList& autor
         if ((e == QLatin1String("00") && usuarioId == 0) || e == buscado) return AccesoCCosto::Permitido;
     }
     return AccesoCCosto::NoPermitido;
+}
+
+AccesoCCosto AccesoCCostoUsuario(const ContextoSesion& ctx, const QString& ccosto)
+{
+    return AccesoCCostoUsuario(ccosto, gCCostosUsuario, ctx.usuario);
 }
 
 AccesoCCosto AccesoCCostoUsuario(const QString& ccosto)

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/libro_compromisos.h"
 #include "core/moneda_bd.h"
@@ -58,18 +59,34 @@ QString ExpresionCCostoComprometido(const QString& colCuenta, const QString& col
         .arg(ExpresionCuentaAcoplada(colCuenta), colCCosto, colPartida);
 }
 
-std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok)
+namespace {
+
+std::optional<QString> PartidaAlternaDeEmpresa(sql::Conexion& con, int claveEmpresa, long folioOrden, bool& ok)
 {
-    const RecordsetRef rs = con->Ejecuta(
+    const RecordsetRef rs = con.Ejecuta(
         QStringLiteral("SELECT p.INV_DestinoPartidaAlterna FROM COM_SolicMaterialC s "
                        "JOIN INV_DestinosPartidas p ON p.INV_DestinoClave = s.TOD_Clave AND p.EMP_Clave = ? "
                        "WHERE s.SMSC_FolioORC = ?"),
-        {gEmpClave, qlonglong(folioOrden)});
+        {claveEmpresa, qlonglong(folioOrden)});
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return std::nullopt;
     const QVariant v = rs->Campo(0);
     if (v.isNull()) return std::nullopt;
     return NuloATexto(v).trimmed();
+}
+
+}  // namespace
+
+std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok)
+{
+    return PartidaAlternaDeEmpresa(*con, gEmpClave, folioOrden, ok);
+}
+
+std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long folioOrden, bool& ok)
+{
+    ok = false;
+    if (!ctx.empresa) return std::nullopt;
+    return PartidaAlternaDeEmpresa(*ctx.empresa, ctx.claveEmpresa, folioOrden, ok);
 }
 
 namespace {
@@ -438,21 +455,44 @@ bool DesComprometePresupuesto(LlamadaProcedimiento& p)
     return Compromete(p, -1);
 }
 
+std::optional<CifrasContables> CifrasEnContable(const ConexionRef& contable, int mes, const QString& cuenta,
+                                                const QString& ccosto)
+{
+    QString error;
+    const auto c = LeeCifrasContables(contable, mes, cuenta, ccosto, error);
+    if (!c) sql::Err().Raise(sql::hresult::kErroresEnComando, error);
+    return c;
+}
+
 std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    QString error;
-    const auto c = LeeCifrasContables(mes, cuenta, ccosto, error);
-    if (!c) {
-        apertura.Fallo();
-        sql::Err().Raise(sql::hresult::kErroresEnComando, error);
-    }
+    const auto c = CifrasEnContable(contable::ObjetoConexion(), mes, cuenta, ccosto);
+    if (!c) apertura.Fallo();
     return c;
 }
 
 std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QString& ccosto)
 {
     return AsignadoLeido(cuenta, ccosto, 0);
+}
+
+// The readers of a context's accounting connection, as it is, for a check or ledger that was
+// handed none.
+FuenteCifras CifrasDelContexto(const ContextoSesion& ctx, const FuenteCifras& cifras)
+{
+    if (cifras) return cifras;
+    const ConexionRef contable = ctx.contable;
+    return [contable](int mes, const QString& cuenta, const QString& ccosto) {
+        return CifrasEnContable(contable, mes, cuenta, ccosto);
+    };
+}
+
+FuenteAsignado AsignadoDelContexto(const ContextoSesion& ctx, const FuenteAsignado& asignado)
+{
+    if (asignado) return asignado;
+    const ConexionRef contable = ctx.contable;
+    return [contable](const QString& cuenta, const QString& ccosto) { return AsignadoLeido(contable, cuenta, ccosto, 0); };
 }
 
 // The lines that do not fit, checked as ValidaImportePorCuenta checks them but with the
@@ -515,12 +555,12 @@ bool Cheque(sql::Conexion& con, int mes, const std::vector<LineaCheque>& porCent
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), as the order issue
 // writes them. The caller's transaction already holds the lock of the lines' accounts. Each row
 // is made as the writer takes it, from the line and what all rows share, never a list of them.
-bool LibroDeLaOrden(sql::Conexion& con, qlonglong folio, const QDate& fecha, const QString& beneficiario,
-                    const FuenteAsignado& asignado, const std::vector<LineaOrden>& lineas)
+bool LibroDeLaOrden(sql::Conexion& con, int claveEmpresa, qlonglong folio, const QDate& fecha,
+                    const QString& beneficiario, const FuenteAsignado& asignado, const std::vector<LineaOrden>& lineas)
 {
     const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     bool ok = true;
-    const auto alterna = PartidaAlternaDestino(std::shared_ptr<sql::Conexion>(&con, [](sql::Conexion*) {}), folio, ok);
+    const auto alterna = PartidaAlternaDeEmpresa(con, claveEmpresa, folio, ok);
     if (!ok) return false;
     const QString mes = QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
     const QString pagador = beneficiario.trimmed();
@@ -638,7 +678,7 @@ bool ChequeBajoBloqueo(sql::Conexion& con, const std::vector<LineaOrden>& lineas
     const int mes = Parametros().EMP_ComparaPresupuestoAcumulado == 2 ? 12 : fecha.month();
     std::vector<LineaCheque> cheque;
     return LineasCheque(con, lineas, cheque) &&
-           Cheque(con, mes, cheque, cifras ? cifras : FuenteCifras(CifrasDeContabilidad), rechazadas);
+           Cheque(con, mes, cheque, cifras, rechazadas);
 }
 
 }  // namespace
@@ -935,7 +975,7 @@ namespace {
 
 // The check, the commitment and the ledger rows of an order: its budget lines from `renglones`
 // when the caller has them in hand, else read from the stored order.
-ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, qlonglong folio,
+ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, int claveEmpresa, qlonglong folio,
                                        const std::vector<LineaComprometida>* renglones, bool validar,
                                        const QString& beneficiario, const FuenteCifras& cifras,
                                        const FuenteAsignado& asignado)
@@ -949,8 +989,7 @@ ResultadoCompromiso ComprometeOrdenCon(sql::Conexion& con, qlonglong folio,
     if (!ChequeBajoBloqueo(con, lineas, *fecha, validar, cifras, r.rechazadas) || !r.rechazadas.empty()) return r;
     if (!Compromete(con, lineas, *fecha, 1)) return r;
     if (Parametros().EMP_EnlaceContable &&
-        !LibroDeLaOrden(con, folio, *fecha, beneficiario, asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad),
-                        lineas))
+        !LibroDeLaOrden(con, claveEmpresa, folio, *fecha, beneficiario, asignado, lineas))
         return r;
     r.ok = true;
     return r;
@@ -995,11 +1034,14 @@ const QString kDiaLiquidadoOC = QStringLiteral("(e.CEC_Fecha >= ? AND e.CEC_Fech
 
 }  // namespace
 
-bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
+namespace {
+
+bool LiquidadoEnParteDeEmpresa(sql::Conexion& con, int claveEmpresa, long folioOrden, LiquidadoPorLinea& liquidado,
+                               std::optional<QDate> dia)
 {
     const qlonglong folio = folioOrden;
     QStringList cuales;
-    QVariantList v{gEmpClave, gEmpClave, folio};
+    QVariantList v{claveEmpresa, claveEmpresa, folio};
     const auto agrega = [&](const QDate& d) {
         cuales << kDiaLiquidadoOC;
         v << d.startOfDay() << d.addDays(1).startOfDay();
@@ -1037,18 +1079,58 @@ bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& 
     return LiquidadoDeEntradasOC(con, cuales, v, liquidado);
 }
 
+}  // namespace
+
+bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado, std::optional<QDate> dia)
+{
+    return LiquidadoEnParteDeEmpresa(con, gEmpClave, folioOrden, liquidado, dia);
+}
+
+bool LiquidadoEnParteOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
+                        std::optional<QDate> dia)
+{
+    return LiquidadoEnParteDeEmpresa(con, ctx.claveEmpresa, folioOrden, liquidado, dia);
+}
+
+bool LiquidadoDeEntradaOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                          const EntradaLiquidada& entrada, LiquidadoPorLinea& liquidado)
+{
+    return LiquidadoDeEntradasOC(con, {kEntradaLiquidadaOC},
+                                 {ctx.claveEmpresa, ctx.claveEmpresa, qlonglong(folioOrden), entrada.formato,
+                                  entrada.folio},
+                                 liquidado);
+}
+
 bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
                           LiquidadoPorLinea& liquidado)
 {
-    return LiquidadoDeEntradasOC(con, {kEntradaLiquidadaOC},
-                                 {gEmpClave, gEmpClave, qlonglong(folioOrden), entrada.formato, entrada.folio}, liquidado);
+    return LiquidadoDeEntradaOC(ContextoSesion(), con, folioOrden, entrada, liquidado);
+}
+
+ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                                              bool validar, const QString& beneficiario, const FuenteCifras& cifras,
+                                              const FuenteAsignado& asignado)
+{
+    return ComprometeOrdenCon(con, ctx.claveEmpresa, folioOrden, nullptr, validar, beneficiario,
+                              CifrasDelContexto(ctx, cifras), AsignadoDelContexto(ctx, asignado));
 }
 
 ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
                                               const QString& beneficiario, const FuenteCifras& cifras,
                                               const FuenteAsignado& asignado)
 {
-    return ComprometeOrdenCon(con, folioOrden, nullptr, validar, beneficiario, cifras, asignado);
+    return ComprometeOrdenCon(con, gEmpClave, folioOrden, nullptr, validar, beneficiario,
+                              cifras ? cifras : FuenteCifras(CifrasDeContabilidad),
+                              asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad));
+}
+
+ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                                                   const std::vector<LineaComprometida>& renglones, bool validar,
+                                                   const QString& beneficiario, const FuenteCifras& cifras,
+                                                   const FuenteAsignado& asignado)
+{
+    return ComprometeOrdenCon(con, ctx.claveEmpresa, folioOrden, &renglones, validar, beneficiario,
+                              CifrasDelContexto(ctx, cifras), AsignadoDelContexto(ctx, asignado));
 }
 
 ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
@@ -1056,11 +1138,14 @@ ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long foli
                                                    const QString& beneficiario, const FuenteCifras& cifras,
                                                    const FuenteAsignado& asignado)
 {
-    return ComprometeOrdenCon(con, folioOrden, &renglones, validar, beneficiario, cifras, asignado);
+    return ComprometeOrdenCon(con, gEmpClave, folioOrden, &renglones, validar, beneficiario,
+                              cifras ? cifras : FuenteCifras(CifrasDeContabilidad),
+                              asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad));
 }
 
-ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
-                                               const FuenteCifras& cifras)
+namespace {
+
+ResultadoCompromiso ComprometeReciboCon(sql::Conexion& con, long folioRecibo, bool validar, const FuenteCifras& cifras)
 {
     ResultadoCompromiso r;
     if (!DentroDeTransaccionCompromiso(con)) return r;
@@ -1079,6 +1164,20 @@ ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRec
     return r;
 }
 
+}  // namespace
+
+ResultadoCompromiso CompruebaYComprometeRecibo(const ContextoSesion& ctx, sql::Conexion& con, long folioRecibo,
+                                               bool validar, const FuenteCifras& cifras)
+{
+    return ComprometeReciboCon(con, folioRecibo, validar, CifrasDelContexto(ctx, cifras));
+}
+
+ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
+                                               const FuenteCifras& cifras)
+{
+    return ComprometeReciboCon(con, folioRecibo, validar, cifras ? cifras : FuenteCifras(CifrasDeContabilidad));
+}
+
 bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
 {
     std::optional<QDate> fecha;
@@ -1093,6 +1192,16 @@ bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
 
 bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
                                  const FuenteAsignado& asignado)
+{
+    if (asignado) return CancelarOCParcial(ContextoSesion(), con, folioOrden, partes, asignado);
+    // Every assigned budget on one opening of the accounting connection.
+    const AlcanceContable alcance;
+    const ContextoSesion ctx;
+    return CancelarOCParcial(ctx, con, folioOrden, partes);
+}
+
+bool CancelarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                       const std::vector<ParteCancelada>& partes, const FuenteAsignado& asignado)
 {
     if (partes.empty()) return true;
     if (!con.EnTransaccion()) {
@@ -1158,13 +1267,7 @@ bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<Pa
     if (!prov) return false;
     const QString proveedor = prov->EOF_() ? QString() : NuloATexto(prov->Campo(0)).trimmed();
     for (LineaOrden& l : lineas) l.importe = Menos(Moneda(), l.importe);  // a stored amount negated
-    if (asignado) return LibroDeLaOrden(con, folio, *fecha, proveedor, asignado, lineas);
-    // Every assigned budget on one opening of the accounting connection.
-    const AlcanceContable alcance;
-    const FuenteAsignado deAlcance = [&alcance](const QString& cuenta, const QString& ccosto) -> std::optional<Moneda> {
-        return AsignadoLeido(alcance.contable(), cuenta, ccosto, 0);
-    };
-    return LibroDeLaOrden(con, folio, *fecha, proveedor, deAlcance, lineas);
+    return LibroDeLaOrden(con, ctx.claveEmpresa, folio, *fecha, proveedor, AsignadoDelContexto(ctx, asignado), lineas);
 }
 
 std::function<FuenteAsignado(const ConexionRef& contable)> AsignadoDeLaCorrida()

@@ -47,6 +47,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 QString ClaveCCostoComprometido(const QString& ccosto, const QString& partida, bool acoplada);
 // The same key as an SQL expression over the columns named (plus one bound value: the
 // account-only flag, 1 or 0, which the caller binds first).
@@ -59,6 +61,8 @@ QString ExpresionCuentaAcoplada(const QString& colCuenta);
 // company; nothing when the order has no request, the request no destination or the destination
 // no alternate item. `ok` false after a database failure.
 std::optional<QString> PartidaAlternaDestino(const ConexionRef& con, long folioOrden, bool& ok);
+// The same on the context's company connection and company.
+std::optional<QString> PartidaAlternaDestino(const ContextoSesion& ctx, long folioOrden, bool& ok);
 
 // Takes, for the caller's transaction on `con` (or the call's own when none is open), the lock
 // of the budget keys of the accounts given: every check and commitment of budget and every
@@ -181,12 +185,21 @@ struct ResultadoCompromiso {
 ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
                                               const QString& beneficiario, const FuenteCifras& cifras = {},
                                               const FuenteAsignado& asignado = {});
+// The same for the context's company, the figures read (when none are handed) on the context's
+// accounting connection as it is (so for the ones below that take a context).
+ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                                              bool validar, const QString& beneficiario,
+                                              const FuenteCifras& cifras = {}, const FuenteAsignado& asignado = {});
 
 // The same for an order written a moment ago in the caller's transaction, whose lines the
 // caller hands as it wrote them (one per line, its amount as the order commits it: with tax
 // unless the header says otherwise), so they are not read back: no line of such an order is
 // cancelled yet.
 ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
+                                                   const std::vector<LineaComprometida>& renglones, bool validar,
+                                                   const QString& beneficiario, const FuenteCifras& cifras = {},
+                                                   const FuenteAsignado& asignado = {});
+ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
                                                    const std::vector<LineaComprometida>& renglones, bool validar,
                                                    const QString& beneficiario, const FuenteCifras& cifras = {},
                                                    const FuenteAsignado& asignado = {});
@@ -201,6 +214,8 @@ ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long foli
 // nothing and answers its lines; a database failure answers neither (errors on the connection).
 ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
                                                const FuenteCifras& cifras = {});
+ResultadoCompromiso CompruebaYComprometeRecibo(const ContextoSesion& ctx, sql::Conexion& con, long folioRecibo,
+                                               bool validar, const FuenteCifras& cifras = {});
 // Gives back what CompruebaYComprometeRecibo took, inside the caller's transaction, under the
 // same lock: only when the receipt holds the mark, which it then clears. False after a failure.
 bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
@@ -215,6 +230,9 @@ bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo);
 using LiquidadoPorLinea = std::map<std::tuple<QString, QString, QString>, Moneda>;
 bool LiquidadoEnParteOC(sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
                         std::optional<QDate> dia = std::nullopt);
+// The same for the context's company.
+bool LiquidadoEnParteOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden, LiquidadoPorLinea& liquidado,
+                        std::optional<QDate> dia = std::nullopt);
 // The purchase receipt a partial mark settled.
 struct EntradaLiquidada {
     int formato = 0;
@@ -223,6 +241,8 @@ struct EntradaLiquidada {
 // What that one receipt of the order gave back, as LiquidadoEnParteOC takes it.
 bool LiquidadoDeEntradaOC(sql::Conexion& con, long folioOrden, const EntradaLiquidada& entrada,
                           LiquidadoPorLinea& liquidado);
+bool LiquidadoDeEntradaOC(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                          const EntradaLiquidada& entrada, LiquidadoPorLinea& liquidado);
 // Splits an order's lines by what `liquidado` holds for them, each line taking at most its own
 // amount: `parte` false leaves each line less that (what is still committed), true leaves only
 // that (what the liquidation gave back). A line left with nothing is dropped.
@@ -263,6 +283,10 @@ struct ParteCancelada {
 // caller rolls back.
 bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
                                  const FuenteAsignado& asignado = {});
+// The same for the context's company, the assigned budgets read (when none are handed) on the
+// context's accounting connection as it is.
+bool CancelarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
+                       const std::vector<ParteCancelada>& partes, const FuenteAsignado& asignado = {});
 
 void RegistraProcedimientosComprometido();
 

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <functional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/ccostos_usuario.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -133,14 +134,22 @@ QString RellenaCCostoMeta(const QString& texto, int anchoPrimerNivel)
 
 std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre)
 {
-    const QString n = ccosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(ccosto);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaCCostoMeta(ctx, ccosto, alGuardar, nombre);
+}
+
+std::optional<RechazoMeta> ValidaCCostoMeta(const ContextoSesion& ctx, const QString& ccosto, bool alGuardar,
+                                            QString* nombre)
+{
+    const QString n = ccosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(ctx.contable, ccosto);
     if (nombre) *nombre = n;
     if (n.isEmpty()) {
         if (alGuardar) return RechazoMeta{textos::kFaltaCCosto, Icono::Informacion, {}, CampoMeta::CCosto};
         return RechazoMeta{textos::kCCostoNoExiste, Icono::Informacion, textos::kTituloCCostos, CampoMeta::CCosto};
     }
-    if (!EsUltimoNivel(ccosto, kTipoCCosto)) return std::nullopt;
-    switch (AccesoCCostoUsuario(ccosto)) {
+    if (!EsUltimoNivel(ctx.contable, ccosto, kTipoCCosto)) return std::nullopt;
+    switch (AccesoCCostoUsuario(ctx, ccosto)) {
     case AccesoCCosto::Permitido: return std::nullopt;
     case AccesoCCosto::SinCentrosAutorizados:
         return RechazoMeta{textos::kSinCentrosAutorizados, Icono::Critico, textos::kTituloCCostos, CampoMeta::CCosto};
@@ -167,7 +176,14 @@ std::optional<RechazoMeta> ValidaEncabezado(const QString& clave, const QString&
 
 std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c)
 {
-    if (auto r = ValidaCCostoMeta(c.ccosto, true)) return r;
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaMeta(ctx, c);
+}
+
+std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c)
+{
+    if (auto r = ValidaCCostoMeta(ctx, c.ccosto, true)) return r;
     if (auto r = ValidaEncabezado(c.clave, c.descripcion, c.meta)) return r;
     bool alguna = false;
     QSet<int> claves;
@@ -252,7 +268,14 @@ bool EliminaMeta(const ConexionRef& con, const QString& ccosto, int clave)
 
 std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c)
 {
-    if (auto r = ValidaCCostoMeta(c.ccosto, true)) return r;
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaAvance(ctx, c);
+}
+
+std::optional<RechazoMeta> ValidaAvance(const ContextoSesion& ctx, const CapturaAvance& c)
+{
+    if (auto r = ValidaCCostoMeta(ctx, c.ccosto, true)) return r;
     if (auto r = ValidaEncabezado(c.clave, c.descripcion, c.meta)) {
         r->foco = CampoMeta::Clave;  // the description and quantity are labels here
         return r;

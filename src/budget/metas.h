@@ -16,6 +16,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 // A goal as stored.
 struct Meta {
     QString ccosto;
@@ -87,6 +89,9 @@ struct RechazoMeta {
 // saving) and, at the last level, be one the logged user may use (AccesoCCostoUsuario).
 // `nombre` receives its name.
 std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre = nullptr);
+// The same on the context's accounting connection as it is, for the context's user.
+std::optional<RechazoMeta> ValidaCCostoMeta(const ContextoSesion& ctx, const QString& ccosto, bool alGuardar,
+                                            QString* nombre = nullptr);
 
 // What the goals window saves.
 struct CapturaMeta {
@@ -100,6 +105,7 @@ struct CapturaMeta {
 // The checks before a goal is saved, in order: cost centre, goal number, description,
 // quantity, at least one complete activity, no activity number twice.
 std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c);
+std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c);
 
 // Saves a goal and its complete activities in one transaction. A goal saved again is updated
 // in place: an activity that keeps its number keeps its recorded progress (and the goal its
@@ -125,6 +131,7 @@ struct CapturaAvance {
 // The checks before the progress is saved: cost centre, goal number, description, quantity,
 // and a quarter open for capture (1 to 4).
 std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c);
+std::optional<RechazoMeta> ValidaAvance(const ContextoSesion& ctx, const CapturaAvance& c);
 
 // Marks the goal for the quarter open for capture and writes the four quarters of every row,
 // in one transaction. False on a failure (rolled back).

@@ -9,6 +9,7 @@
 
 #include "budget/comprometido.h"
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -84,12 +85,6 @@ Resultado EjecutaContable(const ConexionRef& con, const QString& sql, const QVar
     return {nullptr, con->Errors().isEmpty() ? QStringLiteral("Error desconocido") : con->Errors().first().descripcion};
 }
 
-// The same on the session's accounting link.
-Resultado EjecutaContable(const QString& sql, const QVariantList& valores)
-{
-    return EjecutaContable(contable::ObjetoConexion(), sql, valores);
-}
-
 // The first row's value as an amount: each figure is taken to four decimals as it is read, and
 // everything added or compared afterwards is exact.
 Moneda PrimerImporte(const Resultado& r)
@@ -124,13 +119,6 @@ Resultado LeePresupuesto(const ConexionRef& con, const QString& expresion, bool 
     return EjecutaContable(con, sql, v);
 }
 
-Resultado LeePresupuesto(const QString& expresion, bool porCCosto, const QString& cuenta, const QString& ccosto,
-                         Tipo tipo, bool soloRegistrados, bool suma)
-{
-    return LeePresupuesto(contable::ObjetoConexion(), expresion, porCCosto, cuenta, ccosto, tipo, soloRegistrados,
-                          suma);
-}
-
 // Assigned = type P + type R for the month, by the budget key rule, read on the accounting
 // connection `con`. `ok` false after a failure, whose description is left in `error`.
 Moneda AsignadoPR(const ConexionRef& con, const QString& cuenta, const QString& ccosto, int mes, bool soloRegistrados,
@@ -149,9 +137,9 @@ Moneda AsignadoPR(const ConexionRef& con, const QString& cuenta, const QString& 
 }
 
 // Nature of the account in upper case; `existe` false when CUENTAS has no row.
-QString Naturaleza(const QString& cuenta, bool& existe, bool& ok, QString& error)
+QString Naturaleza(const ConexionRef& con, const QString& cuenta, bool& existe, bool& ok, QString& error)
 {
-    const Resultado r = EjecutaContable(QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"), {Clave(cuenta)});
+    const Resultado r = EjecutaContable(con, QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"), {Clave(cuenta)});
     ok = r.ok();
     error = r.error;
     existe = ok && !r.rs->EOF_();
@@ -160,10 +148,11 @@ QString Naturaleza(const QString& cuenta, bool& existe, bool& ok, QString& error
 
 // Exercised amount up to the month; 0 for an account missing from CUENTAS. A nature other than
 // D and A has no expression and fails.
-Moneda Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok, QString& error)
+Moneda Ejercido(const ConexionRef& con, const QString& cuenta, const QString& ccosto, int mes, bool& ok,
+                QString& error)
 {
     bool existe = false;
-    const QString nat = Naturaleza(cuenta, existe, ok, error);
+    const QString nat = Naturaleza(con, cuenta, existe, ok, error);
     if (!ok || !existe) return {};
     const QString expr = ExpresionEjercido(nat, mes);
     if (expr.isEmpty()) {
@@ -171,11 +160,11 @@ Moneda Ejercido(const QString& cuenta, const QString& ccosto, int mes, bool& ok,
         error = QStringLiteral("La naturaleza de la cuenta no es válida: ") + nat;
         return {};
     }
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    Resultado r = porCC ? EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales CA] "
-                                                         "WHERE EECTAS = ? AND EECONTAD = ?").arg(expr),
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(con, cuenta));
+    Resultado r = porCC ? EjecutaContable(con, QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales CA] "
+                                                              "WHERE EECTAS = ? AND EECONTAD = ?").arg(expr),
                                           {Clave(cuenta), Clave(ccosto)})
-                        : EjecutaContable(QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales] "
+                        : EjecutaContable(con, QStringLiteral("SELECT (%1) AS PPTOEjercido FROM [Saldos Mensuales] "
                                                          "WHERE EECTAS = ?").arg(expr),
                                           {Clave(cuenta)});
     ok = r.ok();
@@ -188,30 +177,28 @@ void MensajeError(const QString& error, const QString& titulo)
     Mensaje(QStringLiteral("Error: ") + error, Icono::Critico, titulo);
 }
 
-// Reports a failure through the handler on the accounting connection (the error recorded there),
-// the session's link when none is given.
-void ManejaContable(const ConexionRef& con) { ManejaErrorBD(con ? con : contable::ObjetoConexion()); }
-void ManejaContable() { ManejaContable(contable::ObjetoConexion()); }
+// Reports a failure through the handler on the accounting connection (the error recorded there).
+void ManejaContable(const ConexionRef& con) { ManejaErrorBD(con); }
 
 int MesActual() { return QDate::currentDate().month(); }
 
 // One amount check: the accounting side, then the committed sum on the main connection.
 // `var` selects the rules of ValidaImportePorCuentaVar for the committed sum. Answers nullopt
 // after a failure (its description in `error`).
-std::optional<QString> ValidaImporte(int mes, const QString& cuenta, Moneda importe, const QString& ccosto, bool var,
-                                     QString& error)
+std::optional<QString> ValidaImporte(const ContextoSesion& ctx, int mes, const QString& cuenta, Moneda importe,
+                                     const QString& ccosto, bool var, QString& error)
 {
-    const auto cifras = LeeCifrasContables(mes, cuenta, ccosto, error);
+    const auto cifras = LeeCifrasContables(ctx.contable, mes, cuenta, ccosto, error);
     if (!cifras) return std::nullopt;
     if (!cifras->hayPresupuesto || !cifras->hayNaturaleza) {
         AvisaSinCifras(*cifras);
         return QStringLiteral("NO,") + NumeroRespuesta(importe);
     }
     bool ok = true;
-    const Moneda comprometido =
-        ComprometidoPresupuesto(*gConexion, cuenta, ccosto, *cifras, var, ok);
+    if (!ctx.empresa) return std::nullopt;
+    const Moneda comprometido = ComprometidoPresupuesto(*ctx.empresa, cuenta, ccosto, *cifras, var, ok);
     if (!ok) {
-        error = gConexion->Errors().isEmpty() ? QString() : gConexion->Errors().first().descripcion;
+        error = ctx.empresa->Errors().isEmpty() ? QString() : ctx.empresa->Errors().first().descripcion;
         return std::nullopt;
     }
     return RespuestaImporte(*cifras, importe, comprometido);
@@ -228,21 +215,27 @@ QString SinComillas(const QVariant& v) { return NuloATexto(v).remove(QLatin1Char
 
 }  // namespace
 
-std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
+std::optional<CifrasContables> LeeCifrasContables(const ConexionRef& contable, int mes, const QString& cuenta,
+                                                  const QString& ccosto, QString& error)
 {
     CifrasContables c;
     bool ok = true;
-    c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    c.asignado = AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes, false, false, ok, error);
+    c.porCCosto = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
+    c.asignado = AsignadoPR(contable, cuenta, ccosto, mes, false, false, ok, error);
     if (!ok) return std::nullopt;
     c.hayPresupuesto = c.asignado > Moneda();
     if (!c.hayPresupuesto) return c;
-    Naturaleza(cuenta, c.hayNaturaleza, ok, error);
+    Naturaleza(contable, cuenta, c.hayNaturaleza, ok, error);
     if (!ok) return std::nullopt;
     if (!c.hayNaturaleza) return c;
-    c.ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
+    c.ejercido = Ejercido(contable, cuenta, ccosto, mes, ok, error);
     if (!ok) return std::nullopt;
     return c;
+}
+
+std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
+{
+    return LeeCifrasContables(contable::ObjetoConexion(), mes, cuenta, ccosto, error);
 }
 
 void AvisaSinCifras(const CifrasContables& c)
@@ -398,35 +391,98 @@ std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto
     return v;
 }
 
+Moneda PresupuestoAutorizado(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes)
+{
+    return AsignadoLeido(contable, cuenta, ccosto, mes).value_or(Moneda());
+}
+
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
 {
     return AsignadoLeido(cuenta, ccosto, mes).value_or(Moneda());
+}
+
+namespace {
+
+// The bodies of the budget figures below, on the accounting connection given; `ok` false after a
+// failure (reported as each says).
+Moneda AutorizadoSumado(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes, bool& ok)
+{
+    QString error;
+    const Moneda v = AsignadoPR(contable, cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
+    if (!ok) {
+        sql::Err().Raise(sql::hresult::kErroresEnComando, error);
+        return {};
+    }
+    return v;
+}
+
+Moneda TotalCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes, bool& ok)
+{
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
+    const Resultado r = LeePresupuesto(contable, ExpresionPresupuesto(mes <= 0 ? 12 : mes), porCC, cuenta, ccosto,
+                                       Tipo::Todos, false, true);
+    ok = r.ok();
+    if (!ok) {
+        ManejaContable(contable);
+        return {};
+    }
+    return PrimerImporte(r);
+}
+
+bool HayPresupuestoCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, bool& ok)
+{
+    ok = true;
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
+    for (Tipo t : {Tipo::P, Tipo::R}) {
+        const Resultado r = LeePresupuesto(contable, QStringLiteral("*"), porCC, cuenta, ccosto, t, false, false);
+        if (!r.ok()) {
+            ManejaContable(contable);
+            ok = false;
+            return false;
+        }
+        if (!r.rs->EOF_()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Moneda PresupuestoAutorizadoSuma(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes)
+{
+    bool ok = true;
+    return AutorizadoSumado(contable, cuenta, ccosto, mes, ok);
 }
 
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes)
 {
     contable::Apertura apertura;
     bool ok = true;
-    QString error;
-    const Moneda v =
-        AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes <= 0 ? 12 : mes, false, true, ok, error);
-    if (!ok) {
-        sql::Err().Raise(sql::hresult::kErroresEnComando, error);
-        apertura.Fallo();
-        return {};
-    }
+    const Moneda v = AutorizadoSumado(contable::ObjetoConexion(), cuenta, ccosto, mes, ok);
+    if (!ok) apertura.Fallo();
     return v;
+}
+
+Moneda PresupuestoTotalCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes)
+{
+    bool ok = true;
+    return TotalCuenta(contable, cuenta, ccosto, mes, ok);
 }
 
 Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    const Resultado r =
-        LeePresupuesto(ExpresionPresupuesto(mes <= 0 ? 12 : mes), porCC, cuenta, ccosto, Tipo::Todos, false, true);
+    bool ok = true;
+    const Moneda v = TotalCuenta(contable::ObjetoConexion(), cuenta, ccosto, mes, ok);
+    if (!ok) apertura.Fallo();
+    return v;
+}
+
+Moneda AsignacionAnual(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
+{
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
+    const Resultado r = LeePresupuesto(contable, ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::P, false, false);
     if (!r.ok()) {
-        ManejaContable();
-        apertura.Fallo();
+        MensajeError(r.error, QStringLiteral("ASIGNACION ANUAL"));
         return {};
     }
     return PrimerImporte(r);
@@ -435,10 +491,16 @@ Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int 
 Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::P, false, false);
+    return AsignacionAnual(contable::ObjetoConexion(), cuenta, ccosto);
+}
+
+Moneda PresupuestoAnualCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
+{
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
+    const Resultado r =
+        LeePresupuesto(contable, ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::Todos, false, false);
     if (!r.ok()) {
-        MensajeError(r.error, QStringLiteral("ASIGNACION ANUAL"));
+        MensajeError(r.error, kTituloValidacion);
         return {};
     }
     return PrimerImporte(r);
@@ -447,37 +509,29 @@ Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
 Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    const Resultado r = LeePresupuesto(ExpresionPresupuesto(12), porCC, cuenta, ccosto, Tipo::Todos, false, false);
-    if (!r.ok()) {
-        MensajeError(r.error, kTituloValidacion);
-        return {};
-    }
-    return PrimerImporte(r);
+    return PresupuestoAnualCuenta(contable::ObjetoConexion(), cuenta, ccosto);
+}
+
+bool ExistePresupuestoCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
+{
+    bool ok = true;
+    return HayPresupuestoCuenta(contable, cuenta, ccosto, ok);
 }
 
 bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto)
 {
     contable::Apertura apertura;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
-    for (Tipo t : {Tipo::P, Tipo::R}) {
-        const Resultado r = LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, false, false);
-        if (!r.ok()) {
-            ManejaContable();
-            apertura.Fallo();
-            return false;
-        }
-        if (!r.rs->EOF_()) return true;
-    }
-    return false;
+    bool ok = true;
+    const bool r = HayPresupuestoCuenta(contable::ObjetoConexion(), cuenta, ccosto, ok);
+    if (!ok) apertura.Fallo();
+    return r;
 }
 
-Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
+Moneda PresupuestoEjercido(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
 {
-    contable::Apertura apertura;
     bool ok = true;
     QString error;
-    const Moneda v = Ejercido(cuenta, ccosto, MesActual(), ok, error);
+    const Moneda v = Ejercido(contable, cuenta, ccosto, MesActual(), ok, error);
     if (!ok) {
         MensajeError(error, QStringLiteral("PRESUPUESTO EJERCIDO"));
         return {};
@@ -485,14 +539,26 @@ Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
     return v;
 }
 
+Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
+{
+    contable::Apertura apertura;
+    return PresupuestoEjercido(contable::ObjetoConexion(), cuenta, ccosto);
+}
+
 SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes)
+{
+    return CalculaDisponibleCuenta(contable::ObjetoConexion(), cuenta, ccosto, comprometido, mes);
+}
+
+SaldoCuenta CalculaDisponibleCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto,
+                                    Moneda comprometido, int mes)
 {
     if (mes == 0) mes = MesActual();
     bool ok = true;
     QString error;
-    const Moneda asignado = AsignadoPR(contable::ObjetoConexion(), cuenta, ccosto, mes, true, false, ok, error);
+    const Moneda asignado = AsignadoPR(contable, cuenta, ccosto, mes, true, false, ok, error);
     Moneda ejercido;
-    if (ok) ejercido = Ejercido(cuenta, ccosto, mes, ok, error);
+    if (ok) ejercido = Ejercido(contable, cuenta, ccosto, mes, ok, error);
     if (!ok) {
         MensajeError(error, kTituloValidacion);
         return {};
@@ -520,8 +586,13 @@ SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto
 
 SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto)
 {
-    // One accounting connection for the whole reading: the look-ups inside leave it open.
+    // One accounting connection for the whole reading.
     const AlcanceContable alcance;
+    return PresupuestoMensualCuenta(alcance.contable(), cuenta, ccosto);
+}
+
+SaldoMensualCuenta PresupuestoMensualCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
+{
     SaldoMensualCuenta s;
     s.Cuenta = cuenta;
     s.CCosto = ccosto;
@@ -540,10 +611,10 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
     };
 
     bool completo = true;
-    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable::ObjetoConexion(), cuenta));
+    const bool porCC = PresupuestoPorCCosto(CuentaUsaCCosto(contable, cuenta));
     for (Tipo t : {Tipo::P, Tipo::R}) {
         Resultado r;
-        if (!paso([&] { return LeePresupuesto(QStringLiteral("*"), porCC, cuenta, ccosto, t, true, false); }, r)) {
+        if (!paso([&] { return LeePresupuesto(contable, QStringLiteral("*"), porCC, cuenta, ccosto, t, true, false); }, r)) {
             completo = false;
             break;
         }
@@ -556,7 +627,7 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
     QString nat;
     if (completo) {
         Resultado r;
-        completo = paso([&] { return EjecutaContable(QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"),
+        completo = paso([&] { return EjecutaContable(contable, QStringLiteral("SELECT CNAT FROM CUENTAS WHERE CCTAS = ?"),
                                                      {Clave(cuenta)}); }, r);
         if (completo && !r.rs->EOF_()) {
             existe = true;
@@ -571,10 +642,10 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
         const QString sel = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "));
         Resultado r;
         completo = paso([&] {
-            return porCC ? EjecutaContable(sel + QStringLiteral(" FROM [Saldos Mensuales CA] WHERE EECTAS = ? AND "
-                                                                "EECONTAD = ? AND EEREG = 'S'"),
+            return porCC ? EjecutaContable(contable, sel + QStringLiteral(" FROM [Saldos Mensuales CA] WHERE EECTAS = ? AND "
+                                                                          "EECONTAD = ? AND EEREG = 'S'"),
                                            {Clave(cuenta), Clave(ccosto)})
-                         : EjecutaContable(sel + QStringLiteral(" FROM [Saldos Mensuales] WHERE EECTAS = ? AND EEREG = 'S'"),
+                         : EjecutaContable(contable, sel + QStringLiteral(" FROM [Saldos Mensuales] WHERE EECTAS = ? AND EEREG = 'S'"),
                                            {Clave(cuenta)});
         }, r);
         if (completo && !r.rs->EOF_()) {
@@ -596,8 +667,8 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString
         MensajeError(QStringLiteral("El total anual de la cuenta %1 no cabe en su columna.").arg(cuenta), kTituloValidacion);
         s.Encontrado = false;
     }
-    s.NombreCuenta = BuscaNombreCuenta(cuenta);
-    s.NombreCCosto = BuscaNombreCCosto(ccosto);
+    s.NombreCuenta = BuscaNombreCuenta(contable, cuenta);
+    s.NombreCCosto = BuscaNombreCCosto(contable, ccosto);
     return s;
 }
 
@@ -608,13 +679,12 @@ Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto)
     return LeeMoneda(rs->Campo(QStringLiteral("Importe")));
 }
 
-QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
-                               const QString& ccosto)
+QString ValidaImportePorCuenta(const ContextoSesion& ctx, const QString& fechaDocumento, const QString& cuenta,
+                               Moneda importe, const QString& ccosto)
 {
     const int mes = MesDeFecha(fechaDocumento);
-    contable::Apertura apertura;
     QString error;
-    const auto r = ValidaImporte(mes, cuenta, importe, ccosto, false, error);
+    const auto r = ValidaImporte(ctx, mes, cuenta, importe, ccosto, false, error);
     if (!r) {
         MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
         return {};
@@ -622,20 +692,35 @@ QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cue
     return *r;
 }
 
-QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
-                                  const QVariant& ccosto)
+QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
+                               const QString& ccosto)
+{
+    contable::Apertura apertura;
+    const ContextoSesion ctx;
+    return ValidaImportePorCuenta(ctx, fechaDocumento, cuenta, importe, ccosto);
+}
+
+QString ValidaImportePorCuentaVar(const ContextoSesion& ctx, const QVariant& fechaDocumento, const QVariant& cuenta,
+                                  const QVariant& importe, const QVariant& ccosto)
 {
     const int mes = MesDeFecha(fechaDocumento);
     const QString cta = SinComillas(cuenta);
     const QString cc = SinComillas(ccosto);
-    contable::Apertura apertura;
     for (int i = 0; i < kMaxReintentos; ++i) {
         QString error;
-        const auto r = ValidaImporte(mes, cta, LeeMoneda(importe), cc, true, error);
+        const auto r = ValidaImporte(ctx, mes, cta, LeeMoneda(importe), cc, true, error);
         if (r) return *r;
         MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
     }
     return {};
+}
+
+QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
+                                  const QVariant& ccosto)
+{
+    contable::Apertura apertura;
+    const ContextoSesion ctx;
+    return ValidaImportePorCuentaVar(ctx, fechaDocumento, cuenta, importe, ccosto);
 }
 
 }  // namespace provexa

@@ -22,6 +22,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 struct SaldoCuenta {
     bool Encontrado = false;
     QString Cuenta;
@@ -53,6 +55,7 @@ bool PresupuestoPorCCosto(bool cuentaUsaCCosto);
 // Assigned budget (type P plus type R) for the month (0 or less: 12). Opens / open connection.
 // Failures go to ManejaErrorBD and answer 0.
 Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes);
+Moneda PresupuestoAutorizado(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
 // The same with a failure (told as above) answering no figure: what writes the assigned budget
 // into the commitment ledger takes these, so a failed reading is never written as 0.00.
 std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes);
@@ -62,22 +65,31 @@ std::optional<Moneda> AsignadoLeido(const sql::ConexionRef& contable, const QStr
                                     int mes);
 // As PresupuestoAutorizado, summing every matching row; a failure is left to the caller (Err()).
 Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes);
+Moneda PresupuestoAutorizadoSuma(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
 // Every budget row of the account, of any type, summed. Opens.
 Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes);
+Moneda PresupuestoTotalCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
 // The year's type P budget. Opens.
 Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto);
+Moneda AsignacionAnual(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // The year's budget of the account's first budget row, of whatever type. Opens.
 Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto);
+Moneda PresupuestoAnualCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // A type P or R budget row exists. Opens.
 bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto);
+bool ExistePresupuestoCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // Exercised amount up to the current month (by the comparison mode). Opens.
 Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto);
+Moneda PresupuestoEjercido(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 
 // Available budget of the account for the month (0: the current month) with the committed
 // amount the caller obtained. Open connection.
 SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes);
+SaldoCuenta CalculaDisponibleCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, Moneda comprometido,
+                                    int mes);
 // Assigned and exercised budget month by month. Open connection (held open inside).
 SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto);
+SaldoMensualCuenta PresupuestoMensualCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // Committed amount from COM_CuentasImportes on the main connection; 0 without a row.
 Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
 
@@ -86,10 +98,16 @@ Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
 // Every figure is taken to four decimals as it is read and added and compared exactly.
 QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
                                const QString& ccosto);
+// The same on the context's connections (the committed sum on `ctx.empresa`, the figures on
+// `ctx.contable`, as they are).
+QString ValidaImportePorCuenta(const ContextoSesion& ctx, const QString& fechaDocumento, const QString& cuenta,
+                               Moneda importe, const QString& ccosto);
 // The same for values of any kind (Null allowed); quotes are removed from the keys, a failed
 // step is repeated a bounded number of times before an empty answer.
 QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
                                   const QVariant& ccosto);
+QString ValidaImportePorCuentaVar(const ContextoSesion& ctx, const QVariant& fechaDocumento, const QVariant& cuenta,
+                                  const QVariant& importe, const QVariant& ccosto);
 
 // The number of an amount-check answer: a point as decimal separator, no thousands separators,
 // no trailing zeros.
@@ -107,6 +125,8 @@ struct CifrasContables {
 };
 // Open connection. Nothing after a failure, whose description is left in `error`.
 std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error);
+std::optional<CifrasContables> LeeCifrasContables(const sql::ConexionRef& contable, int mes, const QString& cuenta, const QString& ccosto,
+                                                  QString& error);
 void AvisaSinCifras(const CifrasContables& c);
 // The committed sum the check compares, read on `con` (inside a transaction it sees what that
 // transaction wrote): by account and cost centre when the figures are, else by account (only

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/ccostos_usuario.h"
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
@@ -80,7 +81,7 @@ namespace {
 // pattern the company's budget rule asks for. Accounts without cost centre take every cost
 // centre ("%") whether or not a month was given. `ok` false after a failure (reported);
 // `excede` true when the sum lies past the money type (never taken as 0).
-Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok, bool& excede)
+Moneda Comprometido(const ConexionRef& empresa, const QString& cuenta, const QString& ccosto, bool usaCC, bool conMes, bool& ok, bool& excede)
 {
     const CParametros& p = Parametros();
     QVariantList v{cuenta};
@@ -94,7 +95,7 @@ Moneda Comprometido(const QString& cuenta, const QString& ccosto, bool usaCC, bo
     } else {
         v << QString() << QStringLiteral("%");
     }
-    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), v);
+    const RecordsetRef rs = EjecutaSP(empresa, true, QStringLiteral("COM_CuentasImportes"), v);
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return Moneda();
     const std::optional<Moneda> importe = ImporteSumadoLeido(rs->Campo(QStringLiteral("Importe")));
@@ -160,18 +161,25 @@ CondicionSQL CondicionNivelesCCosto(const QStringList& niveles)
 FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ConsultarPresupuestoDisponible(ctx, filtro, alRenglon);
+}
+
+FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const FiltroPresupuestoDisponible& filtro,
+                                           const std::function<bool(const RenglonDisponible&)>& alRenglon)
+{
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaClavesPresupuesto(filtro.nivelesCuenta, filtro.nivelesCCosto, filtro.porCCosto);
-    const AlcanceContable alcance;
 
     RecordsetRef rs;
     for (int i = 0; i < kMaxReintentos && !rs; ++i) {
-        const ConexionRef& con = alcance.contable();
-        con->LimpiaErrores();
-        rs = con->EstaAbierta() ? con->Ejecuta(consulta.texto, consulta.valores) : nullptr;
+        const ConexionRef& con = ctx.contable;
+        if (con) con->LimpiaErrores();
+        rs = con && con->EstaAbierta() ? con->Ejecuta(consulta.texto, consulta.valores) : nullptr;
         if (!rs)
             Mensaje(QStringLiteral("Error: ") +
-                        (con->Errors().isEmpty() ? MensajeConexionContable() : con->Errors().first().descripcion),
+                        (!con || con->Errors().isEmpty() ? MensajeConexionContable() : con->Errors().first().descripcion),
                     Icono::Critico, kTitulo);
     }
     if (!rs) return FinConsulta::Falla;
@@ -180,11 +188,11 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("PCTAS"))).trimmed();
         const QString cc = p.EMP_PttosValidarSoloCuenta ? QString()
                                                         : NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-        const bool usaCC = CuentaUsaCCosto(alcance.contable(), cuenta);
+        const bool usaCC = CuentaUsaCCosto(ctx.contable, cuenta);
         SaldoCuenta s;
         for (int i = 0; i < kMaxReintentos && !s.Encontrado; ++i) {
             bool ok = true, excede = false;
-            const Moneda comprometido = Comprometido(cuenta, cc, usaCC, filtro.mes != 0, ok, excede);
+            const Moneda comprometido = Comprometido(ctx.empresa, cuenta, cc, usaCC, filtro.mes != 0, ok, excede);
             if (excede) {
                 Mensaje(QStringLiteral("El comprometido de la cuenta %1 no cabe en su columna.").arg(cuenta), Icono::Critico,
                         kTitulo);
@@ -193,7 +201,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
             if (!ok) continue;
             const QString ccFiguras =
                 p.EMP_PttosValidarSoloCuenta ? QString() : (p.EMP_PttosValidarCuentayCCosto || usaCC ? cc : QString());
-            s = CalculaDisponibleCuenta(cuenta, ccFiguras, comprometido, filtro.mes);
+            s = CalculaDisponibleCuenta(ctx.contable, cuenta, ccFiguras, comprometido, filtro.mes);
             // Told once: trying again would read the same figures and tell it again.
             if (s.DisponibleExcedido) return FinConsulta::Falla;
         }
@@ -204,7 +212,7 @@ FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& fi
                         Icono::Critico, kTitulo);
                 return FinConsulta::SinCCostosUsuario;
             }
-            if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
+            if (AccesoCCostoUsuario(ctx, s.CCosto) != AccesoCCosto::Permitido) continue;
         }
         const RenglonDisponible r{s.Cuenta, s.CCosto, s.Asignado, s.Ejercido, s.Comprometido, s.Disponible};
         if (alRenglon && !alRenglon(r)) return FinConsulta::Detenida;
@@ -216,8 +224,15 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
                                    const QString& mesTexto)
 {
     if (renglones.empty()) return;
-    const QString m3 = QStringLiteral("   ");
     const AlcanceContable alcance;
+    ImprimirPresupuestoDisponible(alcance.contable(), renglones, resumen, porCCosto, mesTexto);
+}
+
+void ImprimirPresupuestoDisponible(const ConexionRef& contable, const std::vector<RenglonDisponible>& renglones,
+                                   bool resumen, bool porCCosto, const QString& mesTexto)
+{
+    if (renglones.empty()) return;
+    const QString m3 = QStringLiteral("   ");
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
     gImpresora.ConfiguraPagina(12, 8, 2, 0);
@@ -250,7 +265,7 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
     if (!resumen) {
         const QString plantilla = m3 + impresion::CampoTexto(26) + impresion::CampoTexto(29) + QLatin1Char(' ') + impresion::CampoTexto(16) + Importes();
         for (const RenglonDisponible& r : renglones) {
-            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(alcance.contable(), r.cuenta), r.ccosto,
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(contable, r.cuenta), r.ccosto,
                                       r.asignado, r.ejercido, r.comprometido, r.disponible);
             total.Agrega(r);
         }
@@ -263,8 +278,8 @@ void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglon
             SumasDisponible grupo;
             const QString k = clave(renglones[i]);
             for (; i < renglones.size() && clave(renglones[i]) == k; ++i) grupo.Agrega(renglones[i]);
-            const QVariantList rotulos = porCCosto ? QVariantList{k + QLatin1Char(' ') + BuscaNombreCCosto(alcance.contable(), k)}
-                                                   : QVariantList{k, BuscaNombreCuenta(alcance.contable(), k)};
+            const QVariantList rotulos = porCCosto ? QVariantList{k + QLatin1Char(' ') + BuscaNombreCCosto(contable, k)}
+                                                   : QVariantList{k, BuscaNombreCuenta(contable, k)};
             excedido = ImprimeSumasDisponible(inicio, rotulos, grupo) || excedido;
             total.Agrega(grupo);
         }

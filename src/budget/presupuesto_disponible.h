@@ -11,8 +11,11 @@
 
 #include "core/condiciones.h"
 #include "core/valores.h"
+#include "platform/sql/conexion.h"
 
 namespace provexa {
+
+class ContextoSesion;
 
 struct FiltroPresupuestoDisponible {
     // The text of each level box: one value or a list of values and ranges ("1,3,5-9").
@@ -55,9 +58,14 @@ CondicionSQL ConsultaClavesPresupuesto(const QStringList& nivelesCuenta, const Q
 // available figure that does not fit the money type is told once and ends the enquiry.
 FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon);
+// The same on the context's connections as they are.
+FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const FiltroPresupuestoDisponible& filtro,
+                                           const std::function<bool(const RenglonDisponible&)>& alRenglon);
 
 // The printout of the rows on the report printer. `mesTexto` is the month as the user typed it.
 void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglones, bool resumen, bool porCCosto,
                                    const QString& mesTexto);
+void ImprimirPresupuestoDisponible(const sql::ConexionRef& contable, const std::vector<RenglonDisponible>& renglones,
+                                   bool resumen, bool porCCosto, const QString& mesTexto);
 
 }  // namespace provexa

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
@@ -50,15 +51,14 @@ QString Fecha(const QVariant& v)
 
 // The cost-centre line, when the company's budget rule keeps the account's figures by cost
 // centre.
-QString LineaCCosto(const QString& cuenta, const QString& ccosto)
+QString LineaCCosto(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
 {
     const CParametros& p = Parametros();
-    if (!(p.EMP_PttosValidarCuentayCCosto || (p.EMP_PttosValidarMixto && CuentaUsaCCosto(cuenta)))) return {};
-    AbreConexionContable();
+    if (!(p.EMP_PttosValidarCuentayCCosto || (p.EMP_PttosValidarMixto && CuentaUsaCCosto(contable, cuenta)))) return {};
     bool ok = true;
-    const QVariant nombre = contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
-                                            {ccosto.trimmed().isEmpty() ? QStringLiteral("") : ccosto.trimmed()}, ok);
-    CierraConexionContable();
+    const QVariant nombre =
+        contable::Valor(contable, QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"),
+                        {ccosto.trimmed().isEmpty() ? QStringLiteral("") : ccosto.trimmed()}, ok);
     QString t = QStringLiteral("CENTRO DE COSTO: ") + ccosto;
     if (ok && !nombre.isNull()) t += QStringLiteral(" - ") + NuloATexto(nombre);
     return t;
@@ -69,11 +69,19 @@ QString LineaCCosto(const QString& cuenta, const QString& ccosto)
 bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, const QString& fechaInicial,
                                 const QString& fechaFinal)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ImprimirReporteCompromisos(ctx, cuenta, ccosto, fechaInicial, fechaFinal);
+}
+
+bool ImprimirReporteCompromisos(const ContextoSesion& ctx, const QString& cuenta, const QString& ccosto,
+                                const QString& fechaInicial, const QString& fechaFinal)
+{
     const CParametros& p = Parametros();
     const QString cta = cuenta.trimmed();
     const QString cc = p.EMP_PttosValidarSoloCuenta ? QString() : ccosto.trimmed();
-    const Moneda anual = AsignacionAnual(cta, cc);
-    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_VD_ReporteSolicPago"),
+    const Moneda anual = AsignacionAnual(ctx.contable, cta, cc);
+    const RecordsetRef rs = EjecutaSP(ctx.empresa, true, QStringLiteral("COM_VD_ReporteSolicPago"),
                                       {cta, cc, NuloAFecha(fechaInicial), NuloAFecha(fechaFinal)});
     if (!rs) return false;
     if (rs->EOF_()) {
@@ -83,7 +91,7 @@ bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, co
     }
     const auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };
     const QString cuentaFila = NuloATexto(campo("QPC_Cuenta"));
-    const QString lineaCC = LineaCCosto(cuentaFila, NuloATexto(campo("QPC_CCosto")));
+    const QString lineaCC = LineaCCosto(ctx.contable, cuentaFila, NuloATexto(campo("QPC_CCosto")));
 
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -96,7 +104,7 @@ bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, co
                                 impresion::FormatoImagen(anual.Texto(), QStringLiteral("#,###,###,###.#0")));
     gImpresora.AgregaEncabezado(QString());
     gImpresora.AgregaEncabezado(QStringLiteral("PARTIDA: ") + NuloATexto(campo("QPC_Partida")) + QStringLiteral(" - ") +
-                                BuscaNombreCuenta(cuentaFila));
+                                BuscaNombreCuenta(ctx.contable, cuentaFila));
     gImpresora.AgregaEncabezado(QStringLiteral("CUENTA: ") + cuentaFila);
     if (!lineaCC.isEmpty()) gImpresora.AgregaEncabezado(lineaCC);
     gImpresora.AgregaEncabezado(QString());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/ccostos_usuario.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
@@ -106,11 +107,19 @@ void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, Moneda 
 FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, LibroExcel& libro,
                                                   const std::function<void()>& alRenglon)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return GenerarReportePresupuestos(ctx, reporte, libro, alRenglon);
+}
+
+FinReportePresupuestos GenerarReportePresupuestos(const ContextoSesion& ctx, ReportePresupuestos& reporte,
+                                                  LibroExcel& libro, const std::function<void()>& alRenglon)
+{
     const CParametros& p = Parametros();
     const CondicionSQL consulta = ConsultaClavesPresupuesto(reporte.nivelesCuenta, reporte.nivelesCCosto, true);
-    const AlcanceContable alcance;
-    const RecordsetRef rs = ConexionContableAbierta() ? EjecutaSP(gConexionContable, false, consulta.texto, consulta.valores)
-                                                      : nullptr;
+    const RecordsetRef rs = ctx.contable && ctx.contable->EstaAbierta()
+                                ? EjecutaSP(ctx.contable, false, consulta.texto, consulta.valores)
+                                : nullptr;
     if (!rs) return FinReportePresupuestos::Falla;
     if (rs->EOF_()) {
         Mensaje(QStringLiteral("No se encontro información que mostrar."), Icono::Informacion, kCaption);
@@ -126,21 +135,21 @@ FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, 
         const QString cuenta = NuloATexto(rs->Campo(QStringLiteral("PCTAS"))).trimmed();
         const QString pcontad =
             p.EMP_PttosValidarSoloCuenta ? QString() : NuloATexto(rs->Campo(QStringLiteral("PCONTAD"))).trimmed();
-        const bool usaCC = CuentaUsaCCosto(alcance.contable(), cuenta);
+        const bool usaCC = CuentaUsaCCosto(ctx.contable, cuenta);
         const bool porCC = !p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || usaCC);
-        const RecordsetRef imp = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"),
+        const RecordsetRef imp = EjecutaSP(ctx.empresa, true, QStringLiteral("COM_CuentasImportes"),
                                            porCC ? QVariantList{cuenta, pcontad}
                                                  : QVariantList{cuenta, QString(), QStringLiteral("%")});
         if (!imp) return FinReportePresupuestos::Falla;
         const Moneda comprometido = imp->EOF_() ? Moneda() : LeeMoneda(imp->Campo(QStringLiteral("Importe")));
-        const SaldoMensualCuenta s = PresupuestoMensualCuenta(cuenta, porCC ? pcontad : QString());
+        const SaldoMensualCuenta s = PresupuestoMensualCuenta(ctx.contable, cuenta, porCC ? pcontad : QString());
         if (p.EMP_PttosValidarCuentayCCosto) {
             if (gCCostosUsuario.isEmpty()) {
                 Mensaje(kSinCCostosAutorizados,
                         Icono::Critico, kCaption);
                 return FinReportePresupuestos::SinCCostosUsuario;
             }
-            if (AccesoCCostoUsuario(s.CCosto) != AccesoCCosto::Permitido) continue;
+            if (AccesoCCostoUsuario(ctx, s.CCosto) != AccesoCCosto::Permitido) continue;
         }
         if (pcontad != clavePrevia) {
             if (!clavePrevia.isEmpty()) {

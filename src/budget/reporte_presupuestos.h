@@ -13,6 +13,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 enum class FinReportePresupuestos { Guardado, SinDatos, SinCCostosUsuario, Falla };
 
 struct ReportePresupuestos {
@@ -29,6 +31,9 @@ struct ReportePresupuestos {
 // by account and cost centre), a failure (the workbook is then not written).
 FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, LibroExcel& libro,
                                                   const std::function<void()>& alRenglon = {});
+// The same on the context's connections as they are.
+FinReportePresupuestos GenerarReportePresupuestos(const ContextoSesion& ctx, ReportePresupuestos& reporte,
+                                                  LibroExcel& libro, const std::function<void()>& alRenglon = {});
 
 // The number format of amount cells in account rows.
 inline const QString kFormatoImportesPresupuesto = QStringLiteral("#,##0.00_ ;[Red]-#,##0.00");

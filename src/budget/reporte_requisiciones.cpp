@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/cabeza_reportes.h"
 #include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
@@ -49,10 +50,18 @@ CondicionSQL ConsultaRequisiciones(const FiltroRequisiciones& f, const QDate& in
 
 FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, const QString& titulo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ImprimirRequisicionesPorCuenta(ctx, f, titulo);
+}
+
+FinRequisiciones ImprimirRequisicionesPorCuenta(const ContextoSesion& ctx, const FiltroRequisiciones& f,
+                                                const QString& titulo)
+{
     const QDate inicial = FechaPeriodo(f.fechaInicial, QDate(1900, 1, 1));
     const QDate final_ = FechaPeriodo(f.fechaFinal, QDate::currentDate());
     const CondicionSQL consulta = ConsultaRequisiciones(f, inicial, final_);
-    const RecordsetRef rs = EjecutaSP(gConexion, false, consulta.texto, consulta.valores);
+    const RecordsetRef rs = EjecutaSP(ctx.empresa, false, consulta.texto, consulta.valores);
     if (!rs) return FinRequisiciones::Falla;
     if (rs->EOF_()) {
         Mensaje(QStringLiteral("No se encontraron informacón con esos criterios, Verifique..."), Icono::Critico, titulo);
@@ -77,13 +86,12 @@ FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, co
     const QString raya = LineaColumnas().En(114, QString(18, QLatin1Char('-')));
     const QString plantillaTotal = LineaColumnas().Campo(91, 113).En(115, QStringLiteral("##,###,###,##0.00"));
 
-    const AlcanceContable alcance;
     // Many lines name the same accounts: each name is read once.
     QHash<QString, QString> nombres;
     const auto nombre = [&](const QString& cuenta) {
         const auto i = nombres.constFind(cuenta);
         if (i != nombres.constEnd()) return *i;
-        return *nombres.insert(cuenta, ObtenerNombredeCuentaLocal(alcance.contable(), cuenta));
+        return *nombres.insert(cuenta, ObtenerNombredeCuentaLocal(ctx.contable, cuenta));
     };
 
     const auto campo = [&](const char* c) { return rs->Campo(QString::fromLatin1(c)); };

@@ -12,6 +12,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 struct FiltroRequisiciones {
     int almacen = 0;
     QString textoAlmacen;  // as the warehouse list shows it, printed in the head
@@ -34,5 +36,8 @@ enum class FinRequisiciones { Impreso, SinDatos, Falla };
 // Prints the report on the report printer. No row: the message titled `titulo`; a failed
 // statement goes through the database-error handler.
 FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, const QString& titulo);
+// The same on the context's connections as they are.
+FinRequisiciones ImprimirRequisicionesPorCuenta(const ContextoSesion& ctx, const FiltroRequisiciones& f,
+                                                const QString& titulo);
 
 }  // namespace provexa

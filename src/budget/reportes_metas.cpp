@@ -1,5 +1,6 @@
 #include "budget/reportes_metas.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/cabeza_reportes.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
@@ -184,8 +185,16 @@ CondicionSQL ConsultaMetas(ReporteMetas reporte, const CondicionSQL& condicion)
 
 FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const QString& titulo)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ImprimirReporteMetas(ctx, reporte, f, titulo);
+}
+
+FinReporteMetas ImprimirReporteMetas(const ContextoSesion& ctx, ReporteMetas reporte, FiltroMetas& f,
+                                     const QString& titulo)
+{
     const CondicionSQL consulta = ConsultaMetas(reporte, CondicionMetas(f));
-    const RecordsetRef rs = EjecutaSP(gConexion, false, consulta.texto, consulta.valores);
+    const RecordsetRef rs = EjecutaSP(ctx.empresa, false, consulta.texto, consulta.valores);
     if (!rs) return FinReporteMetas::Falla;
     if (rs->EOF_()) {
         Mensaje(QStringLiteral("No se encontraron informacón con esos criterios, Verifique..."), Icono::Critico, titulo);
@@ -196,8 +205,6 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
     const Disposicion d = DisposicionDe(reporte);
     const bool importes = reporte == ReporteMetas::AvanceImportes;
     const bool conTotales = reporte != ReporteMetas::AvanceTrimestres;
-
-    const AlcanceContable alcance;
 
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);
     gImpresora.IniciaDocumento();
@@ -245,7 +252,7 @@ FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const
             }
             gImpresora.ImprimeLinea();
             gImpresora.ModoImpresion(11);
-            gImpresora.ImprimeLinea(m3 + QStringLiteral("CC: ") + cc + QStringLiteral(" - ") + BuscaNombreCCosto(alcance.contable(), cc));
+            gImpresora.ImprimeLinea(m3 + QStringLiteral("CC: ") + cc + QStringLiteral(" - ") + BuscaNombreCCosto(ctx.contable, cc));
             gImpresora.ModoImpresion(12);
             metaAnterior = 0;
         }

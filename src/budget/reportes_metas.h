@@ -9,6 +9,8 @@
 
 namespace provexa {
 
+class ContextoSesion;
+
 enum class ReporteMetas { Plan, AvanceTrimestres, AvanceImportes };
 
 // The typed selection lists ("1,3,5-9"); an empty one selects everything. The conditions write
@@ -34,5 +36,8 @@ enum class FinReporteMetas { Impreso, SinDatos, Falla };
 // Prints the report on the report printer. No row: the message titled `titulo`; a failed
 // statement goes through the database-error handler.
 FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const QString& titulo);
+// The same on the context's connections as they are.
+FinReporteMetas ImprimirReporteMetas(const ContextoSesion& ctx, ReporteMetas reporte, FiltroMetas& f,
+                                     const QString& titulo);
 
 }  // namespace provexa

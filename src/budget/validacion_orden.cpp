@@ -2,6 +2,7 @@
 
 #include "budget/comprometido.h"
 #include "accountinglink/consulta_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -56,33 +57,31 @@ QString Encabezado(int ancho, int columnaCC, int columnaFaltante)
     return t.leftJustified(ancho, QLatin1Char(' '));
 }
 
-// The name of the cost centre's first level, read on the accounting connection (opened for it).
-QString NombrePrimerNivel(const QString& clave, bool& hay)
+// The name of the cost centre's first level, read on the accounting connection given.
+QString NombrePrimerNivel(const ConexionRef& contable, const QString& clave, bool& hay)
 {
     hay = false;
     if (clave.isEmpty()) return {};
-    contable::Apertura apertura;
     bool ok = true;
     const QVariant v =
-        contable::Valor(contable::ObjetoConexion(), QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"), {clave}, ok);
-    if (!ok) apertura.Fallo();
+        contable::Valor(contable, QStringLiteral("SELECT CCTO_NOM FROM [Centros de Costo] WHERE CCTO_CVE = ?"), {clave}, ok);
     hay = ok && !v.isNull();
     return NuloATexto(v).trimmed();
 }
 
 // The description of a refused line's cost centre: its first level's name, ", " and the whole
 // cost centre's name; the whole name alone when the first level has no row.
-QString DescripcionCCosto(const QString& ccosto, FormatoValidacion f)
+QString DescripcionCCosto(const ConexionRef& contable, const QString& ccosto, FormatoValidacion f)
 {
     const int ancho = f == FormatoValidacion::Registradas ? 2 : (gLongitudesCCosto.empty() ? 0 : gLongitudesCCosto.front());
     bool hay = false;
-    const QString primero = NombrePrimerNivel(ccosto.left(ancho).trimmed(), hay);
-    if (!hay) return BuscaNombreCCosto(ccosto);
+    const QString primero = NombrePrimerNivel(contable, ccosto.left(ancho).trimmed(), hay);
+    if (!hay) return BuscaNombreCCosto(contable, ccosto);
     if (f == FormatoValidacion::OrdenCompra && gLongitudesCCosto.size() <= 1) return primero;
-    return primero + QStringLiteral(", ") + BuscaNombreCCosto(ccosto);
+    return primero + QStringLiteral(", ") + BuscaNombreCCosto(contable, ccosto);
 }
 
-void ImprimeRechazadas(const QString& titulo, const QString& encabezado, FormatoValidacion f, const std::vector<Rechazada>& lineas)
+void ImprimeRechazadas(const ConexionRef& contable, const QString& titulo, const QString& encabezado, FormatoValidacion f, const std::vector<Rechazada>& lineas)
 {
     const bool registradas = f == FormatoValidacion::Registradas;
     const int ancho = registradas ? 134 : 130;
@@ -94,13 +93,13 @@ void ImprimeRechazadas(const QString& titulo, const QString& encabezado, Formato
     gImpresora.AgregaEncabezado(QString(ancho, QLatin1Char('-')));
     const QString plantilla = Plantilla(f);
     for (const Rechazada& r : lineas) {
-        const QString descripcion = DescripcionCCosto(r.ccosto, f);
+        const QString descripcion = DescripcionCCosto(contable, r.ccosto, f);
         if (registradas)
-            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(r.cuenta), r.ccosto, descripcion);
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(contable, r.cuenta), r.ccosto, descripcion);
         else
-            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(r.cuenta), r.ccosto, descripcion, r.faltante);
+            gImpresora.ImprimeFormato(plantilla, r.cuenta, BuscaNombreCuenta(contable, r.cuenta), r.ccosto, descripcion,
+                                      r.faltante);
     }
-    CierraConexionContable();
     if (f != FormatoValidacion::Orden) gImpresora.SaltoPagina();
     gImpresora.TerminaDocumento();
 }
@@ -108,7 +107,6 @@ void ImprimeRechazadas(const QString& titulo, const QString& encabezado, Formato
 bool Falla(const QString& descripcion)
 {
     Mensaje(QStringLiteral("Error: ") + descripcion, Icono::Critico, kTitulo);
-    CierraConexionContable();
     return false;
 }
 
@@ -124,9 +122,10 @@ bool EsNo(const QString& respuesta, QString& numero)
 
 // The order's budget lines as COM_CuentasImportesOC gives them; false after a failure (already
 // reported by the database-error handler).
-bool LineasDeLaOrden(long consecutivo, long grupo, long numero, std::vector<LineaPresupuestoOrden>& lineas)
+bool LineasDeLaOrden(const ConexionRef& empresa, long consecutivo, long grupo, long numero,
+                     std::vector<LineaPresupuestoOrden>& lineas)
 {
-    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportesOC"),
+    const RecordsetRef rs = EjecutaSP(empresa, true, QStringLiteral("COM_CuentasImportesOC"),
                                       {qlonglong(consecutivo), qlonglong(grupo), qlonglong(numero)});
     if (!rs) return false;
     for (; !rs->EOF_(); rs->MoveNext())
@@ -137,14 +136,14 @@ bool LineasDeLaOrden(long consecutivo, long grupo, long numero, std::vector<Line
 
 }  // namespace
 
-bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
+bool ValidaPresupuestoOrden(const ContextoSesion& ctx, int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
                             long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas)
 {
     std::vector<LineaRechazada> rechazadas;
     const int n = std::min<int>(renglones, int(lineas.size()));
     for (int i = 0; i < n; ++i) {
         const LineaPresupuestoOrden& l = lineas[size_t(i)];
-        const QString respuesta = ValidaImportePorCuentaVar(fechaDocumento, l.Cuenta, l.Importe, l.CCosto);
+        const QString respuesta = ValidaImportePorCuentaVar(ctx, fechaDocumento, l.Cuenta, l.Importe, l.CCosto);
         if (respuesta.isEmpty())
             return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + NuloATexto(l.Cuenta));
         QString faltante;
@@ -153,37 +152,34 @@ bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long 
                                   NuloATexto(l.CCosto).remove(QLatin1Char('\'')).trimmed(), faltante});
     }
     if (rechazadas.empty()) return true;
-    AvisaOrdenSinPresupuesto(cotizacion, grupo, numero, folioSolicitud, rechazadas);
+    AvisaOrdenSinPresupuesto(ctx.contable, cotizacion, grupo, numero, folioSolicitud, rechazadas);
     return false;
 }
 
-void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
+void AvisaOrdenSinPresupuesto(const ConexionRef& contable, long cotizacion, long grupo, long numero, long folioSolicitud,
                               const std::vector<LineaRechazada>& lineas)
 {
     std::vector<Rechazada> rechazadas;
     for (const LineaRechazada& l : lineas) rechazadas.push_back({l.cuenta, l.ccosto, l.faltante});
     Mensaje(kSinPresupuesto, Icono::Informacion);
-    ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(folioSolicitud),
+    ImprimeRechazadas(contable, QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(folioSolicitud),
                       QStringLiteral("Cotización: %1, Grupo: %2 y No.: %3").arg(cotizacion).arg(grupo).arg(numero),
                       FormatoValidacion::Orden, rechazadas);
 }
 
-bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
+bool ValidaPresupuestoOrdenCompra(const ContextoSesion& ctx, int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
                                   long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras)
 {
     Q_UNUSED(ccostoDocumento);
     std::vector<LineaPresupuestoOrden> lineas;
-    if (!LineasDeLaOrden(consecutivoSolicitud, grupo, numero, lineas)) {
-        CierraConexionContable();
-        return false;
-    }
+    if (!LineasDeLaOrden(ctx.empresa, consecutivoSolicitud, grupo, numero, lineas)) return false;
     const QString fecha = NuloATexto(fechaDocumento);
     std::vector<Rechazada> rechazadas;
     for (const LineaPresupuestoOrden& l : lineas) {
         const QString cuenta = NuloATexto(l.Cuenta).trimmed();
         const QString ccosto = NuloATexto(l.CCosto).trimmed();
-        const QString cc = PresupuestoPorCCosto(CuentaUsaCCosto(cuenta)) ? ccosto : QString();
-        const QString respuesta = ValidaImportePorCuenta(fecha, cuenta, LeeMoneda(l.Importe), cc);
+        const QString cc = PresupuestoPorCCosto(CuentaUsaCCosto(ctx.contable, cuenta)) ? ccosto : QString();
+        const QString respuesta = ValidaImportePorCuenta(ctx, fecha, cuenta, LeeMoneda(l.Importe), cc);
         if (respuesta.isEmpty())
             return Falla(QStringLiteral("No se pudo validar el presupuesto de la cuenta ") + cuenta);
         QString faltante;
@@ -194,36 +190,67 @@ bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento,
     }
     if (rechazadas.empty()) return true;
     Mensaje(kSinPresupuesto, Icono::Informacion);
-    ImprimeRechazadas(QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") + QString::number(consecutivoSolicitud),
+    ImprimeRechazadas(ctx.contable, QStringLiteral("Cuentas Sin Presupuesto para la solicitud ") +
+                                        QString::number(consecutivoSolicitud),
                       QStringLiteral("Consecutivo de Compras: ") + QString::number(consecutivoCompras),
                       FormatoValidacion::OrdenCompra, rechazadas);
     return false;
 }
 
-bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero)
+bool ValidaCuentasRegistradas(const ContextoSesion& ctx, int renglones, long consecutivoSolicitud, long grupo, long numero)
 {
     Q_UNUSED(renglones);
     std::vector<LineaPresupuestoOrden> lineas;
-    if (!LineasDeLaOrden(consecutivoSolicitud, grupo, numero, lineas)) {
-        CierraConexionContable();
-        return false;
-    }
+    if (!LineasDeLaOrden(ctx.empresa, consecutivoSolicitud, grupo, numero, lineas)) return false;
     std::vector<Rechazada> rechazadas;
     for (const LineaPresupuestoOrden& l : lineas) {
         const QString cuenta = NuloATexto(l.Cuenta).trimmed();
         const QString ccosto = NuloATexto(l.CCosto).trimmed();
-        if (!ExistePresupuestoCuenta(cuenta, ccosto)) rechazadas.push_back({cuenta, ccosto, {}});
+        if (!ExistePresupuestoCuenta(ctx.contable, cuenta, ccosto)) rechazadas.push_back({cuenta, ccosto, {}});
     }
     if (rechazadas.empty()) return true;
     Mensaje(QStringLiteral("Una o mas de las cuentas no esta registrada en Presupuestos. La orden de compra no puede ser "
                            "generada."),
             Icono::Informacion);
-    ImprimeRechazadas(QStringLiteral("Cuentas sin Registro en Presupuesto %1, grupo %2 y numero %3")
+    ImprimeRechazadas(ctx.contable, QStringLiteral("Cuentas sin Registro en Presupuesto %1, grupo %2 y numero %3")
                           .arg(consecutivoSolicitud)
                           .arg(grupo)
                           .arg(numero),
                       {}, FormatoValidacion::Registradas, rechazadas);
     return false;
+}
+
+// The same on the session's connections, the accounting one opened for the check.
+bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
+                            long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaPresupuestoOrden(ctx, renglones, fechaDocumento, cotizacion, grupo, numero, folioSolicitud, lineas);
+}
+
+void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
+                              const std::vector<LineaRechazada>& lineas)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    AvisaOrdenSinPresupuesto(ctx.contable, cotizacion, grupo, numero, folioSolicitud, lineas);
+}
+
+bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
+                                  long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaPresupuestoOrdenCompra(ctx, renglones, ccostoDocumento, fechaDocumento, consecutivoSolicitud, grupo,
+                                        numero, consecutivoCompras);
+}
+
+bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ValidaCuentasRegistradas(ctx, renglones, consecutivoSolicitud, grupo, numero);
 }
 
 }  // namespace provexa

@@ -9,8 +9,11 @@
 #include <QVariant>
 #include <vector>
 
+#include "platform/sql/conexion.h"
+
 namespace provexa {
 
+class ContextoSesion;
 struct LineaRechazada;  // budget/comprometido.h
 
 // One budget line of a document: account, cost centre and amount, as the document gathered
@@ -26,6 +29,10 @@ struct LineaPresupuestoOrden {
 // folio and the quotation, and False. A line whose check failed refuses the document.
 bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
                             long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas);
+// The same on the context's connections, as they are (so for the three below).
+bool ValidaPresupuestoOrden(const ContextoSesion& ctx, int renglones, const QVariant& fechaDocumento, long cotizacion,
+                            long grupo, long numero, long folioSolicitud,
+                            const std::vector<LineaPresupuestoOrden>& lineas);
 
 // The same for the order being made from a request (its lines from COM_CuentasImportesOC of
 // the request, group and number), each checked through ValidaImportePorCuenta; the printout is
@@ -33,14 +40,21 @@ bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long 
 // used. At most `renglones` + 1 lines can be refused; more refuse the document as a failure.
 bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
                                   long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras);
+bool ValidaPresupuestoOrdenCompra(const ContextoSesion& ctx, int renglones, const QString& ccostoDocumento,
+                                  const QVariant& fechaDocumento, long consecutivoSolicitud, long grupo, long numero,
+                                  long consecutivoCompras);
 
 // The refusal of an order whose budget check, made as it was saved, refused `lineas` (account,
 // cost centre, shortfall): the same message and printout as ValidaPresupuestoOrden.
 void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
                               const std::vector<LineaRechazada>& lineas);
+void AvisaOrdenSinPresupuesto(const sql::ConexionRef& contable, long cotizacion, long grupo, long numero,
+                              long folioSolicitud, const std::vector<LineaRechazada>& lineas);
 
 // Refuses the order when one of its accounts (COM_CuentasImportesOC) has no budget row at all,
 // listing them without amounts.
 bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero);
+bool ValidaCuentasRegistradas(const ContextoSesion& ctx, int renglones, long consecutivoSolicitud, long grupo,
+                              long numero);
 
 }  // namespace provexa

@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "budget/forms/niveles_contables.h"
+#include "accountinglink/consulta_contable.h"
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/parametros.h"
@@ -66,11 +68,19 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
 bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta, QList<sText*>& ccostos,
                        QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
 {
+    if (!Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
+    return PreparaCajasClave(contable::ObjetoConexion(), forma, cuentas, nombreCuenta, ccostos, nombreCCosto, titulo,
+                             admiteEsc);
+}
+
+bool PreparaCajasClave(const ConexionRef& contable, QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta,
+                       QList<sText*>& ccostos, QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
+{
     const auto soloClave = [admiteEsc](int* tecla) {
         const int k = *tecla;
         if (!((k >= '0' && k <= '9') || k == ' ' || k == 8 || k == 13 || (admiteEsc && k == 27))) *tecla = 0;
     };
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascara = LeeMascaraContable(contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"),
                 Icono::Informacion, titulo);
@@ -80,7 +90,7 @@ bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCue
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCuenta, mascara, cuentas, nullptr, tab, siguiente);
     bool conCCosto = true;
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    const QString mascaraCC = LeeMascaraContable(contable, kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura del Centro de Costo es Incorreta"),
                 Icono::Informacion, titulo);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/sql/conexion.h"
+
 class QLabel;
 class QWidget;
 
@@ -23,5 +25,9 @@ class sText;
 // cost-centre boxes are disabled when theirs cannot, or when the budget is held by account only.
 bool PreparaCajasClave(QWidget* forma, QList<controles::sText*>& cuentas, QLabel* nombreCuenta,
                        QList<controles::sText*>& ccostos, QLabel* nombreCCosto, const QString& titulo, bool admiteEsc);
+// The same, the masks read on the accounting connection `contable` as it is.
+bool PreparaCajasClave(const sql::ConexionRef& contable, QWidget* forma, QList<controles::sText*>& cuentas,
+                       QLabel* nombreCuenta, QList<controles::sText*>& ccostos, QLabel* nombreCCosto,
+                       const QString& titulo, bool admiteEsc);
 
 }  // namespace provexa

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "accountinglink/consulta_contable.h"
+#include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
@@ -56,7 +58,22 @@ void PonCelda(QTableWidget* grid, int fila, int columna, const QString& texto)
 
 int Niveles(int tipo) { return int((tipo == kTipoCCosto ? gLongitudesCCosto : gLongitudesCuenta).size()); }
 
+QString Formatea(const ConexionRef& contable, QString crudo, int tipo)
+{
+    return tipo == kTipoCCosto ? FormateaCCosto(contable, crudo) : FormateaCuenta(contable, crudo);
+}
+
 QString Formatea(QString crudo, int tipo) { return tipo == kTipoCCosto ? FormateaCCosto(crudo) : FormateaCuenta(crudo); }
+
+QString CrudoDeCajas(const QList<controles::sText*>& cajas)
+{
+    QString crudo;
+    for (const controles::sText* caja : cajas)
+        if (caja) crudo += caja->CurrentText();
+    return crudo;
+}
+
+QStringList CeldasDeNiveles(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase);
 
 }  // namespace
 
@@ -122,20 +139,38 @@ void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>&
 
 QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo)
 {
-    QString crudo;
-    for (const controles::sText* caja : cajas)
-        if (caja) crudo += caja->CurrentText();
-    return Formatea(crudo, tipo);
+    return Formatea(CrudoDeCajas(cajas), tipo);
 }
 
-QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
+QString ObtenCuentaDeNiveles(const ConexionRef& contable, const QList<controles::sText*>& cajas, int tipo)
 {
-    if (!grid) return {};
+    return Formatea(contable, CrudoDeCajas(cajas), tipo);
+}
+
+namespace {
+
+QStringList CeldasDeNiveles(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
+{
     QStringList celdas;
     const int niveles = Niveles(tipo);
     for (int n = 0; n < niveles && primeraColumna + n < grid->columnCount(); ++n)
         celdas << TextoCelda(grid, fila, primeraColumna + n, clase);
-    return ClaveDeNiveles(celdas, tipo);
+    return celdas;
+}
+
+}  // namespace
+
+QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
+{
+    if (!grid) return {};
+    return ClaveDeNiveles(CeldasDeNiveles(grid, tipo, fila, primeraColumna, clase), tipo);
+}
+
+QString ObtenCuentaDeGrid(const ConexionRef& contable, const QTableWidget* grid, int tipo, int fila, int primeraColumna,
+                          ClaseRejilla clase)
+{
+    if (!grid) return {};
+    return ClaveDeNiveles(contable, CeldasDeNiveles(grid, tipo, fila, primeraColumna, clase), tipo);
 }
 
 void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int primeraColumna, int tipo, bool conserva)
@@ -198,9 +233,17 @@ QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& 
 void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
                                QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado)
 {
+    if (!Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
+    DisponeCajasCuentaYCCosto(contable::ObjetoConexion(), mascaraCuenta, cuenta, lblCuenta, ccosto, lblCCosto, ordenado);
+}
+
+void DisponeCajasCuentaYCCosto(const ConexionRef& contable, const QString& mascaraCuenta,
+                               QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
+                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado)
+{
     int tab = 0, siguiente = 0;
     CreaCajasNiveles(kTipoCCosto, mascaraCuenta, cuenta, &lblCuenta, tab, siguiente);
-    const QString mascaraCC = LeeMascaraContable(kTipoCCosto);
+    const QString mascaraCC = LeeMascaraContable(contable, kTipoCCosto);
     if (mascaraCC.isEmpty()) {
         ccosto.first()->setVisible(false);
         lblCCosto.first()->setVisible(false);

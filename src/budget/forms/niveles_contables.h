@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/sql/conexion.h"
+
 class QLabel;
 class QTableWidget;
 class QWidget;
@@ -33,6 +35,10 @@ void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>
 // window's tab order and the first account box has the focus when the window opens.
 void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
                                QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
+// The same, the cost-centre mask read on the accounting connection `contable` as it is.
+void DisponeCajasCuentaYCCosto(const sql::ConexionRef& contable, const QString& mascaraCuenta,
+                               QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
+                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
 
 // The captions of cost-centre level boxes take the company's names of the levels, when the
 // first level has one (a deeper level left unnamed then shows an empty caption).
@@ -58,6 +64,8 @@ void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>&
 // The typed texts of the level boxes joined without separators and formatted (FormateaCuenta or
 // FormateaCCosto); a box holding fewer characters than its level shifts the levels after it.
 QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo);
+// The same, the key formatted on the accounting connection `contable` as it is.
+QString ObtenCuentaDeNiveles(const sql::ConexionRef& contable, const QList<controles::sText*>& cajas, int tipo);
 
 // How a grid's cells are read: a flexible grid's text as it is, a data table's values trimmed.
 enum class ClaseRejilla { Flexible, TablaDatos };
@@ -67,6 +75,8 @@ enum class ClaseRejilla { Flexible, TablaDatos };
 // joined.
 QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna,
                           ClaseRejilla clase = ClaseRejilla::Flexible);
+QString ObtenCuentaDeGrid(const sql::ConexionRef& contable, const QTableWidget* grid, int tipo, int fila,
+                          int primeraColumna, ClaseRejilla clase = ClaseRejilla::Flexible);
 // Writes the text of each level of the key into the level's cell; cells beyond the key's last
 // level become empty. Without `conserva` every level cell is emptied first.
 void LlenaNivelesGrid(QTableWidget* grid, const QString& clave, int fila, int primeraColumna, int tipo,
