@@ -172,7 +172,7 @@ void frmADEFAS_Cuentas::Abre()
         if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(textos_adefas::kSinBaseContable, Icono::Critico, QStringLiteral("ERROR"));
         } else {
-            const QString mascara = LeeMascaraContable(kTipoCuenta);
+            const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
             if (mascara.isEmpty()) Mensaje(textos_adefas::kMascaraIncorrecta, Icono::Critico, windowTitle());
             else anchos = AnchosDeMascara(mascara);
         }
@@ -222,7 +222,9 @@ void frmADEFAS_Cuentas::CargarCuentas()
 
 void frmADEFAS_Cuentas::MuestraNombre(const QString& cuenta)
 {
-    lblCuentaA->setText(cuenta.trimmed().isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    lblCuentaA->setText(cuenta.trimmed().isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
 }
 
 void frmADEFAS_Cuentas::MueveA(int fila, int columna)
@@ -252,7 +254,9 @@ void frmADEFAS_Cuentas::AlMoverCursor(const QModelIndex& actual, const QModelInd
     // Moving down out of a row whose ADEFAS account is not a posting account goes back to it.
     if (destinoFila > fila) {
         const QString cuenta = modelo_->CuentaADEFAS(fila);
-        if (!cuenta.trimmed().isEmpty() && !EsUltimoNivel(cuenta, kTipoCuenta)) {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        if (!cuenta.trimmed().isEmpty() && !EsUltimoNivel(ctx.contable, cuenta, kTipoCuenta)) {
             Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
             destinoFila = fila;
             destinoCol = modelo_->PrimeraColumnaADEFAS();
@@ -270,7 +274,9 @@ bool frmADEFAS_Cuentas::Guardar()
     if (QWidget* w = QApplication::focusWidget(); w && w != fgCuentas && fgCuentas->isAncestorOf(w)) fgCuentas->setFocus();
     std::vector<int> filas;
     const std::vector<CuentaADEFAS> cambios = modelo_->Cambios(&filas);
-    const int mala = PrimeraCuentaNoPosteoADEFAS(cambios, [](const QString& c) { return EsUltimoNivel(c, kTipoCuenta); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const int mala = PrimeraCuentaNoPosteoADEFAS(cambios, [&ctx](const QString& c) { return EsUltimoNivel(ctx.contable, c, kTipoCuenta); });
     if (mala >= 0) {
         Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
         cargando_ = true;

@@ -71,7 +71,7 @@ frmOrdenEnergeticos::frmOrdenEnergeticos(QWidget* padre) : QWidget(padre), con_(
             Mensaje(kSinContabilidad, Icono::Critico, textos::oe::kTituloError);
             return;
         }
-        mascaraCCosto = LeeMascaraContable(kTipoCCosto);
+        mascaraCCosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
     }
     orden_.lineas.disposicion = DisponeRejillaOE(config_, 12800);
     reglas_ = std::make_unique<ReglasRenglonesOE>(con_, orden_, config_);
@@ -495,9 +495,11 @@ void frmOrdenEnergeticos::LeeEncabezadoEn(EncabezadoOE& e) const
 
 void frmOrdenEnergeticos::SaleCCosto()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (!config_.enlaceContable) return;
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) RellenaNivel(txtCentroCOSTO[i], AnchoNivel(kTipoCCosto, i));
-    const QString nuevo = ObtenCuentaDeNiveles(txtCentroCOSTO, kTipoCCosto).trimmed();
+    const QString nuevo = ObtenCuentaDeNiveles(ctx.contable, txtCentroCOSTO, kTipoCCosto).trimmed();
     if (nuevo == orden_.encabezado.centroCosto.trimmed()) return;
     QString nombre;
     if (CambiaCCostoEncabezado(orden_, nuevo, config_, nombre)) {

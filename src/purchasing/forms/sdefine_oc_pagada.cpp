@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/polizas_bancos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -124,7 +125,9 @@ void SDefineOCPagada::SaleFecha()
 
 bool SDefineOCPagada::VerificaPoliza()
 {
-    if (ExistePolizaEjercicio(long(ValorNumerico(txtPoliza->TextoSinFormato())), txtTipo->TextoSinFormato().trimmed(),
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (ExistePolizaEjercicio(ctx.contable, long(ValorNumerico(txtPoliza->TextoSinFormato())), txtTipo->TextoSinFormato().trimmed(),
                               txtFecha->Text().toDate()))
         return true;
     Mensaje(tsg::kPolizaNoExiste, Icono::Informacion);

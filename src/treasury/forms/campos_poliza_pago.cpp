@@ -109,9 +109,9 @@ QString CambiaNivelCuentaPago(const QList<sText*>& cajas, int i, sLabel* nombre,
 {
     for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
     RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
     ContextoSesion ctx;
     ctx.AbreContable();
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta).trimmed();
     const int niveles = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (niveles == 0) {
         Mensaje(kCuentaNoExiste, Icono::Informacion, titulo);

@@ -66,11 +66,14 @@ void FormaReporteTesoreria::AgregaProveedor(QBoxLayout* fila)
 
 void FormaReporteTesoreria::Termina(QList<sText*>* bancos, QList<QLabel*>* lblBancos)
 {
+    // The accounting connection for the mask the level boxes are laid out by.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     AgregaBotones(QStringLiteral("btnIMPRIMIR"), QStringLiteral("btnSALIR"));
     raiz_->addStretch();
     btnImprimir->installEventFilter(this);
     btnSalir->installEventFilter(this);
-    const QString mascara = LeeMascaraContable(kTipoCuenta).trimmed();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta).trimmed();
     if (mascara.isEmpty()) {
         Mensaje(kSinMascaraReportes, Icono::Ninguno, windowTitle());
         return;

@@ -158,12 +158,12 @@ VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(pad
         return;
     }
     conCuentas_ = true;
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty())
         Mensaje(textos::kSinMascara, Icono::Critico, windowTitle());
     else
         ConstruyeCuentas(mascara);
-    ConstruyeRejillas(mascara, LeeMascaraContable(kTipoCCosto));
+    ConstruyeRejillas(mascara, LeeMascaraContable(ctx.contable, kTipoCCosto));
     LiberaFolios();
     Alta();
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
@@ -421,13 +421,15 @@ void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
 
 void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nombre, int nivel)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (nivel < 0 || nivel >= cajas.size()) return;
     for (int j = nivel + 1; j < cajas.size(); ++j) cajas[j]->clear();
     const int ancho = nivel < int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel)]
                                                               : cajas[nivel]->maxLength();
     RellenaNivel(cajas[nivel], ancho);
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
-    const int profundidad = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta).trimmed();
+    const int profundidad = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (profundidad == 0) {
         Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
         cajas.first()->setFocus();
@@ -439,7 +441,7 @@ void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nomb
         if (nivel > 0) cajas[nivel - 1]->setFocus();
         return;
     }
-    const QString n = BuscaNombreCuenta(cuenta);
+    const QString n = BuscaNombreCuenta(ctx.contable, cuenta);
     nombre->setCaption(n);
     if (n.isEmpty()) {
         Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
@@ -696,19 +698,21 @@ bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referenci
 
 void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const CParametros& p = Parametros();
     txtDato[dato::kReferencia]->setText(r.referenciaAlt);
     ReparteNivelesEnCajas(r.cuentaProv, txtCtaProveedor, kTipoCuenta);
-    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaProv));
+    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaProv));
     cboTipo->setSeleccion(r.tipo);
     ValidaTipo();
     if (r.tipo == 2) {
         ReparteNivelesEnCajas(r.cuentaXComprobar, txtCtaGastosXComprobar, kTipoCuenta);
-        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaXComprobar));
+        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaXComprobar));
     }
     if (p.PAR_SepararIVA) {
         ReparteNivelesEnCajas(r.cuentaIva, txtCtaIVA, kTipoCuenta);
-        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaIva));
+        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaIva));
         txtImporteIVA->setText(TextoCeldaNumero(r.importeIva));
     } else {
         txtImporteIVA->setText(0);
@@ -722,7 +726,7 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     EstatusRecibo = r.estatus;
     MuestraEjercidoYEstatus(r);
     if (r.poliza > 0)
-        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(r.tipoPoliza))
+        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(ctx.contable, r.tipoPoliza))
             lblTipo->setCaption(*nombre);
 
     // The lines, their figures as stored.
@@ -1039,6 +1043,8 @@ void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }
 
 PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     PantallaRecibo p;
     Recibo& r = p.recibo;
     const auto fecha = [this](int i) {
@@ -1055,9 +1061,9 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     r.poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
     r.tipoPoliza = txtDato[dato::kTipoPoliza]->text().trimmed();
     r.fechaEjercido = fecha(dato::kFechaEjercido);
-    r.cuentaProv = ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
-    r.cuentaXComprobar = ObtenCuentaDeNiveles(txtCtaGastosXComprobar, kTipoCuenta).trimmed();
-    r.cuentaIva = ObtenCuentaDeNiveles(txtCtaIVA, kTipoCuenta).trimmed();
+    r.cuentaProv = ObtenCuentaDeNiveles(ctx.contable, txtCtaProveedor, kTipoCuenta).trimmed();
+    r.cuentaXComprobar = ObtenCuentaDeNiveles(ctx.contable, txtCtaGastosXComprobar, kTipoCuenta).trimmed();
+    r.cuentaIva = ObtenCuentaDeNiveles(ctx.contable, txtCtaIVA, kTipoCuenta).trimmed();
     r.tipo = TipoSeleccionado();
     r.importeIva = TextoAMoneda(txtImporteIVA->text());
     r.version = versionCargada_;

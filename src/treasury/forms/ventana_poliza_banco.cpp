@@ -78,11 +78,13 @@ void VentanaPolizaBanco::ColocaConcepto(int fila)
 
 bool VentanaPolizaBanco::PreparaCuentaBanco(QString& mascara, int& siguiente)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (!HayContabilidadPago()) {
         preparada_ = false;
         return false;
     }
-    mascara = LeeMascaraContable(kTipoCuenta);
+    mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     siguiente = 0;
     if (mascara.isEmpty()) {
         Mensaje(textos_campos_poliza_pago::kSinMascara, Icono::Critico, windowTitle());
@@ -119,7 +121,12 @@ void VentanaPolizaBanco::HabilitaPoliza(bool habilitar)
     for (sText* c : txtCtaBanco) c->setEnabled(habilitar);
 }
 
-QString VentanaPolizaBanco::CuentaBanco() const { return ObtenCuentaDeNiveles(txtCtaBanco, kTipoCuenta).trimmed(); }
+QString VentanaPolizaBanco::CuentaBanco() const
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ObtenCuentaDeNiveles(ctx.contable, txtCtaBanco, kTipoCuenta).trimmed();
+}
 
 void VentanaPolizaBanco::PonNombreTipo(const QString& tipo)
 {
