@@ -111,6 +111,14 @@ GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, con
     using Estado = GuardadoCotizacion::Estado;
     GuardadoCotizacion r;
     const CondicionSQL llave = CondicionCotizacion(c.llave);
+    // What the window refuses of the value is refused here too, with its message, before anything
+    // is written: a loader or another window cannot store it either.
+    // A blank brand is stored as "N/A" (MarcaAGuardar).
+    if (const auto f = RevisaCotizacion(RevisionCotizacion{c.lineas, c.datos, false, true}, true)) {
+        Mensaje(f->faltas.join(QLatin1Char('\n')), Icono::Critico, textos::captura::kTituloError);
+        r.estado = Estado::Rechazada;
+        return r;
+    }
     // Checked here as well as before the window saves: SQLite would store an amount past its
     // column (PostgreSQL refuses it with its own error), so both engines refuse it alike.
     std::optional<QString> excedido;

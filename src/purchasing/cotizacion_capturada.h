@@ -42,6 +42,7 @@ struct GuardadoCotizacion {
         Guardada,
         Modificada,  // written by another workstation since it was loaded: nothing written
         Ordenada,    // an order was made from it meanwhile (`folioOrden`): nothing written
+        Rechazada,   // refused by a check the window makes too (told, naming what is missing): nothing written
         Excedida,    // an amount past its column (told, naming the line or the total): nothing written
         Falla        // a statement failed (errors on the connection): nothing written
     } estado = Estado::Falla;

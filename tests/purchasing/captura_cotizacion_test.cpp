@@ -574,4 +574,40 @@ TEST_P(CapturaCotizacionBD, GuardarRehusaUnImporteQueNoCabeEnSuColumnaSinEscribi
     }
 }
 
+// Called without the window, the save stored a quotation the window refuses (no one who
+// quoted, no currency, no date or time, a line without quantity); now it refuses it with the
+// window's own message and writes nothing, alike on both engines.
+TEST_P(CapturaCotizacionBD, GuardarRehusaLoQueLaVentanaRehusaSinEscribirNada)
+{
+    namespace tx = compras::textos::captura;
+    const struct {
+        const char* caso;
+        std::function<void(CotizacionCapturada&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin quién cotizó", [](CotizacionCapturada& q) { q.datos.cotizo = QStringLiteral("  "); }, tx::kCotizo},
+        {"sin moneda", [](CotizacionCapturada& q) { q.datos.moneda = 0; }, tx::kMoneda},
+        {"sin fecha", [](CotizacionCapturada& q) { q.datos.fecha = QDate(); }, tx::kFecha},
+        {"sin hora", [](CotizacionCapturada& q) { q.datos.hora = QTime(); }, tx::kHora},
+        {"renglón sin cantidad", [](CotizacionCapturada& q) { q.lineas[0].cantidad = Moneda(); },
+         tx::kCantidadProducto.arg(QStringLiteral("PRODUCTO 1"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DialogosGuionados dialogos;
+        CotizacionCapturada q;
+        auto doc = Abre(con, k571, q);
+        Captura(q);
+        q.lineas[0].descripcion = QStringLiteral("PRODUCTO 1");
+        CalculaTotales(q.lineas, 2);
+        const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
+        c.cambia(q);
+        EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100")).estado, GuardadoCotizacion::Estado::Rechazada);
+        EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1) << dialogos.Textos().join('|').toStdString();
+        EXPECT_EQ(Cabecera(k571), cabecera);
+        EXPECT_EQ(Lineas(k571), lineas);
+        EXPECT_EQ(Terminos(k571), terminos);
+    }
+}
+
 PROVEXA_INSTANCIA_MOTORES(CapturaCotizacionBD);

@@ -693,6 +693,7 @@ bool SolCotizacion::ValidaYGuarda()
     case GuardadoCotizacion::Estado::Ordenada:
         Mensaje(txc::kOrdenada + QString::number(r.folioOrden), Icono::Informacion, txc::kTituloMensaje);
         break;
+    case GuardadoCotizacion::Estado::Rechazada:
     case GuardadoCotizacion::Estado::Excedida: break;  // told by the save
     case GuardadoCotizacion::Estado::Falla: ManejaErrorBD(gConexion); break;
     }
