@@ -33,7 +33,6 @@ constexpr bool Saltada(int c) { return c == kCodigo || c == kDescripcion || c ==
 }  // namespace columna_captura
 
 struct LineaCapturada {
-    QString claveDetalle;  // the document engine's row of this line
     int32_t renglon = 0;   // SCOC_Renglon, kept as stored
     QString codigo;
     QString descripcion;
