@@ -301,10 +301,10 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     // Cancelling the first payment: its marks and chain rows go back; the chain stays paid by the second.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaPagoCadena(con, 1, VersionPago(1), QString()));
+    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, VersionPago(1), QString()));
     const int64_t version = VersionPago(1);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 1, version, QStringLiteral("1,700.75")));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, version, QStringLiteral("1,700.75")));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-5 20/04/2026 en "
                              "Vantrel."));
@@ -314,13 +314,13 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     // A window that loaded it before: told it changed.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaPagoCadena(con, 1, version, QString()));
+    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
 
     // Once no payment holds a document of it, the chain goes back to 'G' and can be cancelled.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 2, VersionPago(2), QString()));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 2, VersionPago(2), QString()));
     EXPECT_TRUE(Pagadas().isEmpty());
     EXPECT_EQ(Estados(1), QStringLiteral("G:100|G,77|G,120|G"));
     dialogos.Limpia();
@@ -461,7 +461,7 @@ TEST_P(CadenaProductivaPrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQu
 
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 1, cargado->version, QString()));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-8 ") +
                   p.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));

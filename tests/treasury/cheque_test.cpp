@@ -669,7 +669,7 @@ TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
         // The window loaded before cancels it: the entry that stands is named, by its own number.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, folio, cargado->version, QString()));
+        ASSERT_TRUE(CancelaCheque(con, contable, folio, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(), QStringLiteral("Cheque cancelado con éxito.") + c.aviso);
 
         // Generar of the cancelled cheque books nothing.
@@ -844,7 +844,7 @@ TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
         const auto c = LeeCheque(con, folio, ok);
         ASSERT_TRUE(ok && c);
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, folio, c->version, QString()));
+        ASSERT_TRUE(CancelaCheque(con, contable, folio, c->version, QString()));
     };
     // Whichever of the two is cancelled first, the other's invoices stay paid.
     struct Caso {
@@ -919,7 +919,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
         ASSERT_TRUE(ok && cargado);
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, folio, cargado->version, QString()));
+        ASSERT_TRUE(CancelaCheque(con, contable, folio, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(),
                   QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
                       (c.nombra ? QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
@@ -959,7 +959,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasComoEstanEnVantrel)
     ASSERT_TRUE(ok && cargado);
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, 1, cargado->version, QString()));
+    ASSERT_TRUE(CancelaCheque(con, contable, 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
                   QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
@@ -982,7 +982,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
 
     // No to either question: nothing.
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QStringLiteral("3,116.00")));
+    EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QStringLiteral("3,116.00")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("G"));
 
     // At the cash desk or delivered: refused with its text.
@@ -990,14 +990,14 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = ?"), {QString::fromLatin1(estado)}));
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QString()));
+        EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(), texto);
     }
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'G'")));
 
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, 1, cargado->version, QStringLiteral("3,116.00")));
+    ASSERT_TRUE(CancelaCheque(con, contable, 1, cargado->version, QStringLiteral("3,116.00")));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-31 02/04/2026 en Vantrel."));
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
@@ -1009,7 +1009,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     // The same window pressing Cancelar again, or one loaded before: refused as changed meanwhile.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaCheque(con, 1, cargado->version, QString()));
+    EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
 
     // Its documents go into a new cheque.
@@ -1070,7 +1070,7 @@ TEST_P(ChequePrueba, LasLecturasDeLosDocumentosPagadosNoRecorrenLaHistoria)
     const auto cargado = LeeCheque(con, 4, ok);
     ASSERT_TRUE(ok && cargado);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, 4, cargado->version, QString()));
+    ASSERT_TRUE(CancelaCheque(con, contable, 4, cargado->version, QString()));
     sql::InstalaObservadorSentencias(std::move(observa.anterior));
 
     // A step on one of the tables: SQLite names it by its alias in the statement.

@@ -166,7 +166,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
 
     // Cancelled: the days are offered again without entry data; the entry and counter stay.
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaReposicion(con, guardada->datos, guardada->version));
+    ASSERT_TRUE(CancelaReposicion(con, contable, guardada->datos, guardada->version));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-40 20/04/2026 en Vantrel."));
     EXPECT_EQ(Dias(), (QStringList{QStringLiteral("P|E|3|1101 01"), QStringLiteral("||0|"), QStringLiteral("||0|")}));
@@ -176,7 +176,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     // A window still showing it live is told it was cancelled.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaReposicion(con, guardada->datos, guardada->version));
+    EXPECT_FALSE(CancelaReposicion(con, contable, guardada->datos, guardada->version));
     EXPECT_EQ(dialogos.Textos().last(), kReposicionCancelada);
 
     // Replenished again by transfer: its counter moves, under the next folio when 1 is taken.
@@ -207,7 +207,7 @@ TEST_P(ReposicionCaja, GenerarDeUnaReposicionCanceladaSeRechaza)
     mostrada.nombreBanco = mostrada.nombreCaja = QStringLiteral("X");
     mostrada.textoTotal = mostrada.total.Texto();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaReposicion(con, cargada->datos, cargada->version));
+    ASSERT_TRUE(CancelaReposicion(con, contable, cargada->datos, cargada->version));
     EXPECT_EQ(DiasPorReponer(con)->size(), 2u);
     dialogos.Limpia();
     EXPECT_TRUE(GeneraReposicion(con, contable, mostrada, false, false, cargada->version).mensaje.isEmpty());

@@ -307,9 +307,9 @@ ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const Conexio
     return GeneraPago(con, contable, ClaseReposicion(), d, nuevo, cancelado, version);
 }
 
-bool CancelaReposicion(const ConexionRef& con, const DatosReposicion& d, int64_t version)
+bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version)
 {
-    return CancelaPago(con, ClaseReposicion(), d, version, d.textoTotal);
+    return CancelaPago(con, contable, ClaseReposicion(), d, version, d.textoTotal);
 }
 
 void RegistraProcedimientosReposicion()

@@ -109,7 +109,7 @@ ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const Conexio
 // Cancelar: asks the two questions, then in one transaction turns the replenishment loaded at
 // `version` from 'G' to 'B' and gives its days back (state '' and no entry data), with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
-bool CancelaReposicion(const ConexionRef& con, const DatosReposicion& d, int64_t version);
+bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version);
 
 // CON_SP_PolizaReposicion (replenishment folio): the lines of a replenishment's entry.
 void RegistraProcedimientosReposicion();

@@ -195,7 +195,10 @@ void frmCadenasProductivasPagar::Generar()
 void frmCadenasProductivasPagar::Cancelar()
 {
     if (!mostrado_ || lblCancelado->isVisible()) return;
-    if (!CancelaPagoCadena(gConexion, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaPagoCadena(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

@@ -193,7 +193,10 @@ void frmCajaPagadoraReposicion::Cancelar()
     if (!mostrado_ || lblCancelado->isVisible()) return;
     DatosReposicion d = mostrado_->datos;
     d.textoTotal = lblTotal->text();
-    if (!CancelaReposicion(gConexion, d, mostrado_->version)) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaReposicion(ctx.empresa, ctx.contable, d, mostrado_->version)) return;
     Nuevo();
 }
 

@@ -149,7 +149,10 @@ void frmGeneraCheques::Generar()
 void frmGeneraCheques::Cancelar()
 {
     if (!mostrado_ || lblCancelado->isVisible()) return;
-    if (!CancelaCheque(gConexion, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaCheque(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

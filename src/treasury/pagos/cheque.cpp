@@ -274,11 +274,12 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable
     return GeneraPago(con, contable, ClaseCheque(), d, nuevo, cancelado, version);
 }
 
-bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                   const QString& textoTotal)
 {
     DatosCheque d;
     d.folio = folio;
-    return CancelaPago(con, ClaseCheque(), d, version, textoTotal);
+    return CancelaPago(con, contable, ClaseCheque(), d, version, textoTotal);
 }
 
 }  // namespace provexa::pagos

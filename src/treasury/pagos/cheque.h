@@ -85,7 +85,8 @@ ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the cheque
 // loaded at `version` from 'G' to 'B' and clears the marks of its stored documents, with its
 // audit entry; shows the outcome. True when cancelled (the window clears).
-bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal);
+bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                   const QString& textoTotal);
 
 namespace textos_cheque {
 inline const QString kTituloCheque = QStringLiteral("Generación de cheques");

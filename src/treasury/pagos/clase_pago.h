@@ -269,8 +269,8 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef&
 // payout `d.folio` loaded at `version` from 'G' to 'B' and undoes what its save marked, with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
 template <typename Datos, typename Campo>
-bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos d, int64_t version,
-                 const QString& textoTotal)
+bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase, Datos d,
+                 int64_t version, const QString& textoTotal)
 {
     const RasgosPago& k = clase.Rasgos();
     if (Pregunta(k.pregunta1, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
@@ -313,10 +313,10 @@ bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, D
     if (!t.Confirma()) return false;
     // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),
     // and so do the daily entries that booked its payment (polizas_diarias_pago.h).
-    QString aviso = textos_poliza_documento::CancelarPolizaDelPago(k.clase, d.folio, d.tipoPoliza, d.numeroPoliza, d.fecha);
+    QString aviso = textos_poliza_documento::CancelarPolizaDelPago(contable, k.clase, d.folio, d.tipoPoliza, d.numeroPoliza, d.fecha);
     if constexpr (requires { DocumentosAPagarDe(d.documentos); }) {
         const std::optional<QStringList> diarias =
-            PolizasDiariasDelPago(con, DocumentosAPagarDe(d.documentos), d.numeroPoliza, d.fecha);
+            PolizasDiariasDelPago(con, contable, DocumentosAPagarDe(d.documentos), d.numeroPoliza, d.fecha);
         const QString corregir = textos_poliza_documento::CorregirPolizasDiarias(diarias.value_or(QStringList()));
         if (!corregir.isEmpty()) aviso = aviso.isEmpty() ? corregir : aviso + QLatin1Char('\n') + corregir;
     }

@@ -269,11 +269,12 @@ ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const Conexio
     return GeneraPago(con, contable, ClasePagoCadena(), d, nuevo, cancelado, version);
 }
 
-bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                       const QString& textoTotal)
 {
     DatosPagoCadena d;
     d.folio = folio;
-    return CancelaPago(con, ClasePagoCadena(), d, version, textoTotal);
+    return CancelaPago(con, contable, ClasePagoCadena(), d, version, textoTotal);
 }
 
 void RegistraProcedimientosPagoCadena()

@@ -74,7 +74,8 @@ ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const Conexio
 // `version` from 'G' to 'B', clears the marks of its documents and returns their chain rows (and
 // chains left without a paid row) to 'G', with its audit entry; shows the outcome. True when
 // cancelled (the window clears).
-bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal);
+bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                       const QString& textoTotal);
 
 // CON_SP_PolizaCadena (payment folio): the lines of a chain payment's entry.
 void RegistraProcedimientosPagoCadena();
