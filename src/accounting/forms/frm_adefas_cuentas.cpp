@@ -240,22 +240,23 @@ void frmADEFAS_Cuentas::AlMoverCursor(const QModelIndex& actual, const QModelInd
         return;
     }
     moviendo_ = true;
+    // The accounting connection for this move's look-ups (the account's levels, name and level).
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const int fila = anterior.row(), col = anterior.column();
     int destinoFila = actual.row(), destinoCol = actual.column();
     if (destinoCol != col && modelo_->EsColumnaADEFAS(col) && col != modelo_->PrimeraColumnaADEFAS()) {
         modelo_->AjustaNivel(fila, col);
-        MuestraNombre(modelo_->CuentaADEFAS(fila));
+        MuestraNombre(modelo_->CuentaADEFAS(ctx.contable, fila));
     }
-    if (col == 2 * modelo_->Niveles() - 1) MuestraNombre(modelo_->CuentaADEFASUnida(fila));
+    if (col == 2 * modelo_->Niveles() - 1) MuestraNombre(modelo_->CuentaADEFASUnida(ctx.contable, fila));
     // Moving left into an ADEFAS level goes to the first one.
     if (destinoFila == fila && destinoCol < col && modelo_->EsColumnaADEFAS(destinoCol) && modelo_->EsColumnaADEFAS(col) &&
         destinoCol != modelo_->PrimeraColumnaADEFAS())
         destinoCol = modelo_->PrimeraColumnaADEFAS();
     // Moving down out of a row whose ADEFAS account is not a posting account goes back to it.
     if (destinoFila > fila) {
-        const QString cuenta = modelo_->CuentaADEFAS(fila);
-        ContextoSesion ctx;
-        ctx.AbreContable();
+        const QString cuenta = modelo_->CuentaADEFAS(ctx.contable, fila);
         if (!cuenta.trimmed().isEmpty() && !EsUltimoNivel(ctx.contable, cuenta, kTipoCuenta)) {
             Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
             destinoFila = fila;
@@ -273,10 +274,11 @@ bool frmADEFAS_Cuentas::Guardar()
     // An edit still open ends (and is kept) as the focus leaves its editor.
     if (QWidget* w = QApplication::focusWidget(); w && w != fgCuentas && fgCuentas->isAncestorOf(w)) fgCuentas->setFocus();
     std::vector<int> filas;
-    const std::vector<CuentaADEFAS> cambios = modelo_->Cambios(&filas);
     ContextoSesion ctx;
     ctx.AbreContable();
-    const int mala = PrimeraCuentaNoPosteoADEFAS(cambios, [&ctx](const QString& c) { return EsUltimoNivel(ctx.contable, c, kTipoCuenta); });
+    const std::vector<CuentaADEFAS> cambios = modelo_->Cambios(ctx.contable, &filas);
+    const int mala = PrimeraCuentaNoPosteoADEFAS(
+        cambios, [&ctx](const QString& c) { return EsUltimoNivel(ctx.contable, c, kTipoCuenta); });
     if (mala >= 0) {
         Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
         cargando_ = true;
