@@ -495,14 +495,14 @@ void frmOrdenEnergeticos::LeeEncabezadoEn(EncabezadoOE& e) const
 
 void frmOrdenEnergeticos::SaleCCosto()
 {
+    if (!config_.enlaceContable) return;
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!config_.enlaceContable) return;
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) RellenaNivel(txtCentroCOSTO[i], AnchoNivel(kTipoCCosto, i));
     const QString nuevo = ObtenCuentaDeNiveles(ctx.contable, txtCentroCOSTO, kTipoCCosto).trimmed();
     if (nuevo == orden_.encabezado.centroCosto.trimmed()) return;
     QString nombre;
-    if (CambiaCCostoEncabezado(orden_, nuevo, config_, nombre)) {
+    if (CambiaCCostoEncabezado(ctx.contable, orden_, nuevo, config_, nombre)) {
         lblNOMCTAS->setCaption(nombre);
         if (!nombre.isEmpty())
             for (int i = 0; i < txtCentroCOSTO.size(); ++i)

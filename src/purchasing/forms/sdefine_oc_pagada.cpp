@@ -127,8 +127,8 @@ bool SDefineOCPagada::VerificaPoliza()
 {
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (ExistePolizaEjercicio(ctx.contable, long(ValorNumerico(txtPoliza->TextoSinFormato())), txtTipo->TextoSinFormato().trimmed(),
-                              txtFecha->Text().toDate()))
+    if (ExistePolizaEjercicio(ctx.contable, long(ValorNumerico(txtPoliza->TextoSinFormato())),
+                              txtTipo->TextoSinFormato().trimmed(), txtFecha->Text().toDate()))
         return true;
     Mensaje(tsg::kPolizaNoExiste, Icono::Informacion);
     for (sText* t : {txtPoliza, txtTipo, txtFecha}) t->setText(QString());

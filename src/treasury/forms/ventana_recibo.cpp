@@ -362,13 +362,13 @@ QDate VentanaRecibo::FechaDe(int i) const
 
 void VentanaRecibo::CompruebaPolizaEjercida()
 {
-    ContextoSesion ctx;
-    ctx.AbreContable();
     if (!chkEjercer->isEnabled()) return;
     const long poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
     const QString tipo = txtDato[dato::kTipoPoliza]->text().trimmed();
     const QDate fecha = FechaDe(dato::kFechaEjercido);
     if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (ExistePolizaEjercicio(ctx.contable, poliza, tipo, fecha)) {
         BARRA->setBtnDEFAULT(10);
         BARRA->setFocus();
