@@ -139,27 +139,27 @@ bool ModeloCuentasADEFAS::CopiaDeArriba(int fila, int columna)
     return true;
 }
 
-QString ModeloCuentasADEFAS::CuentaADEFAS(int fila) const
+QString ModeloCuentasADEFAS::CuentaADEFAS(const ConexionRef& contable, int fila) const
 {
     QStringList niveles;
     for (int n = 0; n < Niveles(); ++n) niveles << Texto(fila, Niveles() + n);
-    return ClaveDeNiveles(niveles, kTipoCuenta);
+    return ClaveDeNiveles(contable, niveles, kTipoCuenta);
 }
 
-QString ModeloCuentasADEFAS::CuentaADEFASUnida(int fila) const
+QString ModeloCuentasADEFAS::CuentaADEFASUnida(const ConexionRef& contable, int fila) const
 {
     QString crudo;
     for (int n = 0; n < Niveles(); ++n) crudo += Texto(fila, Niveles() + n);
     if (crudo.trimmed().isEmpty()) return {};
-    return FormateaCuenta(crudo);
+    return FormateaCuenta(contable, crudo);
 }
 
-std::vector<provexa::CuentaADEFAS> ModeloCuentasADEFAS::Cambios(std::vector<int>* filas) const
+std::vector<provexa::CuentaADEFAS> ModeloCuentasADEFAS::Cambios(const ConexionRef& contable, std::vector<int>* filas) const
 {
     std::vector<provexa::CuentaADEFAS> cambios;
     if (filas) filas->clear();
     for (int i = 0; i < int(filas_.size()); ++i) {
-        const QString cuenta = CuentaADEFAS(i).trimmed();
+        const QString cuenta = CuentaADEFAS(contable, i).trimmed();
         if (cuenta == filas_[size_t(i)].guardada) continue;
         cambios.push_back({filas_[size_t(i)].cuentaProv, cuenta});
         if (filas) filas->push_back(i);

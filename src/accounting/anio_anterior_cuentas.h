@@ -54,13 +54,14 @@ public:
     // Enter on an empty ADEFAS level other than the first, from the second row on: the cell above
     // is copied. True when copied.
     bool CopiaDeArriba(int fila, int columna);
-    // The row's ADEFAS account: its levels up to the first empty or zero one, formatted.
-    QString CuentaADEFAS(int fila) const;
+    // The row's ADEFAS account: its levels up to the first empty or zero one, formatted on the
+    // accounting connection `contable` (the window's handler holds it open).
+    QString CuentaADEFAS(const ConexionRef& contable, int fila) const;
     // All the row's ADEFAS levels joined and formatted ("" when they are all empty).
-    QString CuentaADEFASUnida(int fila) const;
+    QString CuentaADEFASUnida(const ConexionRef& contable, int fila) const;
 
     // The loaded rows whose ADEFAS account differs from the stored one, with their row numbers.
-    std::vector<provexa::CuentaADEFAS> Cambios(std::vector<int>* filas = nullptr) const;
+    std::vector<provexa::CuentaADEFAS> Cambios(const ConexionRef& contable, std::vector<int>* filas = nullptr) const;
 
 private:
     struct RenglonCuenta {

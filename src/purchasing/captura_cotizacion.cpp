@@ -122,53 +122,112 @@ std::optional<FallaCotizacion> ImportesGuardadosFallan(const std::vector<LineaCa
     return std::nullopt;
 }
 
-std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,
-                                                bool terminosDefinidos, bool exentoMarca)
+namespace {
+
+using FocoCotizacion = FallaCotizacion::Foco;
+
+// One missing thing of a check: the first one found takes the cursor; every one is named.
+void FaltaEnCotizacion(std::optional<FallaCotizacion>& r, FocoCotizacion foco, const QString& mensaje, int fila,
+                       int columna)
 {
-    using F = FallaCotizacion::Foco;
+    if (!r) r = FallaCotizacion{foco, mensaje, fila, columna, {}, false};
+    r->faltas << mensaje;
+    if (foco == FocoCotizacion::Terminos) r->faltanTerminos = true;
+}
+
+// Each line, in order: its quantity, then its brand (unless the company needs none).
+void RevisaRenglonesCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
     namespace tx = textos::captura;
-    // Everything missing is named at once; the first one found takes the cursor.
-    std::optional<FallaCotizacion> r;
-    const auto falta = [&r](F foco, const QString& mensaje, int fila, int columna) {
-        if (!r) r = FallaCotizacion{foco, mensaje, fila, columna, {}, false};
-        r->faltas << mensaje;
-        if (foco == F::Terminos) r->faltanTerminos = true;
-    };
-    for (int k = 0; k < int(lineas.size()); ++k) {
-        const LineaCapturada& l = lineas[size_t(k)];
-        if (l.cantidad < kMilesima) falta(F::Celda, tx::kCantidadProducto.arg(l.descripcion), k, columna_captura::kCantidad);
-        if (!exentoMarca && l.marca.trimmed().isEmpty())
-            falta(F::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca);
+    for (int k = 0; k < int(v.lineas.size()); ++k) {
+        const LineaCapturada& l = v.lineas[size_t(k)];
+        if (l.cantidad < kMilesima)
+            FaltaEnCotizacion(r, FocoCotizacion::Celda, tx::kCantidadProducto.arg(l.descripcion), k, columna_captura::kCantidad);
+        if (!v.exentoMarca && l.marca.trimmed().isEmpty())
+            FaltaEnCotizacion(r, FocoCotizacion::Celda, tx::kMarcaProducto.arg(l.descripcion), k, columna_captura::kMarca);
     }
-    // Every amount the save stores fits its column, alike on both engines: each line's quantity,
-    // price, amount, tax and total, and the quotation's sums.
+}
+
+// Every amount the save stores fits its column, alike on both engines: each line's quantity,
+// price, amount, tax and total, and the quotation's sums.
+void RevisaImportesCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    namespace tx = textos::captura;
     const auto cabe = [](const std::optional<Moneda>& m) { return m && Moneda::CabeColumna(*m); };
     TotalExacto importes, impuestos;
-    bool excede = false;
-    for (int k = 0; k < int(lineas.size()) && !excede; ++k) {
-        const LineaCapturada& l = lineas[size_t(k)];
+    for (int k = 0; k < int(v.lineas.size()); ++k) {
+        const LineaCapturada& l = v.lineas[size_t(k)];
         const std::optional<Moneda> importe = Moneda::Producto(l.cantidad, l.precio);
         std::optional<Moneda> impuesto = Moneda();
         if (importe && l.porcentajeImpuesto && *l.porcentajeImpuesto > Moneda())
             impuesto = Moneda::Producto(Redondea2Moneda(*importe), Tasa(*l.porcentajeImpuesto));
         if (!cabe(l.cantidad) || !cabe(l.precio) || !cabe(importe) || !cabe(impuesto) ||
             !cabe(Moneda::Suma(*importe, *impuesto))) {
-            falta(F::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio);
-            excede = true;
-            break;
+            FaltaEnCotizacion(r, FocoCotizacion::Celda, tx::kImporteRenglonExcede.arg(k + 1), k, columna_captura::kPrecio);
+            return;
         }
         importes.Agrega(*importe);
         impuestos.Agrega(*impuesto);
     }
-    if (!excede &&
-        (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(Moneda::Suma(*importes.Valor(), *impuestos.Valor()))))
-        falta(F::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio);
-    if (d.cotizo.trimmed().size() < 3) falta(F::Dato, tx::kCotizo, 0, 0);
-    if (d.moneda < 1) falta(F::Dato, tx::kMoneda, 0, 1);
-    if (!terminosDefinidos) falta(F::Terminos, tx::kTerminosPago, 0, 0);
-    if (!FechaAceptada(d.fecha)) falta(F::Dato, tx::kFecha, 0, 4);
-    if (!HoraAceptada(d.hora)) falta(F::Dato, tx::kHora, 0, 5);
+    if (!cabe(importes.Valor()) || !cabe(impuestos.Valor()) || !cabe(Moneda::Suma(*importes.Valor(), *impuestos.Valor())))
+        FaltaEnCotizacion(r, FocoCotizacion::Celda, tx::kTotalExcede, 0, columna_captura::kPrecio);
+}
+
+void RevisaCotizoCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    if (v.datos.cotizo.trimmed().size() < 3) FaltaEnCotizacion(r, FocoCotizacion::Dato, textos::captura::kCotizo, 0, 0);
+}
+
+void RevisaMonedaCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    if (v.datos.moneda < 1) FaltaEnCotizacion(r, FocoCotizacion::Dato, textos::captura::kMoneda, 0, 1);
+}
+
+void RevisaTerminosCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    if (!v.terminosDefinidos) FaltaEnCotizacion(r, FocoCotizacion::Terminos, textos::captura::kTerminosPago, 0, 0);
+}
+
+void RevisaFechaCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    if (!FechaAceptada(v.datos.fecha)) FaltaEnCotizacion(r, FocoCotizacion::Dato, textos::captura::kFecha, 0, 4);
+}
+
+void RevisaHoraCotizacion(const RevisionCotizacion& v, std::optional<FallaCotizacion>& r)
+{
+    if (!HoraAceptada(v.datos.hora)) FaltaEnCotizacion(r, FocoCotizacion::Dato, textos::captura::kHora, 0, 5);
+}
+
+}  // namespace
+
+const std::vector<PasoCotizacion>& PasosCotizacion()
+{
+    // In the order the window names what is missing.
+    static const std::vector<PasoCotizacion> pasos = {
+        {QStringLiteral("renglones"), true, RevisaRenglonesCotizacion},
+        // The save checks the figures it stores itself, as stored (ImportesGuardadosFallan).
+        {QStringLiteral("importes"), false, RevisaImportesCotizacion},
+        {QStringLiteral("quién cotizó"), true, RevisaCotizoCotizacion},
+        {QStringLiteral("moneda"), true, RevisaMonedaCotizacion},
+        {QStringLiteral("forma de pago"), false, RevisaTerminosCotizacion},
+        {QStringLiteral("fecha"), true, RevisaFechaCotizacion},
+        {QStringLiteral("hora"), true, RevisaHoraCotizacion},
+    };
+    return pasos;
+}
+
+std::optional<FallaCotizacion> RevisaCotizacion(const RevisionCotizacion& v, bool soloAlGuardar)
+{
+    std::optional<FallaCotizacion> r;
+    for (const PasoCotizacion& p : PasosCotizacion())
+        if (!soloAlGuardar || p.alGuardar) p.revisa(v, r);
     return r;
+}
+
+std::optional<FallaCotizacion> ValidaCotizacion(const std::vector<LineaCapturada>& lineas, const DatosCotizacion& d,
+                                                bool terminosDefinidos, bool exentoMarca)
+{
+    return RevisaCotizacion(RevisionCotizacion{lineas, d, terminosDefinidos, exentoMarca}, false);
 }
 
 std::optional<QString> ValidaDatoCotizacion(int indice, const QString& texto)

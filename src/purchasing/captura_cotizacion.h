@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,6 @@ constexpr bool Saltada(int c) { return c == kCodigo || c == kDescripcion || c ==
 }  // namespace columna_captura
 
 struct LineaCapturada {
-    QString claveDetalle;  // the document engine's row of this line
     int32_t renglon = 0;   // SCOC_Renglon, kept as stored
     QString codigo;
     QString descripcion;
@@ -86,6 +86,30 @@ struct FallaCotizacion {
     QStringList faltas;            // every failure's message, in the order checked (mensaje first)
     bool faltanTerminos = false;  // the payment terms are among them
 };
+
+// What the checks of a quotation read: its lines and header as values, whether its payment terms
+// were defined in their frame and whether the company needs no brand.
+struct RevisionCotizacion {
+    const std::vector<LineaCapturada>& lineas;
+    const DatosCotizacion& datos;
+    bool terminosDefinidos = false;
+    bool exentoMarca = false;
+};
+
+// One named check of the quotation: it adds what it finds missing to the refusal (the first
+// found takes the cursor). `alGuardar`: the save runs it too, on the value it is given, so what
+// the window refuses a loader cannot store either. The terms frame's acceptance is the window's
+// alone, and the save stores a blank brand as "N/A"; the amounts it checks as it stores them
+// (ImportesGuardadosFallan).
+struct PasoCotizacion {
+    QString nombre;
+    bool alGuardar = true;
+    std::function<void(const RevisionCotizacion&, std::optional<FallaCotizacion>&)> revisa;
+};
+// The checks in the order the window names what is missing.
+const std::vector<PasoCotizacion>& PasosCotizacion();
+// Runs the checks (`soloAlGuardar`: only those the save runs); none when nothing is missing.
+std::optional<FallaCotizacion> RevisaCotizacion(const RevisionCotizacion& v, bool soloAlGuardar);
 
 // Checks before a save: every failure is named, in the order checked, and the first takes the
 // cursor. `exentoMarca`: the brand is never required.

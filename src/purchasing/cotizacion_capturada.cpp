@@ -1,9 +1,12 @@
 #include "purchasing/cotizacion_capturada.h"
 
 #include <QHash>
+#include <tuple>
 
 #include "core/moneda_bd.h"
 #include "core/version_documento.h"
+#include "core/esquema_tabla.h"
+#include "core/limites_columna.h"
 #include "platform/dialogs/dialogos.h"
 #include "platform/sql/transaccion.h"
 
@@ -34,61 +37,68 @@ bool LeeTasas(sql::Conexion& con, const LlaveCotizacion& llave, QHash<int32_t, M
 
 }  // namespace
 
-bool PreparaDocumentoCotizacion(cCuerpoDetalle& doc, const ConexionRef& con)
-{
-    doc.TablaCuerpo = QStringLiteral("COM_SolicCOTC");
-    doc.TablaDetalle = QStringLiteral("COM_SolicCOTD");
-    doc.RelacionaFKDetalle(QStringLiteral("PRD_Codigo"), QStringLiteral("PRD_Descripcion"), QStringLiteral("GEN_Producto"));
-    if (!doc.INICIALIZA(con)) return false;
-    doc.CampoFOLIOCuerpo = QStringLiteral("SMSC_ConsecCOM");
-    doc.CampoORDENDetalle = QStringLiteral("SCOC_Renglon");
-    doc.RelacionaFK(QStringLiteral("PRO_Clave"), QStringLiteral("PRO_Nombre"), QStringLiteral("GEN_Proveedor"));
-    doc.RelacionaFK(QStringLiteral("TIM_Clave"), QStringLiteral("TIM_Descripcion"), QStringLiteral("GEN_TipoMoneda"));
-    return true;
-}
-
 CondicionSQL CondicionCotizacion(const LlaveCotizacion& llave)
 {
     return CondicionSQL(QStringLiteral("SMSC_ConsecCOM = ? AND SCOC_Grupo = ? AND SCOC_Numero = ?"),
                         {llave.consecCOM, llave.grupo, llave.numero});
 }
 
-bool LeeCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, CotizacionCapturada& c)
+std::optional<CotizacionCapturada> LeeCotizacion(sql::Conexion& con, const LlaveCotizacion& llave, bool& ok)
 {
-    auto campo = [&](const char* nombre) { return doc.Campo(QString::fromLatin1(nombre)); };
-    c = {};
-    c.llave = {NuloALargo(campo("SMSC_ConsecCOM")->ValorActual), NuloALargo(campo("SCOC_Grupo")->ValorActual),
-               NuloALargo(campo("SCOC_Numero")->ValorActual)};
-    c.solicitud = NuloALargo(campo("SMSC_Consecutivo")->ValorActual);
-    c.proveedor = NuloALargo(campo("PRO_Clave")->ValorActual);
-    c.nombreProveedor = campo("PRO_Clave")->Descripcion.trimmed();
-    c.nombreMoneda = campo("TIM_Clave")->Descripcion.trimmed();
-    c.elaboracion = campo("SCOC_HoraELAB")->ValorActual.toDateTime();
-    c.folioOrden = NuloALargo(campo("SMSC_FolioORC")->ValorActual);
+    ok = false;
+    const auto rs = con.Ejecuta(
+        QStringLiteral("SELECT C.SMSC_Consecutivo, C.PRO_Clave, P.PRO_Nombre, C.TIM_Clave, M.TIM_Descripcion, "
+                       "C.SCOC_HoraELAB, C.SMSC_FolioORC, C.SCOC_Cotizo, C.SCOC_FormaPAGO, C.SCOC_Observaciones, "
+                       "C.SCOC_FechaCOT, C.SCOC_HoraCOT, C.SCOC_SenCuadro, C.") +
+            kColumnaVersion +
+            QStringLiteral(", S.SMSC_Tipo1SolMA, S.SMSC_Consecutivo AS Solicitud FROM COM_SolicCOTC C "
+                           "LEFT JOIN GEN_Proveedor P ON P.PRO_Clave = C.PRO_Clave "
+                           "LEFT JOIN GEN_TipoMoneda M ON M.TIM_Clave = C.TIM_Clave "
+                           "LEFT JOIN COM_SolicMaterialC S ON S.SMSC_Consecutivo = C.SMSC_Consecutivo "
+                           "WHERE C.SMSC_ConsecCOM = ? AND C.SCOC_Grupo = ? AND C.SCOC_Numero = ?"),
+        {llave.consecCOM, llave.grupo, llave.numero});
+    if (!rs) return std::nullopt;
+    if (rs->EOF_()) {
+        ok = true;
+        return std::nullopt;
+    }
+    const auto campo = [&](const char* nombre) { return rs->Campo(QString::fromLatin1(nombre)); };
+    CotizacionCapturada c;
+    c.llave = llave;
+    c.solicitud = NuloALargo(campo("SMSC_Consecutivo"));
+    c.proveedor = NuloALargo(campo("PRO_Clave"));
+    c.nombreProveedor = NuloATexto(campo("PRO_Nombre")).trimmed();
+    c.nombreMoneda = NuloATexto(campo("TIM_Descripcion")).trimmed();
+    c.elaboracion = campo("SCOC_HoraELAB").toDateTime();
+    c.folioOrden = NuloALargo(campo("SMSC_FolioORC"));
     DatosCotizacion& d = c.datos;
-    d.cotizo = NuloATexto(campo("SCOC_Cotizo")->ValorActual).trimmed();
-    d.moneda = NuloALargo(campo("TIM_Clave")->ValorActual);
-    d.formaPago = NuloATexto(campo("SCOC_FormaPAGO")->ValorActual).trimmed();
-    d.observaciones = NuloATexto(campo("SCOC_Observaciones")->ValorActual).trimmed();
-    const QDate fecha = NuloAFecha(campo("SCOC_FechaCOT")->ValorActual);
+    d.cotizo = NuloATexto(campo("SCOC_Cotizo")).trimmed();
+    d.moneda = NuloALargo(campo("TIM_Clave"));
+    d.formaPago = NuloATexto(campo("SCOC_FormaPAGO")).trimmed();
+    d.observaciones = NuloATexto(campo("SCOC_Observaciones")).trimmed();
+    const QDate fecha = NuloAFecha(campo("SCOC_FechaCOT"));
     if (fecha.isValid() && fecha >= kSinFecha) d.fecha = fecha;
-    const QDateTime hora = campo("SCOC_HoraCOT")->ValorActual.toDateTime();
+    const QDateTime hora = campo("SCOC_HoraCOT").toDateTime();
     if (hora.isValid()) d.hora = QTime(hora.time().hour(), hora.time().minute());
-    d.enCuadro = NuloABooleano(campo("SCOC_SenCuadro")->ValorActual);
+    d.enCuadro = NuloABooleano(campo("SCOC_SenCuadro"));
+    if (const QVariant v = rs->Campo(kColumnaVersion); !v.isNull()) c.version = v.toLongLong();
+    // A request that is not there reads as not the ordinary type.
+    c.urgente = campo("Solicitud").isNull() || NuloALargo(campo("SMSC_Tipo1SolMA")) != 1;
 
-    const auto tipo = con.Ejecuta(QStringLiteral("SELECT SMSC_Tipo1SolMA FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = ?"),
-                                  {c.solicitud});
-    if (!tipo) return false;
-    c.urgente = tipo->EOF_() || NuloALargo(tipo->Campo(0)) != 1;
     QHash<int32_t, Moneda> tasas;
-    if (!LeeTasas(con, c.llave, tasas)) return false;
-    for (const QString& clave : doc.ClavesDetalle()) {
-        auto celda = [&](const char* nombre) { return doc.GetCampoDetalle(clave, QString::fromLatin1(nombre))->ValorActual; };
+    if (!LeeTasas(con, llave, tasas)) return std::nullopt;
+    const auto d2 = con.Ejecuta(QStringLiteral("SELECT SCOC_Renglon, PRD_Codigo, SMSD_Descripcion, SCOC_UnidadM, SCOC_Marca, "
+                                               "SCOC_TiempoENT, SCOC_Cantidad, SCOC_PrecioUNITARIO, SCOC_Importe, "
+                                               "SCOC_Impuesto, SCOC_Total FROM COM_SolicCOTD WHERE ") +
+                                    CondicionCotizacion(llave).texto + QStringLiteral(" ORDER BY SCOC_Renglon"),
+                                CondicionCotizacion(llave).valores);
+    if (!d2) return std::nullopt;
+    for (; !d2->EOF_(); d2->MoveNext()) {
+        const auto celda = [&](const char* nombre) { return d2->Campo(QString::fromLatin1(nombre)); };
         LineaCapturada l;
         l.cantidad = LeeMoneda(celda("SCOC_Cantidad"));
-        // A stored line without quantity is not captured; the save writes it back as it is.
+        // A stored line without quantity is not captured; the save leaves it as it is.
         if (!(l.cantidad > Moneda())) continue;
-        l.claveDetalle = clave;
         l.renglon = NuloALargo(celda("SCOC_Renglon"));
         l.codigo = NuloATexto(celda("PRD_Codigo")).trimmed();
         l.descripcion = NuloATexto(celda("SMSD_Descripcion")).trimmed();
@@ -102,15 +112,23 @@ bool LeeCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, CotizacionCapturada&
         if (tasas.contains(l.renglon)) l.porcentajeImpuesto = tasas.value(l.renglon);
         c.lineas.push_back(std::move(l));
     }
-    return true;
+    ok = true;
+    return c;
 }
 
-GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, const CotizacionCapturada& c,
-                                    const TerminosPago& t, Moneda total)
+GuardadoCotizacion GuardaCotizacion(sql::Conexion& con, CotizacionCapturada& c, const TerminosPago& t, Moneda total)
 {
     using Estado = GuardadoCotizacion::Estado;
     GuardadoCotizacion r;
     const CondicionSQL llave = CondicionCotizacion(c.llave);
+    // What the window refuses of the value is refused here too, with its message, before anything
+    // is written: a loader or another window cannot store it either.
+    // A blank brand is stored as "N/A" (MarcaAGuardar).
+    if (const auto f = RevisaCotizacion(RevisionCotizacion{c.lineas, c.datos, false, true}, true)) {
+        Mensaje(f->faltas.join(QLatin1Char('\n')), Icono::Critico, textos::captura::kTituloError);
+        r.estado = Estado::Rechazada;
+        return r;
+    }
     // Checked here as well as before the window saves: SQLite would store an amount past its
     // column (PostgreSQL refuses it with its own error), so both engines refuse it alike.
     std::optional<QString> excedido;
@@ -119,6 +137,20 @@ GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, con
     if (excedido) {
         Mensaje(*excedido, Icono::Critico, textos::captura::kTituloError);
         r.estado = Estado::Excedida;
+        return r;
+    }
+    // The header's texts within their columns, alike on both engines (the window's boxes hold no more).
+    QStringList noCaben;
+    for (const auto& [texto, caracteres, columna] :
+         {std::tuple{c.datos.cotizo.trimmed(), 60, "SCOC_Cotizo"}, std::tuple{c.datos.formaPago.trimmed(), 250, "SCOC_FormaPAGO"},
+          std::tuple{c.datos.observaciones.trimmed(), 250, "SCOC_Observaciones"}}) {
+        LimiteColumna limite;
+        limite.tipo = kTipoTexto;
+        limite.caracteres = caracteres;
+        if (const auto m = RevisaValorColumna(limite, texto, EtiquetaDeColumna(QString::fromLatin1(columna)))) noCaben << *m;
+    }
+    if (!noCaben.isEmpty()) {
+        RegistraValorNoCabe(con, MensajeValoresNoCaben(noCaben));
         return r;
     }
     sql::Transaccion tx(con);
@@ -142,31 +174,57 @@ GuardadoCotizacion GuardaCotizacion(cCuerpoDetalle& doc, sql::Conexion& con, con
         return falla(Estado::Ordenada);
     }
 
+    // The quotation must still be the one read: its version, claimed, goes up by one.
+    const ReclamoVersion reclamo = ReclamaVersion(con, QStringLiteral("COM_SolicCOTC"), llave, c.version);
+    if (reclamo == ReclamoVersion::NoExiste) RegistraDocumentoModificado(con);
+    if (reclamo != ReclamoVersion::Hecho) return falla(Estado::Falla);
+
     const DatosCotizacion& d = c.datos;
-    auto pon = [&](const char* nombre, const QVariant& v) { doc.Campo(QString::fromLatin1(nombre))->ValorActual = v; };
-    pon("SCOC_Cotizo", d.cotizo.trimmed());
-    pon("TIM_Clave", d.moneda);
-    pon("SCOC_FormaPAGO", d.formaPago.trimmed());
-    pon("SCOC_Observaciones", d.observaciones.trimmed());
-    pon("SCOC_FechaCOT", d.fecha.isValid() ? QVariant(QDateTime(d.fecha, QTime(0, 0))) : QVariant());
-    pon("SCOC_HoraCOT", d.fecha.isValid() && d.hora.isValid() ? QVariant(QDateTime(d.fecha, d.hora)) : QVariant());
-    pon("SCOC_SenCuadro", d.enCuadro ? 1 : 0);
+    QVariantList cabecera{d.cotizo.trimmed(),
+                          d.moneda,
+                          d.formaPago.trimmed(),
+                          d.observaciones.trimmed(),
+                          d.fecha.isValid() ? QVariant(QDateTime(d.fecha, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)),
+                          d.fecha.isValid() && d.hora.isValid() ? QVariant(QDateTime(d.fecha, d.hora))
+                                                                : QVariant(QMetaType(QMetaType::QDateTime)),
+                          d.enCuadro ? 1 : 0};
+    cabecera << llave.valores;
+    if (con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTC SET SCOC_Cotizo = ?, TIM_Clave = ?, SCOC_FormaPAGO = ?, "
+                                         "SCOC_Observaciones = ?, SCOC_FechaCOT = ?, SCOC_HoraCOT = ?, SCOC_SenCuadro = ? "
+                                         "WHERE ") + llave.texto,
+                          cabecera) != 1)
+        return falla(Estado::Falla);
     for (const LineaCapturada& l : c.lineas) {
-        auto celda = [&](const char* nombre, const QVariant& v) { doc.SetCampoDetalle(l.claveDetalle, QString::fromLatin1(nombre), v); };
-        celda("PRD_Codigo", l.codigo.trimmed());
-        celda("SCOC_Cantidad", Valor(l.cantidad));
-        celda("SCOC_UnidadM", l.unidad.trimmed().left(kAnchoUnidadCaptura));
-        celda("SCOC_Marca", MarcaAGuardar(l.marca).left(kAnchoMarcaCaptura));
-        celda("SCOC_TiempoENT", l.tiempoEntrega);
-        celda("SCOC_PrecioUNITARIO", Valor(l.precio));
-        celda("SCOC_Importe", Valor(l.importe));
-        celda("SCOC_Impuesto", Valor(l.impuesto));
-        celda("SCOC_Total", Valor(l.total));
+        QVariantList v{l.codigo.trimmed(),
+                       Valor(l.cantidad),
+                       l.unidad.trimmed().left(kAnchoUnidadCaptura),
+                       MarcaAGuardar(l.marca).left(kAnchoMarcaCaptura),
+                       l.tiempoEntrega,
+                       Valor(l.precio),
+                       Valor(l.importe),
+                       Valor(l.impuesto),
+                       Valor(l.total)};
+        v << llave.valores << l.renglon;
+        const int n = con.EjecutaCambio(QStringLiteral("UPDATE COM_SolicCOTD SET PRD_Codigo = ?, SCOC_Cantidad = ?, "
+                                                       "SCOC_UnidadM = ?, SCOC_Marca = ?, SCOC_TiempoENT = ?, "
+                                                       "SCOC_PrecioUNITARIO = ?, SCOC_Importe = ?, SCOC_Impuesto = ?, "
+                                                       "SCOC_Total = ? WHERE ") +
+                                            llave.texto + QStringLiteral(" AND SCOC_Renglon = ?"),
+                                        v);
+        if (n < 0) return falla(Estado::Falla);
+        // A line the quotation no longer has: it was renewed since it was read.
+        if (n == 0) {
+            RegistraDocumentoModificado(con);
+            return falla(Estado::Falla);
+        }
     }
-    if (!doc.GuardaEnTransaccion()) return falla(Estado::Falla);
     if (!GuardaTerminosPago(con, c.llave, t, total)) return falla(Estado::Falla);
     if (!tx.Confirma()) return falla(Estado::Falla);
-    doc.ConfirmaGuardado();
+    if (c.version) ++*c.version;
+    else {
+        bool ok = false;
+        c.version = LeeVersion(con, QStringLiteral("COM_SolicCOTC"), llave, ok);
+    }
     r.estado = Estado::Guardada;
     Aviso(textos::captura::kGuardada.arg(c.llave.consecCOM).arg(c.llave.grupo).arg(c.llave.numero).arg(c.proveedor));
     return r;

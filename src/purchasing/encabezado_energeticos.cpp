@@ -51,7 +51,8 @@ bool NombraEncabezadoOE(const ConexionRef& con, const EncabezadoOE& e, NombresOE
            Nombre(con, QStringLiteral("SELECT CAT_Nombre FROM GEN_Personal WHERE CAT_Clave = ?"), {e.conductor}, n.conductor);
 }
 
-bool CambiaCCostoEncabezado(OrdenEnergeticos& o, const QString& nuevo, const ConfiguracionOE& config, QString& nombre)
+bool CambiaCCostoEncabezado(const ConexionRef& contable, OrdenEnergeticos& o, const QString& nuevo,
+                            const ConfiguracionOE& config, QString& nombre)
 {
     nombre.clear();
     const QString cc = nuevo.trimmed();
@@ -60,16 +61,16 @@ bool CambiaCCostoEncabezado(OrdenEnergeticos& o, const QString& nuevo, const Con
         o.encabezado.centroCosto.clear();
         return true;
     }
-    if (MaxNivel(cc, kTipoCCosto) == 0) {
+    if (MaxNivel(contable, cc, kTipoCCosto) == 0) {
         Mensaje(textos::oe::kCCostoInvalido, Icono::Informacion, textos::oe::kCaption);
         return false;
     }
-    nombre = BuscaNombreCCosto(cc);
+    nombre = BuscaNombreCCosto(contable, cc);
     if (nombre.isEmpty()) {
         Mensaje(provexa::textos::kCCostoNoExiste, Icono::Informacion, provexa::textos::kTituloCCostos);
         return false;
     }
-    if (EsUltimoNivel(cc, kTipoCCosto)) {
+    if (EsUltimoNivel(contable, cc, kTipoCCosto)) {
         const solicitudes::PermisoCCosto permiso = solicitudes::CentroCostoPermitido(cc, config.centrosUsuario);
         if (permiso != solicitudes::PermisoCCosto::Permitido) {
             Mensaje(solicitudes::MensajePermisoCCosto(permiso), Icono::Critico, provexa::textos::kTituloCCostos);

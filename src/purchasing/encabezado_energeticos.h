@@ -22,7 +22,9 @@ bool NombraEncabezadoOE(const ConexionRef& con, const EncabezadoOE& e, NombresOE
 // have a name, and at the last level be one the user may charge; a change of a cost centre
 // whose lines hold products asks first and, with Yes, is written into the lines. True when it
 // was taken (the order holds it); `nombre` receives its name. Refusals are told to the user.
-bool CambiaCCostoEncabezado(OrdenEnergeticos& o, const QString& nuevo, const ConfiguracionOE& config, QString& nombre);
+// Looked up on the accounting connection `contable`, which the caller holds open.
+bool CambiaCCostoEncabezado(const ConexionRef& contable, OrdenEnergeticos& o, const QString& nuevo,
+                            const ConfiguracionOE& config, QString& nombre);
 
 namespace textos::oe {
 inline const QString kCCostoInvalido = QStringLiteral("Debe de especificar un CENTRO de COSTO válido.");

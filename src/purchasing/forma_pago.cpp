@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "platform/sql/procedimientos.h"
 #include "purchasing/moneda_orden.h"
@@ -51,7 +52,7 @@ QVariant ImporteExacto(const QVariant& v, bool& valido)
             valido = false;
             return {};
         }
-        m = QuitaComasMoneda(v);
+        m = LeeMoneda(v);
         if (!Moneda::CabeColumna(*m)) m.reset();
     }
     if (!m) {

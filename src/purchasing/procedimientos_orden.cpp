@@ -18,7 +18,7 @@ bool ValidaProductoNoIncluidoEnOC(sql::LlamadaProcedimiento& p)
 {
     const int32_t consec = EnteroOrden(p.Arg(0)), grupo = EnteroOrden(p.Arg(1)), numero = EnteroOrden(p.Arg(2));
     const QString codigo = sql::ClaveBD(NuloATexto(p.Arg(3)).trimmed());
-    const Moneda cantidad = QuitaComasMoneda(p.Arg(4));
+    const Moneda cantidad = LeeMoneda(p.Arg(4));
     int32_t solicitud = consec;
     if (grupo > 0) {
         const auto cot = p.Ejecuta(QStringLiteral("SELECT SMSC_Consecutivo FROM COM_SolicCOTC WHERE SMSC_ConsecCOM = ? "
@@ -155,7 +155,7 @@ bool DefineOCPagada(sql::LlamadaProcedimiento& p)
                                         "PAG_FolioEntrada) SELECT ?, COALESCE(MAX(PAG_Consecutivo), 0) + 1, ?, "
                                         "CAST(? AS NUMERIC(18,4)), ?, ?, ?, ?, ? FROM COM_OrdenCompraPagada WHERE "
                                         "PAG_FolioOC = ?"),
-                         {folio, parcial ? QStringLiteral("P") : QStringLiteral("T"), QuitaComasMoneda(p.Arg(3)).Texto(),
+                         {folio, parcial ? QStringLiteral("P") : QStringLiteral("T"), LeeMoneda(p.Arg(3)).Texto(),
                           poliza, tipo, dia, conEntrada ? QVariant(EnteroOrden(p.Arg(9))) : nulo,
                           conEntrada ? QVariant(EnteroOrden(p.Arg(10))) : nulo, folio}) != nullptr;
     }

@@ -200,26 +200,18 @@ std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho, int anchoNo
     return tipos;
 }
 
-std::optional<QString> NombreTipoPoliza(const QString& tipo, ListaTiposPoliza lista)
+std::optional<QString> NombreTipoPoliza(const ConexionRef& contable, const QString& tipo, ListaTiposPoliza lista)
 {
     const QString buscado = tipo.trimmed().toUpper();
     if (buscado.isEmpty()) return std::nullopt;
     const bool registro = lista == ListaTiposPoliza::Registro;
-    QString valor;
-    {
-        contable::Apertura apertura;
-        const RecordsetRef rs =
-            registro ? contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = ?"),
-                                          {QStringLiteral("TPOL1")})
-                     : contable::Consulta(contable::ObjetoConexion(), QStringLiteral("SELECT TIPPOL1 AS VALOR FROM TIPOPOL"), {});
-        if (!rs) {
-            apertura.Fallo();
-            return std::nullopt;
-        }
-        if (rs->EOF_()) return std::nullopt;
-        // Read as stored: the slots count from the first character.
-        valor = rs->Campo(QStringLiteral("VALOR")).toString();
-    }
+    const RecordsetRef rs =
+        registro ? contable::Consulta(contable, QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = ?"),
+                                      {QStringLiteral("TPOL1")})
+                 : contable::Consulta(contable, QStringLiteral("SELECT TIPPOL1 AS VALOR FROM TIPOPOL"), {});
+    if (!rs || rs->EOF_()) return std::nullopt;
+    // Read as stored: the slots count from the first character.
+    const QString valor = rs->Campo(QStringLiteral("VALOR")).toString();
     for (const TipoPoliza& t : registro ? TiposPoliza(valor) : TiposPoliza(valor, 12, 11))
         if (t.letra == buscado) return t.nombre;
     return std::nullopt;

@@ -106,8 +106,10 @@ std::vector<TipoPoliza> TiposPoliza(const QString& valor, int ancho = 15, int an
 // TIPOPOL (12-character slots, 11-character names), which the earlier receipt window reads.
 enum class ListaTiposPoliza { Registro, TipoPol };
 // The name of the type typed (any case) in the list of the accounting database; nothing when
-// the list has no such type or cannot be read (a failure has been reported).
-std::optional<QString> NombreTipoPoliza(const QString& tipo, ListaTiposPoliza lista = ListaTiposPoliza::Registro);
+// the list has no such type or cannot be read on the accounting connection `contable` (a
+// failure has been reported).
+std::optional<QString> NombreTipoPoliza(const ConexionRef& contable, const QString& tipo,
+                                        ListaTiposPoliza lista = ListaTiposPoliza::Registro);
 
 namespace textos {
 inline const QString kFaltaFolio = QStringLiteral("Debe de especificar el folio de la ORDEN DE COMPRA...");

@@ -220,7 +220,7 @@ TEST_P(PolizaPagosCaja, LaReposicionDevuelveALaCajaLoQueSusDiasLeAbonaron)
     d.textoTotal = d.total.Texto();
     dialogos.Limpia();
     caja::RegistraProcedimientosReposicion();
-    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(gConexion, d, true, false);
+    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(gConexion, contable, d, true, false);
     EXPECT_FALSE(g.rechazo);
     EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(saldoCaja(), QStringList{"0"});

@@ -56,17 +56,26 @@ protected:
         d.ahora = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
         ASSERT_EQ(compras::GeneraSolicitudesCotizacion(*con, d).estado, compras::ResultadoGeneracion::Estado::Guardada);
     }
-    // A document engine on `c` with the quotation of `llave` loaded.
-    std::unique_ptr<cCuerpoDetalle> Abre(const sql::ConexionRef& c, const compras::LlaveCotizacion& llave, compras::CotizacionCapturada& q)
+    // What a reading of one quotation found: the stored lines under its own key.
+    struct LecturaCotizacion {
+        int lineas = 0;
+        int CountDetalle() const { return lineas; }
+    };
+    // The quotation of `llave` read on `c` straight into `q`.
+    std::unique_ptr<LecturaCotizacion> Abre(const sql::ConexionRef& c, const compras::LlaveCotizacion& llave,
+                                            compras::CotizacionCapturada& q)
     {
-        auto doc = std::make_unique<cCuerpoDetalle>();
-        EXPECT_TRUE(compras::PreparaDocumentoCotizacion(*doc, c));
-        long codigo = -1;
-        QObject::connect(doc.get(), &cCuerpoDetalle::DatosNuevos, [&](long x) { codigo = x; });
-        EXPECT_TRUE(doc->Buscar(compras::CondicionCotizacion(llave)));
-        EXPECT_EQ(codigo, 1);
-        EXPECT_TRUE(compras::LeeCotizacion(*doc, *c, q));
-        return doc;
+        bool ok = false;
+        auto leida = compras::LeeCotizacion(*c, llave, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(leida.has_value());
+        if (leida) q = std::move(*leida);
+        auto r = std::make_unique<LecturaCotizacion>();
+        const auto rs = c->Ejecuta(QStringLiteral("SELECT COUNT(*) FROM COM_SolicCOTD WHERE ") +
+                                       compras::CondicionCotizacion(llave).texto,
+                                   compras::CondicionCotizacion(llave).valores);
+        if (rs && !rs->EOF_()) r->lineas = int(NuloALargo(rs->Campo(0)));
+        return r;
     }
     // Captured: who quoted, currency, date and time, a brand and price on every line.
     static void Captura(compras::CotizacionCapturada& q)

@@ -422,7 +422,7 @@ TEST_P(CapturaCotizacionBD, GuardarEscribeLoCapturadoYConservaLoAjeno)
     Captura(q);
     q.lineas[1].marca.clear();
     const TotalesCotizacion t = CalculaTotales(q.lineas, 2);
-    const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 3), t.total);
+    const auto r = GuardaCotizacion(*con, q, Credito(30, 3), t.total);
     ASSERT_EQ(r.estado, GuardadoCotizacion::Estado::Guardada) << UltimoError().toStdString();
     // The save is told in the status line.
     EXPECT_EQ(dialogos.avisos,
@@ -443,7 +443,7 @@ TEST_P(CapturaCotizacionBD, GuardarEscribeLoCapturadoYConservaLoAjeno)
     a.esquemas[1].periodos = 2;
     a.detalle = QStringLiteral("Contra entrega");
     a.moneda = 1;
-    ASSERT_EQ(GuardaCotizacion(*doc, *con, q, a, M("1000")).estado, GuardadoCotizacion::Estado::Guardada);
+    ASSERT_EQ(GuardaCotizacion(*con, q, a, M("1000")).estado, GuardadoCotizacion::Estado::Guardada);
     EXPECT_EQ(Terminos(k571), QStringLiteral("1:5 0x0 0; 2:2 30x2 350"));
     TerminosPago leidos;
     bool hay = false;
@@ -466,7 +466,7 @@ TEST_P(CapturaCotizacionBD, UnaCotizacionCambiadaEnOtraEstacionNoSeSobrescribe)
              auto d2 = Abre(otra, k571, q2);
              Captura(q2);
              q2.datos.cotizo = QStringLiteral("Otra estación");
-             ASSERT_EQ(GuardaCotizacion(*d2, *otra, q2, Credito(15, 1), M("10")).estado, GuardadoCotizacion::Estado::Guardada);
+             ASSERT_EQ(GuardaCotizacion(*otra, q2, Credito(15, 1), M("10")).estado, GuardadoCotizacion::Estado::Guardada);
              otra->Cierra();
          },
          GuardadoCotizacion::Estado::Modificada},
@@ -485,7 +485,7 @@ TEST_P(CapturaCotizacionBD, UnaCotizacionCambiadaEnOtraEstacionNoSeSobrescribe)
         c.cambia();
         const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
         Captura(q);
-        const auto r = GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100"));
+        const auto r = GuardaCotizacion(*con, q, Credito(30, 1), M("100"));
         EXPECT_EQ(r.estado, c.estado);
         if (c.estado == GuardadoCotizacion::Estado::Ordenada) { EXPECT_EQ(r.folioOrden, 1234); }
         EXPECT_EQ(Cabecera(k571), cabecera);
@@ -499,21 +499,21 @@ TEST_P(CapturaCotizacionBD, UnaFallaAlGuardarLosTerminosNoEscribeNada)
     CotizacionCapturada q;
     auto doc = Abre(con, k571, q);
     Captura(q);
-    ASSERT_EQ(GuardaCotizacion(*doc, *con, q, Credito(30, 1), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
+    ASSERT_EQ(GuardaCotizacion(*con, q, Credito(30, 1), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
     const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
     sql::RegistraProcedimiento(QStringLiteral("COM_GuardaFormaPago"), [](sql::LlamadaProcedimiento& p) {
         return p.Falla(sql::nativo::kErrorGeneral, QStringLiteral("sin espacio"));
     });
     q.datos.cotizo = QStringLiteral("Marta Gómez");
     q.lineas[0].marca = QStringLiteral("Otra");
-    EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Falla);
+    EXPECT_EQ(GuardaCotizacion(*con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Falla);
     EXPECT_EQ(Cabecera(k571), cabecera);
     EXPECT_EQ(Lineas(k571), lineas);
     EXPECT_EQ(Terminos(k571), terminos);
     EXPECT_EQ(terminos, QStringLiteral("1:2 30x1 100"));
     // Once the procedure works again the same form saves.
     RegistraProcedimientosCompras();
-    EXPECT_EQ(GuardaCotizacion(*doc, *con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
+    EXPECT_EQ(GuardaCotizacion(*con, q, Credito(60, 2), M("100")).estado, GuardadoCotizacion::Estado::Guardada);
     EXPECT_EQ(Terminos(k571), QStringLiteral("1:2 60x2 50"));
 }
 
@@ -566,8 +566,44 @@ TEST_P(CapturaCotizacionBD, GuardarRehusaUnImporteQueNoCabeEnSuColumnaSinEscribi
         Moneda total = M("100");
         c.cambia(q, t, total);
         q.datos.cotizo = QStringLiteral("Marta Gómez");
-        EXPECT_EQ(GuardaCotizacion(*doc, *con, q, t, total).estado, GuardadoCotizacion::Estado::Excedida);
+        EXPECT_EQ(GuardaCotizacion(*con, q, t, total).estado, GuardadoCotizacion::Estado::Excedida);
         EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1);
+        EXPECT_EQ(Cabecera(k571), cabecera);
+        EXPECT_EQ(Lineas(k571), lineas);
+        EXPECT_EQ(Terminos(k571), terminos);
+    }
+}
+
+// Called without the window, the save stored a quotation the window refuses (no one who
+// quoted, no currency, no date or time, a line without quantity); now it refuses it with the
+// window's own message and writes nothing, alike on both engines.
+TEST_P(CapturaCotizacionBD, GuardarRehusaLoQueLaVentanaRehusaSinEscribirNada)
+{
+    namespace tx = compras::textos::captura;
+    const struct {
+        const char* caso;
+        std::function<void(CotizacionCapturada&)> cambia;
+        QString mensaje;
+    } casos[] = {
+        {"sin quién cotizó", [](CotizacionCapturada& q) { q.datos.cotizo = QStringLiteral("  "); }, tx::kCotizo},
+        {"sin moneda", [](CotizacionCapturada& q) { q.datos.moneda = 0; }, tx::kMoneda},
+        {"sin fecha", [](CotizacionCapturada& q) { q.datos.fecha = QDate(); }, tx::kFecha},
+        {"sin hora", [](CotizacionCapturada& q) { q.datos.hora = QTime(); }, tx::kHora},
+        {"renglón sin cantidad", [](CotizacionCapturada& q) { q.lineas[0].cantidad = Moneda(); },
+         tx::kCantidadProducto.arg(QStringLiteral("PRODUCTO 1"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DialogosGuionados dialogos;
+        CotizacionCapturada q;
+        auto doc = Abre(con, k571, q);
+        Captura(q);
+        q.lineas[0].descripcion = QStringLiteral("PRODUCTO 1");
+        CalculaTotales(q.lineas, 2);
+        const QString cabecera = Cabecera(k571), lineas = Lineas(k571), terminos = Terminos(k571);
+        c.cambia(q);
+        EXPECT_EQ(GuardaCotizacion(*con, q, Credito(30, 1), M("100")).estado, GuardadoCotizacion::Estado::Rechazada);
+        EXPECT_EQ(dialogos.Cuenta(c.mensaje), 1) << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(Cabecera(k571), cabecera);
         EXPECT_EQ(Lineas(k571), lineas);
         EXPECT_EQ(Terminos(k571), terminos);

@@ -177,7 +177,7 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoNuevoEnElEncabezadoPreguntaAntesDeLl
         dialogos.Limpia();
         if (c.respuesta) dialogos.respuestas = {*c.respuesta};
         QString nombre;
-        EXPECT_EQ(ren::CambiaCCostoEncabezado(o, QString::fromLatin1(c.nuevo), config, nombre), c.tomado) << c.nuevo;
+        EXPECT_EQ(ren::CambiaCCostoEncabezado(contable, o, QString::fromLatin1(c.nuevo), config, nombre), c.tomado) << c.nuevo;
         EXPECT_EQ(dialogos.mostrados.size(), 1u) << c.nuevo;
         if (c.mensaje) { EXPECT_EQ(dialogos.Cuenta(QString::fromUtf8(c.mensaje)), 1) << c.nuevo; }
         EXPECT_EQ(o.encabezado.centroCosto, c.tomado ? QString::fromLatin1(c.nuevo) : QStringLiteral("01 02 03"));
@@ -188,7 +188,7 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoNuevoEnElEncabezadoPreguntaAntesDeLl
     ren::OrdenEnergeticos o = Orden(1);
     dialogos.Limpia();
     QString nombre;
-    EXPECT_FALSE(ren::CambiaCCostoEncabezado(o, QStringLiteral("01 02 04"), config, nombre));
+    EXPECT_FALSE(ren::CambiaCCostoEncabezado(contable, o, QStringLiteral("01 02 04"), config, nombre));
     EXPECT_EQ(dialogos.Textos(),
               QStringList{solicitudes::MensajePermisoCCosto(solicitudes::PermisoCCosto::NoPermitido)});
 }

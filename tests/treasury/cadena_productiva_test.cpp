@@ -267,7 +267,7 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
 
     // The payment of two of them.
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, p, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, p, true, false);
     ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
     EXPECT_EQ(g.mensaje, kPolizaGenerada);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CPP_Folio, CPP_TipoPoliza, CPP_NoPoliza, CPP_CtaBanco, "
@@ -292,19 +292,19 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     bool libre = false;
     EXPECT_TRUE(PagoVigente(con, 1, 0, QStringLiteral("100"), libre)->contains(QStringLiteral("cadena productiva: 1")));
     DatosPagoCadena repetido = Pago(2, {Doc(1, 0, "100", 100, "1000.75")}, 6);
-    EXPECT_EQ(GeneraPagoCadena(con, repetido, true, false).rechazo->mensaje,
+    EXPECT_EQ(GeneraPagoCadena(con, contable, repetido, true, false).rechazo->mensaje,
               QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. D 5 20/04/2026, Verifique..."));
     DatosPagoCadena resto = Pago(2, {Doc(2, 0, "77", 11, "100")}, 6);
-    EXPECT_EQ(GeneraPagoCadena(con, resto, true, false).mensaje, kPolizaGenerada);
+    EXPECT_EQ(GeneraPagoCadena(con, contable, resto, true, false).mensaje, kPolizaGenerada);
     EXPECT_EQ(Estados(1), QStringLiteral("P:100|P,77|P,120|P"));
 
     // Cancelling the first payment: its marks and chain rows go back; the chain stays paid by the second.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaPagoCadena(con, 1, VersionPago(1), QString()));
+    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, VersionPago(1), QString()));
     const int64_t version = VersionPago(1);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 1, version, QStringLiteral("1,700.75")));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, version, QStringLiteral("1,700.75")));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-5 20/04/2026 en "
                              "Vantrel."));
@@ -314,13 +314,13 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     // A window that loaded it before: told it changed.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaPagoCadena(con, 1, version, QString()));
+    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
 
     // Once no payment holds a document of it, the chain goes back to 'G' and can be cancelled.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 2, VersionPago(2), QString()));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 2, VersionPago(2), QString()));
     EXPECT_TRUE(Pagadas().isEmpty());
     EXPECT_EQ(Estados(1), QStringLiteral("G:100|G,77|G,120|G"));
     dialogos.Limpia();
@@ -361,7 +361,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
                                    "VALUES ('', 4, 'D', 7, ?, 'OTRA', 1)"),
                     {QDate(2026, 4, 20)});
     DatosPagoCadena q = Pago(2, {Doc(2, 0, "77", 11, "100.00")}, 7);
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, q, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, q, true, false);
     EXPECT_EQ(g.mensaje, kPolizaGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(7).arg(8));
     EXPECT_TRUE(g.limpia);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 2")).toInt(), 8);
@@ -380,7 +380,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     guardado->datos.usuario = 1;
     guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     guardado->datos.textoTotal = QStringLiteral("100.00");
-    EXPECT_EQ(GeneraPagoCadena(con, guardado->datos, false, false, guardado->version).mensaje,
+    EXPECT_EQ(GeneraPagoCadena(con, contable, guardado->datos, false, false, guardado->version).mensaje,
               textos_poliza_pago::kYaExiste);
     EXPECT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CadenaProductivaPago")).toInt(), 2);
@@ -389,7 +389,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
                   .toInt(),
               1);
     // A cancelled payment shown writes nothing.
-    EXPECT_EQ(GeneraPagoCadena(con, guardado->datos, false, true).rechazo->mensaje, kPagoCancelado);
+    EXPECT_EQ(GeneraPagoCadena(con, contable, guardado->datos, false, true).rechazo->mensaje, kPagoCancelado);
 }
 
 TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
@@ -430,7 +430,7 @@ TEST_P(CadenaProductivaPrueba, GenerarDeUnPagoCanceladoSeRechaza)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B', VersionFila = "
                                             "VersionFila + 1 WHERE CPP_Folio = 1")));
     dialogos.Limpia();
-    EXPECT_TRUE(GeneraPagoCadena(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_TRUE(GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
     EXPECT_TRUE(Poliza(9).isEmpty());
 }
@@ -454,19 +454,19 @@ TEST_P(CadenaProductivaPrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQu
     cargado->datos.usuario = 1;
     cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     gEntreConfirmacionesPago = [] { return false; };
-    GeneraPagoCadena(con, cargado->datos, false, false, cargado->version);
+    GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version);
     gEntreConfirmacionesPago = nullptr;
     ASSERT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 1")).toInt(), 7);
 
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, 1, cargado->version, QString()));
+    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-8 ") +
                   p.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
     dialogos.Limpia();
-    EXPECT_TRUE(GeneraPagoCadena(con, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_TRUE(GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
     EXPECT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Poliza(9).size(), 0);
 }
@@ -496,9 +496,9 @@ TEST_P(CadenaProductivaPrueba, FolioDePagoTomadoPorOtraEstacion)
     // The other's payment 1 with its entry 5; this one's under 2 with its own documents in the
     // entry after it.
     DatosPagoCadena deOtra = Pago(1, {Doc(1, 0, "140", 140, "10.05")}, 5);
-    ASSERT_EQ(GeneraPagoCadena(otra, deOtra, true, false).mensaje, kPolizaGenerada);
+    ASSERT_EQ(GeneraPagoCadena(otra, contable, deOtra, true, false).mensaje, kPolizaGenerada);
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 5);
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, p, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, p, true, false);
     EXPECT_EQ(g.mensaje, kPolizaGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro pago de cadena "
                                                           "productiva. El folio actual se cambiará a: 2"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CPP_Folio, CPP_NoPoliza FROM CXP_CadenaProductivaPago ORDER BY CPP_Folio")),

@@ -438,7 +438,7 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = {renglon(e)};
-        const auto rc = pagos::GuardaCheque(con, cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
+        const auto rc = pagos::GuardaCheque(con, contable, cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
         EXPECT_EQ(rc.estado, pagos::ResultadoGuardaCheque::Estado::Rechazado);
         EXPECT_EQ(rc.mensaje, esperado);
         pagos::DatosCadena cadena;
@@ -528,7 +528,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = renglones;
-        EXPECT_EQ(pagos::GuardaCheque(con, cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
+        EXPECT_EQ(pagos::GuardaCheque(con, contable, cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
                   pagos::ResultadoGuardaCheque::Estado::Rechazado);
         pagos::DatosCadena otraCadena;
         otraCadena.folio = 2;

@@ -87,9 +87,7 @@ TEST_P(LecturaPolizasEjercicio, UnePiezasDelConceptoPorPoliza)
                                    "VALUES ('E', 4, ?, 'OC=8', 0, 21)"),
                     {QDateTime(d2, QTime(17, 30))});
 
-    AbreConexionContable();
-    const auto polizas = marcas::LeePolizasEjercicio(QStringLiteral("E "), d1, d2);
-    CierraConexionContable();
+    const auto polizas = marcas::LeePolizasEjercicio(contable, QStringLiteral("E "), d1, d2);
     ASSERT_TRUE(polizas);
     QStringList r;
     for (const auto& p : *polizas)

@@ -13,6 +13,7 @@
 
 #include "../budget/base_reportes.h"
 #include "budget/comprometido.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
@@ -115,13 +116,17 @@ protected:
     }
     std::vector<PolizaEjercicio> Polizas()
     {
-        AbreConexionContable();
-        auto p = marcas::LeePolizasEjercicio(QStringLiteral("E"), kDiaPagoPolizas, kDiaPagoPolizas);
-        CierraConexionContable();
+        auto p = marcas::LeePolizasEjercicio(contable, QStringLiteral("E"), kDiaPagoPolizas, kDiaPagoPolizas);
         EXPECT_TRUE(p);
         return p ? *p : std::vector<PolizaEjercicio>{};
     }
-    marcas::ResultadoPagoPolizas Corre() { return marcas::PagaDocumentosDePolizas(con, Polizas()); }
+    marcas::ResultadoPagoPolizas Corre()
+    {
+        const std::vector<PolizaEjercicio> polizas = Polizas();
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return marcas::PagaDocumentosDePolizas(ctx, polizas);
+    }
 
     QStringList Filas(const QString& sql, std::initializer_list<int> montos = {})
     {
@@ -382,10 +387,10 @@ TEST_P(PagoDesdePolizas, UnReciboSeEjerceUnaSolaVezEntreDosEstaciones)
     sql::Conexion otra(base->Datos());
     ASSERT_TRUE(otra.Abre());
     const marcas::PolizaPago poliza{12, QStringLiteral("E"), kDiaPagoPolizas};
-    EXPECT_EQ(marcas::PagarRO(otra, 41, poliza, {}), marcas::FinPagoRO::Hecho);
+    EXPECT_EQ(marcas::PagarRO(otra, contable, 41, poliza), marcas::FinPagoRO::Hecho);
     otra.Cierra();
     const QStringList antes = Estado();
-    EXPECT_EQ(marcas::PagarRO(*con, 41, {13, QStringLiteral("E"), kDiaPagoPolizas}, {}), marcas::FinPagoRO::Modificado);
+    EXPECT_EQ(marcas::PagarRO(*con, contable, 41, {13, QStringLiteral("E"), kDiaPagoPolizas}), marcas::FinPagoRO::Modificado);
     EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
     EXPECT_EQ(Texto(Estado()), Texto(antes));
     EXPECT_EQ(Libro().filter(QRegularExpression(QStringLiteral("^41\\|"))).size(), 1);
@@ -432,7 +437,7 @@ TEST_P(PagoDesdePolizas, UnAsignadoQueLaContabilidadNoDaFallaElEjercicio)
 {
     const QStringList antes = Estado();
     EjecutaContable(QStringLiteral("DROP TABLE Presupuestos"));
-    EXPECT_EQ(marcas::PagarRO(*con, 41, {12, QStringLiteral("E"), kDiaPagoPolizas}), marcas::FinPagoRO::Falla);
+    EXPECT_EQ(marcas::PagarRO(*con, contable, 41, {12, QStringLiteral("E"), kDiaPagoPolizas}), marcas::FinPagoRO::Falla);
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_EQ(Texto(Estado()), Texto(antes));
 }

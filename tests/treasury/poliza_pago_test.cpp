@@ -95,7 +95,7 @@ TEST_P(PolizaPagoPrueba, RenglonesDelCheque)
 
 TEST_P(PolizaPagoPrueba, PolizaDeUnaTransferenciaParaAbono)
 {
-    const auto r = EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos());
+    const auto r = EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos());
     ASSERT_EQ(r.estado, ResultadoPoliza::Estado::Escrita);
     EXPECT_EQ(r.numero, 31);
     EXPECT_FALSE(ConexionContableAbierta());
@@ -141,10 +141,10 @@ TEST_P(PolizaPagoPrueba, PolizaDeUnaTransferenciaParaAbono)
 
 TEST_P(PolizaPagoPrueba, NumeroExistenteSinBeneficiarioYNadaQueAsentar)
 {
-    ASSERT_EQ(EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
+    ASSERT_EQ(EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
               ResultadoPoliza::Estado::Escrita);
     // Pressed again: the number exists, nothing is added, no second audit entry.
-    const auto otra = EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos());
+    const auto otra = EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos());
     EXPECT_EQ(otra.estado, ResultadoPoliza::Estado::Existe);
     EXPECT_EQ(Renglones(31), 7);
     EXPECT_EQ(Auditorias(), 1);
@@ -154,7 +154,7 @@ TEST_P(PolizaPagoPrueba, NumeroExistenteSinBeneficiarioYNadaQueAsentar)
     DatosPolizaPago d = Datos(31, 2);
     d.beneficiario = QStringLiteral("   ");
     d.transferencia = false;
-    ASSERT_EQ(EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 5, d).estado, ResultadoPoliza::Estado::Escrita);
+    ASSERT_EQ(EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 5, d).estado, ResultadoPoliza::Estado::Escrita);
     EXPECT_EQ(Renglones(31, 2), 5);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario] WHERE PMUSUARIO = 2 AND "
                                            "PCONCILIA = '0' AND PCNC2 < 11"))
@@ -162,7 +162,7 @@ TEST_P(PolizaPagoPrueba, NumeroExistenteSinBeneficiarioYNadaQueAsentar)
               5);
 
     // A cheque without documents books nothing and is not audited.
-    EXPECT_EQ(EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 6, Datos(32)).estado,
+    EXPECT_EQ(EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 6, Datos(32)).estado,
               ResultadoPoliza::Estado::NadaQueAsentar);
     EXPECT_EQ(Renglones(32), 0);
     EXPECT_EQ(Auditorias(), 2);
@@ -173,7 +173,7 @@ TEST_P(PolizaPagoPrueba, ImporteQueNoCabeSeRechaza)
 {
     // A document rounds past the largest amount the column holds: refused and said, never 0.00.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_ChequesDet SET CHD_Importe = 99999999999999.9999 WHERE CHD_Folio = 5")));
-    EXPECT_EQ(EscribePolizaPago(con, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
+    EXPECT_EQ(EscribePolizaPago(con, contable, QStringLiteral("CON_SP_PolizaCheques"), 5, Datos()).estado,
               ResultadoPoliza::Estado::Falla);
     EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM [Polizas Diario]")).toInt(), 0);
     EXPECT_EQ(Auditorias(), 0);
@@ -223,7 +223,7 @@ TEST_P(PolizaPagoPrueba, CadaPagoAsientaElTotalDeSusDocumentosAlCentavo)
     } pagos[] = {{"CON_SP_PolizaCheques", 7, 40}, {"CON_SP_PolizaCadena", 8, 41}, {"CON_SP_PolizaReposicion", 9, 42}};
     for (const auto& p : pagos) {
         SCOPED_TRACE(p.procedimiento);
-        ASSERT_EQ(EscribePolizaPago(con, QString::fromLatin1(p.procedimiento), p.folio, Datos(p.numero)).estado,
+        ASSERT_EQ(EscribePolizaPago(con, contable, QString::fromLatin1(p.procedimiento), p.folio, Datos(p.numero)).estado,
                   ResultadoPoliza::Estado::Escrita);
         const auto rs = contable->Ejecuta(QStringLiteral("SELECT PDH, SUM(PIMP), SUM(CASE WHEN PIMP = 0 THEN 1 ELSE 0 END) "
                                                          "FROM [Polizas Diario] WHERE PNPOL = ? AND PDH IN ('D', 'H') "

@@ -384,16 +384,16 @@ TEST(ModosCaptura, F7RechazadoNoCambiaNingunModo)
 TEST_P(ReglasRecibo, LasContrasenasDeLosModosSonDeLaEmpresaYSeVerificanExactas)
 {
     // None set: nothing opens a mode, not even the value older versions shipped.
-    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz")));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz"), gUsuarioID));
     ASSERT_TRUE(GuardaClaveEmpresa(*con, ClaveConfiguracionModo(ClaveModo::Anterior), QStringLiteral("QvLmz"),
                                    accion_clave::kFijada, 1));
     ASSERT_TRUE(GuardaClaveEmpresa(*con, ClaveConfiguracionModo(ClaveModo::SaldosIniciales), QStringLiteral("KtWepuni"),
                                    accion_clave::kFijada, 1));
-    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz")));
-    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QVLMZ")));
-    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("KtWepuni")));
-    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("QvLmz")));
-    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::NoValidar, QStringLiteral("ZiHbc")));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QvLmz"), gUsuarioID));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::Anterior, QStringLiteral("QVLMZ"), gUsuarioID));
+    EXPECT_TRUE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("KtWepuni"), gUsuarioID));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::SaldosIniciales, QStringLiteral("QvLmz"), gUsuarioID));
+    EXPECT_FALSE(VerificaClaveModoConfigurada(*con, ClaveModo::NoValidar, QStringLiteral("ZiHbc"), gUsuarioID));
 }
 
 // --- Authorisation key ---

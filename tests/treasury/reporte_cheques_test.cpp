@@ -103,7 +103,7 @@ protected:
     // The folios of the cheques the summary selects.
     QList<int> Folios(rt::CriteriosCheques c)
     {
-        const CondicionSQL q = rt::ConsultaCheques(c, QDate(2026, 12, 31));
+        const CondicionSQL q = rt::ConsultaCheques(gEmpClave, c, QDate(2026, 12, 31));
         const sql::RecordsetRef rs = con->Ejecuta(q.texto, q.valores);
         EXPECT_TRUE(rs) << q.texto.toStdString();
         QList<int> r;
@@ -115,7 +115,7 @@ protected:
 TEST_P(ReporteCheques, ResumenPorBancoConTotalUnaVezPorCheque)
 {
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Resumen);
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE CHEQUES"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Folio Fecha Tipo Poliza Cheque Concepto Total Estatus"))) << Texto(l);
@@ -148,7 +148,7 @@ TEST_P(ReporteCheques, TotalesQueExcedenElTipoEnBlanco)
                 {folio, QStringLiteral("99999999999999")});
     }
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Resumen);
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("Total 1102 01 001 1,750.50"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("10 08/03/2026 E 1 10 GRANDE 99,999,999,999,999.00 GENERADO"))) << Texto(l);
@@ -173,7 +173,7 @@ TEST_P(ReporteCheques, LasCifrasGrandesSeImprimenEnteras)
                            "CXP_ClaveDirectorio, CXP_Pagado, CXP_FolioCheque) VALUES (2, 22, 'R-9', ?, '68433090.25', 5, 1, 30)"),
             {QDate(2026, 2, 27).startOfDay()});
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Facturas);
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     const QStringList l = LineasPdf();
     for (const char* linea : {"30 09/03/2026 E 1 30 GRANDE 1,234,567,890.12 GENERADO", "Recibo Oficial 22 GRANDE 68,433,090.25",
                               "R-9 27/02/2026 68,433,090.25 JUAN PEREZ", "Total 1102 02 001 1,234,567,975.22",
@@ -185,7 +185,7 @@ TEST_P(ReporteCheques, LasCifrasGrandesSeImprimenEnteras)
 TEST_P(ReporteCheques, DetalleYFacturasBajoSuDocumento)
 {
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Detalle);
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE CHEQUES CON DETALLE"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Tipo Folio Concepto Total"))) << Texto(l);
@@ -201,7 +201,7 @@ TEST_P(ReporteCheques, DetalleYFacturasBajoSuDocumento)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 1,835.60"))) << Texto(l);
 
     c = Marzo(rt::FormatoCheques::Facturas);
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     l = LineasPdf();
     const QString t = l.join('\n');
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE CHEQUES CON DETALLE DE FACTURAS"))) << Texto(l);
@@ -229,7 +229,7 @@ TEST_P(ReporteCheques, FiltrosDeBancoProveedorFechasYDocumentos)
     rt::CriteriosCheques c = Marzo(F::Resumen);
     c.ordenes = QStringLiteral("5-3,8");
     EXPECT_EQ(Folios(c), (QList<int>{1}));
-    rt::ConsultaCheques(c);
+    rt::ConsultaCheques(gEmpClave, c);
     EXPECT_EQ(c.ordenes, QStringLiteral("3-5,8"));
     c.recibos = QStringLiteral("21");
     EXPECT_EQ(Folios(c), (QList<int>{1, 3}));
@@ -251,7 +251,7 @@ TEST_P(ReporteCheques, FiltrosDeBancoProveedorFechasYDocumentos)
     // With an order list, only the matching documents under each cheque.
     c = Marzo(F::Detalle);
     c.ordenes = QStringLiteral("3");
-    ASSERT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Impreso);
+    ASSERT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Impreso);
     const QString t = LineasPdf().join('\n');
     EXPECT_TRUE(t.contains(QStringLiteral("Orden de Compra 3"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Recibo Oficial"))) << t.toStdString();
@@ -272,7 +272,7 @@ TEST_P(ReporteCheques, ListasRechazadasYSinDatos)
         rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Resumen);
         c.ordenes = QString::fromLatin1(k.ordenes);
         c.recibos = QString::fromLatin1(k.recibos);
-        EXPECT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::Rechazado) << k.ordenes;
+        EXPECT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::Rechazado) << k.ordenes;
         EXPECT_FALSE(HayDocumento());
         ASSERT_EQ(dialogos.mostrados.size(), 1u);
         EXPECT_EQ(dialogos.mostrados[0].texto, k.mensaje);
@@ -280,7 +280,7 @@ TEST_P(ReporteCheques, ListasRechazadasYSinDatos)
     dialogos.mostrados.clear();
     rt::CriteriosCheques c = Marzo(rt::FormatoCheques::Facturas);
     c.nivelesBanco = {QStringLiteral("9999")};
-    EXPECT_EQ(rt::ImprimeCheques(con, c, kTituloCheques), rt::FinReporteCheques::SinDatos);
+    EXPECT_EQ(rt::ImprimeCheques(ContextoSesion(con, contable, gEmpClave), c, kTituloCheques), rt::FinReporteCheques::SinDatos);
     EXPECT_FALSE(HayDocumento());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, rt::textos::kSinCheques);

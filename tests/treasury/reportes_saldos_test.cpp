@@ -190,7 +190,7 @@ protected:
     // Invoice (or account, in the summary) and amount of the statement's rows, in its order.
     QStringList Filas(rt::FormatoSaldos formato, const QStringList& niveles)
     {
-        const CondicionSQL q = rt::ConsultaSaldosProveedores(formato, niveles);
+        const CondicionSQL q = rt::ConsultaSaldosProveedores(gEmpClave, formato, niveles);
         const sql::RecordsetRef rs = con->Ejecuta(q.texto, q.valores);
         EXPECT_TRUE(rs) << q.texto.toStdString();
         QStringList r;
@@ -222,7 +222,7 @@ TEST_P(ReportesSaldos, FacturasAbiertasBajoLaCuentaDeSuDocumento)
 
 TEST_P(ReportesSaldos, SaldosResumenYDetalleImpresos)
 {
-    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {}, QStringLiteral("Reporte de saldos")),
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Resumen, {}, QStringLiteral("Reporte de saldos")),
               rt::FinReporteSaldos::Impreso);
     QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE RESUMEN DE SALDOS"))) << Texto(l);
@@ -232,7 +232,7 @@ TEST_P(ReportesSaldos, SaldosResumenYDetalleImpresos)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 100,001,960.99"))) << Texto(l);
     EXPECT_FALSE(l.join('\n').contains(QStringLiteral("Total 2101"))) << Texto(l);
 
-    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, QStringLiteral("Reporte de saldos")),
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Detalle, {}, QStringLiteral("Reporte de saldos")),
               rt::FinReporteSaldos::Impreso);
     l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE SALDOS"))) << Texto(l);
@@ -248,7 +248,7 @@ TEST_P(ReportesSaldos, SaldosResumenYDetalleImpresos)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 100,001,960.99"))) << Texto(l);
 
     // Nothing selected: the message under the window's caption, nothing printed.
-    EXPECT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {"9999"}, QStringLiteral("Reporte de saldos")),
+    EXPECT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Detalle, {"9999"}, QStringLiteral("Reporte de saldos")),
               rt::FinReporteSaldos::SinDatos);
     EXPECT_FALSE(HayDocumento());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
@@ -259,7 +259,7 @@ TEST_P(ReportesSaldos, SaldosResumenYDetalleImpresos)
 TEST_P(ReportesSaldos, AntiguedadPorColumnasConTotalesPorPeriodo)
 {
     const QString titulo = QStringLiteral("Reporte de antigüedad de saldos");
-    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 90}, titulo),
+    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(ContextoSesion(con, contable, gEmpClave), {}, QDate(2026, 3, 31), {30, 60, 90}, titulo),
               rt::FinReporteSaldos::Impreso);
     const QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("REPORTE DE ANTIGÜEDAD DE SALDOS AL 31 de Marzo de 2026"))) << Texto(l);
@@ -280,13 +280,13 @@ TEST_P(ReportesSaldos, AntiguedadPorColumnasConTotalesPorPeriodo)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL 100,001,960.99"))) << Texto(l);
 
     // A refused request prints nothing and names its fault.
-    EXPECT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 95, 90}, titulo),
+    EXPECT_EQ(rt::ImprimeAntiguedadSaldos(ContextoSesion(con, contable, gEmpClave), {}, QDate(2026, 3, 31), {30, 95, 90}, titulo),
               rt::FinReporteSaldos::Rechazado);
     EXPECT_FALSE(HayDocumento());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].texto, rt::textos::kAntiguedadSegundoTercero);
     // A third threshold of three digits widens its caption and the report goes on.
-    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 100}, titulo),
+    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(ContextoSesion(con, contable, gEmpClave), {}, QDate(2026, 3, 31), {30, 60, 100}, titulo),
               rt::FinReporteSaldos::Impreso);
     EXPECT_TRUE(LineasPdf().join('\n').contains(QStringLiteral("Más de 100 días")));
 }
@@ -312,14 +312,14 @@ TEST_P(ReportesSaldos, LasCifrasGrandesSeImprimenEnteras)
         QStringList lineas;
     } const casos[] = {
         {"resumen",
-         [&] { return rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {}, titulo); },
+         [&] { return rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Resumen, {}, titulo); },
          {"2101 01 001 PAPELERA DEL NORTE SA 1,303,002,480.97", "TOTAL GENERAL 1,403,002,941.36"}},
         {"detalle",
-         [&] { return rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, titulo); },
+         [&] { return rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Detalle, {}, titulo); },
          {"G-1 01/01/2026 31/03/2026 1,234,567,890.12", "G-2 01/01/2026 01/03/2026 68,433,090.25",
           "Total 2101 01 001 1,303,002,480.97", "TOTAL GENERAL 1,403,002,941.36"}},
         {"antigüedad",
-         [&] { return rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 90}, titulo); },
+         [&] { return rt::ImprimeAntiguedadSaldos(ContextoSesion(con, contable, gEmpClave), {}, QDate(2026, 3, 31), {30, 60, 90}, titulo); },
          {"G-1 01/01/2026 31/03/2026 1,234,567,890.12 0.00 0.00 0.00 0.00 1,234,567,890.12",
           "G-2 01/01/2026 01/03/2026 0.00 68,433,090.25 0.00 0.00 0.00 68,433,090.25",
           "Total 2101 01 001 1,303,002,480.97",
@@ -354,7 +354,7 @@ TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
         return uno;
     };
 
-    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {}, titulo), rt::FinReporteSaldos::Impreso);
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Resumen, {}, titulo), rt::FinReporteSaldos::Impreso);
     QStringList l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("2101 01 001 PAPELERA DEL NORTE SA"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("2101 01 777 400.40"))) << Texto(l);
@@ -362,7 +362,7 @@ TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
     EXPECT_TRUE(avisado());
 
-    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Detalle, {}, titulo), rt::FinReporteSaldos::Impreso);
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Detalle, {}, titulo), rt::FinReporteSaldos::Impreso);
     l = LineasPdf();
     EXPECT_TRUE(l.contains(QStringLiteral("G-0 01/01/2026 01/03/2026 99,999,999,999,999.00"))) << Texto(l);
     EXPECT_TRUE(l.contains(QStringLiteral("Total 2101 01 001"))) << Texto(l);
@@ -370,7 +370,7 @@ TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
     EXPECT_TRUE(l.contains(QStringLiteral("TOTAL GENERAL"))) << Texto(l);
     EXPECT_TRUE(avisado());
 
-    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(con, {}, QDate(2026, 3, 31), {30, 60, 90}, titulo),
+    ASSERT_EQ(rt::ImprimeAntiguedadSaldos(ContextoSesion(con, contable, gEmpClave), {}, QDate(2026, 3, 31), {30, 60, 90}, titulo),
               rt::FinReporteSaldos::Impreso);
     l = LineasPdf();
     // The 1-30 días column and the grand total are left blank; the other periods print.
@@ -380,7 +380,7 @@ TEST_P(ReportesSaldos, TotalesQueExcedenElTipoEnBlanco)
     EXPECT_TRUE(avisado());
 
     // Within the type nothing is blank and nothing is told.
-    ASSERT_EQ(rt::ImprimeSaldosProveedores(con, rt::FormatoSaldos::Resumen, {"", "", "777"}, titulo),
+    ASSERT_EQ(rt::ImprimeSaldosProveedores(ContextoSesion(con, contable, gEmpClave), rt::FormatoSaldos::Resumen, {"", "", "777"}, titulo),
               rt::FinReporteSaldos::Impreso);
     EXPECT_TRUE(LineasPdf().contains(QStringLiteral("TOTAL GENERAL 400.40")));
     EXPECT_TRUE(dialogos.mostrados.empty());
@@ -404,7 +404,10 @@ TEST_P(ReportesSaldos, NombresLeidosDeAntemanoComoUnoAUno)
     }
     EjecutaContable(QStringLiteral("INSERT INTO CUENTAS (CCTAS, CNOM, CNOMLARGO, CCCTO, CNAT, NIVEL, NIVELA) VALUES ") +
                     valores.join(QLatin1Char(',')));
-    rt::NombresContables nombres;
+    // On the session's accounting connection, as a report window opens it.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    rt::NombresContables nombres(ctx.contable);
     nombres.PrecargaCuentas(cuentas);
     for (const QString& c : cuentas) EXPECT_EQ(nombres.Cuenta(c), BuscaNombreLargoCuenta(gConexionContable, c)) << c.toStdString();
     EXPECT_EQ(nombres.Cuenta(QStringLiteral("2101 01 001")), QStringLiteral("PAPELERA DEL NORTE SA"));

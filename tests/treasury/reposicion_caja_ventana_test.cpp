@@ -220,7 +220,7 @@ TEST_P(VentanaReposicionCaja, DiasRepuestosEnOtraEstacionRechazanElGuardado)
             otra.dias.push_back(d);
             otra.total = d.importe;
         }
-    ASSERT_EQ(caja::GuardaReposicion(base->Abre(), otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
+    ASSERT_EQ(caja::GuardaReposicion(base->Abre(), contable, otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
 
     dialogos.Limpia();
     f->btnGenerar->click();

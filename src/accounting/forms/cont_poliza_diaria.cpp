@@ -20,6 +20,7 @@
 #include "platform/controls/teclas.h"
 #include "purchasing/seguimiento_orden.h"
 #include "ui/forms/ayudas_forma.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa {
 
@@ -178,7 +179,7 @@ void ContPolizaDiaria::BuscaTipo()
         return;
     }
     if (tipo != txtTipo->text()) txtTipo->setText(tipo);
-    if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(tipo)) lblTipo->setCaption(*nombre);
+    if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(tipo)) lblTipo->setCaption(*nombre);
 }
 
 DatosCorridaPolizas ContPolizaDiaria::Datos() const

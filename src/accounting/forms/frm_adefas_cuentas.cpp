@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accounting/anio_anterior.h"
 #include "accounting/anio_anterior_cuentas.h"
 #include "accounting/forms/apertura_adefas.h"
@@ -165,15 +166,16 @@ void frmADEFAS_Cuentas::Abre()
     std::vector<int> anchos;
     const bool sigue = Verifica(true);
     if (sigue) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        // The accounting connection for the mask, closed again once it is read.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(textos_adefas::kSinBaseContable, Icono::Critico, QStringLiteral("ERROR"));
         } else {
-            const QString mascara = LeeMascaraContable(kTipoCuenta);
+            const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
             if (mascara.isEmpty()) Mensaje(textos_adefas::kMascaraIncorrecta, Icono::Critico, windowTitle());
             else anchos = AnchosDeMascara(mascara);
         }
-        CierraConexionContable();
     }
     modelo_ = new ModeloCuentasADEFAS(anchos, this);
     fgCuentas->setModel(modelo_);
@@ -220,7 +222,9 @@ void frmADEFAS_Cuentas::CargarCuentas()
 
 void frmADEFAS_Cuentas::MuestraNombre(const QString& cuenta)
 {
-    lblCuentaA->setText(cuenta.trimmed().isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    lblCuentaA->setText(cuenta.trimmed().isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
 }
 
 void frmADEFAS_Cuentas::MueveA(int fila, int columna)
@@ -236,21 +240,24 @@ void frmADEFAS_Cuentas::AlMoverCursor(const QModelIndex& actual, const QModelInd
         return;
     }
     moviendo_ = true;
+    // The accounting connection for this move's look-ups (the account's levels, name and level).
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const int fila = anterior.row(), col = anterior.column();
     int destinoFila = actual.row(), destinoCol = actual.column();
     if (destinoCol != col && modelo_->EsColumnaADEFAS(col) && col != modelo_->PrimeraColumnaADEFAS()) {
         modelo_->AjustaNivel(fila, col);
-        MuestraNombre(modelo_->CuentaADEFAS(fila));
+        MuestraNombre(modelo_->CuentaADEFAS(ctx.contable, fila));
     }
-    if (col == 2 * modelo_->Niveles() - 1) MuestraNombre(modelo_->CuentaADEFASUnida(fila));
+    if (col == 2 * modelo_->Niveles() - 1) MuestraNombre(modelo_->CuentaADEFASUnida(ctx.contable, fila));
     // Moving left into an ADEFAS level goes to the first one.
     if (destinoFila == fila && destinoCol < col && modelo_->EsColumnaADEFAS(destinoCol) && modelo_->EsColumnaADEFAS(col) &&
         destinoCol != modelo_->PrimeraColumnaADEFAS())
         destinoCol = modelo_->PrimeraColumnaADEFAS();
     // Moving down out of a row whose ADEFAS account is not a posting account goes back to it.
     if (destinoFila > fila) {
-        const QString cuenta = modelo_->CuentaADEFAS(fila);
-        if (!cuenta.trimmed().isEmpty() && !EsUltimoNivel(cuenta, kTipoCuenta)) {
+        const QString cuenta = modelo_->CuentaADEFAS(ctx.contable, fila);
+        if (!cuenta.trimmed().isEmpty() && !EsUltimoNivel(ctx.contable, cuenta, kTipoCuenta)) {
             Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
             destinoFila = fila;
             destinoCol = modelo_->PrimeraColumnaADEFAS();
@@ -267,8 +274,11 @@ bool frmADEFAS_Cuentas::Guardar()
     // An edit still open ends (and is kept) as the focus leaves its editor.
     if (QWidget* w = QApplication::focusWidget(); w && w != fgCuentas && fgCuentas->isAncestorOf(w)) fgCuentas->setFocus();
     std::vector<int> filas;
-    const std::vector<CuentaADEFAS> cambios = modelo_->Cambios(&filas);
-    const int mala = PrimeraCuentaNoPosteoADEFAS(cambios, [](const QString& c) { return EsUltimoNivel(c, kTipoCuenta); });
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const std::vector<CuentaADEFAS> cambios = modelo_->Cambios(ctx.contable, &filas);
+    const int mala = PrimeraCuentaNoPosteoADEFAS(
+        cambios, [&ctx](const QString& c) { return EsUltimoNivel(ctx.contable, c, kTipoCuenta); });
     if (mala >= 0) {
         Mensaje(textos_adefas::kCuentaIncompleta, Icono::Informacion, windowTitle());
         cargando_ = true;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "budget/presupuesto_disponible.h"
@@ -485,7 +486,9 @@ void FormaReporteCompras::ValoresIniciales()
 
 void FormaReporteCompras::CajasCentroCosto()
 {
-    const QString mascara = LeeMascaraContable(kTipoCCosto).trimmed();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCCosto).trimmed();
     if (mascara.isEmpty()) {
         Mensaje(kMascaraIncorrecta);
         return;
@@ -506,14 +509,17 @@ void FormaReporteCompras::CajasSolicitudes()
 {
     txtCuenta.first()->setEnabled(true);
     if (Parametros().EMP_EnlaceContable) {
-        const QString mascaraCuenta = LeeMascaraContable(kTipoCuenta).trimmed();
-        const QString mascaraCC = mascaraCuenta.isEmpty() ? QString() : LeeMascaraContable(kTipoCCosto).trimmed();
+        // The accounting connection for the masks the level boxes are laid out by.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        const QString mascaraCuenta = LeeMascaraContable(ctx.contable, kTipoCuenta).trimmed();
+        const QString mascaraCC = mascaraCuenta.isEmpty() ? QString() : LeeMascaraContable(ctx.contable, kTipoCCosto).trimmed();
         if (mascaraCC.isEmpty()) {
             // The load ends here: no level boxes and no default warehouse.
             Mensaje(kMascaraIncorrecta);
             return;
         }
-        DisponeCajasCuentaYCCosto(mascaraCuenta, txtCuenta, lblCuenta, txtCCostos, lblCcosto, nullptr);
+        DisponeCajasCuentaYCCosto(ctx.contable, mascaraCuenta, txtCuenta, lblCuenta, txtCCostos, lblCcosto, nullptr);
     }
     Almacen->PonAlmacenDeOmision();
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -61,13 +62,16 @@ frmOrdenEnergeticos::frmOrdenEnergeticos(QWidget* padre) : QWidget(padre), con_(
     setWindowTitle(textos::oe::kCaption);
     config_ = ConfiguracionOE::DeSesion();
     QString mascaraCCosto;
+    // The accounting connection for the cost-centre mask the grid is laid out by, closed once it
+    // is read: the window does not hold it while it is open.
+    ContextoSesion ctx;
     if (config_.enlaceContable) {
-        AbreConexionContable();
-        if (!ConexionContableAbierta()) {
+        ctx.AbreContable();
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
             Mensaje(kSinContabilidad, Icono::Critico, textos::oe::kTituloError);
             return;
         }
-        mascaraCCosto = LeeMascaraContable(kTipoCCosto);
+        mascaraCCosto = LeeMascaraContable(ctx.contable, kTipoCCosto);
     }
     orden_.lineas.disposicion = DisponeRejillaOE(config_, 12800);
     reglas_ = std::make_unique<ReglasRenglonesOE>(con_, orden_, config_);
@@ -492,11 +496,13 @@ void frmOrdenEnergeticos::LeeEncabezadoEn(EncabezadoOE& e) const
 void frmOrdenEnergeticos::SaleCCosto()
 {
     if (!config_.enlaceContable) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     for (int i = 0; i < txtCentroCOSTO.size(); ++i) RellenaNivel(txtCentroCOSTO[i], AnchoNivel(kTipoCCosto, i));
-    const QString nuevo = ObtenCuentaDeNiveles(txtCentroCOSTO, kTipoCCosto).trimmed();
+    const QString nuevo = ObtenCuentaDeNiveles(ctx.contable, txtCentroCOSTO, kTipoCCosto).trimmed();
     if (nuevo == orden_.encabezado.centroCosto.trimmed()) return;
     QString nombre;
-    if (CambiaCCostoEncabezado(orden_, nuevo, config_, nombre)) {
+    if (CambiaCCostoEncabezado(ctx.contable, orden_, nuevo, config_, nombre)) {
         lblNOMCTAS->setCaption(nombre);
         if (!nombre.isEmpty())
             for (int i = 0; i < txtCentroCOSTO.size(); ++i)

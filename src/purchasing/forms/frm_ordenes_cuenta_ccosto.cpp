@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/sesion.h"
@@ -54,13 +55,16 @@ frmRepOrdenPorCuentaCCosto::frmRepOrdenPorCuentaCCosto(QWidget* padre)
     raiz_->addLayout(niveles);
     AgregaBotones(QStringLiteral("btnImprimir"), QStringLiteral("btnSalir"));
 
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    // The accounting connection for the masks the level boxes are laid out by.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         // The report still runs, without level filters.
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Ninguno);
         return;
     }
-    DisponeCajasCuentaYCCosto(mascara, txtCuenta, lblCuenta, txtCCosto, lblCCosto, nullptr);
+    DisponeCajasCuentaYCCosto(ctx.contable, mascara, txtCuenta, lblCuenta, txtCCosto, lblCCosto, nullptr);
     const auto prepara = [this](const QList<sText*>& cajas, int tipo) {
         for (int i = 0; i < cajas.size(); ++i) {
             sText* c = cajas[i];

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/sesion.h"
@@ -94,13 +95,16 @@ frmProdSolicitadosEntregados::frmProdSolicitadosEntregados(QWidget* padre)
     raiz_->addLayout(filtros);
     AgregaBotones(QStringLiteral("IMPRIMIR"), QStringLiteral("SALIR"));
 
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    // The accounting connection for the masks the level boxes are laid out by.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Informacion,
                 windowTitle());
         return;
     }
-    DisponeCajasCuentaYCCosto(mascara, txtCuenta, lblCuenta, txtCCostos, lblCcosto, nullptr);
+    DisponeCajasCuentaYCCosto(ctx.contable, mascara, txtCuenta, lblCuenta, txtCCostos, lblCcosto, nullptr);
     for (QList<sText*>* cajas : {&txtCuenta, &txtCCostos})
         for (sText* c : *cajas)
             connect(c, &sText::KeyPress, this, [](int* k) { *k = ValidaTeclaNumero(*k, QStringLiteral(",-")); });
@@ -117,6 +121,8 @@ bool frmProdSolicitadosEntregados::ValidaFiltros() const { return ValidaFiltrosS
 
 CriteriosProductosEntregados frmProdSolicitadosEntregados::Criterios() const
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     CriteriosProductosEntregados c;
     c.comprados = opComprados->isChecked();
     c.detalle = ChkDetalle->Value();
@@ -129,8 +135,8 @@ CriteriosProductosEntregados frmProdSolicitadosEntregados::Criterios() const
     c.productos = txtProductos->CurrentText();
     for (const sText* t : txtCuenta) c.nivelesCuenta << t->CurrentText();
     for (const sText* t : txtCCostos) c.nivelesCCosto << t->CurrentText();
-    c.filtroCuenta = ObtenCuentaDeNiveles(txtCuenta, 1);
-    c.filtroCCosto = ObtenCuentaDeNiveles(txtCCostos, 2);
+    c.filtroCuenta = ObtenCuentaDeNiveles(ctx.contable, txtCuenta, 1);
+    c.filtroCCosto = ObtenCuentaDeNiveles(ctx.contable, txtCCostos, 2);
     c.titulo = windowTitle();
     return c;
 }

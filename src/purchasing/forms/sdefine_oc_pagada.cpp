@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/polizas_bancos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -10,6 +11,7 @@
 #include "platform/controls/stext.h"
 #include "platform/dialogs/dialogos.h"
 #include "ui/forms/ayudas_forma.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::compras {
 
@@ -80,7 +82,7 @@ void SDefineOCPagada::MuestraEstadoPagada()
         txtPoliza->setText(QString::number(marca_->poliza));
         txtFecha->setText(marca_->fecha);
         txtTipo->setText(marca_->tipo);
-        lblTipo->setCaption(seguimiento::NombreTipoPoliza(marca_->tipo).value_or(QString()));
+        lblTipo->setCaption(seguimiento::NombreTipoPolizaVentana(marca_->tipo).value_or(QString()));
     } else {
         chkOrdenPagada->setChecked(false);
         for (sText* t : {txtPoliza, txtTipo, txtFecha}) t->setText(QString());
@@ -110,7 +112,7 @@ void SDefineOCPagada::SaleTipo()
         return;
     }
     // An unknown letter or an unreadable registry leaves the label as it is.
-    if (const auto nombre = seguimiento::NombreTipoPoliza(txtTipo->TextoSinFormato())) lblTipo->setCaption(*nombre);
+    if (const auto nombre = seguimiento::NombreTipoPolizaVentana(txtTipo->TextoSinFormato())) lblTipo->setCaption(*nombre);
 }
 
 void SDefineOCPagada::SaleFecha()
@@ -123,8 +125,10 @@ void SDefineOCPagada::SaleFecha()
 
 bool SDefineOCPagada::VerificaPoliza()
 {
-    if (ExistePolizaEjercicio(long(ValorNumerico(txtPoliza->TextoSinFormato())), txtTipo->TextoSinFormato().trimmed(),
-                              txtFecha->Text().toDate()))
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (ExistePolizaEjercicio(ctx.contable, long(ValorNumerico(txtPoliza->TextoSinFormato())),
+                              txtTipo->TextoSinFormato().trimmed(), txtFecha->Text().toDate()))
         return true;
     Mensaje(tsg::kPolizaNoExiste, Icono::Informacion);
     for (sText* t : {txtPoliza, txtTipo, txtFecha}) t->setText(QString());

@@ -125,8 +125,6 @@ SolCotizacion::SolCotizacion(QWidget* padre) : QWidget(padre)
     exentoMarca_ = ExentoDeMarca(NombreEmpresa());
     Construye();
     LimpiaFormaPago();
-    PreparaDocumentoCotizacion(documento_, gConexion);
-    connect(&documento_, &cCuerpoDetalle::DatosNuevos, this, &SolCotizacion::DatosNuevos);
     NuevaCaptura();
 }
 
@@ -519,7 +517,6 @@ void SolCotizacion::NuevaCaptura()
         t->setEnabled(false);
     }
     for (sLabel* l : {lblNombreTipoMoneda, lblFechaELAB, lblSubTOTAL, lblImpuesto, lblTOTAL, lblSolicitud}) l->setCaption(QString());
-    documento_.Restaura();
     HabilitaBarra(true);
     for (auto b : {ui::BotonBarra::Baja, ui::BotonBarra::Cambio, ui::BotonBarra::Otro, ui::BotonBarra::Siguiente, ui::BotonBarra::Anterior})
         BtnBarra1->EscribeUp(b, false);
@@ -533,13 +530,20 @@ void SolCotizacion::NuevaCaptura()
 
 void SolCotizacion::Carga(const LlaveCotizacion& llave)
 {
-    documento_.Buscar(CondicionCotizacion(llave));
+    // The stored quotation is read straight into its value; the screen is made from it.
+    bool ok = false;
+    std::optional<CotizacionCapturada> leida = LeeCotizacion(*gConexion, llave, ok);
+    if (!ok) {
+        ManejaErrorBD(gConexion);
+        return;
+    }
+    if (leida) cotizacion_ = std::move(*leida);
+    Leida(leida.has_value());
 }
 
-void SolCotizacion::DatosNuevos(long codigo)
+void SolCotizacion::Leida(bool hay)
 {
-    if (codigo == 0) {
-        documento_.Restaura();
+    if (!hay) {
         terminosDefinidos_ = false;
         chkGenCuadro->setEnabled(false);
         HabilitaBarra(false);
@@ -547,12 +551,7 @@ void SolCotizacion::DatosNuevos(long codigo)
         FG->setEnabled(false);
         return;
     }
-    if (codigo != 1) return;
     terminosDefinidos_ = false;
-    if (!LeeCotizacion(documento_, *gConexion, cotizacion_)) {
-        ManejaErrorBD(gConexion);
-        return;
-    }
     if (cotizacion_.folioOrden > 0) {
         Mensaje(txc::kOrdenada + QString::number(cotizacion_.folioOrden), Icono::Informacion, txc::kTituloMensaje);
         NuevaCaptura();
@@ -682,7 +681,7 @@ bool SolCotizacion::ValidaYGuarda()
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const GuardadoCotizacion r = GuardaCotizacion(documento_, *gConexion, cotizacion_, terminos_, modelo_->Totales().total);
+    const GuardadoCotizacion r = GuardaCotizacion(*gConexion, cotizacion_, terminos_, modelo_->Totales().total);
     QApplication::restoreOverrideCursor();
     switch (r.estado) {
     case GuardadoCotizacion::Estado::Guardada:
@@ -693,6 +692,7 @@ bool SolCotizacion::ValidaYGuarda()
     case GuardadoCotizacion::Estado::Ordenada:
         Mensaje(txc::kOrdenada + QString::number(r.folioOrden), Icono::Informacion, txc::kTituloMensaje);
         break;
+    case GuardadoCotizacion::Estado::Rechazada:
     case GuardadoCotizacion::Estado::Excedida: break;  // told by the save
     case GuardadoCotizacion::Estado::Falla: ManejaErrorBD(gConexion); break;
     }

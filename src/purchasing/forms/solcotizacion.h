@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-#include "core/cuerpo_detalle.h"
+#include "core/condiciones.h"
 #include "purchasing/cotizacion_capturada.h"
 #include "purchasing/llave_cotizacion.h"
 #include "purchasing/teclas_captura.h"
@@ -113,7 +113,8 @@ private:
     void ConectaConsecutivo();
     void ConectaGrupoYNumero();
     void NuevaCaptura();
-    void DatosNuevos(long codigo);
+    // The quotation read (`hay`) shown, or the screen cleared for none.
+    void Leida(bool hay);
     void MuestraCotizacion();
     void MuestraTotales();
     void HabilitaBarra(bool v);
@@ -132,7 +133,6 @@ private:
     void CambiaImporte();
     void AceptaTerminos();
 
-    cCuerpoDetalle documento_;
     ModeloCapturaCotizacion* modelo_ = nullptr;
     EditorCapturaCotizacion* editor_ = nullptr;
     CotizacionCapturada cotizacion_;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRadioButton>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/comprometido.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
@@ -63,7 +64,9 @@ void SOrdenCOMPRA::ImprimeNueva()
         btnIMPRIMIR->setEnabled(true);
         return;
     }
-    if (aplica && !ValidaPresupuestoOrden(int(lineas.size()), orden_.fechaElab, orden_.llave.consecCOM, orden_.llave.grupo,
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (aplica && !ValidaPresupuestoOrden(ctx, int(lineas.size()), orden_.fechaElab, orden_.llave.consecCOM, orden_.llave.grupo,
                                           orden_.llave.numero, orden_.folioSolicitud, lineas)) {
         Restaura();
         return;
@@ -105,7 +108,9 @@ void SOrdenCOMPRA::ImprimeNueva()
         ImprimeOrdenImpresa(*formato, impresa);
     });
     const auto sinPresupuesto = [&] {
-        AvisaOrdenSinPresupuesto(orden_.llave.consecCOM, orden_.llave.grupo, orden_.llave.numero, orden_.folioSolicitud,
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        AvisaOrdenSinPresupuesto(ctx.contable, orden_.llave.consecCOM, orden_.llave.grupo, orden_.llave.numero, orden_.folioSolicitud,
                                  r.rechazadas);
     };
     switch (AvisaEmisionOrden(r, sinPresupuesto, windowTitle())) {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -237,7 +238,9 @@ void SOrdenCOMPRAD::Muestra(bool visor)
         } else if (Parametros().EMP_EnlaceContable && ValidaPresupuestoSolicitud(o.folioSolicitud)) {
             // Informs only: the order's generation checks and commits the budget under its locks.
             btnIMPRIMIR->setEnabled(false);
-            if (!ValidaPresupuestoOrdenCompra(FG->rowCount(), lblCentroCosto->Caption(), lblFechaELAB->Caption(),
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            if (!ValidaPresupuestoOrdenCompra(ctx, FG->rowCount(), lblCentroCosto->Caption(), lblFechaELAB->Caption(),
                                               o.folioSolicitud, 0, 0, solicitud_.consecutivoCompras)) {
                 Restaura();
                 return;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRadioButton>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -78,7 +79,11 @@ void SOrdenCOMPRAD::ImprimeNueva()
         impresa.folioOrden = folio;
         ImprimeOrdenImpresa(*formato, impresa);
     });
-    const auto sinPresupuesto = [&] { AvisaOrdenSinPresupuesto(o.folioSolicitud, 0, 0, o.folioSolicitud, r.rechazadas); };
+    const auto sinPresupuesto = [&] {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        AvisaOrdenSinPresupuesto(ctx.contable, o.folioSolicitud, 0, 0, o.folioSolicitud, r.rechazadas);
+    };
     switch (AvisaEmisionOrden(r, sinPresupuesto, windowTitle())) {
     case TrasEmisionOrden::Emitida: break;
     case TrasEmisionOrden::Reanudar: return reanuda();

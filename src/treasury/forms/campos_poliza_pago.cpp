@@ -6,6 +6,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -19,6 +20,7 @@
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/pagos/rejilla_documentos.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::pagos {
 
@@ -95,18 +97,22 @@ void CambiaTipoPolizaPago(sText* tipo, sLabel* nombre, sText* numero, sText* fec
         const QSignalBlocker silencio(tipo);
         tipo->setText(letra);
     }
-    if (const auto n = compras::seguimiento::NombreTipoPoliza(letra)) nombre->setCaption(*n);
+    // The type's name and the next number on one opening of the accounting connection.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (const auto n = compras::seguimiento::NombreTipoPoliza(ctx.contable, letra)) nombre->setCaption(*n);
     const QDate f = FechaCampoPago(fecha);
-    const AlcanceContable alcance;
-    numero->setText(qlonglong(SiguienteNumeroPoliza(alcance.contable(), letra, f.isValid() ? f : QDate::currentDate())));
+    numero->setText(qlonglong(SiguienteNumeroPoliza(ctx.contable, letra, f.isValid() ? f : QDate::currentDate())));
 }
 
 QString CambiaNivelCuentaPago(const QList<sText*>& cajas, int i, sLabel* nombre, bool nombreLargo, const QString& titulo)
 {
     for (int j = i + 1; j < cajas.size(); ++j) cajas[j]->setText(QString());
     RellenaNivel(cajas[i], AnchoNivel(kTipoCuenta, i));
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
-    const int niveles = MaxNivel(cuenta, kTipoCuenta);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta).trimmed();
+    const int niveles = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (niveles == 0) {
         Mensaje(kCuentaNoExiste, Icono::Informacion, titulo);
         cajas.first()->setFocus();
@@ -117,7 +123,7 @@ QString CambiaNivelCuentaPago(const QList<sText*>& cajas, int i, sLabel* nombre,
         cajas[std::max(0, i - 1)]->setFocus();
         return {};
     }
-    nombre->setCaption(nombreLargo ? BuscaNombreLargoCuenta(cuenta) : BuscaNombreCuenta(cuenta));
+    nombre->setCaption(nombreLargo ? BuscaNombreLargoCuenta(ctx.contable, cuenta) : BuscaNombreCuenta(ctx.contable, cuenta));
     if (nombre->text().isEmpty()) {
         Mensaje(kCuentaNoExiste, Icono::Informacion, titulo);
         for (sText* c : cajas) c->setText(QString());

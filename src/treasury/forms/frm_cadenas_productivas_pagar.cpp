@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -165,8 +166,11 @@ DatosPagoCadena frmCadenasProductivasPagar::Datos() const
 void frmCadenasProductivasPagar::Generar()
 {
     DatosPagoCadena d = Datos();
+    // The accounting connection from the save to the entry, for this press only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoGeneraPagoCadena r =
-        GeneraPagoCadena(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraPagoCadena(ctx.empresa, ctx.contable, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                          mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         Mensaje(r.rechazo->mensaje, Icono::Informacion, windowTitle());
@@ -191,7 +195,10 @@ void frmCadenasProductivasPagar::Generar()
 void frmCadenasProductivasPagar::Cancelar()
 {
     if (!mostrado_ || lblCancelado->isVisible()) return;
-    if (!CancelaPagoCadena(gConexion, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaPagoCadena(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -167,8 +168,11 @@ DatosReposicion frmCajaPagadoraReposicion::Datos() const
 void frmCajaPagadoraReposicion::Generar()
 {
     DatosReposicion d = Datos();
+    // The accounting connection from the save to the entry, for this press only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoGeneraReposicion r =
-        GeneraReposicion(gConexion, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraReposicion(ctx.empresa, ctx.contable, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                          mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoReposicion::Dias) == pagos::kCampoRejillaPago);
@@ -189,7 +193,10 @@ void frmCajaPagadoraReposicion::Cancelar()
     if (!mostrado_ || lblCancelado->isVisible()) return;
     DatosReposicion d = mostrado_->datos;
     d.textoTotal = lblTotal->text();
-    if (!CancelaReposicion(gConexion, d, mostrado_->version)) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaReposicion(ctx.empresa, ctx.contable, d, mostrado_->version)) return;
     Nuevo();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
@@ -129,8 +130,11 @@ void frmGeneraCheques::Generar()
 {
     DatosCheque d = Datos();
     const bool nuevo = !mostrado_;
+    // The accounting connection from the save to the entry, for this press only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoGenera r =
-        GeneraCheque(gConexion, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraCheque(ctx.empresa, ctx.contable, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                      mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoCheque::Rejilla) == kCampoRejillaPago);
@@ -145,7 +149,10 @@ void frmGeneraCheques::Generar()
 void frmGeneraCheques::Cancelar()
 {
     if (!mostrado_ || lblCancelado->isVisible()) return;
-    if (!CancelaCheque(gConexion, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    // The accounting connection for the entries the cancel names.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!CancelaCheque(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

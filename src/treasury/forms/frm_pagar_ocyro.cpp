@@ -17,6 +17,7 @@
 #include "purchasing/seguimiento_orden.h"
 #include "treasury/marcas/pagar_ocyro.h"
 #include "ui/forms/ayudas_forma.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::marcas {
 
@@ -128,7 +129,7 @@ void frmPagarOCyRO::SaleTipo()
     }
     revisandoTipo_ = true;
     lblTipo->setCaption(QString());
-    if (const auto nombre = compras::seguimiento::NombreTipoPoliza(tipo)) lblTipo->setCaption(*nombre);
+    if (const auto nombre = compras::seguimiento::NombreTipoPolizaVentana(tipo)) lblTipo->setCaption(*nombre);
     if (lblTipo->text().isEmpty()) {
         Mensaje(textos::kTipoPolizaNoExiste, Icono::Informacion, windowTitle());
         PonFoco(txtTipoPoliza);
@@ -160,17 +161,27 @@ void frmPagarOCyRO::Procesar()
         muestra(lblTipoDoc, QStringLiteral("Tipo:"), orden ? QStringLiteral("O.C.") : QStringLiteral("R.O."));
         muestra(lblNoDoc, QStringLiteral("Número:"), elemento);
     };
+    const auto enfoca = [&](const CorridaPagoPolizas& r) {
+        if (r.foco == QLatin1String("txtFechaIni")) PonFoco(txtFechaIni);
+        else if (r.foco == QLatin1String("txtFechaFin")) PonFoco(txtFechaFin);
+        else PonFoco(txtTipoPoliza);
+    };
+    if (const auto rechazo = RevisaPagoPolizas(d, windowTitle())) return enfoca(*rechazo);
     procesando_ = true;
     btnPROCESAR->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CorridaPagoPolizas r = PagarOCyRO(d, windowTitle(), avance);
+    CorridaPagoPolizas r;
+    {
+        // The accounting connection for the run only.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        r = PagarOCyRO(ctx, d, windowTitle(), avance);
+    }
     QApplication::restoreOverrideCursor();
     btnPROCESAR->setEnabled(true);
     procesando_ = false;
     if (r.fin != FinPagoPolizas::Rechazada) return;
-    if (r.foco == QLatin1String("txtFechaIni")) PonFoco(txtFechaIni);
-    else if (r.foco == QLatin1String("txtFechaFin")) PonFoco(txtFechaFin);
-    else PonFoco(txtTipoPoliza);
+    enfoca(r);
 }
 
 void RegistraFrmPagarOCyRO()

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/forms/formas.h"
@@ -65,11 +66,14 @@ void FormaReporteTesoreria::AgregaProveedor(QBoxLayout* fila)
 
 void FormaReporteTesoreria::Termina(QList<sText*>* bancos, QList<QLabel*>* lblBancos)
 {
+    // The accounting connection for the mask the level boxes are laid out by.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     AgregaBotones(QStringLiteral("btnIMPRIMIR"), QStringLiteral("btnSALIR"));
     raiz_->addStretch();
     btnImprimir->installEventFilter(this);
     btnSalir->installEventFilter(this);
-    const QString mascara = LeeMascaraContable(kTipoCuenta).trimmed();
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta).trimmed();
     if (mascara.isEmpty()) {
         Mensaje(kSinMascaraReportes, Icono::Ninguno, windowTitle());
         return;
@@ -160,7 +164,10 @@ void frmReporteCheques::Imprime()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinReporteCheques fin = ImprimeCheques(gConexion, c, windowTitle());
+    // The report's accounting connection, for the names it prints.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const FinReporteCheques fin = ImprimeCheques(ctx, c, windowTitle());
     if (fin == FinReporteCheques::Impreso || fin == FinReporteCheques::SinDatos) {
         // The lists as the report read them.
         txtOrdenCompra->setText(c.ordenes);
@@ -188,8 +195,13 @@ frmReporteSaldos::frmReporteSaldos(QWidget* padre)
 
 void frmReporteSaldos::Imprime()
 {
-    ImprimeSaldosProveedores(gConexion, optDetalle->isChecked() ? FormatoSaldos::Detalle : FormatoSaldos::Resumen,
-                             NivelesProveedor(), windowTitle());
+    {
+        // The report's accounting connection, for the names it prints.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimeSaldosProveedores(ctx, optDetalle->isChecked() ? FormatoSaldos::Detalle : FormatoSaldos::Resumen,
+                                 NivelesProveedor(), windowTitle());
+    }
     btnImprimir->setEnabled(true);
 }
 
@@ -245,7 +257,12 @@ void frmReporteAntiguedad::Imprime()
                 true);
         return;
     }
-    ImprimeAntiguedadSaldos(gConexion, NivelesProveedor(), corte, v, windowTitle());
+    {
+        // The report's accounting connection, for the names it prints.
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ImprimeAntiguedadSaldos(ctx, NivelesProveedor(), corte, v, windowTitle());
+    }
     btnImprimir->setEnabled(true);
 }
 

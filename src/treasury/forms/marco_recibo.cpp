@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/claves_empresa.h"
 #include "core/sesion.h"
 #include "core/valores.h"
@@ -77,7 +78,8 @@ void AplicaModosRecibo(EstadoModos& modos, const EventoModos& evento, const Marc
     // The passwords belong to the company: they are checked on the session's connection.
     std::optional<ClaveModo> rechazado;
     const ResultadoModos r = ModosCaptura(modos, evento, [&rechazado](ClaveModo modo, const QString& contrasena) {
-        const bool ok = gConexion && VerificaClaveModoConfigurada(*gConexion, modo, contrasena);
+        const ContextoSesion ctx;
+        const bool ok = ctx.empresa && VerificaClaveModoConfigurada(*ctx.empresa, modo, contrasena, ctx.usuario);
         if (!ok) rechazado = modo;
         return ok;
     });

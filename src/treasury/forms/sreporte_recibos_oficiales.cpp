@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/sesion.h"
@@ -48,6 +49,9 @@ SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre)
     : compras::FormaReporteOrdenes(QStringLiteral("SReporteRecibosOficiales"), QStringLiteral("Reporte de Recibos Oficiales"),
                                    padre)
 {
+    // The accounting connection for the masks the level boxes are laid out by.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // The window keeps its own caption under the skin's title.
     setWindowTitle(QStringLiteral("Recibos Oficiales"));
     QVBoxLayout* raiz = raiz_;
@@ -121,14 +125,14 @@ SReporteRecibosOficiales::SReporteRecibosOficiales(QWidget* padre)
         if (!sTxtCuenta.isEmpty()) PonFoco(sTxtCuenta.first(), true);
     });
 
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty()) {
         Mensaje(QStringLiteral("No hay conexion a contabilidad o la estructura de la Cuenta es Incorreta"), Icono::Ninguno,
                 windowTitle());
         return;
     }
     // The level boxes, hidden, disabled and named as the company's levels say.
-    DisponeCajasCuentaYCCosto(mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, nullptr);
+    DisponeCajasCuentaYCCosto(ctx.contable, mascara, sTxtCuenta, lblCuenta, sTxtCentroCosto, lblCCosto, nullptr);
     for (int i = 0; i < sTxtCuenta.size(); ++i) {
         sText* c = sTxtCuenta[i];
         connect(c, &sText::KeyPress, this, [](int* k) { *k = ValidaTeclaNumero(*k, QStringLiteral(",-")); });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
 #include "accountinglink/polizas_bancos.h"
@@ -27,6 +28,7 @@
 #include "treasury/reportes/lineas_reportes.h"
 #include "ui/forms/btn_barra.h"
 #include "ui/forms/reloj_arena.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::recibos {
 
@@ -275,7 +277,7 @@ void VDfrmReciboSolPago::CambioDato(int i)
     case dato::kTipoPoliza:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("D"));
-        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(
+        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(
                        campo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol)) {
             lblTipo->setCaption(*nombre);
         }
@@ -287,6 +289,8 @@ void VDfrmReciboSolPago::CambioDato(int i)
 
 void VDfrmReciboSolPago::CambioNivel(int nivel)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     lblCuenta->clear();
     cargando_ = true;
     sText* caja = txtDato[size_t(datoant::kNivel1 + nivel)];
@@ -296,8 +300,8 @@ void VDfrmReciboSolPago::CambioNivel(int nivel)
     cargando_ = false;
     const QStringList n = Niveles();
     QString crudo = n[0] + n[1] + n[2];
-    const QString cuenta = crudo.trimmed().isEmpty() ? QString() : FormateaCuenta(crudo);
-    const QString nombre = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta);
+    const QString cuenta = crudo.trimmed().isEmpty() ? QString() : FormateaCuenta(ctx.contable, crudo);
+    const QString nombre = cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta);
     if (nombre.isEmpty()) {
         cargando_ = true;
         for (int k : {datoant::kNivel1, datoant::kNivel2, datoant::kNivel3}) txtDato[size_t(k)]->clear();
@@ -338,6 +342,8 @@ bool VDfrmReciboSolPago::CargarRecibo(int32_t folio, int32_t referencia)
 
 void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     cargando_ = true;
     txtDato[dato::kReferencia]->setText(r.referencia != 0 ? QString::number(r.referencia) : QString());
     txtDato[dato::kUnidadResp]->setText(r.unidadResp);
@@ -350,14 +356,14 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     MuestraEjercidoYEstatus(r);
     if (Val(niveles[2]) > 0) {
         QString crudo = niveles.join(QString());
-        const QString cuenta = FormateaCuenta(crudo);
-        lblCuenta->setCaption(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(cuenta));
+        const QString cuenta = FormateaCuenta(ctx.contable, crudo);
+        lblCuenta->setCaption(cuenta.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, cuenta));
     }
     sText* tipo = txtDato[dato::kTipoPoliza];
     if (tipo->text().trimmed().isEmpty())
         tipo->setText(QStringLiteral("D"));
     else if (const auto nombre =
-                 compras::seguimiento::NombreTipoPoliza(tipo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol))
+                 compras::seguimiento::NombreTipoPoliza(ctx.contable, tipo->text(), compras::seguimiento::ListaTiposPoliza::TipoPol))
         lblTipo->setCaption(*nombre);
 
     // The lines as stored, their key cells from the stored keys.

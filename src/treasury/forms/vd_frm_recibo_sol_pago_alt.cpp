@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
@@ -38,6 +39,7 @@
 #include "ui/forms/localizar.h"
 #include "ui/forms/reloj_arena.h"
 #include "ui/twips.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::recibos {
 
@@ -144,21 +146,24 @@ VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(pad
     Conecta();
     cmdFacturas->setVisible(p.PAR_CapturaFacturas);
     preparada_ = true;
-    AbreConexionContable();
-    if (!ConexionContableAbierta()) {
-        // The window stays, without account boxes, grid layout or folio; each activation tries
-        // the connection again.
+    // The accounting connection for the masks the boxes and grids are laid out by, closed again
+    // once they are: each handler opens it for its own work.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (!ctx.contable || !ctx.contable->EstaAbierta()) {
+        // The window stays, without account boxes, grid layout or folio; each look-up of a
+        // handler tries the connection again.
         Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
         activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
         return;
     }
     conCuentas_ = true;
-    const QString mascara = LeeMascaraContable(kTipoCuenta);
+    const QString mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     if (mascara.isEmpty())
         Mensaje(textos::kSinMascara, Icono::Critico, windowTitle());
     else
         ConstruyeCuentas(mascara);
-    ConstruyeRejillas(mascara, LeeMascaraContable(kTipoCCosto));
+    ConstruyeRejillas(mascara, LeeMascaraContable(ctx.contable, kTipoCCosto));
     LiberaFolios();
     Alta();
     activacion_ = std::make_unique<ui::ActivacionVentana>(this, [this](bool a) { AlActivarse(a); });
@@ -167,10 +172,7 @@ VDfrmReciboSolPagoAlt::VDfrmReciboSolPagoAlt(QWidget* padre) : VentanaRecibo(pad
 VDfrmReciboSolPagoAlt::~VDfrmReciboSolPagoAlt()
 {
     activacion_.reset();
-    if (preparada_ && !liberado_) {
-        LiberaFolios();
-        CierraConexionContable();
-    }
+    if (preparada_ && !liberado_) LiberaFolios();
     // The grids' views observe their data, members destroyed before the child widgets: they go
     // first.
     for (catalogos::VistaRejilla** vista : {&FG, &fgRetenciones, &fgFacturas}) {
@@ -419,13 +421,15 @@ void VDfrmReciboSolPagoAlt::ConstruyeCuentas(const QString& mascara)
 
 void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nombre, int nivel)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (nivel < 0 || nivel >= cajas.size()) return;
     for (int j = nivel + 1; j < cajas.size(); ++j) cajas[j]->clear();
     const int ancho = nivel < int(gLongitudesCuenta.size()) ? gLongitudesCuenta[size_t(nivel)]
                                                               : cajas[nivel]->maxLength();
     RellenaNivel(cajas[nivel], ancho);
-    const QString cuenta = ObtenCuentaDeNiveles(cajas, kTipoCuenta).trimmed();
-    const int profundidad = MaxNivel(cuenta, kTipoCuenta);
+    const QString cuenta = ObtenCuentaDeNiveles(ctx.contable, cajas, kTipoCuenta).trimmed();
+    const int profundidad = MaxNivel(ctx.contable, cuenta, kTipoCuenta);
     if (profundidad == 0) {
         Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
         cajas.first()->setFocus();
@@ -437,7 +441,7 @@ void VDfrmReciboSolPagoAlt::CambioNivelCuenta(QList<sText*>& cajas, sLabel* nomb
         if (nivel > 0) cajas[nivel - 1]->setFocus();
         return;
     }
-    const QString n = BuscaNombreCuenta(cuenta);
+    const QString n = BuscaNombreCuenta(ctx.contable, cuenta);
     nombre->setCaption(n);
     if (n.isEmpty()) {
         Mensaje(textos::kCuentaNoExiste, Icono::Informacion, windowTitle());
@@ -527,7 +531,7 @@ void VDfrmReciboSolPagoAlt::CambioDato(int i)
     case dato::kTipoPoliza:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("D"));
-        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(campo->text().trimmed())) {
+        } else if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPolizaVentana(campo->text().trimmed())) {
             lblTipo->setCaption(*nombre);
         }
         break;
@@ -658,9 +662,7 @@ void VDfrmReciboSolPagoAlt::AlActivarse(bool activa)
     if (Parametros().EMP_DBaseContableCta.trimmed().isEmpty()) {
         Mensaje(textos::kSinContabilidad, Icono::Critico, QStringLiteral("ERROR"));
         QTimer::singleShot(0, this, &QWidget::close);
-        return;
     }
-    AbreConexionContable();
 }
 
 void VDfrmReciboSolPagoAlt::SaleFolio()
@@ -696,19 +698,21 @@ bool VDfrmReciboSolPagoAlt::CargarRecibo(int32_t folio, const QString& referenci
 
 void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const CParametros& p = Parametros();
     txtDato[dato::kReferencia]->setText(r.referenciaAlt);
     ReparteNivelesEnCajas(r.cuentaProv, txtCtaProveedor, kTipoCuenta);
-    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaProv));
+    lblCuentaProveedor->setCaption(r.cuentaProv.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaProv));
     cboTipo->setSeleccion(r.tipo);
     ValidaTipo();
     if (r.tipo == 2) {
         ReparteNivelesEnCajas(r.cuentaXComprobar, txtCtaGastosXComprobar, kTipoCuenta);
-        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaXComprobar));
+        lblGastosXComprobar->setCaption(r.cuentaXComprobar.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaXComprobar));
     }
     if (p.PAR_SepararIVA) {
         ReparteNivelesEnCajas(r.cuentaIva, txtCtaIVA, kTipoCuenta);
-        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(r.cuentaIva));
+        lblCuentaIVA->setCaption(r.cuentaIva.isEmpty() ? QString() : BuscaNombreCuenta(ctx.contable, r.cuentaIva));
         txtImporteIVA->setText(TextoCeldaNumero(r.importeIva));
     } else {
         txtImporteIVA->setText(0);
@@ -722,7 +726,7 @@ void VDfrmReciboSolPagoAlt::MuestraRecibo(const Recibo& r)
     EstatusRecibo = r.estatus;
     MuestraEjercidoYEstatus(r);
     if (r.poliza > 0)
-        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(r.tipoPoliza))
+        if (const std::optional<QString> nombre = compras::seguimiento::NombreTipoPoliza(ctx.contable, r.tipoPoliza))
             lblTipo->setCaption(*nombre);
 
     // The lines, their figures as stored.
@@ -850,7 +854,6 @@ void VDfrmReciboSolPagoAlt::closeEvent(QCloseEvent* e)
 {
     if (preparada_ && !liberado_) {
         LiberaFolios();
-        CierraConexionContable();
         liberado_ = true;
     }
     QWidget::closeEvent(e);
@@ -1040,6 +1043,8 @@ void VDfrmReciboSolPagoAlt::FocoLineas() { FG->setFocus(); }
 
 PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     PantallaRecibo p;
     Recibo& r = p.recibo;
     const auto fecha = [this](int i) {
@@ -1056,9 +1061,9 @@ PantallaRecibo VDfrmReciboSolPagoAlt::LeePantalla() const
     r.poliza = TextoALargo(txtDato[dato::kPoliza]->TextoSinFormato().trimmed());
     r.tipoPoliza = txtDato[dato::kTipoPoliza]->text().trimmed();
     r.fechaEjercido = fecha(dato::kFechaEjercido);
-    r.cuentaProv = ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
-    r.cuentaXComprobar = ObtenCuentaDeNiveles(txtCtaGastosXComprobar, kTipoCuenta).trimmed();
-    r.cuentaIva = ObtenCuentaDeNiveles(txtCtaIVA, kTipoCuenta).trimmed();
+    r.cuentaProv = ObtenCuentaDeNiveles(ctx.contable, txtCtaProveedor, kTipoCuenta).trimmed();
+    r.cuentaXComprobar = ObtenCuentaDeNiveles(ctx.contable, txtCtaGastosXComprobar, kTipoCuenta).trimmed();
+    r.cuentaIva = ObtenCuentaDeNiveles(ctx.contable, txtCtaIVA, kTipoCuenta).trimmed();
     r.tipo = TipoSeleccionado();
     r.importeIva = TextoAMoneda(txtImporteIVA->text());
     r.version = versionCargada_;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <algorithm>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -97,7 +98,9 @@ bool VentanaChequePago::ParaAbonoInicial() const
 
 QString VentanaChequePago::CuentaProveedor() const
 {
-    return ObtenCuentaDeNiveles(txtCtaProveedor, kTipoCuenta).trimmed();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ObtenCuentaDeNiveles(ctx.contable, txtCtaProveedor, kTipoCuenta).trimmed();
 }
 
 void VentanaChequePago::HabilitaEncabezado(bool habilitar)
@@ -119,11 +122,13 @@ void VentanaChequePago::AvisaRechazo(const QString& mensaje, int campo, QWidget*
 
 void VentanaChequePago::LimpiaEncabezado()
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     LimpiaPoliza();
     Silencio s(silencio_);
     const QString banco = CuentaBanco();
     txtCheque->setText(banco.isEmpty() ? QVariant(QString())
-                                       : QVariant(qlonglong(ObtenFolioBanco(banco, chkTransferencia->isChecked()))));
+                                       : QVariant(qlonglong(ObtenFolioBanco(ctx.contable, banco, chkTransferencia->isChecked()))));
     chkParaAbono->setChecked(ParaAbonoInicial());
     for (sText* c : txtCtaProveedor) {
         c->setEnabled(true);
@@ -135,19 +140,25 @@ void VentanaChequePago::LimpiaEncabezado()
 
 void VentanaChequePago::PonCuentaProveedor(const QString& cuenta)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     ReparteNivelesEnCajas(cuenta, txtCtaProveedor, kTipoCuenta);
-    lblCuentaProveedor->setCaption(BuscaNombreCuenta(cuenta));
+    lblCuentaProveedor->setCaption(BuscaNombreCuenta(ctx.contable, cuenta));
 }
 
 void VentanaChequePago::CambiaTransferencia()
 {
-    txtCheque->setText(qlonglong(ObtenFolioBanco(CuentaBanco(), chkTransferencia->isChecked())));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    txtCheque->setText(qlonglong(ObtenFolioBanco(ctx.contable, CuentaBanco(), chkTransferencia->isChecked())));
 }
 
 void VentanaChequePago::BancoElegido(const QString& cuenta)
 {
-    txtCheque->setText(EsUltimoNivel(cuenta, kTipoCuenta)
-                           ? QVariant(qlonglong(ObtenFolioBanco(cuenta, chkTransferencia->isChecked())))
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    txtCheque->setText(EsUltimoNivel(ctx.contable, cuenta, kTipoCuenta)
+                           ? QVariant(qlonglong(ObtenFolioBanco(ctx.contable, cuenta, chkTransferencia->isChecked())))
                            : QVariant(QString()));
 }
 
@@ -157,7 +168,9 @@ void VentanaChequePago::ModificadoProveedor(int i)
     Silencio s(silencio_);
     const QString cuenta = CambiaNivelCuentaPago(txtCtaProveedor, i, lblCuentaProveedor, true, windowTitle());
     if (cuenta.isEmpty()) return;
-    txtBeneficiario->setText(EsUltimoNivel(cuenta, kTipoCuenta) ? lblCuentaProveedor->text().toUpper() : QString());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    txtBeneficiario->setText(EsUltimoNivel(ctx.contable, cuenta, kTipoCuenta) ? lblCuentaProveedor->text().toUpper() : QString());
 }
 
 void VentanaChequePago::BuscaCuentaProveedor(int i)

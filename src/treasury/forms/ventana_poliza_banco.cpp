@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/forms/niveles_contables.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/nombres_contables.h"
@@ -12,6 +13,7 @@
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "purchasing/seguimiento_orden.h"
+#include "purchasing/forms/tipo_poliza_ventana.h"
 
 namespace provexa::pagos {
 
@@ -76,11 +78,13 @@ void VentanaPolizaBanco::ColocaConcepto(int fila)
 
 bool VentanaPolizaBanco::PreparaCuentaBanco(QString& mascara, int& siguiente)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
     if (!HayContabilidadPago()) {
         preparada_ = false;
         return false;
     }
-    mascara = LeeMascaraContable(kTipoCuenta);
+    mascara = LeeMascaraContable(ctx.contable, kTipoCuenta);
     siguiente = 0;
     if (mascara.isEmpty()) {
         Mensaje(textos_campos_poliza_pago::kSinMascara, Icono::Critico, windowTitle());
@@ -101,8 +105,9 @@ void VentanaPolizaBanco::LimpiaPoliza()
     txtTipo->setText(tipo_);
     lblTipo->setCaption(nombreTipo_);
     {
-        const AlcanceContable alcance;
-        txtNumero->setText(qlonglong(SiguienteNumeroPoliza(alcance.contable(), tipo_, QDate::currentDate())));
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        txtNumero->setText(qlonglong(SiguienteNumeroPoliza(ctx.contable, tipo_, QDate::currentDate())));
     }
     txtConcepto->setText(QString());
     txtUsuario->setText(int(gUsuarioContable));
@@ -116,17 +121,24 @@ void VentanaPolizaBanco::HabilitaPoliza(bool habilitar)
     for (sText* c : txtCtaBanco) c->setEnabled(habilitar);
 }
 
-QString VentanaPolizaBanco::CuentaBanco() const { return ObtenCuentaDeNiveles(txtCtaBanco, kTipoCuenta).trimmed(); }
+QString VentanaPolizaBanco::CuentaBanco() const
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return ObtenCuentaDeNiveles(ctx.contable, txtCtaBanco, kTipoCuenta).trimmed();
+}
 
 void VentanaPolizaBanco::PonNombreTipo(const QString& tipo)
 {
-    lblTipo->setCaption(compras::seguimiento::NombreTipoPoliza(tipo).value_or(lblTipo->text()));
+    lblTipo->setCaption(compras::seguimiento::NombreTipoPolizaVentana(tipo).value_or(lblTipo->text()));
 }
 
 void VentanaPolizaBanco::PonCuentaBanco(const QString& cuenta)
 {
     ReparteNivelesEnCajas(cuenta, txtCtaBanco, kTipoCuenta);
-    lblCuentaBanco->setCaption(BuscaNombreCuenta(cuenta));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    lblCuentaBanco->setCaption(BuscaNombreCuenta(ctx.contable, cuenta));
 }
 
 void VentanaPolizaBanco::CambiaTipo()

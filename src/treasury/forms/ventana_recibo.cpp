@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <array>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/polizas_bancos.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -366,7 +367,9 @@ void VentanaRecibo::CompruebaPolizaEjercida()
     const QString tipo = txtDato[dato::kTipoPoliza]->text().trimmed();
     const QDate fecha = FechaDe(dato::kFechaEjercido);
     if (poliza <= 0 || tipo.isEmpty() || !fecha.isValid()) return;
-    if (ExistePolizaEjercicio(poliza, tipo, fecha)) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (ExistePolizaEjercicio(ctx.contable, poliza, tipo, fecha)) {
         BARRA->setBtnDEFAULT(10);
         BARRA->setFocus();
         return;

@@ -45,10 +45,10 @@ ConceptoPoliza AnalizaConcepto(const QString& concepto)
     return c;
 }
 
-std::optional<std::vector<PolizaEjercicio>> LeePolizasEjercicio(const QString& tipo, const QDate& desde,
-                                                                const QDate& hasta)
+std::optional<std::vector<PolizaEjercicio>> LeePolizasEjercicio(const ConexionRef& contable, const QString& tipo,
+                                                                const QDate& desde, const QDate& hasta)
 {
-    const RecordsetRef rs = contable::Consulta(contable::ObjetoConexion(),
+    const RecordsetRef rs = contable::Consulta(contable,
         QStringLiteral("SELECT PTPOL, PNPOL, PFEC, PCONC FROM [Polizas Ejercicio] WHERE PTPOL = ? AND PCNC2 > 20 AND "
                        "PCNC2 < 31 AND PCNC1 = 0 AND PFEC >= ? AND PFEC < ? ORDER BY PTPOL, PNPOL, PFEC, PCNC2"),
         {tipo.trimmed(), desde.startOfDay(), hasta.addDays(1).startOfDay()});

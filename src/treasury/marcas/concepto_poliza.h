@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/sesion.h"
+
 namespace provexa::marcas {
 
 // One item of a list: as written (what the progress shows) and, when it is a whole number that
@@ -42,9 +44,9 @@ struct PolizaEjercicio {
 };
 
 // The entries of type `tipo` dated from `desde` to `hasta` (whole days), in type, number and
-// date order, read in one statement on the accounting connection, which the caller has open.
-// Nothing after a failure (reported through ManejaErrorBD).
-std::optional<std::vector<PolizaEjercicio>> LeePolizasEjercicio(const QString& tipo, const QDate& desde,
-                                                                const QDate& hasta);
+// date order, read in one statement on the accounting connection `contable`, which the caller
+// has open. Nothing after a failure (reported through ManejaErrorBD).
+std::optional<std::vector<PolizaEjercicio>> LeePolizasEjercicio(const ConexionRef& contable, const QString& tipo,
+                                                                const QDate& desde, const QDate& hasta);
 
 }  // namespace provexa::marcas

@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "accountinglink/consulta_contable.h"
-#include "accountinglink/enlace_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/basedatos.h"
 #include "core/moneda_bd.h"
@@ -75,10 +73,11 @@ std::optional<int32_t> BuscaReciboPorEjercer(sql::Conexion& con, int32_t referen
 
 }  // namespace
 
-ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::vector<PolizaEjercicio>& polizas,
+ResultadoPagoPolizas PagaDocumentosDePolizas(const ContextoSesion& ctx, const std::vector<PolizaEjercicio>& polizas,
                                              const AvancePagoPolizas& avance, const FuenteAsignado& asignado)
 {
     ResultadoPagoPolizas r;
+    const ConexionRef& con = ctx.empresa;
     // The assigned budget of each account and cost centre, the programme names of each
     // programme key and the coupled major accounts are read once in the run.
     sg::LecturasCorridaOC lecturas;
@@ -88,13 +87,7 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
         const auto it = leidos.find(clave);
         if (it != leidos.end()) return it->second;
         std::optional<Moneda> v;
-        if (asignado) {
-            v = asignado(cuenta, ccosto);
-        } else {
-            // Opened here when the caller holds no connection; one held open is left so.
-            contable::Apertura apertura;
-            v = AsignadoLeido(contable::ObjetoConexion(), cuenta, ccosto, 0);
-        }
+        v = asignado ? asignado(cuenta, ccosto) : AsignadoLeido(ctx.contable, cuenta, ccosto, 0);
         // A failed reading is not kept: the run goes on to the next document, which reads again.
         if (v) leidos.emplace(clave, v);
         return v;
@@ -150,11 +143,11 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::
     return r;
 }
 
-CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titulo, const AvancePagoPolizas& avance)
+std::optional<CorridaPagoPolizas> RevisaPagoPolizas(const DatosPagoPolizas& datos, const QString& titulo)
 {
-    CorridaPagoPolizas c;
     const auto rechaza = [&](const QString& texto, const char* foco) {
         Mensaje(texto, Icono::Informacion, titulo);
+        CorridaPagoPolizas c;
         c.foco = QString::fromLatin1(foco);
         return c;
     };
@@ -162,14 +155,22 @@ CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titu
     if (!datos.fin.isValid()) return rechaza(textos::kFechaFinalInvalida, "txtFechaFin");
     if (datos.inicio > datos.fin) return rechaza(textos::kFechasInvertidas, "txtFechaIni");
     if (datos.tipo.trimmed().isEmpty()) return rechaza(textos::kSinTipoPoliza, "txtTipoPoliza");
+    return std::nullopt;
+}
 
-    const AlcanceContable alcance;
-    // The opening has told the user why the connection is not there.
-    if (!ConexionContableParaVentana(titulo)) {
+CorridaPagoPolizas PagarOCyRO(const ContextoSesion& ctx, const DatosPagoPolizas& datos, const QString& titulo,
+                              const AvancePagoPolizas& avance)
+{
+    if (auto rechazo = RevisaPagoPolizas(datos, titulo)) return *rechazo;
+    CorridaPagoPolizas c;
+    // A failed opening has told the user why the connection is not there; a company without
+    // accounting database is told here.
+    if (!ctx.contable || !ctx.contable->EstaAbierta()) {
+        if (!ctx.sinContable.isEmpty()) Mensaje(ctx.sinContable, Icono::Informacion, titulo);
         c.fin = FinPagoPolizas::SinConexion;
         return c;
     }
-    const auto polizas = LeePolizasEjercicio(datos.tipo, datos.inicio, datos.fin);
+    const auto polizas = LeePolizasEjercicio(ctx.contable, datos.tipo, datos.inicio, datos.fin);
     if (!polizas) {
         c.fin = FinPagoPolizas::SinConexion;
         return c;
@@ -179,7 +180,7 @@ CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titu
         c.fin = FinPagoPolizas::SinPolizas;
         return c;
     }
-    c.resultado = PagaDocumentosDePolizas(gConexion, *polizas, avance);
+    c.resultado = PagaDocumentosDePolizas(ctx, *polizas, avance);
     c.fin = FinPagoPolizas::Terminada;
     Mensaje(textos::kProcesoTerminado, Icono::Informacion, titulo);
     return c;

@@ -8,8 +8,10 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/comprometido.h"
 #include "core/sesion.h"
 #include "treasury/marcas/concepto_poliza.h"
@@ -29,16 +31,16 @@ struct ResultadoPagoPolizas {
     int fallas = 0;    // documents whose payment failed (told, rolled back)
 };
 
-// The run over the entries, on `con`. Within an entry its orders are paid before its receipts,
-// each in list order; an item that is not a whole number, or that names no open document, is
-// passed over in silence. `asignado`: the ledger rows' assigned budget; by default read from the
-// accounting database once per account and cost centre in the run.
-ResultadoPagoPolizas PagaDocumentosDePolizas(const ConexionRef& con, const std::vector<PolizaEjercicio>& polizas,
+// The run over the entries, on the context's company connection. Within an entry its orders are
+// paid before its receipts, each in list order; an item that is not a whole number, or that names
+// no open document, is passed over in silence. `asignado`: the ledger rows' assigned budget; by
+// default read on the context's accounting connection once per account and cost centre in the run.
+ResultadoPagoPolizas PagaDocumentosDePolizas(const ContextoSesion& ctx, const std::vector<PolizaEjercicio>& polizas,
                                              const AvancePagoPolizas& avance = {}, const FuenteAsignado& asignado = {});
 
-// The run as the window starts it: checks the fields, reads the entries (the accounting
-// connection open and kept open for the run, closed on every way out) and tells the outcome,
-// with messages titled `titulo`.
+// The run as the window starts it: the fields checked first (RevisaPagoPolizas), then the entries
+// read on the context's accounting connection, which the window opened for the run, and the
+// outcome told, with messages titled `titulo`.
 struct DatosPagoPolizas {
     QDate inicio, fin;  // invalid: not a valid date
     QString tipo;
@@ -49,7 +51,11 @@ struct CorridaPagoPolizas {
     QString foco;  // Rechazada: the field that takes the focus
     ResultadoPagoPolizas resultado;
 };
-CorridaPagoPolizas PagarOCyRO(const DatosPagoPolizas& datos, const QString& titulo, const AvancePagoPolizas& avance = {});
+// The fields' checks alone, told: the refusal (with the field that takes the focus), none when the
+// run may start.
+std::optional<CorridaPagoPolizas> RevisaPagoPolizas(const DatosPagoPolizas& datos, const QString& titulo);
+CorridaPagoPolizas PagarOCyRO(const ContextoSesion& ctx, const DatosPagoPolizas& datos, const QString& titulo,
+                              const AvancePagoPolizas& avance = {});
 
 namespace textos {
 inline const QString kFechaInicioInvalida = QStringLiteral("Debe indicar una fecha de inicio valida.");

@@ -68,23 +68,13 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
 
     // The assigned budget of each account and cost centre once.
     std::map<std::pair<QString, QString>, Moneda> asignados;
-    {
-        std::optional<AlcanceContable> alcance;
-        for (const LineaPagoRO& l : lineas) {
-            const auto clave = std::pair(l.linea.cuenta, l.ccostoLeido);
-            if (asignados.count(clave)) continue;
-            if (asignado) {
-                // A budget that could not be read fails the exercise: the ledger never gets 0.00 for it.
-                const std::optional<Moneda> leido = asignado(clave.first, clave.second);
-                if (!leido) return FinPagoRO::Falla;
-                asignados[clave] = *leido;
-                continue;
-            }
-            if (!alcance) alcance.emplace();
-            const std::optional<Moneda> leido = AsignadoLeido(alcance->contable(), clave.first, clave.second, 0);
-            if (!leido) return FinPagoRO::Falla;
-            asignados[clave] = *leido;
-        }
+    for (const LineaPagoRO& l : lineas) {
+        const auto clave = std::pair(l.linea.cuenta, l.ccostoLeido);
+        if (asignados.count(clave)) continue;
+        // A budget that could not be read fails the exercise: the ledger never gets 0.00 for it.
+        const std::optional<Moneda> leido = asignado ? asignado(clave.first, clave.second) : std::nullopt;
+        if (!leido) return FinPagoRO::Falla;
+        asignados[clave] = *leido;
     }
 
     std::vector<MovimientoLibro> movimientos;
@@ -100,6 +90,13 @@ FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, c
     if (!EscribeMovimientosLibro(con, movimientos)) return FinPagoRO::Falla;
     if (!t.Confirma()) return FinPagoRO::Falla;
     return FinPagoRO::Hecho;
+}
+
+FinPagoRO PagarRO(sql::Conexion& con, const ConexionRef& contable, int32_t folio, const PolizaPago& poliza)
+{
+    return PagarRO(con, folio, poliza, [&contable](const QString& cuenta, const QString& ccosto) {
+        return AsignadoLeido(contable, cuenta, ccosto, 0);
+    });
 }
 
 }  // namespace provexa::marcas

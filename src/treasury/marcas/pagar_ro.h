@@ -23,7 +23,9 @@ enum class FinPagoRO {
 // policy number or type, and becomes exercised ('A') with the entry's number, type and date; each
 // of its lines gets an exercise row in the commitment ledger (dated with the receipt's commitment
 // date and the entry's date, in the month of the entry, in the group its save committed it to).
-// `asignado`: the rows' assigned budget, by default read from the accounting database.
-FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, const FuenteAsignado& asignado = {});
+// `asignado`: the rows' assigned budget (none given: the exercise fails, nothing written).
+FinPagoRO PagarRO(sql::Conexion& con, int32_t folio, const PolizaPago& poliza, const FuenteAsignado& asignado);
+// The same with the assigned budget read on the accounting connection `contable`.
+FinPagoRO PagarRO(sql::Conexion& con, const ConexionRef& contable, int32_t folio, const PolizaPago& poliza);
 
 }  // namespace provexa::marcas

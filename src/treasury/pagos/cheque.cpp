@@ -262,22 +262,24 @@ const PagoCheque& ClaseCheque()
 
 }  // namespace
 
-ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, DatosCheque& d,
+ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
-    return GuardaPago(con, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
+    return GuardaPago(con, contable, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
 }
 
-ResultadoGenera GeneraCheque(const ConexionRef& con, DatosCheque& d, bool nuevo, bool cancelado, int64_t version)
+ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d, bool nuevo,
+                             bool cancelado, int64_t version)
 {
-    return GeneraPago(con, ClaseCheque(), d, nuevo, cancelado, version);
+    return GeneraPago(con, contable, ClaseCheque(), d, nuevo, cancelado, version);
 }
 
-bool CancelaCheque(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                   const QString& textoTotal)
 {
     DatosCheque d;
     d.folio = folio;
-    return CancelaPago(con, ClaseCheque(), d, version, textoTotal);
+    return CancelaPago(con, contable, ClaseCheque(), d, version, textoTotal);
 }
 
 }  // namespace provexa::pagos

@@ -123,12 +123,14 @@ constexpr bool kPagoConBanco = requires(Datos d) {
 // Saves a new payout in one transaction under the payout turn: the folio typed, or the highest
 // + 1 when another workstation took it (the journal number then from `numeroPolizaNuevo` when
 // it gives one); the kind's checks and writes; the audit entry; then, last, the cheque or
-// transfer number through `tomaNumero` (empty: the accounting database's counter). Nothing is
-// stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
+// transfer number through `tomaNumero` (empty: the counter of the accounting connection
+// `contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none). Nothing
+// is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
 // become the stored ones.
 template <typename Datos, typename Campo>
-ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
-                               const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
+ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
+                               Datos& d, const std::function<int32_t()>& numeroPolizaNuevo,
+                               const TomaNumeroBanco& tomaNumero)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGuardaPago r;
@@ -140,13 +142,6 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
         return r;
     }
     sql::Conexion& c = *con;
-    // The session's accounting connection, held until the save ends, only when the save takes
-    // its number there: a caller that hands `tomaNumero` may run on a thread of its own, and
-    // the session's connection belongs to the session's thread.
-    std::optional<AlcanceContable> alcance;
-    if constexpr (kPagoConBanco<Datos>) {
-        if (k.numeroBanco != NumeroBancoPago::Ninguno && !tomaNumero) alcance.emplace();
-    }
     // Every payout save and cancellation takes its turn: what is checked here stays as checked
     // until this transaction ends.
     TransaccionPago t(con);
@@ -179,7 +174,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
             // Last of the save, so a save refused or failed before it takes no number; see numero_banco.h.
             const bool deCheque = k.numeroBanco == NumeroBancoPago::DeCheque;
             numeroCheque = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
-                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(alcance->contable()), deCheque ? *folio : 0,
+                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(contable), deCheque ? *folio : 0,
                                              deCheque ? 0 : *folio);
             if (!numeroCheque) return falla();
             // Each kind writes its header with the number typed (Guarda): only another number
@@ -206,8 +201,8 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ClasePago<Datos, Ca
 // The entry of the payout `d` as Generar books it (poliza_pago.h): its marks follow the entry's
 // number. `version`: the one the window loaded; none right after this workstation's own save.
 template <typename Datos, typename Campo>
-QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
-                            std::optional<int64_t> version)
+QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
+                            Datos& d, std::optional<int64_t> version)
 {
     const RasgosPago& k = clase.Rasgos();
     DatosPolizaPago p;
@@ -233,27 +228,27 @@ QString EscribePolizaDePago(const ConexionRef& con, const ClasePago<Datos, Campo
     guardado.columnaNumero = k.prefijo + QStringLiteral("NoPoliza");
     guardado.version = version;
     guardado.renumera = [&clase, &d](sql::Conexion& c, int32_t numero) { return clase.Renumera(c, d, numero); };
-    return MensajePolizaPago(EscribePolizaPago(con, k.procedimiento, d.folio, p, &guardado), d.numeroPoliza,
+    return MensajePolizaPago(EscribePolizaPago(con, contable, k.procedimiento, d.folio, p, &guardado), d.numeroPoliza,
                              k.generada);
 }
 
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
-// one shown its entry. `version`: the one the window loaded the payout shown at.
+// one shown its entry, on the accounting connection `contable` the caller holds open from the save
+// to the entry. `version`: the one the window loaded the payout shown at.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos& d,
-                                      bool nuevo, bool cancelado, int64_t version)
+ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef& contable,
+                                      const ClasePago<Datos, Campo>& clase, Datos& d, bool nuevo, bool cancelado,
+                                      int64_t version)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGeneraPago<Campo> g;
     g.rechazo = clase.Valida(d, cancelado);
     if (g.rechazo) return g;
     QString notaFolio, notaNumero;
-    // The payout's accounting connection, from its save to its entry.
-    const AlcanceContable alcance;
     if (nuevo) {
         const ResultadoGuardaPago r = GuardaPago(
-            con, clase, d,
-            [&d, &alcance] { return int32_t(SiguienteNumeroPoliza(alcance.contable(), d.tipoPoliza, d.fecha)); }, {});
+            con, contable, clase, d,
+            [&d, &contable] { return int32_t(SiguienteNumeroPoliza(contable, d.tipoPoliza, d.fecha)); }, {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, clase.CampoRechazo()};
             return g;
@@ -265,7 +260,7 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
         }
     }
     g.limpia = true;
-    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, clase, d, nuevo ? std::nullopt : std::optional(version)),
+    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, contable, clase, d, nuevo ? std::nullopt : std::optional(version)),
                                   k.generada, notaFolio, notaNumero, k.notaFolioSiempre, k.notaNumeroTrasOtra);
     return g;
 }
@@ -274,8 +269,8 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ClasePago<Da
 // payout `d.folio` loaded at `version` from 'G' to 'B' and undoes what its save marked, with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
 template <typename Datos, typename Campo>
-bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, Datos d, int64_t version,
-                 const QString& textoTotal)
+bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase, Datos d,
+                 int64_t version, const QString& textoTotal)
 {
     const RasgosPago& k = clase.Rasgos();
     if (Pregunta(k.pregunta1, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
@@ -318,10 +313,10 @@ bool CancelaPago(const ConexionRef& con, const ClasePago<Datos, Campo>& clase, D
     if (!t.Confirma()) return false;
     // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),
     // and so do the daily entries that booked its payment (polizas_diarias_pago.h).
-    QString aviso = textos_poliza_documento::CancelarPolizaDelPago(k.clase, d.folio, d.tipoPoliza, d.numeroPoliza, d.fecha);
+    QString aviso = textos_poliza_documento::CancelarPolizaDelPago(contable, k.clase, d.folio, d.tipoPoliza, d.numeroPoliza, d.fecha);
     if constexpr (requires { DocumentosAPagarDe(d.documentos); }) {
         const std::optional<QStringList> diarias =
-            PolizasDiariasDelPago(con, DocumentosAPagarDe(d.documentos), d.numeroPoliza, d.fecha);
+            PolizasDiariasDelPago(con, contable, DocumentosAPagarDe(d.documentos), d.numeroPoliza, d.fecha);
         const QString corregir = textos_poliza_documento::CorregirPolizasDiarias(diarias.value_or(QStringList()));
         if (!corregir.isEmpty()) aviso = aviso.isEmpty() ? corregir : aviso + QLatin1Char('\n') + corregir;
     }

@@ -259,20 +259,22 @@ const PagoDeCadena& ClasePagoCadena()
 ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCadena& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo)
 {
-    return GuardaPago(con, ClasePagoCadena(), d, numeroPolizaNuevo, {});
+    // A chain payment takes no bank number: the save needs no accounting connection.
+    return GuardaPago(con, ConexionRef{}, ClasePagoCadena(), d, numeroPolizaNuevo, {});
 }
 
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
-                                           int64_t version)
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
+                                           bool nuevo, bool cancelado, int64_t version)
 {
-    return GeneraPago(con, ClasePagoCadena(), d, nuevo, cancelado, version);
+    return GeneraPago(con, contable, ClasePagoCadena(), d, nuevo, cancelado, version);
 }
 
-bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                       const QString& textoTotal)
 {
     DatosPagoCadena d;
     d.folio = folio;
-    return CancelaPago(con, ClasePagoCadena(), d, version, textoTotal);
+    return CancelaPago(con, contable, ClasePagoCadena(), d, version, textoTotal);
 }
 
 void RegistraProcedimientosPagoCadena()

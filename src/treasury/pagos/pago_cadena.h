@@ -67,14 +67,15 @@ ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCade
 // live one shown its journal entry. Returns the message to show (empty after a failure already
 // reported) and whether the window clears to a new payment.
 using ResultadoGeneraPagoCadena = ResultadoGeneraPago<CampoPagoCadena>;
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, DatosPagoCadena& d, bool nuevo, bool cancelado,
-                                           int64_t version = 0);
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
+                                           bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the payment loaded at
 // `version` from 'G' to 'B', clears the marks of its documents and returns their chain rows (and
 // chains left without a paid row) to 'G', with its audit entry; shows the outcome. True when
 // cancelled (the window clears).
-bool CancelaPagoCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal);
+bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+                       const QString& textoTotal);
 
 // CON_SP_PolizaCadena (payment folio): the lines of a chain payment's entry.
 void RegistraProcedimientosPagoCadena();

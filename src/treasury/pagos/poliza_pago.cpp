@@ -1,11 +1,11 @@
 #include "treasury/pagos/poliza_pago.h"
 
-#include "accountinglink/consulta_contable.h"
 #include "accountinglink/enlace_contable.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
 #include "core/version_documento.h"
 #include "core/sesion.h"
+#include "platform/dialogs/dialogos.h"
 #include "platform/sql/dialecto.h"
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
@@ -66,8 +66,7 @@ void PreparaPolizaPago(const DatosPolizaPago& datos, EncabezadoPoliza& e, Lineas
 // Generar of a stored payout, in the order of the header: the company side on `con`, the entry on
 // `contable`.
 ResultadoPoliza AsientaPagoGuardado(const ConexionRef& con, const ConexionRef& contable, const QString& procedimiento,
-                                    int32_t folio, const DatosPolizaPago& datos, const PagoGuardado& pago,
-                                    contable::Apertura& apertura)
+                                    int32_t folio, const DatosPolizaPago& datos, const PagoGuardado& pago)
 {
     ResultadoPoliza r;
     sql::Conexion& c = *con;
@@ -75,7 +74,6 @@ ResultadoPoliza AsientaPagoGuardado(const ConexionRef& con, const ConexionRef& c
     // Reported; each transaction still open rolls back as it ends (the accounting one first).
     const auto falla = [&](const ConexionRef& en) {
         ManejaErrorBD(en);
-        if (en == contable) apertura.Fallo();
         return ResultadoPoliza{};
     };
     // An accounting database made before the source table gets it here, outside any transaction.
@@ -131,18 +129,18 @@ ResultadoPoliza AsientaPagoGuardado(const ConexionRef& con, const ConexionRef& c
 
 }  // namespace
 
-ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const QString& procedimiento, int32_t folio,
-                                  const DatosPolizaPago& datos, const PagoGuardado* pago)
+ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const ConexionRef& contable, const QString& procedimiento,
+                                  int32_t folio, const DatosPolizaPago& datos, const PagoGuardado* pago)
 {
     ResultadoPoliza r;
-    // The session's accounting connection, opened for this entry and closed after it.
-    contable::Apertura apertura;
-    if (!ConexionContableParaVentana()) {
-        apertura.Fallo();
+    // A failed opening was told where the connection was opened; a company without accounting
+    // database is told here.
+    if (!contable || !contable->EstaAbierta()) {
+        if (gContabilidadDisponible)
+            Mensaje(MensajeSinBaseContable(), Icono::Informacion, QStringLiteral("Conexión con Vantrel"));
         return r;
     }
-    const ConexionRef contable = gConexionContable;
-    if (pago) return AsientaPagoGuardado(con, contable, procedimiento, folio, datos, *pago, apertura);
+    if (pago) return AsientaPagoGuardado(con, contable, procedimiento, folio, datos, *pago);
     const RecordsetRef rs = EjecutaSP(con, true, procedimiento, {folio});
     if (!rs) return r;
     LineasDePoliza lineas = LineasPoliza(*rs, datos.concepto);
@@ -152,7 +150,6 @@ ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const QString& procedi
     r = EscribePoliza(*contable, e, lineas, NumeracionPoliza::NumeroExacto);
     if (r.estado == ResultadoPoliza::Estado::Falla) {
         ManejaErrorBD(contable);
-        apertura.Fallo();
     } else if (r.estado == ResultadoPoliza::Estado::Escrita) {
         RecordTrace(*con, datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
     }

@@ -74,15 +74,15 @@ struct PagoGuardado {
 };
 
 // Runs `procedimiento` (folio) on the company connection `con`, then writes the entry on the
-// session's accounting connection (opened here, handed on to every step that writes the entry,
-// and closed after it), then the audit entry on `con`. Without `pago`: with the number of
+// accounting connection `contable` the caller holds open (not open: nothing is written, a company
+// without accounting database is told so), then the audit entry on `con`. Without `pago`: with the number of
 // `datos` exactly. With it: in the order of the header, from the number stored on the payout
 // (Asentada: an entry an earlier Generar committed was completed; `numero` is the entry's
 // either way). Failures have been reported (ManejaErrorBD, the accounting-link message, the
 // stale-document message) when Falla comes back; the window shows the other outcomes' messages
 // (textos_poliza_pago).
-ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const QString& procedimiento, int32_t folio,
-                                  const DatosPolizaPago& datos, const PagoGuardado* pago = nullptr);
+ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const ConexionRef& contable, const QString& procedimiento,
+                                  int32_t folio, const DatosPolizaPago& datos, const PagoGuardado* pago = nullptr);
 
 // CON_SP_PolizaCheques (cheque folio): the lines of a cheque's entry.
 void RegistraProcedimientosPolizaPago();

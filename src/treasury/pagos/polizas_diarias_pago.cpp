@@ -18,8 +18,9 @@ constexpr int kCuentasOrdenDelPago[] = {2, 3, 4};
 
 }  // namespace
 
-std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
-                                                 int32_t numero, const QDate& fecha)
+std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const ConexionRef& contable,
+                                                 const std::vector<DocumentoAPagar>& documentos, int32_t numero,
+                                                 const QDate& fecha)
 {
     QStringList nombres;
     std::vector<std::vector<qint64>> claves;
@@ -46,7 +47,7 @@ std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const s
     for (int tipo : kCuentasOrdenDelPago) clases << OrigenCuentasOrden(tipo);
     // Only those that still stand, by their numbers now: one cancelled in Vantrel corrects nothing,
     // and its number may be another entry's since.
-    const PolizasDelDiaBuscadas b = PolizasDelDia(clases, fecha, true);
+    const PolizasDelDiaBuscadas b = PolizasDelDia(contable, clases, fecha, true);
     if (!b.leida) return std::nullopt;
     for (const PolizaAsentada& p : b.polizas) nombres << textos_poliza_documento::NombrePoliza(p);
     return nombres;

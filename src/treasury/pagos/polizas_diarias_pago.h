@@ -21,7 +21,8 @@ namespace provexa::pagos {
 // exercised under the entry number `numero` for the current-year orders and receipts among
 // `documentos`, those that still stand in accounting, by their numbers there now: empty when there
 // are none; nothing after a failure (told).
-std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const std::vector<DocumentoAPagar>& documentos,
-                                                 int32_t numero, const QDate& fecha);
+std::optional<QStringList> PolizasDiariasDelPago(const ConexionRef& con, const ConexionRef& contable,
+                                                 const std::vector<DocumentoAPagar>& documentos, int32_t numero,
+                                                 const QDate& fecha);
 
 }  // namespace provexa::pagos

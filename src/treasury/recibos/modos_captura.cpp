@@ -77,12 +77,12 @@ QString ClaveConfiguracionModo(ClaveModo modo)
     return {};
 }
 
-bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena)
+bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena, long usuario)
 {
     const bool ok = VerificaClaveEmpresa(con, ClaveConfiguracionModo(modo), contrasena);
     if (!ok) {
         EscribeLog(QStringLiteral("Contraseña de modo de captura rechazada (%1)").arg(ClaveConfiguracionModo(modo)));
-        AnotaRechazoClave(con, ClaveConfiguracionModo(modo), gUsuarioID);
+        AnotaRechazoClave(con, ClaveConfiguracionModo(modo), usuario);
     }
     return ok;
 }

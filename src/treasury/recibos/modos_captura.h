@@ -61,8 +61,8 @@ ResultadoModos ModosCaptura(const EstadoModos& estado, const EventoModos& evento
 
 // The company's passwords of the modes ("Recibos/...", core/claves_empresa.h), checked as
 // typed: a mode whose password the administrator has not set accepts nothing. A refusal is
-// written to the log, never the typed text.
-bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena);
+// written to the log, never the typed text, and noted against `usuario`.
+bool VerificaClaveModoConfigurada(sql::Conexion& con, ClaveModo modo, const QString& contrasena, long usuario);
 QString ClaveConfiguracionModo(ClaveModo modo);
 
 namespace textos {

@@ -1,5 +1,7 @@
 #include "treasury/reportes/lineas_reportes.h"
 
+#include <utility>
+
 #include <QDate>
 #include <QSet>
 #include <algorithm>
@@ -133,20 +135,24 @@ CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString
     return CondicionNivelesColumna(niveles, gLongitudesCuenta, columna);
 }
 
-NombresContables::NombresContables() = default;
+NombresContables::NombresContables(ConexionRef contable)
+    : contable_(std::move(contable)), abierta_(contable_ && contable_->EstaAbierta())
+{
+}
+
 NombresContables::~NombresContables() = default;
 
 QString NombresContables::Cuenta(const QString& cuenta)
 {
     auto it = cuentas_.find(cuenta);
     if (it == cuentas_.end())
-        it = cuentas_.insert(cuenta, alcance_.abierta() ? BuscaNombreLargoCuenta(alcance_.contable(), cuenta) : QString());
+        it = cuentas_.insert(cuenta, abierta_ ? BuscaNombreLargoCuenta(contable_, cuenta) : QString());
     return *it;
 }
 
 void NombresContables::PrecargaCuentas(const QStringList& cuentas)
 {
-    if (!alcance_.abierta()) return;
+    if (!abierta_) return;
     QStringList faltan;
     QSet<QString> vistas;
     for (const QString& c : cuentas)
@@ -161,7 +167,7 @@ void NombresContables::PrecargaCuentas(const QStringList& cuentas)
         QVariantList claves;
         for (const QString& c : parte) claves << c.trimmed();
         QStringList marcas(parte.size(), QStringLiteral("?"));
-        const RecordsetRef rs = contable::Consulta(alcance_.contable(),
+        const RecordsetRef rs = contable::Consulta(contable_,
             QStringLiteral("SELECT CCTAS, CNOM, CNOMLARGO FROM CUENTAS WHERE CCTAS IN (") + marcas.join(QLatin1Char(',')) +
                 QLatin1Char(')'),
             claves);
@@ -185,7 +191,7 @@ QString NombresContables::Directorio(long clave)
 {
     auto it = directorio_.find(clave);
     if (it == directorio_.end())
-        it = directorio_.insert(clave, alcance_.abierta() ? BuscaNombreDirectorio(alcance_.contable(), clave) : QString());
+        it = directorio_.insert(clave, abierta_ ? BuscaNombreDirectorio(contable_, clave) : QString());
     return *it;
 }
 

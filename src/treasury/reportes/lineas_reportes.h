@@ -14,7 +14,7 @@
 
 #include "core/condiciones.h"
 #include "core/valores.h"
-#include "accountinglink/enlace_contable.h"
+#include "core/sesion.h"
 
 namespace provexa::reportes_tesoreria {
 
@@ -93,11 +93,12 @@ void EncabezadoReporte(const QString& titulo, const QStringList& encabezados, in
 // ranges, compared as typed) on the characters of its level.
 CondicionSQL CondicionNivelesProveedor(const QStringList& niveles, const QString& columna);
 
-// Names of the accounting database, read once per key on one opening of the accounting
-// connection held while the object lives; empty when the connection or the key is missing.
+// Names of the accounting database, read once per key on the accounting connection `contable`
+// (the report's, held open by its entry point); empty when the connection is not open or the key
+// is missing.
 class NombresContables {
 public:
-    NombresContables();
+    explicit NombresContables(ConexionRef contable);
     ~NombresContables();
     NombresContables(const NombresContables&) = delete;
     NombresContables& operator=(const NombresContables&) = delete;
@@ -109,8 +110,8 @@ public:
     QString Directorio(long clave);
 
 private:
-    // The accounting connection for the length of the report.
-    AlcanceContable alcance_;
+    ConexionRef contable_;
+    bool abierta_ = false;
     QHash<QString, QString> cuentas_;
     QHash<long, QString> directorio_;
 };

@@ -96,7 +96,7 @@ std::optional<QString> RevisaListasCheques(const CriteriosCheques& c)
     return std::nullopt;
 }
 
-CondicionSQL ConsultaCheques(CriteriosCheques& c, const QDate& hoy)
+CondicionSQL ConsultaCheques(int empresa, CriteriosCheques& c, const QDate& hoy)
 {
     const QDate minima(1900, 1, 1);
     const QDate inicial = c.inicial.isValid() && c.inicial >= minima ? c.inicial : minima;
@@ -147,22 +147,22 @@ CondicionSQL ConsultaCheques(CriteriosCheques& c, const QDate& hoy)
               QStringLiteral(" WHERE ") + where.texto +
               QStringLiteral(" ORDER BY C.CHE_CtaBanco, C.CHE_Folio, C.CHE_Fecha, D.CHD_Tipo, D.CHD_FolioDoc, "
                              "D.CHD_Anio, F.FechaFac, F.Factura");
-        valores << gEmpClave;
+        valores << empresa;
         break;
     }
     valores << where.valores;
     return CondicionSQL(sql, valores);
 }
 
-FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, const QString& titulo)
+FinReporteCheques ImprimeCheques(const ContextoSesion& ctx, CriteriosCheques& c, const QString& titulo)
 {
     if (const auto rechazo = RevisaListasCheques(c)) {
         Mensaje(*rechazo, Icono::Informacion, titulo);
         return FinReporteCheques::Rechazado;
     }
-    const CondicionSQL q = ConsultaCheques(c);
+    const CondicionSQL q = ConsultaCheques(ctx.claveEmpresa, c);
     LiberaRecordsetGlobal();
-    const RecordsetRef rs = EjecutaSP(con, false, q.texto, q.valores);
+    const RecordsetRef rs = EjecutaSP(ctx.empresa, false, q.texto, q.valores);
     if (!rs) return FinReporteCheques::Falla;
     if (rs->EOF_()) {
         LiberaRecordsetGlobal();
@@ -211,7 +211,7 @@ FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, co
     const QString raya = RayaReporte({103});
     const QString lineaTotal = LineaReporte({{78, 24}});
 
-    NombresContables nombres;
+    NombresContables nombres(ctx.contable);
     TotalReporte totalGeneral, subtotal;
     int filasBanco = 0;
     std::optional<QString> banco;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/condiciones.h"
 #include "core/sesion.h"
 
@@ -32,15 +33,15 @@ std::optional<QString> RevisaListasCheques(const CriteriosCheques& c);
 
 // The statement of the variant, ordered by bank, cheque and document. The document lists come
 // back normalised (ranges ordered: "5-3,8" becomes "3-5,8"). When both lists are given a cheque
-// is selected by an order of the first or a receipt of the second.
-CondicionSQL ConsultaCheques(CriteriosCheques& c, const QDate& hoy = QDate::currentDate());
+// is selected by an order of the first or a receipt of the second. `empresa`: the company key.
+CondicionSQL ConsultaCheques(int empresa, CriteriosCheques& c, const QDate& hoy = QDate::currentDate());
 
 enum class FinReporteCheques { Impreso, Rechazado, SinDatos, Falla };
 
 // Checks the lists, reads and prints on the report printer. A refused list or no cheque found:
 // the message titled `titulo` and nothing printed; a failed statement goes through the
-// database-error handler.
-FinReporteCheques ImprimeCheques(const ConexionRef& con, CriteriosCheques& c, const QString& titulo);
+// database-error handler. On the context's company connection, the names on its accounting one.
+FinReporteCheques ImprimeCheques(const ContextoSesion& ctx, CriteriosCheques& c, const QString& titulo);
 
 namespace textos {
 inline const QString kSinCheques = QStringLiteral("No se encontraron informacón con esos criterios, Verifique...");

@@ -25,12 +25,12 @@ constexpr int kAnchoAntiguedad = 16;
 const QString kTotalAntiguedad = LineaReporte({{95, 24}});
 
 // The rows of the statement, or nothing after the no-data message or a reported failure.
-RecordsetRef FacturasAbiertas(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
+RecordsetRef FacturasAbiertas(const ContextoSesion& ctx, FormatoSaldos formato, const QStringList& niveles,
                               const QString& titulo, FinReporteSaldos& fin)
 {
-    const CondicionSQL q = ConsultaSaldosProveedores(formato, niveles);
+    const CondicionSQL q = ConsultaSaldosProveedores(ctx.claveEmpresa, formato, niveles);
     LiberaRecordsetGlobal();
-    RecordsetRef rs = EjecutaSP(con, false, q.texto, q.valores);
+    RecordsetRef rs = EjecutaSP(ctx.empresa, false, q.texto, q.valores);
     if (!rs) {
         fin = FinReporteSaldos::Falla;
         return {};
@@ -60,7 +60,7 @@ void PrecargaNombresSaldos(const RecordsetRef& rs, NombresContables& nombres)
 
 }  // namespace
 
-CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList& niveles)
+CondicionSQL ConsultaSaldosProveedores(int empresa, FormatoSaldos formato, const QStringList& niveles)
 {
     // Only the columns the reports print: every other column would ride through the sort.
     const QString columnas = QStringLiteral(
@@ -89,7 +89,7 @@ CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList&
     else
         sql += QStringLiteral(" SELECT * FROM Facturas") + filtro +
                QStringLiteral(" ORDER BY CtaProveedor, COALESCE(FechaVen, FechaFac), Factura");
-    QVariantList valores{gEmpClave};
+    QVariantList valores{empresa};
     valores << where.valores;
     return CondicionSQL(sql, valores);
 }
@@ -125,11 +125,11 @@ std::array<QString, 5> RotulosAntiguedad(const VencimientosAntiguedad& v)
             a14(QStringLiteral("Más de %1 días").arg(v.d3))};
 }
 
-FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
+FinReporteSaldos ImprimeSaldosProveedores(const ContextoSesion& ctx, FormatoSaldos formato, const QStringList& niveles,
                                           const QString& titulo)
 {
     FinReporteSaldos fin = FinReporteSaldos::Impreso;
-    const RecordsetRef rs = FacturasAbiertas(con, formato, niveles, titulo, fin);
+    const RecordsetRef rs = FacturasAbiertas(ctx, formato, niveles, titulo, fin);
     if (!rs) return fin;
     const bool resumen = formato == FormatoSaldos::Resumen;
     const QString encabezado =
@@ -145,7 +145,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     const QString lineaResumen = LineaReporte({{4, 104}});
     const QString lineaDetalle = LineaReporte({{4, 72}, {79, 8}, {88, 10}, {99, 10}, {116}});
 
-    NombresContables nombres;
+    NombresContables nombres(ctx.contable);
     PrecargaNombresSaldos(rs, nombres);
     TotalReporte totalGeneral, subtotal;
     int facturas = 0;
@@ -198,7 +198,7 @@ FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos 
     return FinReporteSaldos::Impreso;
 }
 
-FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringList& niveles, const QDate& corte,
+FinReporteSaldos ImprimeAntiguedadSaldos(const ContextoSesion& ctx, const QStringList& niveles, const QDate& corte,
                                          const VencimientosAntiguedad& v, const QString& titulo)
 {
     const RevisionAntiguedad revision = RevisaAntiguedad(corte, v);
@@ -207,7 +207,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
         return FinReporteSaldos::Rechazado;
     }
     FinReporteSaldos fin = FinReporteSaldos::Impreso;
-    const RecordsetRef rs = FacturasAbiertas(con, FormatoSaldos::Detalle, niveles, titulo, fin);
+    const RecordsetRef rs = FacturasAbiertas(ctx, FormatoSaldos::Detalle, niveles, titulo, fin);
     if (!rs) return fin;
     const std::array<QString, 5> rotulos = RotulosAntiguedad(v);
     // A caption wider than its column widens the heading rather than being cut.
@@ -232,7 +232,7 @@ FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringLi
     const int cFechaVen = rs->IndiceColumna(QStringLiteral("FechaVen"));
     const int cImporte = rs->IndiceColumna(QStringLiteral("Importe"));
 
-    NombresContables nombres;
+    NombresContables nombres(ctx.contable);
     PrecargaNombresSaldos(rs, nombres);
     TotalReporte totalGeneral, subtotal;
     std::array<TotalReporte, 5> periodos{};

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/condiciones.h"
 #include "core/sesion.h"
 #include "treasury/reportes/lineas_reportes.h"
@@ -18,8 +19,8 @@ enum class FormatoSaldos { Resumen, Detalle };
 
 // The statement of the open invoices: one common table expression of the three invoice kinds
 // with their supplier account, filtered by the supplier levels; "Resumen" gives CtaProveedor and
-// Total per account, "Detalle" each invoice; ordered by supplier account.
-CondicionSQL ConsultaSaldosProveedores(FormatoSaldos formato, const QStringList& niveles);
+// Total per account, "Detalle" each invoice; ordered by supplier account. `empresa`: the company key.
+CondicionSQL ConsultaSaldosProveedores(int empresa, FormatoSaldos formato, const QStringList& niveles);
 
 // The three thresholds of the ageing report, in days.
 struct VencimientosAntiguedad {
@@ -47,10 +48,11 @@ enum class FinReporteSaldos { Impreso, Rechazado, SinDatos, Falla };
 
 // Print on the report printer. No invoice found: the message titled `titulo` and nothing
 // printed; a failed statement goes through the database-error handler. The ageing report checks
-// its request first (the message titled `titulo`; Rechazado).
-FinReporteSaldos ImprimeSaldosProveedores(const ConexionRef& con, FormatoSaldos formato, const QStringList& niveles,
+// its request first (the message titled `titulo`; Rechazado). The invoices are read on the
+// context's company connection, the suppliers' names on its accounting connection.
+FinReporteSaldos ImprimeSaldosProveedores(const ContextoSesion& ctx, FormatoSaldos formato, const QStringList& niveles,
                                           const QString& titulo);
-FinReporteSaldos ImprimeAntiguedadSaldos(const ConexionRef& con, const QStringList& niveles, const QDate& corte,
+FinReporteSaldos ImprimeAntiguedadSaldos(const ContextoSesion& ctx, const QStringList& niveles, const QDate& corte,
                                          const VencimientosAntiguedad& v, const QString& titulo);
 
 namespace textos {
