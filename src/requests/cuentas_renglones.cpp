@@ -58,20 +58,6 @@ std::optional<bool> CuentaUnica(const ConexionRef& contable, const QString& cuen
     return NuloALargo(n) == 1;
 }
 
-std::optional<bool> CuentaUnica(const QString& cuenta)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return CuentaUnica(ctx.contable, cuenta);
-}
-
-std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return RevisaCCostoLinea(ctx.contable, cuenta, ccosto);
-}
-
 std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
 {
     const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(contable, cuenta); });

@@ -63,8 +63,6 @@ std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const 
 // session's accounting connection for its length. They go when those callers hand theirs.
 bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
 bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
-std::optional<bool> CuentaUnica(const QString& cuenta);
-std::optional<CCostoLinea> RevisaCCostoLinea(const QString& cuenta, const QString& ccosto);
 
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
 // taken literally.

@@ -126,7 +126,7 @@ TEST_P(PresupuestoRqPrueba, RevisionesDePresupuesto)
 TEST_P(PresupuestoRqPrueba, ArmaCuentaYRenglonEnDocumento)
 {
     QStringList celdas{QStringLiteral("5101"), QStringLiteral("1"), QStringLiteral("1"), QString()};
-    EXPECT_EQ(ArmaCuenta(celdas, {4, 2, 3}).toStdString(), "5101 01 001");
+    EXPECT_EQ(ArmaCuenta(contable, celdas, {4, 2, 3}).toStdString(), "5101 01 001");
     EXPECT_EQ(celdas, (QStringList{QStringLiteral("5101"), QStringLiteral("01"), QStringLiteral("001"), QString()}));
 
     cCuerpoDetalle doc;

@@ -25,7 +25,7 @@ TEST_P(DocumentoRq, LoGuardadoSeLeeComoElMismoValor)
 {
     Abre();
     NuevaRq({{"A1", "2", "2", "4"}, {"B2", "1.5", "2", "3"}});
-    const DocumentoRequisicion mostrado = ctl->DocumentoEnPantalla();
+    const DocumentoRequisicion mostrado = ctl->DocumentoEnPantalla(ContextoSesion().contable);
     ASSERT_TRUE(Guarda());
     ctl->BuscaFolio(mostrado.folio);
     const DocumentoRequisicion leido = RequisicionDeMotor(ctl->Documento, false);
@@ -39,7 +39,7 @@ TEST_P(DocumentoRq, LoGuardadoSeLeeComoElMismoValor)
     EXPECT_EQ(leido.lineas[1].codigo, QStringLiteral("B2"));
     EXPECT_EQ(leido.lineas[1].cantidad, TextoAMoneda(QStringLiteral("1.5")));
     EXPECT_EQ(leido.lineas[1].importe, TextoAMoneda(QStringLiteral("3")));
-    EXPECT_EQ(ctl->DocumentoEnPantalla().lineas[1].cantidad, leido.lineas[1].cantidad);
+    EXPECT_EQ(ctl->DocumentoEnPantalla(ContextoSesion().contable).lineas[1].cantidad, leido.lineas[1].cantidad);
 }
 
 TEST_P(DocumentoRq, UnValorQueLaVentanaRehusariaNoSeGuarda)
@@ -69,7 +69,7 @@ TEST_P(DocumentoRq, UnValorQueLaVentanaRehusariaNoSeGuarda)
     };
     Abre();
     NuevaRq({{"A1", "2", "2", "4"}, {"B2", "1", "2", "2"}});
-    const DocumentoRequisicion bueno = ctl->DocumentoEnPantalla();
+    const DocumentoRequisicion bueno = ctl->DocumentoEnPantalla(ContextoSesion().contable);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         DocumentoRequisicion d = bueno;

@@ -298,7 +298,7 @@ TEST_P(EncabezadoRq, EntrarALosRenglones)
     c->enc.almacen = QStringLiteral("1");
     c->CapturaCosto = true;
     dialogos.Limpia();
-    auto r = c->EntraLineas(false, false);
+    auto r = c->EntraLineas(ContextoSesion(), false, false);
     EXPECT_EQ(r.foco, FocoRequisicion::Destino);
     EXPECT_FALSE(r.pita);
     EXPECT_EQ(dialogos.Textos(),
@@ -308,7 +308,7 @@ TEST_P(EncabezadoRq, EntrarALosRenglones)
     EXPECT_TRUE(c->Rejilla().Bloqueada(c->diseno.colCosto));
     c->enc.destino = QStringLiteral("1");
     dialogos.Limpia();
-    EXPECT_EQ(c->EntraLineas(false, false).foco, FocoRequisicion::Ninguno);
+    EXPECT_EQ(c->EntraLineas(ContextoSesion(), false, false).foco, FocoRequisicion::Ninguno);
     EXPECT_TRUE(dialogos.mostrados.empty());
 
     // The extended window beeps and sends the focus, without a message.
@@ -317,12 +317,12 @@ TEST_P(EncabezadoRq, EntrarALosRenglones)
     x->enc.direccion = QStringLiteral("12");
     x->enc.departamento = QStringLiteral("3");
     dialogos.Limpia();
-    r = x->EntraLineas(false, false);
+    r = x->EntraLineas(ContextoSesion(), false, false);
     EXPECT_EQ(r.foco, FocoRequisicion::Folio);
     EXPECT_TRUE(r.pita);
     EXPECT_TRUE(dialogos.mostrados.empty());
     x->enc.folio = QStringLiteral("3");
-    r = x->EntraLineas(false, false);
+    r = x->EntraLineas(ContextoSesion(), false, false);
     EXPECT_EQ(r.foco, FocoRequisicion::Ninguno);
     EXPECT_FALSE(x->estado.barra.up(ui::BotonBarra::Cambio));
 }

@@ -223,7 +223,7 @@ TEST_P(GuardadoRq, ResumenDeBitacora)
     NuevaRq({});
     for (const Caso& c : casos) {
         Renglones(c.lineas);
-        EXPECT_TRUE(DatosBITdeRQA(*ctl).startsWith(QString::fromUtf8(c.esperado))) << DatosBITdeRQA(*ctl).toStdString();
+        EXPECT_TRUE(DatosBITdeRQA(ContextoSesion().contable, *ctl).startsWith(QString::fromUtf8(c.esperado))) << DatosBITdeRQA(ContextoSesion().contable, *ctl).toStdString();
     }
 }
 

@@ -153,7 +153,7 @@ TEST_P(PresupuestoRq, CuentaDeLaLineaDeUltimoNivel)
         Parametros().EMP_PttosValidarMixto = c.mixto;
         Abre();
         Lineas({{"A1", c.cuenta, c.ccosto, "10"}});
-        EXPECT_EQ(ValidarSiExisteCuenta(*ctl, 0), c.acepta);
+        EXPECT_EQ(ValidarSiExisteCuenta(contable, *ctl, 0), c.acepta);
         EXPECT_EQ(CCostoDe(0), c.ccostoQueda);
     }
 }
@@ -165,7 +165,7 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
             {"B2", kPapeleriaRq, {"01", "02"}, "5"},
             {"A1", kPapeleriaRq, kCajaRq, "2.5"},
             {"B2", kLimpiezaRq, {}, "1"}});
-    const auto lineas = ParesPresupuestoRq(*ctl);
+    const auto lineas = ParesPresupuestoRq(contable, *ctl);
     ASSERT_TRUE(lineas);
     QStringList pares;
     for (const LineaPresupuestoOrden& p : *lineas)
@@ -178,7 +178,7 @@ TEST_P(PresupuestoRq, ParesPorCuentaYCentroEnOrdenDeAparicionSinLimite)
     for (int i = 1; i <= 35; ++i)
         muchas.push_back({"A1", kPapeleriaRq, {"01", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), "03"}, "1"});
     Lineas(muchas);
-    const auto todos = ParesPresupuestoRq(*ctl);
+    const auto todos = ParesPresupuestoRq(contable, *ctl);
     ASSERT_TRUE(todos);
     ASSERT_EQ(todos->size(), 35u);
     EXPECT_EQ(todos->back().CCosto.toString(), QStringLiteral("01 35 03"));

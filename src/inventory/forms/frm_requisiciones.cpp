@@ -308,7 +308,11 @@ void FrmRequisiciones::AjustaEnlaceContable()
 void FrmRequisiciones::Conecta()
 {
     connect(btnIMPRIMIR, &ui::BotonMultiEstilo::Click, this,
-            [this] { ImprimeRequisicion(gConexion, RequisicionMostrada(*ctl_)); });
+            [this] {
+        ContextoSesion ctx;
+        if (ctl_->config.enlaceContable) ctx.AbreContable();
+        ImprimeRequisicion(ctx.contable, ctx.empresa, RequisicionMostrada(ctx.contable, *ctl_));
+    });
     // The record toolbar: the rules are the requisition area's.
     ui::ConectaAcciones(BtnBarra1, this,
                         {[this] { AltaRequisicion(*ctl_); }, [this] { OtraRequisicion(*ctl_); },
@@ -599,7 +603,9 @@ void FrmRequisiciones::Enfoca(FocoRequisicion foco, int caja)
 
 void FrmRequisiciones::EntraLineas()
 {
-    const auto r = ctl_->EntraLineas(txtCuentaMAYOR->isEnabled() && txtCuentaMAYOR->isVisible(),
+    ContextoSesion ctx;
+    if (ctl_->config.enlaceContable) ctx.AbreContable();
+    const auto r = ctl_->EntraLineas(ctx, txtCuentaMAYOR->isEnabled() && txtCuentaMAYOR->isVisible(),
                                      !txtCentrodeCostos.isEmpty() && txtCentrodeCostos.first()->isEnabled());
     controles::MuestraAyuda(QString());
     if (r.pita) QApplication::beep();

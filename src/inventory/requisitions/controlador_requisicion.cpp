@@ -256,7 +256,8 @@ QVariantList ControladorRequisicion::Llave() const
     return llaveCargada.isEmpty() ? QVariantList() : LlaveRequisicion(*this, DescriptorCabeceraRq());
 }
 
-QString ControladorRequisicion::DatosBitacora() const { return DatosBITdeRQA(*this); }
+// The log text reads no account: the handler's connection when one runs, none otherwise.
+QString ControladorRequisicion::DatosBitacora() const { return DatosBITdeRQA(ctx_ ? ctx_->contable : ConexionRef(), *this); }
 
 void ControladorRequisicion::Otro()
 {
@@ -621,11 +622,11 @@ void ControladorRequisicion::VaciaRenglones()
     escribiendoRejilla = false;
 }
 
-ControladorRequisicion::EntradaLineas ControladorRequisicion::EntraLineas(bool cuentaMayorHabilitada,
-                                                                         bool cajaHabilitada)
+ControladorRequisicion::EntradaLineas ControladorRequisicion::EntraLineas(const ContextoSesion& ctx,
+                                                                         bool cuentaMayorHabilitada, bool cajaHabilitada)
 {
     EntradaLineas r;
-    const QString centro = ClaveDeNiveles(enc.cajasCCosto, kTipoCCosto).trimmed();
+    const QString centro = ClaveDeNiveles(ctx.contable, enc.cajasCCosto, kTipoCCosto).trimmed();
     if (config.Extendida()) {
         r.pita = true;
         if (ValorNumerico(enc.direccion) < 1) r.foco = FocoRequisicion::Direccion;

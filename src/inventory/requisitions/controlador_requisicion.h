@@ -110,7 +110,7 @@ public:
     // The grid rows holding a product.
     std::vector<int> FilasConProducto() const;
     // The requisition the window shows, header and lines read once.
-    DocumentoRequisicion DocumentoEnPantalla() const;
+    DocumentoRequisicion DocumentoEnPantalla(const ConexionRef& contable) const;
     void CargaDocumento() override;
     void LimpiaPantalla();
     void HabilitaCaptura(bool habilita) override;
@@ -158,7 +158,7 @@ public:
         FocoRequisicion foco = FocoRequisicion::Ninguno;
         bool pita = false;
     };
-    EntradaLineas EntraLineas(bool cuentaMayorHabilitada, bool cajaHabilitada);
+    EntradaLineas EntraLineas(const ContextoSesion& ctx, bool cuentaMayorHabilitada, bool cajaHabilitada);
 
     void RecalculaTotales();
     // The grid's first line row and the last row the totals read.

@@ -60,7 +60,7 @@ QStringList DerivaCuentaRq(const ConfiguracionRequisicion& config, const std::ve
     return celdas;
 }
 
-QString ArmaCuenta(QStringList& celdas, const std::vector<int>& anchos)
+QString ArmaCuenta(const ConexionRef& contable, QStringList& celdas, const std::vector<int>& anchos)
 {
     QString crudo;
     for (int i = 0; i < celdas.size(); ++i) {
@@ -70,7 +70,7 @@ QString ArmaCuenta(QStringList& celdas, const std::vector<int>& anchos)
         celdas[i] = r.isEmpty() ? t : r;
         crudo += celdas[i];
     }
-    return crudo.isEmpty() ? QString() : FormateaCuenta(crudo);
+    return crudo.isEmpty() ? QString() : FormateaCuenta(contable, crudo);
 }
 
 std::optional<bool> CuentaMayorSeValida(const ConexionRef& con, const QString& cuentaMayor)

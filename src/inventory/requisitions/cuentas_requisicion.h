@@ -38,7 +38,7 @@ inline QString PartidaDeProductoRq(const QString& partidaAlterna, const QString&
 
 // ArmaCuenta: each cell from the first while not blank, zero-padded to its width (written back
 // into `celdas`), joined and formatted as an account.
-QString ArmaCuenta(QStringList& celdas, const std::vector<int>& anchos);
+QString ArmaCuenta(const ConexionRef& contable, QStringList& celdas, const std::vector<int>& anchos);
 
 // The major account of the header is exempt from the budget checks: false when listed in
 // GEN_Empresa_CuentaNoValidar. Nothing after a failure the user did not retry.

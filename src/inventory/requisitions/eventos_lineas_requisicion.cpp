@@ -43,7 +43,7 @@ EventosLineasRq::EventosLineasRq(ControladorRequisicion& ctl, AnfitrionLineasRq&
 
 RenglonRq EventosLineasRq::LeeRenglon(int fila) const
 {
-    return RenglonDePantalla(ctl_.Rejilla(), fila, ctl_.diseno, ctl_.config.enlaceContable);
+    return RenglonDePantalla(Contable(), ctl_.Rejilla(), fila, ctl_.diseno, ctl_.config.enlaceContable);
 }
 
 void EventosLineasRq::PasaRenglon(int fila)

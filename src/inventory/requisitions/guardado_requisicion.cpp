@@ -91,10 +91,10 @@ std::vector<int> ControladorRequisicion::FilasConProducto() const
     return filas;
 }
 
-DocumentoRequisicion ControladorRequisicion::DocumentoEnPantalla() const
+DocumentoRequisicion ControladorRequisicion::DocumentoEnPantalla(const ConexionRef& contable) const
 {
     std::vector<RenglonRq> lineas;
-    for (int f : FilasConProducto()) lineas.push_back(RenglonDePantalla(Rejilla(), f, diseno, config.enlaceContable));
+    for (int f : FilasConProducto()) lineas.push_back(RenglonDePantalla(contable, Rejilla(), f, diseno, config.enlaceContable));
     return RequisicionDePantalla(enc, EstatusMostrado(), config.empresa, config.enlaceContable, std::move(lineas));
 }
 
@@ -120,7 +120,7 @@ bool ControladorRequisicion::Guarda(const ContextoSesion& ctx, EventosLineasRq& 
 bool ControladorRequisicion::RevisaGuardado()
 {
     if (!lineasGuardado_ || !ctx_) return false;
-    aGuardar_ = DocumentoEnPantalla();
+    aGuardar_ = DocumentoEnPantalla(ctx_->contable);
     if (!ChequeosPreviosRq(*this, aGuardar_, *lineasGuardado_, llegoALineas_)) return false;
     if (!HayRenglones(textos::kSinProductosRq)) return false;
     FolioAnterior = ValorNumerico(enc.folio);
@@ -140,13 +140,13 @@ bool ControladorRequisicion::RevisaEscritura()
     const std::vector<int> filas = FilasConProducto();
     for (size_t p = 0; p < aGuardar_.lineas.size(); ++p) {
         RenglonRq& l = aGuardar_.lineas[p];
-        switch (RevisaCuentaLineaRq(l.cuenta, l.ccosto, config.mixto)) {
+        switch (RevisaCuentaLineaRq(ctx_->contable, l.cuenta, l.ccosto, config.mixto)) {
         case CuentaLineaRq::Valida: continue;
         case CuentaLineaRq::SinCCosto:
             // An account that takes no cost centre: the line's goes, on the screen and in what is saved.
             if (diseno.colPrimeraCCosto >= 0) {
                 for (int k = 0; k < diseno.nivelesCCosto; ++k) Rejilla().PonCelda(filas[p], diseno.colPrimeraCCosto + k, QString());
-                l.ccosto = CCostoDeFilaRq(*this, filas[p]);
+                l.ccosto = CCostoDeFilaRq(ctx_->contable, *this, filas[p]);
             }
             continue;
         case CuentaLineaRq::Rechazada: break;

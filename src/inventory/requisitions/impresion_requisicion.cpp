@@ -113,7 +113,7 @@ bool FallaRq(const ConexionRef& con)
 
 }  // namespace
 
-RequisicionImpresa RequisicionMostrada(ControladorRequisicion& c)
+RequisicionImpresa RequisicionMostrada(const ConexionRef& contable, ControladorRequisicion& c)
 {
     RequisicionImpresa r;
     cCuerpoDetalle& documento = c.Documento;
@@ -141,13 +141,13 @@ RequisicionImpresa RequisicionMostrada(ControladorRequisicion& c)
     r.destino = ValorNumerico(e.destino);
     r.area = e.nombreDireccion;
     r.cuentaMayor = e.cuentaMayor;
-    r.centroCosto = r.extendida ? e.departamento : ClaveDeNiveles(e.cajasCCosto, 2);
+    r.centroCosto = r.extendida ? e.departamento : ClaveDeNiveles(contable, e.cajasCCosto, 2);
     r.nombreDepartamento = e.nombreDepartamento;
     r.baja = c.estado.mensajeBAJA;
     return r;
 }
 
-bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r)
+bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, const RequisicionImpresa& r)
 {
     if (!con) return false;
     const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
@@ -171,7 +171,7 @@ bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r)
     } else {
         // Without a cost centre there is no name to look up.
         centroCosto = r.centroCosto + QLatin1Char(' ') +
-                      (r.centroCosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(r.centroCosto));
+                      (r.centroCosto.trimmed().isEmpty() ? QString() : BuscaNombreCCosto(contable, r.centroCosto));
     }
 
     gImpresora.DatosEmpresa(DBINSGRAL().CIANOM, DBINSGRAL().ERFC1);

@@ -45,10 +45,10 @@ class ControladorRequisicion;
 // The requisition the window shows: the header values and the lines the document engine holds
 // (in its row order), the date, area, major account, cost centre (standard) or department
 // (extended), destination and cancelled mark of the window.
-RequisicionImpresa RequisicionMostrada(ControladorRequisicion& c);
+RequisicionImpresa RequisicionMostrada(const ConexionRef& contable, ControladorRequisicion& c);
 
 // Prints the requisition on gImpresora and ends the job. False when a read or the delivery
 // failed: the read is reported through the error handler and no job is left open.
-bool ImprimeRequisicion(const ConexionRef& con, const RequisicionImpresa& r);
+bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, const RequisicionImpresa& r);
 
 }  // namespace provexa::requisiciones

@@ -6,7 +6,7 @@
 
 namespace provexa::requisiciones {
 
-RenglonRq RenglonDePantalla(const catalogos::RejillaDatos& r, int fila, const DisenoRejilla& d, bool enlaceContable)
+RenglonRq RenglonDePantalla(const ConexionRef& contable, const catalogos::RejillaDatos& r, int fila, const DisenoRejilla& d, bool enlaceContable)
 {
     QString codigo = r.Celda(fila, col_rq::kProducto).trimmed();
     int16_t modo = 0;
@@ -28,8 +28,8 @@ RenglonRq RenglonDePantalla(const catalogos::RejillaDatos& r, int fila, const Di
         QStringList cuenta, ccosto;
         for (int k = 0; k < d.nivelesCuenta; ++k) cuenta << r.Celda(fila, d.colPrimeraCuenta + k);
         for (int k = 0; k < d.nivelesCCosto; ++k) ccosto << r.Celda(fila, d.colPrimeraCCosto + k);
-        l.cuenta = ClaveDeNiveles(cuenta, kTipoCuenta).trimmed();
-        l.ccosto = ClaveDeNiveles(ccosto, kTipoCCosto).trimmed();
+        l.cuenta = ClaveDeNiveles(contable, cuenta, kTipoCuenta).trimmed();
+        l.ccosto = ClaveDeNiveles(contable, ccosto, kTipoCCosto).trimmed();
     }
     return l;
 }

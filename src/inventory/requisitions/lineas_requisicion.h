@@ -29,7 +29,7 @@ struct RenglonRq {
 
 // The grid row `fila` as a line, each cell read once; the code normalised to the company's
 // product segments, the account and cost centre of the level cells with the link.
-RenglonRq RenglonDePantalla(const catalogos::RejillaDatos& rejilla, int fila, const DisenoRejilla& diseno,
+RenglonRq RenglonDePantalla(const ConexionRef& contable, const catalogos::RejillaDatos& rejilla, int fila, const DisenoRejilla& diseno,
                             bool enlaceContable);
 
 QString ClaveRenglonRq(int posicion);

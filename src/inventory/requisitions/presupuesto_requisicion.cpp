@@ -56,16 +56,16 @@ QString FaltanteRq(Moneda disponible)
 
 }  // namespace
 
-QString CuentaDeFilaRq(const ControladorRequisicion& ctl, int fila)
+QString CuentaDeFilaRq(const ConexionRef& contable, const ControladorRequisicion& ctl, int fila)
 {
     const QStringList c = CeldasNivelRq(ctl, fila, ctl.diseno.colPrimeraCuenta, ctl.diseno.nivelesCuenta);
-    return c.isEmpty() ? QString() : ClaveDeNiveles(c, kTipoCuenta).trimmed();
+    return c.isEmpty() ? QString() : ClaveDeNiveles(contable, c, kTipoCuenta).trimmed();
 }
 
-QString CCostoDeFilaRq(const ControladorRequisicion& ctl, int fila)
+QString CCostoDeFilaRq(const ConexionRef& contable, const ControladorRequisicion& ctl, int fila)
 {
     const QStringList c = CeldasNivelRq(ctl, fila, ctl.diseno.colPrimeraCCosto, ctl.diseno.nivelesCCosto);
-    return c.isEmpty() ? QString() : ClaveDeNiveles(c, kTipoCCosto).trimmed();
+    return c.isEmpty() ? QString() : ClaveDeNiveles(contable, c, kTipoCCosto).trimmed();
 }
 
 bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl)
@@ -83,27 +83,28 @@ bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl)
     return true;
 }
 
-CuentaLineaRq RevisaCuentaLineaRq(const QString& cuenta, const QString& ccosto, bool mixto)
+CuentaLineaRq RevisaCuentaLineaRq(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, bool mixto)
 {
-    const std::optional<bool> unica = solicitudes::CuentaUnica(cuenta);
+    const std::optional<bool> unica = solicitudes::CuentaUnica(contable, cuenta);
     if (!unica || !*unica) return CuentaLineaRq::Rechazada;
     if (!mixto) return CuentaLineaRq::Valida;
-    const std::optional<solicitudes::CCostoLinea> cc = solicitudes::RevisaCCostoLinea(cuenta, ccosto);
+    const std::optional<solicitudes::CCostoLinea> cc = solicitudes::RevisaCCostoLinea(contable, cuenta, ccosto);
     if (!cc || *cc == solicitudes::CCostoLinea::Rechaza) return CuentaLineaRq::Rechazada;
     return *cc == solicitudes::CCostoLinea::NoUsa ? CuentaLineaRq::SinCCosto : CuentaLineaRq::Valida;
 }
 
-bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila)
+bool ValidarSiExisteCuenta(const ConexionRef& contable, ControladorRequisicion& ctl, int fila)
 {
-    const CuentaLineaRq r = RevisaCuentaLineaRq(CuentaDeFilaRq(ctl, fila), CCostoDeFilaRq(ctl, fila), ctl.config.mixto);
+    const CuentaLineaRq r = RevisaCuentaLineaRq(contable, CuentaDeFilaRq(contable, ctl, fila), CCostoDeFilaRq(contable, ctl, fila),
+                                                ctl.config.mixto);
     if (r == CuentaLineaRq::SinCCosto && ctl.diseno.colPrimeraCCosto >= 0)
         for (int k = 0; k < ctl.diseno.nivelesCCosto; ++k) ctl.Rejilla().PonCelda(fila, ctl.diseno.colPrimeraCCosto + k, QString());
     return r != CuentaLineaRq::Rechazada;
 }
 
-std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl)
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ConexionRef& contable, const ControladorRequisicion& ctl)
 {
-    return ParesPresupuestoRq(ctl.DocumentoEnPantalla().lineas);
+    return ParesPresupuestoRq(ctl.DocumentoEnPantalla(contable).lineas);
 }
 
 std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const std::vector<RenglonRq>& renglones)
@@ -176,11 +177,11 @@ std::optional<QString> ReportePartidasRq(const ConexionRef& contable, const Cont
     for (const GrupoPartidaRq& g : grupos) {
         for (int f = ctl.PrimeraFila(); f < ctl.Rejilla().Renglones(); ++f) {
             if (!TieneProductoRq(ctl, f)) continue;
-            const QString cuenta = CuentaDeFilaRq(ctl, f);
+            const QString cuenta = CuentaDeFilaRq(contable, ctl, f);
             if (cuenta != g.cuenta) continue;
             QString ccosto;
             if (!p.EMP_PttosValidarSoloCuenta && (p.EMP_PttosValidarCuentayCCosto || CuentaUsaCCosto(contable, cuenta)))
-                ccosto = CCostoDeFilaRq(ctl, f);
+                ccosto = CCostoDeFilaRq(contable, ctl, f);
             const SaldoCuenta s = CalculaDisponibleCuenta(contable, cuenta, ccosto, g.total, mes);
             // A figure that could not be read (told) is no budget to rely on.
             if (!s.Encontrado) return std::nullopt;
@@ -223,6 +224,9 @@ QString DatosBITdeRQA(const DocumentoRequisicion& d)
              QString::number(d.direccion), QString::number(d.departamento), QString::number(d.cuentaMayor));
 }
 
-QString DatosBITdeRQA(const ControladorRequisicion& ctl) { return DatosBITdeRQA(ctl.DocumentoEnPantalla()); }
+QString DatosBITdeRQA(const ConexionRef& contable, const ControladorRequisicion& ctl)
+{
+    return DatosBITdeRQA(ctl.DocumentoEnPantalla(contable));
+}
 
 }  // namespace provexa::requisiciones

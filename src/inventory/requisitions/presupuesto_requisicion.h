@@ -21,8 +21,8 @@
 namespace provexa::requisiciones {
 
 // The account and the cost centre of a grid line's level cells, formatted; "" when none.
-QString CuentaDeFilaRq(const ControladorRequisicion& ctl, int fila);
-QString CCostoDeFilaRq(const ControladorRequisicion& ctl, int fila);
+QString CuentaDeFilaRq(const ConexionRef& contable, const ControladorRequisicion& ctl, int fila);
+QString CCostoDeFilaRq(const ConexionRef& contable, const ControladorRequisicion& ctl, int fila);
 
 // Every line complete; the first incomplete one shows "Los datos están incompletos" and gives
 // false. Standard: the walk ends at the first row without a product; a line lacks a product,
@@ -33,18 +33,18 @@ bool ValidaRenglonesCompletos(const ControladorRequisicion& ctl);
 // The line's account has no sub-accounts in the accounting catalogue and, in mixed mode, its
 // cost centre suits it: a posting cost centre where the account needs one; where it needs none
 // the line's cost-centre cells are emptied. False after a failure of the accounting database.
-bool ValidarSiExisteCuenta(ControladorRequisicion& ctl, int fila);
+bool ValidarSiExisteCuenta(const ConexionRef& contable, ControladorRequisicion& ctl, int fila);
 // The same check of a line's account and cost centre: Rechazada when refused or after a failure,
 // SinCCosto when the account takes no cost centre in mixed mode (the line's is dropped).
 enum class CuentaLineaRq { Valida, SinCCosto, Rechazada };
-CuentaLineaRq RevisaCuentaLineaRq(const QString& cuenta, const QString& ccosto, bool mixto);
+CuentaLineaRq RevisaCuentaLineaRq(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, bool mixto);
 
 // The standard check's pairs: one per account and cost centre, in the order they first appear
 // among the lines, with the exact sum of their amounts; nothing when a sum does not fit the money
 // type (told, naming the account).
 std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const std::vector<RenglonRq>& lineas);
 // Of the lines the window shows.
-std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ControladorRequisicion& ctl);
+std::optional<std::vector<LineaPresupuestoOrden>> ParesPresupuestoRq(const ConexionRef& contable, const ControladorRequisicion& ctl);
 // With the requisitions' budget check on, the pairs against the available budget (the refusal
 // message and printout are the budget check's own); true when they fit or the check is off.
 // A pair whose sum does not fit refuses without looking up a budget.
@@ -71,7 +71,7 @@ bool VerificaPresupuestoPorPartida(const ContextoSesion& ctx, const ControladorR
 // The audit summary of a requisition: its lines, quantity, amount and requesting area.
 QString DatosBITdeRQA(const DocumentoRequisicion& d);
 // Of the requisition the window shows.
-QString DatosBITdeRQA(const ControladorRequisicion& ctl);
+QString DatosBITdeRQA(const ConexionRef& contable, const ControladorRequisicion& ctl);
 
 namespace textos {
 inline const QString kDatosIncompletosRq = QStringLiteral("Los datos están incompletos");

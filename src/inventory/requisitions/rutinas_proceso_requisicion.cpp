@@ -54,16 +54,16 @@ RutinasProcesoRq RutinasDeVentana(ControladorRequisicion& ctl, EventosLineasRq& 
     r.pantalla = [&ctl] { return PantallaDeControlador(ctl); };
     // The processing handler's context (ProcesaRequisicion's) runs through every routine.
     r.guarda = [&ctl, &eventos] { return GuardaRequisicion(*ctl.Contexto(), ctl, eventos); };
-    r.cuentaValida = [&ctl](int fila) { return ValidarSiExisteCuenta(ctl, fila); };
+    r.cuentaValida = [&ctl](int fila) { return ValidarSiExisteCuenta(ctl.Contexto()->contable, ctl, fila); };
     r.existencias = [&eventos] { return eventos.ValidaExistenciasRenglones(); };
     // The standard window weighs the lines on screen per account and cost centre; the extended
     // one the saved requisitions per budget item.
     r.presupuesto = [&ctl] {
         const ContextoSesion& ctx = *ctl.Contexto();
         return ctl.config.Extendida() ? VerificaPresupuestoPorPartida(ctx, ctl)
-                                      : ValidaPresupuestoRequisicion(ctx, ctl.DocumentoEnPantalla());
+                                      : ValidaPresupuestoRequisicion(ctx, ctl.DocumentoEnPantalla(ctx.contable));
     };
-    r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl); };
+    r.datosBitacora = [&ctl] { return DatosBITdeRQA(ctl.Contexto()->contable, ctl); };
     r.recarga = [&ctl](int32_t folio, int almacen) { RecargaRequisicion(ctl, folio, almacen); };
     r.versionEscrita = [&ctl](int64_t version) { ctl.Documento.VersionEscrita(version); };
     return r;
