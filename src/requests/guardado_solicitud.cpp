@@ -149,8 +149,11 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, Control
         if (!proveedor) return Reportada();
         if (!*proveedor) return Falla(t::kProveedorInvalido, CampoEncabezado::Proveedor);
     }
+    // The grouper and the ledger account, by the steps their fields run as they are typed.
+    if (auto f = AgrupadorDelCatalogo(con, e)) return f;
     // 9. The accounting data.
     if (ctl.config.enlaceContable) {
+        if (auto f = CuentaMayorDelCatalogo(contable, e)) return f;
         if (config.cajasCCostoVisibles) {
             if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
                 return Falla(t::kCentroCostoIncompleto, CampoEncabezado::CentroCosto);

@@ -18,6 +18,26 @@ std::optional<FallaGuardado> FechaQuePermiteElProceso(const EncabezadoSolicitud&
     return FallaGuardado{textos::kFechaMinimaProceso, QString(), Icono::Pregunta, CampoEncabezado::FechaElab};
 }
 
+std::optional<FallaGuardado> AgrupadorDelCatalogo(const ConexionRef& con, const EncabezadoSolicitud& e)
+{
+    if (e.agrupador < 1) return std::nullopt;
+    const RecordsetRef rs = LeeAgrupadorSolicitud(con, e.agrupador);
+    if (!rs) return FallaGuardado{};
+    if (!rs->EOF_()) return std::nullopt;
+    return FallaGuardado{textos::cabecera::kClaveInexistente, ControladorSolicitud::Titulo(), Icono::Exclamacion,
+                         CampoEncabezado::Ninguno};
+}
+
+std::optional<FallaGuardado> CuentaMayorDelCatalogo(const ConexionRef& contable, const EncabezadoSolicitud& e)
+{
+    if (e.cuentaMayor == 0) return std::nullopt;
+    const RecordsetRef rs = LeeCuentaMayorSolicitud(contable, ReglasEncabezado::CuentaMayorRellena(e.cuentaMayor));
+    if (!rs) return FallaGuardado{};
+    if (!rs->EOF_()) return std::nullopt;
+    return FallaGuardado{textos::cabecera::kCuentaMayorNoRegistrada, textos::cabecera::kTituloERROR, Icono::Ninguno,
+                         CampoEncabezado::CuentaMayor};
+}
+
 std::optional<FallaGuardado> RevisaFechasEncabezado(const EncabezadoSolicitud& e, bool nueva, const QDate& fechaProceso)
 {
     // A stored request keeps the dates it was saved with unless the clerk types them again: only

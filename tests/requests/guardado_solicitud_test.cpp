@@ -83,6 +83,9 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
              ctl->encabezado.fechaElab = QDate::currentDate().addDays(1);
          },
          solicitudes::textos::cabecera::kElaboracionPosterior, CampoEncabezado::FechaElab},
+        // What the grouper field refuses, the save refuses of the value.
+        {"agrupador inexistente", [this] { ctl->encabezado.agrupador = 99; },
+         solicitudes::textos::cabecera::kClaveInexistente, CampoEncabezado::Ninguno},
         {"subdirección sin especificar, respuesta No",
          [this] {
              Inserta(QStringLiteral("GEN_SubDirecDepa"),
@@ -115,6 +118,18 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
         EXPECT_EQ(ctl->lineas.Todas(), lineas);
         Ejecuta(QStringLiteral("DELETE FROM GEN_SubDirecDepa"));
     }
+}
+
+TEST_P(GuardadoSolicitudes, UnAgrupadorDelCatalogoSeGuardaConLaSolicitud)
+{
+    Inserta(QStringLiteral("GEN_AgrupadorProducto"),
+            {{QStringLiteral("AGP_Clave"), 4}, {QStringLiteral("AGP_Descripcion"), QStringLiteral("Papelería")}});
+    Nueva();
+    Linea(1, QStringLiteral("P-016"), 2);
+    ctl->encabezado.agrupador = 4;
+    ctl->CalculaImpuestosSMS();
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT AGP_Clave FROM COM_SolicMaterialC")).toInt(), 4);
 }
 
 TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBitacora)
