@@ -48,12 +48,17 @@ const QStringList kColumnasEncabezado = {
     QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
     QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
 
+// A date with a time of day, stored to the minute (midnight when there is none).
+QDateTime FechaHora(const QDate& fecha, const QTime& hora)
+{
+    return QDateTime(fecha, hora.isValid() ? QTime(hora.hour(), hora.minute()) : QTime(0, 0));
+}
+// The reception time as typed ("HH:mm", or with seconds).
 QDateTime FechaHora(const QDate& fecha, const QString& hora)
 {
     QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
     if (!t.isValid()) t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
-    if (!t.isValid()) t = QTime(0, 0);
-    return QDateTime(fecha, QTime(t.hour(), t.minute()));
+    return FechaHora(fecha, t);
 }
 
 QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
@@ -461,8 +466,8 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     }
     if (nueva) {
         const QTime ahora = QTime::currentTime();
-        e.horaCaptura = e.horaElab = ahora.toString(QStringLiteral("HH:mm:ss"));
-        e.horaSituacion = ahora.toString(QStringLiteral("HH:mm"));
+        e.horaCaptura = e.horaElab = QTime(ahora.hour(), ahora.minute(), ahora.second());
+        e.horaSituacion = QTime(ahora.hour(), ahora.minute());
         e.folioORC = 0;
         e.estatus.clear();
     }

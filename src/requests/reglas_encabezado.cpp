@@ -645,7 +645,7 @@ EfectoEncabezado ReglasEncabezado::EligeSituacion(int s)
         e.horaSituacion = horaSituacionGuardada_;
     } else {
         e.fechaSituacion = QDate::currentDate();
-        e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        e.horaSituacion = MinutoActualSolicitud();
     }
     Cambios();
     return {};

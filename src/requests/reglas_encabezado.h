@@ -200,7 +200,7 @@ private:
     int32_t folioGuardado_ = 0;
     int situacionGuardada_ = 0;
     QDate fechaSituacionGuardada_;
-    QString horaSituacionGuardada_;
+    QTime horaSituacionGuardada_;
 };
 
 namespace textos::cabecera {

@@ -439,6 +439,24 @@ TEST_P(GuardadoSolicitudes, UnSegundoGuardadoConservaElConsecutivoYRenuevaLaRece
     EXPECT_EQ(NuloAFecha(Columna(QStringLiteral("SMSC_FechaREC"), 70)), QDate::currentDate());
 }
 
+TEST_P(GuardadoSolicitudes, LasHorasGuardadasLleganAlEncabezadoComoHorasYSeGuardanIgual)
+{
+    GuardaSolicitud(71, {});
+    GuardaLinea(71, {.cantidad = 1, .precio = 5, .importe = 5});
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_HoraSolMA = '2026-03-02 09:41:27', "
+                           "SMSC_HoraElab = '2026-03-02 08:05:00', SMSC_FechaSituac = '2026-03-03 00:00:00', "
+                           "SMSC_HoraSituac = '2026-03-03 17:30:45' WHERE SMSC_Consecutivo = 71"));
+    Carga(71, AperturaSolicitud::Captura());
+    EXPECT_EQ(ctl->encabezado.horaCaptura, QTime(9, 41, 27));
+    EXPECT_EQ(ctl->encabezado.horaElab, QTime(8, 5));
+    EXPECT_EQ(ctl->encabezado.horaSituacion, QTime(17, 30));  // a situation's time is kept to the minute
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
+    // Stored to the minute, as before the save.
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraSolMA"), 71).toDateTime().time(), QTime(9, 41));
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraElab"), 71).toDateTime().time(), QTime(8, 5));
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraSituac"), 71).toDateTime().time(), QTime(17, 30));
+}
+
 TEST_P(GuardadoSolicitudes, EnviarAComprasAutorizaDaConsecutivoYLimpiaLaForma)
 {
     ConfiguracionSolicitud config;
