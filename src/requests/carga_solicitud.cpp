@@ -35,12 +35,26 @@ QVariant Valor(cCuerpoDetalle& doc, const char* columna)
     return doc.Campo(QString::fromLatin1(columna))->ValorActual;
 }
 
-QString Hora(const QVariant& v, const QString& formato)
+// A stored time column's time of day, to the second (invalid when null or unreadable).
+QTime HoraCarga(const QVariant& v)
 {
     if (v.isNull()) return {};
-    if (v.canConvert<QDateTime>() && v.toDateTime().isValid()) return v.toDateTime().time().toString(formato);
-    const QTime t = QTime::fromString(v.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
+    QTime t;
+    if (v.canConvert<QDateTime>() && v.toDateTime().isValid()) t = v.toDateTime().time();
+    else t = QTime::fromString(v.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime();
+}
+
+QString Hora(const QVariant& v, const QString& formato)
+{
+    const QTime t = HoraCarga(v);
     return t.isValid() ? t.toString(formato) : QString();
+}
+
+QTime MinutoCarga(const QVariant& v)
+{
+    const QTime t = HoraCarga(v);
+    return t.isValid() ? QTime(t.hour(), t.minute()) : QTime();
 }
 
 QStringList Niveles(const QString& clave, int niveles, int tipo)
@@ -163,13 +177,13 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
     e.folio = folio;
     e.usuario = dueno;
     e.fechaCaptura = NuloAFecha(Valor(doc, "SMSC_FechaSolMA"));
-    e.horaCaptura = Hora(Valor(doc, "SMSC_HoraSolMA"), QStringLiteral("HH:mm:ss"));
+    e.horaCaptura = HoraCarga(Valor(doc, "SMSC_HoraSolMA"));
     e.tipo = apertura.gSMSEsContrato ? tipo::kContrato : NuloAEntero(Valor(doc, "SMSC_Tipo1SolMA"));
     e.proveedor = NuloALargo(Valor(doc, "PRO_Clave"));
     if (e.proveedor < 0) e.proveedor = 0;
     e.clase = NuloAEntero(Valor(doc, "SMSC_Tipo2SolMA"));
     e.fechaElab = NuloAFecha(Valor(doc, "SMSC_FechaElab"));
-    e.horaElab = Hora(Valor(doc, "SMSC_HoraElab"), QStringLiteral("HH:mm:ss"));
+    e.horaElab = HoraCarga(Valor(doc, "SMSC_HoraElab"));
 
     e.direccion = direccion;
     e.departamento = NuloALargo(Valor(doc, "DYD_ClaveDepa"));
@@ -200,7 +214,7 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
     if (!ConReintento(con, [&] { return fuentes.Destino(e.destino, e.etiquetaDestino); })) return ResultadoCarga::Fallo;
     e.situacion = NuloAEntero(Valor(doc, "SMSC_Situacion"));
     e.fechaSituacion = NuloAFecha(Valor(doc, "SMSC_FechaSituac"));
-    e.horaSituacion = Hora(Valor(doc, "SMSC_HoraSituac"), QStringLiteral("HH:mm"));
+    e.horaSituacion = MinutoCarga(Valor(doc, "SMSC_HoraSituac"));
     e.consecCOM = std::max<int32_t>(0, NuloALargo(Valor(doc, "SMSC_ConsecCOM")));
     const QDate recepcion = NuloAFecha(Valor(doc, "SMSC_FechaREC"));
     // Dates before 2000 stand for "not received".

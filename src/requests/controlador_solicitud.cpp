@@ -73,7 +73,7 @@ bool ControladorSolicitud::Inicia()
     MaxRenglonesSMS = 20;
     encabezado = EncabezadoSolicitud();
     encabezado.fechaElab = encabezado.fechaCaptura = encabezado.fechaSituacion = QDate::currentDate();
-    encabezado.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    encabezado.horaSituacion = MinutoActualSolicitud();
 
     Documento.TablaCuerpo = QStringLiteral("COM_SolicMaterialC");
     Documento.TablaDetalle = QStringLiteral("COM_SolicMaterialD");
@@ -275,7 +275,7 @@ bool ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
     estado.mensajeALTA = true;
     const QDate hoy = QDate::currentDate();
     encabezado.fechaElab = encabezado.fechaCaptura = encabezado.fechaSituacion = hoy;
-    encabezado.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    encabezado.horaSituacion = MinutoActualSolicitud();
     encabezado.tipo = tipo::kOrdinaria;
     encabezado.clase = clase::kComprar;
     encabezado.situacion = tablaVacia && config.autorizaAutomatico ? situacion::kAutorizadaDireccion

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <cstdint>
 
 namespace provexa::solicitudes {
@@ -11,9 +12,9 @@ namespace provexa::solicitudes {
 struct EncabezadoSolicitud {
     int32_t folio = 0;
     QDate fechaCaptura;   // SMSC_FechaSolMA
-    QString horaCaptura;  // SMSC_HoraSolMA as "HH:mm:ss"
+    QTime horaCaptura;    // SMSC_HoraSolMA, to the second (invalid: none)
     QDate fechaElab;      // SMSC_FechaElab
-    QString horaElab;
+    QTime horaElab;
     int tipo = 1;    // SMSC_Tipo1SolMA
     int clase = 2;   // SMSC_Tipo2SolMA
     int situacion = 1;
@@ -33,7 +34,7 @@ struct EncabezadoSolicitud {
     int32_t agrupador = 0;
     bool paraStock = false;  // "Se comprará para Stock" ticked (stored as SMSC_ValidaPresupuesto 0)
     QDate fechaSituacion;
-    QString horaSituacion;  // "HH:mm"
+    QTime horaSituacion;  // to the minute (invalid: none)
     int32_t consecCOM = 0;
     QDate fechaRecepcion;   // invalid: empty
     QString horaRecepcion;  // "HH:mm", empty with the date
@@ -46,5 +47,12 @@ struct EncabezadoSolicitud {
     int32_t almacen = 0;    // ALM_Clave
     int32_t usuario = -1;   // Usuario_ID, -1 when Null
 };
+
+// The time now to the minute, as a situation's time is kept.
+inline QTime MinutoActualSolicitud()
+{
+    const QTime t = QTime::currentTime();
+    return QTime(t.hour(), t.minute());
+}
 
 }  // namespace provexa::solicitudes

@@ -48,12 +48,17 @@ const QStringList kColumnasEncabezado = {
     QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
     QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
 
+// A date with a time of day, stored to the minute (midnight when there is none).
+QDateTime FechaHora(const QDate& fecha, const QTime& hora)
+{
+    return QDateTime(fecha, hora.isValid() ? QTime(hora.hour(), hora.minute()) : QTime(0, 0));
+}
+// The reception time as typed ("HH:mm", or with seconds).
 QDateTime FechaHora(const QDate& fecha, const QString& hora)
 {
     QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
     if (!t.isValid()) t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
-    if (!t.isValid()) t = QTime(0, 0);
-    return QDateTime(fecha, QTime(t.hour(), t.minute()));
+    return FechaHora(fecha, t);
 }
 
 QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
@@ -120,44 +125,10 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, Control
     if (nueva && e.subdireccion == 0 && *subdirecciones &&
         Pregunta(t::kSinSubdireccion, ControladorSolicitud::Titulo(), Botones::SiNo) != Respuesta::Si)
         return Reportada();
-    // 2, 3. Direction and department.
-    const auto direccion =
-        ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"), {e.direccion});
-    if (!direccion) return Reportada();
-    if (!*direccion) return Falla(t::kDireccionInvalida, CampoEncabezado::Direccion);
-    const auto departamento =
-        ExisteConReintento(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
-                           {e.direccion, e.departamento});
-    if (!departamento) return Reportada();
-    if (!*departamento) return Falla(t::kDepartamentoInvalido, CampoEncabezado::Departamento);
-    // 4, 5. The warehouse it is delivered to.
-    const auto almacen =
-        ExisteConReintento(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"), {e.entregarEn});
-    if (!almacen) return Reportada();
-    if (!*almacen) return Falla(t::kAlmacenInvalido, CampoEncabezado::EntregarEn);
-    if (e.entregarEn < 1) return Falla(t::kFaltaEntregarEn, CampoEncabezado::EntregarEn, false);
-    // 6, 7. The destination, with the rule of the field.
-    if (e.destino < 1) return Falla(t::kFaltaParaUsarEn, CampoEncabezado::Destino, false);
-    const ValidacionDestino destino = ValidaDestino(con, e.destino, e.direccion, config.almacenUsuario);
-    if (destino.resultado == ResultadoDestino::Fallo) return Reportada();
-    if (destino.resultado != ResultadoDestino::Valido)
-        return Falla(MensajeDestino(destino.resultado), CampoEncabezado::Destino, false);
-    // 8. The supplier.
-    if (e.proveedor > 0) {
-        const auto proveedor =
-            ExisteConReintento(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"), {e.proveedor});
-        if (!proveedor) return Reportada();
-        if (!*proveedor) return Falla(t::kProveedorInvalido, CampoEncabezado::Proveedor);
-    }
-    // 9. The accounting data.
+    // 2–9. The header's catalogues, by their named steps.
+    if (auto f = RevisaCatalogosEncabezado(con, contable, e, config, ctl.config.enlaceContable)) return f;
+    // 9. The lines' accounting data.
     if (ctl.config.enlaceContable) {
-        if (config.cajasCCostoVisibles) {
-            if (e.centroCosto.trimmed().isEmpty() || !EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto))
-                return Falla(t::kCentroCostoIncompleto, CampoEncabezado::CentroCosto);
-            const PermisoCCosto permiso = CentroCostoPermitido(e.centroCosto, config.centrosUsuario);
-            if (permiso != PermisoCCosto::Permitido)
-                return Falla(MensajePermisoCCosto(permiso), CampoEncabezado::CentroCosto);
-        }
         // The messages of the lines' checks are their own.
         if (!ValidaCuentasSMS(contable, ctl.lineas)) return FallaGuardado{{}, {}, Icono::Informacion, CampoEncabezado::Rejilla};
         if (config.validarMixto) {
@@ -495,8 +466,8 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     }
     if (nueva) {
         const QTime ahora = QTime::currentTime();
-        e.horaCaptura = e.horaElab = ahora.toString(QStringLiteral("HH:mm:ss"));
-        e.horaSituacion = ahora.toString(QStringLiteral("HH:mm"));
+        e.horaCaptura = e.horaElab = QTime(ahora.hour(), ahora.minute(), ahora.second());
+        e.horaSituacion = QTime(ahora.hour(), ahora.minute());
         e.folioORC = 0;
         e.estatus.clear();
     }

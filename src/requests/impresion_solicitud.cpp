@@ -180,7 +180,7 @@ QVariant DocumentoSolicitud::ValorEncabezado(int c)
     case 47: return a.motivo;
     case 48: {
         const QString fecha = e.fechaSituacion.isValid() ? e.fechaSituacion.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        return fecha + QLatin1Char(' ') + e.horaSituacion;
+        return fecha + QLatin1Char(' ') + e.horaSituacion.toString(QStringLiteral("HH:mm"));
     }
     case 49: return a.proveedor;
     case 61: return a.telefono;

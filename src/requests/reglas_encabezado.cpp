@@ -143,6 +143,22 @@ QString ReglasEncabezado::CentroCostoDeCajas(const QStringList& cajas)
     return FormateaCCostoConSubLinea(QString(), crudo, 0);
 }
 
+RecordsetRef LeeAgrupadorSolicitud(const ConexionRef& con, int32_t clave)
+{
+    return LeeConReintento(
+        con, QStringLiteral("SELECT AGP_Descripcion FROM GEN_AgrupadorProducto WHERE AGP_Clave = ? AND AGP_Clave <> 0"),
+        {clave});
+}
+
+RecordsetRef LeeCuentaMayorSolicitud(const ConexionRef& contable, const QString& cuenta)
+{
+    // The major account itself, or an account under it: the digits are the whole first level,
+    // never the beginning of another major account.
+    return ConsultaContable(contable,
+                            QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ? OR CCTAS LIKE ? ESCAPE '!' ORDER BY CCTAS"),
+                            {cuenta, PatronNivelesBajo(cuenta)});
+}
+
 QString ReglasEncabezado::CuentaMayorRellena(int32_t cuenta)
 {
     return RellenaCeros(cuenta, gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front());
@@ -571,9 +587,7 @@ EfectoEncabezado ReglasEncabezado::ValidaAgrupador(int32_t clave)
         nombradoAgrupador_ = clave;
         return ef;
     }
-    const RecordsetRef rs = LeeConReintento(
-        con_, QStringLiteral("SELECT AGP_Descripcion FROM GEN_AgrupadorProducto WHERE AGP_Clave = ? AND AGP_Clave <> 0"),
-        {clave});
+    const RecordsetRef rs = LeeAgrupadorSolicitud(con_, clave);
     if (!rs || rs->EOF_()) {
         if (rs) Mensaje(textos::cabecera::kClaveInexistente, Icono::Exclamacion, Titulo());
         ef.rechaza = true;
@@ -631,7 +645,7 @@ EfectoEncabezado ReglasEncabezado::EligeSituacion(int s)
         e.horaSituacion = horaSituacionGuardada_;
     } else {
         e.fechaSituacion = QDate::currentDate();
-        e.horaSituacion = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        e.horaSituacion = MinutoActualSolicitud();
     }
     Cambios();
     return {};
@@ -662,11 +676,7 @@ EfectoEncabezado ReglasEncabezado::ValidaCuentaMayor(const ConexionRef& contable
     }
     const int ancho = gLongitudesCuenta.empty() ? 0 : gLongitudesCuenta.front();
     const QString cuenta = RellenaCeros(texto.trimmed(), ancho);
-    // The major account itself, or an account under it: the typed digits are the whole first
-    // level, never the beginning of another major account.
-    const RecordsetRef rs = ConsultaContable(contable,
-        QStringLiteral("SELECT CNOM FROM CUENTAS WHERE CCTAS = ? OR CCTAS LIKE ? ESCAPE '!' ORDER BY CCTAS"),
-        {cuenta, PatronNivelesBajo(cuenta)});
+    const RecordsetRef rs = LeeCuentaMayorSolicitud(contable, cuenta);
     if (!rs) {
         ef.rechaza = true;
         return ef;

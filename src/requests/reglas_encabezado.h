@@ -44,6 +44,13 @@ struct ConfiguracionEncabezado {
     static ConfiguracionEncabezado DeSesion();
 };
 
+// The grouper `clave`'s catalogue row (its description; none for 0), as the grouper field and
+// the save read it; null after a failure (reported).
+RecordsetRef LeeAgrupadorSolicitud(const ConexionRef& con, int32_t clave);
+// The accounting catalogue's rows of the major account `cuenta` (zero-padded to level 1) or of
+// an account under it, first its own (CNOM); null after a failure (reported).
+RecordsetRef LeeCuentaMayorSolicitud(const ConexionRef& contable, const QString& cuenta);
+
 // The header fields the focus may be sent to.
 enum class CampoEncabezado {
     Ninguno, Folio, Direccion, Subdireccion, Departamento, FechaElab, EntregarEn, Observaciones, Destino,
@@ -193,7 +200,7 @@ private:
     int32_t folioGuardado_ = 0;
     int situacionGuardada_ = 0;
     QDate fechaSituacionGuardada_;
-    QString horaSituacionGuardada_;
+    QTime horaSituacionGuardada_;
 };
 
 namespace textos::cabecera {

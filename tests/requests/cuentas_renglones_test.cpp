@@ -2,6 +2,7 @@
 // accounts emptied and re-checked, whether the grid holds a line, and the save's account checks.
 
 #include "requests/base_renglones.h"
+#include "requests/guardado_solicitud.h"
 #include "requests/solicitud_almacen.h"
 #include "requests/contexto_abierto.h"
 
@@ -231,3 +232,42 @@ TEST_P(CuentasRenglones, CambiarElDepartamentoOLaCuentaDeMayorRecalculaCadaLinea
 }
 
 PROVEXA_INSTANCIA_MOTORES(CuentasRenglones);
+
+TEST_P(CuentasRenglones, ElGuardadoRehusaLaCuentaDeMayorQueNoEstaEnElCatalogo)
+{
+    for (const int almacen : {0, 1}) Inserta(QStringLiteral("INV_Almacen"), {{QStringLiteral("ALM_Clave"), almacen}});
+    Inserta(QStringLiteral("INV_TipoOrigenDestino"), {{QStringLiteral("TOD_Clave"), 5}, {QStringLiteral("TOD_Direccion"), 0}});
+    ConfiguracionGuardado config;
+    config.usuario = 7;
+    config.centrosUsuario = {QStringLiteral("01 02 03")};
+    // 5101 is in the catalogue; 7777 is not, as the ledger field says when it is typed.
+    for (const int cuenta : {7777, 5101}) {
+        SCOPED_TRACE(cuenta);
+        Controlador();
+        ctl->Alta();
+        ctl->encabezado.direccion = 3;
+        ctl->encabezado.departamento = 1;
+        ctl->encabezado.entregarEn = 1;
+        ctl->encabezado.destino = 5;
+        ctl->encabezado.centroCosto = QStringLiteral("01 02 03");
+        ctl->encabezado.cuentaMayor = cuenta;
+        Linea(1, QStringLiteral("PAP 016"), kCuenta001, kCC, 1);
+        ctl->CalculaImpuestosSMS();
+        GuardadoSolicitud guardado(*ctl, config);
+        std::vector<CampoEncabezado> focos;
+        QObject::connect(&guardado, &GuardadoSolicitud::EnfocaCampo, [&](CampoEncabezado f) { focos.push_back(f); });
+        dialogos.Limpia();
+        const bool guardada = guardado.GuardaDATOS(pruebas::ContextoAbierto());
+        const int filas = Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialC WHERE SMSC_CuentaMayor = ?"), {cuenta}).toInt();
+        if (cuenta == 7777) {
+            EXPECT_FALSE(guardada);
+            EXPECT_EQ(filas, 0);
+            EXPECT_EQ(dialogos.Textos(), QStringList{textos::cabecera::kCuentaMayorNoRegistrada});
+            EXPECT_EQ(focos, std::vector<CampoEncabezado>{CampoEncabezado::CuentaMayor});
+            EXPECT_EQ(ctl->encabezado.cuentaMayor, cuenta);
+        } else {
+            EXPECT_TRUE(guardada) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(filas, 1);
+        }
+    }
+}

@@ -83,6 +83,9 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
              ctl->encabezado.fechaElab = QDate::currentDate().addDays(1);
          },
          solicitudes::textos::cabecera::kElaboracionPosterior, CampoEncabezado::FechaElab},
+        // What the grouper field refuses, the save refuses of the value.
+        {"agrupador inexistente", [this] { ctl->encabezado.agrupador = 99; },
+         solicitudes::textos::cabecera::kClaveInexistente, CampoEncabezado::Ninguno},
         {"subdirección sin especificar, respuesta No",
          [this] {
              Inserta(QStringLiteral("GEN_SubDirecDepa"),
@@ -115,6 +118,18 @@ TEST_P(GuardadoSolicitudes, CadaRevisionFallidaNoGuardaNadaYConservaLaForma)
         EXPECT_EQ(ctl->lineas.Todas(), lineas);
         Ejecuta(QStringLiteral("DELETE FROM GEN_SubDirecDepa"));
     }
+}
+
+TEST_P(GuardadoSolicitudes, UnAgrupadorDelCatalogoSeGuardaConLaSolicitud)
+{
+    Inserta(QStringLiteral("GEN_AgrupadorProducto"),
+            {{QStringLiteral("AGP_Clave"), 4}, {QStringLiteral("AGP_Descripcion"), QStringLiteral("Papelería")}});
+    Nueva();
+    Linea(1, QStringLiteral("P-016"), 2);
+    ctl->encabezado.agrupador = 4;
+    ctl->CalculaImpuestosSMS();
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT AGP_Clave FROM COM_SolicMaterialC")).toInt(), 4);
 }
 
 TEST_P(GuardadoSolicitudes, UnaSolicitudNuevaGuardaEncabezadoRenglonesPorFilaYBitacora)
@@ -422,6 +437,24 @@ TEST_P(GuardadoSolicitudes, UnSegundoGuardadoConservaElConsecutivoYRenuevaLaRece
     ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
     EXPECT_EQ(Columna(QStringLiteral("SMSC_ConsecCOM"), 70).toInt(), 4);
     EXPECT_EQ(NuloAFecha(Columna(QStringLiteral("SMSC_FechaREC"), 70)), QDate::currentDate());
+}
+
+TEST_P(GuardadoSolicitudes, LasHorasGuardadasLleganAlEncabezadoComoHorasYSeGuardanIgual)
+{
+    GuardaSolicitud(71, {});
+    GuardaLinea(71, {.cantidad = 1, .precio = 5, .importe = 5});
+    Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_HoraSolMA = '2026-03-02 09:41:27', "
+                           "SMSC_HoraElab = '2026-03-02 08:05:00', SMSC_FechaSituac = '2026-03-03 00:00:00', "
+                           "SMSC_HoraSituac = '2026-03-03 17:30:45' WHERE SMSC_Consecutivo = 71"));
+    Carga(71, AperturaSolicitud::Captura());
+    EXPECT_EQ(ctl->encabezado.horaCaptura, QTime(9, 41, 27));
+    EXPECT_EQ(ctl->encabezado.horaElab, QTime(8, 5));
+    EXPECT_EQ(ctl->encabezado.horaSituacion, QTime(17, 30));  // a situation's time is kept to the minute
+    ASSERT_TRUE(guardado->GuardaDATOS(pruebas::ContextoAbierto()));
+    // Stored to the minute, as before the save.
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraSolMA"), 71).toDateTime().time(), QTime(9, 41));
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraElab"), 71).toDateTime().time(), QTime(8, 5));
+    EXPECT_EQ(Columna(QStringLiteral("SMSC_HoraSituac"), 71).toDateTime().time(), QTime(17, 30));
 }
 
 TEST_P(GuardadoSolicitudes, EnviarAComprasAutorizaDaConsecutivoYLimpiaLaForma)

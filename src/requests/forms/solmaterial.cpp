@@ -564,7 +564,7 @@ void Solmaterial::Muestra()
     }
     chkValidaPresupuesto->setValue(e.paraStock);
     lblFechaSituacion->setCaption(TextoFecha(e.fechaSituacion));
-    lblHoraSituacion->setCaption(e.horaSituacion);
+    lblHoraSituacion->setCaption(e.horaSituacion.toString(QStringLiteral("HH:mm")));
     lblConsecutivoCompras->setCaption(TextoClave(e.consecCOM));
     txtObservaciones->setText(e.obsDirector);
     txtObservaciones->setReadOnly(!s.observacionesEditables);
