@@ -4,6 +4,7 @@
 
 #include "base_conteo.h"
 #include "core/version_documento.h"
+#include "inventory/physical/textos_conteo.h"
 #include "requests/folio_solicitud.h"
 
 using namespace provexa;
@@ -291,6 +292,26 @@ TEST_P(DocumentoConteoPrueba, GuardadoRehusaLoQueLaVentanaRehusa)
                                    {QStringLiteral("A1"), Moneda(), TextoAMoneda(QStringLiteral("-3")), Moneda()}),
               EscrituraRenglon::Rehusado);
     EXPECT_EQ(Lineas(1), antes);
+}
+
+TEST_P(DocumentoConteoPrueba, ConteoHechoFueraDeLaVentanaRehusaUnProductoRepetido)
+{
+    // The window refuses a product counted on a second line; a count made elsewhere with one
+    // product twice (whatever the case of its code) is refused alike, in the window's words, and
+    // nothing is stored, on both engines.
+    for (const QString& segundo : {QStringLiteral("A1"), QStringLiteral(" a1 ")}) {
+        SCOPED_TRACE(segundo.toStdString());
+        auto d = Abre();
+        d->BuscaFolio(1);
+        ConteoFisico c = d->Conteo();
+        c.almacen = 1;
+        c.lineas.push_back({QStringLiteral("A1"), QString(), Moneda(), TextoAMoneda(QStringLiteral("4")), Moneda()});
+        c.lineas.push_back({segundo, QString(), Moneda(), TextoAMoneda(QStringLiteral("2")), Moneda()});
+        dialogos.Limpia();
+        EXPECT_FALSE(d->Guarda(c));
+        EXPECT_EQ(dialogos.Textos(), QStringList{conteo::textos::kProductoRepetido});
+        EXPECT_TRUE(Cuerpos().isEmpty());
+    }
 }
 
 PROVEXA_INSTANCIA_MOTORES(DocumentoConteoPrueba);

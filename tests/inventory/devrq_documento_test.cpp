@@ -148,6 +148,12 @@ TEST_P(DocumentoDevRqPrueba, DevolucionGuardadaComoValorRechazaLoQueLaVentanaRec
         {"sin destino", [](devrq::DevolucionRq& v) { v.documento.encabezado.origen = 0; }, txd::kDestinoRequerido},
         {"sin renglones", [](devrq::DevolucionRq& v) { v.documento.renglones.clear(); v.cuentas.clear(); },
          txd::kSinProductos},
+        {"producto repetido",
+         [](devrq::DevolucionRq& v) {
+             v.documento.renglones.push_back(v.documento.renglones[0]);
+             v.cuentas.push_back(v.cuentas[0]);
+         },
+         oes::textos::kProductoRepetido},
         {"cantidad negativa",
          [](devrq::DevolucionRq& v) { v.documento.renglones[0].cantidad = Moneda::DeDiezmilesimos(-10000); },
          QStringLiteral("La cantidad del renglón 1 no puede ser negativa.")},

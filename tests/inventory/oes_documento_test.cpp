@@ -317,6 +317,36 @@ TEST_P(DocumentoOESPrueba, ElDocumentoGuardadoSinLaVentanaRechazaLoQueLaVentanaR
     EXPECT_EQ(LineasOES(folio), lineas);
 }
 
+TEST_P(DocumentoOESPrueba, ElValorGuardadoSinLaVentanaRechazaUnProductoRepetido)
+{
+    // The window refuses a product typed on a second line; saved below it as its value (a
+    // loader, another window) the same lines are refused alike, in the window's words, whatever
+    // the case of the code, and nothing stored changes, on both engines.
+    auto d = SalidaGuardadaOES();
+    const int folio = d->EncabezadoDocumento().folio;
+    const stock::ValorDocumentoStock guardado = stock::ValorCargadoStock(d->Documento, oes::kColumnasValorOES);
+    ASSERT_EQ(guardado.renglones.size(), 1u);
+    const QStringList cuerpos = CuerposOES(), lineas = LineasOES(folio);
+    const auto guarda = [&](const stock::ValorDocumentoStock& v) {
+        return EscribeDocumentoStock(
+            con, d->Documento, v, oes::PasosOES(),
+            [&](cCuerpoDetalle& m) { stock::PonValorEnMotor(v, m, oes::kColumnasValorOES); },
+            DescriptorOtrasEntradasSalidas(), false, oes::textos::kCaption);
+    };
+    for (const QString& segundo : {QStringLiteral("A1"), QStringLiteral(" a1 ")}) {
+        SCOPED_TRACE(segundo.toStdString());
+        stock::ValorDocumentoStock v = guardado;
+        v.renglones.push_back(v.renglones[0]);
+        v.renglones[1].producto = segundo;
+        dialogos.Limpia();
+        EXPECT_FALSE(guarda(v));
+        EXPECT_EQ(dialogos.Textos(), QStringList{oes::textos::kProductoRepetido});
+        EXPECT_EQ(CuerposOES(), cuerpos);
+        EXPECT_EQ(LineasOES(folio), lineas);
+        EXPECT_FALSE(con->EnTransaccion());
+    }
+}
+
 TEST_P(DocumentoOESPrueba, TextosDeBitacora)
 {
     auto d = SalidaGuardadaOES();

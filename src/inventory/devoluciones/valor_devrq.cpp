@@ -17,6 +17,7 @@ stock::PasosStock PasosDevRq()
                                      oes::textos::kCaption, std::nullopt};
              }},
             stock::PasoRenglonesStock(textos::kSinProductos),
+            stock::PasoProductosStock(oes::textos::kProductoRepetido),
             stock::PasoCifrasStock()};
 }
 

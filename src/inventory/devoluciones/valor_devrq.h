@@ -28,7 +28,8 @@ struct DevolucionRq {
     std::vector<CuentasRenglonDevRq> cuentas;
 };
 
-// The date, the destination, some lines, and each line's quantity and cost, in that order.
+// The date, the destination, some lines, no product twice, and each line's quantity and cost, in
+// that order.
 stock::PasosStock PasosDevRq();
 
 // The stored return as the engine loaded it.

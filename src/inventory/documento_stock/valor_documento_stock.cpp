@@ -1,5 +1,6 @@
 #include "inventory/documento_stock/valor_documento_stock.h"
 
+#include <QSet>
 #include <limits>
 #include <tuple>
 
@@ -35,6 +36,20 @@ PasoStock PasoRenglonesStock(const QString& mensaje)
     return {kPasoRenglones, [mensaje](const ValorDocumentoStock& v) -> std::optional<RechazoStock> {
                 if (!v.renglones.empty()) return std::nullopt;
                 return RechazoStock{kPasoRenglones, mensaje, Icono::Critico, QStringLiteral("ERROR"), FocoStock::Rejilla};
+            }};
+}
+
+PasoStock PasoProductosStock(const QString& mensaje)
+{
+    return {kPasoProductos, [mensaje](const ValorDocumentoStock& v) -> std::optional<RechazoStock> {
+                QSet<QString> vistos;
+                for (const RenglonStock& r : v.renglones) {
+                    const QString codigo = r.producto.trimmed().toUpper();
+                    if (vistos.contains(codigo))
+                        return RechazoStock{kPasoProductos, mensaje, Icono::Critico, QStringLiteral("ERROR"), FocoStock::Rejilla};
+                    vistos.insert(codigo);
+                }
+                return std::nullopt;
             }};
 }
 

@@ -76,11 +76,15 @@ using PasosStock = std::vector<PasoStock>;
 inline const QString kPasoFecha = QStringLiteral("fecha");
 inline const QString kPasoRenglones = QStringLiteral("renglones");
 inline const QString kPasoCifras = QStringLiteral("cifras");
+inline const QString kPasoProductos = QStringLiteral("productos");
 
 // The header date within the years a document may carry (a missing one is each kind's check).
 PasoStock PasoFechaStock();
 // At least one line, else `mensaje` and the focus to the grid.
 PasoStock PasoRenglonesStock(const QString& mensaje);
+// No product on two lines (codes compared trimmed, in upper case, as the grid compares them),
+// else `mensaje` and the focus to the grid.
+PasoStock PasoProductosStock(const QString& mensaje);
 // Every line's quantity and cost a plain figure not below zero, and the line's figures fit their
 // columns, naming the line (from 1).
 PasoStock PasoCifrasStock();

@@ -18,6 +18,7 @@ stock::PasosStock PasosOES()
                                      stock::FocoStock::Almacen};
              }},
             stock::PasoRenglonesStock(textos::kSinMovimientos),
+            stock::PasoProductosStock(textos::kProductoRepetido),
             stock::PasoCifrasStock()};
 }
 

@@ -11,7 +11,8 @@ inline const stock::ColumnasValorStock kColumnasValorOES{QStringLiteral("CES"), 
 
 inline const QString kPasoAlmacenOES = QStringLiteral("almacén");
 
-// The date, the warehouse, some lines, and each line's quantity and cost, in that order.
+// The date, the warehouse, some lines, no product twice, and each line's quantity and cost, in
+// that order.
 stock::PasosStock PasosOES();
 
 // The audit text of the document's content (" con Renglones = " ...): quantities summed as whole

@@ -1,5 +1,6 @@
 #include "inventory/physical/conteo_fisico.h"
 
+#include <QSet>
 #include <array>
 
 #include "core/limites_columna.h"
@@ -86,10 +87,25 @@ std::optional<RechazoConteo> RenglonesConteo(const ConteoFisico& c)
     return RechazoConteo{textos::kSinMovimientos, textos::kTituloERROR, FocoConteo::Rejilla};
 }
 
+// No product counted on two lines (codes compared trimmed, in upper case), as the window's
+// product cell refuses; lines without a code are no product.
+std::optional<RechazoConteo> ProductosConteo(const ConteoFisico& c)
+{
+    QSet<QString> vistos;
+    for (const LineaConteo& l : c.lineas) {
+        const QString codigo = l.codigo.trimmed().toUpper();
+        if (codigo.isEmpty()) continue;
+        if (vistos.contains(codigo)) return RechazoConteo{textos::kProductoRepetido, textos::kTituloActualizar, FocoConteo::Rejilla};
+        vistos.insert(codigo);
+    }
+    return std::nullopt;
+}
+
 constexpr PasoConteo kPasosConteo[] = {
     {"fecha", &FechaConteo},
     {"almacen", &AlmacenConteo},
     {"renglones", &RenglonesConteo},
+    {"productos", &ProductosConteo},
     {"cifras", &CifrasConteo},
 };
 
