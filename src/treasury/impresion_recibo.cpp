@@ -24,7 +24,8 @@ QVariant NumeroOTexto(const QString& texto)
 
 }  // namespace
 
-DocumentoReciboOficial::DocumentoReciboOficial(ReciboImpreso recibo) : r_(std::move(recibo))
+DocumentoReciboOficial::DocumentoReciboOficial(sql::ConexionRef contable, ReciboImpreso recibo)
+    : contable_(std::move(contable)), r_(std::move(recibo))
 {
     for (int f = int(r_.lineas.size()); f > 0; --f) {
         bool algo = false;
@@ -112,7 +113,7 @@ QVariant DocumentoReciboOficial::ValorRenglon(int codigo, int renglon, const ui:
         const int niveles = cuenta ? col.nivelesCuenta : col.nivelesCCosto;
         QStringList celdas;
         for (int i = 0; i < niveles; ++i) celdas << Celda(renglon, desde + i).trimmed();
-        return ClaveDeNiveles(celdas, cuenta ? kTipoCuenta : kTipoCCosto).trimmed();
+        return ClaveDeNiveles(contable_, celdas, cuenta ? kTipoCuenta : kTipoCCosto).trimmed();
     }
     // The figures of a line with an amount, as shown.
     if (Celda(renglon, col.Importe()).trimmed().isEmpty()) return {};

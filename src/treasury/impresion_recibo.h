@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/valores.h"
+#include "platform/sql/conexion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "ui/interpreta_formato.h"
 
@@ -31,7 +32,9 @@ struct ReciboImpreso {
 
 class DocumentoReciboOficial : public ui::DocumentoFormato {
 public:
-    explicit DocumentoReciboOficial(ReciboImpreso recibo);
+    // The line keys are formatted on the accounting connection `contable`, as it is, for the
+    // printout's length.
+    DocumentoReciboOficial(sql::ConexionRef contable, ReciboImpreso recibo);
 
     bool EsCampoRenglon(int codigo) const override { return codigo >= 21 && codigo <= 27; }
     bool EsCodigoFecha(int codigo) const override { return codigo == 16; }
@@ -56,6 +59,7 @@ public:
 private:
     QString Celda(int renglon, int columna) const;
 
+    sql::ConexionRef contable_;
     ReciboImpreso r_;
     int renglones_ = 0;
 };

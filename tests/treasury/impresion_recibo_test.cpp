@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "../budget/base_reportes.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/forms/registro_formas.h"
 #include "platform/controls/stext.h"
 #include "platform/programa/carpeta.h"
@@ -84,7 +85,9 @@ protected:
                     .join(QStringLiteral("\r\n"))
                     .toLatin1());
         f.close();
-        DocumentoReciboOficial doc(recibo);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        DocumentoReciboOficial doc(ctx.contable, recibo);
         EXPECT_EQ(ui::InterpretaFormatoImpresion(QStringLiteral("Prueba"), ui::clases_formato::ReciboOficial(), doc,
                                                  recibos::textos::kTituloImpresionRecibo, gImpresora),
                   ui::ResultadoFormato::Impreso)
@@ -121,7 +124,9 @@ TEST_P(ImpresionRecibo, ElFormatoQueSeEntregaConElProgramaImprimeUnRecibo)
     QFile::remove(archivo);
     ASSERT_TRUE(PreparaCarpetaPrograma());
     ASSERT_TRUE(QFile::exists(archivo));
-    DocumentoReciboOficial doc(Recibo(2));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    DocumentoReciboOficial doc(ctx.contable, Recibo(2));
     ASSERT_EQ(ui::InterpretaFormatoImpresion(QStringLiteral("Recibo oficial"), ui::clases_formato::ReciboOficial(), doc,
                                              recibos::textos::kTituloImpresionRecibo, gImpresora),
               ui::ResultadoFormato::Impreso)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../budget/base_contable.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/parametros.h"
 #include "platform/sql/conexion.h"
 #include "treasury/procedimientos_tesoreria.h"
@@ -74,8 +75,10 @@ protected:
     ResultadoGuardado Guarda(const PantallaAnterior& p, const OpcionesGuardado& o = {})
     {
         const ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
-        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(), p);
-        return GuardaReciboAnterior(*con, r, p.acoplada, o);
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(ctx.contable), p);
+        return GuardaReciboAnterior(ctx, *con, r, p.acoplada, o);
     }
     QString Texto(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toString().trimmed(); }
     int Cuenta(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toInt(); }
@@ -103,7 +106,9 @@ protected:
 TEST_P(ReciboAnteriorPrueba, ComposicionDeLaLineaPorValidacionYCuentaAcoplada)
 {
     Acopla();
-    const BusquedasLineas b = BusquedasLineas::DeSesion();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx.contable);
     const struct {
         const char* caso;
         bool soloCuenta, acoplada;
@@ -139,7 +144,9 @@ TEST_P(ReciboAnteriorPrueba, ComposicionDeLaLineaPorValidacionYCuentaAcoplada)
 TEST_P(ReciboAnteriorPrueba, AlSalirDeUnaCeldaRellenaRepiteYEscribeCifras)
 {
     ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
-    const BusquedasLineas b = BusquedasLineas::DeSesion();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx.contable);
     const EncabezadoLineasAnterior e{{"5101", "", ""}, false, 1};
     const auto celda = [](const DecisionMovimiento& d, int c) -> std::optional<QString> {
         for (const auto& [col, t] : d.celdas)
@@ -479,7 +486,11 @@ TEST_P(ReciboAnteriorPrueba, CancelarYQuitarElEjercido)
     ejercido.fechaEjercido = QDate(2026, 2, 10);
     OpcionesGuardado o;
     o.nuevo = false;
-    ASSERT_TRUE(GuardaReciboAnterior(*con, ejercido, false, o).ok);
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        ASSERT_TRUE(GuardaReciboAnterior(ctx, *con, ejercido, false, o).ok);
+    }
     r = CargaReciboAnterior(*con, 1, 0, ok);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->estatus, QStringLiteral("A"));

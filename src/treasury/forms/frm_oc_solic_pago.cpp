@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QTableWidget>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/formas.h"
@@ -278,8 +279,10 @@ void frmOCSolicPago::Cancelar()
     // The mark's own date; a mark stored without one is not held back by it.
     const QDate fecha = txtFecha->Text().toDate();
     if (fecha.isValid() && !FechaSolicitudAceptada(fecha, hoy)) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoMarca r =
-        QuitaMarcaSolicitud(gConexion, orden->folio, orden->version, conFacturas_, txtFactura->TextoSinFormato(), hoy);
+        QuitaMarcaSolicitud(ctx.contable, ctx.empresa, orden->folio, orden->version, conFacturas_, txtFactura->TextoSinFormato(), hoy);
     switch (r.fin) {
     case FinMarca::EnPago:
         Mensaje(r.mensaje, Icono::Informacion, windowTitle());

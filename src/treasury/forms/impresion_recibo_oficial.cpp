@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/parametros.h"
 #include "core/valores.h"
 #include "platform/controls/ayuda.h"
@@ -48,7 +49,9 @@ void ImprimeReciboOficial(VDfrmReciboSolPagoAlt& f)
     controles::MuestraAyuda(QString());
     if (!ui::EligeFormatoImpresion(ui::clases_formato::ReciboOficial().extension, textos::kTituloImpresionRecibo, &f))
         return;
-    DocumentoReciboOficial doc(ReciboImpresoDe(f));
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    DocumentoReciboOficial doc(ctx.contable, ReciboImpresoDe(f));
     ui::InterpretaFormatoImpresion(gFormatoImpresion, ui::clases_formato::ReciboOficial(), doc,
                                    textos::kTituloImpresionRecibo, gImpresora);
 }

@@ -136,7 +136,7 @@ void VDfrmReciboSolPago::Construye()
     lineas_->PonEncabezados(std::move(encabezados));
     lineas_->PonRenglones(kRenglonesAnterior);
     eventos_ = std::make_unique<RejillaLineasReciboAnterior>(*lineas_, static_cast<AnfitrionLineasAnterior&>(*this),
-                                                             cfg_, BusquedasLineas::DeSesion());
+                                                             cfg_, &BusquedasLineas::DeSesion);
     lineas_->PonEventos(eventos_.get());
     FG = new catalogos::VistaRejilla(*lineas_, control);
     FG->setObjectName(QStringLiteral("FG"));
@@ -396,7 +396,12 @@ void VDfrmReciboSolPago::MuestraRecibo(const Recibo& r)
     cargando_ = false;
 }
 
-ResultadoCancelacion VDfrmReciboSolPago::CancelaCargado() { return CancelaRecibo(*con_, *reciboCargado_, true); }
+ResultadoCancelacion VDfrmReciboSolPago::CancelaCargado()
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return CancelaRecibo(ctx.contable, *con_, *reciboCargado_, true);
+}
 
 PantallaAnterior VDfrmReciboSolPago::LeePantalla() const
 {
@@ -468,7 +473,9 @@ void VDfrmReciboSolPago::Guarda()
         QuitaEjercido(p);
         return;
     }
-    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(), p);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(ctx.contable), p);
     r.negativaAutorizada = negativaAutorizada;
     OpcionesGuardado o;
     o.nuevo = !comprometido;
@@ -480,14 +487,16 @@ void VDfrmReciboSolPago::Guarda()
     }
     o.anterior = modos_.modoAnterior;
     o.saldosIniciales = modos_.modoSaldosIniciales;
-    TerminaGuardado(GuardaReciboAnterior(*con_, r, CuentaAcoplada, o), r.folio, textos::kNoExistePresupuesto);
+    TerminaGuardado(GuardaReciboAnterior(ctx, *con_, r, CuentaAcoplada, o), r.folio, textos::kNoExistePresupuesto);
 }
 
 void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)
 {
     if (!reciboCargado_) return;
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(
-        *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+        ctx.contable, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
         {int32_t(Val(p.poliza)), p.tipoPoliza, p.fechaEjercido}, QString(), true);
     if (q.mensaje) Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
     if (!q.ok && !q.mensaje && !q.sinCambio) {

@@ -581,7 +581,7 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
     FG->installEventFilter(this);
     connect(FG, &catalogos::VistaRejilla::GanoFoco, this, &VDfrmReciboSolPagoAlt::LineasGananFoco);
     eventosLineas_ = std::make_unique<RejillaLineasRecibo>(*lineas_, static_cast<AnfitrionLineasRecibo&>(*this),
-                                                           lineasCfg_, BusquedasLineas::DeSesion());
+                                                           lineasCfg_, &BusquedasLineas::DeSesion);
     lineas_->PonEventos(eventosLineas_.get());
     AjustaAnchosLineas();
 
@@ -606,7 +606,7 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
         if (retenciones_->Renglones() > 0) retenciones_->PonCursor(retenciones_->Fila(), 0);
     });
     eventosRetenciones_ = std::make_unique<RejillaRetencionesRecibo>(
-        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, BusquedasLineas::DeSesion());
+        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, &BusquedasLineas::DeSesion);
     retenciones_->PonEventos(eventosRetenciones_.get());
 }
 
@@ -788,13 +788,15 @@ ResultadoCancelacion VDfrmReciboSolPagoAlt::CancelaCargado()
 {
     // Each line's figures read again, as leaving its account would: the reversing rows carry the
     // assigned budget as it stands now.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     Recibo cancelado = *reciboCargado_;
     for (int f = 0; f < int(cancelado.lineas.size()) && f < lineas_->Renglones() && eventosLineas_; ++f) {
         if (cancelado.lineas[size_t(f)].cuenta.isEmpty()) break;
         if (const std::optional<CifrasBase> base = eventosLineas_->RecalculaLinea(f))
             cancelado.lineas[size_t(f)].asignado = base->asignado;
     }
-    return CancelaRecibo(*con_, cancelado);
+    return CancelaRecibo(ctx.contable, *con_, cancelado);
 }
 
 void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
@@ -803,8 +805,10 @@ void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
     const Recibo& r = p.recibo;
     const QString texto = TextoBitacoraRecibo(r.folio, txtDato[dato::kReferencia]->text(), chkEjercer->isChecked(),
                                               baja, reciboCargado_->lineas, r.tipo);
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const ResultadoQuitaEjercido q =
-        QuitaEjercidoRecibo(*con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+        QuitaEjercidoRecibo(ctx.contable, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
                             {r.poliza, r.tipoPoliza, r.fechaEjercido}, texto);
     if (q.mensaje) {
         Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
@@ -1112,7 +1116,9 @@ void VDfrmReciboSolPagoAlt::Guarda()
 {
     if (!eventosLineas_) return;
     const PantallaRecibo p = LeePantalla();
-    const BusquedasLineas busquedas = BusquedasLineas::DeSesion();
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas busquedas = BusquedasLineas::DeSesion(ctx.contable);
     bool autorizada = false;
     for (;;) {
         const ChequeoRecibo c = ValidaRecibo(p, busquedas, autorizada);
@@ -1148,7 +1154,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     o.validaPresupuesto = !modos_.modoNoValidar && !(tipo && tipo->presupuestoFlexible);
     o.referencia = txtDato[dato::kReferencia]->text();
     o.textoBitacora = TextoBitacoraRecibo(r.folio, o.referencia, chkEjercer->isChecked(), baja, r.lineas, r.tipo);
-    TerminaGuardado(GuardaRecibo(*con_, r, o), r.folio, textos::kNoEsSuficiente);
+    TerminaGuardado(GuardaRecibo(ctx, *con_, r, o), r.folio, textos::kNoEsSuficiente);
 }
 
 void VDfrmReciboSolPagoAlt::MuestraTotalFacturas(const QString& total) { lblTotalFac->setCaption(total); }

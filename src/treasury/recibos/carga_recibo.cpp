@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
@@ -285,7 +286,8 @@ std::optional<QString> PolizaQueImpideLaBajaRecibo(sql::Conexion& con, int32_t f
 // cancel is refused, naming the entry; a receipt with the amounts in negative reverses it. A
 // receipt exercised with a policy typed on its window (or a payout's) is cancelled as before, and
 // the user is told the policy to cancel in the accounting product, as a cancelled cheque is.
-ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas)
+ResultadoCancelacion CancelaRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+                                   bool programas)
 {
     ResultadoCancelacion c;
     con.LimpiaErrores();
@@ -303,7 +305,7 @@ ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bo
             if (const QDate ejercido = NuloAFecha(rs->Campo(1)); ejercido.isValid() && ejercido != dias.first())
                 dias << ejercido;
             for (const QDate& dia : dias) {
-                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, ClaveDeFolio(cargado.folio));
+                const PolizaBuscada b = PolizaDelDocumento(contable, kOrigenPolizaRecibos, dia, ClaveDeFolio(cargado.folio));
                 if (!b.leida) {
                     c.rechazada = true;
                     return c;
@@ -376,6 +378,13 @@ void RegistraProcedimientosCargaRecibo()
     sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPago"), ObtenerReciboAnterior);
     sql::RegistraProcedimiento(QStringLiteral("COM_VDObtenerReciboSolicPagoDet"), ObtenerReciboDet);
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_EliminaDocumento"), EliminaDocumento);
+}
+
+ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return CancelaRecibo(ctx.contable, con, cargado, programas);
 }
 
 }  // namespace provexa::recibos

@@ -53,6 +53,11 @@ struct ResultadoCancelacion {
 // its save wrote (with its programme's names when `programas`, as the earlier window writes
 // them); its invoices are cancelled. Any failure undoes all of it. A receipt booked by the
 // official receipts' daily entry, or claimed by a run of its day, is refused (see the cancel).
+// The entries are looked up on the accounting connection `contable`, as it is.
+ResultadoCancelacion CancelaRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+                                   bool programas = false);
+// The same for a caller that holds no context yet: this call is its work, so it opens the
+// accounting connection for its length, as a window's handler would.
 ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas = false);
 
 // COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPago, COM_VDObtenerReciboSolicPagoDet and

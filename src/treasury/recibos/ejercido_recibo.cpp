@@ -1,6 +1,7 @@
 #include "treasury/recibos/ejercido_recibo.h"
 
 #include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "budget/libro_compromisos.h"
 #include "core/bitacora.h"
@@ -10,9 +11,9 @@
 
 namespace provexa::recibos {
 
-ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
-                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
-                                           bool programas)
+ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+                                           const DatosEjercido& anterior, const DatosEjercido& enPantalla,
+                                           const QString& textoBitacora, bool programas)
 {
     ResultadoQuitaEjercido q;
     if (!enPantalla.Vacios()) {
@@ -34,7 +35,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     // version is claimed below, so the mark read here is the one taken off.
     if (cargado.fechaEjercido.isValid()) {
         const PolizaBuscada b =
-            PolizaDelDocumento(kOrigenPolizaRecibos, cargado.fechaEjercido, ClaveDeFolio(cargado.folio));
+            PolizaDelDocumento(contable, kOrigenPolizaRecibos, cargado.fechaEjercido, ClaveDeFolio(cargado.folio));
         if (!b.leida) {
             // Told where it failed; nothing is taken off.
             q.sinCambio = true;
@@ -86,6 +87,15 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& car
     if (!t.Confirma()) return q;
     q.ok = true;
     return q;
+}
+
+ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
+                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
+                                           bool programas)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return QuitaEjercidoRecibo(ctx.contable, con, cargado, anterior, enPantalla, textoBitacora, programas);
 }
 
 }  // namespace provexa::recibos

@@ -43,6 +43,12 @@ struct ResultadoQuitaEjercido {
 // committed budget is left as it is. Any failure undoes all of it. A receipt that the official
 // receipts' daily entry exercised (its entry recorded under the receipt and its exercise date)
 // is refused with `mensaje` naming the entry: its exercise stays while the entry stands.
+// The entry is looked up on the accounting connection `contable`, as it is.
+ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+                                           const DatosEjercido& anterior, const DatosEjercido& enPantalla,
+                                           const QString& textoBitacora, bool programas = false);
+// The same for a caller that holds no context yet: this call is its work, so it opens the
+// accounting connection for its length, as a window's handler would.
 ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
                                            const DatosEjercido& enPantalla, const QString& textoBitacora,
                                            bool programas = false);

@@ -8,6 +8,7 @@
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
 #include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/bitacora.h"
@@ -107,14 +108,14 @@ std::vector<LineaRecibo> LineasDeRejilla(const ConfiguracionLineas& cfg, const B
     return r;
 }
 
-std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>& renglones)
+std::vector<RetencionRecibo> RetencionesDeRejilla(const BusquedasLineas& b, const std::vector<QStringList>& renglones)
 {
     std::vector<RetencionRecibo> r;
     for (const QStringList& renglon : renglones) {
         if (renglon.isEmpty()) continue;
         QStringList niveles = renglon.mid(0, renglon.size() - 1);
         for (QString& n : niveles) n = n.trimmed();
-        const QString cuenta = ClaveDeNiveles(niveles, kTipoCuenta).trimmed();
+        const QString cuenta = b.clave(niveles, kTipoCuenta).trimmed();
         const Moneda importe = TextoAMoneda(renglon.last());
         if (!cuenta.isEmpty() && importe != Moneda()) r.push_back({cuenta, importe});
     }
@@ -125,7 +126,7 @@ Recibo ReciboDePantalla(const PantallaRecibo& p, const BusquedasLineas& b)
 {
     Recibo r = p.recibo;
     r.lineas = LineasDeRejilla(p.cfg, b, p.lineas, r.tipo);
-    r.retenciones = RetencionesDeRejilla(p.retenciones);
+    r.retenciones = RetencionesDeRejilla(b, p.retenciones);
     r.facturas = FacturasDeRejilla(p.facturas);
     return r;
 }
@@ -505,8 +506,10 @@ bool CapturaReciboDet(sql::LlamadaProcedimiento& p)
 // first when the second value is 1); a line that does not fit fails the call.
 bool ComprometePresupuestoAlt(sql::LlamadaProcedimiento& p)
 {
+    // Called inside its caller's work, on the session's accounting connection as that work holds it.
+    const ContextoSesion ctx;
     const ResultadoCompromiso r =
-        CompruebaYComprometeRecibo(p.con, long(NuloALargo(p.Arg(0))), NuloALargo(p.Arg(1)) != 0);
+        CompruebaYComprometeRecibo(ctx, p.con, long(NuloALargo(p.Arg(0))), NuloALargo(p.Arg(1)) != 0);
     if (!r.rechazadas.empty()) return p.Falla(50000, textos::kNoEsSuficiente);
     return r.ok;
 }
@@ -588,8 +591,8 @@ bool RevisaValoresRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuar
 
 }  // namespace
 
-ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o,
-                                  const PasosGuardadoRecibo& pasos)
+ResultadoGuardado GuardaReciboCon(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r,
+                                  const OpcionesGuardado& o, const PasosGuardadoRecibo& pasos)
 {
     ResultadoGuardado g;
     con.LimpiaErrores();
@@ -627,7 +630,7 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
             if (const QDate ejercido = NuloAFecha(marca->Campo(2)); ejercido.isValid() && ejercido != dias.first())
                 dias << ejercido;
             for (const QDate& dia : dias) {
-                const PolizaBuscada b = PolizaDelDocumento(kOrigenPolizaRecibos, dia, ClaveDeFolio(r.folio));
+                const PolizaBuscada b = PolizaDelDocumento(ctx.contable, kOrigenPolizaRecibos, dia, ClaveDeFolio(r.folio));
                 const QString rechazo =
                     !b.leida ? textos::ReciboSinConsultarContabilidad(r.folio)
                     : b.poliza ? textos::ReciboAsentadoEnSuDia(r.folio, textos_poliza_documento::NombrePoliza(*b.poliza),
@@ -648,7 +651,7 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
     // Only a new receipt in normal capture takes budget: one exercised or of a prior period
     // never was committed.
     if (o.nuevo && !o.anterior && !o.saldosIniciales && r.poliza == 0) {
-        const ResultadoCompromiso c = CompruebaYComprometeRecibo(con, g.folio, o.validaPresupuesto);
+        const ResultadoCompromiso c = CompruebaYComprometeRecibo(ctx, con, g.folio, o.validaPresupuesto);
         if (!c.rechazadas.empty()) g.sinPresupuesto = true;
         if (!c.ok) return g;
     }
@@ -665,7 +668,7 @@ ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const Opc
     return g;
 }
 
-ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+ResultadoGuardado GuardaRecibo(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
 {
     PasosGuardadoRecibo pasos;
     pasos.procedimiento = QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt");
@@ -693,7 +696,14 @@ ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const Opcion
         if (o.nuevo && tipo && tipo->llevaRetenciones && !RetencionesGuardado(c, folio, r.retenciones)) return false;
         return !(o.nuevo && Parametros().PAR_CapturaFacturas && !FacturasGuardado(c, folio, r.facturas));
     };
-    return GuardaReciboCon(con, r, o, pasos);
+    return GuardaReciboCon(ctx, con, r, o, pasos);
+}
+
+ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
+{
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return GuardaRecibo(ctx, con, r, o);
 }
 
 void RegistraProcedimientosRecibo()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "budget/libro_compromisos.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "treasury/recibos/lineas_recibo.h"
 #include "treasury/recibos/modos_captura.h"
@@ -92,7 +93,7 @@ ChequeoRecibo ValidaRecibo(const PantallaRecibo& p, const BusquedasLineas& b, bo
 std::vector<LineaRecibo> LineasDeRejilla(const ConfiguracionLineas& cfg, const BusquedasLineas& b,
                                          const RenglonesLineas& renglones, int tipo);
 // The retention rows with an account and an amount other than 0.
-std::vector<RetencionRecibo> RetencionesDeRejilla(const std::vector<QStringList>& renglones);
+std::vector<RetencionRecibo> RetencionesDeRejilla(const BusquedasLineas& b, const std::vector<QStringList>& renglones);
 // The receipt a checked window saves: its header with the lines, retentions and invoices of
 // its grids as typed values, the only thing the save takes.
 Recibo ReciboDePantalla(const PantallaRecibo& p, const BusquedasLineas& b);
@@ -143,6 +144,11 @@ struct ResultadoGuardado {
 // Stores the receipt in one transaction on `con`; any failure rolls everything back (errors on the
 // connection). A receipt already stored (a committed one being exercised) has its header
 // updated in place and keeps its lines, retentions and invoices with their paid marks.
+// The entries and the budget figures are read on the context's accounting connection, as it is.
+ResultadoGuardado GuardaRecibo(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r,
+                               const OpcionesGuardado& o);
+// The same for a caller that holds no context yet: this call is its work, so it opens the
+// accounting connection for its length, as a window's handler would.
 ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o);
 
 // What each receipt window gives the one saving transaction: its header procedure with its
@@ -161,8 +167,8 @@ struct PasosGuardadoRecibo {
 // procedure, a new receipt's lines, its budget committed and checked again under the lock (a new
 // receipt in normal capture without policy), the ledger rows of `r.lineas` in one write, the
 // window's other rows and the audit row.
-ResultadoGuardado GuardaReciboCon(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o,
-                                  const PasosGuardadoRecibo& pasos);
+ResultadoGuardado GuardaReciboCon(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r,
+                                  const OpcionesGuardado& o, const PasosGuardadoRecibo& pasos);
 
 // COM_VD_CapturaReciboSolicPagoAlt, COM_VD_CapturaReciboSolicPagoDet and
 // COM_VD_ComprometePresupuestoAlt.

@@ -70,14 +70,14 @@ ConfiguracionLineas ConfiguracionLineas::DeEmpresa(const std::vector<int>& ancho
     return c;
 }
 
-BusquedasLineas BusquedasLineas::DeSesion()
+BusquedasLineas BusquedasLineas::DeSesion(const sql::ConexionRef& contable)
 {
     BusquedasLineas b;
-    b.clave = [](const QStringList& niveles, int tipo) { return ClaveDeNiveles(niveles, tipo); };
-    b.nombreCuenta = [](const QString& c) { return BuscaNombreCuenta(c); };
-    b.nombreCCosto = [](const QString& c) { return BuscaNombreCCosto(c); };
-    b.cuentaUsaCCosto = [](const QString& c) { return CuentaUsaCCosto(c); };
-    b.esUltimoNivel = [](const QString& c, int tipo) { return EsUltimoNivel(c, tipo); };
+    b.clave = [contable](const QStringList& niveles, int tipo) { return ClaveDeNiveles(contable, niveles, tipo); };
+    b.nombreCuenta = [contable](const QString& c) { return BuscaNombreCuenta(contable, c); };
+    b.nombreCCosto = [contable](const QString& c) { return BuscaNombreCCosto(contable, c); };
+    b.cuentaUsaCCosto = [contable](const QString& c) { return CuentaUsaCCosto(contable, c); };
+    b.esUltimoNivel = [contable](const QString& c, int tipo) { return EsUltimoNivel(contable, c, tipo); };
     b.meta = [](const QString& cc, int meta) {
         return DescripcionMetaLinea(QStringLiteral("SELECT MET_Descripcion FROM PPT_Metas WHERE MET_CCostos = ? AND "
                                                    "MET_Clave = ?"),
@@ -88,8 +88,8 @@ BusquedasLineas BusquedasLineas::DeSesion()
                                                    "AND ACT_Meta = ? AND ACT_Clave = ?"),
                                     {cc, meta, act});
     };
-    b.cifras = [](const QString& cuenta, const QString& cc, int mes) {
-        return CifrasBase{PresupuestoAutorizado(cuenta, cc, mes), PresupuestoEjercido(cuenta, cc),
+    b.cifras = [contable](const QString& cuenta, const QString& cc, int mes) {
+        return CifrasBase{PresupuestoAutorizado(contable, cuenta, cc, mes), PresupuestoEjercido(contable, cuenta, cc),
                           ObtenImporteCuenta(cuenta, cc)};
     };
     return b;

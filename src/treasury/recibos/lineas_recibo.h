@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/valores.h"
+#include "platform/sql/conexion.h"
 #include "requests/reglas_renglones.h"
 #include "treasury/recibos/modos_captura.h"
 
@@ -66,9 +67,13 @@ struct BusquedasLineas {
     std::function<std::optional<QString>(const QString& ccosto1, int meta, int actividad)> actividad;
     std::function<CifrasBase(const QString& cuenta, const QString& ccosto, int mes)> cifras;
 
-    // The accounting database and the main one.
-    static BusquedasLineas DeSesion();
+    // The accounting database on `contable`, as it is (the caller's handler holds it open while
+    // these run), and the main one.
+    static BusquedasLineas DeSesion(const sql::ConexionRef& contable);
 };
+
+// The look-ups on the accounting connection a grid's handler holds open for one event.
+using HazBusquedasLineas = std::function<BusquedasLineas(const sql::ConexionRef& contable)>;
 
 using RenglonesLineas = std::vector<QStringList>;
 

@@ -1,5 +1,6 @@
 #include "treasury/recibos/recibo_anterior.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "budget/comprometido.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/moneda_bd.h"
@@ -347,7 +348,8 @@ Recibo ReciboDePantallaAnterior(const ConfiguracionAnterior& cfg, const Busqueda
     return r;
 }
 
-ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, bool acoplada, const OpcionesGuardado& o)
+ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r, bool acoplada,
+                                       const OpcionesGuardado& o)
 {
     const bool ejercido = r.poliza != 0;
     PasosGuardadoRecibo pasos;
@@ -385,7 +387,7 @@ ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, bool
     };
     pasos.programas = true;
     pasos.bitacora = false;
-    return GuardaReciboCon(con, r, o, pasos);
+    return GuardaReciboCon(ctx, con, r, o, pasos);
 }
 
 bool CapturaReciboDetAnterior(sql::LlamadaProcedimiento& p)
@@ -399,7 +401,10 @@ bool CapturaReciboDetAnterior(sql::LlamadaProcedimiento& p)
     const bool acoplada = NuloALargo(p.Arg(10)) != 0;
     const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     const QStringList niveles = NivelesDeCuentaAnterior(NuloATexto(rs->Campo(0)), gLongitudesCuenta);
-    const ComposicionLinea k = ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(), false);
+    // Called inside its caller's save, on the session's accounting connection as that save holds it.
+    const ContextoSesion ctx;
+    const ComposicionLinea k =
+        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(ctx.contable), false);
     return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
                                     "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
                                     "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
@@ -443,7 +448,9 @@ bool CapturaReciboAnteriorSP(sql::LlamadaProcedimiento& p)
 // account is coupled is read from its stored account.
 bool ComprometePresupuestoAnterior(sql::LlamadaProcedimiento& p)
 {
-    const ResultadoCompromiso r = CompruebaYComprometeRecibo(p.con, long(NuloALargo(p.Arg(0))), true);
+    // Called inside its caller's work, on the session's accounting connection as that work holds it.
+    const ContextoSesion ctx;
+    const ResultadoCompromiso r = CompruebaYComprometeRecibo(ctx, p.con, long(NuloALargo(p.Arg(0))), true);
     if (!r.rechazadas.empty()) return p.Falla(50000, textos::kNoExistePresupuesto);
     return r.ok;
 }

@@ -134,7 +134,8 @@ Recibo ReciboDePantallaAnterior(const ConfiguracionAnterior& cfg, const Busqueda
 // COM_VD_CapturaReciboSolicPagoDet with their key cells and figures, its budget committed (normal
 // capture, no policy), the ledger rows with their programme names; no audit row. `r` as
 // ReciboDePantallaAnterior gives it, with the version and status loaded for a stored receipt.
-ResultadoGuardado GuardaReciboAnterior(sql::Conexion& con, const Recibo& r, bool acoplada, const OpcionesGuardado& o);
+ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r, bool acoplada,
+                                       const OpcionesGuardado& o);
 
 // COM_VD_CapturaReciboSolicPagoDet with the earlier window's 11 values (folio, "U. R.", "Prog",
 // "Dpto", "Partida", the five figures, the coupled flag): the line's keys composed from the

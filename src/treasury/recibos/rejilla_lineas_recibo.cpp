@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accountinglink/mascaras_contables.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/textos_moneda.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/reportes/lineas_reportes.h"
@@ -28,7 +29,7 @@ bool ImporteReciboExcede(const QString& texto)
 }
 
 RejillaLineasRecibo::RejillaLineasRecibo(catalogos::RejillaDatos& datos, AnfitrionLineasRecibo& anfitrion,
-                                         ConfiguracionLineas cfg, BusquedasLineas busquedas)
+                                         ConfiguracionLineas cfg, HazBusquedasLineas busquedas)
     : d_(datos), anfitrion_(anfitrion), cfg_(std::move(cfg)), b_(std::move(busquedas))
 {
 }
@@ -54,7 +55,10 @@ std::optional<CifrasBase> RejillaLineasRecibo::RecalculaLinea(int fila)
 {
     const int ultima = cfg_.columnas.nivelesCuenta - 1;
     if (fila < 0 || fila >= d_.Renglones() || ultima < 0) return std::nullopt;
-    const DecisionMovimiento d = DecideMovimiento(cfg_, b_, Renglones(), {fila, ultima, fila, ultima},
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
+    const DecisionMovimiento d = DecideMovimiento(cfg_, b, Renglones(), {fila, ultima, fila, ultima},
                                                   anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
     Aplica(d, fila);
     return d.base;
@@ -79,7 +83,10 @@ bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, in
 {
     if (decidiendo_ || !anfitrion_.ReciboEditable()) return false;
     decidiendo_ = true;
-    const DecisionMovimiento d = DecideMovimiento(cfg_, b_, Renglones(), {fila, columna, filaDestino, colDestino},
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
+    const DecisionMovimiento d = DecideMovimiento(cfg_, b, Renglones(), {fila, columna, filaDestino, colDestino},
                                                   anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
     Aplica(d, fila);
     if (d.rechaza) {
@@ -98,8 +105,11 @@ bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, in
 
 void RejillaLineasRecibo::CursorMovido(int filaAntes, int colAntes)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
     const std::optional<DestinoCursor> destino =
-        NavegaLinea(cfg_, b_, Renglones(), {filaAntes, colAntes, d_.Fila(), d_.Col()}, anfitrion_.TipoDelRecibo(),
+        NavegaLinea(cfg_, b, Renglones(), {filaAntes, colAntes, d_.Fila(), d_.Col()}, anfitrion_.TipoDelRecibo(),
                     anfitrion_.ModosRecibo().modoNoValidar);
     if (destino && (destino->fila != d_.Fila() || destino->col != d_.Col())) d_.PonCursor(destino->fila, destino->col);
 }

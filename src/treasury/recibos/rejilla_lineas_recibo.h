@@ -44,7 +44,7 @@ bool EscAbajoRejillaRecibo(catalogos::RejillaDatos& d, int tecla, bool permiteAg
 class RejillaLineasRecibo final : public catalogos::EventosRejilla {
 public:
     RejillaLineasRecibo(catalogos::RejillaDatos& datos, AnfitrionLineasRecibo& anfitrion, ConfiguracionLineas cfg,
-                        BusquedasLineas busquedas);
+                        HazBusquedasLineas busquedas);
 
     const ConfiguracionLineas& Configuracion() const { return cfg_; }
     RenglonesLineas Renglones() const;
@@ -71,7 +71,7 @@ private:
     catalogos::RejillaDatos& d_;
     AnfitrionLineasRecibo& anfitrion_;
     ConfiguracionLineas cfg_;
-    BusquedasLineas b_;
+    HazBusquedasLineas b_;
     bool decidiendo_ = false;  // a refusal's message box must not run the check again
     bool totalExcedido_ = false;  // the total shown is blank, past the money type
 };

@@ -1,5 +1,6 @@
 #include "treasury/recibos/rejilla_lineas_recibo_anterior.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/textos_moneda.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/recibos/rejilla_lineas_recibo.h"
@@ -9,7 +10,7 @@ namespace provexa::recibos {
 
 RejillaLineasReciboAnterior::RejillaLineasReciboAnterior(catalogos::RejillaDatos& datos,
                                                          AnfitrionLineasAnterior& anfitrion, ConfiguracionAnterior cfg,
-                                                         BusquedasLineas busquedas)
+                                                         HazBusquedasLineas busquedas)
     : d_(datos), anfitrion_(anfitrion), cfg_(std::move(cfg)), b_(std::move(busquedas))
 {
 }
@@ -24,7 +25,10 @@ RenglonesLineas RejillaLineasReciboAnterior::Renglones() const
 
 DecisionMovimiento RejillaLineasReciboAnterior::Decide(const Movimiento& m)
 {
-    const DecisionMovimiento d = DecideMovimientoAnterior(cfg_, b_, Renglones(), m, anfitrion_.EncabezadoLineas());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
+    const DecisionMovimiento d = DecideMovimientoAnterior(cfg_, b, Renglones(), m, anfitrion_.EncabezadoLineas());
     {
         catalogos::RejillaDatos::Lote lote(d_);
         for (const auto& [c, texto] : d.celdas) d_.PonCelda(m.fila, c, texto);

@@ -26,7 +26,7 @@ public:
 class RejillaLineasReciboAnterior final : public catalogos::EventosRejilla {
 public:
     RejillaLineasReciboAnterior(catalogos::RejillaDatos& datos, AnfitrionLineasAnterior& anfitrion,
-                                ConfiguracionAnterior cfg, BusquedasLineas busquedas);
+                                ConfiguracionAnterior cfg, HazBusquedasLineas busquedas);
 
     const ConfiguracionAnterior& Configuracion() const { return cfg_; }
     RenglonesLineas Renglones() const;
@@ -51,7 +51,7 @@ private:
     catalogos::RejillaDatos& d_;
     AnfitrionLineasAnterior& anfitrion_;
     ConfiguracionAnterior cfg_;
-    BusquedasLineas b_;
+    HazBusquedasLineas b_;
     bool decidiendo_ = false;  // a refusal's message box must not run the check again
     bool totalExcedido_ = false;  // the total shown is blank: told when it stopped fitting
 };

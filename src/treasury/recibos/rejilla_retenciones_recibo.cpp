@@ -1,6 +1,7 @@
 #include "treasury/recibos/rejilla_retenciones_recibo.h"
 
 #include "accountinglink/mascaras_contables.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/textos_moneda.h"
 #include "platform/dialogs/dialogos.h"
 #include "treasury/reportes/lineas_reportes.h"
@@ -9,16 +10,16 @@
 namespace provexa::recibos {
 
 RejillaRetencionesRecibo::RejillaRetencionesRecibo(catalogos::RejillaDatos& datos, AnfitrionRetencionesRecibo& anfitrion,
-                                                   std::vector<int> anchosCuenta, BusquedasLineas busquedas)
+                                                   std::vector<int> anchosCuenta, HazBusquedasLineas busquedas)
     : d_(datos), anfitrion_(anfitrion), anchos_(std::move(anchosCuenta)), b_(std::move(busquedas))
 {
 }
 
-QString RejillaRetencionesRecibo::CuentaDe(int fila) const
+QString RejillaRetencionesRecibo::CuentaDe(const BusquedasLineas& b, int fila) const
 {
     QStringList niveles;
     for (int c = 0; c < Importe(); ++c) niveles << d_.Celda(fila, c).trimmed();
-    return b_.clave(niveles, kTipoCuenta).trimmed();
+    return b.clave(niveles, kTipoCuenta).trimmed();
 }
 
 void RejillaRetencionesRecibo::SumaRetenciones()
@@ -37,12 +38,15 @@ void RejillaRetencionesRecibo::SumaRetenciones()
 bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
 {
     if (decidiendo_ || !anfitrion_.ReciboEditable() || Importe() == 0) return false;
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
     // A level left is padded, or emptied when it holds no key.
     if (colDestino != columna && columna < Importe()) {
         bool ok = false;
         const qlonglong v = d_.Celda(fila, columna).trimmed().toLongLong(&ok);
         d_.PonCelda(fila, columna, ok && v > 0 ? RellenaCeros(v, anchos_[size_t(columna)]) : QString());
-        anfitrion_.MuestraCuentaRetencion(b_.nombreCuenta(CuentaDe(fila)));
+        anfitrion_.MuestraCuentaRetencion(b.nombreCuenta(CuentaDe(b, fila)));
     }
     if (columna != Importe() - 1) return false;
     decidiendo_ = true;
@@ -52,10 +56,10 @@ bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestin
         decidiendo_ = false;
         return true;
     };
-    const QString cuenta = CuentaDe(fila);
+    const QString cuenta = CuentaDe(b, fila);
     if (fila > 0) {
         for (int f = 0; f < d_.Renglones(); ++f) {
-            const QString otra = CuentaDe(f);
+            const QString otra = CuentaDe(b, f);
             if (otra.isEmpty()) break;
             if (f != fila && otra == cuenta) {
                 for (int c = 0; c <= Importe(); ++c) d_.PonCelda(fila, c, QString());
@@ -63,14 +67,14 @@ bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestin
             }
         }
     }
-    const QString nombre = cuenta.isEmpty() ? QString() : b_.nombreCuenta(cuenta);
+    const QString nombre = cuenta.isEmpty() ? QString() : b.nombreCuenta(cuenta);
     anfitrion_.MuestraCuentaRetencion(nombre);
     if (nombre.isEmpty() && columna < colDestino) {
         d_.PonCelda(fila, Importe(), QString());
         d_.PonCursor(fila, 0);
         return rechaza(textos::kCuentasIncorrectas + QLatin1Char('\n') + textos::kSegundoTexto, textos::kTituloCuentas);
     }
-    if (!cuenta.isEmpty() && b_.esUltimoNivel(cuenta, kTipoCuenta))
+    if (!cuenta.isEmpty() && b.esUltimoNivel(cuenta, kTipoCuenta))
         d_.PonCelda(fila, Importe(), TextoCifra(TextoAMoneda(d_.Celda(fila, Importe()))));
     decidiendo_ = false;
     return false;
@@ -78,7 +82,10 @@ bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestin
 
 void RejillaRetencionesRecibo::CursorMovido(int filaAntes, int colAntes)
 {
-    if (filaAntes < d_.Fila() && CuentaDe(filaAntes).isEmpty()) {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const BusquedasLineas b = b_(ctx.contable);
+    if (filaAntes < d_.Fila() && CuentaDe(b, filaAntes).isEmpty()) {
         d_.PonCursor(filaAntes, 0);
         return;
     }

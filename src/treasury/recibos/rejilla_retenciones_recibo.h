@@ -25,7 +25,7 @@ class RejillaRetencionesRecibo final : public catalogos::EventosRejilla {
 public:
     // `anchosCuenta`: the account levels' widths (the amount column follows them).
     RejillaRetencionesRecibo(catalogos::RejillaDatos& datos, AnfitrionRetencionesRecibo& anfitrion,
-                             std::vector<int> anchosCuenta, BusquedasLineas busquedas);
+                             std::vector<int> anchosCuenta, HazBusquedasLineas busquedas);
 
     // `lblTotalRet` from the amounts.
     void SumaRetenciones();
@@ -39,13 +39,13 @@ public:
     bool AntesMoverA(int fila, int columna, int filaDestino, int colDestino) override;
 
 private:
-    QString CuentaDe(int fila) const;
+    QString CuentaDe(const BusquedasLineas& b, int fila) const;
     int Importe() const { return int(anchos_.size()); }
 
     catalogos::RejillaDatos& d_;
     AnfitrionRetencionesRecibo& anfitrion_;
     std::vector<int> anchos_;
-    BusquedasLineas b_;
+    HazBusquedasLineas b_;
     bool decidiendo_ = false;
     bool totalExcedido_ = false;  // the total shown is blank, past the money type
 };

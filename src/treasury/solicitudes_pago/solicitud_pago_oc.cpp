@@ -1,6 +1,7 @@
 #include "treasury/solicitudes_pago/solicitud_pago_oc.h"
 
 #include "accountinglink/clave_documento_poliza.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "core/basedatos.h"
 #include "core/bitacora.h"
@@ -188,6 +189,15 @@ ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m)
 ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::optional<int64_t> version,
                                    bool conFacturas, const QString& factura, const QDate& hoy)
 {
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return QuitaMarcaSolicitud(ctx.contable, con, folio, version, conFacturas, factura, hoy);
+}
+
+ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
+                                   std::optional<int64_t> version, bool conFacturas, const QString& factura,
+                                   const QDate& hoy)
+{
     sql::Transaccion t(*con);
     if (!t) return FinSolicitud(FinMarca::Falla);
     if (const FinMarca fin = IniciaSolicitud(*con, folio, version); fin != FinMarca::Hecha) return FinSolicitud(fin);
@@ -213,7 +223,7 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::o
         if (!marca) return termina(FinMarca::Falla);
         if (!marca->EOF_()) {
             const PolizaBuscada b =
-                PolizaDelDocumento(sg::kClasePolizaOCDirectas, NuloAFecha(marca->Campo(0)), ClaveDeFolio(folio));
+                PolizaDelDocumento(contable, sg::kClasePolizaOCDirectas, NuloAFecha(marca->Campo(0)), ClaveDeFolio(folio));
             if (!b.leida) return termina(FinMarca::EnPago, textos::SinQuitar(folio));
             if (b.poliza)
                 return termina(FinMarca::EnPago,

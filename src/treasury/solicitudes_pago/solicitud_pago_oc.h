@@ -117,6 +117,12 @@ ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m);
 // in a live payout, or while the direct orders' entry of the request's day booked it (named);
 // with `conFacturas` its invoices go first; then the audit entry (module 4, action 2, dated
 // `hoy`).
+// The entry is looked up on the accounting connection `contable`, as it is.
+ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
+                                   std::optional<int64_t> version, bool conFacturas, const QString& factura,
+                                   const QDate& hoy);
+// The same for a caller that holds no context yet: this call is its work, so it opens the
+// accounting connection for its length, as a window's handler would.
 ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::optional<int64_t> version,
                                    bool conFacturas, const QString& factura, const QDate& hoy);
 
