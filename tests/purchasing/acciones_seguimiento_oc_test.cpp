@@ -462,7 +462,7 @@ TEST_P(AccionesSeguimiento, PagarLiberaLoQueLaOrdenTieneBajoSuClave)
             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraD_DatosCancel (SMSC_FolioORC, ORDC_Renglon, DAT_Pendiente, "
                                    "DAT_Importe, DAT_Total) VALUES (?, 1, 1, 10.01, 11.61)"),
                     {c.folio});
-            ASSERT_TRUE(CancelarOCParcial(*con, c.folio, {{1, TextoAMoneda(QStringLiteral("11.61"))}}));
+            ASSERT_TRUE(CancelarOCParcial(pruebas::ContextoAbierto(), *con, c.folio, {{1, TextoAMoneda(QStringLiteral("11.61"))}}));
             ASSERT_TRUE(con->CommitTrans());
         }
         const auto deLaCuenta = [&] {
