@@ -203,7 +203,8 @@ bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda tot
     }
     sg::EntradasLibroOC entradas = sg::EntradasLibroOC::Pago(proveedor, poliza);
     entradas.asignado = asignado;
-    if (!sg::RegistraReporteCompromisoOC(con, folioOC, entradas, libro)) return false;
+    const ContextoSesion libroCtx(ConexionRef(), ConexionRef(), empresa);
+    if (!sg::RegistraReporteCompromisoOC(libroCtx, con, folioOC, entradas, libro)) return false;
     if (!BloqueaClavesPresupuesto(con, cuentas)) return false;
     for (auto it = porFecha.cbegin(); it != porFecha.cend(); ++it)
         if (!ComprometeLineas(con, it.value(), it.key(), -1)) return false;

@@ -22,6 +22,7 @@
 #include "platform/sql/procedimientos.h"
 #include "platform/sql/transaccion.h"
 #include "platform/sql/transaccion_indivisible.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 
 namespace provexa::compras::seguimiento {
@@ -100,11 +101,11 @@ std::optional<QString> PartidaAlternaLeida(const QVariant& v)
     return NuloATexto(v).trimmed();
 }
 
-bool LeePartidaAlternaOC(sql::Conexion& con, int32_t folio, int32_t consecutivoCompras, std::optional<QString>& alterna)
+bool LeePartidaAlternaOC(sql::Conexion& con, int empresa, int32_t folio, int32_t consecutivoCompras, std::optional<QString>& alterna)
 {
     const bool porCompras = consecutivoCompras > 0;
     const RecordsetRef rs = con.Ejecuta(ConsultaPartidaAlternaOC(porCompras),
-                                        {gEmpClave, porCompras ? consecutivoCompras : folio});
+                                        {empresa, porCompras ? consecutivoCompras : folio});
     if (!rs) return false;
     if (!rs->EOF_()) alterna = PartidaAlternaLeida(rs->Campo(0));
     return true;
@@ -145,12 +146,12 @@ namespace {
 // failure. With `bloqueaCuentas` the same read takes the lock of the budget keys of the order's
 // accounts (ExpresionBloqueaCuentasOrden) for the rest of the transaction: what it reads itself
 // is the order's, which the claim before it holds, never a figure of those keys.
-std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int32_t folio, bool& ok, bool* parcial,
+std::optional<PolizaPago> MarcaVivaOC(sql::Conexion& con, int empresa, int32_t folio, bool& ok, bool* parcial,
                                       std::optional<QString>& alterna, std::optional<EntradaLiquidada>* entrada = nullptr,
                                       bool* conParciales = nullptr, std::optional<QDate>* pendiente = nullptr,
                                       bool bloqueaCuentas = false)
 {
-    QVariantList v{gEmpClave, folio, folio};
+    QVariantList v{empresa, folio, folio};
     QString reclamo;
     if (pendiente) {
         reclamo = QStringLiteral(", (") + ConsultaDiaReclamoPendiente() + QStringLiteral(")");
@@ -307,7 +308,7 @@ FinAccionOC TerminaAccionOC(sql::Transaccion& t, FinAccionOC fin)
 
 // The start of a paid action in the transaction `t` opened for it: the claim of the order and
 // its live mark as it stands under that claim. Anything but Hecha has ended the transaction.
-FinAccionOC InicioAccionPagoOC(sql::Transaccion& t, int32_t folio, std::optional<int64_t> version,
+FinAccionOC InicioAccionPagoOC(const ContextoSesion& ctx, sql::Transaccion& t, int32_t folio, std::optional<int64_t> version,
                                std::optional<PolizaPago>& viva, std::optional<QString>& alterna,
                                bool* parcial = nullptr, std::optional<EntradaLiquidada>* entrada = nullptr,
                                bool* conParciales = nullptr, std::optional<QDate>* pendiente = nullptr,
@@ -318,7 +319,7 @@ FinAccionOC InicioAccionPagoOC(sql::Transaccion& t, int32_t folio, std::optional
     const FinAccionOC fin = ReclamaOrdenSeguimiento(con, folio, std::nullopt, version);
     if (fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
     bool ok = false;
-    viva = MarcaVivaOC(con, folio, ok, parcial, alterna, entrada, conParciales, pendiente, bloqueaCuentas);
+    viva = MarcaVivaOC(con, ctx.claveEmpresa, folio, ok, parcial, alterna, entrada, conParciales, pendiente, bloqueaCuentas);
     return ok ? FinAccionOC::Hecha : TerminaAccionOC(t, FinAccionOC::Falla);
 }
 
@@ -369,13 +370,13 @@ EntradasLibroOC EntradasLibroOC::PagoCancelado(const PolizaPago& poliza)
     return e;
 }
 
-bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& e)
+bool RegistraReporteCompromisoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, const EntradasLibroOC& e)
 {
     std::vector<LineaLibroOC> lineas;
-    return LeeLineasLibroOC(con, folio, lineas) && RegistraReporteCompromisoOC(con, folio, e, lineas);
+    return LeeLineasLibroOC(con, folio, lineas) && RegistraReporteCompromisoOC(ctx, con, folio, e, lineas);
 }
 
-bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& e,
+bool RegistraReporteCompromisoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, const EntradasLibroOC& e,
                                  const std::vector<LineaLibroOC>& lineas)
 {
     if (lineas.empty()) return true;
@@ -384,7 +385,7 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
     if (!LeeProgramasLibroOC(con, lineas, programas)) return false;
     std::optional<QString> alterna;
     if (e.partidaAlterna) alterna = *e.partidaAlterna;
-    else if (!LeePartidaAlternaOC(con, folio, e.consecutivoCompras, alterna)) return false;
+    else if (!LeePartidaAlternaOC(con, ctx.claveEmpresa, folio, e.consecutivoCompras, alterna)) return false;
 
     // The assigned budget of each account and cost centre, on one opening of the accounting
     // connection.
@@ -399,11 +400,14 @@ bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const Entrad
             asignados[clave] = *leido;
         }
     } else if (e.conContabilidad) {
-        const AlcanceContable alcance;
+        if (!ctx.contable || !ctx.contable->EstaAbierta()) {
+            if (!ctx.sinContable.isEmpty()) Mensaje(ctx.sinContable, Icono::Critico);
+            return false;
+        }
         for (const LineaLibroOC& l : lineas) {
             const auto clave = std::pair(l.cuenta, l.ccosto);
             if (asignados.count(clave)) continue;
-            const std::optional<Moneda> leido = AsignadoLeido(alcance.contable(), l.cuenta, l.ccosto, 0);
+            const std::optional<Moneda> leido = AsignadoLeido(ctx.contable, l.cuenta, l.ccosto, 0);
             if (!leido) return false;
             asignados[clave] = *leido;
         }
@@ -507,7 +511,7 @@ void AvisaPagoAsentado(int32_t folio, const PolizaAsentada& poliza)
 // (EnPoliza); an entry cancelled in the accounting product since frees the mark, and is named in
 // `canceladas`. A failed look-up has been told (EnPoliza too: nothing is undone); Hecha when no
 // entry that stands holds the mark.
-FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std::vector<PolizaAsentada>* canceladas)
+FinAccionOC RevisaCancelacionPagoOC(const ConexionRef& contable, int32_t folio, const PolizaPago& marca, std::vector<PolizaAsentada>* canceladas)
 {
     if (!marca.fecha.isValid()) return FinAccionOC::Hecha;
     std::vector<PolizaAsentada> idas;
@@ -515,7 +519,7 @@ FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std:
     const auto ida = [&](const PolizaAsentada& p) -> std::optional<bool> {
         // Named as it stands: renumbered in Vantrel, the number the mark quotes may be another's.
         PolizaAsentada donde;
-        const std::optional<bool> enPie = PolizaEnPie(p, &donde);
+        const std::optional<bool> enPie = PolizaEnPie(contable, p, &donde);
         if (!enPie) return std::nullopt;
         if (*enPie) {
             AvisaPagoAsentado(folio, donde);
@@ -528,12 +532,12 @@ FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca, std:
         if (!misma) idas.push_back(p);
         return true;
     };
-    const PolizaBuscada b = PolizaDelDocumento(kClasePolizaOCDirectas, marca.fecha, ClaveDeFolio(folio));
+    const PolizaBuscada b = PolizaDelDocumento(contable, kClasePolizaOCDirectas, marca.fecha, ClaveDeFolio(folio));
     if (!b.leida) return FinAccionOC::EnPoliza;
     if (!b.consultada) return FinAccionOC::Hecha;
     if (b.poliza && !ida(*b.poliza)) return FinAccionOC::EnPoliza;
     if (b.cancelada && !ida(*b.cancelada)) return FinAccionOC::EnPoliza;
-    const PolizasDelDiaBuscadas delDia = PolizasDelDia(ClasesQueLiquidanOrdenes(), marca.fecha);
+    const PolizasDelDiaBuscadas delDia = PolizasDelDia(contable, ClasesQueLiquidanOrdenes(), marca.fecha);
     if (!delDia.leida) return FinAccionOC::EnPoliza;
     for (const PolizaAsentada& p : delDia.polizas) {
         if (p.numero != marca.numero || p.tipo.trimmed().compare(marca.tipo.trimmed(), Qt::CaseInsensitive) != 0) continue;
@@ -570,6 +574,9 @@ FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
 // while the entry stands.
 FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDate& hoy)
 {
+    // The ledger's assigned budgets are read on the accounting connection, open for this action.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     sql::Transaccion t(con);
     if (!t) return FinAccionOC::Falla;
     const auto termina = [&t](FinAccionOC fin) { return TerminaAccionOC(t, fin); };
@@ -582,7 +589,7 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
                                          "WHERE SMSC_FolioORC = ?"),
                           {hoy.startOfDay(), o.folio}) != 1 ||
         !CompromisoOC(con, o.folio, false) ||
-        !RegistraReporteCompromisoOC(con, o.folio, EntradasLibroOC::Cancelacion(o.proveedor, o.consecCOM)))
+        !RegistraReporteCompromisoOC(ctx, con, o.folio, EntradasLibroOC::Cancelacion(o.proveedor, o.consecCOM)))
         return termina(FinAccionOC::Falla);
     // The request points at another live order of it, or is left without one.
     const RecordsetRef otra = con.Ejecuta(
@@ -610,6 +617,10 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
                     const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado,
                     LecturasCorridaOC* corrida)
 {
+    // The ledger's assigned budgets, when none are handed, are read on the accounting connection,
+    // open for this payment.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable && !asignado) ctx.AbreContable();
     // Any failure fails the whole payment: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
@@ -620,7 +631,7 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     // The read of the live mark takes the lock of the order's budget keys too: every ledger row
     // and the release below are written under it.
     FinAccionOC fin =
-        InicioAccionPagoOC(t, folio, version, viva, alterna, &parcial, nullptr, &conParciales, &pendiente, true);
+        InicioAccionPagoOC(ctx, t, folio, version, viva, alterna, &parcial, nullptr, &conParciales, &pendiente, true);
     if (fin != FinAccionOC::Hecha) return fin;
     // Another entry may not pay an order that a day's run is booking (its claim read with the
     // live mark, under the claim of the order).
@@ -657,7 +668,7 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     // partial mark, read under the claim, has none to take off).
     std::vector<LineaLibroOC> ejercidas = lineas;
     fin = (!viva || LineasDeLaMarcaOC(con, folio, false, std::nullopt, ejercidas)) &&
-                  RegistraReporteCompromisoOC(con, folio, entradas, ejercidas) &&
+                  RegistraReporteCompromisoOC(ctx, con, folio, entradas, ejercidas) &&
                   LiberaLineasOC(con, folio, std::move(compromiso), fecha, !conParciales && clase != QLatin1Char('P'),
                                  previa)
               ? FinAccionOC::Hecha
@@ -668,6 +679,10 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version, QChar clase)
 {
+    // The accounting entries that hold the mark and the ledger's assigned budgets are read on the
+    // accounting connection, open for this undo.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     // Any failure fails the whole undo: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
@@ -675,7 +690,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     std::optional<EntradaLiquidada> entrada;
     bool parcial = false;
     sql::Transaccion t(con);
-    FinAccionOC fin = InicioAccionPagoOC(t, folio, version, viva, alterna, &parcial, &entrada);
+    FinAccionOC fin = InicioAccionPagoOC(ctx, t, folio, version, viva, alterna, &parcial, &entrada);
     if (fin != FinAccionOC::Hecha) return fin;
     const bool soloParcial = clase.toUpper() == QLatin1Char('P');
     if (soloParcial) {
@@ -695,7 +710,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
         return TerminaAccionOC(t, FinAccionOC::Modificada);
     }
     // Under the claim of the order: the mark read is the one a run wrote after its entry.
-    if (fin = RevisaCancelacionPagoOC(folio, *viva); fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
+    if (fin = RevisaCancelacionPagoOC(ctx.contable, folio, *viva); fin != FinAccionOC::Hecha) return TerminaAccionOC(t, fin);
     EntradasLibroOC entradas = EntradasLibroOC::PagoCancelado(poliza);
     entradas.partidaAlterna.emplace(alterna);
     // The undo moves back what the mark moved: a mark in full, what was still committed under
@@ -707,7 +722,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     // (those undone before it too) still tell what was not its to release.
     if (!parcial && !CompromisoOC(con, folio, true)) return TerminaAccionOC(t, FinAccionOC::Falla);
     if (!DefineOCPagadaEn(con, 0, folio, soloParcial ? QLatin1Char('P') : QLatin1Char('T'), importe, poliza) ||
-        !RegistraReporteCompromisoOC(con, folio, entradas, lineas))
+        !RegistraReporteCompromisoOC(ctx, con, folio, entradas, lineas))
         return TerminaAccionOC(t, FinAccionOC::Falla);
     if (!parcial) return TerminaAccionOC(t, FinAccionOC::Hecha);
     std::vector<LineaComprometida> compromiso;

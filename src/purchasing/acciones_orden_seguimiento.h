@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/poliza_diario.h"
 #include "budget/comprometido.h"
 #include "core/valores.h"
@@ -82,9 +83,10 @@ struct LineaLibroOC {
 // One ledger row per budget line of the order (COM_VD_ListaCuentasOC), inside the caller's
 // transaction (or one of its own), all written at once under the lock of the lines' budget keys.
 // False after a failure (errors on the connection), having written nothing.
-bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas);
+bool RegistraReporteCompromisoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio,
+                                 const EntradasLibroOC& entradas);
 // The same for lines the caller read (a part of the order): one row per line given.
-bool RegistraReporteCompromisoOC(sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas,
+bool RegistraReporteCompromisoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, const EntradasLibroOC& entradas,
                                  const std::vector<LineaLibroOC>& lineas);
 
 enum class FinAccionOC {
@@ -165,7 +167,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
 // for a window to tell before it asks: EnPoliza (told, naming the entry) while an entry of a
 // day's run that settled the order with that mark stands in accounting; Hecha otherwise, with the
 // entries that held it and were cancelled in the accounting product since in `canceladas`.
-FinAccionOC RevisaCancelacionPagoOC(int32_t folio, const PolizaPago& marca,
+FinAccionOC RevisaCancelacionPagoOC(const ConexionRef& contable, int32_t folio, const PolizaPago& marca,
                                     std::vector<PolizaAsentada>* canceladas = nullptr);
 
 namespace textos {

@@ -170,7 +170,7 @@ TotalesCancelacion CalculaTotales(const std::vector<RenglonOC>& renglones, const
     return {subtotal.Valor(), impuesto.Valor(), total.Valor()};
 }
 
-FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
+FinCancelacion CancelaRenglonesOC(const ContextoSesion& ctx, sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
                                   const QString& motivo, bool comprometioImpuesto, std::optional<int64_t> version)
 {
@@ -255,7 +255,7 @@ FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vec
                          QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?), ").repeated(n).chopped(2),
                      registros))
         return FinCancelacion::Falla;
-    if (!CancelarOCParcial(con, folio, partes)) return FinCancelacion::Falla;
+    if (!CancelarOCParcial(ctx, con, folio, partes)) return FinCancelacion::Falla;
     if (!t.Confirma()) return FinCancelacion::Falla;
     return FinCancelacion::Hecha;
 }

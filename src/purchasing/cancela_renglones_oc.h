@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 
@@ -100,7 +101,7 @@ enum class FinCancelacion {
 // writes nothing. The reason may be empty.
 // Each line gives back its pending part of what it committed: with its tax when the order
 // committed tax (`comprometioImpuesto`), else without.
-FinCancelacion CancelaRenglonesOC(sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
+FinCancelacion CancelaRenglonesOC(const ContextoSesion& ctx, sql::Conexion& con, long folio, const std::vector<RenglonOC>& renglones,
                                   std::optional<DepartamentoCancelacion> departamento, const QString& clave,
                                   const QString& motivo, bool comprometioImpuesto,
                                   std::optional<int64_t> version = std::nullopt);

@@ -147,14 +147,14 @@ ResultadoAlmacen ValidaAlmacenReporte(const ConexionRef& con, const QString& tec
     return ResultadoAlmacen::Rechazado;
 }
 
-NombreCCostoNiveles NombreCCostoDeNiveles(const QStringList& niveles)
+NombreCCostoNiveles NombreCCostoDeNiveles(const ConexionRef& contable, const QStringList& niveles)
 {
     QString unidos = niveles.join(QString());
     if (unidos.trimmed().isEmpty()) return {};
     if (unidos.contains(QLatin1Char(',')) || unidos.contains(QLatin1Char('-')) || unidos.contains(QLatin1Char(' ')))
         return {textos::kVariosCentros, false};
     const QString clave = FormateaCCostoConSubLinea(QString(), unidos, 0).trimmed();
-    const QString nombre = BuscaNombreCCosto(clave);
+    const QString nombre = BuscaNombreCCosto(contable, clave);
     if (!nombre.isEmpty()) return {nombre, false};
     Mensaje(QStringLiteral("El Centro de costo especificado no existe"), Icono::Informacion);
     return {QString(), true};

@@ -86,7 +86,7 @@ struct NombreCCostoNiveles {
     QString nombre;
     bool noExiste = false;
 };
-NombreCCostoNiveles NombreCCostoDeNiveles(const QStringList& niveles);
+NombreCCostoNiveles NombreCCostoDeNiveles(const ConexionRef& contable, const QStringList& niveles);
 
 namespace textos {
 inline const QString kVariosCentros = QStringLiteral("Varios Centros de Costo");

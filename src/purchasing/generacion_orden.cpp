@@ -273,7 +273,7 @@ bool OrigenCotizacion::CopiaFormaPago(sql::Conexion& con, int32_t folio, int32_t
     return n >= 0;
 }
 
-ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
+ResultadoGeneracion GeneraOrdenCompra(const ContextoSesion& ctx, sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
                                       const FuenteCifras& cifras, const FuenteAsignado& asignado)
 {
     ResultadoGeneracion r;
@@ -339,7 +339,7 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     ResultadoCompromiso c;
     c.ok = true;
     if (Parametros().EMP_EnlaceContable || origen.ComprometeSinEnlace())
-        c = CompruebaYComprometeOrdenNueva(con, *folio, LineasComprometidas(o.renglones), validar, o.nombreProveedor,
+        c = CompruebaYComprometeOrdenNueva(ctx, con, *folio, LineasComprometidas(o.renglones), validar, o.nombreProveedor,
                                            cifras, asignado);
     if (!c.rechazadas.empty()) {
         r.rechazadas = std::move(c.rechazadas);
@@ -356,11 +356,11 @@ ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, c
     return r;
 }
 
-ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
+ResultadoGeneracion EmiteOrdenCompra(const ContextoSesion& ctx, sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
                                      const std::function<void(int32_t folio)>& imprime, const FuenteCifras& cifras,
                                      const FuenteAsignado& asignado)
 {
-    ResultadoGeneracion r = GeneraOrdenCompra(con, origen, o, cifras, asignado);
+    ResultadoGeneracion r = GeneraOrdenCompra(ctx, con, origen, o, cifras, asignado);
     if (r.fin != FinGeneracion::Generada) return r;
     if (imprime) imprime(r.folio);
     GrabaFolioORC(r.folio, {o.datos.formulo, o.datos.controlPresupuestal});

@@ -100,12 +100,12 @@ struct ResultadoGeneracion {
 
 // The transaction of a new order on `con` (no transaction open). `cifras` and `asignado` stand
 // in for the accounting database's figures (tests, benchmarks); by default they are read there.
-ResultadoGeneracion GeneraOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
-                                      const FuenteCifras& cifras = {}, const FuenteAsignado& asignado = {});
+ResultadoGeneracion GeneraOrdenCompra(const ContextoSesion& ctx, sql::Conexion& con, OrigenOrden& origen,
+                                      const OrdenAGenerar& o, const FuenteCifras& cifras = {}, const FuenteAsignado& asignado = {});
 
 // A new order issued: the transaction, then, only when it committed, the printout of the order
 // as written (`imprime` with the folio), the counter file and the audit entry (action 1).
-ResultadoGeneracion EmiteOrdenCompra(sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
+ResultadoGeneracion EmiteOrdenCompra(const ContextoSesion& ctx, sql::Conexion& con, OrigenOrden& origen, const OrdenAGenerar& o,
                                      const std::function<void(int32_t folio)>& imprime, const FuenteCifras& cifras = {},
                                      const FuenteAsignado& asignado = {});
 

@@ -63,10 +63,11 @@ bool LeeEncabezadoImpresoOE(const ConexionRef& con, int32_t folio, EncabezadoImp
     return true;
 }
 
-DocumentoOrdenEnergeticos::DocumentoOrdenEnergeticos(const ConexionRef& con, const OrdenEnergeticos& orden,
+DocumentoOrdenEnergeticos::DocumentoOrdenEnergeticos(const ConexionRef& con, const ConexionRef& contable,
+                                                     const OrdenEnergeticos& orden,
                                                      const ConfiguracionOE& config, EncabezadoImpresoOE guardado)
     : orden_(orden), config_(config), g_(std::move(guardado)),
-      renglones_(con, 0, config.nombreEmpresa, config.enlaceContable)
+      renglones_(con, 0, config.nombreEmpresa, config.enlaceContable, contable), contable_(contable)
 {
 }
 
@@ -143,11 +144,11 @@ QVariant DocumentoOrdenEnergeticos::ValorRenglon(int c, int renglon, const ui::E
     const auto noVacio = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
     const bool conMetas = orden_.lineas.disposicion.metas;
     switch (c) {
-    case 4: return noVacio(ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta));
+    case 4: return noVacio(ClaveDeNiveles(contable_, l.nivelesCuenta, kTipoCuenta));
     case 6: return l.precio == Moneda() ? QVariant() : QVariant(l.precio.Texto());
     case 7: return l.importe.Texto();
     case 8: return conMetas && l.meta > 0 ? QVariant(l.meta) : QVariant();
-    case 9: return noVacio(ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto));
+    case 9: return noVacio(ClaveDeNiveles(contable_, l.nivelesCCosto, kTipoCCosto));
     case 32: return conMetas && l.actividad > 0 ? QVariant(l.actividad) : QVariant();
     default: return renglones_.Valor(c, l, orden_.lineas.disposicion.nivelesCuenta, entrada, plantilla);
     }
@@ -155,7 +156,7 @@ QVariant DocumentoOrdenEnergeticos::ValorRenglon(int c, int renglon, const ui::E
 
 int DocumentoOrdenEnergeticos::FinRenglon(impresion::Impresora& imp, int) { return renglones_.FinRenglon(imp); }
 
-bool ImprimeOrdenEnergeticos(const ConexionRef& con, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
+bool ImprimeOrdenEnergeticos(const ConexionRef& con, const ConexionRef& contable, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
                              const std::function<bool()>& eligeFormato, impresion::Impresora& impresora)
 {
     if (orden.estado != EstadoOE::Guardada) return false;
@@ -163,7 +164,7 @@ bool ImprimeOrdenEnergeticos(const ConexionRef& con, const OrdenEnergeticos& ord
     const QString formato = gFormatoImpresion;
     EncabezadoImpresoOE guardado;
     if (!LeeEncabezadoImpresoOE(con, orden.encabezado.folio, guardado)) return false;
-    DocumentoOrdenEnergeticos doc(con, orden, config, std::move(guardado));
+    DocumentoOrdenEnergeticos doc(con, contable, orden, config, std::move(guardado));
     return ui::InterpretaFormatoImpresion(formato, ui::clases_formato::OrdenEnergeticos(), doc, textos::oe::kTituloImpresion,
                                           impresora) == ui::ResultadoFormato::Impreso;
 }

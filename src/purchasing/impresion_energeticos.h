@@ -33,7 +33,7 @@ bool LeeEncabezadoImpresoOE(const ConexionRef& con, int32_t folio, EncabezadoImp
 // The energy order as a layout document.
 class DocumentoOrdenEnergeticos : public ui::DocumentoFormato {
 public:
-    DocumentoOrdenEnergeticos(const ConexionRef& con, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
+    DocumentoOrdenEnergeticos(const ConexionRef& con, const ConexionRef& contable, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
                               EncabezadoImpresoOE guardado);
 
     bool EsCampoRenglon(int codigo) const override { return (codigo >= 2 && codigo <= 15) || codigo == 32; }
@@ -56,13 +56,14 @@ private:
     const ConfiguracionOE& config_;
     EncabezadoImpresoOE g_;
     solicitudes::RenglonesImpresos renglones_;
+    ConexionRef contable_;
     mutable QString ultimaFecha_;
 };
 
 // Prints the stored order: asks for printer and layout (`eligeFormato`, true when both were
 // chosen; gFormatoImpresion names the layout), reads the stored header and prints. True when it
 // printed.
-bool ImprimeOrdenEnergeticos(const ConexionRef& con, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
+bool ImprimeOrdenEnergeticos(const ConexionRef& con, const ConexionRef& contable, const OrdenEnergeticos& orden, const ConfiguracionOE& config,
                              const std::function<bool()>& eligeFormato, impresion::Impresora& impresora);
 
 namespace textos::oe {

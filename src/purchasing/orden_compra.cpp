@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
@@ -31,7 +32,7 @@ RecordsetRef LeeOrden(const sql::ConexionRef& con, const QString& sql, const QVa
 
 }  // namespace
 
-bool LeeSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, OrdenCompraCargada& o)
+bool LeeSolicitudOrden(const sql::ConexionRef& con, const sql::ConexionRef& contable, const ConfiguracionOrden& cfg, OrdenCompraCargada& o)
 {
     const auto rs = LeeOrden(con,
                         QStringLiteral("SELECT DYD_ClaveDire, SMSC_TitularDire, DYD_ClaveDepa, SMSC_TitularDepa, "
@@ -48,7 +49,7 @@ bool LeeSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cf
     o.tipo2 = LargoDeOrden(rs, "SMSC_Tipo2SolMA");
     o.fechaSolicitud = NuloAFecha(rs->Campo(QStringLiteral("SMSC_FechaSolMA")));
     o.centroCosto = TextoDeOrden(rs, "SMSC_CentroCosto").trimmed();
-    o.nombreCentroCosto = cfg.enlaceContable ? BuscaNombreCCosto(o.centroCosto) : QString();
+    o.nombreCentroCosto = cfg.enlaceContable ? BuscaNombreCCosto(contable, o.centroCosto) : QString();
     // A Null destination is none.
     o.entregarEn = LargoDeOrden(rs, "SMSC_ParaUsoEn");
     o.claveTOD = LargoDeOrden(rs, "TOD_Clave");
@@ -257,6 +258,9 @@ RevisionLlave RevisaNumeroOrden(sql::Conexion& con, const LlaveCotizacion& llave
 ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacion& llave, const ConfiguracionOrden& cfg,
                                const QDate& hoy, OrdenCompraCargada& orden)
 {
+    // The request's cost-centre name is read on the accounting connection, open for this load.
+    ContextoSesion ctx;
+    if (cfg.enlaceContable) ctx.AbreContable();
     OrdenCompraCargada o;
     o.llave = llave;
     o.fechaElab = hoy;
@@ -280,7 +284,7 @@ ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacio
     if (!reorden) return ResultadoCarga::Falla;
     if (!reorden->EOF_()) o.almacenReorden = LargoDeOrden(reorden, "ALM_Clave");
 
-    if (!LeeSolicitudOrden(con, cfg, o)) return ResultadoCarga::Falla;
+    if (!LeeSolicitudOrden(con, ctx.contable, cfg, o)) return ResultadoCarga::Falla;
     if (!o.OrdenNueva() && !LeeOrdenExistenteOrden(con, o)) return ResultadoCarga::Falla;
     if (!LeeProveedorOrden(con, o)) return ResultadoCarga::Falla;
     if (!LeeRenglonesOrden(con, cfg, o)) return ResultadoCarga::Falla;

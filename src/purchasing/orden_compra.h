@@ -117,7 +117,7 @@ ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacio
 // Pieces of the load shared by every order window. Each reads on `con`; a failure has been
 // reported by the database-error handler (false).
 // The request `o.folioSolicitud`: its keys, cost centre, destination, observations, names.
-bool LeeSolicitudOrden(const sql::ConexionRef& con, const ConfiguracionOrden& cfg, OrdenCompraCargada& o);
+bool LeeSolicitudOrden(const sql::ConexionRef& con, const sql::ConexionRef& contable, const ConfiguracionOrden& cfg, OrdenCompraCargada& o);
 // The order `o.folioOrdenExistente`: its additional data, type, date and delivery.
 bool LeeOrdenExistenteOrden(const sql::ConexionRef& con, OrdenCompraCargada& o);
 // The supplier `o.proveedor.clave`.

@@ -44,16 +44,16 @@ FallaOE Falla(const QString& mensaje, CampoOE foco, const QString& titulo = text
 
 // The account and cost centre a line stores: joined from its level cells with the link, "SC"
 // without it.
-QString CuentaLinea(const LineaSolicitud& l, bool enlace)
+QString CuentaLinea(const ConexionRef& contable, const LineaSolicitud& l, bool enlace)
 {
-    return enlace ? ClaveDeNiveles(l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
+    return enlace ? ClaveDeNiveles(contable, l.nivelesCuenta, kTipoCuenta).trimmed() : QStringLiteral("SC");
 }
 // The order's cost centre lives in its lines: a line without one of its own (the budget checked
 // by account alone leaves its cells empty) stores the header's, so a load finds it again.
-QString CCostoLinea(const LineaSolicitud& l, const EncabezadoOE& e, bool enlace)
+QString CCostoLinea(const ConexionRef& contable, const LineaSolicitud& l, const EncabezadoOE& e, bool enlace)
 {
     if (!enlace) return QStringLiteral("SC");
-    const QString propio = ClaveDeNiveles(l.nivelesCCosto, kTipoCCosto).trimmed();
+    const QString propio = ClaveDeNiveles(contable, l.nivelesCCosto, kTipoCCosto).trimmed();
     return propio.isEmpty() ? e.centroCosto.trimmed() : propio;
 }
 
@@ -66,7 +66,7 @@ QString CCostoMeta(const LineaSolicitud& l, const EncabezadoOE& e)
 
 // One attempt of the save in a transaction of its own; false at the first failure, all of it
 // rolled back.
-bool Escribe(sql::Conexion& con, OrdenEnergeticos& o, const ConfiguracionOE& config, ResultadoGuardadoOE& r)
+bool Escribe(sql::Conexion& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config, ResultadoGuardadoOE& r)
 {
     EncabezadoOE& e = o.encabezado;
     sql::Transaccion t(con);
@@ -143,7 +143,7 @@ bool Escribe(sql::Conexion& con, OrdenEnergeticos& o, const ConfiguracionOE& con
         // (ImporteFueraDeColumnaOE): the product and the sum below always have a result.
         const Moneda importe = Moneda::Producto(l.cantidad, l.precio).value_or(Moneda());
         v << e.folio << fila << sql::ClaveBD(l.codigo.trimmed()) << l.descripcion.trimmed().left(250)
-          << l.unidad.left(30) << CuentaLinea(l, config.enlaceContable) << CCostoLinea(l, e, config.enlaceContable)
+          << l.unidad.left(30) << CuentaLinea(contable, l, config.enlaceContable) << CCostoLinea(contable, l, e, config.enlaceContable)
           << l.cantidad.Texto() << l.precio.Texto() << importe.Texto() << l.impuesto.Texto()
           << Moneda::Suma(l.importe, l.impuesto).value_or(Moneda()).Texto() << (config.usaMetas ? l.meta : 0)
           << (config.usaMetas ? l.actividad : 0);
@@ -395,7 +395,7 @@ std::optional<FallaOE> ValidaCCostoUsuario(const OrdenEnergeticos& o, const Conf
                  Icono::Critico);
 }
 
-std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, OrdenEnergeticos& o, const ConfiguracionOE& config)
+std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config)
 {
     const EncabezadoOE& e = o.encabezado;
     const FallaOE reportada{};
@@ -428,12 +428,12 @@ std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, OrdenEnergeticos& 
     // 6. The accounting data.
     if (config.enlaceContable) {
         const std::optional<bool> ultimo = solicitudes::LecturaContable(
-            [&] { return !e.centroCosto.trimmed().isEmpty() && EsUltimoNivel(e.centroCosto.trimmed(), kTipoCCosto); });
+            [&] { return !e.centroCosto.trimmed().isEmpty() && EsUltimoNivel(contable, e.centroCosto.trimmed(), kTipoCCosto); });
         if (!ultimo) return reportada;
         if (!*ultimo) return Falla(textos::oe::kCCostoCompleto, CampoOE::CentroCosto, QString());
         if (auto f = ValidaCCostoUsuario(o, config)) return f;
-        if (!solicitudes::ValidaCuentasSMS(o.lineas, textos::oe::kCaption)) return FallaOE{{}, {}, Icono::Informacion, CampoOE::Rejilla};
-        if (config.validarMixto && !solicitudes::ValidaCuentasCCostoSMS(o.lineas, textos::oe::kCaption))
+        if (!solicitudes::ValidaCuentasSMS(contable, o.lineas, textos::oe::kCaption)) return FallaOE{{}, {}, Icono::Informacion, CampoOE::Rejilla};
+        if (config.validarMixto && !solicitudes::ValidaCuentasCCostoSMS(contable, o.lineas, textos::oe::kCaption))
             return FallaOE{{}, {}, Icono::Informacion, CampoOE::Rejilla};
         if (config.usaMetas) {
             for (int fila = 1; fila <= o.lineas.RenglonesSMS; ++fila) {
@@ -458,7 +458,7 @@ std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, OrdenEnergeticos& 
     return std::nullopt;
 }
 
-ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, const ConfiguracionOE& config)
+ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config)
 {
     if (const auto f = ValidaFechaProceso(o, config)) {
         Mensaje(f->mensaje, f->icono, f->titulo);
@@ -486,7 +486,7 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, con
     ResultadoGuardadoOE r;
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardadoOE();
-        if (Escribe(*con, o, config, r)) break;
+        if (Escribe(*con, contable, o, config, r)) break;
         const QList<sql::ErrorBD> errores = con->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         o = previa;

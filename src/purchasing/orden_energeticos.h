@@ -133,7 +133,7 @@ std::optional<FallaOE> ValidaCCostoUsuario(const OrdenEnergeticos& o, const Conf
 // new order, direction, department, supplier, with the link the header cost centre (complete,
 // allowed) and the lines' accounts, cost centres, goals and activities, at least one line.
 // Nothing when the order may be saved. The lines' checks show their own messages.
-std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, OrdenEnergeticos& o, const ConfiguracionOE& config);
+std::optional<FallaOE> ValidaGuardado(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config);
 
 struct ResultadoGuardadoOE {
     bool guardada = false;
@@ -148,7 +148,7 @@ struct ResultadoGuardadoOE {
 // merged and the totals recomputed first. A failure undoes everything, leaves the order as it
 // was and is shown; a stale order is refused with its own message. After the commit: the folio
 // message when it moved, and the audit entry (module 22, action 1 new, 3 change).
-ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, OrdenEnergeticos& o, const ConfiguracionOE& config);
+ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, const ConexionRef& contable, OrdenEnergeticos& o, const ConfiguracionOE& config);
 
 enum class ResultadoCancelacion { Cancelada, NoAplica, Rechazada, Fallo };
 // Cancels a saved order after two questions: process date and cost centre first, then the

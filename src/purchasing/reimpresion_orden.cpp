@@ -1,5 +1,6 @@
 #include "purchasing/reimpresion_orden.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/nombres_contables.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -23,7 +24,7 @@ QString TextoReimpresion(const RecordsetRef& rs, const char* columna)
 // What the reprint reads of the request besides its block of labels: main account, cost
 // centre, purchasing number, destination name and the observations with the assignment's
 // motive. False after a failed read (reported).
-bool LeeSolicitudReimpresion(const ConexionRef& con, const orden::ConfiguracionOrden& cfg, orden::OrdenImpresa& p)
+bool LeeSolicitudReimpresion(const ConexionRef& con, const ConexionRef& contable, const orden::ConfiguracionOrden& cfg, orden::OrdenImpresa& p)
 {
     const RecordsetRef rs = LeeConReintento(
         con,
@@ -37,7 +38,7 @@ bool LeeSolicitudReimpresion(const ConexionRef& con, const orden::ConfiguracionO
     if (rs->EOF_()) return true;
     p.cuentaMayor = QString::number(NuloALargo(rs->Campo(QStringLiteral("SMSC_CuentaMayor"))));
     p.centroCosto = TextoReimpresion(rs, "SMSC_CentroCosto");
-    p.nombreCentroCosto = cfg.enlaceContable ? BuscaNombreCCosto(p.centroCosto) : QString();
+    p.nombreCentroCosto = cfg.enlaceContable ? BuscaNombreCCosto(contable, p.centroCosto) : QString();
     p.consecutivoCompras = NuloALargo(rs->Campo(QStringLiteral("SMSC_ConsecCOM")));
     p.usoEn = TextoReimpresion(rs, "TOD_Descripcion");
     const QString observaciones = TextoReimpresion(rs, "SMSC_Observaciones");
@@ -56,6 +57,9 @@ bool LeeSolicitudReimpresion(const ConexionRef& con, const orden::ConfiguracionO
 
 OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, const orden::ConfiguracionOrden& cfg)
 {
+    // The request's cost-centre name is read on the accounting connection, open for this load.
+    ContextoSesion ctx;
+    if (cfg.enlaceContable) ctx.AbreContable();
     OrdenReimpresa r;
     auto o = CargaOrdenCompra(con, folio, VentanaSeguimiento::Reimpresion);
     if (!o) {
@@ -87,7 +91,7 @@ OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, cons
         p.direccion = s.direccion;
         // The warehouse marks follow what the request is for; a text that is no number marks none.
         p.almacen = NuloALargo(QVariant(s.usoEn));
-        if (!LeeSolicitudReimpresion(con, cfg, p)) return r;
+        if (!LeeSolicitudReimpresion(con, ctx.contable, cfg, p)) return r;
     }
     if (!p.directa) {
         // The destination printed is the one of the request that carries the purchasing number.

@@ -64,16 +64,16 @@ bool ReglasRenglonesOE::EsCCosto(int columna) const
     return config_.enlaceContable && columna > A() && columna <= A() + C();
 }
 
-QString ReglasRenglonesOE::CuentaDe(int fila) const
+QString ReglasRenglonesOE::CuentaDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = orden_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCuenta, kTipoCuenta).trimmed() : QString();
 }
 
-QString ReglasRenglonesOE::CCostoDe(int fila) const
+QString ReglasRenglonesOE::CCostoDe(const ConexionRef& contable, int fila) const
 {
     const LineaSolicitud* l = orden_.lineas.FilaSiExiste(fila);
-    return l ? ClaveDeNiveles(l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
+    return l ? ClaveDeNiveles(contable, l->nivelesCCosto, kTipoCCosto).trimmed() : QString();
 }
 
 QString ReglasRenglonesOE::PrimeraCajaCCosto() const
@@ -99,15 +99,15 @@ void ReglasRenglonesOE::PonTexto(int fila, int columna, const QString& texto)
 
 // --- Before an edit ---
 
-bool ReglasRenglonesOE::CantidadPermitida(int fila, EfectoRenglon& e)
+bool ReglasRenglonesOE::CantidadPermitida(const ConexionRef& contable, int fila, EfectoRenglon& e)
 {
     if (!config_.enlaceContable) return true;
     const LineaSolicitud* l = orden_.lineas.FilaSiExiste(fila);
     return solicitudes::CantidadPermitidaLinea(
-        l ? *l : LineaSolicitud(), {config_.validarSoloCuenta, config_.validarCuentaYCCosto, config_.validarMixto}, fila, e);
+        contable, l ? *l : LineaSolicitud(), {config_.validarSoloCuenta, config_.validarCuentaYCCosto, config_.validarMixto}, fila, e);
 }
 
-EfectoRenglon ReglasRenglonesOE::AntesDeEditar(int fila, int columna)
+EfectoRenglon ReglasRenglonesOE::AntesDeEditar(const ContextoSesion& ctx, int fila, int columna)
 {
     EfectoRenglon e;
     const ModeloLineasSMS& m = orden_.lineas;
@@ -140,7 +140,7 @@ EfectoRenglon ReglasRenglonesOE::AntesDeEditar(int fila, int columna)
     } else if (columna == Col(RolColumna::Cantidad)) {
         e.ayuda = textos::oe::kAyudaCantidad;
         e.longitudEditor = 12;
-        CantidadPermitida(fila, e);
+        CantidadPermitida(ctx.contable, fila, e);
     }
     return e;
 }
@@ -214,7 +214,7 @@ EfectoRenglon ReglasRenglonesOE::ValidaEdicion(int fila, int columna, const QStr
 
 // --- A cell changed ---
 
-EfectoRenglon ReglasRenglonesOE::CambioCelda(int fila, int columna, const QString& texto)
+EfectoRenglon ReglasRenglonesOE::CambioCelda(const ContextoSesion& ctx, int fila, int columna, const QString& texto)
 {
     EfectoRenglon e;
     ModeloLineasSMS& m = orden_.lineas;
@@ -229,8 +229,8 @@ EfectoRenglon ReglasRenglonesOE::CambioCelda(int fila, int columna, const QStrin
     // 2. A product.
     if (columna == Col(RolColumna::Codigo) && !ReglaProducto(fila, texto, e)) return e;
     // 3. The account and cost-centre levels.
-    if (EsCuenta(columna) && !ReglaCuenta(fila, columna, e)) return e;
-    if (EsCCosto(columna) && config_.validarMixto && !ReglaCCosto(fila, columna, e)) return e;
+    if (EsCuenta(columna) && !ReglaCuenta(ctx.contable, fila, columna, e)) return e;
+    if (EsCCosto(columna) && config_.validarMixto && !ReglaCCosto(ctx.contable, fila, columna, e)) return e;
     // 4. Emphasis.
     LineaSolicitud& l = m.Fila(fila);
     if (columna != Col(RolColumna::Descripcion) && !l.resaltadas.contains(columna)) l.resaltadas << columna;
@@ -239,7 +239,7 @@ EfectoRenglon ReglasRenglonesOE::CambioCelda(int fila, int columna, const QStrin
         Totales(e);
     // 6. Budget, goal, activity.
     if (enlace) {
-        if ((EsCuenta(columna) || EsCCosto(columna)) && !ReglaPresupuesto(fila, columna, e)) return e;
+        if ((EsCuenta(columna) || EsCCosto(columna)) && !ReglaPresupuesto(ctx.contable, fila, columna, e)) return e;
         if (columna == Col(RolColumna::Meta) && !ReglaMeta(fila, columna, e)) return e;
         if (columna == Col(RolColumna::Actividad) && !ReglaActividad(fila, columna, e)) return e;
     }
@@ -316,19 +316,19 @@ bool ReglasRenglonesOE::ReglaProducto(int fila, const QString& texto, EfectoReng
     return true;
 }
 
-bool ReglasRenglonesOE::ReglaCuenta(int fila, int columna, EfectoRenglon& e)
+bool ReglasRenglonesOE::ReglaCuenta(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e)
 {
-    return solicitudes::PasoCuentaLinea(orden_.lineas.Fila(fila), columna, config_.validarMixto, fila,
+    return solicitudes::PasoCuentaLinea(contable, orden_.lineas.Fila(fila), columna, config_.validarMixto, fila,
                                         Col(RolColumna::Cantidad), ts::kTituloERROR, e);
 }
 
-bool ReglasRenglonesOE::ReglaCCosto(int fila, int columna, EfectoRenglon& e)
+bool ReglasRenglonesOE::ReglaCCosto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e)
 {
     const int nivel = columna - A();
     PonTexto(fila, columna, Rellena(Texto(fila, columna), Ancho(gLongitudesCCosto, nivel)));
-    const QString cc = CCostoDe(fila);
+    const QString cc = CCostoDe(contable, fila);
     const std::optional<QString> nombre =
-        cc.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCCosto(cc); });
+        cc.isEmpty() ? std::optional<QString>(QString()) : LecturaContable([&] { return BuscaNombreCCosto(contable, cc); });
     if (!nombre) {
         e.fallida = true;
         return false;
@@ -342,7 +342,7 @@ bool ReglasRenglonesOE::ReglaCCosto(int fila, int columna, EfectoRenglon& e)
         return false;
     }
     // A complete cost centre must be one the user may charge, as the order's own is.
-    const std::optional<bool> permitido = solicitudes::CCostoRenglonPermitido(cc, config_.centrosUsuario);
+    const std::optional<bool> permitido = solicitudes::CCostoRenglonPermitido(contable, cc, config_.centrosUsuario);
     if (!permitido) {
         e.fallida = true;
         return false;
@@ -358,11 +358,11 @@ bool ReglasRenglonesOE::ReglaCCosto(int fila, int columna, EfectoRenglon& e)
     return true;
 }
 
-bool ReglasRenglonesOE::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e)
+bool ReglasRenglonesOE::ReglaPresupuesto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e)
 {
-    const QString cuenta = CuentaDe(fila);
+    const QString cuenta = CuentaDe(contable, fila);
     if (cuenta.isEmpty()) return true;
-    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(cuenta, kTipoCuenta); });
+    const std::optional<bool> ultimo = LecturaContable([&] { return EsUltimoNivel(contable, cuenta, kTipoCuenta); });
     if (!ultimo) {
         e.fallida = true;
         return false;
@@ -372,7 +372,7 @@ bool ReglasRenglonesOE::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e
     // account itself stays.
     const CeldaRejilla actual = e.cursor.value_or(CeldaRejilla{fila, columna});
     auto porCuenta = [&]() -> bool {
-        const std::optional<bool> hay = solicitudes::ExistePresupuestoRenglon(cuenta, nullptr);
+        const std::optional<bool> hay = solicitudes::ExistePresupuestoRenglon(contable, cuenta, nullptr);
         if (!hay) {
             e.fallida = true;
             return false;
@@ -387,9 +387,9 @@ bool ReglasRenglonesOE::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e
         return false;
     };
     auto porCCosto = [&]() -> bool {
-        const QString cc = CCostoDe(fila);
+        const QString cc = CCostoDe(contable, fila);
         if (cc.isEmpty()) return true;
-        const std::optional<bool> hay = solicitudes::ExistePresupuestoRenglon(cuenta, &cc);
+        const std::optional<bool> hay = solicitudes::ExistePresupuestoRenglon(contable, cuenta, &cc);
         if (!hay) {
             e.fallida = true;
             return false;
@@ -406,7 +406,7 @@ bool ReglasRenglonesOE::ReglaPresupuesto(int fila, int columna, EfectoRenglon& e
     if (config_.validarSoloCuenta) return porCuenta();
     if (config_.validarCuentaYCCosto) return porCCosto();
     if (config_.validarMixto) {
-        const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(cuenta); });
+        const std::optional<bool> usa = LecturaContable([&] { return CuentaUsaCCosto(contable, cuenta); });
         if (!usa) {
             e.fallida = true;
             return false;

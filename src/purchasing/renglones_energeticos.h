@@ -32,12 +32,14 @@ public:
     ModeloLineasSMS& Lineas() override { return orden_.lineas; }
     int FaltaAlEntrar() override { return int(EntradaRejilla()); }
 
-    EfectoRenglon AntesDeEditar(int fila, int columna) override;
+    // The steps that read the accounting database take the handler's context.
+    bool LeeContabilidad() const override { return config_.enlaceContable; }
+    EfectoRenglon AntesDeEditar(const ContextoSesion& ctx, int fila, int columna) override;
     // The quantity precondition (accounting link on): the line's account (and, as the validation
     // asks, its cost centre) must be complete. A refusal has been told to the user.
-    bool CantidadPermitida(int fila, EfectoRenglon& e);
+    bool CantidadPermitida(const ConexionRef& contable, int fila, EfectoRenglon& e);
     EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) override;
-    EfectoRenglon CambioCelda(int fila, int columna, const QString& texto) override;
+    EfectoRenglon CambioCelda(const ContextoSesion& ctx, int fila, int columna, const QString& texto) override;
     // Keys on the grid (not editing) and in the cell editor (Qt key codes).
     EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) override;
     EfectoRenglon TeclaEditor(int fila, int columna, int tecla) override;
@@ -58,13 +60,13 @@ private:
     int C() const { return orden_.lineas.disposicion.nivelesCCosto; }
     bool EsCuenta(int columna) const;
     bool EsCCosto(int columna) const;
-    QString CuentaDe(int fila) const;
-    QString CCostoDe(int fila) const;
+    QString CuentaDe(const ConexionRef& contable, int fila) const;
+    QString CCostoDe(const ConexionRef& contable, int fila) const;
     QString PrimeraCajaCCosto() const;
     bool ReglaProducto(int fila, const QString& texto, EfectoRenglon& e);
-    bool ReglaCuenta(int fila, int columna, EfectoRenglon& e);
-    bool ReglaCCosto(int fila, int columna, EfectoRenglon& e);
-    bool ReglaPresupuesto(int fila, int columna, EfectoRenglon& e);
+    bool ReglaCuenta(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e);
+    bool ReglaCCosto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e);
+    bool ReglaPresupuesto(const ConexionRef& contable, int fila, int columna, EfectoRenglon& e);
     bool RechazaCelda(int fila, int columna, EfectoRenglon& e);
     bool ReglaMeta(int fila, int columna, EfectoRenglon& e);
     bool ReglaActividad(int fila, int columna, EfectoRenglon& e);

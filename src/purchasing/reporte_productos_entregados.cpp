@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "budget/ccostos_usuario.h"
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
@@ -162,6 +163,10 @@ CondicionSQL ConsultaEntregas(const C& c)
 
 FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const C& c)
 {
+    // The accounts' and cost centres' names are read on the accounting connection, open for the
+    // length of this report.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     const auto falla = [&] {
         const QString e = con->DescripcionError();
         Mensaje(QStringLiteral("Error: ") + e, Icono::Critico, textos::kTituloErrorEntregados);
@@ -235,8 +240,8 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
                 solicitadoProducto = TotalExacto();
             }
             const QString encabezado =
-                c.agrupacion == C::CuentaProducto   ? b.cuenta + QLatin1Char(' ') + BuscaNombreCuenta(b.cuenta)
-                : c.agrupacion == C::CCostoProducto ? b.ccosto + QLatin1Char(' ') + BuscaNombreCCosto(b.ccosto)
+                c.agrupacion == C::CuentaProducto   ? b.cuenta + QLatin1Char(' ') + BuscaNombreCuenta(ctx.contable, b.cuenta)
+                : c.agrupacion == C::CCostoProducto ? b.ccosto + QLatin1Char(' ') + BuscaNombreCCosto(ctx.contable, b.ccosto)
                                                     : b.codigo + QLatin1Char(' ') + b.descripcion;
             gImpresora.ImprimeLinea(QStringLiteral(" "));
             gImpresora.ModoImpresion(11);
@@ -250,7 +255,7 @@ FinProductosEntregados ImprimeProductosEntregados(const ConexionRef& con, const 
         if (porCCosto && AccesoCCostoUsuario(b.ccosto) != AccesoCCosto::Permitido) continue;
         solicitadoProducto.Agrega(b.cantidad);
         const QString etiquetaA = productoCCosto ? b.ccosto : b.codigo;
-        const QString etiquetaB = productoCCosto ? BuscaNombreCCosto(b.ccosto.trimmed()) : b.descripcion;
+        const QString etiquetaB = productoCCosto ? BuscaNombreCCosto(ctx.contable, b.ccosto.trimmed()) : b.descripcion;
         const auto it = entregas.constFind(LlaveEntrega(b.codigo, b.cuenta, b.ccosto));
         const std::vector<Entrega> ninguna;
         const std::vector<Entrega>& suyas = it == entregas.constEnd() ? ninguna : *it;

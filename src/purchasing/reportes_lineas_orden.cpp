@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/nombres_contables.h"
 #include "budget/presupuesto_cuenta.h"
 #include "budget/presupuesto_disponible.h"
@@ -173,6 +174,9 @@ CondicionSQL ConsultaOrdenesPorCentroCosto(const CriteriosReporteCompras& c)
 
 FinReporteCompras ImprimeOrdenesPorCentroCosto(const ConexionRef& con, const CriteriosReporteCompras& c)
 {
+    // The cost centres' names are read on the accounting connection, open for this report.
+    ContextoSesion ctx;
+    ctx.AbreContable();
     CorridaReporteCompras corrida(con, c);
     if (!corrida.Consulta(ConsultaOrdenesPorCentroCosto(c))) return corrida.Fin();
     corrida.Inicia(QStringLiteral("RELACION DE ORDENES DE COMPRA POR CENTRO DE COSTO del "),
@@ -194,7 +198,7 @@ FinReporteCompras ImprimeOrdenesPorCentroCosto(const ConexionRef& con, const Cri
     Corte::Nivel nivel;
     nivel.encabezado = [&](const Corte::Grupo& g) {
         const QString clave = g.fila.ccosto.trimmed();
-        QString nombre = BuscaNombreCCosto(clave);
+        QString nombre = BuscaNombreCCosto(ctx.contable, clave);
         if (nombre.trimmed().isEmpty()) nombre = QStringLiteral("* NO EXISTE C.C :") + g.fila.ccosto;
         gImpresora.ModoImpresion(11);
         gImpresora.AvanzaLineas();

@@ -363,7 +363,9 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
         const QString poliza = QStringLiteral("D-%1 06/04/2026").arg(c.numero);
         const auto revisa = [&](std::vector<PolizaAsentada>* canceladas = nullptr) {
             dialogos.Limpia();
-            return sg::RevisaCancelacionPagoOC(c.folio, marca, canceladas);
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            return sg::RevisaCancelacionPagoOC(ctx.contable, c.folio, marca, canceladas);
         };
         // Renumbered in Vantrel (D-70 now): refused naming the entry by its number now, not by the
         // number the mark quotes, which another entry may take.

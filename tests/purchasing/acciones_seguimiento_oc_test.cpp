@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 #include "budget/comprometido.h"
 #include "budget/libro_compromisos.h"
@@ -461,7 +462,7 @@ TEST_P(AccionesSeguimiento, PagarLiberaLoQueLaOrdenTieneBajoSuClave)
             Ejecuta(QStringLiteral("INSERT INTO COM_OrdenCompraD_DatosCancel (SMSC_FolioORC, ORDC_Renglon, DAT_Pendiente, "
                                    "DAT_Importe, DAT_Total) VALUES (?, 1, 1, 10.01, 11.61)"),
                     {c.folio});
-            ASSERT_TRUE(CancelarOCParcial(*con, c.folio, {{1, TextoAMoneda(QStringLiteral("11.61"))}}));
+            ASSERT_TRUE(CancelarOCParcial(pruebas::ContextoAbierto(), *con, c.folio, {{1, TextoAMoneda(QStringLiteral("11.61"))}}));
             ASSERT_TRUE(con->CommitTrans());
         }
         const auto deLaCuenta = [&] {
@@ -512,13 +513,13 @@ TEST_P(AccionesSeguimiento, FilasDelLibroPorAccion)
         SCOPED_TRACE(c.que);
         Parametros().EMP_PttosValidarSoloCuenta = c.soloCuenta;
         ASSERT_TRUE(con->BeginTrans());
-        ASSERT_TRUE(sg::RegistraReporteCompromisoOC(*con, 140, c.entradas));
+        ASSERT_TRUE(sg::RegistraReporteCompromisoOC(pruebas::ContextoAbierto(), *con, 140, c.entradas));
         EXPECT_EQ(Libro(), QStringList{QString::fromUtf8(c.fila)});
         con->RollbackTrans();
     }
     // The order without a purchasing number finds its request by the folio it points at.
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 140"));
-    ASSERT_TRUE(sg::RegistraReporteCompromisoOC(*con, 140, sg::EntradasLibroOC::Cancelacion(QString(), 0)));
+    ASSERT_TRUE(sg::RegistraReporteCompromisoOC(pruebas::ContextoAbierto(), *con, 140, sg::EntradasLibroOC::Cancelacion(QString(), 0)));
     EXPECT_EQ(Libro().value(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("399"));
 
     // An assigned budget that could not be read fails the posting: no row carries 0 assigned.
@@ -526,7 +527,7 @@ TEST_P(AccionesSeguimiento, FilasDelLibroPorAccion)
     sinAsignado.conContabilidad = true;
     sinAsignado.asignado = [](const QString&, const QString&) -> std::optional<Moneda> { return std::nullopt; };
     const QStringList antes = Libro();
-    EXPECT_FALSE(sg::RegistraReporteCompromisoOC(*con, 140, sinAsignado));
+    EXPECT_FALSE(sg::RegistraReporteCompromisoOC(pruebas::ContextoAbierto(), *con, 140, sinAsignado));
     EXPECT_EQ(Libro(), antes);
 }
 
@@ -685,7 +686,7 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeRenglonesNoDevuelveOtraVezElPresupu
                       FinAccionOC::Hecha);
             break;
         case Otra::CancelaOtroRenglon:
-            ASSERT_EQ(compras::CancelaRenglonesOC(otra, folio, {cargada->renglones.back()},
+            ASSERT_EQ(compras::CancelaRenglonesOC(pruebas::ContextoAbierto(), otra, folio, {cargada->renglones.back()},
                                                   compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
                                                   QStringLiteral("OTRA"), true, vista->version),
                       compras::FinCancelacion::Hecha);
@@ -706,7 +707,7 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeRenglonesNoDevuelveOtraVezElPresupu
             return r;
         };
         const QStringList antes = Estado() + cancelados(), comprometido = Comprometidos();
-        EXPECT_EQ(compras::CancelaRenglonesOC(*con, folio, linea1, compras::DepartamentoCancelacion::Compras,
+        EXPECT_EQ(compras::CancelaRenglonesOC(pruebas::ContextoAbierto(), *con, folio, linea1, compras::DepartamentoCancelacion::Compras,
                                               kClaveCancelAcc, QStringLiteral("YA NO SE REQUIERE"),
                                               cargada->comprometioImpuesto, cargada->version),
                   c.fin);
@@ -761,7 +762,7 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeSeguimientoSeRehusaTrasOtraEstacion
             bool ok = false;
             const auto renglones = compras::LeeOrdenCancelable(otra, folio, ok);
             ASSERT_TRUE(ok && renglones);
-            ASSERT_EQ(compras::CancelaRenglonesOC(otra, folio, {renglones->renglones.front()},
+            ASSERT_EQ(compras::CancelaRenglonesOC(pruebas::ContextoAbierto(), otra, folio, {renglones->renglones.front()},
                                                   compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
                                                   QStringLiteral("OTRA"), true, renglones->version),
                       compras::FinCancelacion::Hecha);
@@ -796,7 +797,7 @@ TEST_P(AccionesSeguimiento, LosRenglonesDeUnaOrdenPagadaNoSeCancelan)
         const auto o = compras::LeeOrdenCancelable(*con, kFolioAcc, ok);
         EXPECT_TRUE(ok && o);
         if (!o) return compras::FinCancelacion::Falla;
-        return compras::CancelaRenglonesOC(*con, kFolioAcc, {o->renglones.at(renglon)},
+        return compras::CancelaRenglonesOC(pruebas::ContextoAbierto(), *con, kFolioAcc, {o->renglones.at(renglon)},
                                            compras::DepartamentoCancelacion::Compras, kClaveCancelAcc,
                                            QStringLiteral("SOBRANTE"), o->comprometioImpuesto, o->version);
     };
@@ -831,7 +832,7 @@ TEST_P(AccionesSeguimiento, UnaCancelacionDeRenglonesEsperaAlPagoQueOtraEstacion
     std::thread otra([&] {
         sql::Conexion c(base->Datos());
         if (c.Abre())
-            r = compras::CancelaRenglonesOC(c, kFolioAcc, cargada->renglones, compras::DepartamentoCancelacion::Compras,
+            r = compras::CancelaRenglonesOC(ContextoSesion(), c, kFolioAcc, cargada->renglones, compras::DepartamentoCancelacion::Compras,
                                             kClaveCancelAcc, QStringLiteral("SOBRANTE"), true, cargada->version);
         c.Cierra();
         fin = 1;

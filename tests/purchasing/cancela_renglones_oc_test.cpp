@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 #include "core/basedatos.h"
 #include "core/parametros.h"
@@ -96,7 +97,7 @@ protected:
     {
         bool ok = false;
         const auto o = compras::LeeOrdenCancelable(*con, 1, ok);
-        return compras::CancelaRenglonesOC(*con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"),
+        return compras::CancelaRenglonesOC(pruebas::ContextoAbierto(), *con, 1, r, d, clave, QStringLiteral("YA NO SE REQUIERE"),
                                            o && o->comprometioImpuesto);
     }
     // The rows as texts, the columns `montos` as amounts with two decimals.
@@ -313,7 +314,7 @@ TEST_P(CancelaRenglones, UnaOrdenQueOtraEstacionCancelaNoSeCancelaPorRenglones)
     std::thread otra([&] {
         sql::Conexion c(base->Datos());
         if (c.Abre())
-            r = compras::CancelaRenglonesOC(c, 1, elegidos, compras::DepartamentoCancelacion::Compras, kClaveComprasCancel,
+            r = compras::CancelaRenglonesOC(ContextoSesion(), c, 1, elegidos, compras::DepartamentoCancelacion::Compras, kClaveComprasCancel,
                                             QStringLiteral("YA NO SE REQUIERE"), true);
         c.Cierra();
         fin = 1;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "requests/contexto_abierto.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
@@ -157,7 +158,7 @@ TEST_P(VentanaOrdenEnergeticos, UnaOrdenDeVehiculoParticularSeTecleaGuardaYRecar
 TEST_P(VentanaOrdenEnergeticos, SoloSeImprimeLoGuardadoSinCambios)
 {
     fo::OrdenEnergeticos o = Orden(1);
-    ASSERT_TRUE(fo::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+    ASSERT_TRUE(fo::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
     QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
     ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
     f->show();
@@ -181,7 +182,7 @@ TEST_P(VentanaOrdenEnergeticos, SinFolioLaDireccionVuelveAlFolioYEscEnElCentroDe
                                    "('01 02 04', 'CAJA CHICA', 3, 1)"));
     gCCostosUsuario = {QStringLiteral("00")};
     fo::OrdenEnergeticos o = Orden(1);
-    ASSERT_TRUE(fo::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+    ASSERT_TRUE(fo::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
     QPointer<fo::frmOrdenEnergeticos> f = new fo::frmOrdenEnergeticos;
     ASSERT_TRUE(f->Preparada()) << dialogos.Textos().join(" | ").toStdString();
     f->show();

@@ -99,7 +99,7 @@ protected:
     {
         ordg::OrigenCotizacion origen({57, 1, 1}, version);
         return ordg::EmiteOrdenCompra(
-            *con, origen, o, [paginas](int32_t) { if (paginas) ++*paginas; }, Cifras, Asignado);
+            ContextoSesion(), *con, origen, o, [paginas](int32_t) { if (paginas) ++*paginas; }, Cifras, Asignado);
     }
 
     QString Uno(const QString& sql, const QVariantList& v = {})
@@ -256,7 +256,7 @@ TEST_P(GeneracionOrden, DosOrdenesSobreElMismoPresupuestoSoloUnaPasa)
     d.folio = 6;
     d.fecha = QDate(2026, 12, 15);
     ordg::OrigenCotizacion origen({57, 1, 2}, c.versionCotizacion);
-    const auto r = ordg::GeneraOrdenCompra(*con, origen, ordg::OrdenDeCotizacion(c, t.total, 1, 2, d, QDateTime::currentDateTime()),
+    const auto r = ordg::GeneraOrdenCompra(ContextoSesion(), *con, origen, ordg::OrdenDeCotizacion(c, t.total, 1, 2, d, QDateTime::currentDateTime()),
                                            Cifras, Asignado);
     EXPECT_EQ(r.fin, ordg::FinGeneracion::Rechazada);
     EXPECT_EQ(r.rechazadas.size(), 3u);
@@ -381,7 +381,7 @@ TEST_P(GeneracionOrden, LaSolicitudNoSePideDosVecesDesdeDosEstaciones)
     d.folio = 6;
     d.fecha = QDate(2026, 12, 15);
     ordg::OrigenCotizacion origen({57, 1, 2}, c2.versionCotizacion);
-    const auto r = ordg::GeneraOrdenCompra(*otra, origen,
+    const auto r = ordg::GeneraOrdenCompra(ContextoSesion(), *otra, origen,
                                            ordg::OrdenDeCotizacion(c2, t.total, 1, 2, d, QDateTime::currentDateTime()),
                                            Cifras, Asignado);
     EXPECT_EQ(r.fin, ordg::FinGeneracion::CantidadExcedida);

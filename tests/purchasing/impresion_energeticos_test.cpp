@@ -5,6 +5,7 @@
 // The accounting fixture is compiled once per test program, by reportes_compras_test.cpp.
 #include <gtest/gtest.h>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 
 #include <QDir>
@@ -57,9 +58,9 @@ protected:
         f.write(layout);
         f.close();
         if (o.estado != oe::EstadoOE::Guardada) {
-            EXPECT_TRUE(oe::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+            EXPECT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
         }
-        const bool ok = oe::ImprimeOrdenEnergeticos(con, o, config,
+        const bool ok = oe::ImprimeOrdenEnergeticos(con, pruebas::ContextoAbierto().contable, o, config,
                                                     [] {
                                                         gNombreImpresora = QStringLiteral("PDF");
                                                         gFormatoImpresion = QStringLiteral("Prueba OE");
@@ -236,10 +237,10 @@ TEST_P(ImpresionEnergeticos, SoloSeImprimeUnaOrdenGuardada)
 {
     oe::OrdenEnergeticos o = Orden(50);
     bool pregunto = false;
-    EXPECT_FALSE(oe::ImprimeOrdenEnergeticos(con, o, config, [&] { return pregunto = true; }, imp));
+    EXPECT_FALSE(oe::ImprimeOrdenEnergeticos(con, pruebas::ContextoAbierto().contable, o, config, [&] { return pregunto = true; }, imp));
     EXPECT_FALSE(pregunto);
     o.estado = oe::EstadoOE::Cancelada;
-    EXPECT_FALSE(oe::ImprimeOrdenEnergeticos(con, o, config, [&] { return pregunto = true; }, imp));
+    EXPECT_FALSE(oe::ImprimeOrdenEnergeticos(con, pruebas::ContextoAbierto().contable, o, config, [&] { return pregunto = true; }, imp));
     EXPECT_FALSE(pregunto);
     EXPECT_TRUE(dialogos.Textos().isEmpty());
 }

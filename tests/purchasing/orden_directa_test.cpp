@@ -140,7 +140,7 @@ protected:
         const ordd::OrdenAGenerar o = ordd::OrdenDeSolicitud(s, t.total, s.orden.tipoOrden, 0, d, terminos,
                                                              QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
         ordd::OrigenSolicitud origen(20, s.version);
-        return ordd::GeneraOrdenCompra(*con, origen, o, Cifras, Asignado);
+        return ordd::GeneraOrdenCompra(ContextoSesion(), *con, origen, o, Cifras, Asignado);
     }
 
     std::string Errores() const

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 #include "core/version_documento.h"
 #include "requests/reglas_renglones.h"
@@ -45,12 +46,12 @@ TEST_P(OrdenEnergeticosDoc, FoliosDeUnaTablaVaciaTecleadosYDeDosEstaciones)
     EXPECT_EQ(Siguiente(*con), 1);
     for (int f : {1, 2, 3}) {
         oe::OrdenEnergeticos o = Orden(f);
-        ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
+        ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada) << dialogos.Textos().join(" | ").toStdString();
     }
     // A folio typed past the highest is kept, and the next proposal follows it.
     oe::OrdenEnergeticos siete = Orden(7);
     dialogos.Limpia();
-    const oe::ResultadoGuardadoOE r7 = oe::GuardaDatos(con, siete, config);
+    const oe::ResultadoGuardadoOE r7 = oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, siete, config);
     EXPECT_TRUE(r7.guardada);
     EXPECT_FALSE(r7.folioMovido);
     EXPECT_EQ(siete.encabezado.folio, 7);
@@ -62,9 +63,9 @@ TEST_P(OrdenEnergeticosDoc, FoliosDeUnaTablaVaciaTecleadosYDeDosEstaciones)
     ASSERT_TRUE(otra);
     oe::OrdenEnergeticos a = Orden(Siguiente(*con));
     oe::OrdenEnergeticos b = Orden(Siguiente(*otra));
-    ASSERT_TRUE(oe::GuardaDatos(con, a, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, a, config).guardada);
     dialogos.Limpia();
-    const oe::ResultadoGuardadoOE rb = oe::GuardaDatos(otra, b, config);
+    const oe::ResultadoGuardadoOE rb = oe::GuardaDatos(otra, pruebas::ContextoAbierto().contable, b, config);
     ASSERT_TRUE(rb.guardada);
     EXPECT_TRUE(rb.folioMovido);
     EXPECT_EQ(a.encabezado.folio, 8);
@@ -81,10 +82,10 @@ TEST_P(OrdenEnergeticosDoc, ElFolioDelTopeNoDejaUnaOrdenSinFolioNiEnCero)
 {
     // The last folio left is taken; past it there is none, and no order is saved under 0 or below.
     oe::OrdenEnergeticos alta = Orden(2147483646);
-    ASSERT_TRUE(oe::GuardaDatos(con, alta, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, alta, config).guardada);
     EXPECT_EQ(Siguiente(*con), 2147483647);
     oe::OrdenEnergeticos tope = Orden(2147483646);
-    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, tope, config);
+    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, tope, config);
     ASSERT_TRUE(r.guardada);
     EXPECT_EQ(tope.encabezado.folio, 2147483647);
     bool ok = true;
@@ -92,7 +93,7 @@ TEST_P(OrdenEnergeticosDoc, ElFolioDelTopeNoDejaUnaOrdenSinFolioNiEnCero)
     EXPECT_FALSE(ok);
     dialogos.Limpia();
     oe::OrdenEnergeticos otraMas = Orden(2147483646);
-    EXPECT_FALSE(oe::GuardaDatos(con, otraMas, config).guardada);
+    EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, otraMas, config).guardada);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 2);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos WHERE OEN_Folio <= 0")), 0);
 }
@@ -100,7 +101,7 @@ TEST_P(OrdenEnergeticosDoc, ElFolioDelTopeNoDejaUnaOrdenSinFolioNiEnCero)
 TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)
 {
     oe::OrdenEnergeticos guardada = Orden(1);
-    ASSERT_TRUE(oe::GuardaDatos(con, guardada, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, guardada, config).guardada);
 
     oe::ConfiguracionOE tarde = config;
     tarde.fechaProceso = QDate(2026, 3, 3);  // after the orders' date
@@ -108,14 +109,14 @@ TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)
     // A new order dated before it is refused.
     oe::OrdenEnergeticos nueva = Orden(2);
     dialogos.Limpia();
-    EXPECT_FALSE(oe::GuardaDatos(con, nueva, tarde).guardada);
+    EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, nueva, tarde).guardada);
     EXPECT_EQ(dialogos.Cuenta(oe::textos::oe::kFechaProceso), 1);
     // A stored order dated before it can be neither changed (even to a later date) nor cancelled.
     oe::OrdenEnergeticos cambio;
     ASSERT_EQ(oe::CargarDatos(con, 1, tarde, cambio), oe::ResultadoCarga::Cargada);
     cambio.encabezado.fecha = QDate(2026, 3, 10);
     cambio.encabezado.observaciones = QStringLiteral("cambio tardío");
-    EXPECT_FALSE(oe::GuardaDatos(con, cambio, tarde).guardada);
+    EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, cambio, tarde).guardada);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
     EXPECT_EQ(oe::CancelaOrden(con, cambio, tarde), oe::ResultadoCancelacion::Rechazada);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 1);
@@ -128,7 +129,7 @@ TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)
     oe::OrdenEnergeticos hoy;
     ASSERT_EQ(oe::CargarDatos(con, 1, mismoDia, hoy), oe::ResultadoCarga::Cargada);
     hoy.encabezado.observaciones = QStringLiteral("cambio del día");
-    EXPECT_TRUE(oe::GuardaDatos(con, hoy, mismoDia).guardada);
+    EXPECT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, hoy, mismoDia).guardada);
     EXPECT_EQ(Bitacora(), 2);  // new, then change
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 22 AND BIT_Accion = 3")), 1);
 }
@@ -136,7 +137,7 @@ TEST_P(OrdenEnergeticosDoc, LaFechaDeProcesoDetieneAltaCambioYCancelacion)
 TEST_P(OrdenEnergeticosDoc, UnCentroDeCostoAjenoNoGuardaNiCancelaNiImprime)
 {
     oe::OrdenEnergeticos o = Orden(1);
-    ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
     oe::ConfiguracionOE ajeno = config;
     ajeno.centrosUsuario = {QStringLiteral("09 09 09")};
     oe::OrdenEnergeticos cargada;
@@ -144,7 +145,7 @@ TEST_P(OrdenEnergeticosDoc, UnCentroDeCostoAjenoNoGuardaNiCancelaNiImprime)
     EXPECT_EQ(cargada.encabezado.centroCosto, QStringLiteral("01 02 03"));
 
     const QString noValido = solicitudes::MensajePermisoCCosto(solicitudes::PermisoCCosto::NoPermitido);
-    const std::optional<oe::FallaOE> guardar = oe::ValidaGuardado(con, cargada, ajeno);
+    const std::optional<oe::FallaOE> guardar = oe::ValidaGuardado(con, pruebas::ContextoAbierto().contable, cargada, ajeno);
     ASSERT_TRUE(guardar);
     EXPECT_EQ(guardar->mensaje, noValido);
     EXPECT_EQ(guardar->foco, oe::CampoOE::CentroCosto);
@@ -159,7 +160,7 @@ TEST_P(OrdenEnergeticosDoc, UnCentroDeCostoAjenoNoGuardaNiCancelaNiImprime)
     EXPECT_TRUE(oe::ValidaCCostoUsuario(cargada, ajeno));
     ajeno.centrosUsuario = {QStringLiteral("00")};
     EXPECT_FALSE(oe::ValidaCCostoUsuario(cargada, ajeno));
-    const std::optional<oe::FallaOE> valida = oe::ValidaGuardado(con, cargada, config);
+    const std::optional<oe::FallaOE> valida = oe::ValidaGuardado(con, pruebas::ContextoAbierto().contable, cargada, config);
     EXPECT_FALSE(valida) << (valida ? valida->mensaje.toStdString() : "") << dialogos.Textos().join(" | ").toStdString();
 }
 
@@ -170,7 +171,7 @@ TEST_P(OrdenEnergeticosDoc, UnaFallaTrasElEncabezadoNoDejaNadaNiBitacoraYConserv
     oe::OrdenEnergeticos o = Orden(5, {{QStringLiteral("PAP 016"), 1, 5}, {QStringLiteral("ZZZ 999"), 1, 5}});
     const oe::OrdenEnergeticos antes = o;
     dialogos.porOmision = Respuesta::No;
-    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, o, config);
+    const oe::ResultadoGuardadoOE r = oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config);
     EXPECT_FALSE(r.guardada);
     EXPECT_EQ(dialogos.Cuenta(oe::textos::oe::kErrorTransaccion), 1) << dialogos.Textos().join(" | ").toStdString();
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 0);
@@ -184,7 +185,7 @@ TEST_P(OrdenEnergeticosDoc, UnaFallaTrasElEncabezadoNoDejaNadaNiBitacoraYConserv
 TEST_P(OrdenEnergeticosDoc, UnCambioOCancelacionSobreLoQueOtraEstacionEscribioSeRechaza)
 {
     oe::OrdenEnergeticos o = Orden(1);
-    ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
     otra = base->Abre();
     ASSERT_TRUE(otra);
     for (const bool cancelaB : {false, true}) {
@@ -197,12 +198,12 @@ TEST_P(OrdenEnergeticosDoc, UnCambioOCancelacionSobreLoQueOtraEstacionEscribioSe
                 << dialogos.Textos().join(" | ").toStdString();
         } else {
             b.encabezado.observaciones = QStringLiteral("de B");
-            ASSERT_TRUE(oe::GuardaDatos(otra, b, config).guardada);
+            ASSERT_TRUE(oe::GuardaDatos(otra, pruebas::ContextoAbierto().contable, b, config).guardada);
         }
         a.encabezado.observaciones = QStringLiteral("de A");
         a.lineas.Fila(1).cantidad = Moneda::DeDoble(9);
         dialogos.Limpia();
-        EXPECT_FALSE(oe::GuardaDatos(con, a, config).guardada) << cancelaB;
+        EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, a, config).guardada) << cancelaB;
         EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1) << cancelaB;
         EXPECT_EQ(Valor(QStringLiteral("SELECT OEN_Observaciones FROM COM_OrdenEnergeticos")).toString(), "de B");
         EXPECT_EQ(Valor(QStringLiteral("SELECT OED_Cantidad FROM COM_OrdenEnergeticosDet")).toDouble(), 2);
@@ -222,7 +223,7 @@ TEST_P(OrdenEnergeticosDoc, UnCambioOCancelacionSobreLoQueOtraEstacionEscribioSe
 TEST_P(OrdenEnergeticosDoc, UnaOrdenCanceladaNoSeGuardaNiSeCancelaOtraVez)
 {
     oe::OrdenEnergeticos o = Orden(1);
-    ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
     EXPECT_EQ(oe::CancelaOrden(con, o, config), oe::ResultadoCancelacion::NoAplica);  // the second question said no
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
@@ -231,7 +232,7 @@ TEST_P(OrdenEnergeticosDoc, UnaOrdenCanceladaNoSeGuardaNiSeCancelaOtraVez)
     ASSERT_EQ(oe::CargarDatos(con, 1, config, c), oe::ResultadoCarga::Cargada);
     EXPECT_EQ(c.estado, oe::EstadoOE::Cancelada);
     dialogos.Limpia();
-    EXPECT_TRUE(oe::ValidaGuardado(con, c, config));
+    EXPECT_TRUE(oe::ValidaGuardado(con, pruebas::ContextoAbierto().contable, c, config));
     EXPECT_EQ(oe::CancelaOrden(con, c, config), oe::ResultadoCancelacion::NoAplica);
     EXPECT_TRUE(dialogos.Textos().isEmpty());
     EXPECT_EQ(Bitacora(), 1);  // the cancellation writes none
@@ -246,7 +247,7 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     o.encabezado.vehiculo = 4;
     // Checked by account alone, the line has no cost centre of its own: it keeps the order's.
     o.lineas.Fila(1).nivelesCCosto = {QString(), QString(), QString()};
-    ASSERT_TRUE(oe::GuardaDatos(con, o, config).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticosDet")), 1);
     oe::OrdenEnergeticos c;
     ASSERT_EQ(oe::CargarDatos(con, 1, config, c), oe::ResultadoCarga::Cargada);
@@ -261,7 +262,7 @@ TEST_P(OrdenEnergeticosDoc, GuardaSoloLineasConCantidadYRecargaLoGuardado)
     EXPECT_EQ(Valor(QStringLiteral("SELECT OED_Total FROM COM_OrdenEnergeticosDet")).toDouble(), 117.17);
     // Without the link the lines store "SC".
     oe::OrdenEnergeticos sin = Orden(2);
-    ASSERT_TRUE(oe::GuardaDatos(con, sin, Config(false)).guardada);
+    ASSERT_TRUE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, sin, Config(false)).guardada);
     EXPECT_EQ(Valor(QStringLiteral("SELECT OED_CCostos FROM COM_OrdenEnergeticosDet WHERE OED_Folio = 2")).toString(), "SC");
 }
 
@@ -286,7 +287,7 @@ TEST_P(OrdenEnergeticosDoc, UnImporteQueNoCabeSeRechazaNombrandoSuRenglon)
         SCOPED_TRACE(c.que);
         oe::OrdenEnergeticos o = Orden(1, c.lineas);
         dialogos.Limpia();
-        EXPECT_FALSE(oe::GuardaDatos(con, o, config).guardada);
+        EXPECT_FALSE(oe::GuardaDatos(con, pruebas::ContextoAbierto().contable, o, config).guardada);
         EXPECT_EQ(dialogos.Textos(), QStringList{c.mensaje});
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticos")), 0);
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenEnergeticosDet")), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "requests/contexto_abierto.h"
 #include "budget/metas.h"
 #include "purchasing/encabezado_energeticos.h"
 #include "requests/validaciones_solicitud.h"
@@ -65,7 +66,7 @@ TEST_P(RenglonesEnergeticos, LaCuentaDeLaLineaSaleDelProductoYDelDepartamento)
         Parametros().EMP_PttosNivelDeptoenCuenta = c.nivelDepto;
         config.nombreEmpresa = QString::fromUtf8(c.empresa);
         ren::ReglasRenglonesOE& r = Reglas();
-        const EfectoRenglon e = r.CambioCelda(1, 0, QString::fromLatin1(c.producto));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QString::fromLatin1(c.producto));
         EXPECT_FALSE(e.fallida) << c.producto << dialogos.Textos().join(" | ").toStdString();
         EXPECT_EQ(orden.lineas.Fila(1).nivelesCuenta, c.cuenta) << c.producto << " " << c.partida << " " << c.empresa;
         EXPECT_EQ(orden.lineas.Fila(1).descripcion.isEmpty(), false) << c.producto;
@@ -83,11 +84,11 @@ TEST_P(RenglonesEnergeticos, ElPresupuestoDeLaCuentaEsElDeEsaCuentaExacta)
     for (const Caso& c : {Caso{"001", false, false}, Caso{"003", false, true}, Caso{"003", true, false}}) {
         config.sinPresupuesto = c.sinPresupuesto;
         ren::ReglasRenglonesOE& r = Reglas();
-        ASSERT_FALSE(r.CambioCelda(1, 0, QStringLiteral("PAP 016")).fallida);
-        r.CambioCelda(1, 1, QStringLiteral("5101"));
-        r.CambioCelda(1, 2, QStringLiteral("01"));
+        ASSERT_FALSE(r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("PAP 016")).fallida);
+        r.CambioCelda(pruebas::ContextoAbierto(), 1, 1, QStringLiteral("5101"));
+        r.CambioCelda(pruebas::ContextoAbierto(), 1, 2, QStringLiteral("01"));
         dialogos.Limpia();
-        const EfectoRenglon e = r.CambioCelda(1, 3, QString::fromLatin1(c.ultimoNivel));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 3, QString::fromLatin1(c.ultimoNivel));
         const QString falta = QStringLiteral("NO EXISTE PRESUPUESTO para la cuenta 5101 01 %1").arg(QString::fromLatin1(c.ultimoNivel));
         EXPECT_EQ(dialogos.Cuenta(falta), c.mensaje ? 1 : 0) << c.ultimoNivel << dialogos.Textos().join(" | ").toStdString();
         // The cursor went on to the quantity; the account itself stays.
@@ -113,7 +114,7 @@ TEST_P(RenglonesEnergeticos, SinAvanceDelTrimestreAnteriorNoSeAceptanProductos)
                           Caso{0, QDate(2026, 8, 10), false}, Caso{1, QDate(2026, 2, 10), false}}) {
         config.trimBlock = c.trimBlock;
         ren::ReglasRenglonesOE& r = Reglas(c.fecha);
-        const EfectoRenglon e = r.CambioCelda(1, 0, QStringLiteral("PAP 016"));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("PAP 016"));
         EXPECT_EQ(e.fallida, c.rechazado) << c.trimBlock << " " << c.fecha.toString().toStdString();
         EXPECT_EQ(dialogos.Cuenta(solicitudes::textos::kAvanceTrimestral), c.rechazado ? 1 : 0);
         EXPECT_EQ(orden.lineas.Fila(1).codigo.isEmpty(), c.rechazado);
@@ -121,15 +122,15 @@ TEST_P(RenglonesEnergeticos, SinAvanceDelTrimestreAnteriorNoSeAceptanProductos)
     // Once the second quarter's progress is captured, the third quarter lets products in.
     con->EjecutaCambio(QStringLiteral("UPDATE PPT_Metas SET MET_AvanceTrim2 = 1"));
     config.trimBlock = 3;
-    EXPECT_FALSE(Reglas(QDate(2026, 8, 10)).CambioCelda(1, 0, QStringLiteral("PAP 016")).fallida);
+    EXPECT_FALSE(Reglas(QDate(2026, 8, 10)).CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("PAP 016")).fallida);
 }
 
 TEST_P(RenglonesEnergeticos, LaBusquedaDelNivelTresListaSoloCuentasDeEseNivelBajoLosSuperiores)
 {
     ren::ReglasRenglonesOE& r = Reglas();
-    r.CambioCelda(1, 0, QStringLiteral("PAP 016"));
-    r.CambioCelda(1, 1, QStringLiteral("5101"));
-    r.CambioCelda(1, 2, QStringLiteral("01"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, 0, QStringLiteral("PAP 016"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, 1, QStringLiteral("5101"));
+    r.CambioCelda(pruebas::ContextoAbierto(), 1, 2, QStringLiteral("01"));
     const EfectoRenglon e = r.TeclaRejilla(1, 3, 114);
     ASSERT_EQ(e.busqueda, solicitudes::BusquedaRenglon::Cuenta);
     EXPECT_EQ(e.nivelBusqueda, 3);
@@ -232,7 +233,7 @@ TEST_P(RenglonesEnergeticos, UnCentroDeCostoTecleadoEnLaLineaDebeSerDelUsuario)
         l.nivelesCCosto = {QStringLiteral("01"), QStringLiteral("02"), QString()};
         orden.lineas.RenglonesSMS = 1;
         const int columna = r.Col(RolColumna::NivelCCosto, 3);
-        const EfectoRenglon e = r.CambioCelda(1, columna, QString::fromLatin1(c.nivel3));
+        const EfectoRenglon e = r.CambioCelda(pruebas::ContextoAbierto(), 1, columna, QString::fromLatin1(c.nivel3));
         EXPECT_EQ(dialogos.mostrados.size(), c.tomado ? 0u : 1u) << c.nivel3 << dialogos.Textos().join(" | ").toStdString();
         EXPECT_EQ(e.fallida, !c.tomado) << c.nivel3;
         EXPECT_EQ(l.nivelesCCosto.value(2), c.tomado ? QStringLiteral("0") + QString::fromLatin1(c.nivel3) : QString());

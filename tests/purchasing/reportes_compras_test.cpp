@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include "requests/contexto_abierto.h"
+
 #include "../budget/base_contable.cpp"
 #include "budget/base_reportes.h"
 #include "budget/presupuesto_disponible.h"
@@ -220,7 +222,7 @@ TEST_P(ReportesComprasBD, AlmacenDelReporteProductosYNombreDelCentroDeCosto)
     };
     for (const auto& c : centros) {
         dialogos.Limpia();
-        const NombreCCostoNiveles n = NombreCCostoDeNiveles(c.niveles);
+        const NombreCCostoNiveles n = NombreCCostoDeNiveles(pruebas::ContextoAbierto().contable, c.niveles);
         EXPECT_EQ(n.nombre, QString::fromLatin1(c.nombre)) << c.niveles.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(n.noExiste, c.noExiste);
         EXPECT_EQ(dialogos.Cuenta(QStringLiteral("El Centro de costo especificado no existe")), c.noExiste ? 1 : 0);

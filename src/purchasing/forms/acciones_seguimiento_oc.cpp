@@ -130,7 +130,9 @@ void DeshacePagoMostrado(SDefineOCPagada& v)
     const sg::PolizaPago poliza = PolizaMostrada(v);
     const int32_t folio = o->folio;
     std::vector<PolizaAsentada> canceladas;
-    if (sg::RevisaCancelacionPagoOC(folio, poliza, &canceladas) != FinAccionOC::Hecha) return PonFoco(v.txtOrdenCompra);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    if (sg::RevisaCancelacionPagoOC(ctx.contable, folio, poliza, &canceladas) != FinAccionOC::Hecha) return PonFoco(v.txtOrdenCompra);
     const QString nombre = textos_poliza_documento::NombrePoliza(poliza.tipo, poliza.numero, poliza.fecha);
     // The entries cancelled in Vantrel that held the mark are what lets it go: said with the question.
     QStringList idas;

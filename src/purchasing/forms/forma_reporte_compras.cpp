@@ -654,7 +654,9 @@ void FormaReporteCompras::ModificadoCentroCosto(int indice)
 {
     RellenaNivel(CentroCosto[indice], AnchoNivel(kTipoCCosto, indice));
     lblNombredelCentroCosto->setCaption(QString());
-    const NombreCCostoNiveles n = NombreCCostoDeNiveles(NivelesCCosto());
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const NombreCCostoNiveles n = NombreCCostoDeNiveles(ctx.contable, NivelesCCosto());
     lblNombredelCentroCosto->setCaption(n.nombre);
     if (n.noExiste) PonFoco(CentroCosto.first());
 }

@@ -569,13 +569,16 @@ void frmOrdenEnergeticos::Enfoca(CampoOE campo)
 bool frmOrdenEnergeticos::Grabar()
 {
     LeeEncabezado();
-    if (const std::optional<FallaOE> f = ValidaGuardado(con_, orden_, config_)) {
+    // The checks and the write read the accounting database for this save only.
+    ContextoSesion ctx;
+    if (config_.enlaceContable) ctx.AbreContable();
+    if (const std::optional<FallaOE> f = ValidaGuardado(con_, ctx.contable, orden_, config_)) {
         if (!f->mensaje.isEmpty()) Mensaje(f->mensaje, f->icono, f->titulo.isEmpty() ? textos::oe::kCaption : f->titulo);
         Enfoca(f->foco);
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoGuardadoOE r = GuardaDatos(con_, orden_, config_);
+    const ResultadoGuardadoOE r = GuardaDatos(con_, ctx.contable, orden_, config_);
     QApplication::restoreOverrideCursor();
     if (!r.guardada) {
         // The capture stays as it was for the user to correct or try again.
@@ -651,8 +654,11 @@ void frmOrdenEnergeticos::Imprimir()
         return;
     }
     controles::MuestraAyuda(QString());
+    // The lines' accounts are formed on the accounting connection, open for this printing only.
+    ContextoSesion ctx;
+    if (config_.enlaceContable) ctx.AbreContable();
     ImprimeOrdenEnergeticos(
-        con_, orden_, config_,
+        con_, ctx.contable, orden_, config_,
         [this] { return ui::EligeFormatoImpresion(QStringLiteral(".OEN"), textos::oe::kTituloImpresion, this); }, gImpresora);
 }
 

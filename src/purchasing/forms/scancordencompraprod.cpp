@@ -281,7 +281,10 @@ std::optional<DepartamentoCancelacion> SCancOrdenCOMPRAProd::Departamento() cons
 bool SCancOrdenCOMPRAProd::Grabar()
 {
     const long folio = orden_ ? orden_->folio : 0;
-    switch (CancelaRenglonesOC(*gConexion, folio, modelo->Elegidos(), Departamento(), txtPassword->text(),
+    // The assigned budgets given back are read on the accounting connection, open for this save.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    switch (CancelaRenglonesOC(ctx, *gConexion, folio, modelo->Elegidos(), Departamento(), txtPassword->text(),
                                txtMotivo->Text().toString(), orden_ && orden_->comprometioImpuesto,
                                orden_ ? orden_->version : std::nullopt)) {
     case FinCancelacion::Hecha: Restaura(); return true;

@@ -103,7 +103,10 @@ void SOrdenCOMPRA::ImprimeNueva()
         orden::OrdenDeCotizacion(orden_, totales_.total, TipoOrden(), Entrega(), *datos, QDateTime::currentDateTime());
     o.formaPago = impresa.formaPago;
     orden::OrigenCotizacion origen(orden_.llave, orden_.versionCotizacion);
-    const orden::ResultadoGeneracion r = orden::EmiteOrdenCompra(*gConexion, origen, o, [&](int32_t folio) {
+    // The budget is checked and committed on the accounting connection, open for this issue.
+    ContextoSesion ctxOrden;
+    ctxOrden.AbreContable();
+    const orden::ResultadoGeneracion r = orden::EmiteOrdenCompra(ctxOrden, *gConexion, origen, o, [&](int32_t folio) {
         impresa.folioOrden = folio;
         ImprimeOrdenImpresa(*formato, impresa);
     });

@@ -75,7 +75,10 @@ void SOrdenCOMPRAD::ImprimeNueva()
     const orden::OrdenAGenerar generar = orden::OrdenDeSolicitud(solicitud_, totales_.total, TipoOrden(), Entrega(), *datos,
                                                                  terminos_, QDateTime::currentDateTime());
     orden::OrigenSolicitud origen(o.folioSolicitud, solicitud_.version);
-    const orden::ResultadoGeneracion r = orden::EmiteOrdenCompra(*gConexion, origen, generar, [&](int32_t folio) {
+    // The budget is checked and committed on the accounting connection, open for this issue.
+    ContextoSesion ctxOrden;
+    ctxOrden.AbreContable();
+    const orden::ResultadoGeneracion r = orden::EmiteOrdenCompra(ctxOrden, *gConexion, origen, generar, [&](int32_t folio) {
         impresa.folioOrden = folio;
         ImprimeOrdenImpresa(*formato, impresa);
     });
