@@ -9,10 +9,6 @@ namespace {
 // Run-time error of an operation on a closed object.
 constexpr long kObjetoCerrado = 3704;
 
-// A look-up that opened the connection failed and left it open: the next look-up that works
-// closes it, as the one that opened it would have.
-bool gAbiertaTrasFalla = false;
-
 }  // namespace
 
 const ConexionRef& ObjetoConexion()
@@ -50,27 +46,6 @@ QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& v
     ok = rs != nullptr;
     if (!rs || rs->EOF_()) return {};
     return rs->Campo(0);
-}
-
-Apertura::Apertura()
-{
-    if (!EnlaceContableEnSuHilo(QStringLiteral("abrir la conexión para una consulta"))) {
-        ajena_ = true;
-        return;
-    }
-    // A connection a failed look-up left open is taken over, unless a caller is writing on it
-    // now: closing it would roll that caller's transaction back.
-    const bool tomada = ConexionContableAbierta() && gConexionContable->TransaccionPendiente();
-    abrio_ = !ConexionContableAbierta() || (gAbiertaTrasFalla && !tomada);
-    if (abrio_) gAbiertaTrasFalla = false;
-    AbreConexionContable();
-}
-
-Apertura::~Apertura()
-{
-    if (ajena_ || !abrio_) return;
-    if (fallo_) gAbiertaTrasFalla = ConexionContableAbierta();
-    else CierraConexionContable();
 }
 
 }  // namespace provexa::contable

@@ -22,22 +22,4 @@ RecordsetRef Consulta(const ConexionRef& con, const QString& sql, const QVariant
 // The first field of the first row; Null when there is no row. `ok` false after a failure.
 QVariant Valor(const ConexionRef& con, const QString& sql, const QVariantList& valores, bool& ok);
 
-// Opens the accounting connection for one look-up of the session that was handed none, and
-// closes it afterwards when it opened it, unless the look-up failed: then the connection is left
-// as it was at the moment of the failure (the next look-up takes it over, unless a caller holds
-// a transaction on it by then). A connection open before (a caller's, a scope's) is left open.
-class Apertura {
-public:
-    Apertura();
-    ~Apertura();
-    Apertura(const Apertura&) = delete;
-    Apertura& operator=(const Apertura&) = delete;
-    void Fallo() { fallo_ = true; }
-
-private:
-    bool fallo_ = false;
-    bool abrio_ = false;
-    bool ajena_ = false;  // made off the link's thread: it touches nothing
-};
-
 }  // namespace provexa::contable

@@ -26,9 +26,6 @@ constexpr long kDesbordamiento = 6;
 
 const QString kTituloEnlace = QStringLiteral("Conexión con Vantrel");
 
-// AlcanceContable scopes alive: while one lives the connection is its own.
-int gAlcancesContables = 0;
-
 // The thread that ran the program's static start, its main thread, for a process without a
 // Qt application object (a command).
 const std::thread::id kHiloPrincipalEnlace = std::this_thread::get_id();
@@ -352,7 +349,6 @@ void AbreConexionContable()
 void CierraConexionContable()
 {
     if (!EnlaceContableEnSuHilo(QStringLiteral("cerrar la conexión"))) return;
-    if (gAlcancesContables > 0) return;
     if (ConexionContableAbierta()) gConexionContable->Cierra();
 }
 
@@ -360,16 +356,14 @@ AlcanceContable::AlcanceContable()
 {
     enSuHilo_ = EnlaceContableEnSuHilo(QStringLiteral("tomar la conexión para un trabajo"));
     if (!enSuHilo_) return;
-    abrio_ = gAlcancesContables == 0 && !ConexionContableAbierta();
+    // One found open belongs to whoever opened it (an outer scope, the login): left to it.
+    abrio_ = !ConexionContableAbierta();
     AbreConexionContable();
-    ++gAlcancesContables;
 }
 
 AlcanceContable::~AlcanceContable()
 {
-    if (!enSuHilo_) return;
-    --gAlcancesContables;
-    if (abrio_) CierraConexionContable();
+    if (enSuHilo_ && abrio_) CierraConexionContable();
 }
 
 const ConexionRef& AlcanceContable::contable() const { return contable::ObjetoConexion(); }

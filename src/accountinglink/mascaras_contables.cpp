@@ -130,20 +130,7 @@ QString LeeMascaraContable(const ConexionRef& contable, int tipo)
     return mascara;
 }
 
-QString LeeMascaraContable(int tipo)
-{
-    if (EsTipoMascara(tipo) && !Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
-    return LeeMascaraContable(contable::ObjetoConexion(), tipo);
-}
-
 void CargaMascaraCuentas(const ConexionRef& contable) { LeeAnchos(contable, kTipoCuenta); }
-
-void CargaMascaraCuentas()
-{
-    AbreConexionContable();
-    CargaMascaraCuentas(contable::ObjetoConexion());
-    CierraConexionContable();
-}
 
 void CargaMascaraCCostos(const ConexionRef& contable)
 {
@@ -153,14 +140,6 @@ void CargaMascaraCCostos(const ConexionRef& contable)
                          gLongitudesCCosto);
     if (!CargaNivelesCCosto()) ManejaErrorBD(gConexion);
     LiberaRecordsetGlobal();
-}
-
-void CargaMascaraCCostos()
-{
-    AbreConexionContable();
-    if (!ConexionContableAbierta()) return;
-    CargaMascaraCCostos(contable::ObjetoConexion());
-    CierraConexionContable();
 }
 
 bool CargaNivelesCCosto()
@@ -211,16 +190,6 @@ int MaxNivel(const ConexionRef& contable, const QString& clave, int tipo)
     }
 }
 
-int MaxNivel(const QString& clave, int tipo)
-{
-    if (clave.trimmed().isEmpty()) return 0;
-    contable::Apertura apertura;
-    sql::Err().Clear();
-    const int r = MaxNivel(contable::ObjetoConexion(), clave, tipo);
-    if (sql::Err().Number != 0) apertura.Fallo();
-    return r;
-}
-
 QString FormateaCuenta(const ConexionRef& contable, QString& crudo)
 {
     if (!HayAnchos(contable, kTipoCuenta)) return {};
@@ -228,24 +197,10 @@ QString FormateaCuenta(const ConexionRef& contable, QString& crudo)
     return Corta(crudo, gLongitudesCuenta, limite);
 }
 
-QString FormateaCuenta(QString& crudo)
-{
-    if (!HayAnchos(contable::ObjetoConexion(), kTipoCuenta)) return {};
-    const int limite = MaxNivel(crudo.trimmed(), kTipoCuenta);
-    return Corta(crudo, gLongitudesCuenta, limite);
-}
-
 QString FormateaCCosto(const ConexionRef& contable, QString& crudo)
 {
     if (!HayAnchos(contable, kTipoCCosto)) return {};
     const int limite = MaxNivel(contable, crudo, kTipoCCosto);
-    return Corta(crudo, gLongitudesCCosto, limite);
-}
-
-QString FormateaCCosto(QString& crudo)
-{
-    if (!HayAnchos(contable::ObjetoConexion(), kTipoCCosto)) return {};
-    const int limite = MaxNivel(crudo, kTipoCCosto);
     return Corta(crudo, gLongitudesCCosto, limite);
 }
 
@@ -281,19 +236,6 @@ QString ClaveDeNiveles(const ConexionRef& contable, const QStringList& niveles, 
     QString crudo = CrudoDeNiveles(niveles, tipo);
     if (crudo.trimmed().isEmpty()) return {};
     return tipo == kTipoCCosto ? FormateaCCosto(contable, crudo) : FormateaCuenta(contable, crudo);
-}
-
-QString ClaveDeNiveles(const QStringList& niveles, int tipo)
-{
-    QString crudo;
-    const int n = std::min(int(niveles.size()), int(Anchos(tipo).size()));
-    for (int i = 0; i < n; ++i) {
-        const QString& t = niveles[i];
-        if (t.trimmed().isEmpty() || Val(t) == 0) break;
-        crudo += t;
-    }
-    if (crudo.trimmed().isEmpty()) return {};
-    return tipo == kTipoCCosto ? FormateaCCosto(crudo) : FormateaCuenta(crudo);
 }
 
 int PosicionNivel(const QString& /*clave*/, int nivel, int tipo)
@@ -353,15 +295,6 @@ bool EsUltimoNivel(const ConexionRef& contable, const QString& clave, int tipo)
     return NuloABooleano(NivelAfectable(contable, clave, tipo, ok));
 }
 
-bool EsUltimoNivel(const QString& clave, int tipo)
-{
-    contable::Apertura apertura;
-    bool ok = false;
-    const QVariant v = NivelAfectable(contable::ObjetoConexion(), clave, tipo, ok);
-    if (!ok) apertura.Fallo();
-    return NuloABooleano(v);
-}
-
 bool CuentaUsaCCosto(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = false;
@@ -370,28 +303,10 @@ bool CuentaUsaCCosto(const ConexionRef& contable, const QString& cuenta)
     return NuloATexto(v) == QLatin1String("S");
 }
 
-bool CuentaUsaCCosto(const QString& cuenta)
-{
-    contable::Apertura apertura;
-    sql::Err().Clear();
-    const bool r = CuentaUsaCCosto(contable::ObjetoConexion(), cuenta);
-    if (sql::Err().Number != 0) apertura.Fallo();
-    return r;
-}
-
 QString CuentaUsaCCostoNivel1(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = false;
     return NuloATexto(CCostoDeNivel1(contable, cuenta, ok));
-}
-
-QString CuentaUsaCCostoNivel1(const QString& cuenta)
-{
-    contable::Apertura apertura;
-    bool ok = false;
-    const QVariant v = CCostoDeNivel1(contable::ObjetoConexion(), cuenta, ok);
-    if (!ok) apertura.Fallo();
-    return NuloATexto(v);
 }
 
 int NivelPartidaEnCuenta(int nivelPartida)

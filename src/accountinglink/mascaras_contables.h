@@ -6,8 +6,7 @@
 //
 // Kind codes: 1 account, 2 cost centre.
 //
-// Operations that "open" open the session's accounting connection at their start when it is
-// closed and close it at their end when they opened it; those given a connection run on it as it
+// The operations that read the accounting database run on the accounting connection given, as it
 // is, never opening or closing it. Database failures go to
 // ManejaErrorBD with the accounting connection; the operation then answers "", 0 or false and
 // leaves the connection as it was when the failure happened.
@@ -36,20 +35,15 @@ std::vector<int> AnchosDeMascara(const QString& mascara);
 bool ReescribeNiveles(const QString& tabla, const QString& procedimiento, const std::vector<int>& anchos);
 
 // The mask text of a kind, trimmed; "" without querying when the company has no accounting
-// setting or the connection cannot be opened, and "" for a blank value. Opens the accounting
-// connection and leaves it open. Reading the account mask also keeps it in gMascaraCuenta.
-QString LeeMascaraContable(int tipo);
-// The same on the accounting connection `contable` as it is: "" when it is not open.
+// setting or the connection is not open, and "" for a blank value. Reading the account mask also
+// keeps it in gMascaraCuenta.
 QString LeeMascaraContable(const sql::ConexionRef& contable, int tipo);
 
 // Read the account ('RCTA') or cost-centre ('RCCTO') mask into gLongitudesCuenta or
 // gLongitudesCCosto and the parameters' level count; without a mask row nothing changes.
 // The cost-centre load also rewrites GEN_Empresa_NivelesCCosto on the company database and
-// reloads gCaracteresNivelCCosto from it. Both open; nothing changes when the accounting
-// connection cannot be opened.
-void CargaMascaraCuentas();
-void CargaMascaraCCostos();
-// The same on the accounting connection `contable` as it is (nothing changes when it is not open).
+// reloads gCaracteresNivelCCosto from it. Nothing changes when the accounting connection is not
+// open.
 void CargaMascaraCuentas(const sql::ConexionRef& contable);
 void CargaMascaraCCostos(const sql::ConexionRef& contable);
 // gCaracteresNivelCCosto from GEN_Empresa_NivelesCCosto (levels 1 to 4; other rows ignored).
@@ -61,16 +55,12 @@ bool CargaNivelesCCosto();
 // 0 for a blank key or when there is none. A failure is reported; after a lost connection that
 // the user asks to retry the statement is tried again (at most kMaxReintentos times); any other
 // failure answers 0.
-int MaxNivel(const QString& clave, int tipo);
-// The same on the accounting connection `contable` as it is (never opened nor closed here).
 int MaxNivel(const sql::ConexionRef& contable, const QString& clave, int tipo);
 
 // Formats a raw key (the characters of its levels without separators), cut to at most
 // MaxNivel(raw) levels (none when the major account does not exist). A raw text that ends inside
 // a level is filled with zeros on the left of the whole text until its last level is complete;
 // the caller's variable keeps the filled text.
-QString FormateaCuenta(QString& crudo);
-QString FormateaCCosto(QString& crudo);
 QString FormateaCuenta(const sql::ConexionRef& contable, QString& crudo);
 QString FormateaCCosto(const sql::ConexionRef& contable, QString& crudo);
 // The raw cost centre cut by the cost-centre widths through every level the text reaches (no
@@ -80,7 +70,6 @@ QString FormateaCCostoConSubLinea(const QString& cuenta, QString& crudoCCosto, i
 // The key held one level per text (a grid row's level cells): the texts from the first, at most
 // one per level, joined up to the first that is blank or whose numeric value is 0, then
 // formatted (FormateaCuenta or FormateaCCosto); "" when nothing was joined.
-QString ClaveDeNiveles(const QStringList& niveles, int tipo);
 QString ClaveDeNiveles(const sql::ConexionRef& contable, const QStringList& niveles, int tipo);
 
 // Start position (from 1) of level n of a formatted key, from the widths alone; 0 outside 1 to
@@ -89,19 +78,15 @@ int PosicionNivel(const QString& clave, int nivel, int tipo);
 // Text of level n of a formatted key (shorter or empty when the key ends earlier); "" outside.
 QString ExtraeNivel(const QString& clave, int nivel, int tipo);
 
-// NIVELA (posting level) of the exact key; false when missing. Opens.
-bool EsUltimoNivel(const QString& clave, int tipo);
+// NIVELA (posting level) of the exact key; false when missing.
 bool EsUltimoNivel(const sql::ConexionRef& contable, const QString& clave, int tipo);
 // The keys of `cuentas` (trimmed, blanks left out, each once, sorted) that are not posting-level
 // accounts of the chart (CUENTAS) read on `contable`: deleted or restructured in the accounting
 // product after they were set, or never there. Nothing after a failure (errors on `contable`).
 std::optional<QStringList> CuentasFueraDeCatalogo(sql::Conexion& contable, const QStringList& cuentas);
 // CCCTO of the account is "S" (exact case); false when missing.
-bool CuentaUsaCCosto(const QString& cuenta);
-// The same on the accounting connection `contable` as it is (never opened nor closed here).
 bool CuentaUsaCCosto(const sql::ConexionRef& contable, const QString& cuenta);
-// CCCTO of the account when it is a posting level, "" otherwise. Opens.
-QString CuentaUsaCCostoNivel1(const QString& cuenta);
+// CCCTO of the account when it is a posting level, "" otherwise.
 QString CuentaUsaCCostoNivel1(const sql::ConexionRef& contable, const QString& cuenta);
 // Account level configured for budget-item level 1 to 4 (line, subline, sub-subline,
 // sub-sub-subline); 0 for any other level.

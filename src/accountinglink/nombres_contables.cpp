@@ -15,17 +15,6 @@ QString Nombre(const ConexionRef& con, const QString& sql, const QVariantList& v
     return NuloATexto(contable::Valor(con, sql, valores, ok));
 }
 
-// An opening look-up: its connection is closed afterwards unless the look-up failed.
-template <typename F>
-QString Abriendo(F consulta)
-{
-    contable::Apertura apertura;
-    bool ok = true;
-    const QString r = consulta(ok);
-    if (!ok) apertura.Fallo();
-    return r;
-}
-
 QString NombreCuenta(const ConexionRef& con, const QString& cuenta, bool& ok)
 {
     QString clave = cuenta.trimmed();
@@ -65,20 +54,10 @@ QString BuscaNombreCuenta(const ConexionRef& contable, const QString& cuenta)
     return NombreCuenta(contable, cuenta, ok);
 }
 
-QString BuscaNombreCuenta(const QString& cuenta)
-{
-    return Abriendo([&](bool& ok) { return NombreCuenta(contable::ObjetoConexion(), cuenta, ok); });
-}
-
 QString BuscaNombreLargoCuenta(const ConexionRef& contable, const QString& cuenta)
 {
     bool ok = true;
     return NombreLargoCuenta(contable, cuenta, ok);
-}
-
-QString BuscaNombreLargoCuenta(const QString& cuenta)
-{
-    return Abriendo([&](bool& ok) { return NombreLargoCuenta(contable::ObjetoConexion(), cuenta, ok); });
 }
 
 QString BuscaNombreCCosto(const ConexionRef& contable, const QString& ccosto)
@@ -87,20 +66,10 @@ QString BuscaNombreCCosto(const ConexionRef& contable, const QString& ccosto)
     return NombreCCosto(contable, ccosto, ok);
 }
 
-QString BuscaNombreCCosto(const QString& ccosto)
-{
-    return Abriendo([&](bool& ok) { return NombreCCosto(contable::ObjetoConexion(), ccosto, ok); });
-}
-
 QString BuscaNombreDirectorio(const ConexionRef& contable, long clave)
 {
     bool ok = true;
     return NombreDirectorio(contable, clave, ok);
-}
-
-QString BuscaNombreDirectorio(long clave)
-{
-    return Abriendo([&](bool& ok) { return NombreDirectorio(contable::ObjetoConexion(), clave, ok); });
 }
 
 }  // namespace provexa

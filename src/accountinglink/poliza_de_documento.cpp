@@ -48,32 +48,7 @@ LecturaOrigenes LeeOrigenes(const ConexionRef& contable, const std::function<boo
     return {ok, ok};
 }
 
-// The session's accounting connection for one look-up of those without a connection: opened
-// when closed, and closed again at the end when it was.
-class AperturaOrigenes {
-public:
-    AperturaOrigenes() : abierta_(ConexionContableAbierta())
-    {
-        if (!abierta_) AbreConexionContable();
-    }
-    ~AperturaOrigenes()
-    {
-        if (!abierta_) CierraConexionContable();
-    }
-    AperturaOrigenes(const AperturaOrigenes&) = delete;
-    AperturaOrigenes& operator=(const AperturaOrigenes&) = delete;
-
-private:
-    const bool abierta_;
-};
-
 }  // namespace
-
-PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen)
-{
-    const AperturaOrigenes apertura;
-    return PolizaDelOrigen(contable::ObjetoConexion(), clase, origen);
-}
 
 PolizaBuscada PolizaDelOrigen(const ConexionRef& contable, const QString& clase, const QString& origen)
 {
@@ -100,12 +75,6 @@ PolizaBuscada PolizaDelOrigen(const ConexionRef& contable, const QString& clase,
 }
 
 QString OrigenCuentasOrden(int tipo) { return QStringLiteral("CTASORDEN%1").arg(tipo); }
-
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie)
-{
-    const AperturaOrigenes apertura;
-    return PolizasDelDia(contable::ObjetoConexion(), clases, dia, enPie);
-}
 
 PolizasDelDiaBuscadas PolizasDelDia(const ConexionRef& contable, const QStringList& clases, const QDate& dia, bool enPie)
 {
@@ -140,12 +109,6 @@ PolizasDelDiaBuscadas PolizasDelDia(const ConexionRef& contable, const QStringLi
     return r;
 }
 
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde)
-{
-    const AperturaOrigenes apertura;
-    return PolizaEnPie(contable::ObjetoConexion(), poliza, donde);
-}
-
 std::optional<bool> PolizaEnPie(const ConexionRef& contable, const PolizaAsentada& poliza, PolizaAsentada* donde)
 {
     bool hay = false;
@@ -160,18 +123,11 @@ std::optional<bool> PolizaEnPie(const ConexionRef& contable, const PolizaAsentad
     return hay;
 }
 
-PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento)
-{
-    return PolizaDelOrigen(clase, OrigenDocumentoDelDia(dia, documento));
-}
-
 PolizaBuscada PolizaDelDocumento(const ConexionRef& contable, const QString& clase, const QDate& dia,
                                  const QString& documento)
 {
     return PolizaDelOrigen(contable, clase, OrigenDocumentoDelDia(dia, documento));
 }
-
-PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio) { return PolizaDelOrigen(clase, QString::number(folio)); }
 
 PolizaBuscada PolizaDelPago(const ConexionRef& contable, const QString& clase, int32_t folio)
 {
@@ -225,13 +181,6 @@ QString textos_poliza_documento::BajaEnProceso(const QString& documento, const Q
 QString textos_poliza_documento::CancelarPoliza(const QString& nombrePoliza)
 {
     return QStringLiteral("Debe cancelar la póliza ") + nombrePoliza + QStringLiteral(" en Vantrel.");
-}
-
-QString textos_poliza_documento::CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo,
-                                                       int32_t numero, const QDate& fecha)
-{
-    const AperturaOrigenes apertura;
-    return CancelarPolizaDelPago(contable::ObjetoConexion(), clase, folio, tipo, numero, fecha);
 }
 
 QString textos_poliza_documento::CancelarPolizaDelPago(const ConexionRef& contable, const QString& clase, int32_t folio,

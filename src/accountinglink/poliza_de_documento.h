@@ -32,8 +32,7 @@ QString OrigenDocumentoDelDia(const QDate& dia, const QString& documento);
 std::optional<std::pair<QDate, QString>> DocumentoDeOrigen(const QString& origen);
 
 // The entry a source key names in the accounting database, as it stands there now (renumbered in
-// Vantrel: by its number now; cancelled there: none), read on the session's accounting connection
-// (opened for the look-up and closed after it when it was closed).
+// Vantrel: by its number now; cancelled there: none), read on the accounting connection given.
 struct PolizaBuscada {
     bool leida = true;        // false: the accounting database could not be opened or read (told)
     bool consultada = false;  // an accounting database was read (false: the company has none)
@@ -42,13 +41,11 @@ struct PolizaBuscada {
     // nothing, and `poliza` is empty.
     std::optional<PolizaAsentada> cancelada;
 };
-PolizaBuscada PolizaDelOrigen(const QString& clase, const QString& origen);
 // The same read on the accounting connection `contable` as it is (never opened nor closed here;
 // a closed one reads as a company without accounting database, `consultada` false).
 PolizaBuscada PolizaDelOrigen(const sql::ConexionRef& contable, const QString& clase, const QString& origen);
 
 // The entry that the daily run of `clase` wrote for `documento` of `dia` (see above).
-PolizaBuscada PolizaDelDocumento(const QString& clase, const QDate& dia, const QString& documento);
 PolizaBuscada PolizaDelDocumento(const sql::ConexionRef& contable, const QString& clase, const QDate& dia,
                                  const QString& documento);
 
@@ -57,12 +54,10 @@ PolizaBuscada PolizaDelDocumento(const sql::ConexionRef& contable, const QString
 // month was closed (as CargosPoliza finds it), read as PolizaDelOrigen reads; nothing when the
 // read failed (told). With `donde`, where it stands there (its number now; `poliza` when it does
 // not).
-std::optional<bool> PolizaEnPie(const PolizaAsentada& poliza, PolizaAsentada* donde = nullptr);
 std::optional<bool> PolizaEnPie(const sql::ConexionRef& contable, const PolizaAsentada& poliza,
                                 PolizaAsentada* donde = nullptr);
 
 // The entry of the payout `folio` of kind `clase`.
-PolizaBuscada PolizaDelPago(const QString& clase, int32_t folio);
 PolizaBuscada PolizaDelPago(const sql::ConexionRef& contable, const QString& clase, int32_t folio);
 
 // The kind under which the daily entry of memorandum accounts of `tipo` (1 commitments, 2
@@ -77,7 +72,6 @@ struct PolizasDelDiaBuscadas {
     bool leida = true;  // false: the accounting database could not be opened or read (told)
     std::vector<PolizaAsentada> polizas;
 };
-PolizasDelDiaBuscadas PolizasDelDia(const QStringList& clases, const QDate& dia, bool enPie = false);
 PolizasDelDiaBuscadas PolizasDelDia(const sql::ConexionRef& contable, const QStringList& clases, const QDate& dia,
                                     bool enPie = false);
 
@@ -109,8 +103,6 @@ QString CancelarPoliza(const QString& nombrePoliza);
 // The same for a cancelled payout of kind `clase`: the entry found under its source key (an
 // interrupted Generar may have written it with another number than the one stored on the
 // payout); the stored one when the accounting database could not tell; nothing when it holds none.
-QString CancelarPolizaDelPago(const QString& clase, int32_t folio, const QString& tipo, int32_t numero,
-                              const QDate& fecha);
 QString CancelarPolizaDelPago(const sql::ConexionRef& contable, const QString& clase, int32_t folio, const QString& tipo,
                               int32_t numero, const QDate& fecha);
 // After a payout's cancel: the daily entries that booked its payment too (the memorandum

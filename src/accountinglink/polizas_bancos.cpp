@@ -72,25 +72,9 @@ bool ExistePolizaEjercicio(const ConexionRef& contable, long numero, const QStri
     return HayPolizaEjercicio(contable, numero, tipo, fecha).value_or(false);
 }
 
-bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha)
-{
-    contable::Apertura apertura;
-    const std::optional<bool> r = HayPolizaEjercicio(contable::ObjetoConexion(), numero, tipo, fecha);
-    if (!r) apertura.Fallo();
-    return r.value_or(false);
-}
-
 long ObtenFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia)
 {
     return FolioBancoLeido(contable, cuenta, transferencia).value_or(0);
-}
-
-long ObtenFolioBanco(const QString& cuenta, bool transferencia)
-{
-    contable::Apertura apertura;
-    const std::optional<long> r = FolioBancoLeido(contable::ObjetoConexion(), cuenta, transferencia);
-    if (!r) apertura.Fallo();
-    return r.value_or(0);
 }
 
 long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferencia, long minimo)
@@ -127,13 +111,6 @@ void ActualizaFolioBanco(const ConexionRef& contable, const QString& cuenta, lon
 {
     ++numero;
     GuardaFolioBanco(contable, cuenta, numero, transferencia);
-}
-
-void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia)
-{
-    ++numero;
-    contable::Apertura apertura;
-    if (!GuardaFolioBanco(contable::ObjetoConexion(), cuenta, numero, transferencia)) apertura.Fallo();
 }
 
 }  // namespace provexa

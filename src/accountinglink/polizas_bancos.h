@@ -1,8 +1,7 @@
 #pragma once
 // Journal-entry numbers of the accounting database and the cheque and transfer counters of its
-// bank accounts. Those given a connection run on it as it is, never opening or closing it (the
-// caller may hold a transaction on it); the others open the session's accounting connection at
-// their start when closed and close it at their end. A database failure goes to ManejaErrorBD with the accounting
+// bank accounts, read and written on the accounting connection given, as it is: never opened or
+// closed here (the caller may hold a transaction on it). A database failure goes to ManejaErrorBD with the accounting
 // connection and the answer is 0 (numbers) or false.
 
 #include <QDate>
@@ -22,12 +21,10 @@ class Conexion;
 long SiguienteNumeroPoliza(const ConexionRef& contable, const QString& tipo, const QDate& fecha);
 // The entry (number, type, day) is in [Polizas Ejercicio].
 bool ExistePolizaEjercicio(const ConexionRef& contable, long numero, const QString& tipo, const QDate& fecha);
-bool ExistePolizaEjercicio(long numero, const QString& tipo, const QDate& fecha);
 
 // The next transfer number (FOLIOT) or cheque number (FOLIO) of the bank account, as shown
 // before a save; 1 when the bank account has no row.
 long ObtenFolioBanco(const ConexionRef& contable, const QString& cuenta, bool transferencia);
-long ObtenFolioBanco(const QString& cuenta, bool transferencia);
 // Takes the next transfer or cheque number at save time: one statement reads the number and
 // advances the counter, so two workstations never take the same number. 1 when the bank
 // account has no row (no counter is kept for it). A counter below `minimo` (a number the
@@ -40,6 +37,5 @@ long TomaFolioBancoEn(sql::Conexion& con, const QString& cuenta, bool transferen
 // number (another workstation took numbers meanwhile) is never moved back. A bank account
 // without row changes nothing.
 void ActualizaFolioBanco(const ConexionRef& contable, const QString& cuenta, long& numero, bool transferencia);
-void ActualizaFolioBanco(const QString& cuenta, long& numero, bool transferencia);
 
 }  // namespace provexa

@@ -464,19 +464,6 @@ std::optional<CifrasContables> CifrasEnContable(const ConexionRef& contable, int
     return c;
 }
 
-std::optional<CifrasContables> CifrasDeContabilidad(int mes, const QString& cuenta, const QString& ccosto)
-{
-    contable::Apertura apertura;
-    const auto c = CifrasEnContable(contable::ObjetoConexion(), mes, cuenta, ccosto);
-    if (!c) apertura.Fallo();
-    return c;
-}
-
-std::optional<Moneda> AsignadoDeContabilidad(const QString& cuenta, const QString& ccosto)
-{
-    return AsignadoLeido(cuenta, ccosto, 0);
-}
-
 // The readers of a context's accounting connection, as it is, for a check or ledger that was
 // handed none.
 FuenteCifras CifrasDelContexto(const ContextoSesion& ctx, const FuenteCifras& cifras)
@@ -1115,15 +1102,6 @@ ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Co
                               CifrasDelContexto(ctx, cifras), AsignadoDelContexto(ctx, asignado));
 }
 
-ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
-                                              const QString& beneficiario, const FuenteCifras& cifras,
-                                              const FuenteAsignado& asignado)
-{
-    return ComprometeOrdenCon(con, gEmpClave, folioOrden, nullptr, validar, beneficiario,
-                              cifras ? cifras : FuenteCifras(CifrasDeContabilidad),
-                              asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad));
-}
-
 ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
                                                    const std::vector<LineaComprometida>& renglones, bool validar,
                                                    const QString& beneficiario, const FuenteCifras& cifras,
@@ -1131,16 +1109,6 @@ ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sq
 {
     return ComprometeOrdenCon(con, ctx.claveEmpresa, folioOrden, &renglones, validar, beneficiario,
                               CifrasDelContexto(ctx, cifras), AsignadoDelContexto(ctx, asignado));
-}
-
-ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
-                                                   const std::vector<LineaComprometida>& renglones, bool validar,
-                                                   const QString& beneficiario, const FuenteCifras& cifras,
-                                                   const FuenteAsignado& asignado)
-{
-    return ComprometeOrdenCon(con, gEmpClave, folioOrden, &renglones, validar, beneficiario,
-                              cifras ? cifras : FuenteCifras(CifrasDeContabilidad),
-                              asignado ? asignado : FuenteAsignado(AsignadoDeContabilidad));
 }
 
 namespace {
@@ -1172,12 +1140,6 @@ ResultadoCompromiso CompruebaYComprometeRecibo(const ContextoSesion& ctx, sql::C
     return ComprometeReciboCon(con, folioRecibo, validar, CifrasDelContexto(ctx, cifras));
 }
 
-ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
-                                               const FuenteCifras& cifras)
-{
-    return ComprometeReciboCon(con, folioRecibo, validar, cifras ? cifras : FuenteCifras(CifrasDeContabilidad));
-}
-
 bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
 {
     std::optional<QDate> fecha;
@@ -1188,16 +1150,6 @@ bool DescomprometeRecibo(sql::Conexion& con, long folioRecibo)
     return BloqueaCuentasDe(con, lineas) && Compromete(con, lineas, *fecha, -1) &&
            con.Ejecuta(QStringLiteral("UPDATE COM_VDReciboSolicPago SET SPA_PptoComprometido = 0 WHERE SPA_Folio = ?"),
                        {qlonglong(folioRecibo)}) != nullptr;
-}
-
-bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
-                                 const FuenteAsignado& asignado)
-{
-    if (asignado) return CancelarOCParcial(ContextoSesion(), con, folioOrden, partes, asignado);
-    // Every assigned budget on one opening of the accounting connection.
-    const AlcanceContable alcance;
-    const ContextoSesion ctx;
-    return CancelarOCParcial(ctx, con, folioOrden, partes);
 }
 
 bool CancelarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,

@@ -182,9 +182,6 @@ struct ResultadoCompromiso {
 // order writes nothing and answers its lines; a database failure answers neither (errors on
 // the connection). The caller rolls back in both cases. Two workstations that check the same
 // available amount at once therefore never both spend it.
-ResultadoCompromiso CompruebaYComprometeOrden(sql::Conexion& con, long folioOrden, bool validar,
-                                              const QString& beneficiario, const FuenteCifras& cifras = {},
-                                              const FuenteAsignado& asignado = {});
 // The same for the context's company, the figures read (when none are handed) on the context's
 // accounting connection as it is (so for the ones below that take a context).
 ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
@@ -195,10 +192,6 @@ ResultadoCompromiso CompruebaYComprometeOrden(const ContextoSesion& ctx, sql::Co
 // caller hands as it wrote them (one per line, its amount as the order commits it: with tax
 // unless the header says otherwise), so they are not read back: no line of such an order is
 // cancelled yet.
-ResultadoCompromiso CompruebaYComprometeOrdenNueva(sql::Conexion& con, long folioOrden,
-                                                   const std::vector<LineaComprometida>& renglones, bool validar,
-                                                   const QString& beneficiario, const FuenteCifras& cifras = {},
-                                                   const FuenteAsignado& asignado = {});
 ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,
                                                    const std::vector<LineaComprometida>& renglones, bool validar,
                                                    const QString& beneficiario, const FuenteCifras& cifras = {},
@@ -212,8 +205,6 @@ ResultadoCompromiso CompruebaYComprometeOrdenNueva(const ContextoSesion& ctx, sq
 // receipt is marked as holding a commitment (SPA_PptoComprometido = 1), so its cancellation gives
 // back exactly what was taken. The ledger rows are the receipt's own. A refused receipt writes
 // nothing and answers its lines; a database failure answers neither (errors on the connection).
-ResultadoCompromiso CompruebaYComprometeRecibo(sql::Conexion& con, long folioRecibo, bool validar,
-                                               const FuenteCifras& cifras = {});
 ResultadoCompromiso CompruebaYComprometeRecibo(const ContextoSesion& ctx, sql::Conexion& con, long folioRecibo,
                                                bool validar, const FuenteCifras& cifras = {});
 // Gives back what CompruebaYComprometeRecibo took, inside the caller's transaction, under the
@@ -281,8 +272,6 @@ struct ParteCancelada {
 // as payee and the assigned budget from `asignado` (by default read on one opening of the
 // accounting connection). False after a database failure (errors on the connection); the
 // caller rolls back.
-bool CancelarOCParcial(sql::Conexion& con, long folioOrden, const std::vector<ParteCancelada>& partes,
-                                 const FuenteAsignado& asignado = {});
 // The same for the context's company, the assigned budgets read (when none are handed) on the
 // context's accounting connection as it is.
 bool CancelarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, long folioOrden,

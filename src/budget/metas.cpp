@@ -132,13 +132,6 @@ QString RellenaCCostoMeta(const QString& texto, int anchoPrimerNivel)
     return RellenaCeros(v, anchoPrimerNivel);
 }
 
-std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaCCostoMeta(ctx, ccosto, alGuardar, nombre);
-}
-
 std::optional<RechazoMeta> ValidaCCostoMeta(const ContextoSesion& ctx, const QString& ccosto, bool alGuardar,
                                             QString* nombre)
 {
@@ -173,13 +166,6 @@ std::optional<RechazoMeta> ValidaEncabezado(const QString& clave, const QString&
 }
 
 }  // namespace
-
-std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaMeta(ctx, c);
-}
 
 std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c)
 {
@@ -264,13 +250,6 @@ bool EliminaMeta(const ConexionRef& con, const QString& ccosto, int clave)
            con->Ejecuta(QStringLiteral("DELETE FROM PPT_Metas WHERE MET_CCostos = ? AND MET_Clave = ?"),
                         {ccosto, clave}) &&
            t.Confirma();
-}
-
-std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaAvance(ctx, c);
 }
 
 std::optional<RechazoMeta> ValidaAvance(const ContextoSesion& ctx, const CapturaAvance& c)

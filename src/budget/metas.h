@@ -88,7 +88,6 @@ struct RechazoMeta {
 // catalogue ("Centro de Costos no existe" when the field is left, the save's own message when
 // saving) and, at the last level, be one the logged user may use (AccesoCCostoUsuario).
 // `nombre` receives its name.
-std::optional<RechazoMeta> ValidaCCostoMeta(const QString& ccosto, bool alGuardar, QString* nombre = nullptr);
 // The same on the context's accounting connection as it is, for the context's user.
 std::optional<RechazoMeta> ValidaCCostoMeta(const ContextoSesion& ctx, const QString& ccosto, bool alGuardar,
                                             QString* nombre = nullptr);
@@ -104,7 +103,6 @@ struct CapturaMeta {
 
 // The checks before a goal is saved, in order: cost centre, goal number, description,
 // quantity, at least one complete activity, no activity number twice.
-std::optional<RechazoMeta> ValidaMeta(const CapturaMeta& c);
 std::optional<RechazoMeta> ValidaMeta(const ContextoSesion& ctx, const CapturaMeta& c);
 
 // Saves a goal and its complete activities in one transaction. A goal saved again is updated
@@ -130,7 +128,6 @@ struct CapturaAvance {
 
 // The checks before the progress is saved: cost centre, goal number, description, quantity,
 // and a quarter open for capture (1 to 4).
-std::optional<RechazoMeta> ValidaAvance(const CapturaAvance& c);
 std::optional<RechazoMeta> ValidaAvance(const ContextoSesion& ctx, const CapturaAvance& c);
 
 // Marks the goal for the quarter open for capture and writes the four quarters of every row,

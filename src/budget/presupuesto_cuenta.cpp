@@ -233,11 +233,6 @@ std::optional<CifrasContables> LeeCifrasContables(const ConexionRef& contable, i
     return c;
 }
 
-std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error)
-{
-    return LeeCifrasContables(contable::ObjetoConexion(), mes, cuenta, ccosto, error);
-}
-
 void AvisaSinCifras(const CifrasContables& c)
 {
     if (!c.hayPresupuesto)
@@ -383,22 +378,9 @@ std::optional<Moneda> AsignadoLeido(const ConexionRef& contable, const QString& 
     return v;
 }
 
-std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes)
-{
-    contable::Apertura apertura;
-    const std::optional<Moneda> v = AsignadoLeido(contable::ObjetoConexion(), cuenta, ccosto, mes);
-    if (!v) apertura.Fallo();
-    return v;
-}
-
 Moneda PresupuestoAutorizado(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes)
 {
     return AsignadoLeido(contable, cuenta, ccosto, mes).value_or(Moneda());
-}
-
-Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes)
-{
-    return AsignadoLeido(cuenta, ccosto, mes).value_or(Moneda());
 }
 
 namespace {
@@ -453,28 +435,10 @@ Moneda PresupuestoAutorizadoSuma(const ConexionRef& contable, const QString& cue
     return AutorizadoSumado(contable, cuenta, ccosto, mes, ok);
 }
 
-Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes)
-{
-    contable::Apertura apertura;
-    bool ok = true;
-    const Moneda v = AutorizadoSumado(contable::ObjetoConexion(), cuenta, ccosto, mes, ok);
-    if (!ok) apertura.Fallo();
-    return v;
-}
-
 Moneda PresupuestoTotalCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes)
 {
     bool ok = true;
     return TotalCuenta(contable, cuenta, ccosto, mes, ok);
-}
-
-Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes)
-{
-    contable::Apertura apertura;
-    bool ok = true;
-    const Moneda v = TotalCuenta(contable::ObjetoConexion(), cuenta, ccosto, mes, ok);
-    if (!ok) apertura.Fallo();
-    return v;
 }
 
 Moneda AsignacionAnual(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
@@ -486,12 +450,6 @@ Moneda AsignacionAnual(const ConexionRef& contable, const QString& cuenta, const
         return {};
     }
     return PrimerImporte(r);
-}
-
-Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto)
-{
-    contable::Apertura apertura;
-    return AsignacionAnual(contable::ObjetoConexion(), cuenta, ccosto);
 }
 
 Moneda PresupuestoAnualCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
@@ -506,25 +464,10 @@ Moneda PresupuestoAnualCuenta(const ConexionRef& contable, const QString& cuenta
     return PrimerImporte(r);
 }
 
-Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto)
-{
-    contable::Apertura apertura;
-    return PresupuestoAnualCuenta(contable::ObjetoConexion(), cuenta, ccosto);
-}
-
 bool ExistePresupuestoCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
 {
     bool ok = true;
     return HayPresupuestoCuenta(contable, cuenta, ccosto, ok);
-}
-
-bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto)
-{
-    contable::Apertura apertura;
-    bool ok = true;
-    const bool r = HayPresupuestoCuenta(contable::ObjetoConexion(), cuenta, ccosto, ok);
-    if (!ok) apertura.Fallo();
-    return r;
 }
 
 Moneda PresupuestoEjercido(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
@@ -537,17 +480,6 @@ Moneda PresupuestoEjercido(const ConexionRef& contable, const QString& cuenta, c
         return {};
     }
     return v;
-}
-
-Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto)
-{
-    contable::Apertura apertura;
-    return PresupuestoEjercido(contable::ObjetoConexion(), cuenta, ccosto);
-}
-
-SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes)
-{
-    return CalculaDisponibleCuenta(contable::ObjetoConexion(), cuenta, ccosto, comprometido, mes);
 }
 
 SaldoCuenta CalculaDisponibleCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto,
@@ -582,13 +514,6 @@ SaldoCuenta CalculaDisponibleCuenta(const ConexionRef& contable, const QString& 
     }
     s.Disponible = *disponible;
     return s;
-}
-
-SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto)
-{
-    // One accounting connection for the whole reading.
-    const AlcanceContable alcance;
-    return PresupuestoMensualCuenta(alcance.contable(), cuenta, ccosto);
 }
 
 SaldoMensualCuenta PresupuestoMensualCuenta(const ConexionRef& contable, const QString& cuenta, const QString& ccosto)
@@ -692,14 +617,6 @@ QString ValidaImportePorCuenta(const ContextoSesion& ctx, const QString& fechaDo
     return *r;
 }
 
-QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
-                               const QString& ccosto)
-{
-    contable::Apertura apertura;
-    const ContextoSesion ctx;
-    return ValidaImportePorCuenta(ctx, fechaDocumento, cuenta, importe, ccosto);
-}
-
 QString ValidaImportePorCuentaVar(const ContextoSesion& ctx, const QVariant& fechaDocumento, const QVariant& cuenta,
                                   const QVariant& importe, const QVariant& ccosto)
 {
@@ -713,14 +630,6 @@ QString ValidaImportePorCuentaVar(const ContextoSesion& ctx, const QVariant& fec
         MensajeError(error, QStringLiteral("VALIDACION DE IMPORTE POR CUENTA"));
     }
     return {};
-}
-
-QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
-                                  const QVariant& ccosto)
-{
-    contable::Apertura apertura;
-    const ContextoSesion ctx;
-    return ValidaImportePorCuentaVar(ctx, fechaDocumento, cuenta, importe, ccosto);
 }
 
 }  // namespace provexa

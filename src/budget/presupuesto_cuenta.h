@@ -8,8 +8,8 @@
 // budget key rule (by account only when EMP_PttosValidarSoloCuenta; otherwise by account and
 // cost centre when EMP_PttosValidarCuentayCCosto or the account needs a cost centre).
 //
-// Operations that "open" call AbreConexionContable at their start and CierraConexionContable at
-// their end; the others work on a connection their caller opened.
+// The figures are read on the accounting connection the caller hands (`contable`, or the
+// context's), as it is: none is opened or closed here.
 
 #include <QString>
 #include <QVariant>
@@ -52,60 +52,45 @@ struct SaldoMensualCuenta {
 // given whether the account needs a cost centre.
 bool PresupuestoPorCCosto(bool cuentaUsaCCosto);
 
-// Assigned budget (type P plus type R) for the month (0 or less: 12). Opens / open connection.
+// Assigned budget (type P plus type R) for the month (0 or less: 12).
 // Failures go to ManejaErrorBD and answer 0.
-Moneda PresupuestoAutorizado(const QString& cuenta, const QString& ccosto, int mes);
 Moneda PresupuestoAutorizado(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
 // The same with a failure (told as above) answering no figure: what writes the assigned budget
 // into the commitment ledger takes these, so a failed reading is never written as 0.00.
-std::optional<Moneda> AsignadoLeido(const QString& cuenta, const QString& ccosto, int mes);
-// The same read on the accounting connection `contable` the caller holds open, never opened nor
-// closed here (a failure is told on it); the form above reads the session's link.
+// The same with a failure (told on the connection) answering no figure.
 std::optional<Moneda> AsignadoLeido(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto,
                                     int mes);
 // As PresupuestoAutorizado, summing every matching row; a failure is left to the caller (Err()).
-Moneda PresupuestoAutorizadoSuma(const QString& cuenta, const QString& ccosto, int mes);
 Moneda PresupuestoAutorizadoSuma(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
-// Every budget row of the account, of any type, summed. Opens.
-Moneda PresupuestoTotalCuenta(const QString& cuenta, const QString& ccosto, int mes);
+// Every budget row of the account, of any type, summed.
 Moneda PresupuestoTotalCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, int mes);
-// The year's type P budget. Opens.
-Moneda AsignacionAnual(const QString& cuenta, const QString& ccosto);
+// The year's type P budget.
 Moneda AsignacionAnual(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
-// The year's budget of the account's first budget row, of whatever type. Opens.
-Moneda PresupuestoAnualCuenta(const QString& cuenta, const QString& ccosto);
+// The year's budget of the account's first budget row, of whatever type.
 Moneda PresupuestoAnualCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
-// A type P or R budget row exists. Opens.
-bool ExistePresupuestoCuenta(const QString& cuenta, const QString& ccosto);
+// A type P or R budget row exists.
 bool ExistePresupuestoCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
-// Exercised amount up to the current month (by the comparison mode). Opens.
-Moneda PresupuestoEjercido(const QString& cuenta, const QString& ccosto);
+// Exercised amount up to the current month (by the comparison mode).
 Moneda PresupuestoEjercido(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 
 // Available budget of the account for the month (0: the current month) with the committed
-// amount the caller obtained. Open connection.
-SaldoCuenta CalculaDisponibleCuenta(const QString& cuenta, const QString& ccosto, Moneda comprometido, int mes);
+// amount the caller obtained.
 SaldoCuenta CalculaDisponibleCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto, Moneda comprometido,
                                     int mes);
-// Assigned and exercised budget month by month. Open connection (held open inside).
-SaldoMensualCuenta PresupuestoMensualCuenta(const QString& cuenta, const QString& ccosto);
+// Assigned and exercised budget month by month.
 SaldoMensualCuenta PresupuestoMensualCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // Committed amount from COM_CuentasImportes on the main connection; 0 without a row.
 Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
 
 // Whether an amount fits the available budget: "SI," or "NO," followed by amount + exercised +
-// committed - assigned (positive: the shortfall). An empty answer after a failure. Opens.
+// committed - assigned (positive: the shortfall). An empty answer after a failure.
 // Every figure is taken to four decimals as it is read and added and compared exactly.
-QString ValidaImportePorCuenta(const QString& fechaDocumento, const QString& cuenta, Moneda importe,
-                               const QString& ccosto);
 // The same on the context's connections (the committed sum on `ctx.empresa`, the figures on
 // `ctx.contable`, as they are).
 QString ValidaImportePorCuenta(const ContextoSesion& ctx, const QString& fechaDocumento, const QString& cuenta,
                                Moneda importe, const QString& ccosto);
 // The same for values of any kind (Null allowed); quotes are removed from the keys, a failed
 // step is repeated a bounded number of times before an empty answer.
-QString ValidaImportePorCuentaVar(const QVariant& fechaDocumento, const QVariant& cuenta, const QVariant& importe,
-                                  const QVariant& ccosto);
 QString ValidaImportePorCuentaVar(const ContextoSesion& ctx, const QVariant& fechaDocumento, const QVariant& cuenta,
                                   const QVariant& importe, const QVariant& ccosto);
 
@@ -123,8 +108,7 @@ struct CifrasContables {
     Moneda asignado;
     Moneda ejercido;
 };
-// Open connection. Nothing after a failure, whose description is left in `error`.
-std::optional<CifrasContables> LeeCifrasContables(int mes, const QString& cuenta, const QString& ccosto, QString& error);
+// Nothing after a failure, whose description is left in `error`.
 std::optional<CifrasContables> LeeCifrasContables(const sql::ConexionRef& contable, int mes, const QString& cuenta, const QString& ccosto,
                                                   QString& error);
 void AvisaSinCifras(const CifrasContables& c);

@@ -158,14 +158,6 @@ CondicionSQL CondicionNivelesCCosto(const QStringList& niveles)
     return CondicionNivelesColumna(niveles, gLongitudesCCosto, QStringLiteral("PCONTAD"));
 }
 
-FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
-                                           const std::function<bool(const RenglonDisponible&)>& alRenglon)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ConsultarPresupuestoDisponible(ctx, filtro, alRenglon);
-}
-
 FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const FiltroPresupuestoDisponible& filtro,
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon)
 {
@@ -218,14 +210,6 @@ FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const Filt
         if (alRenglon && !alRenglon(r)) return FinConsulta::Detenida;
     }
     return FinConsulta::Completa;
-}
-
-void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglones, bool resumen, bool porCCosto,
-                                   const QString& mesTexto)
-{
-    if (renglones.empty()) return;
-    const AlcanceContable alcance;
-    ImprimirPresupuestoDisponible(alcance.contable(), renglones, resumen, porCCosto, mesTexto);
 }
 
 void ImprimirPresupuestoDisponible(const ConexionRef& contable, const std::vector<RenglonDisponible>& renglones,

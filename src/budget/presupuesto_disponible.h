@@ -56,15 +56,11 @@ CondicionSQL ConsultaClavesPresupuesto(const QStringList& nivelesCuenta, const Q
 // account and cost centre; a user with no allowed cost centre ends the enquiry with its message.
 // A failed step shows its message and is tried again, at most kMaxReintentos times; an
 // available figure that does not fit the money type is told once and ends the enquiry.
-FinConsulta ConsultarPresupuestoDisponible(const FiltroPresupuestoDisponible& filtro,
-                                           const std::function<bool(const RenglonDisponible&)>& alRenglon);
 // The same on the context's connections as they are.
 FinConsulta ConsultarPresupuestoDisponible(const ContextoSesion& ctx, const FiltroPresupuestoDisponible& filtro,
                                            const std::function<bool(const RenglonDisponible&)>& alRenglon);
 
 // The printout of the rows on the report printer. `mesTexto` is the month as the user typed it.
-void ImprimirPresupuestoDisponible(const std::vector<RenglonDisponible>& renglones, bool resumen, bool porCCosto,
-                                   const QString& mesTexto);
 void ImprimirPresupuestoDisponible(const sql::ConexionRef& contable, const std::vector<RenglonDisponible>& renglones,
                                    bool resumen, bool porCCosto, const QString& mesTexto);
 

@@ -66,14 +66,6 @@ QString LineaCCosto(const ConexionRef& contable, const QString& cuenta, const QS
 
 }  // namespace
 
-bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, const QString& fechaInicial,
-                                const QString& fechaFinal)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ImprimirReporteCompromisos(ctx, cuenta, ccosto, fechaInicial, fechaFinal);
-}
-
 bool ImprimirReporteCompromisos(const ContextoSesion& ctx, const QString& cuenta, const QString& ccosto,
                                 const QString& fechaInicial, const QString& fechaFinal)
 {

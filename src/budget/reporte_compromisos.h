@@ -14,8 +14,6 @@ class ContextoSesion;
 // Prints the report on the report printer; the period as the user typed it (dd/mm/yyyy).
 // False when nothing was printed: no ledger row in the period (its message shown) or a
 // failure (reported through the database-error handler).
-bool ImprimirReporteCompromisos(const QString& cuenta, const QString& ccosto, const QString& fechaInicial,
-                                const QString& fechaFinal);
 // The same on the context's connections as they are.
 bool ImprimirReporteCompromisos(const ContextoSesion& ctx, const QString& cuenta, const QString& ccosto,
                                 const QString& fechaInicial, const QString& fechaFinal);

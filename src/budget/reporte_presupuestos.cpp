@@ -104,14 +104,6 @@ void RenglonCuenta(LibroExcel& l, int fila, const SaldoMensualCuenta& s, Moneda 
 
 }  // namespace
 
-FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, LibroExcel& libro,
-                                                  const std::function<void()>& alRenglon)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return GenerarReportePresupuestos(ctx, reporte, libro, alRenglon);
-}
-
 FinReportePresupuestos GenerarReportePresupuestos(const ContextoSesion& ctx, ReportePresupuestos& reporte,
                                                   LibroExcel& libro, const std::function<void()>& alRenglon)
 {

@@ -29,8 +29,6 @@ struct ReportePresupuestos {
 // Builds the workbook into `libro` and saves it. `alRenglon` runs after each account row.
 // Messages are shown here: no budget to show, a user without allowed cost centres (budget held
 // by account and cost centre), a failure (the workbook is then not written).
-FinReportePresupuestos GenerarReportePresupuestos(ReportePresupuestos& reporte, LibroExcel& libro,
-                                                  const std::function<void()>& alRenglon = {});
 // The same on the context's connections as they are.
 FinReportePresupuestos GenerarReportePresupuestos(const ContextoSesion& ctx, ReportePresupuestos& reporte,
                                                   LibroExcel& libro, const std::function<void()>& alRenglon = {});

@@ -48,13 +48,6 @@ CondicionSQL ConsultaRequisiciones(const FiltroRequisiciones& f, const QDate& in
         c.valores);
 }
 
-FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, const QString& titulo)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ImprimirRequisicionesPorCuenta(ctx, f, titulo);
-}
-
 FinRequisiciones ImprimirRequisicionesPorCuenta(const ContextoSesion& ctx, const FiltroRequisiciones& f,
                                                 const QString& titulo)
 {

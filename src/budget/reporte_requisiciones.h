@@ -35,7 +35,6 @@ enum class FinRequisiciones { Impreso, SinDatos, Falla };
 
 // Prints the report on the report printer. No row: the message titled `titulo`; a failed
 // statement goes through the database-error handler.
-FinRequisiciones ImprimirRequisicionesPorCuenta(const FiltroRequisiciones& f, const QString& titulo);
 // The same on the context's connections as they are.
 FinRequisiciones ImprimirRequisicionesPorCuenta(const ContextoSesion& ctx, const FiltroRequisiciones& f,
                                                 const QString& titulo);

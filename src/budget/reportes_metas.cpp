@@ -183,13 +183,6 @@ CondicionSQL ConsultaMetas(ReporteMetas reporte, const CondicionSQL& condicion)
                         condicion.valores);
 }
 
-FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const QString& titulo)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ImprimirReporteMetas(ctx, reporte, f, titulo);
-}
-
 FinReporteMetas ImprimirReporteMetas(const ContextoSesion& ctx, ReporteMetas reporte, FiltroMetas& f,
                                      const QString& titulo)
 {

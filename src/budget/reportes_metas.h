@@ -35,7 +35,6 @@ enum class FinReporteMetas { Impreso, SinDatos, Falla };
 
 // Prints the report on the report printer. No row: the message titled `titulo`; a failed
 // statement goes through the database-error handler.
-FinReporteMetas ImprimirReporteMetas(ReporteMetas reporte, FiltroMetas& f, const QString& titulo);
 // The same on the context's connections as they are.
 FinReporteMetas ImprimirReporteMetas(const ContextoSesion& ctx, ReporteMetas reporte, FiltroMetas& f,
                                      const QString& titulo);

@@ -220,37 +220,4 @@ bool ValidaCuentasRegistradas(const ContextoSesion& ctx, int renglones, long con
     return false;
 }
 
-// The same on the session's connections, the accounting one opened for the check.
-bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
-                            long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaPresupuestoOrden(ctx, renglones, fechaDocumento, cotizacion, grupo, numero, folioSolicitud, lineas);
-}
-
-void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
-                              const std::vector<LineaRechazada>& lineas)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    AvisaOrdenSinPresupuesto(ctx.contable, cotizacion, grupo, numero, folioSolicitud, lineas);
-}
-
-bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
-                                  long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaPresupuestoOrdenCompra(ctx, renglones, ccostoDocumento, fechaDocumento, consecutivoSolicitud, grupo,
-                                        numero, consecutivoCompras);
-}
-
-bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaCuentasRegistradas(ctx, renglones, consecutivoSolicitud, grupo, numero);
-}
-
 }  // namespace provexa

@@ -27,8 +27,6 @@ struct LineaPresupuestoOrden {
 // Checks the first `renglones` lines through ValidaImportePorCuentaVar. True when every line
 // fits (nothing shown or printed); else the refusal message, the printout headed by the request
 // folio and the quotation, and False. A line whose check failed refuses the document.
-bool ValidaPresupuestoOrden(int renglones, const QVariant& fechaDocumento, long cotizacion, long grupo, long numero,
-                            long folioSolicitud, const std::vector<LineaPresupuestoOrden>& lineas);
 // The same on the context's connections, as they are (so for the three below).
 bool ValidaPresupuestoOrden(const ContextoSesion& ctx, int renglones, const QVariant& fechaDocumento, long cotizacion,
                             long grupo, long numero, long folioSolicitud,
@@ -38,22 +36,17 @@ bool ValidaPresupuestoOrden(const ContextoSesion& ctx, int renglones, const QVar
 // the request, group and number), each checked through ValidaImportePorCuenta; the printout is
 // headed by the request and the purchasing consecutive. The document's cost centre is not
 // used. At most `renglones` + 1 lines can be refused; more refuse the document as a failure.
-bool ValidaPresupuestoOrdenCompra(int renglones, const QString& ccostoDocumento, const QVariant& fechaDocumento,
-                                  long consecutivoSolicitud, long grupo, long numero, long consecutivoCompras);
 bool ValidaPresupuestoOrdenCompra(const ContextoSesion& ctx, int renglones, const QString& ccostoDocumento,
                                   const QVariant& fechaDocumento, long consecutivoSolicitud, long grupo, long numero,
                                   long consecutivoCompras);
 
 // The refusal of an order whose budget check, made as it was saved, refused `lineas` (account,
 // cost centre, shortfall): the same message and printout as ValidaPresupuestoOrden.
-void AvisaOrdenSinPresupuesto(long cotizacion, long grupo, long numero, long folioSolicitud,
-                              const std::vector<LineaRechazada>& lineas);
 void AvisaOrdenSinPresupuesto(const sql::ConexionRef& contable, long cotizacion, long grupo, long numero,
                               long folioSolicitud, const std::vector<LineaRechazada>& lineas);
 
 // Refuses the order when one of its accounts (COM_CuentasImportesOC) has no budget row at all,
 // listing them without amounts.
-bool ValidaCuentasRegistradas(int renglones, long consecutivoSolicitud, long grupo, long numero);
 bool ValidaCuentasRegistradas(const ContextoSesion& ctx, int renglones, long consecutivoSolicitud, long grupo,
                               long numero);
 

@@ -71,14 +71,6 @@ void ModificadoCCosto(const QList<sText*>& cajas, QLabel* nombre, int i, const Q
 
 }  // namespace
 
-bool PreparaCajasClave(QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta, QList<sText*>& ccostos,
-                       QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
-{
-    if (!Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
-    return PreparaCajasClave(contable::ObjetoConexion(), forma, cuentas, nombreCuenta, ccostos, nombreCCosto, titulo,
-                             admiteEsc);
-}
-
 bool PreparaCajasClave(const ConexionRef& contable, QWidget* forma, QList<sText*>& cuentas, QLabel* nombreCuenta,
                        QList<sText*>& ccostos, QLabel* nombreCCosto, const QString& titulo, bool admiteEsc)
 {

@@ -23,8 +23,6 @@ class sText;
 // account's name or says it does not exist; a changed cost-centre level does the same for the
 // cost centre. Returns false (after its message) when the account mask cannot be read; the
 // cost-centre boxes are disabled when theirs cannot, or when the budget is held by account only.
-bool PreparaCajasClave(QWidget* forma, QList<controles::sText*>& cuentas, QLabel* nombreCuenta,
-                       QList<controles::sText*>& ccostos, QLabel* nombreCCosto, const QString& titulo, bool admiteEsc);
 // The same, the masks read on the accounting connection `contable` as it is.
 bool PreparaCajasClave(const sql::ConexionRef& contable, QWidget* forma, QList<controles::sText*>& cuentas,
                        QLabel* nombreCuenta, QList<controles::sText*>& ccostos, QLabel* nombreCCosto,

@@ -63,8 +63,6 @@ QString Formatea(const ConexionRef& contable, QString crudo, int tipo)
     return tipo == kTipoCCosto ? FormateaCCosto(contable, crudo) : FormateaCuenta(contable, crudo);
 }
 
-QString Formatea(QString crudo, int tipo) { return tipo == kTipoCCosto ? FormateaCCosto(crudo) : FormateaCuenta(crudo); }
-
 QString CrudoDeCajas(const QList<controles::sText*>& cajas)
 {
     QString crudo;
@@ -137,11 +135,6 @@ void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>&
         if (cajas[n]) cajas[n]->setText(ExtraeNivel(clave, n + 1, tipo));
 }
 
-QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo)
-{
-    return Formatea(CrudoDeCajas(cajas), tipo);
-}
-
 QString ObtenCuentaDeNiveles(const ConexionRef& contable, const QList<controles::sText*>& cajas, int tipo)
 {
     return Formatea(contable, CrudoDeCajas(cajas), tipo);
@@ -159,12 +152,6 @@ QStringList CeldasDeNiveles(const QTableWidget* grid, int tipo, int fila, int pr
 }
 
 }  // namespace
-
-QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna, ClaseRejilla clase)
-{
-    if (!grid) return {};
-    return ClaveDeNiveles(CeldasDeNiveles(grid, tipo, fila, primeraColumna, clase), tipo);
-}
 
 QString ObtenCuentaDeGrid(const ConexionRef& contable, const QTableWidget* grid, int tipo, int fila, int primeraColumna,
                           ClaseRejilla clase)
@@ -228,13 +215,6 @@ QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& 
     cajas = {c};
     etiquetas = {e};
     return area;
-}
-
-void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
-                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado)
-{
-    if (!Parametros().EMP_DBaseContableCta.isEmpty()) AbreConexionContable();
-    DisponeCajasCuentaYCCosto(contable::ObjetoConexion(), mascaraCuenta, cuenta, lblCuenta, ccosto, lblCCosto, ordenado);
 }
 
 void DisponeCajasCuentaYCCosto(const ConexionRef& contable, const QString& mascaraCuenta,

@@ -33,8 +33,6 @@ void CreaCajasNiveles(int tipo, const QString& mascara, QList<controles::sText*>
 // box and its caption are hidden); with the budget checked by account alone the cost-centre boxes
 // and `ordenado` (when given) are disabled; the captions take the company's level names. The boxes lead the
 // window's tab order and the first account box has the focus when the window opens.
-void DisponeCajasCuentaYCCosto(const QString& mascaraCuenta, QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
-                               QList<controles::sText*>& ccosto, QList<QLabel*>& lblCCosto, QWidget* ordenado);
 // The same, the cost-centre mask read on the accounting connection `contable` as it is.
 void DisponeCajasCuentaYCCosto(const sql::ConexionRef& contable, const QString& mascaraCuenta,
                                QList<controles::sText*>& cuenta, QList<QLabel*>& lblCuenta,
@@ -63,7 +61,6 @@ QWidget* AreaCajasNivelesConEtiquetas(QWidget* padre, QList<controles::sText*>& 
 void ReparteNivelesEnCajas(const QString& clave, const QList<controles::sText*>& cajas, int tipo);
 // The typed texts of the level boxes joined without separators and formatted (FormateaCuenta or
 // FormateaCCosto); a box holding fewer characters than its level shifts the levels after it.
-QString ObtenCuentaDeNiveles(const QList<controles::sText*>& cajas, int tipo);
 // The same, the key formatted on the accounting connection `contable` as it is.
 QString ObtenCuentaDeNiveles(const sql::ConexionRef& contable, const QList<controles::sText*>& cajas, int tipo);
 
@@ -73,8 +70,6 @@ enum class ClaseRejilla { Flexible, TablaDatos };
 // The key in a grid row: the cells from the first column on, at most one per level, joined up to
 // the first cell that is blank or whose numeric value is 0, then formatted; "" when nothing was
 // joined.
-QString ObtenCuentaDeGrid(const QTableWidget* grid, int tipo, int fila, int primeraColumna,
-                          ClaseRejilla clase = ClaseRejilla::Flexible);
 QString ObtenCuentaDeGrid(const sql::ConexionRef& contable, const QTableWidget* grid, int tipo, int fila,
                           int primeraColumna, ClaseRejilla clase = ClaseRejilla::Flexible);
 // Writes the text of each level of the key into the level's cell; cells beyond the key's last
