@@ -1,9 +1,9 @@
 #pragma once
 // The connection to the accounting product's database (gConexionContable), opened on demand from
-// the company's link setting `EMP_DBaseContableCta` and, as a rule, closed again as soon as a
-// look-up is done. A piece of work that makes a series of look-ups (a run, a payout, a report)
-// holds an AlcanceContable for its length: the connection is its own until the scope ends, and
-// no look-up inside closes it. Statements on it run one by one, never inside a transaction.
+// the company's link setting `EMP_DBaseContableCta` by the piece of work that needs it (a
+// window's handler, a run, a payout, a report: its ContextoSesion's AlcanceContable) and closed
+// at that work's end. The look-ups take the connection they run on and never open or close it.
+// Statements on it run one by one, never inside a transaction.
 //
 // The setting is a list of tokens separated by single blanks (two blanks give an empty token):
 //   0  the kind: 1 a database file, any other number a database server ("2" as the company
@@ -80,14 +80,15 @@ QString MensajeFueraDeHiloContable(const QString& operacion);
 // leaves the connection closed; callers then test
 // ConexionContableAbierta(). gContabilidadDisponible tells whether the attempt raised no error.
 void AbreConexionContable();
-// Closes the accounting connection when it is open, unless an AlcanceContable holds it.
+// Closes the accounting connection when it is open. Only the session's own steps (the login's
+// check of the link, logout, the company switch) and the scope that opened it call it: a close
+// anywhere else would pull the connection from under a piece of work that holds it.
 void CierraConexionContable();
 
 // The accounting connection for the length of one piece of work, made where it starts (a
 // window's handler, a session run, a payout, a report): opened when closed (a failure is told by
-// AbreConexionContable), kept open while the scope lives, whatever the look-ups inside open and
-// close, and closed at its end when this scope opened it. Scopes nest: an inner one leaves the
-// connection to the outer.
+// AbreConexionContable), kept open while the scope lives, and closed at its end only when this
+// scope opened it. Scopes nest: an inner one finds the connection open and leaves it to the outer.
 class AlcanceContable {
 public:
     AlcanceContable();

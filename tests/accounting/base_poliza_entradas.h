@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "accountinglink/contexto_sesion.h"
 #include "prueba_polizas.h"
 #include "../budget/base_contable.h"
 #include "../purchasing/filas_texto.h"
@@ -70,7 +71,11 @@ protected:
                 {folio, kCuentaEntradas, cc, QString::fromLatin1(importe), QString::fromLatin1(importe),
                  QString::fromLatin1(impuesto), QString::fromLatin1(total)});
         ASSERT_TRUE(con->BeginTrans());
-        ASSERT_TRUE(CompruebaYComprometeOrden(*con, folio, false, QStringLiteral("PAPELERA DEL NORTE")).ok);
+        {
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            ASSERT_TRUE(CompruebaYComprometeOrden(ctx, *con, folio, false, QStringLiteral("PAPELERA DEL NORTE")).ok);
+        }
         ASSERT_TRUE(con->CommitTrans());
         if (*estatus)
             Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = ? WHERE SMSC_FolioORC = ?"),

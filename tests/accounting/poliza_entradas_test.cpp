@@ -3,6 +3,7 @@
 // their ledger rows and committed budget, and a day as one unit.
 #include <gtest/gtest.h>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas_sesion.h"
 #include "accounting/poliza_entradas.h"
@@ -396,7 +397,9 @@ TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
     EXPECT_EQ(Comprometido(QString()), (QStringList{"749.75", "202603|749.75"}));
     EXPECT_EQ(Ejercido(401), QStringList{"|211|250.25|10|PAPELERA DEL NORTE|06/04/2026"});
     // The assigned budget is still the one of the line's cost centre.
-    const Moneda asignado = PresupuestoAutorizado(kCuentaEntradas, QStringLiteral("01 02 03"), 0);
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    const Moneda asignado = PresupuestoAutorizado(ctx.contable, kCuentaEntradas, QStringLiteral("01 02 03"), 0);
     EXPECT_GT(asignado, Moneda());
     EXPECT_EQ(Valor(QStringLiteral("SELECT QPC_Asignado FROM COM_VDReporteSolicPago WHERE SPA_Folio = 401 AND "
                                    "QPC_Liquidado <> 0"))

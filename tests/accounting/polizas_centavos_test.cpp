@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_poliza_entradas.h"
 #include "../purchasing/filas_texto.h"
 #include "accounting/corrida_polizas.h"
@@ -90,7 +91,11 @@ protected:
         }
         ASSERT_TRUE(con->CommitTrans());
         ASSERT_TRUE(con->BeginTrans());
-        ASSERT_TRUE(CompruebaYComprometeOrden(*con, 600, false, QStringLiteral("PAPELERA DEL NORTE")).ok);
+        {
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            ASSERT_TRUE(CompruebaYComprometeOrden(ctx, *con, 600, false, QStringLiteral("PAPELERA DEL NORTE")).ok);
+        }
         ASSERT_TRUE(con->CommitTrans());
     }
 };

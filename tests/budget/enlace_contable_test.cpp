@@ -69,8 +69,9 @@ TEST_P(EnlaceContable, LaConexionEsDeQuienLaAbrio)
     EXPECT_FALSE(ConexionContableAbierta());
 
     {
-        // A scope holds it for a piece of work: neither the look-ups, nor a closing or an opening
-        // inside, nor an inner scope end it; the scope's end does.
+        // A scope holds it for a piece of work: neither the look-ups nor an inner scope end it;
+        // the scope's end does. (A close inside, which nothing but the session's own steps may
+        // do, is mended here by the opening right after it.)
         const AlcanceContable alcance;
         ASSERT_TRUE(alcance.abierta());
         EXPECT_EQ(BuscaNombreCCosto(alcance.contable(), QStringLiteral("01 02")), QStringLiteral("TESORERIA"));

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "accountinglink/contexto_sesion.h"
 #include "../budget/base_contable.h"
 #include "budget/presupuesto_cuenta.h"
 #include "catalogs/forms/vista_rejilla.h"
@@ -419,7 +420,11 @@ TEST_P(VentanaRecibo, UnaLineaTecleadaNivelPorNivelMuestraSusCifras)
     EXPECT_EQ(g.Celda(0, 3), QStringLiteral("01"));
     EXPECT_EQ(f->lblCCosto->text(), QStringLiteral("CAJA GENERAL"));
     // Exercised up to this month: read as the grid reads it.
-    const Moneda ejercido = PresupuestoEjercido(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"));
+    const Moneda ejercido = [] {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        return PresupuestoEjercido(ctx.contable, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"));
+    }();
     EXPECT_EQ(g.Celda(0, col.Asignado()), QStringLiteral("400.00"));
     EXPECT_EQ(TextoAMoneda(g.Celda(0, col.Ejercido())), ejercido);
     EXPECT_EQ(g.Celda(0, col.Comprometido()), QStringLiteral("0"));

@@ -59,9 +59,11 @@ protected:
     // The four figures the workbook must show for a key, as the budget gives them.
     QStringList Cifras(const QString& cuenta, const QString& ccosto)
     {
-        AbreConexionContable();
-        const SaldoCuenta s = CalculaDisponibleCuenta(cuenta, ccosto, ObtenImporteCuenta(cuenta, ccosto), 0);
-        CierraConexionContable();
+        const SaldoCuenta s = [&] {
+            ContextoSesion ctx;
+            ctx.AbreContable();
+            return CalculaDisponibleCuenta(ctx.contable, cuenta, ccosto, ObtenImporteCuenta(cuenta, ccosto), 0);
+        }();
         QStringList r;
         for (const Moneda m : {s.Asignado, s.Ejercido, s.Comprometido, s.Disponible}) r << QString::number(m.ADoble());
         return r;

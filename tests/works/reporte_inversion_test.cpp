@@ -109,10 +109,13 @@ TEST_P(ReporteInversionPrueba, GruposPorProgramaConSubtotalYTotal)
         EXPECT_EQ(Celda(QString::fromLatin1(c.celda)), QString::fromUtf8(c.texto)) << c.celda;
     // The contract line's approved and ministered amounts are its authorised budget; the
     // supervision line has no expense data: nothing ministered.
-    AbreConexionContable();
-    const Moneda autorizado = PresupuestoAutorizado(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
-    const Moneda suma = PresupuestoAutorizadoSuma(QStringLiteral("5101 01 002"), QStringLiteral("01 02 03"), 0);
-    CierraConexionContable();
+    Moneda autorizado, suma;
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        autorizado = PresupuestoAutorizado(ctx.contable, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
+        suma = PresupuestoAutorizadoSuma(ctx.contable, QStringLiteral("5101 01 002"), QStringLiteral("01 02 03"), 0);
+    }
     EXPECT_EQ(Celda(QStringLiteral("I15")), Cifra(autorizado));
     EXPECT_EQ(Celda(QStringLiteral("J15")), Cifra(autorizado));
     EXPECT_EQ(Celda(QStringLiteral("I16")), Cifra(suma));
@@ -164,10 +167,13 @@ TEST_P(ReporteInversionPrueba, PresupuestoAutorizadoPorCuentaYCentroDeCosto)
         QStringLiteral("REPORTE DE PRESUPUESTO AUTORIZADO AL 7 de Marzo de 2026 - ")));
     EXPECT_EQ(Celda(QStringLiteral("B3")).trimmed(), QStringLiteral("REPORTE DE PRESUPUESTO AUTORIZADO"));
     EXPECT_EQ(Celda(QStringLiteral("B4")), QStringLiteral("AL 7 DE MARZO DE 2026"));
-    AbreConexionContable();
-    const Moneda total = PresupuestoTotalCuenta(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
-    const Moneda autorizado = PresupuestoAutorizado(QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
-    CierraConexionContable();
+    Moneda total, autorizado;
+    {
+        ContextoSesion ctx;
+        ctx.AbreContable();
+        total = PresupuestoTotalCuenta(ctx.contable, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
+        autorizado = PresupuestoAutorizado(ctx.contable, QStringLiteral("5101 01 001"), QStringLiteral("01 02 03"), 0);
+    }
     // Both contracts' lines (rows 15 and 17) show the same figures of their account and cost centre.
     for (const int r : {15, 17}) {
         SCOPED_TRACE(r);
