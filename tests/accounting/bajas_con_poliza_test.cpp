@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 
+#include "requests/contexto_abierto.h"
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
@@ -130,7 +131,7 @@ protected:
                  ASSERT_TRUE(recibo_);
              },
              [this](int) {
-                 const recibos::ResultadoCancelacion c = recibos::CancelaRecibo(*con, *recibo_);
+                 const recibos::ResultadoCancelacion c = recibos::CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *recibo_);
                  return BajaHecha{c.ok, c.mensaje};
              },
              [](int folio) { return QString::number(folio); },
@@ -296,7 +297,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
         {"quitar la solicitud de pago",
          [&](int folio, std::optional<int64_t> version, QString& mensaje) {
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(con, folio, version, false, QString(), kDiaEntradas);
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, folio, version, false, QString(), kDiaEntradas);
              mensaje = r.mensaje;
              using solicitudes_pago::FinMarca;
              return r.fin == FinMarca::Hecha ? Hecha
@@ -396,7 +397,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
                  Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folio})
                      .toLongLong();
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(con, folio, version, false, QString(), kDiaEntradas);
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, folio, version, false, QString(), kDiaEntradas);
              mensaje = r.mensaje;
              return r.fin == solicitudes_pago::FinMarca::EnPago;
          },
@@ -411,7 +412,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
              r->fecha = r->fecha.addDays(1);
              recibos::OpcionesGuardado o;
              o.nuevo = false;
-             const recibos::ResultadoGuardado g = recibos::GuardaRecibo(*con, *r, o);
+             const recibos::ResultadoGuardado g = recibos::GuardaRecibo(pruebas::ContextoAbierto(), *con, *r, o);
              mensaje = con->Errors().isEmpty() ? QString() : con->Errors().first().descripcion;
              return !g.ok;
          },

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "requests/contexto_abierto.h"
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
@@ -221,7 +222,7 @@ protected:
                  r.fechaEjercido = dia;
                  recibos::OpcionesGuardado o;
                  o.nuevo = false;
-                 const bool aMano = recibos::GuardaRecibo(*con, r, o).ok;
+                 const bool aMano = recibos::GuardaRecibo(pruebas::ContextoAbierto(), *con, r, o).ok;
                  EXPECT_FALSE(con->Errors().isEmpty());
                  if (!con->Errors().isEmpty()) {
                      EXPECT_EQ(con->Errors().first().descripcion, recibos::textos::ReciboEnContabilizacion(folio, dia));

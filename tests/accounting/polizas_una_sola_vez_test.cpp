@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "requests/contexto_abierto.h"
 #include "base_poliza_entradas.h"
 #include "proceso_estacion.h"
 #include "accounting/corrida_polizas.h"
@@ -145,7 +146,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
              EXPECT_TRUE(r);
              if (!r) return std::pair{false, QString()};
              const recibos::ResultadoQuitaEjercido q =
-                 recibos::QuitaEjercidoRecibo(*con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
+                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
              return std::pair{q.ok, q.mensaje.value_or(QString())};
          },
          "UPDATE COM_VDReciboSolicPago SET SPA_FechaComprometido = ? WHERE SPA_Folio = 902",
@@ -173,7 +174,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
             bool ok = false;
             const std::optional<recibos::Recibo> cargado = recibos::CargaRecibo(*con, 902, QString(), ok);
             ASSERT_TRUE(cargado);
-            const recibos::ResultadoCancelacion baja = recibos::CancelaRecibo(*con, *cargado);
+            const recibos::ResultadoCancelacion baja = recibos::CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado);
             EXPECT_FALSE(baja.ok);
             EXPECT_TRUE(baja.mensaje.contains(poliza)) << baja.mensaje.toStdString();
         }
@@ -441,7 +442,7 @@ TEST_P(PolizasUnaSolaVez, UnaPolizaCanceladaEnVantrelYaNoDetieneLoQueRegistraba)
              const std::optional<int64_t> version =
                  Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 901")).toLongLong();
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(con, 901, version, false, QString(), Dia(1));
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, 901, version, false, QString(), Dia(1));
              return std::pair{r.fin == solicitudes_pago::FinMarca::Hecha, r.mensaje};
          },
          0, "0.00"},
@@ -460,7 +461,7 @@ TEST_P(PolizasUnaSolaVez, UnaPolizaCanceladaEnVantrelYaNoDetieneLoQueRegistraba)
              EXPECT_TRUE(r);
              if (!r) return std::pair{false, QString()};
              const recibos::ResultadoQuitaEjercido q =
-                 recibos::QuitaEjercidoRecibo(*con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
+                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
              return std::pair{q.ok, q.mensaje.value_or(QString())};
          },
          1, "100.00"},

@@ -3,6 +3,7 @@
 // committed receipt exercised from the window: its ledger rows carry its lines as stored.
 #include <QPointer>
 
+#include "requests/contexto_abierto.h"
 #include "budget/base_contable.h"
 #include "core/forms/registro_formas.h"
 #include "pantalla/soporte_pantalla.h"
@@ -62,7 +63,7 @@ TEST_P(ReciboEnPantalla, UnReciboComprometidoSeEjerceConSusLineasComoSeGuardaron
     RequierePantalla();
     // Folio 1 committed with one line of 120.50 whose budget was stored to the ten-thousandth;
     // entry E 9 of 3 February is in accounting.
-    ASSERT_TRUE(recibos::GuardaRecibo(*con, ReciboDeUnaLinea(TextoAMoneda(QStringLiteral("400.1234"))), {}).ok);
+    ASSERT_TRUE(recibos::GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboDeUnaLinea(TextoAMoneda(QStringLiteral("400.1234"))), {}).ok);
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
                     {QStringLiteral("E"), 9, QDate(2026, 2, 3).startOfDay()});
     const DialogosReales dialogos;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 #include "core/basedatos.h"
 #include "core/version_documento.h"
@@ -98,7 +99,7 @@ protected:
         Parametros().PAR_CapturaFacturas = true;
         Recibo r = ReciboGuardado();
         r.facturas = {Factura("F-10", false)};
-        if (!GuardaRecibo(*con, r, Opciones()).ok) return std::nullopt;
+        if (!GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones()).ok) return std::nullopt;
         bool ok = false;
         std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
         if (!cargado) return std::nullopt;
@@ -107,7 +108,7 @@ protected:
         cargado->fechaEjercido = QDate(2026, 2, 10);
         OpcionesGuardado o = Opciones();
         o.nuevo = false;
-        if (!GuardaRecibo(*con, *cargado, o).ok) return std::nullopt;
+        if (!GuardaRecibo(pruebas::ContextoAbierto(), *con, *cargado, o).ok) return std::nullopt;
         return CargaRecibo(*con, 1, QString(), ok);
     }
     static DatosEjercido EjercidoDe(const Recibo& r) { return {r.poliza, r.tipoPoliza, r.fechaEjercido}; }
@@ -152,7 +153,7 @@ protected:
 
 TEST_P(GuardaReciboPrueba, UnReciboNuevoGuardaTodoYComprometeSuPresupuesto)
 {
-    const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+    const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboGuardado(), Opciones());
     ASSERT_TRUE(g.ok) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
     EXPECT_EQ(g.folio, 1);
     EXPECT_FALSE(g.folioCambiado);
@@ -195,7 +196,7 @@ TEST_P(GuardaReciboPrueba, LosModosEscribenSusRenglonesDelLibroSinComprometer)
             r.tipoPoliza = QStringLiteral("E");
             r.fechaEjercido = QDate(2026, 2, 3);
         }
-        ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
+        ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, o).ok);
         EXPECT_EQ(Filas("COM_VDReporteSolicPago"), c.renglones);
         EXPECT_DOUBLE_EQ(Numero(QStringLiteral("SELECT SUM(QPC_Comprometido) FROM COM_VDReporteSolicPago")),
                          c.comprometido);
@@ -210,7 +211,7 @@ TEST_P(GuardaReciboPrueba, UnReciboComprometidoSeEjerceYConservaSusRenglonesYFac
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
     r.facturas = {Factura("F-10", false)};
-    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones()).ok);
     Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_Estatus = 'P'"));
     bool ok = true;
     r.version = LeeVersion(*con, QStringLiteral("COM_VDReciboSolicPago"), CondicionSQL(QStringLiteral("SPA_Folio = 1")), ok);
@@ -219,7 +220,7 @@ TEST_P(GuardaReciboPrueba, UnReciboComprometidoSeEjerceYConservaSusRenglonesYFac
     r.fechaEjercido = QDate(2026, 2, 10);
     OpcionesGuardado o = Opciones();
     o.nuevo = false;
-    const ResultadoGuardado g = GuardaRecibo(*con, r, o);
+    const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, o);
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("A"));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Poliza FROM COM_VDReciboSolicPago")), 15);
@@ -234,7 +235,7 @@ TEST_P(GuardaReciboPrueba, UnReciboComprometidoSeEjerceYConservaSusRenglonesYFac
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT BIT_Accion FROM GEN_Bitacora ORDER BY BIT_ID DESC LIMIT 1")), 3);
     // A window that loaded the receipt before that save saves nothing.
     r.poliza = 16;
-    const ResultadoGuardado viejo = GuardaRecibo(*con, r, o);
+    const ResultadoGuardado viejo = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, o);
     EXPECT_FALSE(viejo.ok);
     EXPECT_TRUE(viejo.modificado);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_Poliza FROM COM_VDReciboSolicPago")), 15);
@@ -245,13 +246,13 @@ TEST_P(GuardaReciboPrueba, UnFolioTomadoPorOtraEstacionSeCambiaEnTodo)
     // Another workstation saved folio 1 after this one proposed it.
     auto otra = std::make_shared<sql::Conexion>(base->Datos());
     ASSERT_TRUE(otra->Abre());
-    ASSERT_TRUE(GuardaRecibo(*otra, ReciboGuardado(), Opciones("A-7")).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *otra, ReciboGuardado(), Opciones("A-7")).ok);
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
     r.tipo = 3;
     r.retenciones = {{QStringLiteral("2101 01"), Moneda::DeDoble(10)}};
     r.facturas = {Factura("F-11", true)};
-    const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+    const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones());
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(g.folio, 2);
     EXPECT_TRUE(g.folioCambiado);
@@ -272,7 +273,7 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     // 120 exercised, 200 committed leaves 80 for 100.25.
     Ejecuta(QStringLiteral("INSERT INTO COM_VDPresupuestoComprometido (PRE_Cuenta, PRE_CCosto, PRE_Importe) VALUES "
                            "('5101 01 001', '01 02 03', 200)"));
-    const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+    const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboGuardado(), Opciones());
     EXPECT_FALSE(g.ok);
     EXPECT_TRUE(g.sinPresupuesto);
     EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 0);
@@ -284,9 +285,9 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     Recibo grande = ReciboGuardado();
     grande.lineas[0].importe = Moneda::DeDoble(200);
     grande.lineas.pop_back();
-    ASSERT_TRUE(GuardaRecibo(*otra, grande, Opciones()).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *otra, grande, Opciones()).ok);
     grande.folio = 2;
-    EXPECT_TRUE(GuardaRecibo(*con, grande, Opciones()).sinPresupuesto);
+    EXPECT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, grande, Opciones()).sinPresupuesto);
     EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 1);
     EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 200);
     Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
@@ -295,7 +296,7 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     // Without the check (an amount typed in NO VALIDAR) it is stored.
     OpcionesGuardado sinCheque = Opciones();
     sinCheque.validaPresupuesto = false;
-    ASSERT_TRUE(GuardaRecibo(*con, ReciboGuardado(), sinCheque).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboGuardado(), sinCheque).ok);
 
     // A failure at the last write undoes the header, the lines, the commitment and the ledger.
     Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago; DELETE FROM COM_VDReciboSolicPagoD; "
@@ -305,7 +306,7 @@ TEST_P(GuardaReciboPrueba, UnPresupuestoAgotadoOUnaFallaNoGuardanNada)
     Recibo r = ReciboGuardado();
     r.tipo = 5;
     r.retenciones = {{QStringLiteral("2101 01"), Moneda::DeDoble(10)}};
-    const ResultadoGuardado fallido = GuardaRecibo(*con, r, Opciones());
+    const ResultadoGuardado fallido = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones());
     EXPECT_FALSE(fallido.ok);
     EXPECT_FALSE(fallido.sinPresupuesto);
     for (const char* t : {"COM_VDReciboSolicPago", "COM_VDReciboSolicPagoD", "COM_VDReporteSolicPago",
@@ -324,7 +325,7 @@ TEST_P(GuardaReciboPrueba, UnServidorSinRecursosLoDiceYNoGuardaNada)
         SCOPED_TRACE(estado.toStdString());
         ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("COM_VDReciboSolicPago"), estado));
         dialogos.Limpia();
-        const ResultadoGuardado g = GuardaRecibo(*con, ReciboGuardado(), Opciones());
+        const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboGuardado(), Opciones());
         EXPECT_FALSE(g.ok);
         EXPECT_FALSE(g.sinPresupuesto);
         EXPECT_FALSE(ReportaGuardadoCortado(con));
@@ -369,7 +370,7 @@ TEST_P(GuardaReciboPrueba, LoQueNoCabeYLasFechasFueraDeRangoNoSeGuardan)
         SCOPED_TRACE(c.caso);
         Recibo r = ReciboGuardado();
         c.cambia(r);
-        const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+        const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones());
         if (c.rechazo.isEmpty()) {
             EXPECT_TRUE(g.ok);
             EXPECT_EQ(Filas("COM_VDReciboSolicPago"), 1);
@@ -399,7 +400,7 @@ TEST_P(GuardaReciboPrueba, UnRenglonNegativoSoloSeGuardaAutorizado)
         Recibo r = ReciboGuardado();
         r.lineas[1].importe = Moneda::DeDoble(-10);
         r.negativaAutorizada = c.autorizada;
-        const ResultadoGuardado g = GuardaRecibo(*con, r, Opciones());
+        const ResultadoGuardado g = GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones());
         EXPECT_EQ(g.ok, c.guarda);
         if (!c.guarda) {
             ASSERT_FALSE(con->Errors().isEmpty());
@@ -420,7 +421,7 @@ TEST_P(GuardaReciboPrueba, UnRenglonNegativoSoloSeGuardaAutorizado)
         cargado->fechaEjercido = QDate(2026, 2, 10);
         OpcionesGuardado o = Opciones();
         o.nuevo = false;
-        EXPECT_TRUE(GuardaRecibo(*con, *cargado, o).ok);
+        EXPECT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, *cargado, o).ok);
     }
 }
 
@@ -429,7 +430,7 @@ TEST_P(GuardaReciboPrueba, UnReciboGuardadoSeCargaComoSeGuardo)
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
     r.facturas = {Factura("F-10", true)};
-    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones()).ok);
     bool ok = false;
     std::optional<Recibo> c = CargaRecibo(*con, 1, QString(), ok);
     ASSERT_TRUE(ok && c);
@@ -482,7 +483,7 @@ TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
     Parametros().PAR_CapturaFacturas = true;
     Recibo r = ReciboGuardado();
     r.facturas = {Factura("F-10", false)};
-    ASSERT_TRUE(GuardaRecibo(*con, r, Opciones()).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, Opciones()).ok);
     bool ok = false;
     const std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
     ASSERT_TRUE(cargado);
@@ -494,7 +495,7 @@ TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
                                       SumaVersion(),
                                   {}),
               1);
-    const ResultadoCancelacion viejo = CancelaRecibo(*con, *cargado);
+    const ResultadoCancelacion viejo = CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado);
     EXPECT_FALSE(viejo.ok);
     EXPECT_TRUE(viejo.modificado);
     EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 100.25);
@@ -503,13 +504,13 @@ TEST_P(GuardaReciboPrueba, LaBajaDevuelveElPresupuestoYRevierteElLibro)
     const std::optional<Recibo> actual = CargaRecibo(*con, 1, QString(), ok);
     ASSERT_TRUE(actual);
     Ejecuta(QStringLiteral("ALTER TABLE CXP_DetalleFacturas RENAME TO CXP_Aparte"));
-    EXPECT_FALSE(CancelaRecibo(*con, *actual).ok);
+    EXPECT_FALSE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *actual).ok);
     Ejecuta(QStringLiteral("ALTER TABLE CXP_Aparte RENAME TO CXP_DetalleFacturas"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString().trimmed(), QString());
     EXPECT_EQ(Filas("COM_VDReporteSolicPago"), 2);
 
     // Cancelled: the budget back as before the save, a reversing row a line, the invoices cancelled.
-    ASSERT_TRUE(CancelaRecibo(*con, *actual).ok);
+    ASSERT_TRUE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *actual).ok);
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago")).toString(), QStringLiteral("B"));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT SPA_PptoComprometido FROM COM_VDReciboSolicPago")), 0);
     EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 0);
@@ -528,11 +529,11 @@ TEST_P(GuardaReciboPrueba, LaBajaDeUnReciboSinCompromisoNoTocaElPresupuesto)
                            "('5101 01 001', '01 02 03', 40)"));
     OpcionesGuardado saldos = Opciones();
     saldos.saldosIniciales = true;
-    ASSERT_TRUE(GuardaRecibo(*con, ReciboGuardado(), saldos).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboGuardado(), saldos).ok);
     bool ok = false;
     std::optional<Recibo> cargado = CargaRecibo(*con, 1, QString(), ok);
     ASSERT_TRUE(cargado);
-    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    ASSERT_TRUE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado).ok);
     EXPECT_DOUBLE_EQ(Comprometido("5101 01 001"), 40);
     // An exercised receipt reverses the exercised amounts.
     Recibo ejercido = ReciboGuardado();
@@ -540,10 +541,10 @@ TEST_P(GuardaReciboPrueba, LaBajaDeUnReciboSinCompromisoNoTocaElPresupuesto)
     ejercido.poliza = 9;
     ejercido.tipoPoliza = QStringLiteral("E");
     ejercido.fechaEjercido = QDate(2026, 2, 1);
-    ASSERT_TRUE(GuardaRecibo(*con, ejercido, Opciones("")).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ejercido, Opciones("")).ok);
     cargado = CargaRecibo(*con, 2, QString(), ok);
     ASSERT_TRUE(cargado);
-    ASSERT_TRUE(CancelaRecibo(*con, *cargado).ok);
+    ASSERT_TRUE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado).ok);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE SPA_Folio = 2 AND "
                                     "QPC_Liquidado < 0 AND QPC_Poliza = '9'")),
               2);
@@ -565,7 +566,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
     for (const Caso& c : {Caso{anterior, true}, Caso{{16, QStringLiteral("E"), QDate(2026, 2, 10)}, false},
                           Caso{{0, QString(), QDate(2026, 2, 10)}, false}}) {
         const ResultadoQuitaEjercido q =
-            QuitaEjercidoRecibo(*con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
+            QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
         EXPECT_FALSE(q.ok);
         EXPECT_EQ(q.sinCambio, c.sinCambio);
         EXPECT_EQ(q.mensaje.value_or(QString()), c.sinCambio ? QString() : recibos::textos::kOtraPoliza);
@@ -573,7 +574,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
     }
 
     // Emptied: committed again, one row a line that takes its exercise back.
-    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(*con, *cargado, anterior, {}, QStringLiteral("Recibo Oficial"));
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, {}, QStringLiteral("Recibo Oficial"));
     ASSERT_TRUE(q.ok) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus || '/' || SPA_Poliza || '/' || SPA_TipoPol FROM "
                                    "COM_VDReciboSolicPago"))
@@ -602,7 +603,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
 
     // The window that loaded the exercised receipt before this removal changes nothing.
     const QStringList quitado = Estado();
-    const ResultadoQuitaEjercido viejo = QuitaEjercidoRecibo(*con, *cargado, anterior, {}, QString());
+    const ResultadoQuitaEjercido viejo = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, {}, QString());
     EXPECT_FALSE(viejo.ok);
     EXPECT_TRUE(viejo.modificado);
     EXPECT_EQ(Estado(), quitado);
@@ -618,16 +619,16 @@ TEST_P(GuardaReciboPrueba, DosEstacionesQuitanElMismoEjercidoYSoloUnaLoHace)
     bool ok = false;
     const std::optional<Recibo> alla = CargaRecibo(*otra, 1, QString(), ok);
     ASSERT_TRUE(alla);
-    ASSERT_TRUE(QuitaEjercidoRecibo(*otra, *alla, EjercidoDe(*alla), {}, QString()).ok);
+    ASSERT_TRUE(QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *otra, *alla, EjercidoDe(*alla), {}, QString()).ok);
     const QStringList quitado = Estado();
     // This one, paused on its screen meanwhile, is refused: the exercise is not taken back twice.
-    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(*con, *aqui, EjercidoDe(*aqui), {}, QString());
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *aqui, EjercidoDe(*aqui), {}, QString());
     EXPECT_FALSE(q.ok);
     EXPECT_TRUE(q.modificado);
     EXPECT_EQ(Estado(), quitado);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago WHERE QPC_Cancelacion = 1")), 2);
     // Nor is a cancel made from the old screen.
-    EXPECT_TRUE(CancelaRecibo(*con, *aqui).modificado);
+    EXPECT_TRUE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *aqui).modificado);
     EXPECT_EQ(Estado(), quitado);
 }
 
@@ -659,8 +660,8 @@ TEST_P(GuardaReciboPrueba, UnaFallaEnCualquierEscrituraDeLaBajaOLaQuitaNoDejaNad
         const QString tabla = QString::fromLatin1(c.tabla);
         FallaAlEscribir(tabla, QString::fromLatin1(c.evento));
         const bool ok = c.accion == Accion::Baja
-                            ? CancelaRecibo(*con, *cargado).ok
-                            : QuitaEjercidoRecibo(*con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
+                            ? CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado).ok
+                            : QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
         QuitaFalla(tabla);
         EXPECT_EQ(ok, c.hecha) << c.tabla << ' ' << c.evento;
         if (!c.hecha) { EXPECT_EQ(Estado(), antes) << c.tabla << ' ' << c.evento; }

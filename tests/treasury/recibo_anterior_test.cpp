@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "requests/contexto_abierto.h"
 #include "../budget/base_contable.h"
 #include "accountinglink/contexto_sesion.h"
 #include "core/parametros.h"
@@ -496,7 +497,7 @@ TEST_P(ReciboAnteriorPrueba, CancelarYQuitarElEjercido)
     EXPECT_EQ(r->estatus, QStringLiteral("A"));
     EXPECT_EQ(r->lineas.size(), 2u);
     const ResultadoQuitaEjercido q =
-        QuitaEjercidoRecibo(*con, *r, {15, QStringLiteral("E"), QDate(2026, 2, 10)}, {}, QString(), true);
+        QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {15, QStringLiteral("E"), QDate(2026, 2, 10)}, {}, QString(), true);
     ASSERT_TRUE(q.ok);
     EXPECT_EQ(Libro().filter(QStringLiteral("|1|1")),
               QStringList({"5101 01 001|01 02 03|01001|0.00|-100.25||f|02|PROGRAMA DOS|1|1",
@@ -506,7 +507,7 @@ TEST_P(ReciboAnteriorPrueba, CancelarYQuitarElEjercido)
     // Cancelled: its budget given back, one reversing committed row a line.
     r = CargaReciboAnterior(*con, 1, 0, ok);
     ASSERT_TRUE(r);
-    ASSERT_TRUE(CancelaRecibo(*con, *r, true).ok);
+    ASSERT_TRUE(CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *r, true).ok);
     EXPECT_EQ(Texto(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")),
               QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT SUM(PRE_Importe) FROM COM_VDPresupuestoComprometido")).toDouble(), 0);
@@ -529,7 +530,7 @@ TEST_P(ReciboAnteriorPrueba, UnReciboDeLaOtraVentanaSeCargaAqui)
     alt.lineas = {l};
     OpcionesGuardado o;
     o.referencia = QStringLiteral("A-1");
-    ASSERT_TRUE(GuardaRecibo(*con, alt, o).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, alt, o).ok);
     bool ok = false;
     const std::optional<Recibo> r = CargaReciboAnterior(*con, 1, 0, ok);
     ASSERT_TRUE(ok && r);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "requests/contexto_abierto.h"
 #include "accountinglink/contexto_sesion.h"
 #include "../budget/base_contable.h"
 #include "budget/presupuesto_cuenta.h"
@@ -732,7 +733,7 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
     r.fechaEjercido = QDate(2026, 2, 3);
     OpcionesGuardado o;
     o.referencia = QStringLiteral("77");
-    ASSERT_TRUE(GuardaRecibo(*con, r, o).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, o).ok);
     QPointer<VDfrmReciboSolPagoAlt> f = Abre();
     ASSERT_TRUE(f);
     f->BARRA->btnINICIOClick();
@@ -773,7 +774,7 @@ TEST_P(VentanaRecibo, UnReciboEjercidoSeCargaYSeDaDeBaja)
 // ten-thousandth, though the grid shows it to the cent.
 TEST_P(VentanaRecibo, LaBajaLlevaElPresupuestoDeLaLineaSinRedondear)
 {
-    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400), {}).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboDePrueba(400), {}).ok);
     EjecutaContable(QStringLiteral("UPDATE [Presupuestos Adicionales] SET PPVAL01 = 400.1234"));
     QPointer<VDfrmReciboSolPagoAlt> f = Abre();
     ASSERT_TRUE(f);
@@ -796,12 +797,12 @@ TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
 {
     // Folio 1 committed, folio 2 exercised with entry E 9.
     recibos::Recibo r = ReciboDePrueba(400);
-    ASSERT_TRUE(GuardaRecibo(*con, r, {}).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, {}).ok);
     r.folio = 2;
     r.poliza = 9;
     r.tipoPoliza = QStringLiteral("E");
     r.fechaEjercido = QDate(2026, 2, 3);
-    ASSERT_TRUE(GuardaRecibo(*con, r, {}).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, r, {}).ok);
     const auto libro = [this] { return Valor(QStringLiteral("SELECT COUNT(*) FROM COM_VDReporteSolicPago")).toInt(); };
     const auto estatus = [this] {
         return Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 2")).toString();
@@ -860,7 +861,7 @@ TEST_P(VentanaRecibo, CambioQuitaElEjercidoDeUnReciboEjercido)
 // what is missing, the focus goes to it and the typed policy stays.
 TEST_P(VentanaRecibo, UnReciboComprometidoSinFechaDeEjercidoDiceQueNoSeGuardo)
 {
-    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400), {}).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboDePrueba(400), {}).ok);
     const auto estatus = [this] {
         return Valor(QStringLiteral("SELECT SPA_Estatus FROM COM_VDReciboSolicPago WHERE SPA_Folio = 1")).toString();
     };
@@ -897,7 +898,7 @@ TEST_P(VentanaRecibo, UnReciboComprometidoSinFechaDeEjercidoDiceQueNoSeGuardo)
 // budget to the cent, the stored line holds it to the ten-thousandth.
 TEST_P(VentanaRecibo, UnReciboComprometidoSeEjerceConSusLineasComoSeGuardaron)
 {
-    ASSERT_TRUE(GuardaRecibo(*con, ReciboDePrueba(400.1234), {}).ok);
+    ASSERT_TRUE(GuardaRecibo(pruebas::ContextoAbierto(), *con, ReciboDePrueba(400.1234), {}).ok);
     EjecutaContable(QStringLiteral("INSERT INTO [Polizas Ejercicio] (PTPOL, PNPOL, PFEC) VALUES (?, ?, ?)"),
                     {QStringLiteral("E"), 9, QDate(2026, 2, 3).startOfDay()});
     QPointer<VDfrmReciboSolPagoAlt> f = Abre();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "requests/contexto_abierto.h"
 #include "budget/presupuesto_cuenta.h"
 #include "core/parametros.h"
 #include "core/sesion.h"
@@ -259,7 +260,7 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
                                    {31, QStringLiteral("E"), QDate(2026, 3, 20), 70}));
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:40.0000:1", "A-2:19.1800:1"}));
-    const ResultadoMarca enPago = QuitaMarcaSolicitud(con, kOrdenDirecta, o.orden.version, true, QString(), QDate::currentDate());
+    const ResultadoMarca enPago = QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, o.orden.version, true, QString(), QDate::currentDate());
     EXPECT_EQ(int(enPago.fin), int(FinMarca::EnPago));
     EXPECT_TRUE(enPago.mensaje.contains(QStringLiteral("Ya fue pagado. E 31 20/03/2026"))) << enPago.mensaje.toStdString();
     EXPECT_EQ(Marcas(kOrdenDirecta), 1);
@@ -268,7 +269,7 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
     // Once the cheque is cancelled the mark and its invoices go.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B' WHERE CHE_Folio = 70")));
     o = CargaOrdenSolicitud(con, kOrdenDirecta, true);
-    EXPECT_EQ(int(QuitaMarcaSolicitud(con, kOrdenDirecta, o.orden.version, true, QStringLiteral("F9"), QDate(2026, 3, 25)).fin),
+    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, o.orden.version, true, QStringLiteral("F9"), QDate(2026, 3, 25)).fin),
               int(FinMarca::Hecha));
     EXPECT_EQ(Marcas(kOrdenDirecta), 0);
     EXPECT_TRUE(FacturasTipo3(kOrdenDirecta).isEmpty());
@@ -300,7 +301,7 @@ TEST_P(SolicitudPagoOC, SinCapturaDeFacturasSoloLaMarcaVaYViene)
     EXPECT_EQ(marcada.datos.marca->fecha, QDate(2026, 2, 3));
     EXPECT_EQ(marcada.datos.marca->factura, QStringLiteral("7781"));
     EXPECT_EQ(FacturasTipo3(kOrdenDirectaP), QStringList({"VIEJA:0.0000:0"}));
-    ASSERT_EQ(int(QuitaMarcaSolicitud(con, kOrdenDirectaP, marcada.orden.version, false, m.factura, QDate::currentDate()).fin),
+    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirectaP, marcada.orden.version, false, m.factura, QDate::currentDate()).fin),
               int(FinMarca::Hecha));
     EXPECT_EQ(Marcas(kOrdenDirectaP), 0);
     EXPECT_EQ(FacturasTipo3(kOrdenDirectaP), QStringList({"VIEJA:0.0000:0"}));
@@ -327,9 +328,9 @@ TEST_P(SolicitudPagoOC, DosEstacionesMarcanUnaOrdenYQuedaUnaMarca)
 
     // A window that showed the mark before another one removed it removes nothing.
     const OrdenSolicitud marcada = CargaOrdenSolicitud(otra, kOrdenDirecta, true);
-    ASSERT_EQ(int(QuitaMarcaSolicitud(con, kOrdenDirecta, std::nullopt, true, QString(), QDate::currentDate()).fin),
+    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, std::nullopt, true, QString(), QDate::currentDate()).fin),
               int(FinMarca::Hecha));
-    EXPECT_EQ(int(QuitaMarcaSolicitud(otra, kOrdenDirecta, marcada.orden.version, true, QString(), QDate::currentDate()).fin),
+    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, otra, kOrdenDirecta, marcada.orden.version, true, QString(), QDate::currentDate()).fin),
               int(FinMarca::Modificada));
 
     // An order cancelled elsewhere after it was shown is not marked.

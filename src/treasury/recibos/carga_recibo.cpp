@@ -380,11 +380,4 @@ void RegistraProcedimientosCargaRecibo()
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_EliminaDocumento"), EliminaDocumento);
 }
 
-ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return CancelaRecibo(ctx.contable, con, cargado, programas);
-}
-
 }  // namespace provexa::recibos

@@ -56,9 +56,6 @@ struct ResultadoCancelacion {
 // The entries are looked up on the accounting connection `contable`, as it is.
 ResultadoCancelacion CancelaRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
                                    bool programas = false);
-// The same for a caller that holds no context yet: this call is its work, so it opens the
-// accounting connection for its length, as a window's handler would.
-ResultadoCancelacion CancelaRecibo(sql::Conexion& con, const Recibo& cargado, bool programas = false);
 
 // COM_VDObtenerReciboSolicPagoAlt, COM_VDObtenerReciboSolicPago, COM_VDObtenerReciboSolicPagoDet and
 // COM_VD_EliminaDocumento.

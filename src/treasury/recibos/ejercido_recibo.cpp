@@ -89,13 +89,4 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql
     return q;
 }
 
-ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
-                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
-                                           bool programas)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return QuitaEjercidoRecibo(ctx.contable, con, cargado, anterior, enPantalla, textoBitacora, programas);
-}
-
 }  // namespace provexa::recibos

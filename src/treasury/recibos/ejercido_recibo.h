@@ -47,11 +47,6 @@ struct ResultadoQuitaEjercido {
 ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
                                            const DatosEjercido& anterior, const DatosEjercido& enPantalla,
                                            const QString& textoBitacora, bool programas = false);
-// The same for a caller that holds no context yet: this call is its work, so it opens the
-// accounting connection for its length, as a window's handler would.
-ResultadoQuitaEjercido QuitaEjercidoRecibo(sql::Conexion& con, const Recibo& cargado, const DatosEjercido& anterior,
-                                           const DatosEjercido& enPantalla, const QString& textoBitacora,
-                                           bool programas = false);
 
 namespace textos {
 inline const QString kOtraPoliza = QStringLiteral(

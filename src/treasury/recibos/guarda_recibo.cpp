@@ -699,13 +699,6 @@ ResultadoGuardado GuardaRecibo(const ContextoSesion& ctx, sql::Conexion& con, co
     return GuardaReciboCon(ctx, con, r, o, pasos);
 }
 
-ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return GuardaRecibo(ctx, con, r, o);
-}
-
 void RegistraProcedimientosRecibo()
 {
     sql::RegistraProcedimiento(QStringLiteral("COM_VD_CapturaReciboSolicPagoAlt"), CapturaReciboAlt);

@@ -147,9 +147,6 @@ struct ResultadoGuardado {
 // The entries and the budget figures are read on the context's accounting connection, as it is.
 ResultadoGuardado GuardaRecibo(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r,
                                const OpcionesGuardado& o);
-// The same for a caller that holds no context yet: this call is its work, so it opens the
-// accounting connection for its length, as a window's handler would.
-ResultadoGuardado GuardaRecibo(sql::Conexion& con, const Recibo& r, const OpcionesGuardado& o);
 
 // What each receipt window gives the one saving transaction: its header procedure with its
 // values (answering FoliO), the writer of a new receipt's lines, what follows the ledger rows

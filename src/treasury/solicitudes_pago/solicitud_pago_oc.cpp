@@ -186,14 +186,6 @@ ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m)
     return termina(FinMarca::Hecha);
 }
 
-ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::optional<int64_t> version,
-                                   bool conFacturas, const QString& factura, const QDate& hoy)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return QuitaMarcaSolicitud(ctx.contable, con, folio, version, conFacturas, factura, hoy);
-}
-
 ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
                                    std::optional<int64_t> version, bool conFacturas, const QString& factura,
                                    const QDate& hoy)

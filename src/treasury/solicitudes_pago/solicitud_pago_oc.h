@@ -121,10 +121,6 @@ ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m);
 ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
                                    std::optional<int64_t> version, bool conFacturas, const QString& factura,
                                    const QDate& hoy);
-// The same for a caller that holds no context yet: this call is its work, so it opens the
-// accounting connection for its length, as a window's handler would.
-ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& con, int32_t folio, std::optional<int64_t> version,
-                                   bool conFacturas, const QString& factura, const QDate& hoy);
 
 namespace textos {
 inline const QString kCaption = QStringLiteral("Marcar Orden de Compra con solicitud de pago");
