@@ -6,6 +6,7 @@
 #include "inventory/base_guardado_rq.h"
 #include "inventory/documento_stock/lineas_stock.h"
 #include "inventory/requisitions/requisicion.h"
+#include "inventory/requisitions/eventos_lineas_requisicion.h"
 
 namespace provexa::pruebas {
 namespace {
@@ -66,6 +67,10 @@ TEST_P(DocumentoRq, UnValorQueLaVentanaRehusariaNoSeGuarda)
          stock::kImporteRenglonExcedeStock.arg(2)},
         {"importe tecleado que no cabe", [](DocumentoRequisicion& d) { d.lineas[0].importeFueraDeColumna = true; },
          stock::kImporteRenglonExcedeStock.arg(1)},
+        {"producto repetido", [](DocumentoRequisicion& d) { d.lineas[1].codigo = d.lineas[0].codigo; },
+         requisiciones::textos::kProductoRepetidoRq},
+        {"producto repetido en otra caja", [](DocumentoRequisicion& d) { d.lineas[1].codigo = QStringLiteral(" a1 "); },
+         requisiciones::textos::kProductoRepetidoRq},
     };
     Abre();
     NuevaRq({{"A1", "2", "2", "4"}, {"B2", "1", "2", "2"}});

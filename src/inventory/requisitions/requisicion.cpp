@@ -1,5 +1,7 @@
 #include "inventory/requisitions/requisicion.h"
 
+#include <QSet>
+
 #include "core/limites_columna.h"
 #include "core/moneda_bd.h"
 #include "core/valores.h"
@@ -7,6 +9,7 @@
 #include "inventory/kardex/descriptor_documento.h"
 #include "inventory/movements/guarda_documento_stock.h"
 #include "inventory/requisitions/encabezado_requisicion.h"
+#include "inventory/requisitions/eventos_lineas_requisicion.h"
 #include "platform/dialogs/dialogos.h"
 
 namespace provexa::requisiciones {
@@ -37,6 +40,20 @@ std::optional<QString> RevisaRenglonesRequisicion(const DocumentoRequisicion& d)
         // No line is stored past its columns (SQLite would keep it, PostgreSQL refuse it raw).
         if (l.importeFueraDeColumna || !stock::RenglonCabeStock(l.cantidad, l.costo) || !Moneda::CabeColumna(l.importe))
             return stock::kImporteRenglonExcedeStock.arg(renglon);
+    }
+    return std::nullopt;
+}
+
+// One product on two lines is what the grid refuses as it is typed; a value made elsewhere must
+// not bring it in either (the stock posting would count the product twice).
+std::optional<QString> RevisaProductosRequisicion(const DocumentoRequisicion& d)
+{
+    QSet<QString> vistos;
+    for (const RenglonRq& l : d.lineas) {
+        const QString codigo = l.codigo.trimmed().toUpper();
+        if (codigo.isEmpty()) continue;
+        if (vistos.contains(codigo)) return textos::kProductoRepetidoRq;
+        vistos.insert(codigo);
     }
     return std::nullopt;
 }
@@ -140,6 +157,7 @@ const std::vector<PasoRevisionRq>& PasosRevisionRequisicion()
     static const std::vector<PasoRevisionRq> pasos{
         {"fecha", &RevisaFechaRequisicion},
         {"renglones", &RevisaRenglonesRequisicion},
+        {"productos", &RevisaProductosRequisicion},
     };
     return pasos;
 }

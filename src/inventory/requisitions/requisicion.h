@@ -59,7 +59,8 @@ struct PasoRevisionRq {
 };
 // In the order the window checks them: "fecha" (a date a document may carry), "renglones" (each
 // line's quantity and cost a number not below zero, and its quantity, cost and amount fitting
-// their columns; line by line, as the window numbers them from 1).
+// their columns; line by line, as the window numbers them from 1), "productos" (no product on
+// two lines, the grid's own message).
 const std::vector<PasoRevisionRq>& PasosRevisionRequisicion();
 // The first refusal of those steps; nothing when the value may be stored.
 std::optional<QString> RechazoRequisicion(const DocumentoRequisicion& d);
