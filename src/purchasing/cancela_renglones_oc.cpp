@@ -57,10 +57,10 @@ QString TextoDepartamentoCancelacion(DepartamentoCancelacion d)
     return {};
 }
 
-bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada)
+bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada, long usuario)
 {
     if (VerificaClaveEmpresa(con, ClaveConfiguracionCancelacion(d), tecleada.trimmed())) return true;
-    AnotaRechazoClave(con, ClaveConfiguracionCancelacion(d), gUsuarioID);
+    AnotaRechazoClave(con, ClaveConfiguracionCancelacion(d), usuario);
     return false;
 }
 
@@ -175,7 +175,7 @@ FinCancelacion CancelaRenglonesOC(const ContextoSesion& ctx, sql::Conexion& con,
                                   const QString& motivo, bool comprometioImpuesto, std::optional<int64_t> version)
 {
     if (!departamento) return FinCancelacion::SinDepartamento;
-    if (!ClaveCancelacionCorrecta(con, *departamento, clave)) return FinCancelacion::ClaveIncorrecta;
+    if (!ClaveCancelacionCorrecta(con, *departamento, clave, ctx.usuario)) return FinCancelacion::ClaveIncorrecta;
     std::vector<const RenglonOC*> elegidos;
     for (const RenglonOC& r : renglones)
         if (r.Cancelable()) elegidos.push_back(&r);

@@ -28,8 +28,9 @@ QString ImporteCanceladoExcedido(int renglon);
 enum class DepartamentoCancelacion { AlmacenGeneral, AlmacenPapeleria, Compras };
 QString TextoDepartamentoCancelacion(DepartamentoCancelacion d);
 // Whether the typed code, trimmed, is the department's permission code (letter case counts), a
-// password of the company (core/claves_empresa.h): none set accepts nothing.
-bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada);
+// password of the company (core/claves_empresa.h): none set accepts nothing. A refusal is noted
+// against `usuario`.
+bool ClaveCancelacionCorrecta(sql::Conexion& con, DepartamentoCancelacion d, const QString& tecleada, long usuario);
 // What the window says of a refused code while the department's code is not set (empty once set).
 QString AvisoCancelacionSinClave(sql::Conexion& con, DepartamentoCancelacion d);
 

@@ -164,7 +164,7 @@ bool Escribe(sql::Conexion& con, const ConexionRef& contable, OrdenEnergeticos& 
 
 }  // namespace
 
-ConfiguracionOE ConfiguracionOE::DeSesion()
+ConfiguracionOE ConfiguracionOE::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionOE c;
@@ -177,7 +177,7 @@ ConfiguracionOE ConfiguracionOE::DeSesion()
     c.trimBlock = p.PAR_TrimBlock;
     c.nombreEmpresa = NombreEmpresa();
     c.centrosUsuario = gCCostosUsuario;
-    c.fechaProceso = gFechaProceso;
+    c.fechaProceso = ctx.fecha;
     return c;
 }
 

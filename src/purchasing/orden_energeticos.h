@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/folio_solicitud.h"
@@ -64,7 +65,8 @@ struct ConfiguracionOE {
     QStringList centrosUsuario;
     QDate fechaProceso;
 
-    static ConfiguracionOE DeSesion();
+    // The company's parameters as the session holds them, with the process date of `ctx`.
+    static ConfiguracionOE DeSesion(const ContextoSesion& ctx);
 };
 
 struct OrdenEnergeticos {

@@ -22,7 +22,7 @@ protected:
 
     static compras::ConfiguracionOE Config(bool enlace = true)
     {
-        compras::ConfiguracionOE c = compras::ConfiguracionOE::DeSesion();
+        compras::ConfiguracionOE c = compras::ConfiguracionOE::DeSesion(ContextoSesion());
         c.enlaceContable = enlace;
         c.usaMetas = false;
         c.nombreEmpresa = QStringLiteral("Municipio de Prueba");

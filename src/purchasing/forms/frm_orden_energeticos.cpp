@@ -60,7 +60,7 @@ frmOrdenEnergeticos::frmOrdenEnergeticos(QWidget* padre) : QWidget(padre), con_(
 {
     setObjectName(QStringLiteral("frmOrdenEnergeticos"));
     setWindowTitle(textos::oe::kCaption);
-    config_ = ConfiguracionOE::DeSesion();
+    config_ = ConfiguracionOE::DeSesion(ContextoSesion());
     QString mascaraCCosto;
     // The accounting connection for the cost-centre mask the grid is laid out by, closed once it
     // is read: the window does not hold it while it is open.
