@@ -63,18 +63,9 @@ public:
     // Whether the steps below read the accounting database: the grid's handler then opens the
     // accounting connection of the context it hands them, for the handler's length.
     virtual bool LeeContabilidad() const { return false; }
-    // The steps that may read the accounting database take the handler's context; rules that
-    // read none keep the steps without it, which these call.
-    virtual EfectoRenglon AntesDeEditar(const ContextoSesion&, int fila, int columna)
-    {
-        return AntesDeEditar(fila, columna);
-    }
-    virtual EfectoRenglon CambioCelda(const ContextoSesion&, int fila, int columna, const QString& texto)
-    {
-        return CambioCelda(fila, columna, texto);
-    }
-    virtual EfectoRenglon AntesDeEditar(int, int) { return {}; }
-    virtual EfectoRenglon CambioCelda(int, int, const QString&) { return {}; }
+    // The steps that may read the accounting database take the handler's context.
+    virtual EfectoRenglon AntesDeEditar(const ContextoSesion& ctx, int fila, int columna) = 0;
+    virtual EfectoRenglon CambioCelda(const ContextoSesion& ctx, int fila, int columna, const QString& texto) = 0;
     virtual EfectoRenglon ValidaEdicion(int fila, int columna, const QString& texto) = 0;
     virtual EfectoRenglon TeclaEditor(int fila, int columna, int tecla) = 0;
     virtual EfectoRenglon TeclaRejilla(int fila, int columna, int tecla) = 0;

@@ -215,15 +215,22 @@ void ControlDocumentoStock::Navega(BotonBarra boton)
     emit Mostrar();
 }
 
+std::function<bool(sql::Conexion&)> ControlDocumentoStock::DentroDeLaEscritura(bool nuevo, bool& limite)
+{
+    // The limits are checked again inside the save's transaction: another workstation may have
+    // moved the stock since the window checked them.
+    return [this, nuevo, &limite](sql::Conexion& c) {
+        if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
+        limite = c.Errors().isEmpty();
+        return false;
+    };
+}
+
 bool ControlDocumentoStock::EscribeDocumento(bool nuevo)
 {
     bool limite = false;
     const bool ok = EscribeDocumentoStock(con_, Documento, tipo_.descriptor(), Llave(), nuevo, tipo_.titulo,
-                                          [&](sql::Conexion& c) {
-                                              if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
-                                              limite = c.Errors().isEmpty();
-                                              return false;
-                                          });
+                                          DentroDeLaEscritura(nuevo, limite));
     if (!ok && limite) AvisaLimite();
     return ok;
 }
@@ -233,11 +240,7 @@ bool ControlDocumentoStock::EscribeValor(const ValorDocumentoStock& v, const Pas
 {
     bool limite = false;
     const bool ok = EscribeDocumentoStock(con_, Documento, v, pasos, pon, tipo_.descriptor(), nuevo, tipo_.titulo,
-                                          [&](sql::Conexion& c) {
-                                              if (RevisaLimites(c)) return EscribeConDocumento(c, nuevo);
-                                              limite = c.Errors().isEmpty();
-                                              return false;
-                                          });
+                                          DentroDeLaEscritura(nuevo, limite));
     if (!ok && limite) AvisaLimite();
     return ok;
 }

@@ -225,6 +225,9 @@ protected:
 
 private:
     void DatosNuevos(long codigo);
+    // What every save runs inside its transaction: the limits, then the kind's own writes;
+    // `limite` tells a refusal by the limits (not by the database).
+    std::function<bool(sql::Conexion&)> DentroDeLaEscritura(bool nuevo, bool& limite);
 };
 
 }  // namespace provexa::stock
