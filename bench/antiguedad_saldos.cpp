@@ -193,8 +193,9 @@ void BM_AntiguedadFrenteADesnudaAPdf(benchmark::State& estado)
         [&] {
             return ImprimeYMideCpu(b, dir.filePath(QStringLiteral("a.pdf")), b.cpuCliente.uno, b.cpuServidor.uno,
                                    b.paginasReporte, [&] {
+                                       const ContextoSesion ctx(b.empresa.con, gConexionContable, 1);
                                        return reportes_tesoreria::ImprimeAntiguedadSaldos(
-                                                  b.empresa.con, {}, kCorteAntiguedad, {30, 60, 90}, QString()) ==
+                                                  ctx, {}, kCorteAntiguedad, {30, 60, 90}, QString()) ==
                                               reportes_tesoreria::FinReporteSaldos::Impreso;
                                    });
         },

@@ -143,7 +143,7 @@ struct BaseCheques : BaseBench {
     bool Guarda(pagos::DatosCheque& d)
     {
         const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
-        return pagos::GuardaCheque(con, d, {}, sinContable).estado == pagos::ResultadoGuardaCheque::Estado::Guardado;
+        return pagos::GuardaCheque(con, nullptr, d, {}, sinContable).estado == pagos::ResultadoGuardaCheque::Estado::Guardado;
     }
 };
 

@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_bench.h"
 #include "budget/comprometido.h"
 #include "budget/procedimientos_presupuesto.h"
@@ -154,8 +155,9 @@ void BM_ComprometeOrdenConLibro1000Lineas(benchmark::State& estado)
         estado.ResumeTiming();
         const bool ok = bench::MideVuelta(gTiemposCompromiso.uno, [&] {
             b.con->BeginTrans();
+            const ContextoSesion ctx(b.con, nullptr, 1);
             const ResultadoCompromiso r =
-                CompruebaYComprometeOrden(*b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
+                CompruebaYComprometeOrden(ctx, *b.con, 1, true, QStringLiteral("PROVEEDOR"), cifras, asignado);
             return b.con->CommitTrans() && r.ok && r.rechazadas.empty();
         });
         if (!ok) {
@@ -339,7 +341,8 @@ void BM_OrdenFrenteADesnuda(benchmark::State& estado)
     };
     const auto genera = [&] {
         compras::orden::OrigenCotizacion origen({lineas, 1, 1}, std::nullopt);
-        const auto r = compras::orden::GeneraOrdenCompra(*b.con, origen, o, cifras, asignado);
+        const ContextoSesion ctx(b.con, nullptr, 1);
+        const auto r = compras::orden::GeneraOrdenCompra(ctx, *b.con, origen, o, cifras, asignado);
         return r.fin == compras::orden::FinGeneracion::Generada && r.folio == 100;
     };
     const auto inserta = [&] { return InsercionDesnudaOrden(b, o); };

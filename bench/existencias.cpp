@@ -71,7 +71,8 @@ void BM_ConsultaExistencias1M(benchmark::State& estado)
     for (auto _ : estado) {
         inventario::FiltroStock f = inventario::FiltroInicial(inventario::FormaStock::Existencias);
         f.almacen.clear();
-        const auto r = inventario::ConsultaExistencias(f, kFecha);
+        const ContextoSesion ctx(LaBase().con, nullptr, 1);
+        const auto r = inventario::ConsultaExistencias(ctx, f, kFecha);
         if (!r) estado.SkipWithError("la consulta falló");
         filas = r ? r->size() : 0;
     }
@@ -87,7 +88,8 @@ void BM_ReporteInventarios1M(benchmark::State& estado)
     for (auto _ : estado) {
         inventario::FiltroStock f = inventario::FiltroInicial(inventario::FormaStock::Existencias);
         f.almacen.clear();
-        if (inventario::ImprimeReporteInventarios(f, kFecha, inventario::Valuacion::CostoPromedio) !=
+        const ContextoSesion ctx(b.con, nullptr, 1);
+        if (inventario::ImprimeReporteInventarios(ctx, f, kFecha, inventario::Valuacion::CostoPromedio) !=
             inventario::ResultadoReporteStock::Impreso)
             estado.SkipWithError("el reporte falló");
     }

@@ -400,7 +400,8 @@ void ExistenciasHistoria(benchmark::State& estado, int operacion, const QDate& f
         f.almacen.clear();
         QElapsedTimer t;
         t.start();
-        const auto r = inventario::ConsultaExistencias(f, fecha);
+        const ContextoSesion ctx(gConexion, nullptr, 1);
+        const auto r = inventario::ConsultaExistencias(ctx, f, fecha);
         const double s = t.nsecsElapsed() / 1e9;
         if (!r) {
             estado.SkipWithError("la consulta falló");

@@ -44,8 +44,8 @@ struct Empresa {
                                    "VALUES (1, 'Supervisor', ?, 1)"),
                     {HashClave(QStringLiteral("clave1"))});
         AseguraGrupoSupervisores(con);
+        EscribeMarcadorActualizacion(con, GuionInstalacion());
         con.Cierra();
-        EscribeMarcadorActualizacion(ArchivoMarcadorActualizacion(*e), GuionInstalacion());
         gEmpresaActual = e;
     }
 };

@@ -271,8 +271,9 @@ void BM_EjecutaRegeneracion1M(benchmark::State& estado)
     auto& b = LaBase();
     static const bool lista = (Prepara1M(), true);
     (void)lista;
+    const ContextoSesion ctx(b.con, nullptr, 1);
     for (auto _ : estado) {
-        const inventario::ResultadoGeneracion r = inventario::EjecutaRegeneracion(*b.con, QDate(2024, 1, 1), {});
+        const inventario::ResultadoGeneracion r = inventario::EjecutaRegeneracion(ctx, QDate(2024, 1, 1), {});
         long lineas = 0;
         for (long n : r.contadores) lineas += n;
         if (r.estado != inventario::EstadoGeneracion::Concluida || lineas != kMovimientos)
@@ -459,6 +460,83 @@ void BM_InsercionDesnudaReescritas1000Lineas(benchmark::State& estado)
 }
 void BM_InsercionDesnudaReescritas1Linea(benchmark::State& estado) { InsercionDesnudaReescritas(estado, 1, 727); }
 
+// The engine's own floor of the same recomputation: the kardex rows it rewrites written again in
+// place, in the kardex as it stands (its key, indexes and references), each row taking the
+// content of the row one number below it, as the recomputation moves them, in the document's
+// warehouse (one row more at its end) and, in the other, the figures over all warehouses; and the
+// balance rows a posted line keeps (its warehouse's all-time and month rows, the all-warehouse
+// all-time and year rows) from the date's month taking new figures, in both balance tables.
+// One transaction, timed up to its writes; it is then rolled back, untimed, so the history stays
+// as the postings left it.
+void ReescrituraDesnudaEnSitio(benchmark::State& estado, int lineas, int dias)
+{
+    auto& b = LaBase();
+    static const bool lista = (Prepara1M(), true);
+    (void)lista;
+    const QString productos =
+        QStringLiteral("EMP_Clave = 1 AND PRD_Codigo >= 'P0000' AND PRD_Codigo < 'P%1'").arg(lineas, 4, 10, QLatin1Char('0'));
+    const QString contenido = QStringLiteral(
+        "KAR_Fecha, KAR_ForClave, KAR_Folio, KAR_Tipo, TES_Clave, TOD_Clave, KAR_Observacion, KAR_Cantidad, "
+        "KAR_Importe, KAR_Costo, KAR_Existencia, KAR_VendidoOCompradoA, KAR_FechaProcesada, KAR_ConsecutivoAlmacenes, "
+        "KAR_ExistenciaAlmacenes, KAR_CostoAlmacenes, KAR_ImporteAlmacenes");
+    QStringList asigna;
+    for (const QString& c : contenido.split(QStringLiteral(", "))) asigna << c + QStringLiteral(" = m.") + c;
+    // What moves: each row from the date under the number above its own (untimed, read once).
+    b.con->Ejecuta(QStringLiteral("DROP TABLE IF EXISTS movidas_INV_Kardex"));
+    b.con->Ejecuta(QStringLiteral("CREATE TABLE movidas_INV_Kardex AS SELECT EMP_Clave, PRD_Codigo, ALM_Clave, "
+                                  "KAR_Consecutivo + 1 AS KAR_Consecutivo, ") +
+                   contenido + QStringLiteral(" FROM INV_Kardex WHERE ") + productos +
+                   QStringLiteral(" AND ALM_Clave = 1 AND KAR_Fecha >= ") + b.Fecha(QString::number(dias)));
+    b.con->Ejecuta(QStringLiteral("CREATE INDEX movidas_llave ON movidas_INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, "
+                                  "KAR_Consecutivo)"));
+    const QString mes = QString::number(QDate(2024, 1, 1).addDays(dias).year() * 100 + QDate(2024, 1, 1).addDays(dias).month());
+    const QString anio = QString::number(QDate(2024, 1, 1).addDays(dias).year() * 100);
+    const QString saldos = QStringLiteral(" SET EXI_ExistenciaActual = EXI_ExistenciaActual + 10, EXI_CostoActual = "
+                                          "EXI_CostoActual + 0.01, EXI_ImporteActual = EXI_ImporteActual + 75 WHERE ") +
+                           productos + QStringLiteral(" AND (EXI_AAAAMMProceso = 999999 AND ALM_Clave IN (0, 1) OR "
+                                                      "EXI_AAAAMMProceso = ") +
+                           anio + QStringLiteral(" AND ALM_Clave = 0 OR EXI_AAAAMMProceso >= ") + mes +
+                           QStringLiteral(" AND EXI_AAAAMMProceso < 999999 AND ALM_Clave = 1)");
+    const QString enSitio = QStringLiteral("UPDATE INV_Kardex SET ") + asigna.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM movidas_INV_Kardex m WHERE INV_Kardex.EMP_Clave = m.EMP_Clave AND "
+                                           "INV_Kardex.PRD_Codigo = m.PRD_Codigo AND INV_Kardex.ALM_Clave = m.ALM_Clave "
+                                           "AND INV_Kardex.KAR_Consecutivo = m.KAR_Consecutivo");
+    const QString alFinal = QStringLiteral("INSERT INTO INV_Kardex (EMP_Clave, PRD_Codigo, ALM_Clave, KAR_Consecutivo, ") +
+                            contenido + QStringLiteral(") SELECT m.EMP_Clave, m.PRD_Codigo, m.ALM_Clave, m.KAR_Consecutivo, ") +
+                            contenido.split(QStringLiteral(", ")).replaceInStrings(QRegularExpression(QStringLiteral("^")),
+                                                                                    QStringLiteral("m."))
+                                .join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM movidas_INV_Kardex m WHERE NOT EXISTS (SELECT 1 FROM INV_Kardex k WHERE "
+                                           "k.EMP_Clave = m.EMP_Clave AND k.PRD_Codigo = m.PRD_Codigo AND k.ALM_Clave = "
+                                           "m.ALM_Clave AND k.KAR_Consecutivo = m.KAR_Consecutivo)");
+    const QString otros = QStringLiteral("UPDATE INV_Kardex SET KAR_ConsecutivoAlmacenes = KAR_ConsecutivoAlmacenes + 1, "
+                                         "KAR_ExistenciaAlmacenes = KAR_ExistenciaAlmacenes + 10, KAR_CostoAlmacenes = "
+                                         "KAR_CostoAlmacenes + 0.01, KAR_ImporteAlmacenes = KAR_ImporteAlmacenes + 75 WHERE ") +
+                          productos + QStringLiteral(" AND ALM_Clave <> 1 AND KAR_Fecha >= ") + b.Fecha(QString::number(dias));
+    long n = 0, s = 0;
+    for (auto _ : estado) {
+        b.con->BeginTrans();
+        n = b.con->EjecutaCambio(enSitio);
+        const long nuevas = b.con->EjecutaCambio(alFinal);
+        const long deOtros = b.con->EjecutaCambio(otros);
+        s = b.con->EjecutaCambio(QStringLiteral("UPDATE INV_Existencias") + saldos);
+        const long g = b.con->EjecutaCambio(QStringLiteral("UPDATE INV_ExiGlobal") + saldos);
+        estado.PauseTiming();
+        b.con->RollbackTrans();
+        if (n <= 0 || nuevas < 0 || deOtros < 0 || s <= 0 || g < 0) {
+            estado.SkipWithError("la reescritura falló");
+            break;
+        }
+        n += nuevas + deOtros;
+        s += g;
+        estado.ResumeTiming();
+    }
+    estado.counters["kardex"] = double(n);
+    estado.counters["saldos"] = double(s);
+    b.con->Ejecuta(QStringLiteral("DROP TABLE movidas_INV_Kardex"));
+}
+void BM_ReescrituraEnSitio1000Lineas(benchmark::State& estado) { ReescrituraDesnudaEnSitio(estado, kProductos, 727); }
+
 }  // namespace
 
 BENCHMARK(BM_InsercionDesnudaDocumento)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -475,6 +553,7 @@ BENCHMARK(BM_PosteaRetroactivo1000Lineas)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_PosteaRetroactivo1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsercionDesnudaReescritas1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsercionDesnudaReescritas1Linea)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReescrituraEnSitio1000Lineas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
@@ -596,6 +675,9 @@ int main(int argc, char** argv)
     CocienteKardexSuma(reporte, "back-dated one-line posting / (forward + bare insert of its rewrites)",
                        "BM_PosteaRetroactivo1Linea", "BM_PosteaTrasHistoria1Linea",
                        "BM_InsercionDesnudaReescritas1Linea", "<= 2x");
+    CocienteKardexSuma(reporte, "back-dated 1 000-line posting / (forward + the same rewrites in place)",
+                       "BM_PosteaRetroactivo1000Lineas", "BM_PosteaTrasHistoria1000Lineas",
+                       "BM_ReescrituraEnSitio1000Lineas", "the engine's floor: kardex and balance rows rewritten bare");
     benchmark::Shutdown();
     return 0;
 }

@@ -92,7 +92,7 @@ struct BaseInversion {
         if (e.pg) e.con->Ejecuta(QStringLiteral("ANALYZE"));
         if (contable.pg) contable.con->Ejecuta(QStringLiteral("ANALYZE"));
         ReporteInversion r;
-        LeeContratosInversion(*e.con, r, precalculados);
+        LeeContratosInversion(*e.con, contable.con, r, precalculados);
     }
 };
 
@@ -120,7 +120,7 @@ void BM_LibroInversion1000Contratos(benchmark::State& estado)
         ReporteInversion r;
         r.carpeta = b.carpeta.path();
         LibroExcel libro;
-        return GeneraReporteInversion(*b.empresa.con, r, libro) == FinReporteInversion::Guardado;
+        return GeneraReporteInversion(*b.empresa.con, b.contable.con, r, libro) == FinReporteInversion::Guardado;
     });
     estado.counters["lineas"] = double(2 * kContratosInversion);
 }

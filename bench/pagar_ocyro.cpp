@@ -106,7 +106,8 @@ void BM_PagaOrdenesDe1000Polizas(benchmark::State& estado)
         estado.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const auto r = marcas::PagaDocumentosDePolizas(b.con, polizas, {}, asignado);
+        const ContextoSesion ctx(b.con, nullptr, 1);
+        const auto r = marcas::PagaDocumentosDePolizas(ctx, polizas, {}, asignado);
         gPago.push_back(t.nsecsElapsed() / 1e9);
         if (r.ordenes != kPolizasBanco || r.fallas != 0) {
             estado.SkipWithError("las órdenes no se pagaron");

@@ -70,7 +70,7 @@ double SegundosControlador()
     QElapsedTimer t;
     t.start();
     VistaSinVentana vista;
-    ControladorCatalogo c(MiembroAgrupadorProducto(), gConexion, vista);
+    ControladorCatalogo c(MiembroAgrupadorProducto(), gConexion, 1, vista);
     c.Carga();
     c.Reordena(1);
     const double s = t.nsecsElapsed() / 1e9;
