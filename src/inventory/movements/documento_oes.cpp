@@ -364,7 +364,7 @@ bool DocumentoOES::Imprime(const ContextoSesion&)
                                r.importe});
     }
     d.total = lineas.TotalImporte();
-    return ImprimeOtraEntradaSalida(d);
+    return ImprimeOtraEntradaSalida(con_, claveEmpresa_, d);
 }
 
 void DocumentoOES::MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas)
