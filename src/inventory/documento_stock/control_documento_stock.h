@@ -114,7 +114,6 @@ public:
 
     const ConexionRef& Conexion() const { return con_; }
     int ClaveEmpresa() const { return claveEmpresa_; }
-    long Usuario() const { return usuario_; }
     const EncabezadoStock& EncabezadoDocumento() const { return Encabezado(); }
 
 signals:
