@@ -19,7 +19,8 @@ std::optional<std::pair<QString, QString>> FirmantesAlmacen(const ConexionRef& c
     if (!ok) return std::nullopt;
     // The look-up puts warehouse 1 in place of 0: it gets a copy, the session keeps its own.
     short almacen = short(gAlmacenUsuario);
-    const QString almacenista = NombreResponsableAlmacen(con, empresa, almacen, responsable::kAlmacenista, &ok).left(30);
+    const QString almacenista =
+        NombreResponsableAlmacen(con, empresa, almacen, responsable::kAlmacenista, &ok).left(30);
     if (!ok) return std::nullopt;
     almacen = short(gAlmacenUsuario);
     const QString control = NombreResponsableAlmacen(con, empresa, almacen, responsable::kControlInventarios, &ok);

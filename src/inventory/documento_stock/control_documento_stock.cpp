@@ -182,7 +182,8 @@ void NavegaDocumentoStock(cCuerpoDetalle& documento, BotonBarra boton, const Con
 }
 
 BajaStock BajaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
-                             std::optional<int64_t>& version, int modulo, const QString& bitacora, const QString& titulo,
+                             std::optional<int64_t>& version, int modulo, const QString& bitacora,
+                             const QString& titulo,
                              const std::function<bool()>& revisa)
 {
     if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)

@@ -40,7 +40,8 @@ void NavegaDocumentoStock(cCuerpoDetalle& documento, ui::BotonBarra boton, const
 // cancelled as loaded at `version` with its audit entry under `usuario` (CancelaDocumentoCargado).
 enum class BajaStock { NoConfirmada, Detenida, Hecha, Modificada, Falla };
 BajaStock BajaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
-                             std::optional<int64_t>& version, int modulo, const QString& bitacora, const QString& titulo,
+                             std::optional<int64_t>& version, int modulo, const QString& bitacora,
+                             const QString& titulo,
                              const std::function<bool()>& revisa = {});
 
 // What the document engine reads of a kind of stock document's tables.

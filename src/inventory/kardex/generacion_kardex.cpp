@@ -96,7 +96,8 @@ QDate FechaMinimaRegeneracion(const ContextoSesion& ctx, const QDate& desde)
 {
     const QDate& fechaProceso = ctx.fecha;
     if (!fechaProceso.isValid() || !(fechaProceso > desde)) return desde;
-    if (NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("Vardesca"), Qt::CaseSensitive)) return desde;
+    if (NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("Vardesca"), Qt::CaseSensitive))
+        return desde;
     Mensaje(textos::kFechaMinimaKardex + fechaProceso.toString(QStringLiteral("dd/MM/yyyy")), Icono::Informacion,
             textos::kTituloGeneracion);
     return fechaProceso;
