@@ -6,12 +6,17 @@
 #include <optional>
 #include <utility>
 
+#include "core/sesion.h"
+
 namespace provexa {
 
 // The storekeeper's name (its first 30 characters) and the inventory-control officer's: from the
 // company's parameters for the entity that keeps them there, otherwise from the user's warehouse
 // (warehouse 1 for a user of all warehouses; the session's warehouse is never changed). Nothing
-// when a read failed (left for the caller's error branch).
+// when a read failed (left for the caller's error branch). Read for company `empresa` on `con`.
+std::optional<std::pair<QString, QString>> FirmantesAlmacen(const ConexionRef& con, int empresa);
+// The same for the session's company on its connection, for the printouts not yet handed their
+// work's context; it goes with the core's session look-ups.
 std::optional<std::pair<QString, QString>> FirmantesAlmacen();
 
 // A template's text field exactly as wide as the name (nothing for an empty name): the name is

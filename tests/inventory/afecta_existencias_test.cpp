@@ -189,7 +189,7 @@ TEST_P(AfectaExistenciasPrueba, ExistenciaEnCeroYProductoSinFilas)
                                                             "VALUES (1, 1, ?, ?, 0, ?, ?, 1, ?, ?)"),
                                              {folio, momento.date(), l.producto, l.cantidad, l.costo, l.importe}),
                           1);
-                ASSERT_EQ(ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {1, 1, folio}, momento},
+                ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, {&DescriptorEntradaCompra(), {1, 1, folio}, momento},
                                                 QString::number(folio)),
                           ResultadoStock::Procesado);
                 continue;
@@ -472,7 +472,7 @@ TEST_P(AfectaExistenciasPrueba, UnaEntradaPorCompraNoEsOtraEntrada)
                            "DEC_Consecutivo, PRD_Codigo, DEC_Cantidad, ALM_Clave, DEC_CostoKardex, DEC_ImporteKardex) "
                            "VALUES (1, 1, 1, '2026-03-05 00:00:00', 0, 'A1', 10, 1, 7, 70)"));
     Documento(2, QDate(2026, 3, 6), "E", 1, 1, {{"A1", "2", "7", "14"}});
-    ASSERT_EQ(ProcesaDocumentoStock(con, {&DescriptorEntradaCompra(), {1, 1, 1}, QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+    ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, {&DescriptorEntradaCompra(), {1, 1, 1}, QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
                                     QStringLiteral("1")),
               ResultadoStock::Procesado);
     ASSERT_EQ(Procesa(2, "E"), ResultadoStock::Procesado);
@@ -507,14 +507,14 @@ TEST_P(AfectaExistenciasPrueba, DosSalidasNoLlevanElAlmacenANegativo)
         ASSERT_EQ(AfectaExistencias(*con, salida(2, &faltan2)), ResultadoStock::Procesado);
         std::thread estacion([&] {
             auto con2 = base->Abre();
-            segunda = ProcesaDocumentoStock(con2, salida(3, &faltan3), QStringLiteral("3"));
+            segunda = ProcesaDocumentoStock(con2, gUsuarioID, salida(3, &faltan3), QStringLiteral("3"));
         });
         QThread::msleep(300);  // the other workstation waits on A1's rows
         ASSERT_TRUE(con->CommitTrans());
         estacion.join();
     } else {
-        ASSERT_EQ(ProcesaDocumentoStock(con, salida(2, &faltan2), QStringLiteral("2")), ResultadoStock::Procesado);
-        segunda = ProcesaDocumentoStock(con, salida(3, &faltan3), QStringLiteral("3"));
+        ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, salida(2, &faltan2), QStringLiteral("2")), ResultadoStock::Procesado);
+        segunda = ProcesaDocumentoStock(con, gUsuarioID, salida(3, &faltan3), QStringLiteral("3"));
     }
     EXPECT_TRUE(faltan2.isEmpty());
     EXPECT_EQ(segunda, ResultadoStock::Fallido);
@@ -544,7 +544,7 @@ TEST_P(AfectaExistenciasPrueba, UnaBajaMientrasOtraEstacionProcesaSacaElPosteo)
     bool cancelada = false;
     std::thread estacion([&] {
         auto con2 = base->Abre();
-        cancelada = CancelaDocumentoStock(con2, Doc(2, "S"), {}, 14, QStringLiteral("Baja"));
+        cancelada = CancelaDocumentoStock(con2, gUsuarioID, Doc(2, "S"), {}, 14, QStringLiteral("Baja"));
     });
     QThread::msleep(300);  // B waits on the header A claimed
     ASSERT_TRUE(con->CommitTrans());
@@ -580,12 +580,12 @@ TEST_P(AfectaExistenciasPrueba, DosEstacionesPosteanYCancelanLosMismosProductosS
         for (int i = 0; i < kPorEstacion; ++i) {
             const int folio = primero + i;
             const char* tipo = folio % 4 == 0 ? "S" : "E";
-            if (ProcesaDocumentoStock(propia, Doc(folio, tipo, QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(i)),
+            if (ProcesaDocumentoStock(propia, gUsuarioID, Doc(folio, tipo, QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(i)),
                                       QString::number(folio)) != ResultadoStock::Procesado)
                 ++fallas;
             if (i % 3 == 2) {
                 const int otro = folio - 1;
-                if (!CancelaDocumentoStock(propia, Doc(otro, otro % 4 == 0 ? "S" : "E"), {}, 14, QStringLiteral("Baja")))
+                if (!CancelaDocumentoStock(propia, gUsuarioID, Doc(otro, otro % 4 == 0 ? "S" : "E"), {}, 14, QStringLiteral("Baja")))
                     ++fallas;
             }
         }
@@ -652,12 +652,12 @@ TEST_P(AfectaExistenciasPrueba, UnInterbloqueoSeReintentaPocasVeces)
         intentos = 0;
         bool hecho;
         if (c.cancela) {
-            hecho = CancelaDocumentoStock(con, Doc(folio, "E"), [&] { return falla(*con, c.abortados, c.falla); }, 14,
+            hecho = CancelaDocumentoStock(con, gUsuarioID, Doc(folio, "E"), [&] { return falla(*con, c.abortados, c.falla); }, 14,
                                           QStringLiteral("Baja"));
         } else {
             PasosDocumentoStock pasos;
             pasos.antes = [&](sql::Conexion& k) { return falla(k, c.abortados, c.falla); };
-            hecho = ProcesaDocumentoStock(con, Doc(folio, "E"), QString::number(folio), {}, pasos) ==
+            hecho = ProcesaDocumentoStock(con, gUsuarioID, Doc(folio, "E"), QString::number(folio), {}, pasos) ==
                     ResultadoStock::Procesado;
         }
         EXPECT_EQ(hecho, c.hecho);

@@ -43,7 +43,7 @@ protected:
     // A count window's document on a connection (another workstation when given), opened.
     std::unique_ptr<conteo::DocumentoConteo> Abre(sql::ConexionRef c = {})
     {
-        const ContextoSesion ctx(c ? c : con, {}, int(gEmpClave));
+        const ContextoSesion ctx(c ? c : con, {}, int(gEmpClave), gUsuarioID);
         auto d = std::make_unique<conteo::DocumentoConteo>(ctx);
         d->hoy = QDate(2026, 3, 15);
         EXPECT_TRUE(d->Prepara());

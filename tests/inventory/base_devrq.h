@@ -42,8 +42,8 @@ protected:
     std::unique_ptr<devrq::DocumentoDevRq> AbreDevRq(const devrq::DisenoDevRq& diseno = devrq::DisenaDevRq(false, {}, {}, false),
                                                      sql::ConexionRef c = {})
     {
-        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave));
-        auto d = std::make_unique<devrq::DocumentoDevRq>(ctx.empresa, ctx.claveEmpresa, diseno);
+        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave), gUsuarioID);
+        auto d = std::make_unique<devrq::DocumentoDevRq>(ctx, diseno);
         d->hoy = kHoyDevRq;
         EXPECT_TRUE(d->Prepara());
         EXPECT_TRUE(d->Activa(ctx));

@@ -88,7 +88,7 @@ protected:
     }
     ResultadoStock Procesa(int folio, const char* tipo, const QDateTime& momento = {}, int empresa = 1)
     {
-        return ProcesaDocumentoStock(con, Doc(folio, tipo, momento, empresa), QString::number(folio));
+        return ProcesaDocumentoStock(con, gUsuarioID, Doc(folio, tipo, momento, empresa), QString::number(folio));
     }
 
     QStringList Filas(const QString& sql, const QVariantList& v = {})

@@ -38,8 +38,8 @@ protected:
     // A window's document on a connection (another workstation when given), opened.
     std::unique_ptr<oes::DocumentoOES> AbreOES(sql::ConexionRef c = {})
     {
-        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave));
-        auto d = std::make_unique<oes::DocumentoOES>(ctx.empresa, ctx.claveEmpresa);
+        ContextoSesion ctx(c ? c : con, {}, int(gEmpClave), gUsuarioID);
+        auto d = std::make_unique<oes::DocumentoOES>(ctx);
         d->hoy = kHoyOES;
         EXPECT_TRUE(d->Prepara());
         EXPECT_TRUE(d->Activa(ctx));

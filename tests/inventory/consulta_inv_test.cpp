@@ -87,11 +87,11 @@ protected:
 
 TEST_P(ConsultaInvPrueba, BusquedaYNavegacion)
 {
-    EXPECT_EQ(BuscaProducto(QStringLiteral("1 1")), QStringLiteral("001 001"));
+    EXPECT_EQ(BuscaProducto(con, QStringLiteral("1 1")), QStringLiteral("001 001"));
     // A supplier's code that is no product code.
     Ejecuta(QStringLiteral("UPDATE GEN_Producto SET PRD_CodigoProveedor = 'XK-9' WHERE PRD_Codigo = '002 001'"));
-    EXPECT_EQ(BuscaProducto(QStringLiteral("XK-9")), QStringLiteral("002 001"));
-    EXPECT_EQ(BuscaProducto(QStringLiteral("999 9")), std::nullopt);
+    EXPECT_EQ(BuscaProducto(con, QStringLiteral("XK-9")), QStringLiteral("002 001"));
+    EXPECT_EQ(BuscaProducto(con, QStringLiteral("999 9")), std::nullopt);
     EXPECT_EQ(dialogos.Cuenta(kProductoNoRegistrado), 1);
 
     struct Caso {
@@ -109,8 +109,8 @@ TEST_P(ConsultaInvPrueba, BusquedaYNavegacion)
         {Navegacion::Siguiente, "003 001", std::nullopt},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(NavegaProducto(c.n, QString::fromLatin1(c.actual)), c.esperado) << int(c.n) << " " << c.actual;
-    EXPECT_EQ(CuentaProductos(), 4);
+        EXPECT_EQ(NavegaProducto(con, c.n, QString::fromLatin1(c.actual)), c.esperado) << int(c.n) << " " << c.actual;
+    EXPECT_EQ(CuentaProductos(con), 4);
 }
 
 TEST_P(ConsultaInvPrueba, ComprasEInventarioPorMes)

@@ -71,7 +71,7 @@ TEST_P(ContableDevRq, CuentaDeTresNivelesGuardaElCuartoEnCero)
     for (int c = diseno->colCuenta; c < diseno->colCantidad; ++c) titulos << encabezados[size_t(c)].titulo;
     EXPECT_EQ(titulos, (QStringList{"Niv 1", "N2", "Niv 3", "N1", "N2", "N3"}));
 
-    devrq::DocumentoDevRq d(ctx.empresa, ctx.claveEmpresa, *diseno);
+    devrq::DocumentoDevRq d(ctx, *diseno);
     d.hoy = QDate(2026, 3, 15);
     ASSERT_TRUE(d.Prepara());
     ASSERT_TRUE(d.Activa(ctx));

@@ -92,7 +92,7 @@ TEST_P(BajaDocumentoStock, UnInterbloqueoRepiteLaBajaEntera)
                                    sql::hresult::kFallaNoEspecificada);
             return false;
         };
-        const FinBajaStock fin = stock::CancelaDocumentoCargado(con, Doc(folio, "E"), cargada, paso, 14,
+        const FinBajaStock fin = stock::CancelaDocumentoCargado(con, gUsuarioID, Doc(folio, "E"), cargada, paso, 14,
                                                                 QStringLiteral("Baja %1").arg(folio));
         EXPECT_EQ(fin, c.fin);
         EXPECT_EQ(intentos, c.intentos);
@@ -139,7 +139,7 @@ TEST_P(BajaDocumentoStock, DosEstacionesCancelanDocumentosDeLosMismosProductos)
     auto estacion = [&](int primero) {
         auto propia = base->Abre();
         for (int folio = primero; folio < primero + kPorEstacion; ++folio)
-            if (stock::CancelaDocumentoCargado(propia, Doc(folio, "E"), versiones[folio], {}, 14,
+            if (stock::CancelaDocumentoCargado(propia, gUsuarioID, Doc(folio, "E"), versiones[folio], {}, 14,
                                                QStringLiteral("Baja %1").arg(folio)) != FinBajaStock::Hecha)
                 ++fallas;
     };

@@ -47,7 +47,7 @@ TEST_P(GeneracionKardexReglas, FechaMinimaSalvoVardesca)
         SCOPED_TRACE(c.empresa);
         Ejecuta(QStringLiteral("UPDATE GEN_Empresa SET EMP_Nombre = '%1' WHERE EMP_Clave = 1").arg(QString::fromUtf8(c.empresa)));
         dialogos.Limpia();
-        EXPECT_EQ(FechaMinimaRegeneracion(c.desde, gFechaProceso), c.queda);
+        EXPECT_EQ(FechaMinimaRegeneracion(Sesion(), c.desde), c.queda);
         EXPECT_EQ(dialogos.Cuenta(aviso), c.queda == c.desde ? 0 : 1);
     }
 }

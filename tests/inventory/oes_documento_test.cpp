@@ -499,6 +499,31 @@ TEST_P(DocumentoOESPrueba, BajaTrasProcesarEnLaMismaVentana)
     EXPECT_EQ(Kardex(QStringLiteral("A1")).size(), 1);
 }
 
+// The audit rows of a save, a posting and a cancel name the user of the context the window
+// was opened with, not the session's.
+TEST_P(DocumentoOESPrueba, LaBitacoraNombraAlUsuarioDelContexto)
+{
+    ClaveSupervisorOES(true);
+    ExistenciaOES(QStringLiteral("A1"), QStringLiteral("10"));
+    const long usuario = gUsuarioID + 40;
+    const ContextoSesion ctx(con, {}, int(gEmpClave), usuario);
+    oes::DocumentoOES d(ctx);
+    d.hoy = kHoyOES;
+    ASSERT_TRUE(d.Prepara());
+    ASSERT_TRUE(d.Activa(ctx));
+    EncabezadoOES(d, false, 1, 1, 1);
+    ASSERT_TRUE(LineaOES(d, 0, QStringLiteral("A1"), QStringLiteral("4")));
+    ASSERT_TRUE(d.Guardar());
+    ASSERT_TRUE(d.Procesar());
+    dialogos.Limpia();
+    dialogos.respuestas = {Respuesta::Si};
+    ASSERT_TRUE(d.Baja());
+    const QString u = QString::number(usuario);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT BIT_Accion, BIT_UsuarioID FROM GEN_Bitacora WHERE BIT_Modulo = 14 "
+                                   "ORDER BY BIT_ID")),
+              (QStringList{"1|" + u, "5|" + u, "2|" + u}));
+}
+
 // Two workstations process the same document at once: one posts it, the other waits on the
 // claimed header and then posts nothing.
 TEST_P(DocumentoOESPrueba, DosEstacionesProcesanALaVez)

@@ -139,10 +139,10 @@ TEST_P(RegeneraKardexPrueba, HistoriasAlAzar)
         const DocumentoAlAzar& cancelado = docs[docs.size() / 2];
         const QStringList antesDeCancelar = Foto();
         // A cancellation whose give-backs fail changes nothing.
-        EXPECT_FALSE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), [] { return false; }, 14,
+        EXPECT_FALSE(CancelaDocumentoStock(con, gUsuarioID, Doc(cancelado.folio, cancelado.tipo), [] { return false; }, 14,
                                            QStringLiteral("Baja")));
         EXPECT_EQ(Diferencia(Foto(), antesDeCancelar), "");
-        ASSERT_TRUE(CancelaDocumentoStock(con, Doc(cancelado.folio, cancelado.tipo), {}, 14, QStringLiteral("Baja")));
+        ASSERT_TRUE(CancelaDocumentoStock(con, gUsuarioID, Doc(cancelado.folio, cancelado.tipo), {}, 14, QStringLiteral("Baja")));
         const QStringList cancelada = Foto();
         BorraExistencias();
         Ejecuta(QStringLiteral("UPDATE INV_CuerpoEntradaSalida SET CES_Estatus = '' WHERE EMP_Clave = 1 AND CES_Estatus = 'A'"));
@@ -256,7 +256,7 @@ TEST_P(RegeneraKardexPrueba, UnaEmpresaConElEstadoGuardadoEnParteDejaLoQueLaReco
         std::vector<DocumentoAlAzar> resto(docs.begin() + 15, docs.end());
         std::shuffle(resto.begin(), resto.end(), std::mt19937(unsigned(p)));
         Postea(resto);
-        ASSERT_TRUE(CancelaDocumentoStock(con, Doc(docs[3].folio, docs[3].tipo), {}, 14, QStringLiteral("Baja")));
+        ASSERT_TRUE(CancelaDocumentoStock(con, gUsuarioID, Doc(docs[3].folio, docs[3].tipo), {}, 14, QStringLiteral("Baja")));
         Documento(100 * (p + 1) + 50, docs[5].fecha, "E", 1, 2, {{"A1", "3", "7", "21"}});
         ASSERT_EQ(Procesa(100 * (p + 1) + 50, "E"), ResultadoStock::Procesado);
         const QStringList filas = Filas(kardex), guardados = Filas(estados), balances = Filas(saldos);
@@ -358,7 +358,7 @@ TEST_P(RegeneraKardexPrueba, LoQueSigueAUnCambioDentroDelAnioSeRecalculaSobreLoA
     };
     for (const Paso& p : {Paso{"posteo anterior", QDate(2026, 5, 1), [&] { return Procesa(4, "E") == ResultadoStock::Procesado; }},
                           Paso{"baja", QDate(2026, 4, 1), [&] {
-                                   return CancelaDocumentoStock(con, Doc(2, "E"), {}, 14, QStringLiteral("Baja"));
+                                   return CancelaDocumentoStock(con, gUsuarioID, Doc(2, "E"), {}, 14, QStringLiteral("Baja"));
                                }}}) {
         SCOPED_TRACE(p.que);
         const QStringList antes = Filas(anteriores, {p.fecha});
@@ -396,7 +396,7 @@ TEST_P(RegeneraKardexPrueba, CambiosFechadosEntreConteosDejanLoQueDejaUnaReconst
                ResultadoStock::Procesado;
     };
     const auto cancela = [&](int folio, const char* tipo) {
-        return CancelaDocumentoStock(con, Doc(folio, tipo), {}, 14, QStringLiteral("Baja")) &&
+        return CancelaDocumentoStock(con, gUsuarioID, Doc(folio, tipo), {}, 14, QStringLiteral("Baja")) &&
                Filas(QStringLiteral("SELECT COUNT(*) FROM INV_Kardex WHERE KAR_Folio = ? AND KAR_Tipo <> 99"), {folio}) ==
                    QStringList{QStringLiteral("0")};
     };
@@ -635,7 +635,7 @@ TEST_P(RegeneraKardexPrueba, ElPrimerPosteoDeUnProductoDuranteLaCorridaNoSePierd
     std::optional<ResultadoStock> posteo;
     // The run has read the movements (B2 has none) when it reports its first product.
     const ResultadoKardex r = RegeneraKardex(*con, 1, std::nullopt, QDate(), {}, [&](const QString&) {
-        if (!posteo) posteo = ProcesaDocumentoStock(otra, Doc(2, "E"), QStringLiteral("2"));
+        if (!posteo) posteo = ProcesaDocumentoStock(otra, gUsuarioID, Doc(2, "E"), QStringLiteral("2"));
     });
     ASSERT_TRUE(posteo);
     otra->Cierra();
@@ -832,7 +832,7 @@ TEST_P(RegeneraKardexPrueba, CadaClaseDeDocumentoDeUnCatalogoGrandeDaLoMismoQueS
         }
     }
     std::shuffle(docs.begin(), docs.end(), std::mt19937(5));
-    for (const DocumentoStock& d : docs) ASSERT_EQ(ProcesaDocumentoStock(con, d, QString()), ResultadoStock::Procesado);
+    for (const DocumentoStock& d : docs) ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, d, QString()), ResultadoStock::Procesado);
     const QStringList posteado = Foto();
     const QStringList kardex = KardexExacto(*con);
     ASSERT_EQ(Filas(QStringLiteral("SELECT DISTINCT KAR_ForClave FROM INV_Kardex ORDER BY KAR_ForClave")),
@@ -929,10 +929,10 @@ TEST_P(RegeneraKardexPrueba, UnPosteoAtrasadoLeeCadaClaseDeDocumentoDesdeSuMismo
         // Folio 70 in warehouse 2 before the start (a requisition's folio repeats across
         // warehouses), then folio 70 in warehouse 1 on the start and folio 71 after it.
         if (c.folioPorAlmacen) {
-            ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(70, QDate(2026, 3, 5), 2, 2), QString()), ResultadoStock::Procesado);
+            ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, c.crea(70, QDate(2026, 3, 5), 2, 2), QString()), ResultadoStock::Procesado);
         }
-        ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(70, inicio, 1, 3), QString()), ResultadoStock::Procesado);
-        ASSERT_EQ(ProcesaDocumentoStock(con, c.crea(71, inicio.addDays(10), 2, 4), QString()), ResultadoStock::Procesado);
+        ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, c.crea(70, inicio, 1, 3), QString()), ResultadoStock::Procesado);
+        ASSERT_EQ(ProcesaDocumentoStock(con, gUsuarioID, c.crea(71, inicio.addDays(10), 2, 4), QString()), ResultadoStock::Procesado);
         Documento(3, inicio, "E", 1, 1, {{"A1", "10", "9", "90"}});
         ASSERT_EQ(Procesa(3, "E"), ResultadoStock::Procesado);
         const QStringList posteado = Foto();

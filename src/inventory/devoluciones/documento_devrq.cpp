@@ -65,14 +65,14 @@ std::optional<DisenoDevRq> DocumentoDevRq::DisenoDeSesion(const ContextoSesion& 
                        Parametros().EMP_PttosValidarSoloCuenta);
 }
 
-DocumentoDevRq::DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq d, QObject* padre)
-    : ControlLineasMovimiento(con, claveEmpresa, TipoDevRq(), padre),
+DocumentoDevRq::DocumentoDevRq(const ContextoSesion& ctx, DisenoDevRq d, QObject* padre)
+    : ControlLineasMovimiento(ctx.empresa, ctx.claveEmpresa, ctx.usuario, TipoDevRq(), padre),
       diseno(std::move(d)),
       datos(diseno.ColumnasRejilla()),
-      lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, con)
+      lineas(datos, diseno, static_cast<AnfitrionLineasDevRq&>(*this), contexto, ctx.empresa)
 {
     ClaveFormato = kFormatoDevRq;
-    contexto.empresa = claveEmpresa;
+    contexto.empresa = ctx.claveEmpresa;
     datos.PonEncabezados(diseno.Encabezados(12000));
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;

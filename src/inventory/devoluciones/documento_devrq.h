@@ -36,7 +36,8 @@ class DocumentoDevRq : public stock::ControlLineasMovimiento, private AnfitrionL
     Q_OBJECT
 public:
     // `diseno`: the grid's columns, from the accounting masks read when the window loads.
-    DocumentoDevRq(ConexionRef con, int claveEmpresa, DisenoDevRq diseno, QObject* padre = nullptr);
+    // On the context's company connection, for its company and user.
+    DocumentoDevRq(const ContextoSesion& ctx, DisenoDevRq diseno, QObject* padre = nullptr);
     ~DocumentoDevRq() override;
 
     const DisenoDevRq diseno;

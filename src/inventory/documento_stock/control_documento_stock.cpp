@@ -19,9 +19,9 @@ namespace provexa::stock {
 using ui::BotonBarra;
 namespace txo = oes::textos;
 
-ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
-                                             QObject* padre)
-    : QObject(padre), tipo_(tipo), con_(std::move(con)), claveEmpresa_(claveEmpresa)
+ControlDocumentoStock::ControlDocumentoStock(ConexionRef con, int claveEmpresa, long usuario,
+                                             const TipoDocumentoStock& tipo, QObject* padre)
+    : QObject(padre), tipo_(tipo), con_(std::move(con)), claveEmpresa_(claveEmpresa), usuario_(usuario)
 {
     connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControlDocumentoStock::DatosNuevos);
 }
@@ -181,8 +181,9 @@ void NavegaDocumentoStock(cCuerpoDetalle& documento, BotonBarra boton, const Con
     if (!ok) ManejaErrorBD(con);
 }
 
-BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
-                             int modulo, const QString& bitacora, const QString& titulo,
+BajaStock BajaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                             std::optional<int64_t>& version, int modulo, const QString& bitacora,
+                             const QString& titulo,
                              const std::function<bool()>& revisa)
 {
     if (Pregunta(txo::kPreguntaBaja, txo::kTituloBorrar, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si)
@@ -192,7 +193,7 @@ BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, 
     if (!PideClaveSupervisor()) return BajaStock::Detenida;
     // The document as this window loaded it is marked 'B' and its products' stock computed again
     // without it, with its audit entry: all or nothing.
-    switch (CancelaDocumentoCargado(con, doc, version, {}, modulo, bitacora)) {
+    switch (CancelaDocumentoCargado(con, usuario, doc, version, {}, modulo, bitacora)) {
     case FinBajaStock::Hecha: return BajaStock::Hecha;
     case FinBajaStock::Modificada: return BajaStock::Modificada;
     case FinBajaStock::Falla: break;
@@ -302,7 +303,7 @@ bool ControlDocumentoStock::Baja()
     std::optional<int64_t> version = Documento.VersionCargada();
     const QString bitacora =
         tipo_.moduloBitacora > 0 ? tipo_.bitacoraBaja + QString::number(FolioEncabezado()) + DatosBitacora() : QString();
-    switch (BajaDocumentoStock(con_, doc, version, tipo_.moduloBitacora, bitacora, tipo_.titulo,
+    switch (BajaDocumentoStock(con_, usuario_, doc, version, tipo_.moduloBitacora, bitacora, tipo_.titulo,
                                [this] { return RevisaBaja(); })) {
     case BajaStock::Hecha: break;
     case BajaStock::NoConfirmada: emit Foco(FocoStock::Barra); return false;
@@ -371,7 +372,7 @@ bool ControlDocumentoStock::Procesar()
         version = VersionActualStock(c, doc);
         return version.has_value();
     };
-    switch (ProcesaDocumentoStock(con_, doc, QString::number(FolioEncabezado()), DatosBitacora(), pasos)) {
+    switch (ProcesaDocumentoStock(con_, usuario_, doc, QString::number(FolioEncabezado()), DatosBitacora(), pasos)) {
     case ResultadoStock::Procesado:
         Documento.VersionEscrita(*version);
         Documento.Campo(tipo_.columnaEstatus)->ValorActual = QStringLiteral("A");

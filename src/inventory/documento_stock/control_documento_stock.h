@@ -37,10 +37,11 @@ void NavegaDocumentoStock(cCuerpoDetalle& documento, ui::BotonBarra boton, const
 
 // BAJA of the document a window loaded: the question (No: NoConfirmada), the window's own
 // `revisa` (false: Detenida), the supervisor's password (refused: Detenida), then the document
-// cancelled as loaded at `version` with its audit entry (CancelaDocumentoCargado).
+// cancelled as loaded at `version` with its audit entry under `usuario` (CancelaDocumentoCargado).
 enum class BajaStock { NoConfirmada, Detenida, Hecha, Modificada, Falla };
-BajaStock BajaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
-                             int modulo, const QString& bitacora, const QString& titulo,
+BajaStock BajaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                             std::optional<int64_t>& version, int modulo, const QString& bitacora,
+                             const QString& titulo,
                              const std::function<bool()>& revisa = {});
 
 // What the document engine reads of a kind of stock document's tables.
@@ -82,8 +83,10 @@ struct TipoDocumentoStock {
 class ControlDocumentoStock : public QObject {
     Q_OBJECT
 public:
-    // `claveEmpresa`: the company of the work, from the context its window was opened with.
-    ControlDocumentoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
+    // `claveEmpresa` and `usuario`: the company and the user of the work (the user its audit
+    // entries name), from the context its window was opened with.
+    ControlDocumentoStock(ConexionRef con, int claveEmpresa, long usuario, const TipoDocumentoStock& tipo,
+                          QObject* padre = nullptr);
     ~ControlDocumentoStock() override;
 
     cCuerpoDetalle Documento;
@@ -222,6 +225,7 @@ protected:
     const TipoDocumentoStock tipo_;
     ConexionRef con_;
     const int claveEmpresa_;
+    const long usuario_;
 
 private:
     void DatosNuevos(long codigo);

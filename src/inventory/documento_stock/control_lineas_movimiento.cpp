@@ -8,9 +8,9 @@ namespace provexa::stock {
 
 using ui::BotonBarra;
 
-ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
-                                                 QObject* padre)
-    : ControlMovimientoStock(std::move(con), claveEmpresa, tipo, padre)
+ControlLineasMovimiento::ControlLineasMovimiento(ConexionRef con, int claveEmpresa, long usuario,
+                                                 const TipoDocumentoStock& tipo, QObject* padre)
+    : ControlMovimientoStock(std::move(con), claveEmpresa, usuario, tipo, padre)
 {
 }
 

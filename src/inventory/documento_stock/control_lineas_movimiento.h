@@ -15,7 +15,7 @@ namespace provexa::stock {
 class ControlLineasMovimiento : public ControlMovimientoStock, public virtual AnfitrionLineasStock {
     Q_OBJECT
 public:
-    ControlLineasMovimiento(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
+    ControlLineasMovimiento(ConexionRef con, int claveEmpresa, long usuario, const TipoDocumentoStock& tipo,
                             QObject* padre = nullptr);
     ~ControlLineasMovimiento() override;
 

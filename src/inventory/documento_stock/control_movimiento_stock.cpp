@@ -1,5 +1,6 @@
 #include "inventory/documento_stock/control_movimiento_stock.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "inventory/movements/textos_oes.h"
 #include "platform/dialogs/dialogos.h"
@@ -8,9 +9,15 @@ namespace provexa::stock {
 
 namespace txo = oes::textos;
 
+ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa, long usuario,
+                                               const TipoDocumentoStock& tipo, QObject* padre)
+    : ControlDocumentoStock(std::move(con), claveEmpresa, usuario, tipo, padre)
+{
+}
+
 ControlMovimientoStock::ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo,
                                                QObject* padre)
-    : ControlDocumentoStock(std::move(con), claveEmpresa, tipo, padre)
+    : ControlMovimientoStock(std::move(con), claveEmpresa, ContextoSesion().usuario, tipo, padre)
 {
 }
 

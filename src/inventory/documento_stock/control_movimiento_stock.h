@@ -15,6 +15,10 @@ namespace provexa::stock {
 class ControlMovimientoStock : public ControlDocumentoStock {
     Q_OBJECT
 public:
+    ControlMovimientoStock(ConexionRef con, int claveEmpresa, long usuario, const TipoDocumentoStock& tipo,
+                           QObject* padre = nullptr);
+    // The same with the session's user, for a window not yet handing its context's; it goes with
+    // the core's session look-ups.
     ControlMovimientoStock(ConexionRef con, int claveEmpresa, const TipoDocumentoStock& tipo, QObject* padre = nullptr);
     ~ControlMovimientoStock() override;
 

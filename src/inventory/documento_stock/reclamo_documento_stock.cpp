@@ -30,7 +30,8 @@ std::optional<int64_t> VersionActualStock(sql::Conexion& c, const DocumentoStock
     return LeeVersion(c, doc.descriptor->tablaCuerpo, LlaveDocumentoStock(doc), ok);
 }
 
-FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
+FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                                     std::optional<int64_t>& version,
                                      const std::function<bool()>& devoluciones, int modulo,
                                      const QString& textoBitacora)
 {
@@ -44,7 +45,7 @@ FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, const DocumentoStoc
         // A document cancelled elsewhere with no version of its own moved is found by the cancel
         // itself: it changes no row and says nothing.
         const bool reclamado = ok;
-        ok = ok && CancelaDocumentoStock(con, doc, devoluciones, modulo, textoBitacora);
+        ok = ok && CancelaDocumentoStock(con, usuario, doc, devoluciones, modulo, textoBitacora);
         std::optional<int64_t> nueva;
         if (ok) {
             nueva = VersionActualStock(c, doc);

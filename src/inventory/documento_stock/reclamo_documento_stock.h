@@ -31,10 +31,12 @@ enum class FinBajaStock {
 };
 
 // Cancels the document the window loaded at `version` in one transaction (CancelaDocumentoStock
-// inside the claim). `version` becomes the version the row is left at. A transaction the server
-// aborted to break a deadlock is run again whole (sql::ConReintento), so `devoluciones` may run
-// once an attempt, always inside that attempt's transaction; a refused version is final.
-FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, const DocumentoStock& doc, std::optional<int64_t>& version,
+// inside the claim, its audit entry under `usuario`). `version` becomes the version the row is
+// left at. A transaction the server aborted to break a deadlock is run again whole
+// (sql::ConReintento), so `devoluciones` may run once an attempt, always inside that attempt's
+// transaction; a refused version is final.
+FinBajaStock CancelaDocumentoCargado(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                                     std::optional<int64_t>& version,
                                      const std::function<bool()>& devoluciones, int modulo,
                                      const QString& textoBitacora);
 

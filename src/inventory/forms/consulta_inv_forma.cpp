@@ -329,7 +329,8 @@ void ConsultaINV::CargaTecleado()
 {
     const QString tecleado = rtxtbox1->TextoSinFormato();
     if (tecleado.trimmed().isEmpty()) return;
-    if (const auto codigo = BuscaProducto(tecleado)) {
+    const ContextoSesion ctx;
+    if (const auto codigo = BuscaProducto(ctx.empresa, tecleado)) {
         Muestra(*codigo);
         BtnBarra1->setBtnDEFAULT(int(ui::BotonBarra::Otro));
     } else {
@@ -340,7 +341,8 @@ void ConsultaINV::CargaTecleado()
 
 void ConsultaINV::Navega(Navegacion n)
 {
-    const auto codigo = NavegaProducto(n, actual_);
+    const ContextoSesion ctx;
+    const auto codigo = NavegaProducto(ctx.empresa, n, actual_);
     if (codigo) {
         Muestra(*codigo);
         return;
@@ -392,7 +394,7 @@ void ConsultaINV::Muestra(const QString& codigo)
     for (int r = 1; r < kFilasInventario; ++r)
         for (int c = 1; c < kColumnasInventario; ++c) Celda(Fg, r, c, v->inventario[size_t(r)][size_t(c)]);
     LlenaArbol(v->arbol);
-    sLabel1[5]->setCaption(QLocale(QLocale::English).toString(qlonglong(CuentaProductos())));
+    sLabel1[5]->setCaption(QLocale(QLocale::English).toString(qlonglong(CuentaProductos(ctx.empresa))));
 }
 
 void ConsultaINV::LlenaArbol(const std::vector<FilaArbol>& filas)

@@ -88,7 +88,8 @@ DiferenciasInvFisico::DiferenciasInvFisico(QWidget* padre) : QWidget(padre)
     botones->addWidget(SALIR);
     raiz->addLayout(botones);
 
-    if (const auto nombre = NombreAlmacenDiferencias(gConexion, 1)) sLabel2[1]->setCaption(*nombre);
+    if (const ContextoSesion ctx; const auto nombre = NombreAlmacenDiferencias(ctx.empresa, 1))
+        sLabel2[1]->setCaption(*nombre);
 
     connect(sText1, &sText::GotFocus, this, [this] { controles::MuestraAyuda(sText1->Help()); });
     connect(sText1, &sText::KeyDown, this, [this](int* tecla, int) {
@@ -99,7 +100,8 @@ DiferenciasInvFisico::DiferenciasInvFisico(QWidget* padre) : QWidget(padre)
         }
     });
     connect(sText1, &sText::Validar, this, [this](const QVariant& valor, bool* cancelar) {
-        const auto nombre = NombreAlmacenDiferencias(gConexion, int(valor.toDouble()));
+        const ContextoSesion ctx;
+        const auto nombre = NombreAlmacenDiferencias(ctx.empresa, int(valor.toDouble()));
         if (!nombre) *cancelar = true;
         else sLabel2[1]->setCaption(*nombre);
     });

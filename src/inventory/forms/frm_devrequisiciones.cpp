@@ -45,7 +45,7 @@ frmDEVREQUISICIONES::frmDEVREQUISICIONES(QWidget* padre)
     if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     const std::optional<DisenoDevRq> diseno = DocumentoDevRq::DisenoDeSesion(ctx);
     if (!diseno) return;
-    Inicia(std::make_unique<DocumentoDevRq>(ctx.empresa, ctx.claveEmpresa, *diseno));
+    Inicia(std::make_unique<DocumentoDevRq>(ctx, *diseno));
 }
 
 void frmDEVREQUISICIONES::Construye()

@@ -276,14 +276,17 @@ void frmEntSolicPago::MuestraFacturas() { MuestraPanelFacturas(this, panelFactur
 void frmEntSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
 void frmEntSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
 
-bool frmEntSolicPago::FechaAceptada(bool cambiaFecha)
+QDate frmEntSolicPago::FechaQueQueda() const
+{
+    return ReglaFechaProceso(txtFecha->Text().toDate(), false, QDate::currentDate());
+}
+
+bool frmEntSolicPago::FechaAceptada(const ContextoSesion& ctx, const QDate& queda, bool cambiaFecha)
 {
     const QDate fecha = txtFecha->Text().toDate();
-    const QDate hoy = QDate::currentDate();
-    const QDate queda = ReglaFechaProceso(fecha, false, hoy);
     // Accepted only when the date stays and the process date no longer comes after it.
-    if (queda == fecha && !(gFechaProceso.isValid() && gFechaProceso > fecha)) return true;
-    if (cambiaFecha) txtFecha->setText(hoy);
+    if (queda == fecha && !(ctx.fecha.isValid() && ctx.fecha > fecha)) return true;
+    if (cambiaFecha) txtFecha->setText(QDate::currentDate());
     return false;
 }
 
@@ -323,7 +326,10 @@ void frmEntSolicPago::Grabar()
         PonFoco(txtFecha);
         return;
     }
-    if (!FechaAceptada(true)) return;
+    const QDate queda = FechaQueQueda();
+    // The save's context, made after the date rule, which may have moved the process date.
+    const ContextoSesion ctx;
+    if (!FechaAceptada(ctx, queda, true)) return;
     btnOTRO->setEnabled(false);
     btnGRABAR->setEnabled(false);
     // An invoice sum past the money type equals no receipt's total.
@@ -336,7 +342,6 @@ void frmEntSolicPago::Grabar()
         btnGRABAR->setEnabled(true);
         return;
     }
-    const ContextoSesion ctx;
     const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, Solicitud());
     switch (fin) {
         case FinSolicitudPago::Hecho: break;
@@ -358,7 +363,10 @@ void frmEntSolicPago::Cancelar()
     if (Pregunta(textos::kDesmarcarSolicitud, QStringLiteral("Confirmación"), Botones::SiNo, Icono::Pregunta) !=
         Respuesta::Si)
         return;
-    if (!FechaAceptada(false)) return;
+    const QDate queda = FechaQueQueda();
+    // Made after the date rule, which may have moved the process date.
+    const ContextoSesion ctx;
+    if (!FechaAceptada(ctx, queda, false)) return;
     switch (CancelaSolicitudPago(*con_, Solicitud())) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/rejilla_datos.h"
 #include "inventory/forms/vista_entrada.h"
 #include "inventory/receipts/rejilla_facturas.h"
@@ -73,8 +74,12 @@ private:
     void Construye();
     void Muestra(const EntradaParcial& p);
     void LimpiaPantalla();
-    // The request date rule: false (the date set to today) when the request may not be written.
-    bool FechaAceptada(bool cambiaFecha);
+    // The request date rule on the date typed: the date the field keeps. It may move the
+    // session's process date (the supervisor's), so a handler makes its context after it.
+    QDate FechaQueQueda() const;
+    // The date kept is the one typed and the context's process date no longer comes after it;
+    // false (the date set to today when `cambiaFecha`) when the request may not be written.
+    bool FechaAceptada(const ContextoSesion& ctx, const QDate& queda, bool cambiaFecha);
     SolicitudPagoEntrada Solicitud() const;
 
     void MuestraTotal(const QString& total) override;

@@ -70,7 +70,7 @@ frmOtrasEntradasSalidas::frmOtrasEntradasSalidas(QWidget* padre)
     : VentanaDocumentoStock(QStringLiteral("frmOtrasEntradasSalidas"), textos::kCaption, kAyudaOES, padre)
 {
     ContextoSesion ctx;
-    Inicia(std::make_unique<DocumentoOES>(ctx.empresa, ctx.claveEmpresa));
+    Inicia(std::make_unique<DocumentoOES>(ctx));
 }
 
 void frmOtrasEntradasSalidas::Construye()

@@ -102,7 +102,7 @@ void GeneracionKARDEX::CargaRango()
     const ContextoSesion ctx;
     const auto r = RangoRegeneracion(*ctx.empresa, ctx.claveEmpresa);
     if (!r) {
-        const auto& errores = gConexion->Errors();
+        const auto& errores = ctx.empresa->Errors();
         Mensaje(QStringLiteral("Error: ") + (errores.isEmpty() ? QString() : QString::number(errores.first().nativo)) +
                     QStringLiteral(" - ") + (errores.isEmpty() ? QString() : errores.first().descripcion),
                 Icono::Informacion, textos::kTituloGeneracion);
@@ -116,7 +116,7 @@ void GeneracionKARDEX::ReglaFechaMinima()
 {
     const ContextoSesion ctx;
     const QDate desde = sText1[1]->Text().toDate();
-    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) sText1[1]->setText(minima);
+    if (const QDate minima = FechaMinimaRegeneracion(ctx, desde); minima != desde) sText1[1]->setText(minima);
 }
 
 void GeneracionKARDEX::Habilita(bool si)
@@ -141,7 +141,7 @@ void GeneracionKARDEX::ProcesarClick()
     if (procesando_) return;
     const ContextoSesion ctx;
     const QDate desde = sText1[1]->Text().toDate();
-    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) {
+    if (const QDate minima = FechaMinimaRegeneracion(ctx, desde); minima != desde) {
         sText1[1]->setText(minima);
         return;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/bitacora.h"
 #include "core/moneda_bd.h"
 #include "core/operaciones_moneda.h"
@@ -747,8 +748,9 @@ ResultadoStock AfectaExistencias(sql::Conexion& con, const DocumentoStock& doc)
     return ResultadoStock::Procesado;
 }
 
-ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
-                                     const QString& detalleBitacora, const PasosDocumentoStock& pasos)
+ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                                     const QString& folioBitacora, const QString& detalleBitacora,
+                                     const PasosDocumentoStock& pasos)
 {
     if (!con || !doc.descriptor) return ResultadoStock::Fallido;
     return ConReintento<ResultadoStock>(*con, [&](bool& interbloqueo) {
@@ -761,7 +763,7 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
             return r;
         }
         if (doc.descriptor->moduloBitacora > 0)
-            RecordTrace(*con, doc.descriptor->moduloBitacora, 5,
+            RecordTrace(*con, usuario, doc.descriptor->moduloBitacora, 5,
                         doc.descriptor->textoBitacora + folioBitacora + detalleBitacora);
         if (!t.Confirma()) {
             interbloqueo = EsInterbloqueo(*con);
@@ -771,8 +773,14 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
     });
 }
 
-bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const std::function<bool()>& devoluciones,
-                           int modulo, const QString& textoBitacora)
+ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, const QString& folioBitacora,
+                                     const QString& detalleBitacora, const PasosDocumentoStock& pasos)
+{
+    return ProcesaDocumentoStock(con, ContextoSesion().usuario, doc, folioBitacora, detalleBitacora, pasos);
+}
+
+bool CancelaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& doc,
+                           const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora)
 {
     if (!con || !doc.descriptor) return false;
     const DescriptorDocumentoStock& d = *doc.descriptor;
@@ -792,7 +800,7 @@ bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& doc, co
                                     doc.llave) == 1;
         if (ok && devoluciones) ok = devoluciones();
         if (ok && posteado) ok = RegeneraKardexDocumento(*con, d.clase, doc.llave);
-        if (ok && modulo > 0) ok = RecordTrace(*con, modulo, 2, textoBitacora);
+        if (ok && modulo > 0) ok = RecordTrace(*con, usuario, modulo, 2, textoBitacora);
         if (!ok) {
             interbloqueo = EsInterbloqueo(*con);
             return false;

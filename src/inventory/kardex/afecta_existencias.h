@@ -55,9 +55,14 @@ struct PasosDocumentoStock {
 };
 
 // The whole processing: one transaction around AfectaExistencias and the document's steps, the
-// audit entry (the descriptor's module, action 5, its text, the folio and `detalleBitacora`; in
-// a savepoint, so its failure is shown and does not undo the processing) and the commit.
-// Nothing of a silent or failed processing remains; nothing is shown.
+// audit entry under `usuario` (the descriptor's module, action 5, its text, the folio and
+// `detalleBitacora`; in a savepoint, so its failure is shown and does not undo the processing)
+// and the commit. Nothing of a silent or failed processing remains; nothing is shown.
+ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& documento,
+                                     const QString& folioBitacora, const QString& detalleBitacora = {},
+                                     const PasosDocumentoStock& pasos = {});
+// The same under the session's user, for a posting not yet handed its work's context; it goes
+// with the core's session look-ups.
 ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
                                      const QString& folioBitacora, const QString& detalleBitacora = {},
                                      const PasosDocumentoStock& pasos = {});
@@ -65,9 +70,10 @@ ResultadoStock ProcesaDocumentoStock(const ConexionRef& con, const DocumentoStoc
 // Cancelling a document in one transaction: the header becomes 'B' (only when it is not
 // already), `devoluciones` gives back what the document took elsewhere (it may be empty), the
 // balances and kardex of its products are computed again without it when it was posted, and
-// the audit entry (action 2) is written (none for module 0). A failure anywhere leaves everything as it was. False
-// when the document was already cancelled or missing, or when something failed.
-bool CancelaDocumentoStock(const ConexionRef& con, const DocumentoStock& documento,
+// the audit entry (action 2, under `usuario`) is written (none for module 0). A failure anywhere
+// leaves everything as it was. False when the document was already cancelled or missing, or
+// when something failed.
+bool CancelaDocumentoStock(const ConexionRef& con, long usuario, const DocumentoStock& documento,
                            const std::function<bool()>& devoluciones, int modulo, const QString& textoBitacora);
 
 // A stored NUMERIC(18,4) total that is added to and written back whole, read exactly: the

@@ -76,13 +76,13 @@ QString TextoBitacoraGeneracion(const QDate& desde, const QDate& hasta, const QS
 }
 
 // A failed run: the transaction was rolled back already; the failure is audited and told.
-ResultadoGeneracion& FallaGeneracion(sql::Conexion& con, ResultadoGeneracion& r)
+ResultadoGeneracion& FallaGeneracion(sql::Conexion& con, long usuario, ResultadoGeneracion& r)
 {
     // The statement's own error; a later statement of the failed run may have cleared the
     // connection's list, not the last error raised.
     QString descripcion = con.Errors().isEmpty() ? sql::Err().Description : con.Errors().first().descripcion;
     if (descripcion.isEmpty()) descripcion = QStringLiteral("Error de Acceso a la Base de Datos");
-    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+    RecordTrace(con, usuario, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
                 TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "ERROR"));
     Mensaje(descripcion, Icono::Critico, QStringLiteral("Error"));
     Mensaje(textos::kKardexNoActualizado, Icono::Informacion, QStringLiteral("ERROR"));
@@ -92,10 +92,12 @@ ResultadoGeneracion& FallaGeneracion(sql::Conexion& con, ResultadoGeneracion& r)
 
 }  // namespace
 
-QDate FechaMinimaRegeneracion(const QDate& desde, const QDate& fechaProceso)
+QDate FechaMinimaRegeneracion(const ContextoSesion& ctx, const QDate& desde)
 {
+    const QDate& fechaProceso = ctx.fecha;
     if (!fechaProceso.isValid() || !(fechaProceso > desde)) return desde;
-    if (NombreEmpresa().contains(QStringLiteral("Vardesca"), Qt::CaseSensitive)) return desde;
+    if (NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("Vardesca"), Qt::CaseSensitive))
+        return desde;
     Mensaje(textos::kFechaMinimaKardex + fechaProceso.toString(QStringLiteral("dd/MM/yyyy")), Icono::Informacion,
             textos::kTituloGeneracion);
     return fechaProceso;
@@ -144,7 +146,7 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
         r.estado = EstadoGeneracion::Rechazada;
         return r;
     }
-    if (const QDate minima = FechaMinimaRegeneracion(desde, ctx.fecha); minima != desde) {
+    if (const QDate minima = FechaMinimaRegeneracion(ctx, desde); minima != desde) {
         r.desde = minima;
         r.estado = EstadoGeneracion::Rechazada;
         return r;
@@ -153,7 +155,7 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
         int16_t modo = 0;
         r.producto = ValidaCodigoSegmentado(r.producto, modo, gSegmentosProducto);
         const auto rs = con.Ejecuta(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {r.producto});
-        if (!rs) return FallaGeneracion(con, r);
+        if (!rs) return FallaGeneracion(con, ctx.usuario, r);
         if (rs->EOF_()) {
             Mensaje(kProductoNoRegistrado, Icono::Critico, QStringLiteral("ERROR"));
             r.estado = EstadoGeneracion::Rechazada;
@@ -162,7 +164,7 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
     }
 
     const auto pendientes = DocumentosSinProcesar(con, empresa);
-    if (!pendientes) return FallaGeneracion(con, r);
+    if (!pendientes) return FallaGeneracion(con, ctx.usuario, r);
     if (!pendientes->empty()) {
         Mensaje(textos::kHaySinProcesar, Icono::Informacion, textos::kTituloSinProcesar);
         ImprimeDocumentosSinProcesar(*pendientes);
@@ -171,13 +173,13 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
     }
     // The end is the last document date now, not when the window opened.
     const auto rango = RangoRegeneracion(con, empresa);
-    if (!rango) return FallaGeneracion(con, r);
+    if (!rango) return FallaGeneracion(con, ctx.usuario, r);
     r.hasta = rango->fin;
 
-    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
                 TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "INICIO"));
     const auto lineas = LineasGeneracion(con, empresa, r.desde, r.hasta, r.producto);
-    if (!lineas) return FallaGeneracion(con, r);
+    if (!lineas) return FallaGeneracion(con, ctx.usuario, r);
     r.contadores = lineas->contadores;
     AvanceGeneracion a{r.contadores, {}, 0};
     if (avance) avance(a);
@@ -190,7 +192,7 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
     QStringList productos{r.producto};
     if (r.producto.isEmpty()) {
         const auto conKardex = ProductosConKardexDesde(con, empresa, r.desde);
-        if (!conKardex) return FallaGeneracion(con, r);
+        if (!conKardex) return FallaGeneracion(con, ctx.usuario, r);
         std::set<QString> todos(lineas->productos.begin(), lineas->productos.end());
         todos.insert(conKardex->begin(), conKardex->end());
         productos = QStringList(todos.begin(), todos.end());
@@ -203,12 +205,12 @@ ResultadoGeneracion EjecutaRegeneracion(const ContextoSesion& ctx, const QDate& 
         avance(a);
     };
     const ResultadoKardex k = RegeneraKardex(con, empresa, productos, r.desde, {}, alProducto);
-    if (!k.ok) return FallaGeneracion(con, r);
+    if (!k.ok) return FallaGeneracion(con, ctx.usuario, r);
     r.productos = k.productos;
     a.producto.clear();
     a.porcentaje = 100;
     if (avance) avance(a);
-    RecordTrace(con, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kRegeneraKardex, accion_bitacora::kProceso,
                 TextoBitacoraGeneracion(r.desde, r.hasta, r.producto, "FIN"));
     r.estado = EstadoGeneracion::Concluida;
     return r;

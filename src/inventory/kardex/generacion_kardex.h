@@ -22,10 +22,10 @@
 
 namespace provexa::inventario {
 
-// The start date the window keeps: a date before the process date shows the minimum-date
-// message and gives the process date `fechaProceso`, except for a company whose name holds
+// The start date the window keeps: a date before the context's process date shows the
+// minimum-date message and gives the process date, except for a company whose name holds
 // "Vardesca".
-QDate FechaMinimaRegeneracion(const QDate& desde, const QDate& fechaProceso);
+QDate FechaMinimaRegeneracion(const ContextoSesion& ctx, const QDate& desde);
 
 // The passes a run counts, as the window shows them: purchase receipts, other entries, other
 // exits, requisitions, requisition returns.

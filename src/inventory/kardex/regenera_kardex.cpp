@@ -1028,6 +1028,8 @@ void RegistraProcedimientosInventario()
         return RecalculaKardex(p.con, NuloALargo(p.Arg(0)), {NuloATexto(p.Arg(1)).trimmed()}, NuloAFecha(p.Arg(3)));
     });
     conteo::RegistraProcedimientosInvFisico();
+    // Called with the receipt folio alone: the call is where its work starts, for the session's
+    // company.
     sql::RegistraProcedimiento(QStringLiteral("INV_ActualizaRestantesOC"), [](sql::LlamadaProcedimiento& p) {
         const ContextoSesion ctx;
         return entradas::ActualizaRestantesOC(p.con, ctx.claveEmpresa, NuloALargo(p.Arg(0)));

@@ -563,7 +563,7 @@ FinListado ImprimeListado(const ContextoSesion& ctx, const ConfigListado& c, Fil
     if (!w) return fin;
 
     bool ok = true;
-    const bool agrupador = NombreEmpresa(&ok).contains(QStringLiteral("Nelvaro"));
+    const bool agrupador = NombreEmpresa(con, ctx.claveEmpresa, &ok).contains(QStringLiteral("Nelvaro"));
     if (!ok) {
         ManejaErrorBD(con);
         return FinListado::Falla;

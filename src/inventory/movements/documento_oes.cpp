@@ -48,12 +48,12 @@ const stock::TipoDocumentoStock& TipoOES()
 
 }  // namespace
 
-DocumentoOES::DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre)
-    : ControlLineasMovimiento(con, claveEmpresa, TipoOES(), padre),
+DocumentoOES::DocumentoOES(const ContextoSesion& ctx, QObject* padre)
+    : ControlLineasMovimiento(ctx.empresa, ctx.claveEmpresa, ctx.usuario, TipoOES(), padre),
       datos(ColumnasOES()),
-      lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, con)
+      lineas(datos, static_cast<AnfitrionLineasOES&>(*this), contexto, ctx.empresa)
 {
-    contexto.empresa = claveEmpresa;
+    contexto.empresa = ctx.claveEmpresa;
     datos.PonEncabezados(EncabezadosOES());
     datos.PonEventos(&lineas);
     encabezado.fecha = hoy;
@@ -81,13 +81,13 @@ long DocumentoOES::ClaveReserva() const
 void DocumentoOES::LiberaReserva(long clave)
 {
     QString campo;
-    if (!ReservaFolio(*con_, campo, false, 0, clave)) ManejaErrorBD(con_);
+    if (!ReservaFolio(*con_, claveEmpresa_, campo, false, 0, clave)) ManejaErrorBD(con_);
 }
 
 bool DocumentoOES::ReservaFolioActual()
 {
     QString campo;
-    if (!ReservaFolio(*con_, campo, true, encabezado.folio, ClaveReserva())) {
+    if (!ReservaFolio(*con_, claveEmpresa_, campo, true, encabezado.folio, ClaveReserva())) {
         ManejaErrorBD(con_);
         return false;
     }
@@ -320,7 +320,8 @@ void DocumentoOES::Alta()
 
 void DocumentoOES::Guardado(bool nuevo)
 {
-    RecordTrace(modulo_bitacora::kOtraEntradaSalida, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(*con_, usuario_, modulo_bitacora::kOtraEntradaSalida,
+                nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 (nuevo ? textos::kBitacoraGrabar : textos::kBitacoraModificar) + QString::number(encabezado.folio) +
                     DatosBITdeOES());
 }
@@ -364,7 +365,7 @@ bool DocumentoOES::Imprime(const ContextoSesion&)
                                r.importe});
     }
     d.total = lineas.TotalImporte();
-    return ImprimeOtraEntradaSalida(d);
+    return ImprimeOtraEntradaSalida(con_, claveEmpresa_, d);
 }
 
 void DocumentoOES::MuestraAlmacenes(const std::optional<std::vector<QStringList>>& filas)

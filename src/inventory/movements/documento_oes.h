@@ -27,7 +27,8 @@ using EstadoOES = stock::EstadoDocumentoStock;
 class DocumentoOES : public stock::ControlLineasMovimiento, private AnfitrionLineasOES {
     Q_OBJECT
 public:
-    DocumentoOES(ConexionRef con, int claveEmpresa, QObject* padre = nullptr);
+    // On the context's company connection, for its company and user.
+    explicit DocumentoOES(const ContextoSesion& ctx, QObject* padre = nullptr);
     ~DocumentoOES() override;
 
     catalogos::RejillaDatos datos;

@@ -64,11 +64,11 @@ QStringList TrozosTexto(const QString& texto, int ancho)
     return r;
 }
 
-bool ImprimeOtraEntradaSalida(const OtraEntradaSalidaImpresa& d)
+bool ImprimeOtraEntradaSalida(const ConexionRef& con, int empresa, const OtraEntradaSalidaImpresa& d)
 {
-    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
+    const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen(con, empresa);
     if (!firmantes) {
-        ManejaErrorBD(gConexion);
+        ManejaErrorBD(con);
         return false;
     }
     const auto& [almacenista, control] = *firmantes;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/sesion.h"
 #include "core/valores.h"
 
 namespace provexa::oes {
@@ -35,9 +36,10 @@ struct OtraEntradaSalidaImpresa {
     std::optional<Moneda> total = Moneda();
 };
 
-// Prints the document on gImpresora. False when the signers could not be read (reported,
-// nothing printed) or the document could not be delivered.
-bool ImprimeOtraEntradaSalida(const OtraEntradaSalidaImpresa& d);
+// Prints the document of company `empresa` on gImpresora, its signers read on `con`. False when
+// the signers could not be read (reported, nothing printed) or the document could not be
+// delivered.
+bool ImprimeOtraEntradaSalida(const ConexionRef& con, int empresa, const OtraEntradaSalidaImpresa& d);
 
 // The blanks put before the preparer's name to centre it under a line of 30: 15 − length / 2,
 // halves to the even number, never below 0.

@@ -169,6 +169,8 @@ ResultadoDiferencias ProcesaDiferencias(sql::Conexion& con, int empresa, int alm
 
 void RegistraProcedimientosInvFisico()
 {
+    // A stored procedure is called by name with its positional values only, as the database's
+    // own are: each call is where its work starts, and it works for the session's company.
     sql::RegistraProcedimiento(QStringLiteral("INV_ActualizaExiTeorica"), [](sql::LlamadaProcedimiento& p) {
         const ContextoSesion ctx;
         return ActualizaExiTeorica(p.con, ctx.claveEmpresa);

@@ -40,7 +40,7 @@ const stock::TipoDocumentoStock& TipoConteo()
 }  // namespace
 
 DocumentoConteo::DocumentoConteo(const ContextoSesion& ctx, QObject* padre)
-    : ControlDocumentoStock(ctx.empresa, ctx.claveEmpresa, TipoConteo(), padre), empresa_(ctx.claveEmpresa)
+    : ControlDocumentoStock(ctx.empresa, ctx.claveEmpresa, ctx.usuario, TipoConteo(), padre), empresa_(ctx.claveEmpresa)
 {
     mascaras = gSegmentosProducto;
 }
@@ -218,7 +218,7 @@ void DocumentoConteo::PasaDetalleADocumento()
 
 void DocumentoConteo::Bitacora(long accion, const QString& prefijo)
 {
-    RecordTrace(modulo_bitacora::kInventarioFisico, accion,
+    RecordTrace(*con_, usuario_, modulo_bitacora::kInventarioFisico, accion,
                 prefijo + QString::number(encabezado.folio) + QStringLiteral(" Fecha: ") +
                     catalogos::FechaDiaMesAnio(encabezado.fecha) + QStringLiteral(" Alm: ") +
                     QString::number(encabezado.almacen) + lineas.DatosBITdeIF());

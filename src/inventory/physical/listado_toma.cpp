@@ -99,7 +99,7 @@ ResultadoReporteStock ImprimeListadoTomaInvFisico(const ContextoSesion& ctx, Fil
     }
     const int modo = ModoGrupoDe(f);
     NombresGrupo nombres;
-    if (!nombres.Lee(modo, false)) return ResultadoReporteStock::Fallo;
+    if (!nombres.Lee(ctx.empresa, modo, false)) return ResultadoReporteStock::Fallo;
 
     IniciaDocumentoStock(QStringLiteral("Listado para la toma de Inventario Físico al ") + TextoRangoFechas(hoy, QDate()),
                          EncabezadosToma());

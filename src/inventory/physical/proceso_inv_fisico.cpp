@@ -54,7 +54,7 @@ bool CorreDiferencias(const ContextoSesion& ctx, int almacen, OpcionDiferencias 
     if (i == ResultadoImpresion::SinRenglones) return true;
     static const QString kOpciones[] = {QStringLiteral("TODOS"), QStringLiteral("SOLO CAPTURADOS"),
                                         QStringLiteral("LISTADO NO CAPTURADOS")};
-    RecordTrace(modulo_bitacora::kInventarioFisico, accion_bitacora::kPolizaOImpresion,
+    RecordTrace(*con, ctx.usuario, modulo_bitacora::kInventarioFisico, accion_bitacora::kPolizaOImpresion,
                 textos::kBitacoraDiferencias + kOpciones[int(opcion)] + QStringLiteral(" Alm: ") + QString::number(almacen));
     return true;
 }
@@ -72,7 +72,7 @@ bool CorreAjuste(const ContextoSesion& ctx, const std::function<void(int)>& proc
     case ResultadoAjuste::Aplicado: break;
     }
     if (procesados) procesados(a.renglones);
-    RecordTrace(modulo_bitacora::kInventarioFisico, accion_bitacora::kProceso,
+    RecordTrace(*con, ctx.usuario, modulo_bitacora::kInventarioFisico, accion_bitacora::kProceso,
                 textos::kBitacoraAplicacion + QString::number(a.renglones));
     Mensaje(textos::kProcesoConcluido, Icono::Informacion, textos::kTituloFin);
     return true;

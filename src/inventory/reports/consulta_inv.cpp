@@ -102,22 +102,22 @@ void ColumnaInventario(VistaConsulta& v, int col, const Saldo& s, bool& excedido
     c[7][col] = CantidadConsulta(final, excedido);
 }
 
-std::optional<QString> Codigo(const QString& sql, const QVariantList& valores)
+std::optional<QString> Codigo(const ConexionRef& con, const QString& sql, const QVariantList& valores)
 {
-    const RecordsetRef rs = LeeConReintento(gConexion, sql, valores);
+    const RecordsetRef rs = LeeConReintento(con, sql, valores);
     if (!rs || rs->EOF_()) return std::nullopt;
     return NuloATexto(rs->Campo(0));
 }
 
 }  // namespace
 
-std::optional<QString> BuscaProducto(const QString& tecleado)
+std::optional<QString> BuscaProducto(const ConexionRef& con, const QString& tecleado)
 {
     QString codigo = tecleado.trimmed();
     int16_t modo = 0;
     const QString normal = ValidaCodigoSegmentado(codigo, modo, gSegmentosProducto);
-    if (auto c = Codigo(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {normal})) return c;
-    if (auto c = Codigo(QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_CodigoProveedor = ? "
+    if (auto c = Codigo(con, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_Codigo = ?"), {normal})) return c;
+    if (auto c = Codigo(con, QStringLiteral("SELECT PRD_Codigo FROM GEN_Producto WHERE PRD_CodigoProveedor = ? "
                                        "ORDER BY PRD_Codigo"),
                         {tecleado}))
         return c;
@@ -125,22 +125,22 @@ std::optional<QString> BuscaProducto(const QString& tecleado)
     return std::nullopt;
 }
 
-std::optional<QString> NavegaProducto(Navegacion n, const QString& actual)
+std::optional<QString> NavegaProducto(const ConexionRef& con, Navegacion n, const QString& actual)
 {
     switch (n) {
-    case Navegacion::Primero: return Codigo(QStringLiteral("SELECT MIN(PRD_Codigo) FROM GEN_Producto HAVING COUNT(*) > 0"), {});
-    case Navegacion::Ultimo: return Codigo(QStringLiteral("SELECT MAX(PRD_Codigo) FROM GEN_Producto HAVING COUNT(*) > 0"), {});
+    case Navegacion::Primero: return Codigo(con, QStringLiteral("SELECT MIN(PRD_Codigo) FROM GEN_Producto HAVING COUNT(*) > 0"), {});
+    case Navegacion::Ultimo: return Codigo(con, QStringLiteral("SELECT MAX(PRD_Codigo) FROM GEN_Producto HAVING COUNT(*) > 0"), {});
     case Navegacion::Anterior:
-        return Codigo(QStringLiteral("SELECT MAX(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo < ? HAVING COUNT(*) > 0"), {actual});
+        return Codigo(con, QStringLiteral("SELECT MAX(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo < ? HAVING COUNT(*) > 0"), {actual});
     case Navegacion::Siguiente:
-        return Codigo(QStringLiteral("SELECT MIN(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo > ? HAVING COUNT(*) > 0"), {actual});
+        return Codigo(con, QStringLiteral("SELECT MIN(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo > ? HAVING COUNT(*) > 0"), {actual});
     }
     return std::nullopt;
 }
 
-long CuentaProductos()
+long CuentaProductos(const ConexionRef& con)
 {
-    const RecordsetRef rs = LeeConReintento(gConexion, QStringLiteral("SELECT COUNT(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo <> ''"));
+    const RecordsetRef rs = LeeConReintento(con, QStringLiteral("SELECT COUNT(PRD_Codigo) FROM GEN_Producto WHERE PRD_Codigo <> ''"));
     return rs && !rs->EOF_() ? rs->Campo(0).toLongLong() : 0;
 }
 

@@ -19,13 +19,14 @@ inline const QString kProductoNoRegistrado = QStringLiteral("El Producto NO est√
 
 enum class Navegacion { Primero, Anterior, Siguiente, Ultimo };
 
-// The product of a typed code: the code normalised, then the supplier's code as typed. Not
-// found: the message is shown and nothing comes back (nor after a failure, already reported).
-std::optional<QString> BuscaProducto(const QString& tecleado);
+// The product of a typed code, read on `con`: the code normalised, then the supplier's code as
+// typed. Not found: the message is shown and nothing comes back (nor after a failure, already
+// reported).
+std::optional<QString> BuscaProducto(const ConexionRef& con, const QString& tecleado);
 // The first, previous, next or last product code from `actual` (the code shown, or empty).
-std::optional<QString> NavegaProducto(Navegacion n, const QString& actual);
+std::optional<QString> NavegaProducto(const ConexionRef& con, Navegacion n, const QString& actual);
 // The number of products with a code.
-long CuentaProductos();
+long CuentaProductos(const ConexionRef& con);
 
 constexpr int kFilasCompras = 11, kColumnasCompras = 15;  // FG0: rows 1-10, columns 1-14
 constexpr int kFilasInventario = 8, kColumnasInventario = 13;  // Fg: rows 1-7, columns 1-12

@@ -102,7 +102,7 @@ std::vector<int> CortesGrupo::Finales() const
     return r;
 }
 
-bool NombresGrupo::Lee(int modo, bool almacenes)
+bool NombresGrupo::Lee(const ConexionRef& con, int modo, bool almacenes)
 {
     std::vector<int> grupos;
     if (modo >= PorAgrupador && modo <= PorProveedor) grupos = {modo - PorAgrupador};
@@ -112,7 +112,7 @@ bool NombresGrupo::Lee(int modo, bool almacenes)
         const QString claves = QString::fromLatin1(c.claves);
         const int n = int(claves.count(QLatin1Char(','))) + 1;
         const RecordsetRef rs = LeeConReintento(
-            gConexion, QStringLiteral("SELECT %1, %2 FROM %3").arg(claves, QString::fromLatin1(c.nombre), QString::fromLatin1(c.tabla)));
+            con, QStringLiteral("SELECT %1, %2 FROM %3").arg(claves, QString::fromLatin1(c.nombre), QString::fromLatin1(c.tabla)));
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext()) {
             QStringList llave;
@@ -121,7 +121,7 @@ bool NombresGrupo::Lee(int modo, bool almacenes)
         }
     }
     if (almacenes) {
-        const RecordsetRef rs = LeeConReintento(gConexion, QStringLiteral("SELECT ALM_Clave, ALM_Nombre FROM INV_Almacen"));
+        const RecordsetRef rs = LeeConReintento(con, QStringLiteral("SELECT ALM_Clave, ALM_Nombre FROM INV_Almacen"));
         if (!rs) return false;
         for (; !rs->EOF_(); rs->MoveNext()) almacenes_.insert(rs->Campo(0).toInt(), NuloATexto(rs->Campo(1)));
     }

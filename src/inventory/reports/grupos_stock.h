@@ -50,7 +50,7 @@ class NombresGrupo {
 public:
     // Reads the names of the catalogue of the mode (and of the warehouses when asked); false
     // after a failure, reported through ManejaErrorBD.
-    bool Lee(int modo, bool almacenes);
+    bool Lee(const ConexionRef& con, int modo, bool almacenes);
     // The heading text of a row's group: the name, or the not-found text and the key.
     QString Texto(int grupo, const FilaExistencia& f) const;
     // The name alone; nothing when the catalogue has no such row.

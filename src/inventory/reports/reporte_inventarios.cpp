@@ -204,7 +204,7 @@ ResultadoReporteStock ImprimeReporteInventarios(const ContextoSesion& ctx, Filtr
         return ResultadoReporteStock::SinRegistros;
     }
     NombresGrupo nombres;
-    if (!nombres.Lee(ModoGrupoDe(f), true)) return ResultadoReporteStock::Fallo;
+    if (!nombres.Lee(ctx.empresa, ModoGrupoDe(f), true)) return ResultadoReporteStock::Fallo;
 
     const bool conCosto = valuacion != Valuacion::SinCosto;
     IniciaDocumentoStock(QStringLiteral("Relación de Existencias al ") + TextoRangoFechas(fecha, QDate()),

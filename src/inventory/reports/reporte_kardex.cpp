@@ -261,7 +261,7 @@ ResultadoReporteStock ImprimeKardex(const ContextoSesion& ctx, FiltroStock& f, c
     }
     const int modo = ModoGrupoDe(f);
     NombresGrupo nombres;
-    if (!nombres.Lee(modo, false)) return ResultadoReporteStock::Fallo;
+    if (!nombres.Lee(ctx.empresa, modo, false)) return ResultadoReporteStock::Fallo;
 
     IniciaDocumentoStock(QStringLiteral("K A R D E X"), EncabezadosKardex(desde, hasta));
     ImpresionKardex impresion(modo, nombres);

@@ -76,7 +76,7 @@ ResultadoReporteStock ImprimeReportePuntoReorden(const ContextoSesion& ctx, Filt
     }
     const int modo = ModoGrupoDe(f);
     NombresGrupo nombres;
-    if (!nombres.Lee(modo, false)) return ResultadoReporteStock::Fallo;
+    if (!nombres.Lee(ctx.empresa, modo, false)) return ResultadoReporteStock::Fallo;
 
     IniciaDocumentoStock(QString::fromUtf8(c.titulo) + TextoRangoFechas(hoy, QDate()), EncabezadosReorden());
     CortesGrupo cortes(modo, {true, EmpresaUsaNivel(2), EmpresaUsaNivel(3), EmpresaUsaNivel(4)});

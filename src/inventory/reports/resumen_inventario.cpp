@@ -176,7 +176,7 @@ ResultadoReporteStock ImprimeResumenInventario(const ContextoSesion& ctx, Filtro
     const int modo = ModoGrupoDe(f);
     const bool niveles = modo >= PorNivel1 && modo <= PorNivel4;
     NombresGrupo nombres;
-    if (niveles && !nombres.Lee(modo, false)) return ResultadoReporteStock::Fallo;
+    if (niveles && !nombres.Lee(ctx.empresa, modo, false)) return ResultadoReporteStock::Fallo;
     CortesGrupo cortes(PorNivel1, {true, EmpresaUsaNivel(2), EmpresaUsaNivel(3), EmpresaUsaNivel(4)});
 
     IniciaDocumentoStock(QStringLiteral("Resumen de Movimientos de ") + TextoRangoFechas(desde, hasta), EncabezadosResumen(), true);
