@@ -89,7 +89,7 @@ EntradaXCompra::EntradaXCompra(QWidget* padre)
     lblReferencia->setVisible(!facturas);
     rtxtbox1[campo::kReferencia]->setVisible(!facturas);
     EjecutaOperacion(9);
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
 }
 
 EntradaXCompra::~EntradaXCompra()
@@ -570,8 +570,10 @@ void EntradaXCompra::Alta()
     LimpiaPantalla();
     AplicaEstado(EstadoAlta(Barra()));
     EjecutaOperacion(5);
+    const ContextoSesion ctx;
     QString campoFolio;
-    if (ReservaFolio(*con_, campoFolio, true, rtxtbox1[campo::kFolio]->text().toInt(), tipo_folio::kEntradaCompra))
+    if (ReservaFolio(*con_, ctx.claveEmpresa, campoFolio, true, rtxtbox1[campo::kFolio]->text().toInt(),
+                     tipo_folio::kEntradaCompra))
         rtxtbox1[campo::kFolio]->setText(campoFolio);
     else
         ManejaErrorBD(con_);
@@ -598,14 +600,14 @@ void EntradaXCompra::Navega(int op)
     if (op == 9) {
         BtnBarra1->setBtnDEFAULT(7);
         PonFoco(BtnBarra1);
-        LiberaFolioEntrada(con_);
+        LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
     }
 }
 
 void EntradaXCompra::Cancelar()
 {
     raton_ = false;
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
     if (MensajeALTA->isVisible()) {
         if (!rejilla_->ConLineas()) {
             for (int i = campo::kOrden; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->clear();
@@ -933,9 +935,10 @@ bool EntradaXCompra::Guardar()
     const EntradaCompra tecleada = e;
     DocumentoEntrada documento = DocumentoDe(e);
     const ContextoSesion ctx;
-    const ResultadoGuardado r = GuardaEntrada(*con_, ctx.claveEmpresa, documento, nueva, facturas_->Facturas());
+    const ResultadoGuardado r =
+        GuardaEntrada(*con_, ctx.claveEmpresa, ctx.usuario, documento, nueva, facturas_->Facturas());
     if (r.fin == FinGuardado::Hecho) TomaGuardado(e, documento, r.costosNuevos);
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ctx.claveEmpresa);
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.
         // An amount past its column was told by the save, naming the line or the total.
@@ -1027,7 +1030,7 @@ void EntradaXCompra::Baja()
     }
     // The entries booked are read on the accounting connection, held for the cancel alone.
     ctx.AbreContable();
-    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, e);
+    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, ctx.usuario, e);
     // Refused: the entry that booked it has been named.
     if (fin == FinGuardado::Registrada) return;
     if (fin == FinGuardado::Modificada) {
@@ -1068,6 +1071,14 @@ void EntradaXCompra::MuestraTotal(const QString& total) { lblTotalFac->setCaptio
 void EntradaXCompra::MuestraNombreDirectorio(const QString& nombre)
 {
     if (!nombre.isEmpty()) lblNombreDirectorio->setCaption(nombre);
+}
+
+QString EntradaXCompra::NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo)
+{
+    // The cell's edit is the work: the accounting connection for the name only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return BuscaNomDirectorio(ctx.contable, f, factura, titulo);
 }
 
 std::optional<std::pair<QString, QString>> EntradaXCompra::BuscarDirectorio()

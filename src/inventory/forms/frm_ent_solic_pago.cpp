@@ -276,6 +276,14 @@ void frmEntSolicPago::MuestraFacturas() { MuestraPanelFacturas(this, panelFactur
 void frmEntSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
 void frmEntSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
 
+QString frmEntSolicPago::NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo)
+{
+    // The cell's edit is the work: the accounting connection for the name only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return BuscaNomDirectorio(ctx.contable, f, factura, titulo);
+}
+
 bool frmEntSolicPago::FechaAceptada(bool cambiaFecha)
 {
     const QDate fecha = txtFecha->Text().toDate();
@@ -337,7 +345,7 @@ void frmEntSolicPago::Grabar()
         return;
     }
     const ContextoSesion ctx;
-    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, Solicitud());
+    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, ctx.usuario, Solicitud());
     switch (fin) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
@@ -359,7 +367,8 @@ void frmEntSolicPago::Cancelar()
         Respuesta::Si)
         return;
     if (!FechaAceptada(false)) return;
-    switch (CancelaSolicitudPago(*con_, Solicitud())) {
+    const ContextoSesion ctx;
+    switch (CancelaSolicitudPago(*con_, ctx.usuario, Solicitud())) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla: ManejaErrorBD(con_); return;

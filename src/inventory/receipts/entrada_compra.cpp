@@ -136,15 +136,15 @@ std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa)
     const std::optional<int32_t> propuesta = ProponeFolioEntrada(con, empresa);
     if (!propuesta || !con) return std::nullopt;
     QString campoFolio;
-    if (!ReservaFolio(*con, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;
+    if (!ReservaFolio(*con, empresa, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;
     return campoFolio.toInt();
 }
 
-bool LiberaFolioEntrada(const ConexionRef& con)
+bool LiberaFolioEntrada(const ConexionRef& con, int empresa)
 {
     if (!con) return false;
     QString sinUso;
-    return ReservaFolio(*con, sinUso, false, 0, tipo_folio::kEntradaCompra);
+    return ReservaFolio(*con, empresa, sinUso, false, 0, tipo_folio::kEntradaCompra);
 }
 
 EntradaCompra EntradaNueva(int32_t folio, const QDate& hoy)

@@ -90,8 +90,8 @@ std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con, int empresa);
 // Proposes and reserves the folio for this workstation: the folio it holds, past the folios
 // other workstations hold. Empty after a database failure (left for the caller's handler).
 std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa);
-// Frees every receipt folio this workstation holds.
-bool LiberaFolioEntrada(const ConexionRef& con);
+// Frees every receipt folio this workstation holds for company `empresa`.
+bool LiberaFolioEntrada(const ConexionRef& con, int empresa);
 
 // A receipt typed under a folio that does not exist: a new one dated `hoy`, nothing reserved.
 EntradaCompra EntradaNueva(int32_t folio, const QDate& hoy);
