@@ -430,21 +430,14 @@ void EntradaXCompra::LimpiaPantalla()
 
 void EntradaXCompra::CalculaTotales()
 {
-    std::array<QString, kCamposEntrada> campos;
-    for (int i = 0; i < kCamposEntrada; ++i) campos[size_t(i)] = rtxtbox1[size_t(i)]->text();
-    std::vector<RenglonTotales> renglones;
-    renglones.reserve(size_t(datos_.Renglones()));
-    RenglonEntrada r;
-    for (int f = 0; f < datos_.Renglones(); ++f) {
-        for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = datos_.Celda(f, c);
-        renglones.push_back(RenglonParaTotales(r));
-    }
-    const TotalesEntrada t = CalculaTotalesCampos(renglones, campos);
+    // The receipt as the window shows it, read once: the figures are worked out on its values.
+    const DocumentoEntrada d = DocumentoDe(Lee());
+    const TotalesEntrada t = TotalesPantalla(d);
     {
         catalogos::RejillaDatos::Lote lote(datos_);
-        for (size_t f = 0; f < renglones.size(); ++f) {
+        for (size_t f = 0; f < d.renglones.size(); ++f) {
             const ResultadoRenglon& x = t.renglones[f];
-            if (renglones[f].importe != Moneda()) {
+            if (d.renglones[f]->importe != Moneda()) {
                 datos_.PonCelda(int(f), col::kIva, x.cabe ? TextoCeldaNumero(x.impuesto) : QString());
                 datos_.PonCelda(int(f), col::kDescuento, x.cabe ? TextoCeldaNumero(x.descuento) : QString());
             }
@@ -872,13 +865,15 @@ bool EntradaXCompra::Guardar()
         EnfocaCampo(campo::kFecha);
         return false;
     }
-    if (const int negativo = GastoNegativo(e); negativo >= 0) {
+    // What the window shows, read once: the checks below and the save work on it.
+    DocumentoEntrada documento = DocumentoDe(e);
+    if (const int negativo = GastoNegativo(documento); negativo >= 0) {
         rejilla_->saltaUna = false;
         EnfocaCampo(negativo);
         return false;
     }
     // An amount past its column is named before the invoices are compared with a blank total.
-    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) {
+    if (const std::optional<int> renglon = documento.tecleadoFueraDeColumna) {
         Mensaje(*renglon > 0 ? textos::RenglonExcede(*renglon) : textos::kTotalExcede, Icono::Informacion, kCaption);
         rejilla_->saltaUna = false;
         return false;
@@ -933,7 +928,6 @@ bool EntradaXCompra::Guardar()
     }
     const bool nueva = MensajeALTA->isVisible();
     const EntradaCompra tecleada = e;
-    DocumentoEntrada documento = DocumentoDe(e);
     const ContextoSesion ctx;
     const ResultadoGuardado r =
         GuardaEntrada(*con_, ctx.claveEmpresa, ctx.usuario, documento, nueva, facturas_->Facturas());
