@@ -692,7 +692,7 @@ void ControladorRequisicion::RejillaLista()
 void ControladorRequisicion::RecalculaTotales()
 {
     const int hasta = config.Extendida() ? rejilla_->Renglones() - 1 : ValorNumerico(estado.renglones);
-    estado.totales = CalculaTotales(*rejilla_, PrimeraFila(), hasta, diseno.colCantidad, diseno.colImporte);
+    estado.totales = CalculaTotales(RenglonesDePantalla(*rejilla_, PrimeraFila(), hasta, diseno));
 }
 
 void ControladorRequisicion::Descarga()
