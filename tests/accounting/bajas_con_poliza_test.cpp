@@ -105,7 +105,7 @@ protected:
              },
              [this](int) {
                  dialogos.Limpia();
-                 const bool hecha = entradas::CancelaEntrada(*con, ContableBajaConPoliza().ctx.contable, gEmpClave, *entrada_) == entradas::FinGuardado::Hecho;
+                 const bool hecha = entradas::CancelaEntrada(*con, ContableBajaConPoliza().ctx.contable, gEmpClave, gUsuarioID, *entrada_) == entradas::FinGuardado::Hecho;
                  return BajaHecha{hecha, dialogos.Textos().join(QLatin1Char('|'))};
              },
              [](int folio) { return QStringLiteral("1-%1").arg(folio); },

@@ -92,7 +92,7 @@ protected:
     entradas::ResultadoGuardado GuardaTextos(entradas::EntradaCompra& e, bool nueva, const ConexionRef& c = {})
     {
         entradas::DocumentoEntrada d = entradas::DocumentoDe(e);
-        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, gEmpClave, d, nueva, facturas);
+        const entradas::ResultadoGuardado r = entradas::GuardaEntrada(c ? *c : *con, gEmpClave, gUsuarioID, d, nueva, facturas);
         if (r.fin == entradas::FinGuardado::Hecho) entradas::TomaGuardado(e, d, r.costosNuevos);
         return r;
     }

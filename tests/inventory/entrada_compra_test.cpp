@@ -34,7 +34,7 @@ TEST_P(DocumentoEntrada, DosEstacionesQueDanAltaObtienenFoliosDistintos)
     gNombreComputadora = QStringLiteral("ESTACION1");
     EXPECT_EQ(NuevoFolioEntrada(con, gEmpClave), 58);
     EXPECT_EQ(Reservas(), 2);
-    ASSERT_TRUE(LiberaFolioEntrada(con));
+    ASSERT_TRUE(LiberaFolioEntrada(con, gEmpClave));
     EXPECT_EQ(Reservas(), 1);
 }
 

@@ -343,7 +343,7 @@ TEST_P(GuardaEntradaPrueba, ElDocumentoRechazaLoQueNoCabeComoLaVentana)
         DocumentoEntrada d = DocumentoDe(e);
         if (c.cambia) c.cambia(d);
         const QString antes = LineaOrden(orden, 2);
-        const ResultadoGuardado r = GuardaEntrada(*con, gEmpClave, d, true, facturas);
+        const ResultadoGuardado r = GuardaEntrada(*con, gEmpClave, gUsuarioID, d, true, facturas);
         EXPECT_EQ(r.fin, FinGuardado::Excede);
         EXPECT_EQ(r.renglonExcedido, c.renglon);
         EXPECT_EQ(dialogos.Textos(), QStringList{c.renglon > 0 ? entradas::textos::RenglonExcede(c.renglon)
@@ -470,7 +470,7 @@ TEST_P(BajaEntradaPrueba, AlmacenDeCualquierLineaAjenoSeRechaza)
 TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
 {
     const EntradaCompra e = Carga(1);
-    ASSERT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, e), FinGuardado::Hecho);
+    ASSERT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, gUsuarioID, e), FinGuardado::Hecho);
     EXPECT_EQ(Estatus(1), QStringLiteral("B"));
     EXPECT_EQ(LineaOrden(900, 1), QStringLiteral("0|10"));
     EXPECT_EQ(EstatusOrden(900), QStringLiteral(""));
@@ -478,7 +478,7 @@ TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
     EXPECT_EQ(Saldos(QStringLiteral("A1")), correctos);
     EXPECT_EQ(Bitacoras(accion_bitacora::kCancelacion), 1);
     // Cancelled already (the form loaded before): nothing given back twice.
-    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, Carga(1)), FinGuardado::Modificada);
+    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, gUsuarioID, Carga(1)), FinGuardado::Modificada);
     EXPECT_EQ(LineaOrden(900, 1), QStringLiteral("0|10"));
     // A form that loaded it before the cancellation cannot save it.
     EntradaCompra vieja = e;
@@ -488,7 +488,7 @@ TEST_P(BajaEntradaPrueba, BajaDevuelveMarcaFacturasYReconstruye)
 TEST_P(BajaEntradaPrueba, FallaAlReconstruirNoCambiaNada)
 {
     Ejecuta(QStringLiteral("ALTER TABLE INV_Kardex RENAME TO INV_KardexFuera"));
-    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, Carga(1)), FinGuardado::Falla);
+    EXPECT_EQ(CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, gUsuarioID, Carga(1)), FinGuardado::Falla);
     Ejecuta(QStringLiteral("ALTER TABLE INV_KardexFuera RENAME TO INV_Kardex"));
     SinCambios();
 }

@@ -77,7 +77,7 @@ protected:
     // The lines as pdftotext reads them, and the same document on the printer's grid.
     QStringList Imprime(const RequisicionImpresa& r)
     {
-        EXPECT_TRUE(requisiciones::ImprimeRequisicion(ContextoSesion().contable, con, r));
+        EXPECT_TRUE(requisiciones::ImprimeRequisicion(ContextoSesion().contable, con, gEmpClave, r));
         EXPECT_FALSE(gImpresora.EnDocumento());
         rejilla_.clear();
         for (const auto& p : gImpresora.UltimoDocumento().paginas) rejilla_ += impresion::TextoDePagina(p);
@@ -257,7 +257,7 @@ TEST_P(ImpresionRq, Almacenista)
 TEST_P(ImpresionRq, LecturaFallida)
 {
     Ejecuta(QStringLiteral("DROP TABLE GEN_Obra"));
-    EXPECT_FALSE(requisiciones::ImprimeRequisicion(ContextoSesion().contable, con, Rq(false, {Linea("A1", "1", "1", "1")})));
+    EXPECT_FALSE(requisiciones::ImprimeRequisicion(ContextoSesion().contable, con, gEmpClave, Rq(false, {Linea("A1", "1", "1", "1")})));
     EXPECT_FALSE(gImpresora.EnDocumento());
     EXPECT_FALSE(QFile::exists(pdf_));
     EXPECT_FALSE(dialogos_.mostrados.empty());

@@ -281,7 +281,7 @@ TEST_P(ProcesaEntradaPrueba, UnaRecepcionCanceladaDejaDeSerCompra)
                                                    "101|3|2|102|2|5"));
     const auto e = entradas::LeeEntrada(con, gEmpClave, 1).entrada;
     ASSERT_TRUE(e);
-    ASSERT_EQ(entradas::CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, *e), entradas::FinGuardado::Hecho);
+    ASSERT_EQ(entradas::CancelaEntrada(*con, ContableDeBajaEntrada().ctx.contable, gEmpClave, gUsuarioID, *e), entradas::FinGuardado::Hecho);
     EXPECT_EQ(Compras("A1").last(), QStringLiteral("999999|3|7|720|22|0|101|3|1|2026-04-20|2|220|22|0|198|102|2|5|-|-|0"));
     EXPECT_EQ(Diferencia(Foto(), antes), "");
     ASSERT_TRUE(RegeneraKardex(*con, 1, std::nullopt, QDate()).ok);

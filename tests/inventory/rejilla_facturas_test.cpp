@@ -21,6 +21,7 @@ class AnfitrionFacturasDePrueba : public AnfitrionFacturas {
 public:
     void MuestraTotal(const QString& total) override { this->total = total; }
     void MuestraNombreDirectorio(const QString& nombre) override { this->nombre = nombre; }
+    QString NombreDirectorio(const FacturasEntrada&, int, const QString&) override { return {}; }
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override
     {
         ++busquedas;

@@ -134,17 +134,17 @@ TEST_P(EncabezadoRq, TotalesEnMoneda)
     r.PonCelda(1, cant, QStringLiteral("0.10"));
     r.PonCelda(1, imp, QStringLiteral("10.00"));
     // An empty cell counts 0; rows up to the line count are read.
-    const TotalesRequisicion t = CalculaTotales(r, 0, 2, cant, imp);
+    const TotalesRequisicion t = CalculaTotales(RenglonesDePantalla(r, 0, 2, c->diseno));
     EXPECT_EQ(t.importe.toStdString(), "1,244.50");
     EXPECT_EQ(t.cantidad.toStdString(), "1.11");
     // Ten amounts of 0.1 add up exactly.
     for (int f = 0; f < 4; ++f) r.PonCelda(f, imp, QStringLiteral("0.10"));
     r.PonRenglones(10);
     for (int f = 0; f < 10; ++f) r.PonCelda(f, imp, QStringLiteral("0.10"));
-    EXPECT_EQ(CalculaTotales(r, 0, 9, cant, imp).importe.toStdString(), "1.00");
+    EXPECT_EQ(CalculaTotales(RenglonesDePantalla(r, 0, 9, c->diseno)).importe.toStdString(), "1.00");
     // Amounts whose sum leaves the money type: the total is blank, never short of a line.
     for (int f = 0; f < 10; ++f) r.PonCelda(f, imp, QStringLiteral("99,999,999,999,999.99"));
-    const TotalesRequisicion excedido = CalculaTotales(r, 0, 9, cant, imp);
+    const TotalesRequisicion excedido = CalculaTotales(RenglonesDePantalla(r, 0, 9, c->diseno));
     EXPECT_EQ(excedido.importe.toStdString(), "");
     EXPECT_EQ(excedido.cantidad.toStdString(), "1.11");
 }

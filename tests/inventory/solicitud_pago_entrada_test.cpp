@@ -96,8 +96,8 @@ TEST_P(SolicitudPagoEntradaPrueba, RecepcionesParcialesSonParcialidades)
     EXPECT_EQ(p.entrada.etiquetas.total, QStringLiteral("696.00"));
     EXPECT_EQ(p.entrada.renglones[0][col::kAcumulado], QStringLiteral("0"));
 
-    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(1)), FinSolicitudPago::Hecho);
-    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(2)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, Solicitud(1)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, Solicitud(2)), FinSolicitudPago::Hecho);
     EXPECT_EQ(Parcialidades(), (QStringList{QStringLiteral("900|1|1|600|96|696"), QStringLiteral("900|2|2|400|64|464")}));
     EXPECT_EQ(Marcas(), (QStringList{QStringLiteral("1|900|F-1"), QStringLiteral("2|900|F-2")}));
     EXPECT_EQ(Bitacoras(accion_bitacora::kNuevo), 2);
@@ -107,11 +107,11 @@ TEST_P(SolicitudPagoEntradaPrueba, RecepcionesParcialesSonParcialidades)
     EXPECT_EQ(marcada.marca.fecha, QDate(2026, 11, 4));
 
     // Removing instalment 1 deletes only its rows; marking again takes the number after 2.
-    ASSERT_EQ(CancelaSolicitudPago(*con, Solicitud(1)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(CancelaSolicitudPago(*con, gUsuarioID, Solicitud(1)), FinSolicitudPago::Hecho);
     EXPECT_EQ(Parcialidades(), QStringList{QStringLiteral("900|2|2|400|64|464")});
     EXPECT_EQ(Marcas(), QStringList{QStringLiteral("2|900|F-2")});
     EXPECT_EQ(Bitacoras(accion_bitacora::kCancelacion), 1);
-    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, Solicitud(1)), FinSolicitudPago::Hecho);
+    ASSERT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, Solicitud(1)), FinSolicitudPago::Hecho);
     EXPECT_EQ(Parcialidades(), (QStringList{QStringLiteral("900|2|2|400|64|464"), QStringLiteral("900|3|1|600|96|696")}));
 }
 
@@ -129,7 +129,7 @@ TEST_P(SolicitudPagoEntradaPrueba, CambiadaOMarcadaEnOtraEstacionSeRechaza)
         Ejecuta(QStringLiteral("DELETE FROM COM_EntradaSolPago"));
         const SolicitudPagoEntrada s = Solicitud(1);
         Ejecuta(QString::fromLatin1(c.otraEstacion));
-        EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Modificada) << c.otraEstacion;
+        EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, s), FinSolicitudPago::Modificada) << c.otraEstacion;
         EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
         EXPECT_TRUE(Parcialidades().isEmpty());
         EXPECT_EQ(Marcas().join(QLatin1Char(',')), QString::fromLatin1(c.marcas));
@@ -137,7 +137,7 @@ TEST_P(SolicitudPagoEntradaPrueba, CambiadaOMarcadaEnOtraEstacionSeRechaza)
     }
     // A mark removed elsewhere meanwhile is not removed again.
     Ejecuta(QStringLiteral("DELETE FROM COM_EntradaSolPago"));
-    EXPECT_EQ(CancelaSolicitudPago(*con, Solicitud(1)), FinSolicitudPago::Modificada);
+    EXPECT_EQ(CancelaSolicitudPago(*con, gUsuarioID, Solicitud(1)), FinSolicitudPago::Modificada);
     EXPECT_EQ(Bitacoras(accion_bitacora::kCancelacion), 0);
 }
 
@@ -157,7 +157,7 @@ TEST_P(SolicitudPagoEntradaPrueba, FallaDespuesDeLaMarcaNoDejaNada)
                                                 "'sin parcialidad'); END")));
     }
     const SolicitudPagoEntrada s = Solicitud(1);
-    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Falla);
+    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, s), FinSolicitudPago::Falla);
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_EQ(Bitacoras(accion_bitacora::kNuevo), 0);
     // The receipt's version is untouched: the same load may try again.
@@ -174,7 +174,7 @@ TEST_P(SolicitudPagoEntradaPrueba, ParcialidadQueNoCabeEnSuColumnaSeRechazaSinEs
     s.importe = s.impuesto = QuitaComasMoneda(QStringLiteral("60,000,000,000,000"));
     s.total = QuitaComasMoneda(QStringLiteral("120,000,000,000,000"));
     dialogos.Limpia();
-    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, s), FinSolicitudPago::Excede);
+    EXPECT_EQ(GrabaSolicitudPago(*con, gEmpClave, gUsuarioID, s), FinSolicitudPago::Excede);
     EXPECT_EQ(dialogos.Cuenta(entradas::textos::kTotalExcede), 1);
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_TRUE(Parcialidades().isEmpty());
@@ -202,7 +202,7 @@ TEST_P(SolicitudPagoEntradaPrueba, DosEstacionesMarcanLaMismaOrdenALaVez)
         if (!propia) return;
         ++listas;
         while (listas.load() < 2) std::this_thread::yield();
-        const FinSolicitudPago fin = GrabaSolicitudPago(*propia, gEmpClave, s);
+        const FinSolicitudPago fin = GrabaSolicitudPago(*propia, gEmpClave, gUsuarioID, s);
         {
             std::lock_guard<std::mutex> g(candado);
             fines << fin;

@@ -8,6 +8,7 @@
 #include "core/porcentajes_moneda.h"
 #include "core/textos_moneda.h"
 #include "core/valores.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "inventory/receipts/totales_entrada.h"
 
@@ -39,6 +40,19 @@ std::array<Moneda, 10> Gastos(const char* flete = "0", const char* ivaFlete = "0
     g[0] = M(flete);
     g[1] = M(ivaFlete);
     return g;
+}
+
+// The live figures of a receipt shown with one line of amount 100, quantity 1 and 1 pending, and
+// these header fields, as the window reads it.
+TotalesEntrada TotalesConCampos(const std::array<QString, kCamposEntrada>& campos)
+{
+    EntradaCompra e;
+    e.campos = campos;
+    e.renglones.assign(1, RenglonEntrada{});
+    e.renglones[0][col::kImporte] = QStringLiteral("100");
+    e.renglones[0][col::kRecibido] = QStringLiteral("1");
+    e.renglones[0][col::kPendiente] = QStringLiteral("1");
+    return TotalesPantalla(DocumentoDe(e));
 }
 
 std::string T(Moneda m)
@@ -207,13 +221,13 @@ TEST(TotalesEntrada, CampoDelEncabezadoQueNoCabeNoCuentaComoCero)
     // counts in are left without an amount instead.
     std::array<QString, kCamposEntrada> campos;
     campos[campo::kFlete] = QStringLiteral("100000000000000000000");
-    TotalesEntrada t = CalculaTotalesCampos({Renglon("100")}, campos);
+    TotalesEntrada t = TotalesConCampos(campos);
     EXPECT_EQ(T(t.total), "100");
     EXPECT_EQ(T(t.gastos), "-");
     EXPECT_EQ(T(t.totalEntrada), "-");
     campos[campo::kFlete] = QStringLiteral("99,999,999,999,999.9999");
     campos[campo::kPrimerDescuento + 2] = QStringLiteral("100,000,000,000,000");
-    t = CalculaTotalesCampos({Renglon("100")}, campos);
+    t = TotalesConCampos(campos);
     EXPECT_EQ(T(t.gastos), "99999999999999.9999");
     EXPECT_EQ(T(t.subtotal), "-");
     EXPECT_EQ(T(t.total), "-");

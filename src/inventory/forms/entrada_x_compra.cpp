@@ -89,7 +89,7 @@ EntradaXCompra::EntradaXCompra(QWidget* padre)
     lblReferencia->setVisible(!facturas);
     rtxtbox1[campo::kReferencia]->setVisible(!facturas);
     EjecutaOperacion(9);
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
 }
 
 EntradaXCompra::~EntradaXCompra()
@@ -430,21 +430,14 @@ void EntradaXCompra::LimpiaPantalla()
 
 void EntradaXCompra::CalculaTotales()
 {
-    std::array<QString, kCamposEntrada> campos;
-    for (int i = 0; i < kCamposEntrada; ++i) campos[size_t(i)] = rtxtbox1[size_t(i)]->text();
-    std::vector<RenglonTotales> renglones;
-    renglones.reserve(size_t(datos_.Renglones()));
-    RenglonEntrada r;
-    for (int f = 0; f < datos_.Renglones(); ++f) {
-        for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = datos_.Celda(f, c);
-        renglones.push_back(RenglonParaTotales(r));
-    }
-    const TotalesEntrada t = CalculaTotalesCampos(renglones, campos);
+    // The receipt as the window shows it, read once: the figures are worked out on its values.
+    const DocumentoEntrada d = DocumentoDe(Lee());
+    const TotalesEntrada t = TotalesPantalla(d);
     {
         catalogos::RejillaDatos::Lote lote(datos_);
-        for (size_t f = 0; f < renglones.size(); ++f) {
+        for (size_t f = 0; f < d.renglones.size(); ++f) {
             const ResultadoRenglon& x = t.renglones[f];
-            if (renglones[f].importe != Moneda()) {
+            if (d.renglones[f]->importe != Moneda()) {
                 datos_.PonCelda(int(f), col::kIva, x.cabe ? TextoCeldaNumero(x.impuesto) : QString());
                 datos_.PonCelda(int(f), col::kDescuento, x.cabe ? TextoCeldaNumero(x.descuento) : QString());
             }
@@ -570,8 +563,10 @@ void EntradaXCompra::Alta()
     LimpiaPantalla();
     AplicaEstado(EstadoAlta(Barra()));
     EjecutaOperacion(5);
+    const ContextoSesion ctx;
     QString campoFolio;
-    if (ReservaFolio(*con_, campoFolio, true, rtxtbox1[campo::kFolio]->text().toInt(), tipo_folio::kEntradaCompra))
+    if (ReservaFolio(*con_, ctx.claveEmpresa, campoFolio, true, rtxtbox1[campo::kFolio]->text().toInt(),
+                     tipo_folio::kEntradaCompra))
         rtxtbox1[campo::kFolio]->setText(campoFolio);
     else
         ManejaErrorBD(con_);
@@ -598,14 +593,14 @@ void EntradaXCompra::Navega(int op)
     if (op == 9) {
         BtnBarra1->setBtnDEFAULT(7);
         PonFoco(BtnBarra1);
-        LiberaFolioEntrada(con_);
+        LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
     }
 }
 
 void EntradaXCompra::Cancelar()
 {
     raton_ = false;
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ContextoSesion().claveEmpresa);
     if (MensajeALTA->isVisible()) {
         if (!rejilla_->ConLineas()) {
             for (int i = campo::kOrden; i < kCamposEntrada; ++i) rtxtbox1[size_t(i)]->clear();
@@ -870,13 +865,15 @@ bool EntradaXCompra::Guardar()
         EnfocaCampo(campo::kFecha);
         return false;
     }
-    if (const int negativo = GastoNegativo(e); negativo >= 0) {
+    // What the window shows, read once: the checks below and the save work on it.
+    DocumentoEntrada documento = DocumentoDe(e);
+    if (const int negativo = GastoNegativo(documento); negativo >= 0) {
         rejilla_->saltaUna = false;
         EnfocaCampo(negativo);
         return false;
     }
     // An amount past its column is named before the invoices are compared with a blank total.
-    if (const std::optional<int> renglon = ImporteFueraDeColumnaEntrada(e)) {
+    if (const std::optional<int> renglon = documento.tecleadoFueraDeColumna) {
         Mensaje(*renglon > 0 ? textos::RenglonExcede(*renglon) : textos::kTotalExcede, Icono::Informacion, kCaption);
         rejilla_->saltaUna = false;
         return false;
@@ -931,11 +928,11 @@ bool EntradaXCompra::Guardar()
     }
     const bool nueva = MensajeALTA->isVisible();
     const EntradaCompra tecleada = e;
-    DocumentoEntrada documento = DocumentoDe(e);
     const ContextoSesion ctx;
-    const ResultadoGuardado r = GuardaEntrada(*con_, ctx.claveEmpresa, documento, nueva, facturas_->Facturas());
+    const ResultadoGuardado r =
+        GuardaEntrada(*con_, ctx.claveEmpresa, ctx.usuario, documento, nueva, facturas_->Facturas());
     if (r.fin == FinGuardado::Hecho) TomaGuardado(e, documento, r.costosNuevos);
-    LiberaFolioEntrada(con_);
+    LiberaFolioEntrada(con_, ctx.claveEmpresa);
     if (r.fin != FinGuardado::Hecho) {
         // A refused or failed save keeps the receipt, its changes and the toolbar.
         // An amount past its column was told by the save, naming the line or the total.
@@ -1027,7 +1024,7 @@ void EntradaXCompra::Baja()
     }
     // The entries booked are read on the accounting connection, held for the cancel alone.
     ctx.AbreContable();
-    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, e);
+    const FinGuardado fin = CancelaEntrada(*con_, ctx.contable, ctx.claveEmpresa, ctx.usuario, e);
     // Refused: the entry that booked it has been named.
     if (fin == FinGuardado::Registrada) return;
     if (fin == FinGuardado::Modificada) {
@@ -1068,6 +1065,14 @@ void EntradaXCompra::MuestraTotal(const QString& total) { lblTotalFac->setCaptio
 void EntradaXCompra::MuestraNombreDirectorio(const QString& nombre)
 {
     if (!nombre.isEmpty()) lblNombreDirectorio->setCaption(nombre);
+}
+
+QString EntradaXCompra::NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo)
+{
+    // The cell's edit is the work: the accounting connection for the name only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return BuscaNomDirectorio(ctx.contable, f, factura, titulo);
 }
 
 std::optional<std::pair<QString, QString>> EntradaXCompra::BuscarDirectorio()

@@ -150,6 +150,7 @@ private:
     // The invoice panel's requests.
     void MuestraTotal(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
+    QString NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo) override;
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
     void ConstruyeFacturas();
 

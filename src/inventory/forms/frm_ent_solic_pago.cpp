@@ -276,6 +276,14 @@ void frmEntSolicPago::MuestraFacturas() { MuestraPanelFacturas(this, panelFactur
 void frmEntSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaption(total); }
 void frmEntSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
 
+QString frmEntSolicPago::NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo)
+{
+    // The cell's edit is the work: the accounting connection for the name only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return BuscaNomDirectorio(ctx.contable, f, factura, titulo);
+}
+
 QDate frmEntSolicPago::FechaQueQueda() const
 {
     return ReglaFechaProceso(txtFecha->Text().toDate(), false, QDate::currentDate());
@@ -342,7 +350,7 @@ void frmEntSolicPago::Grabar()
         btnGRABAR->setEnabled(true);
         return;
     }
-    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, Solicitud());
+    const FinSolicitudPago fin = GrabaSolicitudPago(*con_, ctx.claveEmpresa, ctx.usuario, Solicitud());
     switch (fin) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
@@ -367,7 +375,7 @@ void frmEntSolicPago::Cancelar()
     // Made after the date rule, which may have moved the process date.
     const ContextoSesion ctx;
     if (!FechaAceptada(ctx, queda, false)) return;
-    switch (CancelaSolicitudPago(*con_, Solicitud())) {
+    switch (CancelaSolicitudPago(*con_, ctx.usuario, Solicitud())) {
         case FinSolicitudPago::Hecho: break;
         case FinSolicitudPago::Modificada: AvisaDocumentoModificado(); break;
         case FinSolicitudPago::Falla: ManejaErrorBD(con_); return;

@@ -84,6 +84,7 @@ private:
 
     void MuestraTotal(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
+    QString NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo) override;
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
 
     ConexionRef con_;

@@ -311,7 +311,7 @@ void FrmRequisiciones::Conecta()
             [this] {
         ContextoSesion ctx;
         if (ctl_->config.enlaceContable) ctx.AbreContable();
-        ImprimeRequisicion(ctx.contable, ctx.empresa, RequisicionMostrada(ctx.contable, *ctl_));
+        ImprimeRequisicion(ctx.contable, ctx.empresa, ctx.claveEmpresa, RequisicionMostrada(ctx.contable, *ctl_));
     });
     // The record toolbar: the rules are the requisition area's.
     ui::ConectaAcciones(BtnBarra1, this,

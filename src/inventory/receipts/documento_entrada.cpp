@@ -37,13 +37,69 @@ constexpr std::pair<int, Moneda LineaEntrada::*> kCifrasRenglonEntrada[] = {
     {col::kPrecioVenta, &LineaEntrada::precioVenta},
 };
 
-// A header figure or total as the save has always read the window's text: trimmed, commas dropped.
-Moneda Numero(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
+// A figure the window shows, as the save has always read it: trimmed, commas dropped. The only
+// reading of a shown figure: everything else works on what it gives.
+Moneda CifraMostrada(const QString& texto) { return QuitaComasMoneda(texto.trimmed()); }
+
+// The figure shown is one its column takes as typed (one past it would read as 0).
+bool CifraMostradaCabe(const QString& texto) { return CabeEnColumna(CifraTecleada(texto)); }
 
 // A label shows no figure when its amount does not fit.
 std::optional<Moneda> Etiqueta(const QString& texto)
 {
-    return texto.trimmed().isEmpty() ? std::nullopt : std::optional<Moneda>(Numero(texto));
+    return texto.trimmed().isEmpty() ? std::nullopt : std::optional<Moneda>(CifraMostrada(texto));
+}
+
+// The line figures the save stores, whose shown texts must fit their columns.
+constexpr int kCifrasGuardadasEntrada[] = {col::kRecibido, col::kCosto,   col::kImporte,      col::kIva,        col::kPorIva,
+                                           col::kAcumulado, col::kPendiente, col::kPorDescuento, col::kPrecioVenta};
+
+// What the totals read of every row (a row without a line: zeros).
+std::vector<RenglonTotales> RenglonesParaTotales(const DocumentoEntrada& d)
+{
+    std::vector<RenglonTotales> renglones(d.renglones.size());
+    for (size_t i = 0; i < d.renglones.size(); ++i)
+        if (const std::optional<LineaEntrada>& l = d.renglones[i]) renglones[i] = RenglonParaTotales(*l);
+    return renglones;
+}
+
+// What the window refuses of what it shows: the first line with a quantity whose figures were
+// shown past their columns, or whose quantity × cost or amount with its tax does not fit; 0 for a
+// header figure or a total; none when everything fits.
+std::optional<int> TecleadoFueraDeColumna(const DocumentoEntrada& d)
+{
+    for (size_t i = 0; i < d.renglones.size(); ++i) {
+        if (!d.renglones[i] || d.renglones[i]->recibido <= Moneda()) continue;
+        const LineaEntrada& l = *d.renglones[i];
+        // The line's total is written rounded to cents: a sum within the column may round past it.
+        const std::optional<Moneda> total = Moneda::Suma(l.importe, l.iva);
+        const bool cabe = CabeEnColumna(Moneda::Producto(l.recibido, l.costo)) && CabeEnColumna(total) &&
+                          CabeEnColumna(Redondea2Moneda(*total)) && l.cifrasCaben;
+        if (!cabe) return int(i) + 1;
+    }
+    if (!d.gastosCaben || !d.descuentosCaben || !d.porcentajeVentaCabe) return 0;
+    const TotalesEntrada t = CalculaTotales(RenglonesParaTotales(d), d.descuentos, d.gastos);
+    // The header's figures are written from the labels, rounded to cents: a figure within the column
+    // may round past it (the server would refuse it raw, SQLite store it).
+    const auto cabe = [](const std::optional<Moneda>& m) { return CabeEnColumna(m) && CabeEnColumna(Redondea2Moneda(*m)); };
+    if (!t.Caben() || !cabe(t.subtotal) || !cabe(t.impuestos) || !cabe(t.totalEntrada)) return 0;
+    return std::nullopt;
+}
+
+// The totals written into the window's texts of the receipt: each row's tax and discount (blank
+// where they have no amount; a row without an amount takes neither), its expense share, and
+// the labels.
+void PonTotales(EntradaCompra& e, const DocumentoEntrada& d, const TotalesEntrada& t)
+{
+    EscribeTotales(t, e.etiquetas);
+    for (size_t i = 0; i < t.renglones.size() && i < e.renglones.size(); ++i) {
+        const ResultadoRenglon& x = t.renglones[i];
+        if (d.renglones[i] && d.renglones[i]->importe != Moneda()) {
+            e.renglones[i][col::kIva] = x.cabe ? TextoCeldaNumero(x.impuesto) : QString();
+            e.renglones[i][col::kDescuento] = x.cabe ? TextoCeldaNumero(x.descuento) : QString();
+        }
+        if (x.prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*x.prorrateo);
+    }
 }
 
 void LeeEncabezado(const sql::Recordset& rs, DocumentoEntrada& d)
@@ -128,6 +184,24 @@ CabeceraMostrada MostradaDe(const DocumentoEntrada& d)
 
 }  // namespace
 
+RenglonTotales RenglonParaTotales(const LineaEntrada& l)
+{
+    return {l.importe, l.recibido, l.pendiente, l.porIva, l.porDescuento};
+}
+
+LineaEntrada LineaDe(const RenglonEntrada& g)
+{
+    LineaEntrada l;
+    l.almacen = int(ValorNumerico(g[col::kAlmacen]));
+    l.producto = g[col::kProducto];
+    l.descripcion = g[col::kDescripcion];
+    for (const auto& [columna, cifra] : kCifrasRenglonEntrada) l.*cifra = CifraMostrada(g[size_t(columna)]);
+    l.claveIva = int(ValorNumerico(g[col::kClaveIva]));
+    l.estatus = g[col::kEstatus];
+    for (int c : kCifrasGuardadasEntrada) l.cifrasCaben = l.cifrasCaben && CifraMostradaCabe(g[size_t(c)]);
+    return l;
+}
+
 DocumentoEntrada DocumentoDe(const EntradaCompra& e)
 {
     DocumentoEntrada d;
@@ -138,10 +212,19 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
     d.proveedor = int32_t(ValorNumerico(c[campo::kProveedor]));
     d.referencia = c[campo::kReferencia].trimmed();
     d.observaciones = c[campo::kObservaciones].trimmed();
-    d.porcentajeVenta = Numero(c[campo::kPorcentajeVenta]);
-    for (int k = 0; k < 6; ++k) d.descuentos[size_t(k)] = Numero(c[size_t(campo::kPrimerDescuento + k)]);
+    d.porcentajeVenta = CifraMostrada(c[campo::kPorcentajeVenta]);
+    d.porcentajeVentaCabe = CifraMostradaCabe(c[campo::kPorcentajeVenta]);
+    for (int k = 0; k < 6; ++k) {
+        const QString& texto = c[size_t(campo::kPrimerDescuento + k)];
+        d.descuentos[size_t(k)] = CifraMostrada(texto);
+        d.descuentosCaben = d.descuentosCaben && CifraMostradaCabe(texto);
+    }
     d.flete = e.flete;
-    for (int k = 0; k < 10; ++k) d.gastos[size_t(k)] = Numero(c[size_t(campo::kFlete + k)]);
+    for (int k = 0; k < 10; ++k) {
+        const QString& texto = c[size_t(campo::kFlete + k)];
+        d.gastos[size_t(k)] = CifraMostrada(texto);
+        d.gastosCaben = d.gastosCaben && CifraMostradaCabe(texto);
+    }
     d.subtotal = Etiqueta(e.etiquetas.subTotal);
     d.impuestos = Etiqueta(e.etiquetas.impuestos);
     d.estatus = e.estatus;
@@ -152,22 +235,33 @@ DocumentoEntrada DocumentoDe(const EntradaCompra& e)
     d.mostrada = {c[campo::kFolio], c[campo::kOrden], c[campo::kProveedor], c[campo::kReferencia],
                   c[campo::kObservaciones], {}};
     for (int k = 0; k < 6; ++k) d.mostrada.descuentos[size_t(k)] = c[size_t(campo::kPrimerDescuento + k)];
-    d.tecleadoFueraDeColumna = ImporteFueraDeColumnaEntrada(e);
     d.renglones.reserve(e.renglones.size());
     for (size_t i = 0; i < e.renglones.size(); ++i) {
-        const RenglonEntrada& g = e.renglones[i];
-        LineaEntrada l;
-        l.almacen = int(ValorNumerico(g[col::kAlmacen]));
-        l.producto = g[col::kProducto];
-        l.descripcion = g[col::kDescripcion];
-        for (const auto& [columna, cifra] : kCifrasRenglonEntrada) l.*cifra = QuitaComasMoneda(g[size_t(columna)]);
-        l.claveIva = int(ValorNumerico(g[col::kClaveIva]));
-        l.estatus = g[col::kEstatus];
+        LineaEntrada l = LineaDe(e.renglones[i]);
         l.renglonOrden = i < e.renglonesOrden.size() ? e.renglonesOrden[i] : 0;
         d.renglones.push_back(std::move(l));
     }
+    d.tecleadoFueraDeColumna = TecleadoFueraDeColumna(d);
     return d;
 }
+
+TotalesEntrada TotalesPantalla(const DocumentoEntrada& d)
+{
+    TotalesEntrada t = CalculaTotales(RenglonesParaTotales(d), d.descuentos, d.gastos);
+    if (!d.descuentosCaben) t.subtotal = t.impuestos = t.total = t.descuento = t.totalEntrada = std::nullopt;
+    if (!d.gastosCaben) t.gastos = t.totalEntrada = std::nullopt;
+    return t;
+}
+
+TotalesEntrada AplicaTotales(EntradaCompra& e)
+{
+    const DocumentoEntrada d = DocumentoDe(e);
+    const TotalesEntrada t = TotalesPantalla(d);
+    PonTotales(e, d, t);
+    return t;
+}
+
+std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e) { return DocumentoDe(e).tecleadoFueraDeColumna; }
 
 void TomaGuardado(EntradaCompra& e, const DocumentoEntrada& d, const std::vector<size_t>& costosNuevos)
 {
@@ -245,12 +339,8 @@ std::array<Moneda, 10> GastosMostrados(const DocumentoEntrada& d)
 
 TotalesEntrada TotalesDocumento(const DocumentoEntrada& d)
 {
-    std::vector<RenglonTotales> renglones(d.renglones.size());
-    for (size_t i = 0; i < d.renglones.size(); ++i)
-        if (const std::optional<LineaEntrada>& l = d.renglones[i])
-            renglones[i] = {l->importe, l->recibido, l->pendiente, l->porIva, l->porDescuento};
     const std::array<Moneda, 10> gastos = GastosMostrados(d);
-    TotalesEntrada t = CalculaTotales(renglones, d.descuentos, gastos);
+    TotalesEntrada t = CalculaTotales(RenglonesParaTotales(d), d.descuentos, gastos);
     // A figure past its column has no amount the window could show: every figure it counts in
     // is left without one, as for a field typed so.
     const auto caben = [](const auto& cifras) {
@@ -317,7 +407,13 @@ EntradaCompra PantallaDe(const DocumentoEntrada& d)
         r[col::kPrecioVenta] = ImagenMoneda(l->precioVenta, QStringLiteral("###,##0.00"));
     }
     e.lineas = d.lineas;
-    if (e.lineas > 0) AplicaTotales(e);
+    // The figures worked out from the value itself (what its texts show is what it holds), over
+    // every row the window shows.
+    if (e.lineas > 0) {
+        DocumentoEntrada filasMostradas = d;
+        filasMostradas.renglones.resize(e.renglones.size());
+        PonTotales(e, filasMostradas, TotalesDocumento(filasMostradas));
+    }
     return e;
 }
 

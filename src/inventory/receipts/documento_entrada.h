@@ -40,6 +40,9 @@ struct LineaEntrada {
     // receipt's are worked out again from its figures, see TotalesDocumento).
     Moneda descuento, prorrateo;
     int32_t renglonOrden = 0;  // ORDC_Renglon the line moves; 0: none
+    // Every figure the save stores (quantities, cost, amount, tax, percentages, sale price) was
+    // shown as a figure its column takes as typed (a window's row; a stored line always does).
+    bool cifrasCaben = true;
 };
 
 // The header's texts as the window shows them (a stored receipt's as its window shows them):
@@ -77,11 +80,25 @@ struct DocumentoEntrada {
     // figure its column cannot store there): the line (1 on) whose figure it is, 0 a header
     // figure or a total. None when every figure typed was read as it is.
     std::optional<int> tecleadoFueraDeColumna;
+    // The discounts, the expenses and the sale percentage were shown as figures their columns
+    // take as typed (the window's; a stored receipt's always are).
+    bool descuentosCaben = true, gastosCaben = true, porcentajeVentaCabe = true;
 };
 
 // The window's texts as the document: each figure read once, as the save has always read it;
 // a figure past its column is marked (tecleadoFueraDeColumna), so the value refuses its save.
+// This is the one place where a figure the window shows is read: the totals, the grid and the
+// checks work on what it gives.
 DocumentoEntrada DocumentoDe(const EntradaCompra& pantalla);
+// One grid row as the line it shows (every row is one, an empty row a line of zeros).
+LineaEntrada LineaDe(const RenglonEntrada& renglon);
+
+// The figures as the window works them out while the receipt is typed, from what it shows read
+// once (DocumentoDe): a discount or expense shown past its column (which would read as 0) leaves
+// every figure it counts in without an amount.
+TotalesEntrada TotalesPantalla(const DocumentoEntrada& d);
+// What the totals read of a line.
+RenglonTotales RenglonParaTotales(const LineaEntrada& l);
 
 // The window's texts take what a save gave the document made from them (DocumentoDe): its folio,
 // the unit costs it worked out again (rows `costosNuevos`), the order lines and its version.

@@ -18,16 +18,6 @@ namespace {
 
 const QString kCuerpoEntrada = QStringLiteral("SELECT * FROM INV_CuerpoEntradaCompra ");
 
-// The totals of the rows (`entrada`: what they read of each row), the labels written.
-TotalesEntrada TotalesConEtiquetas(EntradaCompra& e, std::vector<RenglonTotales>& entrada)
-{
-    entrada.reserve(e.renglones.size());
-    for (const RenglonEntrada& r : e.renglones) entrada.push_back(RenglonParaTotales(r));
-    const TotalesEntrada t = CalculaTotalesCampos(entrada, e.campos);
-    EscribeTotales(t, e.etiquetas);
-    return t;
-}
-
 // A stored receipt read as the window shows it, its totals worked out into its cells.
 LecturaEntrada EnPantalla(LecturaEntradaGuardada d)
 {
@@ -43,37 +33,6 @@ LecturaEntrada EnPantalla(LecturaEntradaGuardada d)
 LecturaEntrada CargaEntrada(const ConexionRef& con, const RecordsetRef& rs)
 {
     return EnPantalla(LeeDocumentoEntrada(con, rs));
-}
-
-std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e)
-{
-    std::vector<RenglonTotales> entrada;
-    entrada.reserve(e.renglones.size());
-    for (size_t i = 0; i < e.renglones.size(); ++i) {
-        const RenglonEntrada& g = e.renglones[i];
-        entrada.push_back(RenglonParaTotales(g));
-        const Moneda q = QuitaComasMoneda(g[col::kRecibido]);
-        if (q <= Moneda()) continue;
-        const Moneda importe = QuitaComasMoneda(g[col::kImporte]);
-        const Moneda iva = QuitaComasMoneda(g[col::kIva]);
-        const Moneda costo = QuitaComasMoneda(g[col::kCosto]);
-        // The line's total is written rounded to cents: a sum within the column may round past it.
-        const std::optional<Moneda> total = Moneda::Suma(importe, iva);
-        bool cabe = CabeEnColumna(Moneda::Producto(q, costo)) && CabeEnColumna(total) &&
-                    CabeEnColumna(Redondea2Moneda(*total));
-        for (int c : {col::kRecibido, col::kCosto, col::kImporte, col::kIva, col::kPorIva, col::kAcumulado,
-                      col::kPendiente, col::kPorDescuento, col::kPrecioVenta})
-            cabe = cabe && CifraTecleada(g[size_t(c)]).has_value();
-        if (!cabe) return int(i) + 1;
-    }
-    for (int i = campo::kFlete; i <= campo::kPorcentajeVenta; ++i)
-        if (i != campo::kReferencia && !CifraTecleada(e.campos[size_t(i)])) return 0;
-    const TotalesEntrada t = CalculaTotales(entrada, DescuentosDe(e.campos), GastosDe(e.campos));
-    // The header's figures are written from the labels, rounded to cents: a figure within the column
-    // may round past it (the server would refuse it raw, SQLite store it).
-    const auto cabe = [](const std::optional<Moneda>& m) { return CabeEnColumna(m) && CabeEnColumna(Redondea2Moneda(*m)); };
-    if (!t.Caben() || !cabe(t.subtotal) || !cabe(t.impuestos) || !cabe(t.totalEntrada)) return 0;
-    return std::nullopt;
 }
 
 QString TextoCampoImporte(Moneda m)
@@ -136,15 +95,15 @@ std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa)
     const std::optional<int32_t> propuesta = ProponeFolioEntrada(con, empresa);
     if (!propuesta || !con) return std::nullopt;
     QString campoFolio;
-    if (!ReservaFolio(*con, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;
+    if (!ReservaFolio(*con, empresa, campoFolio, true, *propuesta, tipo_folio::kEntradaCompra)) return std::nullopt;
     return campoFolio.toInt();
 }
 
-bool LiberaFolioEntrada(const ConexionRef& con)
+bool LiberaFolioEntrada(const ConexionRef& con, int empresa)
 {
     if (!con) return false;
     QString sinUso;
-    return ReservaFolio(*con, sinUso, false, 0, tipo_folio::kEntradaCompra);
+    return ReservaFolio(*con, empresa, sinUso, false, 0, tipo_folio::kEntradaCompra);
 }
 
 EntradaCompra EntradaNueva(int32_t folio, const QDate& hoy)
@@ -195,53 +154,16 @@ QString NombreGastoEntrada(int k)
     return k >= 0 && k < 5 ? QString::fromUtf8(nombres[k]) : QString();
 }
 
-int GastoNegativo(const EntradaCompra& e)
+int GastoNegativo(const DocumentoEntrada& d)
 {
-    const std::array<Moneda, 10> gastos = GastosDe(e.campos);
     for (int k = 0; k < 10; ++k) {
-        if (gastos[size_t(k)] >= Moneda()) continue;
+        if (d.gastos[size_t(k)] >= Moneda()) continue;
         const QString nombre = NombreGastoEntrada(k / 2);
         Mensaje(textos::GastoNegativo(k % 2 ? QStringLiteral("impuesto de ") + nombre : nombre), Icono::Critico,
                 QStringLiteral("ERROR"));
         return campo::kFlete + k;
     }
     return -1;
-}
-
-TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
-                                    const std::array<QString, kCamposEntrada>& campos)
-{
-    TotalesEntrada t = CalculaTotales(renglones, DescuentosDe(campos), GastosDe(campos));
-    const auto legibles = [&campos](int desde, int hasta) {
-        for (int i = desde; i <= hasta; ++i)
-            if (!CabeEnColumna(CifraTecleada(campos[size_t(i)]))) return false;
-        return true;
-    };
-    if (!legibles(campo::kPrimerDescuento, campo::kPrimerDescuento + 5))
-        t.subtotal = t.impuestos = t.total = t.descuento = t.totalEntrada = std::nullopt;
-    if (!legibles(campo::kFlete, campo::kIvaFlete + 8)) t.gastos = t.totalEntrada = std::nullopt;
-    return t;
-}
-
-RenglonTotales RenglonParaTotales(const RenglonEntrada& r)
-{
-    return {QuitaComasMoneda(r[col::kImporte]), QuitaComasMoneda(r[col::kRecibido]),
-            QuitaComasMoneda(r[col::kPendiente]), QuitaComasMoneda(r[col::kPorIva]),
-            QuitaComasMoneda(r[col::kPorDescuento])};
-}
-
-std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos)
-{
-    std::array<Moneda, 6> d;
-    for (int k = 0; k < 6; ++k) d[size_t(k)] = QuitaComasMoneda(campos[size_t(campo::kPrimerDescuento + k)]);
-    return d;
-}
-
-std::array<Moneda, 10> GastosDe(const std::array<QString, kCamposEntrada>& campos)
-{
-    std::array<Moneda, 10> g;
-    for (int k = 0; k < 10; ++k) g[size_t(k)] = QuitaComasMoneda(campos[size_t(campo::kFlete + k)]);
-    return g;
 }
 
 void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas)
@@ -258,29 +180,6 @@ void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas)
         etiquetas.descuentoVisible = true;
         etiquetas.label3[6] = TextoImporteEntrada(t.descuento);
     }
-}
-
-TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e)
-{
-    std::vector<RenglonTotales> entrada;
-    return TotalesConEtiquetas(e, entrada);
-}
-
-TotalesEntrada AplicaTotales(EntradaCompra& e)
-{
-    std::vector<RenglonTotales> entrada;
-    const TotalesEntrada t = TotalesConEtiquetas(e, entrada);
-    for (size_t i = 0; i < e.renglones.size(); ++i) {
-        if (entrada[i].importe == Moneda()) {
-            if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
-            continue;
-        }
-        const bool cabe = t.renglones[i].cabe;
-        e.renglones[i][col::kIva] = cabe ? TextoCeldaNumero(t.renglones[i].impuesto) : QString();
-        e.renglones[i][col::kDescuento] = cabe ? TextoCeldaNumero(t.renglones[i].descuento) : QString();
-        if (t.renglones[i].prorrateo) e.renglones[i][col::kProrrateo] = TextoCeldaNumero(*t.renglones[i].prorrateo);
-    }
-    return t;
 }
 
 }  // namespace provexa::entradas

@@ -17,6 +17,8 @@
 
 namespace provexa::entradas {
 
+struct DocumentoEntrada;
+
 constexpr int kForClaveEntrada = 1;  // CEC_ForClave of every purchase receipt
 constexpr int kCamposEntrada = 23;
 constexpr int kColumnasEntrada = 20;
@@ -90,8 +92,8 @@ std::optional<int32_t> ProponeFolioEntrada(const ConexionRef& con, int empresa);
 // Proposes and reserves the folio for this workstation: the folio it holds, past the folios
 // other workstations hold. Empty after a database failure (left for the caller's handler).
 std::optional<int32_t> NuevoFolioEntrada(const ConexionRef& con, int empresa);
-// Frees every receipt folio this workstation holds.
-bool LiberaFolioEntrada(const ConexionRef& con);
+// Frees every receipt folio this workstation holds for company `empresa`.
+bool LiberaFolioEntrada(const ConexionRef& con, int empresa);
 
 // A receipt typed under a folio that does not exist: a new one dated `hoy`, nothing reserved.
 EntradaCompra EntradaNueva(int32_t folio, const QDate& hoy);
@@ -106,29 +108,19 @@ bool ValidaDatos(const std::vector<RenglonEntrada>& renglones);
 bool ValidaFechaEntrada(const EntradaCompra& e);
 // The caption of expense k (0 freight to 4 customs agency).
 QString NombreGastoEntrada(int k);
-// An expense or its tax below zero is refused (its message shown): the index of the first such
-// field, -1 when none.
-int GastoNegativo(const EntradaCompra& e);
+// An expense or its tax of the receipt read from the window (DocumentoDe) below zero is refused
+// (its message shown): the field index of the first such, -1 when none.
+int GastoNegativo(const DocumentoEntrada& d);
 
-// The totals of the rows and header as the form computes them, written into the rows
-// (columns 10, 14 and 15) and the labels.
+// The totals of the rows and header as the form computes them (TotalesPantalla of the receipt
+// read once), written into the rows (columns 10, 14 and 15) and the labels.
 TotalesEntrada AplicaTotales(EntradaCompra& e);
-// The same totals with only the labels written.
-TotalesEntrada CalculaTotalesEntrada(EntradaCompra& e);
-// CalculaTotales over the header fields as the form holds them: a discount or expense field whose
-// text is no amount that fits its column (it would read as 0) leaves every figure it counts in
-// without an amount.
-TotalesEntrada CalculaTotalesCampos(const std::vector<RenglonTotales>& renglones,
-                                    const std::array<QString, kCamposEntrada>& campos);
-// The inputs of the totals read from texts.
-RenglonTotales RenglonParaTotales(const RenglonEntrada& r);
-std::array<Moneda, 6> DescuentosDe(const std::array<QString, kCamposEntrada>& campos);
-std::array<Moneda, 10> GastosDe(const std::array<QString, kCamposEntrada>& campos);
 void EscribeTotales(const TotalesEntrada& t, EtiquetasEntrada& etiquetas);
 
 // The first line (1 on) whose quantity, cost, amount, tax, total or percentages do not fit their
 // columns, or whose quantity × cost does not; 0 when a header figure or total does not; none when
-// everything the save stores fits.
+// everything the save stores fits: the mark of the receipt read from these texts
+// (DocumentoDe(e).tecleadoFueraDeColumna).
 std::optional<int> ImporteFueraDeColumnaEntrada(const EntradaCompra& e);
 
 // An amount typed or shown in an expense field ("" for 0, else "#,##0.00").

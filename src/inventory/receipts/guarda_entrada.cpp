@@ -254,7 +254,7 @@ bool ActualizaEstatusOrden(sql::Conexion& con, int32_t orden)
                              {orden, orden, orden}) >= 0;
 }
 
-ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, DocumentoEntrada& d, bool nueva,
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, long usuario, DocumentoEntrada& d, bool nueva,
                                 const FacturasEntrada& facturas)
 {
     // Refused before anything is written, as the window refuses its texts.
@@ -396,7 +396,8 @@ ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, DocumentoEntrad
     const std::optional<int64_t> version = LeeVersion(con, kCuerpo, LlaveEntrada(empresa, folio), ok);
     if (!ok || !version) return r;
     // The audit entry runs in a savepoint: its failure is shown and does not undo the save.
-    RecordTrace(con, modulo_bitacora::kEntradaCompra, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(con, usuario, modulo_bitacora::kEntradaCompra,
+                nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 TextoBitacora(nueva ? textos::kBitacoraAlta : textos::kBitacoraCambio, d, folio));
     if (!t.Confirma()) return r;
 
@@ -458,7 +459,8 @@ std::optional<QString> PolizaQueImpideLaBaja(sql::Conexion& con, const Condicion
 // the entry would stay booked, and the paid mark it left on the order with it. The cancel is
 // refused, naming the entry; the goods go back through another movement and the entry is
 // corrected in the accounting product.
-FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, const EntradaCompra& e)
+FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, long usuario,
+                           const EntradaCompra& e)
 {
     const int32_t folio = e.Folio();
     const CondicionSQL llave = LlaveEntrada(empresa, folio);
@@ -516,7 +518,7 @@ FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int 
     if (!ActualizaEstatusOrden(con, NuloALargo(rs->Campo(0)))) return FinGuardado::Falla;
     // The kardex of its products, from its date, in the same transaction.
     if (!RegeneraKardexEntrada(con, empresa, folio)) return FinGuardado::Falla;
-    RecordTrace(con, modulo_bitacora::kEntradaCompra, accion_bitacora::kCancelacion,
+    RecordTrace(con, usuario, modulo_bitacora::kEntradaCompra, accion_bitacora::kCancelacion,
                 TextoBitacora(textos::kBitacoraBaja, DocumentoDe(e), folio));
     if (!t.Confirma()) return FinGuardado::Falla;
     return FinGuardado::Hecho;

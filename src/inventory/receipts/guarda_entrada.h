@@ -43,24 +43,25 @@ QString DatosBITdeEXC(const DocumentoEntrada& d);
 // Every line's warehouse is one the user may work in (the refusal is shown).
 bool AlmacenesDelUsuario(const EntradaCompra& e);
 
-// Saves the receipt of company `empresa` (op 3). `nueva`: the header is inserted under a folio chosen inside the
+// Saves the receipt of company `empresa` (op 3), the audit entry user `usuario`'s. `nueva`: the header is inserted under a folio chosen inside the
 // transaction (the one shown, or the highest + 1 when it was taken meanwhile). With
 // PAR_CapturaFacturas the receipt's invoices are written again from `facturas`. A line or a total
 // that does not fit its column (a unit cost worked out included) is refused and told. On success the
 // receipt takes the folio, the unit costs of its lines (their rows in `costosNuevos`), the order
 // lines they moved and its new version. A document with a figure past its column (FueraDeColumna,
 // a figure typed so included) is refused first, naming the line or the total.
-ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, DocumentoEntrada& d, bool nueva,
+ResultadoGuardado GuardaEntrada(sql::Conexion& con, int empresa, long usuario, DocumentoEntrada& d, bool nueva,
                                 const FacturasEntrada& facturas);
 
 // Cancels the stored receipt of company `empresa`, the entries booked read on the accounting
 // connection `contable` as it is (op 4 after its questions): 'B' only where it is not 'B' yet, the
 // quantities given back to the order, its invoices 'B', the order's status, the kardex of its
-// products rebuilt and the audit entry. A receipt that a day's entry booked, that a run has
+// products rebuilt and user `usuario`'s audit entry. A receipt that a day's entry booked, that a run has
 // claimed, or that a live paid mark of its order records is refused with a message naming the
 // entry (Registrada), as is one whose entry the accounting database holds though the run died
 // before marking it (see accountinglink/poliza_de_documento.h).
-FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, const EntradaCompra& e);
+FinGuardado CancelaEntrada(sql::Conexion& con, const ConexionRef& contable, int empresa, long usuario,
+                           const EntradaCompra& e);
 
 // The cancel button's steps before op 4: the user's warehouse on every line, the confirmation,
 // the process date `fechaProceso` (a receipt dated before it only offers to move it) and the

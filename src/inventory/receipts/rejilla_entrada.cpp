@@ -11,6 +11,7 @@
 #include "core/redondeo.h"
 #include "core/textos_moneda.h"
 #include "inventory/kardex/afecta_existencias.h"
+#include "inventory/receipts/documento_entrada.h"
 #include "inventory/receipts/entrada_compra.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -101,9 +102,11 @@ RejillaEntrada::RejillaEntrada(catalogos::RejillaDatos& datos, AnfitrionRejillaE
 {
 }
 
-Moneda RejillaEntrada::Numero(int fila, int columna) const
+LineaEntrada RejillaEntrada::Linea(int fila) const
 {
-    return QuitaComasMoneda(d_.Celda(fila, columna));
+    RenglonEntrada r;
+    for (int c = 0; c < kColumnasEntrada; ++c) r[size_t(c)] = d_.Celda(fila, c);
+    return LineaDe(r);
 }
 
 bool RejillaEntrada::Vacia(int fila, int columna) const
@@ -113,12 +116,13 @@ bool RejillaEntrada::Vacia(int fila, int columna) const
 
 bool RejillaEntrada::ConLineas() const
 {
-    return d_.Renglones() > 0 && Numero(0, col::kAlmacen) != Moneda();
+    return d_.Renglones() > 0 && Linea(0).almacen != 0;
 }
 
 bool RejillaEntrada::RenglonDeOrden(int fila) const
 {
-    return Numero(fila, col::kPendiente) > kMilesimaEntrada && Numero(fila, col::kCosto) > kMilesimaEntrada;
+    const LineaEntrada l = Linea(fila);
+    return l.pendiente > kMilesimaEntrada && l.costo > kMilesimaEntrada;
 }
 
 void RejillaEntrada::Mueve(int fila, int columna)
@@ -172,7 +176,7 @@ Validacion RejillaEntrada::ValidaCelda(int fila, int columna, const QString& tex
         case col::kCosto: {
             const std::optional<Moneda> costo = CifraTecleada(texto);
             const std::optional<Moneda> importe =
-                costo ? Moneda::Producto(*costo, Numero(fila, col::kRecibido)) : std::nullopt;
+                costo ? Moneda::Producto(*costo, Linea(fila).recibido) : std::nullopt;
             if (!CabeEnColumna(importe) || !CabeEnColumna(Redondea2Moneda(*importe))) return RechazaExcedido(fila);
             d_.PonCelda(fila, col::kCosto, ImagenMoneda(*costo, QStringLiteral("##,###.0000")));
             d_.PonCelda(fila, col::kImporte, ImagenMoneda(Redondea2Moneda(*importe), QStringLiteral("###,###.00")));
@@ -250,10 +254,10 @@ Validacion RejillaEntrada::ValidaRecibido(int fila, const QString& texto)
     }
     const std::optional<Moneda> tecleada = CifraTecleada(texto);
     const std::optional<Moneda> importe =
-        tecleada ? Moneda::Producto(*tecleada, Numero(fila, col::kCosto)) : std::nullopt;
+        tecleada ? Moneda::Producto(*tecleada, Linea(fila).costo) : std::nullopt;
     if (!CabeEnColumna(importe) || !CabeEnColumna(Redondea2Moneda(*importe))) return RechazaExcedido(fila);
     const Moneda cantidad = *tecleada;
-    const Moneda pendiente = Numero(fila, col::kPendiente);
+    const Moneda pendiente = Linea(fila).pendiente;
     if (RenglonDeOrden(fila)) {
         if (cantidad > pendiente &&
             Pregunta(textos::RecibidaMayor(texto.trimmed(), TextoCeldaNumero(pendiente)), QStringLiteral("ERROR"),
@@ -307,7 +311,7 @@ void RejillaEntrada::CambioColumna(int columnaDejada)
             return;
         }
         if (columnaDejada == col::kCosto && derecha) {
-            if (Numero(fila, col::kCosto) < kMilesimaEntrada && Numero(fila, col::kPendiente) == Moneda()) {
+            if (Linea(fila).costo < kMilesimaEntrada && Linea(fila).pendiente == Moneda()) {
                 Mueve(fila, col::kCosto);
                 return;
             }
@@ -338,7 +342,7 @@ void RejillaEntrada::SaleDeProducto(int fila)
 void RejillaEntrada::SaleDeRecibido(int fila, int columnaDejada)
 {
     if (d_.Col() > columnaDejada) {
-        if (Numero(fila, col::kRecibido) == Moneda() && Numero(fila, col::kPendiente) == Moneda()) {
+        if (Linea(fila).recibido == Moneda() && Linea(fila).pendiente == Moneda()) {
             Mueve(fila, col::kRecibido);
             return;
         }
@@ -355,7 +359,7 @@ void RejillaEntrada::SaleDeRecibido(int fila, int columnaDejada)
         }
         Totales();
     }
-    if (Numero(fila, col::kRecibido) == Moneda()) {
+    if (Linea(fila).recibido == Moneda()) {
         // Nothing received here: on to a neighbouring row.
         const int destino = fila < 2 ? fila + 1 : fila - 1;
         if (destino >= 0 && destino < d_.Renglones()) {
@@ -449,7 +453,7 @@ void RejillaEntrada::DespuesCambioRenglon(int filaDejada)
         if (columna == col::kAlmacen) {
             const int arriba = fila - 1;
             if (Vacia(arriba, col::kAlmacen) ||
-                (Numero(arriba, col::kRecibido) == Moneda() && Numero(arriba, col::kPendiente) == Moneda()))
+                (Linea(arriba).recibido == Moneda() && Linea(arriba).pendiente == Moneda()))
                 Mueve(filaDejada, columna);
         } else if (Vacia(fila, columna)) {
             const int regreso = Vacia(filaDejada, col::kAlmacen) ? std::max(0, filaDejada - 1) : filaDejada;
@@ -460,9 +464,9 @@ void RejillaEntrada::DespuesCambioRenglon(int filaDejada)
     }
     if (fila < filaDejada) {
         if (Vacia(filaDejada, col::kAlmacen) || columna == col::kAlmacen ||
-            Numero(filaDejada, col::kCosto) != Moneda()) {
+            Linea(filaDejada).costo != Moneda()) {
             // An unfinished row without amount is dropped.
-            if (Numero(filaDejada, col::kImporte) == Moneda())
+            if (Linea(filaDejada).importe == Moneda())
                 for (int c = 0; c <= col::kPrecioVenta; ++c) d_.PonCelda(filaDejada, c, QString());
         } else {
             Mueve(filaDejada, columna);
@@ -544,7 +548,7 @@ bool RejillaEntrada::TeclaEditor(int t)
                 if (fila == 0) {
                     saltaUna = true;
                     anfitrion_.FocoAReferencia();
-                } else if (Numero(fila, col::kImporte) == Moneda()) {
+                } else if (Linea(fila).importe == Moneda()) {
                     d_.MueveA(fila - 1, col::kAlmacen);
                 } else {
                     d_.PasoAtras();

@@ -14,6 +14,8 @@
 
 namespace provexa::entradas {
 
+struct LineaEntrada;
+
 // What the grid asks of its form.
 class AnfitrionRejillaEntrada {
 public:
@@ -83,7 +85,8 @@ private:
     bool SigueMovimiento();
     std::optional<Producto> BuscaProductoBD(const QString& codigo, bool& ok);
     QString CodigoFormateado(const QString& texto) const;
-    Moneda Numero(int fila, int columna) const;
+    // The row as the line it shows, its figures read once (LineaDe).
+    LineaEntrada Linea(int fila) const;
     bool Vacia(int fila, int columna) const;
     catalogos::Validacion ValidaProducto(int fila, const QString& texto);
     catalogos::Validacion ValidaRecibido(int fila, const QString& texto);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "accountinglink/contexto_sesion.h"
 #include "core/teclas.h"
 #include "platform/dialogs/dialogos.h"
 
@@ -71,12 +70,8 @@ catalogos::Validacion RejillaFacturas::ValidaCelda(int fila, int columna, const 
     puedeAgregar = false;
     const ChequeoCelda r = ChequeaCeldaFactura(f, fila + 1, columna, politica_);
     for (int c = 0; c < kColumnasFactura; ++c) d_.PonCelda(fila, c, f.Celda(fila + 1, c));
-    if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty()) {
-        // The cell's edit is the work: the accounting connection for its name only.
-        ContextoSesion ctx;
-        ctx.AbreContable();
-        anfitrion_.MuestraNombreDirectorio(BuscaNomDirectorio(ctx.contable, f, fila + 1, politica_.titulo));
-    }
+    if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty())
+        anfitrion_.MuestraNombreDirectorio(anfitrion_.NombreDirectorio(f, fila + 1, politica_.titulo));
     if (r.mensaje) {
         Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, politica_.titulo);
         if (!r.repetida) {

@@ -20,6 +20,9 @@ public:
     virtual void MuestraNombreDirectorio(const QString& nombre) = 0;
     // The directory search: the key and name chosen, or nothing.
     virtual std::optional<std::pair<QString, QString>> BuscarDirectorio() = 0;
+    // The payee's name of invoice `factura` (1 on) for a key typed: the window's handler looks it
+    // up on its own work's accounting connection (BuscaNomDirectorio, its messages under `titulo`).
+    virtual QString NombreDirectorio(const FacturasEntrada& f, int factura, const QString& titulo) = 0;
 };
 
 // The invoice grid's columns (the % IVA with its drop-down list) and headings.

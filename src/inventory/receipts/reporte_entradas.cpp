@@ -425,7 +425,7 @@ FinReporteEntradas ImprimeReporteEntradas(const ContextoSesion& ctx, FiltroRepor
         return FinReporteEntradas::Falla;
     };
     bool ok = true;
-    const bool agrupador = NombreEmpresa(&ok).contains(QStringLiteral("Nelvaro"));
+    const bool agrupador = NombreEmpresa(con, ctx.claveEmpresa, &ok).contains(QStringLiteral("Nelvaro"));
     if (!ok) return falla();
     const std::optional<std::vector<LineaReporte>> lineas = LeeLineas(con, *where, f.orden, agrupador);
     if (!lineas) return falla();

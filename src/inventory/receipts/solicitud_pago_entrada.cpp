@@ -97,7 +97,7 @@ EntradaParcial ValidaEntradaParcial(const ConexionRef& con, int empresa, int32_t
     return r;
 }
 
-FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, const SolicitudPagoEntrada& s)
+FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, long usuario, const SolicitudPagoEntrada& s)
 {
     // Refused alike on both engines: SQLite would store the figure past its column.
     if (!CabeEnColumna(s.importe) || !CabeEnColumna(s.impuesto) || !CabeEnColumna(s.total)) {
@@ -138,13 +138,13 @@ FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, const Solic
             return FinSolicitudPago::Falla;
     }
     // The audit entry runs in a savepoint: its failure is shown and does not undo the mark.
-    RecordTrace(con, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kNuevo,
+    RecordTrace(con, usuario, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kNuevo,
                 TextoBitacoraSolicitud(s, "Marcada"));
     if (!t.Confirma()) return FinSolicitudPago::Falla;
     return FinSolicitudPago::Hecho;
 }
 
-FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s)
+FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, long usuario, const SolicitudPagoEntrada& s)
 {
     sql::Transaccion t(con);
     if (!t) return FinSolicitudPago::Falla;
@@ -160,7 +160,7 @@ FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEnt
     if (con.EjecutaCambio(QStringLiteral("DELETE FROM COM_OrdenCompraParcialidades WHERE OCP_Folio = ? AND OCP_Entrada = ?"),
                           {s.orden, s.folio}) < 0)
         return FinSolicitudPago::Falla;
-    RecordTrace(con, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kCancelacion,
+    RecordTrace(con, usuario, modulo_bitacora::kSolicitudPagoParcialidad, accion_bitacora::kCancelacion,
                 TextoBitacoraSolicitud(s, "Desmarcada"));
     if (!t.Confirma()) return FinSolicitudPago::Falla;
     return FinSolicitudPago::Hecho;

@@ -71,10 +71,11 @@ enum class FinSolicitudPago {
 
 // Marks the receipt of company `empresa` in one transaction: the mark (only on an unmarked receipt still as loaded),
 // for a partial receipt the order's next instalment, and the audit entry. An instalment whose
-// amount, tax or total does not fit its column is refused first, told.
-FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, const SolicitudPagoEntrada& s);
-// Removes the mark and the receipt's instalment in one transaction, with the audit entry.
-FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, const SolicitudPagoEntrada& s);
+// amount, tax or total does not fit its column is refused first, told. The audit entry is user
+// `usuario`'s.
+FinSolicitudPago GrabaSolicitudPago(sql::Conexion& con, int empresa, long usuario, const SolicitudPagoEntrada& s);
+// Removes the mark and the receipt's instalment in one transaction, with user `usuario`'s audit entry.
+FinSolicitudPago CancelaSolicitudPago(sql::Conexion& con, long usuario, const SolicitudPagoEntrada& s);
 
 namespace textos {
 inline const QString kEntradaParcialNoExiste = QStringLiteral("La Entrada por Compra indicada no existe.");

@@ -29,7 +29,7 @@ bool ControladorRequisicion::Alta()
     CambiaTipoMovimiento();
     if (const std::optional<int32_t> ultimo = BuscaUltimo(con_, config.empresa, config.almacenUsuario)) {
         // The reservation moves the proposal past the folios other workstations hold.
-        const std::optional<int32_t> folio = ReservaFolioRequisicion(*ultimo + 1);
+        const std::optional<int32_t> folio = ReservaFolioRequisicion(con_, config.empresa, *ultimo + 1);
         enc.folio = QString::number(folio.value_or(*ultimo + 1));
         PasaEncabezadoADocumento();
     }

@@ -36,7 +36,7 @@ ConfiguracionRequisicion ConfiguracionRequisicion::DeSesion(const ContextoSesion
     c.sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
     c.validarRequisiciones = p.EMP_PttosValidarRequisiciones;
     c.nivelDepto = p.EMP_PttosNivelDeptoenCuenta;
-    c.nombreEmpresa = NombreEmpresa();
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.nivelLinea = p.EMP_PttosNivelLineaenCuenta;
     c.nivelSubLinea = p.EMP_PttosNivelSubLineaenCuenta;
     c.nivelSubSubLinea = p.EMP_PttosNivelSubSubLineaenCuenta;

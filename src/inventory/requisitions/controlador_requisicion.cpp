@@ -146,10 +146,10 @@ bool ControladorRequisicion::Activacion(const ContextoSesion& ctx)
                                   QStringLiteral("FOR_Clave"));
     }
     if (ValorNumerico(enc.folio) == 0) {
-        if (const auto f = ReservaFolioRequisicion(1)) enc.folio = QString::number(*f);
+        if (const auto f = ReservaFolioRequisicion(con_, config.empresa, 1)) enc.folio = QString::number(*f);
     } else if (!estado.mensajeALTA) {
         // A new requisition keeps the folio it holds; any other frees this workstation's.
-        LiberaFolioRequisicion();
+        LiberaFolioRequisicion(con_, config.empresa);
     }
     estado.btnPROCESAR = estado.btnPROCESAR && PuedeProcesar();
     emit Cambio();
@@ -216,7 +216,7 @@ stock::EncabezadoStock& ControladorRequisicion::Encabezado()
     return v;
 }
 
-void ControladorRequisicion::LiberaFolio() { LiberaFolioRequisicion(); }
+void ControladorRequisicion::LiberaFolio() { LiberaFolioRequisicion(con_, config.empresa); }
 
 void ControladorRequisicion::NuevoDescartado()
 {
@@ -317,7 +317,7 @@ void ControladorRequisicion::LineaEnRejilla(const RenglonRq& l, int fila)
         r.PonCelda(fila, diseno.colPartida, QString());
         return;
     }
-    const QString alterna = PartidaAlternaDestino(ValorNumerico(enc.destino)).trimmed();
+    const QString alterna = PartidaAlternaDestino(con_, config.empresa, ValorNumerico(enc.destino)).trimmed();
     r.PonCelda(fila, diseno.colPartida, alterna.isEmpty() ? NuloATexto(sli->Campo(0)).trimmed() : alterna);
 }
 
@@ -692,7 +692,7 @@ void ControladorRequisicion::RejillaLista()
 void ControladorRequisicion::RecalculaTotales()
 {
     const int hasta = config.Extendida() ? rejilla_->Renglones() - 1 : ValorNumerico(estado.renglones);
-    estado.totales = CalculaTotales(*rejilla_, PrimeraFila(), hasta, diseno.colCantidad, diseno.colImporte);
+    estado.totales = CalculaTotales(RenglonesDePantalla(*rejilla_, PrimeraFila(), hasta, diseno));
 }
 
 void ControladorRequisicion::Descarga()

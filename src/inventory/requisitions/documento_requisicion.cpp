@@ -60,21 +60,21 @@ std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int empresa, 
     return c;
 }
 
-std::optional<int32_t> ReservaFolioRequisicion(int32_t desde)
+std::optional<int32_t> ReservaFolioRequisicion(const ConexionRef& con, int empresa, int32_t desde)
 {
     QString campo;
-    if (!ReservaFolio(campo, true, desde, tipo_folio::kRequisicion)) {
-        ManejaErrorBD(gConexion);
+    if (!con || !ReservaFolio(*con, empresa, campo, true, desde, tipo_folio::kRequisicion)) {
+        ManejaErrorBD(con);
         return std::nullopt;
     }
     return campo.trimmed().toInt();
 }
 
-bool LiberaFolioRequisicion()
+bool LiberaFolioRequisicion(const ConexionRef& con, int empresa)
 {
     QString campo;
-    if (ReservaFolio(campo, false, 0, tipo_folio::kRequisicion)) return true;
-    ManejaErrorBD(gConexion);
+    if (con && ReservaFolio(*con, empresa, campo, false, 0, tipo_folio::kRequisicion)) return true;
+    ManejaErrorBD(con);
     return false;
 }
 

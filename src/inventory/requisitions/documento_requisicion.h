@@ -44,10 +44,11 @@ std::optional<CondicionSQL> CondicionFolio(const ConexionRef& con, int empresa, 
 // The requisitions the user sees: the company's, in his warehouse when he has one.
 CondicionSQL CondicionUsuario(int empresa, int almacenUsuario);
 
-// The folio of a new requisition reserved for this workstation, from `desde` past the folios
-// other workstations hold; nothing after a failure (reported).
-std::optional<int32_t> ReservaFolioRequisicion(int32_t desde);
-// Frees every requisition folio this workstation holds; false after a failure (reported).
-bool LiberaFolioRequisicion();
+// The folio of a new requisition of company `empresa` reserved for this workstation on `con`,
+// from `desde` past the folios other workstations hold; nothing after a failure (reported).
+std::optional<int32_t> ReservaFolioRequisicion(const ConexionRef& con, int empresa, int32_t desde);
+// Frees every requisition folio of the company this workstation holds; false after a failure
+// (reported).
+bool LiberaFolioRequisicion(const ConexionRef& con, int empresa);
 
 }  // namespace provexa::requisiciones

@@ -147,8 +147,7 @@ ResultadoClaveEncabezado ValidaClaveEncabezado(const ConexionRef& con, ClaveEnca
     return r;
 }
 
-TotalesRequisicion CalculaTotales(const catalogos::RejillaDatos& rejilla, int desde, int hasta, int colCantidad,
-                                  int colImporte)
+TotalesRequisicion CalculaTotales(const std::vector<RenglonRq>& lineas)
 {
     // Exact sums, rounded to cents at each step as they always were; a sum past the money type is
     // left blank, never shown short of a line.
@@ -157,13 +156,11 @@ TotalesRequisicion CalculaTotales(const catalogos::RejillaDatos& rejilla, int de
         if (total) total = Moneda::Suma(*total, m);
         if (total) total = Redondea2Moneda(*total);
     };
-    bool hay = false;
-    for (int f = std::max(desde, 0); f <= hasta && f < rejilla.Renglones(); ++f) {
-        hay = true;
-        suma(cantidad, QuitaComasMoneda(rejilla.Celda(f, colCantidad)));
-        suma(importe, QuitaComasMoneda(rejilla.Celda(f, colImporte)));
+    if (lineas.empty()) return {};
+    for (const RenglonRq& l : lineas) {
+        suma(cantidad, l.cantidad);
+        suma(importe, l.importe);
     }
-    if (!hay) return {};
     const auto texto = [](const std::optional<Moneda>& m) {
         return m ? ImagenMoneda(*m, QStringLiteral("##,###,##0.00")) : QString();
     };

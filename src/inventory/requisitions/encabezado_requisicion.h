@@ -14,6 +14,7 @@
 #include "inventory/documento_stock/banderas_movimiento.h"
 #include "inventory/movements/textos_oes.h"
 #include "inventory/requisitions/documento_requisicion.h"
+#include "inventory/requisitions/lineas_requisicion.h"
 
 namespace provexa::catalogos {
 class RejillaDatos;
@@ -75,14 +76,14 @@ ResultadoClaveEncabezado ValidaClaveEncabezado(const ConexionRef& con, ClaveEnca
 // destinations that are not workshops for a user of warehouse 2 or more.
 CondicionSQL RestriccionClave(ClaveEncabezado campo, const QString& tipoES, int almacenUsuario);
 
-// The totals below the grid: quantity and amount of rows `desde` to `hasta` (inclusive), each
-// running total rounded to two decimals after every row, as the labels show them.
+// The totals below the grid: quantity and amount of the grid's lines as read from it
+// (RenglonDePantalla), each running total rounded to two decimals after every line, as the
+// labels show them; both blank without lines.
 struct TotalesRequisicion {
     QString cantidad;  // lblTCant(0)
     QString importe;   // TOTAL
 };
-TotalesRequisicion CalculaTotales(const catalogos::RejillaDatos& rejilla, int desde, int hasta, int colCantidad,
-                                  int colImporte);
+TotalesRequisicion CalculaTotales(const std::vector<RenglonRq>& lineas);
 
 namespace textos {
 inline const QString& kTituloError = oes::textos::kTituloERROR;

@@ -240,7 +240,8 @@ void EventosLineasRq::DerivaCuentaFila(int fila, const ClavesProductoRq& claves,
     if (!ctl_.config.enlaceContable || d.colPrimeraCuenta < 0) return;
     catalogos::RejillaDatos& r = ctl_.Rejilla();
     QStringList celdas = Niveles(fila, d.colPrimeraCuenta, d.nivelesCuenta);
-    const QString alterna = PartidaAlternaDestino(ValorNumerico(ctl_.enc.destino)).trimmed();
+    const QString alterna =
+        PartidaAlternaDestino(con_, ctl_.config.empresa, ValorNumerico(ctl_.enc.destino)).trimmed();
     if (conPartida && d.colPartida >= 0)
         celdas[d.colPartida - d.colPrimeraCuenta] = PartidaDeProductoRq(alterna, claves.subLinea);
     celdas = DerivaCuentaRq(ctl_.config, ctl_.AnchosNivelCuenta, celdas, claves, ctl_.enc.departamento, alterna);

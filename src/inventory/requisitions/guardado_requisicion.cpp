@@ -187,8 +187,8 @@ bool ControladorRequisicion::EscribeConDocumento(sql::Conexion& c, bool nuevo)
     const QString texto = (nuevo ? textos::kBitacoraGrabarRq : textos::kBitacoraModificarRq) + folio + DatosBITdeRQA(aGuardar_);
     // The audit entry's failure is shown and does not undo the save.
     c.Atomico([&] {
-        return RecordTrace(c, modulo_bitacora::kRequisicion, nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
-                           texto);
+        return RecordTrace(c, ctx_->usuario, modulo_bitacora::kRequisicion,
+                           nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, texto);
     });
     return true;
 }

@@ -147,7 +147,7 @@ RequisicionImpresa RequisicionMostrada(const ConexionRef& contable, ControladorR
     return r;
 }
 
-bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, const RequisicionImpresa& r)
+bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, int empresa, const RequisicionImpresa& r)
 {
     if (!con) return false;
     const std::optional<std::pair<QString, QString>> firmantes = FirmantesAlmacen();
@@ -156,7 +156,7 @@ bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, con
     const std::optional<ProgramaRq> programa = LeeProgramaRq(con, r.almacen);
     if (!programa) return FallaRq(con);
     bool ok = true;
-    const QString alterna = PartidaAlternaDestino(r.destino, &ok).trimmed();
+    const QString alterna = PartidaAlternaDestino(con, empresa, r.destino, &ok).trimmed();
     if (!ok) return FallaRq(con);
     // The extended document leaves out lines of quantity 0.
     std::vector<RenglonRequisicionImpreso> impresos;

@@ -47,8 +47,8 @@ class ControladorRequisicion;
 // (extended), destination and cancelled mark of the window.
 RequisicionImpresa RequisicionMostrada(const ConexionRef& contable, ControladorRequisicion& c);
 
-// Prints the requisition on gImpresora and ends the job. False when a read or the delivery
-// failed: the read is reported through the error handler and no job is left open.
-bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, const RequisicionImpresa& r);
+// Prints the requisition of company `empresa` on gImpresora and ends the job. False when a read or
+// the delivery failed: the read is reported through the error handler and no job is left open.
+bool ImprimeRequisicion(const ConexionRef& contable, const ConexionRef& con, int empresa, const RequisicionImpresa& r);
 
 }  // namespace provexa::requisiciones

@@ -1,5 +1,7 @@
 #include "inventory/requisitions/lineas_requisicion.h"
 
+#include <algorithm>
+
 #include "accountinglink/mascaras_contables.h"
 #include "core/codigo_segmentado.h"
 #include "core/sesion.h"
@@ -32,6 +34,15 @@ RenglonRq RenglonDePantalla(const ConexionRef& contable, const catalogos::Rejill
         l.ccosto = ClaveDeNiveles(contable, ccosto, kTipoCCosto).trimmed();
     }
     return l;
+}
+
+std::vector<RenglonRq> RenglonesDePantalla(const catalogos::RejillaDatos& rejilla, int desde, int hasta,
+                                           const DisenoRejilla& diseno)
+{
+    std::vector<RenglonRq> lineas;
+    for (int f = std::max(desde, 0); f <= hasta && f < rejilla.Renglones(); ++f)
+        lineas.push_back(RenglonDePantalla({}, rejilla, f, diseno, false));
+    return lineas;
 }
 
 QString ClaveRenglonRq(int posicion) { return QStringLiteral("Row%1").arg(posicion); }

@@ -32,6 +32,11 @@ struct RenglonRq {
 RenglonRq RenglonDePantalla(const ConexionRef& contable, const catalogos::RejillaDatos& rejilla, int fila, const DisenoRejilla& diseno,
                             bool enlaceContable);
 
+// Grid rows `desde` to `hasta` (inclusive, those the grid has) as lines without their accounts:
+// what the totals below the grid read.
+std::vector<RenglonRq> RenglonesDePantalla(const catalogos::RejillaDatos& rejilla, int desde, int hasta,
+                                           const DisenoRejilla& diseno);
+
 QString ClaveRenglonRq(int posicion);
 
 // Writes the line at `posicion` into the document: a new detail row (inserted at its position

@@ -303,6 +303,14 @@ void frmOCSolicPago::MuestraTotal(const QString& total) { lblTotalFac->setCaptio
 
 void frmOCSolicPago::MuestraNombreDirectorio(const QString& nombre) { lblNombreDirectorio->setCaption(nombre); }
 
+QString frmOCSolicPago::NombreDirectorio(const entradas::FacturasEntrada& f, int factura, const QString& titulo)
+{
+    // The cell's edit is the work: the accounting connection for the name only.
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    return entradas::BuscaNomDirectorio(ctx.contable, f, factura, titulo);
+}
+
 std::optional<std::pair<QString, QString>> frmOCSolicPago::BuscarDirectorio()
 {
     const auto elegido = ui::BuscaDirectorioProveedores(this);

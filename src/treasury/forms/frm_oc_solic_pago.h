@@ -67,6 +67,7 @@ private:
 
     void MuestraTotal(const QString& total) override;
     void MuestraNombreDirectorio(const QString& nombre) override;
+    QString NombreDirectorio(const entradas::FacturasEntrada& f, int factura, const QString& titulo) override;
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override;
 
     const bool conFacturas_;
