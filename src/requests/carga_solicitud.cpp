@@ -113,7 +113,7 @@ bool FuentesCargaSMS::BuscaProducto(const QString& codigo, std::optional<Product
 bool FuentesCargaSMS::PartidaAlterna(int32_t destino, QString& partida)
 {
     bool ok = false;
-    partida = PartidaAlternaDestino(destino, &ok).trimmed();
+    partida = PartidaAlternaDestino(con_, empresa_, destino, &ok).trimmed();
     return ok;
 }
 

@@ -437,9 +437,10 @@ void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
     }
 }
 
-bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
+bool GuardadoSolicitud::Escribe(const ContextoSesion& ctx, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
                                 bool& errorConsecutivo, int32_t& folioAnterior)
 {
+    const ConexionRef& contable = ctx.contable;
     reportado = errorConsecutivo = false;
     sql::Conexion& con = *ctl_.Conexion();
     EncabezadoSolicitud& e = ctl_.encabezado;
@@ -448,7 +449,7 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     // The folio of a new request first: the choice waits for no row another save holds.
     folioAnterior = e.folio;
     if (nueva) {
-        const FolioAsignado f = AsignaFolioSMS(con, e.folio);
+        const FolioAsignado f = AsignaFolioSMS(con, ctx.claveEmpresa, e.folio);
         if (!f.ok) return false;
         // The stock purchase authorised for the folio shown goes with the request to its folio.
         if (folioStock_ != 0 && folioStock_ == e.folio) folioStock_ = f.folio;
@@ -506,7 +507,7 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     errorConsecutivo = false;
     // The audit entry commits with the request (a request is never stored without it); in its
     // savepoint, its own failure (shown) does not undo the save.
-    RecordTrace(con, modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 QStringLiteral("SMS No. %1 ").arg(e.folio) + bitacora);
     return t.Confirma();
 }
@@ -563,7 +564,7 @@ bool GuardadoSolicitud::GuardaDATOS(const ContextoSesion& ctx, bool enviar)
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
         bool reportado = false, errorConsecutivo = false;
-        if (Escribe(ctx.contable, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
+        if (Escribe(ctx, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
                     errorConsecutivo, folioMostrado))
             break;
         const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();

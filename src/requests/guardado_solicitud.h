@@ -106,7 +106,7 @@ private:
     bool PreparaAsignacion();
     // One attempt inside one transaction. `reportado`: the failure was already shown.
     // `bitacora`: the audit text after "SMS No. <folio> ", written in the same transaction.
-    bool Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
+    bool Escribe(const ContextoSesion& ctx, bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
                  int32_t& folioAnterior);
     int SituacionAGrabar(bool enviar) const;
     bool ConsecutivoPermitido(bool enviar) const;

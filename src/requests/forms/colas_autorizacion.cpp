@@ -534,7 +534,9 @@ void ColaAutorizacion::Atiende()
     if (!orden) return;
     const auto tiene = TieneSubdireccion(gConexion, f.folio);
     if (!tiene) return;
-    const DecisionAtencion d = RevisaAtencionCompras(f, *orden, *tiene, Check2[5] && !Check2[5]->isHidden(), NombreEmpresa());
+    const ContextoSesion ctx;
+    const DecisionAtencion d = RevisaAtencionCompras(f, *orden, *tiene, Check2[5] && !Check2[5]->isHidden(),
+                                                     NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     switch (d.tipo) {
     case DecisionAtencion::Rechazo:
         Mensaje(d.mensaje, d.icono == 1 ? Icono::Critico : Icono::Exclamacion, d.titulo);
