@@ -14,6 +14,7 @@
 #include "platform/sql/transaccion.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/cuentas_renglones.h"
+#include "requests/escritura_encabezado.h"
 #include "requests/folio_solicitud.h"
 #include "requests/guardado_renglones.h"
 #include "requests/reglas_renglones.h"
@@ -47,19 +48,6 @@ const QStringList kColumnasEncabezado = {
     QStringLiteral("SMSC_FolioORC"),     QStringLiteral("SMSC_Estatus"),     QStringLiteral("SMSC_ValidaPresupuesto"),
     QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
     QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
-
-// A date with a time of day, stored to the minute (midnight when there is none).
-QDateTime FechaHora(const QDate& fecha, const QTime& hora)
-{
-    return QDateTime(fecha, hora.isValid() ? QTime(hora.hour(), hora.minute()) : QTime(0, 0));
-}
-// The reception time as typed ("HH:mm", or with seconds).
-QDateTime FechaHora(const QDate& fecha, const QString& hora)
-{
-    QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!t.isValid()) t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
-    return FechaHora(fecha, t);
-}
 
 QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
 
@@ -343,52 +331,19 @@ bool GuardadoSolicitud::EscribeMetas(const ConexionRef& contable)
     return true;
 }
 
-bool GuardadoSolicitud::LlenaEncabezado(bool nueva, bool enviar, bool consecutivoAhora)
+ValorEncabezadoSMS GuardadoSolicitud::EncabezadoAGuardar(bool nueva, bool enviar) const
 {
-    const EncabezadoSolicitud& e = ctl_.encabezado;
-    cCuerpoDetalle& d = ctl_.Documento;
-    auto pon = [&](const char* columna, const QVariant& v) { d.Campo(QString::fromLatin1(columna))->ValorActual = v; };
-    pon("SMSC_Consecutivo", e.folio);
-    if (nueva) pon("Usuario_ID", int(config.usuario));
-    const QDate captura = e.fechaCaptura.isValid() ? e.fechaCaptura : QDate::currentDate();
-    pon("SMSC_FechaSolMA", Dia(captura));
-    pon("SMSC_HoraSolMA", FechaHora(captura, e.horaCaptura));
-    pon("SMSC_Tipo1SolMA", e.tipo);
-    pon("PRO_Clave", e.proveedor);
-    pon("SMSC_Tipo2SolMA", e.clase);
-    const QDate elab = e.fechaElab.isValid() ? e.fechaElab : QDate::currentDate();
-    pon("SMSC_FechaElab", Dia(elab));
-    pon("SMSC_HoraElab", FechaHora(elab, e.horaElab));
-    pon("DYD_ClaveDire", e.direccion);
-    pon("SMSC_TitularDire", e.titularDire.left(60));
-    pon("DYD_ClaveDepa", e.departamento);
-    pon("SMSC_TitularDepa", e.titularDepa.left(60));
-    pon("SDD_ClaveSubDire", e.subdireccion);
-    pon("SMSC_NombreSD", e.subdireccion > 0 ? e.nombreSD.left(40) : QString());
-    pon("SMSC_TitularSD", e.subdireccion > 0 ? e.titularSD.left(60) : QString());
-    pon("SMSC_ParaUsoEn", e.entregarEn);
-    pon("SMSC_Observaciones", e.observaciones.left(1000));
-    pon("SMSC_CuentaMayor", e.cuentaMayor);
-    pon("SMSC_CentroCosto", ctl_.config.enlaceContable ? e.centroCosto.trimmed() : QString());
-    pon("SMSC_Situacion", SituacionAGrabar(enviar));
-    const QDate situac = e.fechaSituacion.isValid() ? e.fechaSituacion : QDate::currentDate();
-    pon("SMSC_FechaSituac", Dia(situac));
-    pon("SMSC_HoraSituac", FechaHora(situac, e.horaSituacion));
-    pon("SMSC_ConsecCOM", std::max<int32_t>(0, e.consecCOM));
-    if (e.fechaRecepcion.isValid() && e.fechaRecepcion > QDate(2000, 1, 1)) {
-        pon("SMSC_FechaREC", Dia(e.fechaRecepcion));
-        pon("SMSC_HoraREC", FechaHora(e.fechaRecepcion, e.horaRecepcion));
+    ValorEncabezadoSMS v = ctl_.encabezado;
+    if (nueva) v.usuario = config.usuario;
+    if (v.subdireccion <= 0) {
+        v.nombreSD.clear();
+        v.titularSD.clear();
     }
-    pon("SMSC_Recibio", e.recibio.left(60));
-    pon("SMSC_FolioORC", e.folioORC);
-    pon("SMSC_Estatus", e.estatus.left(1));
-    pon("SMSC_ValidaPresupuesto", StockPermitido() ? 0 : 1);
-    pon("SMSC_GSR", e.generada ? 1 : 0);
-    if (e.generada && !consecutivoAhora) pon("ALM_Clave", e.almacen);
-    pon("TOD_Clave", e.destino);
-    pon("SMSC_ObsDirector", e.obsDirector.left(1000));
-    pon("AGP_Clave", e.agrupador);
-    return true;
+    v.centroCosto = ctl_.config.enlaceContable ? v.centroCosto.trimmed() : QString();
+    v.situacion = SituacionAGrabar(enviar);
+    v.consecCOM = std::max<int32_t>(0, v.consecCOM);
+    v.paraStock = StockPermitido();
+    return v;
 }
 
 void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
@@ -438,7 +393,7 @@ void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
 }
 
 bool GuardadoSolicitud::Escribe(const ContextoSesion& ctx, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
-                                bool& errorConsecutivo, int32_t& folioAnterior)
+                                bool& errorConsecutivo, int32_t& folioAnterior, std::optional<FallaGuardado>& rechazo)
 {
     const ConexionRef& contable = ctx.contable;
     reportado = errorConsecutivo = false;
@@ -481,9 +436,17 @@ bool GuardadoSolicitud::Escribe(const ContextoSesion& ctx, bool nueva, bool envi
         [&](const QString& codigo, double& tasa) { return ctl_.fuentes->TasaImpuesto(codigo, tasa); }, &ctl_.totales);
     if (!tasas) return false;
     const bool consecutivo = ConsecutivoPermitido(enviar);
-    LlenaEncabezado(nueva, enviar, consecutivo);
     LlenaDetalle(contable);
-    if (!ctl_.Documento.GuardaEnTransaccion()) return false;
+    // The header goes to the engine through its value, which refuses what the window refuses.
+    const ResultadoEscrituraSMS escrita =
+        EscribeSolicitudEnMotor(ctl_.Conexion(), contable, ctl_.Documento, EncabezadoAGuardar(nueva, enviar), config,
+                                EscrituraSMS{nueva, !consecutivo, ctl_.config.enlaceContable});
+    if (escrita.rechazo) {
+        rechazo = escrita.rechazo;
+        reportado = true;
+        return false;
+    }
+    if (!escrita.escrita) return false;
     if (!ActualizaSolicitudCotizacion(ctl_.Conexion(), e.folio, ctl_.apertura.gSMSDesdeCompras)) {
         reportado = true;
         return false;
@@ -564,14 +527,22 @@ bool GuardadoSolicitud::GuardaDATOS(const ContextoSesion& ctx, bool enviar)
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
         bool reportado = false, errorConsecutivo = false;
+        std::optional<FallaGuardado> rechazo;
         if (Escribe(ctx, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
-                    errorConsecutivo, folioMostrado))
+                    errorConsecutivo, folioMostrado, rechazo))
             break;
         const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         previa.Restaura(ctl_);
         cuadro = cuadroPrevio;
         folioStock_ = stockPrevio;
+        if (rechazo) {
+            // The header changed under the save (a catalogue row another workstation removed):
+            // told as the window tells it, after the transaction is undone.
+            if (!rechazo->mensaje.isEmpty()) Mensaje(rechazo->mensaje, rechazo->icono, rechazo->titulo);
+            if (rechazo->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(rechazo->foco);
+            return false;
+        }
         if (reportado) return false;
         if (EsDocumentoModificado(errores)) {
             // Saving again would be refused the same way: what is on screen stays for the user.
