@@ -209,7 +209,7 @@ int GuardadoSolicitud::SituacionAGrabar(bool enviar) const
 {
     const EncabezadoSolicitud& e = ctl_.encabezado;
     const AperturaSolicitud& a = ctl_.apertura;
-    const int guardada = NuloAEntero(ctl_.Documento.Campo(QStringLiteral("SMSC_Situacion"))->ValorActual);
+    const int guardada = EncabezadoDeMotor(ctl_.Documento).situacion;
     const int sinCambio = guardada >= 1 && guardada <= 5 ? guardada : situacion::kEnValoracion;
     switch (e.situacion) {
     case situacion::kEnValoracion:
@@ -241,8 +241,9 @@ bool GuardadoSolicitud::StockPermitido() const
 {
     const EncabezadoSolicitud& e = ctl_.encabezado;
     if (!e.paraStock) return false;
+    // Stored as a purchase for stock (a Null mark is not one, unlike the load's reading of it).
     if (ctl_.Cargada() && !NuloABooleano(ctl_.Documento.Campo(QStringLiteral("SMSC_ValidaPresupuesto"))->ValorActual, true))
-        return true;  // stored as a purchase for stock
+        return true;
     return (folioStock_ != 0 && folioStock_ == e.folio) || ctl_.apertura.Concede(e.folio, e.direccion);
 }
 
