@@ -75,11 +75,12 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     setObjectName(QStringLiteral("SolAlmacen"));
     setWindowTitle(almacen::textos::kCaptionAlmacen);
     setAttribute(Qt::WA_DeleteOnClose);
-    con_ = gConexion;
     apertura_ = apertura;
-    // The opening's context: the user for the owner check, and the accounting connection (when
-    // the company works with the link) for the masks; each handler makes its own.
+    // The opening's context: the company connection the window works on, the user for the owner
+    // check, and the accounting connection (when the company works with the link) for the masks;
+    // each handler makes its own.
     ContextoSesion ctx;
+    con_ = ctx.empresa;
     config_ = almacen::ConfiguracionAlmacen::DeSesion(ctx);
     ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion(ctx);
     reglas.almacen = true;
