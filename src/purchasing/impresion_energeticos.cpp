@@ -67,7 +67,7 @@ DocumentoOrdenEnergeticos::DocumentoOrdenEnergeticos(const ConexionRef& con, con
                                                      const OrdenEnergeticos& orden,
                                                      const ConfiguracionOE& config, EncabezadoImpresoOE guardado)
     : orden_(orden), config_(config), g_(std::move(guardado)),
-      renglones_(con, 0, config.nombreEmpresa, config.enlaceContable, contable), contable_(contable)
+      renglones_(con, 0, 0, config.nombreEmpresa, config.enlaceContable, contable), contable_(contable)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "core/moneda_bd.h"
 #include "core/valores.h"
 #include "requests/codigos_solicitud.h"
+#include "requests/escritura_encabezado.h"
 #include "requests/impuestos_solicitud.h"
 
 namespace provexa::solicitudes {
@@ -28,33 +29,6 @@ bool ConReintento(const ConexionRef& con, F&& lectura)
         ManejaErrorBD(con, reintentar, nativo);
         if (!reintentar || intento >= kMaxReintentos) return false;
     }
-}
-
-QVariant Valor(cCuerpoDetalle& doc, const char* columna)
-{
-    return doc.Campo(QString::fromLatin1(columna))->ValorActual;
-}
-
-// A stored time column's time of day, to the second (invalid when null or unreadable).
-QTime HoraCarga(const QVariant& v)
-{
-    if (v.isNull()) return {};
-    QTime t;
-    if (v.canConvert<QDateTime>() && v.toDateTime().isValid()) t = v.toDateTime().time();
-    else t = QTime::fromString(v.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
-    return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime();
-}
-
-QString Hora(const QVariant& v, const QString& formato)
-{
-    const QTime t = HoraCarga(v);
-    return t.isValid() ? t.toString(formato) : QString();
-}
-
-QTime MinutoCarga(const QVariant& v)
-{
-    const QTime t = HoraCarga(v);
-    return t.isValid() ? QTime(t.hour(), t.minute()) : QTime();
 }
 
 QStringList Niveles(const QString& clave, int niveles, int tipo)
@@ -113,7 +87,7 @@ bool FuentesCargaSMS::BuscaProducto(const QString& codigo, std::optional<Product
 bool FuentesCargaSMS::PartidaAlterna(int32_t destino, QString& partida)
 {
     bool ok = false;
-    partida = PartidaAlternaDestino(destino, &ok).trimmed();
+    partida = PartidaAlternaDestino(con_, empresa_, destino, &ok).trimmed();
     return ok;
 }
 
@@ -167,26 +141,15 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
                               EncabezadoSolicitud& e, ModeloLineasSMS& lineas)
 {
     const ConexionRef& con = fuentes.Conexion();
-    const int32_t folio = NuloALargo(Valor(doc, "SMSC_Consecutivo"));
-    const int32_t direccion = NuloALargo(Valor(doc, "DYD_ClaveDire"));
-    const QVariant propietario = Valor(doc, "Usuario_ID");
-    const int32_t dueno = propietario.isNull() ? -1 : NuloALargo(propietario, -1);
-    if (!PuedeVerSolicitud(apertura, usuario, dueno, folio, direccion)) return ResultadoCarga::NoCorresponde;
+    const ValorEncabezadoSMS guardado = EncabezadoDeMotor(doc);
+    const int32_t folio = guardado.folio;
+    if (!PuedeVerSolicitud(apertura, usuario, guardado.usuario, folio, guardado.direccion)) return ResultadoCarga::NoCorresponde;
 
     e = EncabezadoSolicitud();
-    e.folio = folio;
-    e.usuario = dueno;
-    e.fechaCaptura = NuloAFecha(Valor(doc, "SMSC_FechaSolMA"));
-    e.horaCaptura = HoraCarga(Valor(doc, "SMSC_HoraSolMA"));
-    e.tipo = apertura.gSMSEsContrato ? tipo::kContrato : NuloAEntero(Valor(doc, "SMSC_Tipo1SolMA"));
-    e.proveedor = NuloALargo(Valor(doc, "PRO_Clave"));
+    static_cast<ValorEncabezadoSMS&>(e) = guardado;
+    if (apertura.gSMSEsContrato) e.tipo = tipo::kContrato;
     if (e.proveedor < 0) e.proveedor = 0;
-    e.clase = NuloAEntero(Valor(doc, "SMSC_Tipo2SolMA"));
-    e.fechaElab = NuloAFecha(Valor(doc, "SMSC_FechaElab"));
-    e.horaElab = HoraCarga(Valor(doc, "SMSC_HoraElab"));
 
-    e.direccion = direccion;
-    e.departamento = NuloALargo(Valor(doc, "DYD_ClaveDepa"));
     FuentesCargaSMS::Nombres dire, depa;
     if (!ConReintento(con, [&] { return fuentes.Direccion(e.direccion, 0, dire); })) return ResultadoCarga::Fallo;
     if (!ConReintento(con, [&] { return fuentes.Direccion(e.direccion, e.departamento, depa); }))
@@ -196,39 +159,23 @@ ResultadoCarga CargaSolicitud(cCuerpoDetalle& doc, const AperturaSolicitud& aper
     e.titularDepa = depa.titular;
     e.etiquetaDepa = EtiquetaNombreTitular(depa.nombre, depa.titular);
 
-    const int32_t subdireccion = NuloALargo(Valor(doc, "SDD_ClaveSubDire"));
-    e.subdireccion = SinSubdireccion(subdireccion) ? 0 : subdireccion;
-    if (e.subdireccion > 0) {
-        e.nombreSD = NuloATexto(Valor(doc, "SMSC_NombreSD"));
-        e.titularSD = NuloATexto(Valor(doc, "SMSC_TitularSD"));
+    e.subdireccion = SinSubdireccion(guardado.subdireccion) ? 0 : guardado.subdireccion;
+    if (e.subdireccion <= 0) {
+        e.nombreSD.clear();
+        e.titularSD.clear();
     }
-    e.etiquetaSubDire =
-        SinSubdireccion(subdireccion) ? textos::kSinSubdireccion : EtiquetaNombreTitular(e.nombreSD, e.titularSD);
+    e.etiquetaSubDire = SinSubdireccion(guardado.subdireccion) ? textos::kSinSubdireccion
+                                                                 : EtiquetaNombreTitular(e.nombreSD, e.titularSD);
 
-    e.obsDirector = NuloATexto(Valor(doc, "SMSC_ObsDirector")).trimmed();
-    e.entregarEn = NuloALargo(Valor(doc, "SMSC_ParaUsoEn"));
-    e.observaciones = NuloATexto(Valor(doc, "SMSC_Observaciones"));
-    e.cuentaMayor = NuloALargo(Valor(doc, "SMSC_CuentaMayor"));
-    e.centroCosto = NuloATexto(Valor(doc, "SMSC_CentroCosto")).trimmed();
-    e.destino = NuloALargo(Valor(doc, "TOD_Clave"));
+    e.obsDirector = e.obsDirector.trimmed();
+    e.centroCosto = e.centroCosto.trimmed();
     if (!ConReintento(con, [&] { return fuentes.Destino(e.destino, e.etiquetaDestino); })) return ResultadoCarga::Fallo;
-    e.situacion = NuloAEntero(Valor(doc, "SMSC_Situacion"));
-    e.fechaSituacion = NuloAFecha(Valor(doc, "SMSC_FechaSituac"));
-    e.horaSituacion = MinutoCarga(Valor(doc, "SMSC_HoraSituac"));
-    e.consecCOM = std::max<int32_t>(0, NuloALargo(Valor(doc, "SMSC_ConsecCOM")));
-    const QDate recepcion = NuloAFecha(Valor(doc, "SMSC_FechaREC"));
+    e.consecCOM = std::max<int32_t>(0, e.consecCOM);
     // Dates before 2000 stand for "not received".
-    if (recepcion.isValid() && recepcion >= QDate(2000, 1, 1)) {
-        e.fechaRecepcion = recepcion;
-        e.horaRecepcion = Hora(Valor(doc, "SMSC_HoraREC"), QStringLiteral("HH:mm"));
+    if (!e.fechaRecepcion.isValid() || e.fechaRecepcion < QDate(2000, 1, 1)) {
+        e.fechaRecepcion = QDate();
+        e.horaRecepcion.clear();
     }
-    e.recibio = NuloATexto(Valor(doc, "SMSC_Recibio"));
-    e.folioORC = NuloALargo(Valor(doc, "SMSC_FolioORC"));
-    e.estatus = NuloATexto(Valor(doc, "SMSC_Estatus"));
-    e.generada = NuloABooleano(Valor(doc, "SMSC_GSR"));
-    e.almacen = NuloALargo(Valor(doc, "ALM_Clave"));
-    e.paraStock = !NuloABooleano(Valor(doc, "SMSC_ValidaPresupuesto"));
-    e.agrupador = NuloALargo(Valor(doc, "AGP_Clave"));
 
     lineas.Limpia();
     QString partidaAlterna;

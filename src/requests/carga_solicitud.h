@@ -19,7 +19,8 @@ namespace provexa::solicitudes {
 // go straight to their tables here, until the product and warehouse services take them over.
 class FuentesCargaSMS {
 public:
-    explicit FuentesCargaSMS(ConexionRef con) : con_(std::move(con)) {}
+    // The reads of company `empresa` on `con`.
+    FuentesCargaSMS(ConexionRef con, int empresa) : con_(std::move(con)), empresa_(empresa) {}
     virtual ~FuentesCargaSMS() = default;
 
     struct Producto {
@@ -46,6 +47,7 @@ public:
 
 private:
     ConexionRef con_;
+    int empresa_ = 0;
 };
 
 struct ConfiguracionCarga {

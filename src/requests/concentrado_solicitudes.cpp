@@ -159,7 +159,7 @@ bool FechaProcesoPermiteConcentrado(const QDate& fechaProceso, const QDate& hoy)
     return !fechaProceso.isValid() || fechaProceso <= hoy;
 }
 
-ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrado& d)
+ResultadoConcentrado GeneraConcentrado(const ContextoSesion& ctx, sql::Conexion& con, const DatosConcentrado& d)
 {
     ResultadoConcentrado r;
     const QDateTime ahora = d.ahora.isValid() ? d.ahora : QDateTime::currentDateTime();
@@ -182,7 +182,7 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
         return r;
     };
 
-    const FolioAsignado folio = AsignaFolioSMS(con, d.folioPropuesto);
+    const FolioAsignado folio = AsignaFolioSMS(con, ctx.claveEmpresa, d.folioPropuesto);
     if (!folio.ok) return falla();
     r.folio = folio.folio;
     r.folioMovido = folio.movido;
@@ -274,7 +274,7 @@ ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrad
         return r;
     }
     r.estado = ResultadoConcentrado::Generado;
-    RecordTrace(con, modulo_bitacora::kConcentradoSolicitudes, accion_bitacora::kNuevo,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kConcentradoSolicitudes, accion_bitacora::kNuevo,
                 QStringLiteral("Concentrado Solicitudes No.: %1").arg(r.folio));
     return r;
 }
@@ -299,7 +299,7 @@ std::optional<FolioConcentrado> RevisaFolioConcentrado(const ConexionRef& con, i
     return r;
 }
 
-FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio,
+FinCancelacionConcentrado CancelaConcentrado(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, const QString& textoFolio,
                                              int32_t* posterior)
 {
     using Fin = FinCancelacionConcentrado;
@@ -352,7 +352,7 @@ FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, 
                           {folio}) < 0)
         return termina(Fin::Falla);
     if (!t.Confirma()) return Fin::Falla;
-    RecordTrace(con, modulo_bitacora::kConcentradoSolicitudes, accion_bitacora::kCancelacion,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kConcentradoSolicitudes, accion_bitacora::kCancelacion,
                 QStringLiteral("Cancelación Concentrado Solicitudes No.: ") + textoFolio);
     return Fin::Cancelado;
 }

@@ -19,6 +19,10 @@
 #include "core/sesion.h"
 #include "requests/condiciones_listado.h"
 
+namespace provexa {
+class ContextoSesion;
+}
+
 namespace provexa::solicitudes {
 
 // One product of the summary.
@@ -102,8 +106,9 @@ struct ResultadoConcentrado {
 // it was listed with), checked on the row itself as it is marked: another workstation may have
 // concentrated, ordered, concluded, cancelled or changed it since the listing. One source short
 // rolls everything back (no folio, number or mark taken). After the commit the audit entry is
-// written.
-ResultadoConcentrado GeneraConcentrado(sql::Conexion& con, const DatosConcentrado& d);
+// written. The folio is chosen in the context's company and the audit entry names its user; `con`
+// is the connection the generation writes on.
+ResultadoConcentrado GeneraConcentrado(const ContextoSesion& ctx, sql::Conexion& con, const DatosConcentrado& d);
 
 // What the folio field of the cancellation and printout windows finds.
 struct FolioConcentrado {
@@ -128,8 +133,9 @@ enum class FinCancelacionConcentrado {
 // cancellations: refused when the folio is no longer stored, when the concentrate went into a
 // later concentrate (its folio in `posterior`), while it has a purchase order that is not
 // cancelled or any request for quotation; otherwise its lines, goal rows and header are deleted
-// and its sources become candidates again. After the commit the audit entry names `textoFolio`.
-FinCancelacionConcentrado CancelaConcentrado(sql::Conexion& con, int32_t folio, const QString& textoFolio,
+// and its sources become candidates again. After the commit the audit entry names `textoFolio`
+// (and the context's user).
+FinCancelacionConcentrado CancelaConcentrado(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, const QString& textoFolio,
                                              int32_t* posterior = nullptr);
 
 // The product listing of the summary on the report printer (the values as the grid shows

@@ -39,9 +39,10 @@ ConfiguracionSolicitud ConfiguracionSolicitud::DeSesion(const ContextoSesion& ct
     c.agrupadorEnSMS = p.PAR_AgrupadorEnSMS;
     c.folioInicial = int32_t(p.PAR_FolioInicialSMS);
     c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
-    c.nombreEmpresa = NombreEmpresa();
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.usuario = int16_t(ctx.usuario);
     c.fechaProceso = ctx.fecha;
+    c.empresa = ctx.claveEmpresa;
     return c;
 }
 
@@ -49,7 +50,7 @@ ControladorSolicitud::ControladorSolicitud(ConexionRef con, AperturaSolicitud a,
                                            QObject* padre)
     : QObject(padre), apertura(std::move(a)), config(std::move(c)), con_(std::move(con))
 {
-    fuentes = std::make_unique<FuentesCargaSMS>(con_);
+    fuentes = std::make_unique<FuentesCargaSMS>(con_, config.empresa);
     folioDeCola_ = apertura.gSMSConsecutivo;
     connect(&Documento, &cCuerpoDetalle::DatosNuevos, this, &ControladorSolicitud::DatosNuevos);
 }
@@ -220,7 +221,7 @@ bool ControladorSolicitud::ReservaFolioNuevo()
         if (AvisaFallaSiguienteDOCTO(*con_)) emit PideCierre();
         return false;
     }
-    const int32_t reservado = ReservaFolioSMS(*con_, propuesta, ok);
+    const int32_t reservado = ReservaFolioSMS(*con_, config.empresa, propuesta, ok);
     if (!ok) {
         ManejaErrorBD(con_);
         return false;
@@ -260,7 +261,7 @@ void ControladorSolicitud::DejaSolicitudNueva()
     // The new request on screen is given up: its folio goes back for the other workstations.
     if (!estado.mensajeALTA) return;
     estado.mensajeALTA = false;
-    if (!LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    if (!LiberaFolioSMS(*con_, config.empresa)) ManejaErrorBD(con_);
 }
 
 bool ControladorSolicitud::NuevaSolicitud(bool tablaVacia)
@@ -573,7 +574,7 @@ void ControladorSolicitud::Activacion()
         estado.enviarHabilitado = false;
     }
     // The look-up form holds no reservation, and must not drop the request form's.
-    if (!apertura.consulta && !LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    if (!apertura.consulta && !LiberaFolioSMS(*con_, config.empresa)) ManejaErrorBD(con_);
     CalculaImpuestosSMS();
     if (RejillaBloqueada()) estado.rejillaHabilitada = false;
     MaxRenglonesSMS = MaxRenglonesDe(config.maxRenCaptura);
@@ -647,7 +648,7 @@ bool ControladorSolicitud::Cerrar()
         emit PideFoco(FocoSolicitud::Barra);
         return false;
     }
-    if (!apertura.consulta && !LiberaFolioSMS(*con_)) ManejaErrorBD(con_);
+    if (!apertura.consulta && !LiberaFolioSMS(*con_, config.empresa)) ManejaErrorBD(con_);
     apertura.gSMSConsecutivo = 0;
     return true;
 }

@@ -38,6 +38,8 @@ struct ConfiguracionSolicitud {
     // date a new request's date is compared with: the opening context's.
     int32_t usuario = 0;
     QDate fechaProceso;
+    // The opening context's company: the folio reservations and the destination's budget item.
+    int empresa = 0;
 
     // From the company parameters of the session and the context's user and date; the levels are
     // set by the form's grid.

@@ -1,7 +1,6 @@
 #include "requests/cuentas_renglones.h"
 
 #include "accountinglink/consulta_contable.h"
-#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
@@ -202,20 +201,6 @@ bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas
 bool ValidaCuentasCCostoSMS(const ConexionRef& contable, ModeloLineasSMS& lineas, const QString& titulo)
 {
     return ValidaRenglones(lineas, titulo, [&](int fila) { return CuentaUsaCC(contable, lineas, fila); });
-}
-
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaCuentasSMS(ctx.contable, lineas, titulo);
-}
-
-bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ValidaCuentasCCostoSMS(ctx.contable, lineas, titulo);
 }
 
 }  // namespace provexa::solicitudes

@@ -59,11 +59,6 @@ std::optional<bool> CuentaUnica(const ConexionRef& contable, const QString& cuen
 enum class CCostoLinea { Acepta, Rechaza, NoUsa };
 std::optional<CCostoLinea> RevisaCCostoLinea(const ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 
-// The checks above for the callers of other areas that hand no connection yet: each opens the
-// session's accounting connection for its length. They go when those callers hand theirs.
-bool ValidaCuentasSMS(ModeloLineasSMS& lineas, const QString& titulo);
-bool ValidaCuentasCCostoSMS(ModeloLineasSMS& lineas, const QString& titulo);
-
 // The LIKE pattern (with ESCAPE '!') of the accounts that start with the text, its wildcards
 // taken literally.
 QString PatronPrefijoCuenta(const QString& inicio);

@@ -46,23 +46,23 @@ int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok)
     return NuloALargo(rs->Campo(0), folioInicial);
 }
 
-int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok)
+int32_t ReservaFolioSMS(sql::Conexion& con, int empresa, int32_t propuesta, bool& ok)
 {
     // The workstation captures one new request at a time: the folio it held for an earlier
     // proposal is given back, not kept beside the new one.
-    if (!LiberaFolioSMS(con)) {
+    if (!LiberaFolioSMS(con, empresa)) {
         ok = false;
         return propuesta;
     }
     QString campo;
-    ok = ReservaFolio(con, campo, true, propuesta, tipo_folio::kSolicitud);
+    ok = ReservaFolio(con, empresa, campo, true, propuesta, tipo_folio::kSolicitud);
     return ok ? TextoALargo(campo, propuesta) : propuesta;
 }
 
-bool LiberaFolioSMS(sql::Conexion& con)
+bool LiberaFolioSMS(sql::Conexion& con, int empresa)
 {
     QString campo;
-    return ReservaFolio(con, campo, false, 1, tipo_folio::kSolicitud);
+    return ReservaFolio(con, empresa, campo, false, 1, tipo_folio::kSolicitud);
 }
 
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
@@ -73,12 +73,12 @@ int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
                             {folio}, folio, ok);
 }
 
-FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado)
+FolioAsignado AsignaFolioSMS(sql::Conexion& con, int empresa, int32_t folioMostrado)
 {
     FolioAsignado r;
     r.folio = folioMostrado;
     if (!BloqueaEleccionFolio(con, kTablaSolicitudes)) return r;
-    if (!LiberaFolioSMS(con)) return r;
+    if (!LiberaFolioSMS(con, empresa)) return r;
     bool ok = false;
     r.folio = BuscaFolioLibre(con, folioMostrado, ok);
     if (!ok) return r;

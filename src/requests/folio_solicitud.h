@@ -24,10 +24,10 @@ int32_t BuscaUltimo(sql::Conexion& con, int32_t folioInicial, bool& ok);
 
 // Reserves the proposal for this workstation (kind 6): the folio moves past every folio that
 // another workstation holds; the folio reserved is returned. It replaces the folio this
-// workstation held before.
-int32_t ReservaFolioSMS(sql::Conexion& con, int32_t propuesta, bool& ok);
-// Frees every folio of kind 6 this workstation holds.
-bool LiberaFolioSMS(sql::Conexion& con);
+// workstation held before. Reservations are kept per company (`empresa`).
+int32_t ReservaFolioSMS(sql::Conexion& con, int empresa, int32_t propuesta, bool& ok);
+// Frees every folio of kind 6 this workstation holds in the company.
+bool LiberaFolioSMS(sql::Conexion& con, int empresa);
 
 // The first folio, counting up from `folio`, that no stored request has.
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok);
@@ -41,7 +41,7 @@ struct FolioAsignado {
     bool movido = false;
     bool ok = false;
 };
-FolioAsignado AsignaFolioSMS(sql::Conexion& con, int32_t folioMostrado);
+FolioAsignado AsignaFolioSMS(sql::Conexion& con, int empresa, int32_t folioMostrado);
 
 QString MensajeFolioMovido(int32_t nuevo, int32_t anterior);
 

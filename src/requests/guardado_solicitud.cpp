@@ -14,6 +14,7 @@
 #include "platform/sql/transaccion.h"
 #include "requests/controlador_solicitud.h"
 #include "requests/cuentas_renglones.h"
+#include "requests/escritura_encabezado.h"
 #include "requests/folio_solicitud.h"
 #include "requests/guardado_renglones.h"
 #include "requests/reglas_renglones.h"
@@ -47,19 +48,6 @@ const QStringList kColumnasEncabezado = {
     QStringLiteral("SMSC_FolioORC"),     QStringLiteral("SMSC_Estatus"),     QStringLiteral("SMSC_ValidaPresupuesto"),
     QStringLiteral("SMSC_GSR"),          QStringLiteral("ALM_Clave"),        QStringLiteral("TOD_Clave"),
     QStringLiteral("SMSC_ObsDirector"),  QStringLiteral("AGP_Clave")};
-
-// A date with a time of day, stored to the minute (midnight when there is none).
-QDateTime FechaHora(const QDate& fecha, const QTime& hora)
-{
-    return QDateTime(fecha, hora.isValid() ? QTime(hora.hour(), hora.minute()) : QTime(0, 0));
-}
-// The reception time as typed ("HH:mm", or with seconds).
-QDateTime FechaHora(const QDate& fecha, const QString& hora)
-{
-    QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!t.isValid()) t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
-    return FechaHora(fecha, t);
-}
 
 QDateTime Dia(const QDate& fecha) { return QDateTime(fecha.isValid() ? fecha : QDate::currentDate(), QTime(0, 0)); }
 
@@ -221,7 +209,7 @@ int GuardadoSolicitud::SituacionAGrabar(bool enviar) const
 {
     const EncabezadoSolicitud& e = ctl_.encabezado;
     const AperturaSolicitud& a = ctl_.apertura;
-    const int guardada = NuloAEntero(ctl_.Documento.Campo(QStringLiteral("SMSC_Situacion"))->ValorActual);
+    const int guardada = EncabezadoDeMotor(ctl_.Documento).situacion;
     const int sinCambio = guardada >= 1 && guardada <= 5 ? guardada : situacion::kEnValoracion;
     switch (e.situacion) {
     case situacion::kEnValoracion:
@@ -253,8 +241,9 @@ bool GuardadoSolicitud::StockPermitido() const
 {
     const EncabezadoSolicitud& e = ctl_.encabezado;
     if (!e.paraStock) return false;
+    // Stored as a purchase for stock (a Null mark is not one, unlike the load's reading of it).
     if (ctl_.Cargada() && !NuloABooleano(ctl_.Documento.Campo(QStringLiteral("SMSC_ValidaPresupuesto"))->ValorActual, true))
-        return true;  // stored as a purchase for stock
+        return true;
     return (folioStock_ != 0 && folioStock_ == e.folio) || ctl_.apertura.Concede(e.folio, e.direccion);
 }
 
@@ -343,52 +332,19 @@ bool GuardadoSolicitud::EscribeMetas(const ConexionRef& contable)
     return true;
 }
 
-bool GuardadoSolicitud::LlenaEncabezado(bool nueva, bool enviar, bool consecutivoAhora)
+ValorEncabezadoSMS GuardadoSolicitud::EncabezadoAGuardar(bool nueva, bool enviar) const
 {
-    const EncabezadoSolicitud& e = ctl_.encabezado;
-    cCuerpoDetalle& d = ctl_.Documento;
-    auto pon = [&](const char* columna, const QVariant& v) { d.Campo(QString::fromLatin1(columna))->ValorActual = v; };
-    pon("SMSC_Consecutivo", e.folio);
-    if (nueva) pon("Usuario_ID", int(config.usuario));
-    const QDate captura = e.fechaCaptura.isValid() ? e.fechaCaptura : QDate::currentDate();
-    pon("SMSC_FechaSolMA", Dia(captura));
-    pon("SMSC_HoraSolMA", FechaHora(captura, e.horaCaptura));
-    pon("SMSC_Tipo1SolMA", e.tipo);
-    pon("PRO_Clave", e.proveedor);
-    pon("SMSC_Tipo2SolMA", e.clase);
-    const QDate elab = e.fechaElab.isValid() ? e.fechaElab : QDate::currentDate();
-    pon("SMSC_FechaElab", Dia(elab));
-    pon("SMSC_HoraElab", FechaHora(elab, e.horaElab));
-    pon("DYD_ClaveDire", e.direccion);
-    pon("SMSC_TitularDire", e.titularDire.left(60));
-    pon("DYD_ClaveDepa", e.departamento);
-    pon("SMSC_TitularDepa", e.titularDepa.left(60));
-    pon("SDD_ClaveSubDire", e.subdireccion);
-    pon("SMSC_NombreSD", e.subdireccion > 0 ? e.nombreSD.left(40) : QString());
-    pon("SMSC_TitularSD", e.subdireccion > 0 ? e.titularSD.left(60) : QString());
-    pon("SMSC_ParaUsoEn", e.entregarEn);
-    pon("SMSC_Observaciones", e.observaciones.left(1000));
-    pon("SMSC_CuentaMayor", e.cuentaMayor);
-    pon("SMSC_CentroCosto", ctl_.config.enlaceContable ? e.centroCosto.trimmed() : QString());
-    pon("SMSC_Situacion", SituacionAGrabar(enviar));
-    const QDate situac = e.fechaSituacion.isValid() ? e.fechaSituacion : QDate::currentDate();
-    pon("SMSC_FechaSituac", Dia(situac));
-    pon("SMSC_HoraSituac", FechaHora(situac, e.horaSituacion));
-    pon("SMSC_ConsecCOM", std::max<int32_t>(0, e.consecCOM));
-    if (e.fechaRecepcion.isValid() && e.fechaRecepcion > QDate(2000, 1, 1)) {
-        pon("SMSC_FechaREC", Dia(e.fechaRecepcion));
-        pon("SMSC_HoraREC", FechaHora(e.fechaRecepcion, e.horaRecepcion));
+    ValorEncabezadoSMS v = ctl_.encabezado;
+    if (nueva) v.usuario = config.usuario;
+    if (v.subdireccion <= 0) {
+        v.nombreSD.clear();
+        v.titularSD.clear();
     }
-    pon("SMSC_Recibio", e.recibio.left(60));
-    pon("SMSC_FolioORC", e.folioORC);
-    pon("SMSC_Estatus", e.estatus.left(1));
-    pon("SMSC_ValidaPresupuesto", StockPermitido() ? 0 : 1);
-    pon("SMSC_GSR", e.generada ? 1 : 0);
-    if (e.generada && !consecutivoAhora) pon("ALM_Clave", e.almacen);
-    pon("TOD_Clave", e.destino);
-    pon("SMSC_ObsDirector", e.obsDirector.left(1000));
-    pon("AGP_Clave", e.agrupador);
-    return true;
+    v.centroCosto = ctl_.config.enlaceContable ? v.centroCosto.trimmed() : QString();
+    v.situacion = SituacionAGrabar(enviar);
+    v.consecCOM = std::max<int32_t>(0, v.consecCOM);
+    v.paraStock = StockPermitido();
+    return v;
 }
 
 void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
@@ -437,9 +393,10 @@ void GuardadoSolicitud::LlenaDetalle(const ConexionRef& contable)
     }
 }
 
-bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
-                                bool& errorConsecutivo, int32_t& folioAnterior)
+bool GuardadoSolicitud::Escribe(const ContextoSesion& ctx, bool nueva, bool enviar, const QString& bitacora, bool& reportado,
+                                bool& errorConsecutivo, int32_t& folioAnterior, std::optional<FallaGuardado>& rechazo)
 {
+    const ConexionRef& contable = ctx.contable;
     reportado = errorConsecutivo = false;
     sql::Conexion& con = *ctl_.Conexion();
     EncabezadoSolicitud& e = ctl_.encabezado;
@@ -448,7 +405,7 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     // The folio of a new request first: the choice waits for no row another save holds.
     folioAnterior = e.folio;
     if (nueva) {
-        const FolioAsignado f = AsignaFolioSMS(con, e.folio);
+        const FolioAsignado f = AsignaFolioSMS(con, ctx.claveEmpresa, e.folio);
         if (!f.ok) return false;
         // The stock purchase authorised for the folio shown goes with the request to its folio.
         if (folioStock_ != 0 && folioStock_ == e.folio) folioStock_ = f.folio;
@@ -480,9 +437,17 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
         [&](const QString& codigo, double& tasa) { return ctl_.fuentes->TasaImpuesto(codigo, tasa); }, &ctl_.totales);
     if (!tasas) return false;
     const bool consecutivo = ConsecutivoPermitido(enviar);
-    LlenaEncabezado(nueva, enviar, consecutivo);
     LlenaDetalle(contable);
-    if (!ctl_.Documento.GuardaEnTransaccion()) return false;
+    // The header goes to the engine through its value, which refuses what the window refuses.
+    const ResultadoEscrituraSMS escrita =
+        EscribeSolicitudEnMotor(ctl_.Conexion(), contable, ctl_.Documento, EncabezadoAGuardar(nueva, enviar), config,
+                                EscrituraSMS{nueva, !consecutivo, ctl_.config.enlaceContable});
+    if (escrita.rechazo) {
+        rechazo = escrita.rechazo;
+        reportado = true;
+        return false;
+    }
+    if (!escrita.escrita) return false;
     if (!ActualizaSolicitudCotizacion(ctl_.Conexion(), e.folio, ctl_.apertura.gSMSDesdeCompras)) {
         reportado = true;
         return false;
@@ -506,7 +471,7 @@ bool GuardadoSolicitud::Escribe(const ConexionRef& contable, bool nueva, bool en
     errorConsecutivo = false;
     // The audit entry commits with the request (a request is never stored without it); in its
     // savepoint, its own failure (shown) does not undo the save.
-    RecordTrace(con, modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kSolicitud, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 QStringLiteral("SMS No. %1 ").arg(e.folio) + bitacora);
     return t.Confirma();
 }
@@ -563,14 +528,22 @@ bool GuardadoSolicitud::GuardaDATOS(const ContextoSesion& ctx, bool enviar)
     int32_t folioMostrado = e.folio;
     for (int intento = 1;; ++intento) {
         bool reportado = false, errorConsecutivo = false;
-        if (Escribe(ctx.contable, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
-                    errorConsecutivo, folioMostrado))
+        std::optional<FallaGuardado> rechazo;
+        if (Escribe(ctx, nueva, enviar, QStringLiteral("del tipo %1").arg(tipoTexto) + detalleBitacora, reportado,
+                    errorConsecutivo, folioMostrado, rechazo))
             break;
         const QList<sql::ErrorBD> errores = ctl_.Conexion()->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         previa.Restaura(ctl_);
         cuadro = cuadroPrevio;
         folioStock_ = stockPrevio;
+        if (rechazo) {
+            // The header changed under the save (a catalogue row another workstation removed):
+            // told as the window tells it, after the transaction is undone.
+            if (!rechazo->mensaje.isEmpty()) Mensaje(rechazo->mensaje, rechazo->icono, rechazo->titulo);
+            if (rechazo->foco != CampoEncabezado::Ninguno) emit EnfocaCampo(rechazo->foco);
+            return false;
+        }
         if (reportado) return false;
         if (EsDocumentoModificado(errores)) {
             // Saving again would be refused the same way: what is on screen stays for the user.

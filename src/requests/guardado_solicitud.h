@@ -17,6 +17,7 @@
 #include "accountinglink/contexto_sesion.h"
 #include "platform/dialogs/dialogos.h"
 #include "requests/cuadro_asignacion.h"
+#include "requests/encabezado_solicitud.h"
 #include "platform/sql/conexion.h"
 #include "requests/reglas_encabezado.h"
 
@@ -106,12 +107,15 @@ private:
     bool PreparaAsignacion();
     // One attempt inside one transaction. `reportado`: the failure was already shown.
     // `bitacora`: the audit text after "SMS No. <folio> ", written in the same transaction.
-    bool Escribe(const ConexionRef& contable, bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
-                 int32_t& folioAnterior);
+    // `rechazo`: the header value's own refusal, to be told once the transaction is undone.
+    bool Escribe(const ContextoSesion& ctx, bool nueva, bool enviar, const QString& bitacora, bool& reportado, bool& errorConsecutivo,
+                 int32_t& folioAnterior, std::optional<FallaGuardado>& rechazo);
     int SituacionAGrabar(bool enviar) const;
     bool ConsecutivoPermitido(bool enviar) const;
     bool StockPermitido() const;
-    bool LlenaEncabezado(bool nueva, bool enviar, bool consecutivoAhora);
+    // The header value this save writes: the form's header with what the save decides (the
+    // owner of a new request, the situation, the stock mark, the cost centre with the link).
+    ValorEncabezadoSMS EncabezadoAGuardar(bool nueva, bool enviar) const;
     void LlenaDetalle(const ConexionRef& contable);
     bool EscribeMetas(const ConexionRef& contable);
 

@@ -60,7 +60,7 @@ bool LeeAlmacenImpreso(const ConexionRef& con, int32_t folio, AlmacenImpreso& a)
 
 DocumentoAlmacen::DocumentoAlmacen(ConexionRef con, const SolicitudAlmacen& s, Datos datos)
     : con_(std::move(con)), s_(s), d_(std::move(datos)),
-      renglones_(con_, s_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
+      renglones_(con_, d_.empresa, s_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : s_.lineas.Todas())
@@ -131,6 +131,7 @@ bool ImprimeSolicitudAlmacen(const ConexionRef& contable, const ConexionRef& con
     DocumentoAlmacen::Datos datos;
     if (!LeeAlmacenImpreso(con, s.encabezado.folio, datos.guardado)) return false;
     datos.nombreEmpresa = config.nombreEmpresa;
+    datos.empresa = config.empresa;
     datos.enlaceContable = config.enlaceContable;
     datos.contable = contable;
     if (config.enlaceContable && !s.encabezado.centroCosto.trimmed().isEmpty())

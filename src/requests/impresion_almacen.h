@@ -35,6 +35,7 @@ public:
         AlmacenImpreso guardado;
         QString nombreCCosto;  // 68
         QString nombreEmpresa;
+        int empresa = 0;       // the company of the destination's alternate budget item
         ConexionRef contable;  // the printing's accounting connection
         bool enlaceContable = false;
     };

@@ -125,7 +125,7 @@ bool LeeEncabezadoImpreso(const ConexionRef& con, int32_t folio, EncabezadoImpre
 
 DocumentoSolicitud::DocumentoSolicitud(const ControladorSolicitud& ctl, Datos datos)
     : ctl_(ctl), d_(std::move(datos)),
-      renglones_(ctl_.Conexion(), ctl_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
+      renglones_(ctl_.Conexion(), ctl_.config.empresa, ctl_.encabezado.destino, d_.nombreEmpresa, d_.enlaceContable, d_.contable)
 {
     // The document's lines are the rows with a product code.
     for (const LineaSolicitud& l : ctl_.lineas.Todas())

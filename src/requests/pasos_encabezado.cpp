@@ -8,14 +8,14 @@
 
 namespace provexa::solicitudes {
 
-std::optional<FallaGuardado> ElaboracionNoPosteriorACaptura(const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> ElaboracionNoPosteriorACaptura(const ValorEncabezadoSMS& e)
 {
     if (!e.fechaElab.isValid() || !e.fechaCaptura.isValid() || e.fechaElab <= e.fechaCaptura) return std::nullopt;
     return FallaGuardado{textos::cabecera::kElaboracionPosterior, textos::cabecera::kTituloERROR, Icono::Ninguno,
                          CampoEncabezado::FechaElab};
 }
 
-std::optional<FallaGuardado> FechaQuePermiteElProceso(const EncabezadoSolicitud& e, bool nueva, const QDate& fechaProceso)
+std::optional<FallaGuardado> FechaQuePermiteElProceso(const ValorEncabezadoSMS& e, bool nueva, const QDate& fechaProceso)
 {
     if (!nueva || !fechaProceso.isValid() || !e.fechaElab.isValid() || fechaProceso <= e.fechaElab) return std::nullopt;
     return FallaGuardado{textos::kFechaMinimaProceso, QString(), Icono::Pregunta, CampoEncabezado::FechaElab};
@@ -42,20 +42,20 @@ std::optional<FallaGuardado> ExistePasoEncabezado(const ConexionRef& con, const 
 
 }  // namespace
 
-std::optional<FallaGuardado> DireccionRegistrada(const ConexionRef& con, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> DireccionRegistrada(const ConexionRef& con, const ValorEncabezadoSMS& e)
 {
     return ExistePasoEncabezado(con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ?"),
                                 {e.direccion}, textos::guardado::kDireccionInvalida, CampoEncabezado::Direccion);
 }
 
-std::optional<FallaGuardado> DepartamentoRegistrado(const ConexionRef& con, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> DepartamentoRegistrado(const ConexionRef& con, const ValorEncabezadoSMS& e)
 {
     return ExistePasoEncabezado(
         con, QStringLiteral("SELECT DYD_ClaveDire FROM GEN_DirecDepa WHERE DYD_ClaveDire = ? AND DYD_ClaveDepa = ?"),
         {e.direccion, e.departamento}, textos::guardado::kDepartamentoInvalido, CampoEncabezado::Departamento);
 }
 
-std::optional<FallaGuardado> AlmacenDeEntrega(const ConexionRef& con, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> AlmacenDeEntrega(const ConexionRef& con, const ValorEncabezadoSMS& e)
 {
     if (auto f = ExistePasoEncabezado(con, QStringLiteral("SELECT ALM_Clave FROM INV_Almacen WHERE ALM_Clave = ?"),
                                       {e.entregarEn}, textos::guardado::kAlmacenInvalido, CampoEncabezado::EntregarEn))
@@ -64,7 +64,7 @@ std::optional<FallaGuardado> AlmacenDeEntrega(const ConexionRef& con, const Enca
     return std::nullopt;
 }
 
-std::optional<FallaGuardado> DestinoPermitido(const ConexionRef& con, const EncabezadoSolicitud& e, int almacenUsuario)
+std::optional<FallaGuardado> DestinoPermitido(const ConexionRef& con, const ValorEncabezadoSMS& e, int almacenUsuario)
 {
     if (e.destino < 1) return FallaPasoEncabezado(textos::guardado::kFaltaParaUsarEn, CampoEncabezado::Destino, false);
     const ValidacionDestino destino = ValidaDestino(con, e.destino, e.direccion, almacenUsuario);
@@ -74,14 +74,14 @@ std::optional<FallaGuardado> DestinoPermitido(const ConexionRef& con, const Enca
     return std::nullopt;
 }
 
-std::optional<FallaGuardado> ProveedorRegistrado(const ConexionRef& con, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> ProveedorRegistrado(const ConexionRef& con, const ValorEncabezadoSMS& e)
 {
     if (e.proveedor < 1) return std::nullopt;
     return ExistePasoEncabezado(con, QStringLiteral("SELECT PRO_Clave FROM GEN_Proveedor WHERE PRO_Clave = ?"),
                                 {e.proveedor}, textos::guardado::kProveedorInvalido, CampoEncabezado::Proveedor);
 }
 
-std::optional<FallaGuardado> CentroCostoDelUsuario(const ConexionRef& contable, const EncabezadoSolicitud& e,
+std::optional<FallaGuardado> CentroCostoDelUsuario(const ConexionRef& contable, const ValorEncabezadoSMS& e,
                                                    const QStringList& centrosUsuario)
 {
     const QString centro = e.centroCosto.trimmed();
@@ -93,7 +93,7 @@ std::optional<FallaGuardado> CentroCostoDelUsuario(const ConexionRef& contable, 
 }
 
 std::optional<FallaGuardado> RevisaCatalogosEncabezado(const ConexionRef& con, const ConexionRef& contable,
-                                                       const EncabezadoSolicitud& e, const ConfiguracionGuardado& config,
+                                                       const ValorEncabezadoSMS& e, const ConfiguracionGuardado& config,
                                                        bool enlace)
 {
     if (auto f = DireccionRegistrada(con, e)) return f;
@@ -108,7 +108,7 @@ std::optional<FallaGuardado> RevisaCatalogosEncabezado(const ConexionRef& con, c
     return std::nullopt;
 }
 
-std::optional<FallaGuardado> AgrupadorDelCatalogo(const ConexionRef& con, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> AgrupadorDelCatalogo(const ConexionRef& con, const ValorEncabezadoSMS& e)
 {
     if (e.agrupador < 1) return std::nullopt;
     const RecordsetRef rs = LeeAgrupadorSolicitud(con, e.agrupador);
@@ -118,7 +118,7 @@ std::optional<FallaGuardado> AgrupadorDelCatalogo(const ConexionRef& con, const 
                          CampoEncabezado::Ninguno};
 }
 
-std::optional<FallaGuardado> CuentaMayorDelCatalogo(const ConexionRef& contable, const EncabezadoSolicitud& e)
+std::optional<FallaGuardado> CuentaMayorDelCatalogo(const ConexionRef& contable, const ValorEncabezadoSMS& e)
 {
     if (e.cuentaMayor == 0) return std::nullopt;
     const RecordsetRef rs = LeeCuentaMayorSolicitud(contable, ReglasEncabezado::CuentaMayorRellena(e.cuentaMayor));
@@ -128,7 +128,7 @@ std::optional<FallaGuardado> CuentaMayorDelCatalogo(const ConexionRef& contable,
                          CampoEncabezado::CuentaMayor};
 }
 
-std::optional<FallaGuardado> RevisaFechasEncabezado(const EncabezadoSolicitud& e, bool nueva, const QDate& fechaProceso)
+std::optional<FallaGuardado> RevisaFechasEncabezado(const ValorEncabezadoSMS& e, bool nueva, const QDate& fechaProceso)
 {
     // A stored request keeps the dates it was saved with unless the clerk types them again: only
     // a new one is held to them here.

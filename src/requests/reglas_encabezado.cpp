@@ -96,15 +96,16 @@ ModoPresupuesto ModoPresupuestoDe(bool soloCuenta, bool cuentaYCCosto, bool mixt
     return ModoPresupuesto::Ninguno;
 }
 
-ConfiguracionEncabezado ConfiguracionEncabezado::DeSesion()
+ConfiguracionEncabezado ConfiguracionEncabezado::DeSesion(const ContextoSesion& ctx)
 {
     const CParametros& p = Parametros();
     ConfiguracionEncabezado c;
     c.enlaceContable = p.EMP_EnlaceContable;
     c.modo = ModoPresupuestoDe(p.EMP_PttosValidarSoloCuenta, p.EMP_PttosValidarCuentayCCosto, p.EMP_PttosValidarMixto);
     c.capturaSinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
-    c.nombreEmpresa = NombreEmpresa();
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.almacenUsuario = gAlmacenUsuario;
+    c.usuario = ctx.usuario;
     return c;
 }
 
@@ -172,7 +173,7 @@ void ReglasEncabezado::Cambios()
 
 void ReglasEncabezado::Recuerda(const QString& clave, const QString& valor) const
 {
-    RecuerdaUltimaCaptura(config_.forma, clave, modo_recuerda::kGuarda, valor);
+    RecuerdaUltimaCaptura(con_, config_.usuario, config_.forma, clave, modo_recuerda::kGuarda, valor);
 }
 
 bool ReglasEncabezado::Nueva() const { return ctl_.estado.mensajeALTA; }

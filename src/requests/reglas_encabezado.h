@@ -16,6 +16,10 @@
 
 #include "core/sesion.h"
 
+namespace provexa {
+class ContextoSesion;
+}
+
 namespace provexa::solicitudes {
 
 class ControladorSolicitud;
@@ -40,8 +44,10 @@ struct ConfiguracionEncabezado {
     // messages (empty: the request form's).
     QString forma = QStringLiteral("Solmaterial");
     QString titulo;
+    long usuario = 0;  // whose last keys they are: the opening context's user
 
-    static ConfiguracionEncabezado DeSesion();
+    // From the company parameters, the context's company name and user.
+    static ConfiguracionEncabezado DeSesion(const ContextoSesion& ctx);
 };
 
 // The grouper `clave`'s catalogue row (its description; none for 0), as the grouper field and

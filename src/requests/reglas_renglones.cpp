@@ -126,13 +126,6 @@ std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const 
     }
 }
 
-std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return ExistePresupuestoRenglon(ctx.contable, cuenta, centroCosto);
-}
-
 ValidacionContable ValidacionContable::DeEmpresa()
 {
     const CParametros& p = Parametros();
@@ -208,21 +201,6 @@ bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, 
         if (aCantidad) e.cursor = CeldaRejilla{fila, columnaCantidad};
     }
     return true;
-}
-
-bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return CantidadPermitidaLinea(ctx.contable, l, v, fila, e);
-}
-
-bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
-                     EfectoRenglon& e)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return PasoCuentaLinea(ctx.contable, l, nivel, mixto, fila, columnaCantidad, titulo, e);
 }
 
 // --- The rules ---
@@ -675,7 +653,7 @@ void ReglasRenglonesSMS::ReglaProducto(int fila, const QString& texto, EfectoRen
                                                 NuloATexto(prd->Campo(QStringLiteral("SSL_Clave"))),
                                                 NuloATexto(prd->Campo(QStringLiteral("SSS_Clave")))};
         bool ok = true;
-        const QString alterna = PartidaAlternaDestino(ctl_.encabezado.destino, &ok).trimmed();
+        const QString alterna = PartidaAlternaDestino(con, ctl_.config.empresa, ctl_.encabezado.destino, &ok).trimmed();
         if (!ok) ManejaErrorBD(con);
         const ProductoCuenta pc = ProductoCuenta::DeEmpresa(niveles, ctl_.encabezado.departamento, alterna,
                                                             ctl_.config.nombreEmpresa);

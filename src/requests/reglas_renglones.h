@@ -126,12 +126,6 @@ bool PasoCuentaLinea(const ConexionRef& contable, LineaSolicitud& l, int nivel, 
 // the account (and, by cost centre, exactly the cost centre). Empty after a failure.
 std::optional<bool> ExistePresupuestoRenglon(const ConexionRef& contable, const QString& cuenta,
                                              const QString* centroCosto);
-// The checks above for the callers of other areas that hand no connection yet: each opens the
-// session's accounting connection for its length. They go when those callers hand theirs.
-bool CantidadPermitidaLinea(const LineaSolicitud& l, const ValidacionContable& v, int fila, EfectoRenglon& e);
-bool PasoCuentaLinea(LineaSolicitud& l, int nivel, bool mixto, int fila, int columnaCantidad, const QString& titulo,
-                     EfectoRenglon& e);
-std::optional<bool> ExistePresupuestoRenglon(const QString& cuenta, const QString* centroCosto);
 
 // Whether the line `fila` of a grid of request lines, taken as `linea`, keeps its amount and
 // the document's total within what the amount columns hold.

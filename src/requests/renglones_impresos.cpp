@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -11,9 +10,9 @@
 
 namespace provexa::solicitudes {
 
-RenglonesImpresos::RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa,
+RenglonesImpresos::RenglonesImpresos(ConexionRef con, int empresa, int32_t destino, const QString& nombreEmpresa,
                                      bool enlaceContable, ConexionRef contable)
-    : con_(std::move(con)), contable_(std::move(contable)), destino_(destino), enlaceContable_(enlaceContable),
+    : con_(std::move(con)), contable_(std::move(contable)), empresa_(empresa), destino_(destino), enlaceContable_(enlaceContable),
       envuelve_(nombreEmpresa.contains(QStringLiteral("Nelvaro DE Torvale")))
 {
 }
@@ -28,7 +27,7 @@ std::optional<int> RenglonesImpresos::Partida(const LineaSolicitud& l)
     }
     if (rs->EOF_()) return std::nullopt;
     if (!partidaDestino_) {
-        FuentesCargaSMS fuentes(con_);
+        FuentesCargaSMS fuentes(con_, empresa_);
         QString p;
         if (!fuentes.PartidaAlterna(destino_, p)) {
             ManejaErrorBD(con_);
@@ -73,12 +72,7 @@ QVariant RenglonesImpresos::Valor(int c, const LineaSolicitud& l, int nivelesVis
     }
     case 14: {
         if (!enlaceContable_) return QString();
-        if (contable_) return ClaveDeNiveles(contable_, l.nivelesCuenta, kTipoCuenta).trimmed();
-        // A printing of another area that hands no accounting connection yet: the session's, for
-        // this read. It goes when those printings hand theirs.
-        ContextoSesion ctx;
-        ctx.AbreContable();
-        return ClaveDeNiveles(ctx.contable, l.nivelesCuenta, kTipoCuenta).trimmed();
+        return ClaveDeNiveles(contable_, l.nivelesCuenta, kTipoCuenta).trimmed();
     }
     case 15: {
         const auto p = Partida(l);

@@ -24,11 +24,11 @@ QString ImporteImpreso(Moneda m);
 
 class RenglonesImpresos {
 public:
-    // `destino` names the alternate budget item of every line; `nombreEmpresa` decides the wrap;
-    // the lines' accounts are formed on `contable`, the printing's accounting connection (none:
-    // the session's is opened for each read, for the printings of other areas that hand none yet).
-    RenglonesImpresos(ConexionRef con, int32_t destino, const QString& nombreEmpresa, bool enlaceContable,
-                      ConexionRef contable = {});
+    // `destino` names the alternate budget item of every line (of company `empresa`; none for
+    // destination 0); `nombreEmpresa` decides the wrap; the lines' accounts are formed on
+    // `contable`, the printing's accounting connection.
+    RenglonesImpresos(ConexionRef con, int empresa, int32_t destino, const QString& nombreEmpresa, bool enlaceContable,
+                      ConexionRef contable);
 
     // Codes 02, 03, 05, 10–15 of line `l`; `nivelesVisibles` is how many account levels the grid
     // shows (a level beyond it prints nothing). Any other code gives no value.
@@ -43,6 +43,7 @@ private:
 
     ConexionRef con_;
     ConexionRef contable_;
+    int empresa_ = 0;
     int32_t destino_ = 0;
     bool enlaceContable_ = false;
     std::optional<QString> partidaDestino_;

@@ -67,9 +67,10 @@ QStringList NivelesAlmacen(const QString& clave, int niveles, int tipo)
 
 // One attempt of the save in a transaction of its own; false at the first failure, all of it
 // rolled back.
-bool EscribeAlmacen(const ConexionRef& contable, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
+bool EscribeAlmacen(const ContextoSesion& ctx, sql::Conexion& con, SolicitudAlmacen& s, const AperturaSolicitud& apertura,
                     const ConfiguracionAlmacen& config, ResultadoGuardado& r)
 {
+    const ConexionRef& contable = ctx.contable;
     EncabezadoAlmacen& e = s.encabezado;
     // The audit text describes the lines as the user captured them, before repeated products merge.
     const ModeloLineasSMS capturadas = s.lineas;
@@ -78,7 +79,7 @@ bool EscribeAlmacen(const ConexionRef& contable, sql::Conexion& con, SolicitudAl
     if (!t) return false;
     r.folioMostrado = e.folio;
     if (s.nueva) {
-        const FolioAsignado f = AsignaFolioAlmacen(con, e.folio);
+        const FolioAsignado f = AsignaFolioAlmacen(con, ctx.claveEmpresa, e.folio);
         if (!f.ok) return false;
         e.folio = f.folio;
         r.folioMovido = f.movido;
@@ -134,7 +135,7 @@ bool EscribeAlmacen(const ConexionRef& contable, sql::Conexion& con, SolicitudAl
     }
     // The audit entry commits with the request (a request is never stored without it); in its
     // savepoint, its own failure (shown) does not undo the save.
-    RecordTrace(con, modulo_bitacora::kSolicitudAlmacen, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kSolicitudAlmacen, nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 TextoBitacoraAlmacen(e.folio, e.fecha, capturadas));
     if (!t.Confirma()) return false;
     s.version = version;
@@ -154,7 +155,8 @@ ConfiguracionAlmacen ConfiguracionAlmacen::DeSesion(const ContextoSesion& ctx)
     c.almacenUsuario = gAlmacenUsuario;
     c.centrosUsuario = gCCostosUsuario;
     c.usuario = int16_t(ctx.usuario);
-    c.nombreEmpresa = NombreEmpresa();
+    c.empresa = ctx.claveEmpresa;
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.maxRenCaptura = p.PAR_MaxRenCapturaSMS;
     return c;
 }
@@ -200,12 +202,12 @@ int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok)
                             {folio, folio}, folio, ok);
 }
 
-FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado)
+FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int empresa, int32_t folioMostrado)
 {
     FolioAsignado r;
     r.folio = folioMostrado;
     if (!BloqueaEleccionFolio(con, kEleccionFolioKind6)) return r;
-    if (!LiberaFolioSMS(con)) return r;
+    if (!LiberaFolioSMS(con, empresa)) return r;
     bool ok = false;
     r.folio = BuscaFolioLibre(con, std::max<int32_t>(1, folioMostrado), ok);
     if (!ok) return r;
@@ -339,7 +341,7 @@ std::optional<FallaGuardado> ValidaGuardado(const ConexionRef& contable, const C
     return std::nullopt;
 }
 
-ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s,
+ResultadoGuardado GuardaDATOS(const ContextoSesion& ctx, const ConexionRef& con, SolicitudAlmacen& s,
                               const AperturaSolicitud& apertura, const ConfiguracionAlmacen& config)
 {
     ResultadoGuardado r;
@@ -353,7 +355,7 @@ ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& co
     }
     for (int intento = 1;; ++intento) {
         r = ResultadoGuardado();
-        if (EscribeAlmacen(contable, *con, s, apertura, config, r)) break;
+        if (EscribeAlmacen(ctx, *con, s, apertura, config, r)) break;
         const QList<sql::ErrorBD> errores = con->Errors();
         const sql::ErrorEjecucion err = sql::Err();
         s = previa;

@@ -57,6 +57,7 @@ struct ConfiguracionAlmacen {
     int almacenUsuario = 0;
     QStringList centrosUsuario;         // the user's allowed cost centres
     int32_t usuario = 0;                // the short user id (the context's user)
+    int empresa = 0;                    // the context's company key
     QString nombreEmpresa;
     int maxRenCaptura = 0;              // PAR_MaxRenCapturaSMS
 
@@ -85,7 +86,7 @@ int32_t SiguienteDOCTO(sql::Conexion& con, bool& ok);
 int32_t BuscaFolioLibre(sql::Conexion& con, int32_t folio, bool& ok);
 // The folio a new request is saved with, inside the saving transaction (see above). This
 // workstation's kind-6 reservation is freed.
-FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int32_t folioMostrado);
+FolioAsignado AsignaFolioAlmacen(sql::Conexion& con, int empresa, int32_t folioMostrado);
 
 // Repeated products: each row with a code and a purchase-order number takes in every later row
 // with the same code (its quantity added, the row removed). Rows without an order number stay.
@@ -122,8 +123,9 @@ struct ResultadoGuardado {
 // it, leaves the request as it was, is shown and handed to ManejaErrorBD (which may retry the
 // whole save after a reconnection). After the commit the audit entry (module 24, action 1 new,
 // 3 change), and the folio message when it moved.
-// The lines' accounts are formed on `contable` as it is.
-ResultadoGuardado GuardaDATOS(const ConexionRef& contable, const ConexionRef& con, SolicitudAlmacen& s,
+// The lines' accounts are formed on the context's accounting connection as it is; the folio is
+// chosen in the context's company and the audit entry names its user.
+ResultadoGuardado GuardaDATOS(const ContextoSesion& ctx, const ConexionRef& con, SolicitudAlmacen& s,
                               const AperturaSolicitud& apertura, const ConfiguracionAlmacen& config);
 
 // The names the labels show beside the header's keys: direction, department and sub-direction

@@ -1,6 +1,5 @@
 #include "requests/validaciones_solicitud.h"
 
-#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/mascaras_contables.h"
 #include "core/basedatos.h"
 #include "core/valores.h"
@@ -38,13 +37,6 @@ QString MensajePermisoCCosto(PermisoCCosto permiso)
         return QStringLiteral("Centro de Costos no válido para este Usuario");
     }
     return {};
-}
-
-std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados)
-{
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    return CCostoRenglonPermitido(ctx.contable, centroCosto, autorizados);
 }
 
 std::optional<bool> CCostoRenglonPermitido(const ConexionRef& contable, const QString& centroCosto,

@@ -29,9 +29,6 @@ QString MensajePermisoCCosto(PermisoCCosto permiso);
 // failed look-up of the accounting database (reported).
 std::optional<bool> CCostoRenglonPermitido(const ConexionRef& contable, const QString& centroCosto,
                                            const QStringList& autorizados);
-// The same for the callers of other areas that hand no connection yet (the session's, opened for
-// its length); it goes when they hand theirs.
-std::optional<bool> CCostoRenglonPermitido(const QString& centroCosto, const QStringList& autorizados);
 
 // The "Para usar en" destination of a request: a key above 0 of INV_TipoOrigenDestino that
 // belongs to no direction or to the request's, and, for a user bound to warehouse 2 or higher,

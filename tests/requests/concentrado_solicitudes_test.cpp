@@ -178,7 +178,7 @@ TEST_P(ConcentradoSolicitudes, UnaSumaDeCantidadesMasAllaDelImporteMaximoSeMuest
 
     sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
     d.productos[0].pedir = 2;  // an order of what a line can hold
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
     EXPECT_EQ(sol::ImprimeConcentrado(con, 500), sol::FinImpresionConcentrado::Impreso);
     const QStringList impreso = LineasPdfConcentrado();
     EXPECT_TRUE(impreso.contains(QStringLiteral("P-001 Papel bond PIEZA 999,999,999,999,991.000 2.000")))
@@ -196,7 +196,7 @@ TEST_P(ConcentradoSolicitudes, LaGeneracionGuardaEncabezadoRenglonesConsecutivoY
     EXPECT_EQ(propuesto, 500);
     sol::DatosConcentrado d = DatosDe({10, 11, 12}, propuesto);
     d.productos[1].pedir = 0;  // P-002 left out: the lines are numbered without gaps
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, d);
     ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
     EXPECT_EQ(r.folio, 500);
     EXPECT_FALSE(r.folioMovido);
@@ -251,7 +251,7 @@ TEST_P(ConcentradoSolicitudes, ElFolioSigueAlMayorDesdeElInicialYSeMueveSiOtroLo
     for (auto& p : d.productos) p.pedir = 0;
     // Another workstation stores 732 between the proposal and the generation.
     GuardaSolicitud(732, {});
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, d);
     ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
     EXPECT_EQ(r.folio, 733);
     EXPECT_TRUE(r.folioMovido);
@@ -267,11 +267,11 @@ TEST_P(ConcentradoSolicitudes, ConLaFechaDeProcesoPosteriorAHoyNoSeGuardaNada)
     for (const auto& [proceso, permite] : casos) EXPECT_EQ(sol::FechaProcesoPermiteConcentrado(proceso, hoy), permite);
     sol::DatosConcentrado d = DatosDe({10, 11}, 500);
     d.fechaProceso = hoy.addDays(1);
-    EXPECT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::FechaProceso);
+    EXPECT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::FechaProceso);
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
     d.fechaProceso = hoy;
-    EXPECT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    EXPECT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
 }
 
 TEST_P(ConcentradoSolicitudes, UnaFallaDespuesDeLosRenglonesNoDejaNada)
@@ -286,7 +286,7 @@ TEST_P(ConcentradoSolicitudes, UnaFallaDespuesDeLosRenglonesNoDejaNada)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("CREATE TRIGGER falla_marcas BEFORE UPDATE OF SMSC_Concentrado ON "
                                                 "COM_SolicMaterialC BEGIN SELECT RAISE(ABORT, 'marcas rechazadas'); END")));
     }
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 11, 12}, 500));
     EXPECT_EQ(r.estado, sol::ResultadoConcentrado::Falla);
     EXPECT_FALSE(con->Errors().isEmpty());  // left for the error handler
     EXPECT_FALSE(con->EnTransaccion());
@@ -305,9 +305,9 @@ TEST_P(ConcentradoSolicitudes, DeDosGeneracionesSobreLasMismasSolicitudesSoloUna
     const sol::DatosConcentrado primera = DatosDe({10, 11, 12}, 500);
     const sol::DatosConcentrado segunda = DatosDe({11, 12}, 500);
     gNombreComputadora = QStringLiteral("ESTACION1");
-    EXPECT_EQ(sol::GeneraConcentrado(*con, primera).estado, sol::ResultadoConcentrado::Generado);
+    EXPECT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, primera).estado, sol::ResultadoConcentrado::Generado);
     gNombreComputadora = QStringLiteral("ESTACION2");
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*otra, segunda);
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *otra, segunda);
     gNombreComputadora = QStringLiteral("ESTACION1");
     EXPECT_EQ(r.estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
     EXPECT_FALSE(otra->EnTransaccion());
@@ -319,7 +319,7 @@ TEST_P(ConcentradoSolicitudes, DeDosGeneracionesSobreLasMismasSolicitudesSoloUna
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0"));
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialD WHERE SMSC_Consecutivo = 12"));
     Ejecuta(QStringLiteral("DELETE FROM COM_SolicMaterialC WHERE SMSC_Consecutivo = 12"));
-    EXPECT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 12}, 501)).estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
+    EXPECT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 12}, 501)).estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
     EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
 }
 
@@ -364,7 +364,7 @@ TEST_P(ConcentradoSolicitudes, UnaFuenteQueYaNoCalificaAlGenerarNoDejaNadaGuarda
         sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
         if (c.conFiltro) d.filtro = filtro;
         Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET %1 WHERE SMSC_Consecutivo = 11").arg(QLatin1String(c.cambio)));
-        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, d);
         EXPECT_EQ(r.estado, sol::ResultadoConcentrado::FuentesNoDisponibles);
         EXPECT_EQ(r.noDisponibles, QList<int32_t>{11});
         EXPECT_FALSE(con->EnTransaccion());
@@ -380,7 +380,7 @@ TEST_P(ConcentradoSolicitudes, UnaFuenteQueYaNoCalificaAlGenerarNoDejaNadaGuarda
     comoSeListaron();
     sol::DatosConcentrado d = DatosDe({10, 11, 12}, 500);
     d.filtro = filtro;
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, d);
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, d);
     ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
     EXPECT_EQ(r.folio, 500);
     EXPECT_EQ(r.consecCOM, 1);
@@ -406,10 +406,11 @@ TEST_P(ConcentradoSolicitudes, UnaOrdenQueOtraEstacionGuardaMientrasSeGeneraSeVe
         ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 123 WHERE SMSC_Consecutivo = 11")),
                   1);
         sol::ResultadoConcentrado r;
+        const ContextoSesion ctx;  // the session's, made where the work starts
         std::thread generacion([&] {
             auto propia = base->Abre();
             if (!propia) return;
-            r = sol::GeneraConcentrado(*propia, d);
+            r = sol::GeneraConcentrado(ctx, *propia, d);
             propia->Cierra();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -438,10 +439,11 @@ TEST_P(ConcentradoSolicitudes, UnaFuenteQueOtraEstacionEnviaACompraMientrasSeGen
     ASSERT_EQ(otra->EjecutaCambio(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = 'COMPRAS' WHERE SMSC_Consecutivo = 11")),
               1);
     sol::ResultadoConcentrado r;
+    const ContextoSesion ctx;  // the session's, made where the work starts
     std::thread generacion([&] {
         auto propia = base->Abre();
         if (!propia) return;
-        r = sol::GeneraConcentrado(*propia, d);
+        r = sol::GeneraConcentrado(ctx, *propia, d);
         propia->Cierra();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -521,7 +523,7 @@ TEST_P(ConcentradoSolicitudes, LasObservacionesDeMuchasFuentesCabenEnSuColumnaCo
         GuardaLinea(f, {1, QStringLiteral("P-016"), 1});
         muchas << f;
     }
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe(muchas, 500));
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe(muchas, 500));
     ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado) << UltimoError().toStdString();
     const QString guardadas = CampoConcentrado(500, "SMSC_Observaciones").toString();
     EXPECT_EQ(guardadas, sol::ObservacionesConcentrado(muchas));
@@ -551,7 +553,7 @@ TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiber
         Ejecuta(QStringLiteral("DELETE FROM COM_OrdenCOMPRA; DELETE FROM COM_SolicCOTC"));
         Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Concentrado = 0, SMSC_FolioConcentra = 0"));
         Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Recibio = 'ANA LOPEZ' WHERE SMSC_Consecutivo = 11"));
-        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+        const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 11, 12}, 500));
         ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
         if (c.orden)
             Inserta(QStringLiteral("COM_OrdenCOMPRA"), {{QStringLiteral("SMSC_FolioORC"), 77},
@@ -568,7 +570,7 @@ TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiber
         ASSERT_TRUE(revisado);
         EXPECT_TRUE(revisado->existe && revisado->esConcentrado);
         EXPECT_EQ(revisado->observaciones, QStringLiteral("CONCENTRADO DE LAS SOLICITUDES: (10, 11, 12)"));
-        EXPECT_EQ(sol::CancelaConcentrado(*con, r.folio, QString::number(r.folio)), c.fin);
+        EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, r.folio, QString::number(r.folio)), c.fin);
         EXPECT_FALSE(con->EnTransaccion());
         const bool cancelado = c.fin == sol::FinCancelacionConcentrado::Cancelado;
         EXPECT_EQ(CampoConcentrado(r.folio, "COUNT(*)").toInt(), cancelado ? 0 : 1);
@@ -593,7 +595,7 @@ TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiber
         }
     }
     // A request that is not a concentrate, and a folio that does not exist.
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 10, QStringLiteral("10")), sol::FinCancelacionConcentrado::NoEsConcentrado);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 10, QStringLiteral("10")), sol::FinCancelacionConcentrado::NoEsConcentrado);
     const auto ninguno = sol::RevisaFolioConcentrado(con, 0);
     ASSERT_TRUE(ninguno);
     EXPECT_FALSE(ninguno->existe);
@@ -607,11 +609,11 @@ TEST_P(ConcentradoSolicitudes, LaCancelacionSeNiegaConOrdenVivaOCotizacionYLiber
 TEST_P(ConcentradoSolicitudes, UnConcentradoQueEsFuenteDeOtroNoSeCancela)
 {
     // 500 joins 10 and 11; 501 joins 500 itself and 12.
-    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 11}, 500)).estado, sol::ResultadoConcentrado::Generado);
-    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({500, 12}, 501)).estado, sol::ResultadoConcentrado::Generado)
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 11}, 500)).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({500, 12}, 501)).estado, sol::ResultadoConcentrado::Generado)
         << UltimoError().toStdString();
     int32_t posterior = -1;
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500"), &posterior),
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 500, QStringLiteral("500"), &posterior),
               sol::FinCancelacionConcentrado::EnOtroConcentrado);
     EXPECT_EQ(posterior, 501);
     EXPECT_FALSE(con->EnTransaccion());
@@ -625,16 +627,16 @@ TEST_P(ConcentradoSolicitudes, UnConcentradoQueEsFuenteDeOtroNoSeCancela)
                              "primero ese Concentrado, Verifique...."));
 
     // Once the later one is cancelled, the earlier one can be.
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 501, QStringLiteral("501"), &posterior), sol::FinCancelacionConcentrado::Cancelado);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 501, QStringLiteral("501"), &posterior), sol::FinCancelacionConcentrado::Cancelado);
     EXPECT_EQ(posterior, 0);
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
     EXPECT_EQ(MarcasConcentrado(), (QStringList{QStringLiteral("0:0"), QStringLiteral("0:0"), QStringLiteral("0:0")}));
     EXPECT_EQ(Filas(QStringLiteral("COM_SolicMaterialC")), 3);
 }
 
 TEST_P(ConcentradoSolicitudes, CanceladoPorOtraEstacionElConcentradoYaNoExisteNiDejaBitacora)
 {
-    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500));
+    const sol::ResultadoConcentrado r = sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 11, 12}, 500));
     ASSERT_EQ(r.estado, sol::ResultadoConcentrado::Generado);
     // The goal rows the request form wrote when the concentrate was saved again go with it: the
     // folio is given again to the next request.
@@ -647,21 +649,21 @@ TEST_P(ConcentradoSolicitudes, CanceladoPorOtraEstacionElConcentradoYaNoExisteNi
     const auto otra = base->Abre();
     ASSERT_TRUE(otra);
     gNombreComputadora = QStringLiteral("ESTACION2");
-    EXPECT_EQ(sol::CancelaConcentrado(*otra, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *otra, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::Cancelado);
     gNombreComputadora = QStringLiteral("ESTACION1");
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_SolicMaterialDxMetas WHERE SMSC_Consecutivo = 500")).toInt(), 0);
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoExiste);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoExiste);
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 8 AND BIT_Accion = 2")).toInt(), 1);
     // A request generated meanwhile with the freed folio is left alone.
     GuardaSolicitud(500, {});
-    EXPECT_EQ(sol::CancelaConcentrado(*con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoEsConcentrado);
+    EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *con, 500, QStringLiteral("500")), sol::FinCancelacionConcentrado::NoEsConcentrado);
     EXPECT_EQ(CampoConcentrado(500, "COUNT(*)").toInt(), 1);
 }
 
 TEST_P(ConcentradoSolicitudes, DosEstacionesCancelanElMismoConcentradoALaVezYSoloUnaLoLogra)
 {
-    ASSERT_EQ(sol::GeneraConcentrado(*con, DatosDe({10, 11, 12}, 500)).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, DatosDe({10, 11, 12}, 500)).estado, sol::ResultadoConcentrado::Generado);
     if (EsPostgres()) {
         // The header's deletion lingers before its transaction ends, so the other workstation acts
         // while the first cancellation is under way.
@@ -673,12 +675,13 @@ TEST_P(ConcentradoSolicitudes, DosEstacionesCancelanElMismoConcentradoALaVezYSol
     std::atomic<int> listas{0};
     std::mutex candado;
     QList<sol::FinCancelacionConcentrado> fines;
+    const ContextoSesion ctx;  // the session's, made where the work starts
     const auto estacion = [&] {
         auto propia = base->Abre();
         if (!propia) return;
         ++listas;
         while (listas.load() < 2) std::this_thread::yield();
-        const sol::FinCancelacionConcentrado fin = sol::CancelaConcentrado(*propia, 500, QStringLiteral("500"));
+        const sol::FinCancelacionConcentrado fin = sol::CancelaConcentrado(ctx, *propia, 500, QStringLiteral("500"));
         {
             std::lock_guard<std::mutex> g(candado);
             fines << fin;
@@ -713,7 +716,7 @@ TEST_P(ConcentradoSolicitudes, ElListadoYLaImpresionDelConcentradoMuestranSusCan
     // "Pedir" reduced for P-016 and 0 for P-002: the printout shows the sources' sum beside it.
     d.productos[2].pedir = 2.5;
     d.productos[1].pedir = 0;
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
     EXPECT_EQ(sol::ImprimeConcentrado(con, 500), sol::FinImpresionConcentrado::Impreso);
     const QStringList impreso = LineasPdfConcentrado();
     const std::string texto2 = TextoConcentrado(impreso);

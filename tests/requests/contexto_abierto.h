@@ -12,13 +12,14 @@ struct ContextoAbierto : ContextoSesion {
     ContextoAbierto() { AbreContable(); }
 };
 
-// A request form's configuration with the user and process date its opening's context gives
+// A request form's configuration with the user, process date and company its opening's context gives
 // (those the test left unset).
 inline solicitudes::ConfiguracionSolicitud ConSesion(solicitudes::ConfiguracionSolicitud config)
 {
     const ContextoSesion ctx;
     if (config.usuario == 0) config.usuario = int16_t(ctx.usuario);
     if (!config.fechaProceso.isValid()) config.fechaProceso = ctx.fecha;
+    if (config.empresa == 0) config.empresa = ctx.claveEmpresa;
     return config;
 }
 

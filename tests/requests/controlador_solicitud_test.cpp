@@ -184,7 +184,7 @@ TEST_P(ControladorSolicitudes, LaCargaLlenaEncabezadoYLineasComoSeGuardaron)
     // The load alone, without the recalculation that follows it for an ordinary request.
     ModeloLineasSMS lineas;
     EncabezadoSolicitud cab;
-    FuentesCargaSMS fuentes(con);
+    FuentesCargaSMS fuentes(con, gEmpClave);
     ASSERT_EQ(CargaSolicitud(ctl->Documento, AperturaSolicitud::Captura(), 7, {}, fuentes, cab, lineas),
               ResultadoCarga::Cargada);
     EXPECT_EQ(lineas.Fila(1).importe, Moneda::DeDoble(100.02));
@@ -237,7 +237,7 @@ TEST_P(ControladorSolicitudes, UnProductoQueYaNoExisteVaciaElUltimoNivelDeCuenta
     config.enlaceContable = true;
     config.nivelesCuenta = 2;
     auto ctl = Abre(AperturaSolicitud::Captura(), config);
-    ctl->fuentes = std::make_unique<SinProductos>(con);
+    ctl->fuentes = std::make_unique<SinProductos>(con, gEmpClave);
     ctl->BuscaFolio(90);
     EXPECT_EQ(ctl->lineas.Fila(1).nivelesCuenta, QStringList({QStringLiteral("51"), QString()}));
 }
@@ -717,7 +717,7 @@ TEST_P(ControladorSolicitudes, LaCargaBalanceaConElImpuestoSinRedondearYTomaLaRe
     ASSERT_TRUE(ctl->Cargada());
     ModeloLineasSMS lineas;
     EncabezadoSolicitud cab;
-    FuentesCargaSMS fuentes(con);
+    FuentesCargaSMS fuentes(con, gEmpClave);
     ASSERT_EQ(CargaSolicitud(ctl->Documento, AperturaSolicitud::Captura(), 7, {}, fuentes, cab, lineas),
               ResultadoCarga::Cargada);
     for (size_t i = 0; i < lineasGuardadas.size(); ++i) {

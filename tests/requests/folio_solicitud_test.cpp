@@ -68,11 +68,11 @@ TEST_P(FolioSolicitud, ElGuardadoTomaElPrimerFolioLibreYAvisaCuandoCambio)
 {
     for (const int f : {500, 501, 503}) GuardaSolicitud(f, {});
     bool ok = false;
-    ASSERT_EQ(ReservaFolioSMS(*con, 500, ok), 500);
+    ASSERT_EQ(ReservaFolioSMS(*con, gEmpClave, 500, ok), 500);
     ASSERT_EQ(Reservas(), 1);
 
     ASSERT_TRUE(con->BeginTrans());
-    const FolioAsignado movido = AsignaFolioSMS(*con, 500);
+    const FolioAsignado movido = AsignaFolioSMS(*con, gEmpClave, 500);
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_TRUE(movido.ok);
     EXPECT_EQ(movido.folio, 502);
@@ -83,14 +83,14 @@ TEST_P(FolioSolicitud, ElGuardadoTomaElPrimerFolioLibreYAvisaCuandoCambio)
     EXPECT_EQ(Reservas(), 0);  // the workstation's reservation is freed
 
     ASSERT_TRUE(con->BeginTrans());
-    const FolioAsignado libre = AsignaFolioSMS(*con, 504);
+    const FolioAsignado libre = AsignaFolioSMS(*con, gEmpClave, 504);
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_TRUE(libre.ok);
     EXPECT_EQ(libre.folio, 504);
     EXPECT_FALSE(libre.movido);
 
     // Outside the saving transaction nothing is chosen.
-    EXPECT_FALSE(AsignaFolioSMS(*con, 504).ok);
+    EXPECT_FALSE(AsignaFolioSMS(*con, gEmpClave, 504).ok);
 }
 
 TEST_P(FolioSolicitud, DosEstacionesQueProponenALaVezReservanFoliosDistintos)
@@ -99,14 +99,14 @@ TEST_P(FolioSolicitud, DosEstacionesQueProponenALaVezReservanFoliosDistintos)
     const auto otra = base->Abre();
     bool ok1 = false, ok2 = false;
     gNombreComputadora = QStringLiteral("ESTACION1");
-    const int32_t primera = ReservaFolioSMS(*con, SiguienteDOCTO(*con, 1, ok1), ok1);
+    const int32_t primera = ReservaFolioSMS(*con, gEmpClave, SiguienteDOCTO(*con, 1, ok1), ok1);
     gNombreComputadora = QStringLiteral("ESTACION2");
-    const int32_t segunda = ReservaFolioSMS(*otra, SiguienteDOCTO(*otra, 1, ok2), ok2);
+    const int32_t segunda = ReservaFolioSMS(*otra, gEmpClave, SiguienteDOCTO(*otra, 1, ok2), ok2);
     ASSERT_TRUE(ok1 && ok2);
     EXPECT_EQ(primera, 42);
     EXPECT_EQ(segunda, 43);
     // Releasing frees only the workstation's own folio.
-    ASSERT_TRUE(LiberaFolioSMS(*otra));
+    ASSERT_TRUE(LiberaFolioSMS(*otra, gEmpClave));
     gNombreComputadora = QStringLiteral("ESTACION1");
     EXPECT_EQ(Reservas(), 1);
 }

@@ -28,7 +28,7 @@ protected:
     // Workstation B opens request `folio` from `apertura`, chooses `situacion` and saves.
     void GuardaEnB(int folio, const AperturaSolicitud& apertura, int situacionElegida, bool consecutivo = false)
     {
-        ControladorSolicitud b(otra, apertura, {});
+        ControladorSolicitud b(otra, apertura, pruebas::ConSesion({}));
         ASSERT_TRUE(b.Inicia());
         b.BuscaFolio(folio);
         ASSERT_TRUE(b.Cargada());
@@ -85,7 +85,7 @@ TEST_P(GuardadoConcurrente, UnaFormaViejaNoGuardaEncimaDeLoQueOtraEstacionEscrib
              d.productos = *productos;
              d.parametros = {3, 1, 0, 5, 1};
              d.usuario = 7;
-             const ResultadoConcentrado r = GeneraConcentrado(*otra, d);
+             const ResultadoConcentrado r = GeneraConcentrado(ContextoSesion(), *otra, d);
              ASSERT_EQ(r.estado, ResultadoConcentrado::Generado);
              concentrado = r.folio;
          },

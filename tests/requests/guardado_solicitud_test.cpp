@@ -576,7 +576,7 @@ TEST_P(GuardadoSolicitudes, DosEstacionesQueGuardanALaVezTomanFoliosYConsecutivo
         {
             ConfiguracionSolicitud config;
             config.autorizaAutomatico = true;
-            ControladorSolicitud c(propia, AperturaSolicitud::Captura(), config);
+            ControladorSolicitud c(propia, AperturaSolicitud::Captura(), pruebas::ConSesion(config));
             if (!c.Inicia()) return;
             c.Alta();
             // Both show folio 21.

@@ -91,7 +91,7 @@ protected:
         s.lineas.RenglonesSMS = lineas;
         sai::ConfiguracionAlmacen config;
         config.usuario = 7;
-        EXPECT_TRUE(sai::GuardaDATOS(pruebas::ContextoAbierto().contable, con, s, solicitudes::AperturaSolicitud::Captura(), config).guardada);
+        EXPECT_TRUE(sai::GuardaDATOS(pruebas::ContextoAbierto(), con, s, solicitudes::AperturaSolicitud::Captura(), config).guardada);
         return s;
     }
     bool ImprimeAlmacen(const sai::SolicitudAlmacen& s)

@@ -107,6 +107,7 @@ protected:
         c.modo = modo;
         c.capturaSinPresupuesto = sinPresupuesto;
         c.almacenUsuario = almacen;
+        c.usuario = ContextoSesion().usuario;  // the opening context's, as DeSesion takes it
         return ReglasEncabezado(*ctl, con, c);
     }
     QString Recordado(const QString& clave)

@@ -69,7 +69,7 @@ protected:
     }
     bool GuardaAlmacen(sa::SolicitudAlmacen& s, const solicitudes::AperturaSolicitud& a = solicitudes::AperturaSolicitud::Captura())
     {
-        return sa::GuardaDATOS(pruebas::ContextoAbierto().contable, con, s, a, config).guardada;
+        return sa::GuardaDATOS(pruebas::ContextoAbierto(), con, s, a, config).guardada;
     }
     // The stored lines of a folio as "product:quantity:order" in line order.
     QStringList LineasGuardadas(int folio)
@@ -302,7 +302,7 @@ TEST_P(SolicitudAlmacenPrueba, LaFormaDelDuenoNoDeshaceLaAutorizacionDeOtraEstac
     sa::SolicitudAlmacen director = NuevaAlmacen(0);
     ASSERT_EQ(sa::CargaSolicitudAlmacen(otra, 1, direccion, config, director), sa::ResultadoBusqueda::Cargada);
     director.encabezado.situacion = solicitudes::situacion::kAutorizadaDireccion;
-    ASSERT_TRUE(sa::GuardaDATOS(pruebas::ContextoAbierto().contable, otra, director, direccion, config).guardada);
+    ASSERT_TRUE(sa::GuardaDATOS(pruebas::ContextoAbierto(), otra, director, direccion, config).guardada);
     // A second director who loaded it before that is refused too.
     dialogos.Limpia();
     const int bitacora = BitacoraAlmacen().size();
@@ -313,14 +313,14 @@ TEST_P(SolicitudAlmacenPrueba, LaFormaDelDuenoNoDeshaceLaAutorizacionDeOtraEstac
             sa::SolicitudAlmacen primero = NuevaAlmacen(0);
             ASSERT_EQ(sa::CargaSolicitudAlmacen(con, 1, direccion, config, primero), sa::ResultadoBusqueda::Cargada);
             primero.encabezado.situacion = solicitudes::situacion::kCancelada;
-            ASSERT_TRUE(sa::GuardaDATOS(pruebas::ContextoAbierto().contable, con, primero, direccion, config).guardada);
+            ASSERT_TRUE(sa::GuardaDATOS(pruebas::ContextoAbierto(), con, primero, direccion, config).guardada);
             dialogos.Limpia();
         }
         const QVariant situacion = Valor(QStringLiteral("SELECT SOL_Situacion FROM INV_SolicitudAlmacen WHERE SOL_Folio = 1"));
         const int entradas = BitacoraAlmacen().size();
         vieja->encabezado.recibe = QStringLiteral("Otra persona");
         vieja->lineas.Fila(1).cantidad = Moneda::DeDoble(9);
-        EXPECT_FALSE(sa::GuardaDATOS(pruebas::ContextoAbierto().contable, vieja == &duena ? con : otra, *vieja,
+        EXPECT_FALSE(sa::GuardaDATOS(pruebas::ContextoAbierto(), vieja == &duena ? con : otra, *vieja,
                                      vieja == &duena ? solicitudes::AperturaSolicitud::Captura() : direccion, config)
                          .guardada);
         ASSERT_EQ(dialogos.mostrados.size(), 1u) << dialogos.Textos().join(QStringLiteral(" | ")).toStdString();
@@ -457,7 +457,7 @@ TEST_P(SolicitudAlmacenPrueba, DosEstacionesQueGuardanALaVezTomanFoliosDistintos
             LineaAlmacen(s, 2, segundo, 2);
             ++listas;
             while (listas.load() < 2) std::this_thread::yield();
-            if (sa::GuardaDATOS(pruebas::ContextoAbierto().contable, propia, s, solicitudes::AperturaSolicitud::Captura(), config).guardada) ++guardadas;
+            if (sa::GuardaDATOS(pruebas::ContextoAbierto(), propia, s, solicitudes::AperturaSolicitud::Captura(), config).guardada) ++guardadas;
         }
         propia->Cierra();
     };

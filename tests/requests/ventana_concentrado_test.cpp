@@ -219,7 +219,7 @@ TEST_P(VentanaConcentrado, LaCancelacionYLaImpresionActuanSobreElFolioDeUnConcen
     d.fuentes = {41, 43};
     d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
     d.folioPropuesto = 500;
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
 
     QPointer<sol::frmImpresionConcentradoSMS> imp = new sol::frmImpresionConcentradoSMS;
     imp->show();
@@ -262,7 +262,7 @@ TEST_P(VentanaConcentrado, UnNumeroQueNoEsFolioNoNombraAOtroConcentrado)
     d.fuentes = {41, 43};
     d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
     d.folioPropuesto = 500;
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
 
     // 4294967796 is 500 once cut to 32 bits; 500.5 is no whole folio.
     const std::pair<const char*, const char*> casosFolioVentana[] = {
@@ -341,11 +341,11 @@ TEST_P(VentanaConcentrado, LaCancelacionDiceQueNoExisteOEnQueConcentradoQuedo)
     d.fuentes = {41, 42};
     d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
     d.folioPropuesto = 500;
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
     d.fuentes = {500, 43};
     d.productos = sol::ResumenConcentrado(con, d.fuentes).value();
     d.folioPropuesto = 501;
-    ASSERT_EQ(sol::GeneraConcentrado(*con, d).estado, sol::ResultadoConcentrado::Generado);
+    ASSERT_EQ(sol::GeneraConcentrado(ContextoSesion(), *con, d).estado, sol::ResultadoConcentrado::Generado);
 
     QPointer<sol::frmCancelacionConcentradoSMS> can = new sol::frmCancelacionConcentradoSMS;
     can->show();
@@ -363,7 +363,7 @@ TEST_P(VentanaConcentrado, LaCancelacionDiceQueNoExisteOEnQueConcentradoQuedo)
     const auto otra = base->Abre();
     ASSERT_TRUE(otra);
     VentanaConcentradoAccionEnPregunta enMedio(sol::textos::concentrado::kPreguntaCancelar, [&] {
-        EXPECT_EQ(sol::CancelaConcentrado(*otra, 501, QStringLiteral("501")), sol::FinCancelacionConcentrado::Cancelado);
+        EXPECT_EQ(sol::CancelaConcentrado(ContextoSesion(), *otra, 501, QStringLiteral("501")), sol::FinCancelacionConcentrado::Cancelado);
     });
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si};

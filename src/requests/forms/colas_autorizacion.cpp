@@ -530,11 +530,13 @@ void ColaAutorizacion::Atiende()
     const FilaCola* fila = FilaActual();
     if (!fila) return;
     const FilaCola f = *fila;
-    const auto orden = EsContratoOAsignada(f.tipo) ? FolioOrdenSolicitud(gConexion, f.folio) : std::optional<int32_t>(0);
+    const ContextoSesion ctx;
+    const auto orden = EsContratoOAsignada(f.tipo) ? FolioOrdenSolicitud(ctx.empresa, f.folio) : std::optional<int32_t>(0);
     if (!orden) return;
-    const auto tiene = TieneSubdireccion(gConexion, f.folio);
+    const auto tiene = TieneSubdireccion(ctx.empresa, f.folio);
     if (!tiene) return;
-    const DecisionAtencion d = RevisaAtencionCompras(f, *orden, *tiene, Check2[5] && !Check2[5]->isHidden(), NombreEmpresa());
+    const DecisionAtencion d = RevisaAtencionCompras(f, *orden, *tiene, Check2[5] && !Check2[5]->isHidden(),
+                                                     NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     switch (d.tipo) {
     case DecisionAtencion::Rechazo:
         Mensaje(d.mensaje, d.icono == 1 ? Icono::Critico : Icono::Exclamacion, d.titulo);

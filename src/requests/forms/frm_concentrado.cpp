@@ -449,7 +449,7 @@ void frmGenerarConcentradoSol::Generar()
     d.usuario = int(int16_t(ctx.usuario));  // the short user id, as the session keeps it
     d.ahora = QDateTime::currentDateTime();
     d.fechaProceso = ctx.fecha;
-    const ResultadoConcentrado r = GeneraConcentrado(*ctx.empresa, d);
+    const ResultadoConcentrado r = GeneraConcentrado(ctx, *ctx.empresa, d);
     switch (r.estado) {
     case ResultadoConcentrado::Falla:
         if (ReportaGuardadoCortado(gConexion)) return;
@@ -591,7 +591,8 @@ void VentanaFolioConcentrado::Cancelar()
         return;
     }
     int32_t posterior = 0;
-    switch (CancelaConcentrado(*gConexion, Folio(), txtConsecutivo->TextoSinFormato().trimmed(), &posterior)) {
+    const ContextoSesion ctx;
+    switch (CancelaConcentrado(ctx, *ctx.empresa, Folio(), txtConsecutivo->TextoSinFormato().trimmed(), &posterior)) {
     case FinCancelacionConcentrado::Cancelado:
         Mensaje(tc::kCancelado, Icono::Informacion, windowTitle());
         lblFechaCaptura->setCaption(QString());

@@ -75,11 +75,12 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
     setObjectName(QStringLiteral("SolAlmacen"));
     setWindowTitle(almacen::textos::kCaptionAlmacen);
     setAttribute(Qt::WA_DeleteOnClose);
-    con_ = gConexion;
     apertura_ = apertura;
-    // The opening's context: the user for the owner check, and the accounting connection (when
-    // the company works with the link) for the masks; each handler makes its own.
+    // The opening's context: the company connection the window works on, the user for the owner
+    // check, and the accounting connection (when the company works with the link) for the masks;
+    // each handler makes its own.
     ContextoSesion ctx;
+    con_ = ctx.empresa;
     config_ = almacen::ConfiguracionAlmacen::DeSesion(ctx);
     ConfiguracionSolicitud reglas = ConfiguracionSolicitud::DeSesion(ctx);
     reglas.almacen = true;
@@ -99,7 +100,7 @@ SolAlmacen::SolAlmacen(const AperturaSolicitud& apertura, QWidget* padre) : QWid
         if (mascaraCCosto.isEmpty()) config_.cajasCCostoVisibles = false;
     }
     // The request form's header rules, for a header without a ledger account.
-    ConfiguracionEncabezado cabecera = ConfiguracionEncabezado::DeSesion();
+    ConfiguracionEncabezado cabecera = ConfiguracionEncabezado::DeSesion(ctx);
     cabecera.cuentaMayor = false;
     cabecera.avisaCentroDepartamento = false;  // its save and authorisation check the boxes only when shown
     cabecera.forma = QStringLiteral("SolAlmacen");
@@ -711,7 +712,7 @@ void SolAlmacen::Nueva(int32_t folio)
 {
     Limpia();
     bool ok = false;
-    const int32_t reservado = ReservaFolioSMS(*con_, folio, ok);
+    const int32_t reservado = ReservaFolioSMS(*con_, config_.empresa, folio, ok);
     if (!ok) ManejaErrorBD(con_);
     almacen::EncabezadoAlmacen& e = sol_.encabezado;
     e.folio = ok ? reservado : folio;
@@ -837,7 +838,7 @@ bool SolAlmacen::GuardaRevisada()
         EnfocaCampo(falla->foco, 0);
         return false;
     }
-    if (!almacen::GuardaDATOS(ctx.contable, con_, sol_, apertura_, config_).guardada) return false;
+    if (!almacen::GuardaDATOS(ctx, con_, sol_, apertura_, config_).guardada) return false;
     lineas_->lineas = sol_.lineas;
     cambios_ = false;
     lineas_->HayCambiosSMS = false;
@@ -860,7 +861,7 @@ void SolAlmacen::BuscaFolio(int32_t folio)
     case almacen::ResultadoBusqueda::NoExiste: Alta(); return;
     case almacen::ResultadoBusqueda::Cargada: break;
     }
-    LiberaFolioSMS(*con_);
+    LiberaFolioSMS(*con_, config_.empresa);
     Limpia();
     sol_ = cargada;
     lineas_->lineas = sol_.lineas;
@@ -1122,7 +1123,7 @@ void SolAlmacen::Form_Activate()
     // This workstation's request folios are freed: the save checks a new request's folio again.
     if (reservaApertura_) {
         reservaApertura_ = false;
-    } else if (!LiberaFolioSMS(*con_)) {
+    } else if (!LiberaFolioSMS(*con_, config_.empresa)) {
         ManejaErrorBD(con_);
         descarga_ = true;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -1141,7 +1142,7 @@ void SolAlmacen::closeEvent(QCloseEvent* e)
         return;
     }
     cerrando_ = true;
-    LiberaFolioSMS(*con_);
+    LiberaFolioSMS(*con_, config_.empresa);
     // The purchasing queue hidden while its folio was shown comes back.
     if (colaOculta_)
         if (QWidget* cola = FormaPorNombre(QStringLiteral("SolicAutCOMPRASSub"))) cola->show();

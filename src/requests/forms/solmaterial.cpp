@@ -80,8 +80,8 @@ Solmaterial::Solmaterial(const AperturaSolicitud& apertura, QWidget* padre) : QW
     // The opening's context: the session's date and user for the save's checks, and the accounting
     // connection (when the request works with the link) for the masks; each handler makes its own.
     ContextoSesion ctx;
-    ctl_ = std::make_unique<ControladorSolicitud>(gConexion, apertura, ConfiguracionSolicitud::DeSesion(ctx));
-    cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, gConexion, ConfiguracionEncabezado::DeSesion());
+    ctl_ = std::make_unique<ControladorSolicitud>(ctx.empresa, apertura, ConfiguracionSolicitud::DeSesion(ctx));
+    cabecera_ = std::make_unique<ReglasEncabezado>(*ctl_, ctx.empresa, ConfiguracionEncabezado::DeSesion(ctx));
     guardado_ = std::make_unique<GuardadoSolicitud>(*ctl_, ConfiguracionGuardado::DeSesion(ctx));
     guardado_->TextoTipo = [this](int t) { return t >= 1 && t <= 5 ? Option1[size_t(t)]->text() : QString(); };
     guardado_->PideCuadro = [this](const CuadroAsignacion& c, Moneda monto) { return PideCuadro(c, monto); };
