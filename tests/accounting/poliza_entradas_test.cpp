@@ -9,6 +9,7 @@
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "requests/contexto_abierto.h"
 #include "requests/reglas_renglones.h"
 
 using namespace provexa;
@@ -98,7 +99,7 @@ TEST_P(PolizaEntradas, UnaOrdenCuyoTotalNoCabeNoSePagaConOtroImporte)
         EXPECT_FALSE(LeeOrdenesAbiertas(*con, {101}, abiertas)) << lineas;
         ASSERT_FALSE(con->Errors().isEmpty()) << lineas;
         EXPECT_EQ(con->Errors().first().descripcion, solicitudes::textos::kImporteExcedido);
-        EXPECT_FALSE(PagaOrdenesAbiertas(*con, {101}, poliza)) << lineas;
+        EXPECT_FALSE(PagaOrdenesAbiertas(ContextoSesion(), *con, {101}, poliza)) << lineas;
         EXPECT_TRUE(Marcas(101).isEmpty()) << Marcas(101).join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(con->EnTransaccion());
     }
@@ -234,13 +235,13 @@ TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntrada
                     {c.folio});
         const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio, QStringLiteral(" AND PAG_Estatus = 'P'"));
         // While the day's entry stands its marks stay; cancelled in the accounting product, they may go.
-        EXPECT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+        EXPECT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
                   compras::seguimiento::FinAccionOC::EnPoliza);
         ASSERT_EQ(Marcas(c.folio).size(), 2);
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
         for (const char* tras : c.tras) {
             SCOPED_TRACE(tras);
-            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
                       compras::seguimiento::FinAccionOC::Hecha);
             EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{tras, QStringLiteral("202603|") + tras}));
             ComprometidoComoRegeneracion(tras);
@@ -279,7 +280,7 @@ TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUn
         const QChar orden[] = {c.primera, c.primera == QLatin1Char('T') ? QLatin1Char('P') : QLatin1Char('T')};
         for (size_t i = 0; i < c.tras.size(); ++i) {
             SCOPED_TRACE(c.tras[i]);
-            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza,
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza,
                                                           std::nullopt, orden[i]),
                       compras::seguimiento::FinAccionOC::Hecha);
             EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{c.tras[i], QStringLiteral("202603|") + c.tras[i]}));
@@ -341,7 +342,7 @@ TEST_P(PolizaEntradas, DeshacerLasMarcasEnCualquierOrdenNoComprometeMasQueLaOrde
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE(c.tras[k]);
             const QChar m = c.orden[k];
-            ASSERT_EQ(CancelaPagoOC(*con, folio, Moneda::DeDiezmilesimos(10000000),
+            ASSERT_EQ(CancelaPagoOC(pruebas::ContextoAbierto(), *con, folio, Moneda::DeDiezmilesimos(10000000),
                                     m == QLatin1Char('1') ? primerDia : segundoDia, std::nullopt,
                                     m == QLatin1Char('T') ? QLatin1Char('T') : QLatin1Char('P')),
                       FinAccionOC::Hecha);
@@ -476,7 +477,7 @@ TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
         pagada = true;
         sql::Conexion otra(base->Datos());
         ASSERT_TRUE(otra.Abre());
-        EXPECT_EQ(compras::seguimiento::PagarOC(otra, 601, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1000")),
+        EXPECT_EQ(compras::seguimiento::PagarOC(pruebas::ContextoAbierto(), otra, 601, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1000")),
                                                 {3, QStringLiteral("E"), QDate(2026, 4, 6)}, QStringLiteral("X")),
                   compras::seguimiento::FinAccionOC::Hecha);
         otra.Cierra();
