@@ -123,7 +123,7 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int emp
                                                 const RangoAlmacenes& rango, const QString& concepto,
                                                 const std::optional<QStringList>& documentos)
 {
-    QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
+    QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa(con, empresa));
     valores << (documentos ? QVariant(*documentos) : QVariant()) << empresa;
     // EjecutaSP has told the user what failed.
     const RecordsetRef destinos =
