@@ -204,8 +204,7 @@ bool PagarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio
     }
     sg::EntradasLibroOC entradas = sg::EntradasLibroOC::Pago(proveedor, poliza);
     entradas.asignado = asignado;
-    const ContextoSesion libroCtx(ConexionRef(), ConexionRef(), empresa);
-    if (!sg::RegistraReporteCompromisoOC(libroCtx, con, folioOC, entradas, libro)) return false;
+    if (!sg::RegistraReporteCompromisoOC(ctx, con, folioOC, entradas, libro)) return false;
     if (!BloqueaClavesPresupuesto(con, cuentas)) return false;
     for (auto it = porFecha.cbegin(); it != porFecha.cend(); ++it)
         if (!ComprometeLineas(con, it.value(), it.key(), -1)) return false;

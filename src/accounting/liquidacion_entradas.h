@@ -28,8 +28,8 @@ namespace provexa {
 // order lines they moved), and both committed tables lowered by the same amounts in the month of
 // the order's date and the later ones. No committed row is created. False after a failure or
 // when the order was cancelled or paid meanwhile (errors on the connection).
-// `asignado`: the ledger rows' assigned budget (by default read from the accounting database).
-// The company is the context's.
+// `asignado`: the ledger rows' assigned budget (by default read on the context's accounting
+// connection). The company is the context's.
 bool PagarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, int32_t folioOC, Moneda totalOC, const compras::seguimiento::PolizaPago& poliza,
                     const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado = {});
 

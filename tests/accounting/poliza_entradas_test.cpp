@@ -6,6 +6,7 @@
 #include "accountinglink/contexto_sesion.h"
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
@@ -386,6 +387,28 @@ TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
     EXPECT_EQ(Corre(1, 1).polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
     EXPECT_EQ(Posteadas(), (QStringList{"1|1|3", "2|1|3", "3|1|3", "4|1|3"}));
+}
+
+// A partial payment handed no assigned budget reads it on the accounting connection of the
+// context it is handed: the mark, the ledger row of what the receipt brought and the commitment
+// lowered by it, as the run writes them.
+TEST_P(PolizaEntradas, UnaParcialSinAsignadoLoLeeEnLaContabilidadDelContexto)
+{
+    Orden(401, QStringLiteral("01 02 09"), "862.07", "137.93", "1000.00");
+    Entrada(4010, 1, 401);
+    LineaEntrada(4010, 0, "344.83", "400.00");
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    ASSERT_TRUE(con->BeginTrans());
+    const bool ok = PagarOCParcial(ctx, *con, 401, TextoAMoneda(QStringLiteral("1000.00")),
+                                   {11, QStringLiteral("D"), kDiaEntradas}, QStringLiteral("PAPELERA DEL NORTE"), {3, 4010});
+    if (ok) ASSERT_TRUE(con->CommitTrans());
+    else con->RollbackTrans();
+    ASSERT_TRUE(ok) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Marcas(401).size(), 1);
+    EXPECT_EQ(Marcas(401).first().section(QLatin1Char('|'), 0, 1), QStringLiteral("P|1000.00"));
+    EXPECT_EQ(Ejercido(401), QStringList{"01 02 09|211|400.00|11|PAPELERA DEL NORTE|06/04/2026"});
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{"600.00", "202603|600.00"}));
 }
 
 TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
