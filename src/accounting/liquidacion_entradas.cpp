@@ -146,9 +146,10 @@ bool MarcaEntradasPosteadas(sql::Conexion& con, int empresa, const std::vector<E
 
 }  // namespace
 
-bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
+bool PagarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, int32_t folioOC, Moneda totalOC, const sg::PolizaPago& poliza,
                     const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado)
 {
+    const int empresa = ctx.claveEmpresa;
     if (sg::ReclamaOrdenSeguimiento(con, folioOC, std::nullopt, std::nullopt) != sg::FinAccionOC::Hecha) return false;
     // Under the claim: an order paid in full at another workstation since it was read is left.
     const RecordsetRef marca = con.Ejecuta(
@@ -203,17 +204,17 @@ bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda tot
     }
     sg::EntradasLibroOC entradas = sg::EntradasLibroOC::Pago(proveedor, poliza);
     entradas.asignado = asignado;
-    const ContextoSesion libroCtx(ConexionRef(), ConexionRef(), empresa);
-    if (!sg::RegistraReporteCompromisoOC(libroCtx, con, folioOC, entradas, libro)) return false;
+    if (!sg::RegistraReporteCompromisoOC(ctx, con, folioOC, entradas, libro)) return false;
     if (!BloqueaClavesPresupuesto(con, cuentas)) return false;
     for (auto it = porFecha.cbegin(); it != porFecha.cend(); ++it)
         if (!ComprometeLineas(con, it.value(), it.key(), -1)) return false;
     return true;
 }
 
-bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen, const AvanceDescompromiso& avance,
-                           const FuenteAsignado& asignado)
+bool LiquidaEntradasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
+                           const AvanceDescompromiso& avance, const FuenteAsignado& asignado)
 {
+    const int empresa = ctx.claveEmpresa;
     std::vector<EntradaDelDia> entradas;
     if (!LeeEntradasDelDia(con, empresa, poliza.dia, RangoAlmacenes::De(almacen), entradas)) return false;
     if (!poliza.documentos.isEmpty())
@@ -243,7 +244,7 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& 
         // A difference past the money type is far more than one peso: the receipt settles in part.
         const std::optional<Moneda> diferencia = Moneda::Resta(e.total, o->total);
         if (diferencia && *diferencia <= unPeso && *diferencia >= Moneda::DeDiezmilesimos(-10000)) {
-            ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor, std::nullopt, asignado) ==
+            ok = sg::PagarOC(ctx, con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor, std::nullopt, asignado) ==
                  sg::FinAccionOC::Hecha;
             // Paid in full: the day's later receipts of the order find it closed.
             abiertas.erase(o);
@@ -251,7 +252,7 @@ bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& 
         } else {
             // Posted at once: a payment in full of the order later in the day finds the part this
             // receipt gave back and does not release it a second time.
-            ok = PagarOCParcial(con, empresa, o->folio, o->total, pago, o->proveedor, e.clave, asignado) &&
+            ok = PagarOCParcial(ctx, con, o->folio, o->total, pago, o->proveedor, e.clave, asignado) &&
                  MarcaEntradasPosteadas(con, empresa, {e});
         }
         if (!ok) break;
@@ -339,7 +340,7 @@ QVariantMap PolizaDeEntradas::Alcance() const { return {{QStringLiteral("almacen
 
 bool PolizaDeEntradas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
 {
-    return cx.empresa && LiquidaEntradasDelDia(*cx.empresa, cx.claveEmpresa, p,
+    return cx.empresa && LiquidaEntradasDelDia(cx, *cx.empresa, p,
                                                p.alcance.value(QStringLiteral("almacen"), almacen_).toInt(), avance_,
                                                asignado_(cx.contable));
 }

@@ -28,8 +28,9 @@ namespace provexa {
 // order lines they moved), and both committed tables lowered by the same amounts in the month of
 // the order's date and the later ones. No committed row is created. False after a failure or
 // when the order was cancelled or paid meanwhile (errors on the connection).
-// `asignado`: the ledger rows' assigned budget (by default read from the accounting database).
-bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda totalOC, const compras::seguimiento::PolizaPago& poliza,
+// `asignado`: the ledger rows' assigned budget (by default read on the context's accounting
+// connection). The company is the context's.
+bool PagarOCParcial(const ContextoSesion& ctx, sql::Conexion& con, int32_t folioOC, Moneda totalOC, const compras::seguimiento::PolizaPago& poliza,
                     const QString& proveedor, const EntradaCompraPoliza& entrada, const FuenteAsignado& asignado = {});
 
 // The settlement of the day's receipts after their entry: each receipt's open order is paid in
@@ -37,7 +38,7 @@ bool PagarOCParcial(sql::Conexion& con, int empresa, int32_t folioOC, Moneda tot
 // (PagarOCParcial); then every receipt is marked posted in one statement, which finds them all
 // still unposted or fails. On the company connection inside the day's transaction. False after a failure.
 // `asignado` as PagarOCParcial's.
-bool LiquidaEntradasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
+bool LiquidaEntradasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                            const AvanceDescompromiso& avance = {}, const FuenteAsignado& asignado = {});
 
 // The kind of the receipts entry for the dialog's warehouse value.

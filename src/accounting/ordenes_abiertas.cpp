@@ -59,7 +59,7 @@ bool LeeOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, QHash<
     return true;
 }
 
-bool PagaOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
+bool PagaOrdenesAbiertas(const ContextoSesion& ctx, sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
                          const AvanceDescompromiso& avance)
 {
     namespace sg = compras::seguimiento;
@@ -71,7 +71,7 @@ bool PagaOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, const
         if (avance) avance(textos_polizas::Descomprometiendo(folio));
         const auto o = abiertas.constFind(folio);
         if (o == abiertas.constEnd()) continue;
-        ok = sg::PagarOC(con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
+        ok = sg::PagarOC(ctx, con, o->folio, QLatin1Char('T'), o->total, pago, o->proveedor) == sg::FinAccionOC::Hecha;
         if (!ok) break;
     }
     if (avance) avance(QString());

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "accounting/corrida_polizas.h"
+#include "accountinglink/contexto_sesion.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 
@@ -39,9 +40,9 @@ QString CondicionOrdenAbierta(const QString& o);
 using AvanceDescompromiso = std::function<void(const QString& texto)>;
 
 // Each open order among `folios`, in their order, paid in full ("T") with the day's entry, its
-// progress shown before it (and hidden at the end). On `con` inside the day's transaction; false
-// after a failure (errors on the connection).
-bool PagaOrdenesAbiertas(sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
+// progress shown before it (and hidden at the end). On `con` inside the day's transaction, under
+// the run's context `ctx`; false after a failure (errors on the connection).
+bool PagaOrdenesAbiertas(const ContextoSesion& ctx, sql::Conexion& con, const QList<int32_t>& folios, const PolizaDelDia& poliza,
                          const AvanceDescompromiso& avance = {});
 
 namespace textos_polizas {

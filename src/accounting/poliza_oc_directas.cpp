@@ -97,12 +97,12 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
     return folios;
 }
 
-bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza)
+bool PagaOrdenesDirectasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza)
 {
     std::optional<QList<int32_t>> folios = OrdenesDirectasDelDia(con, poliza.dia);
     if (!folios) return false;
     if (!FoliosQueMarcaLaPoliza(con, poliza, *folios)) return false;
-    return PagaOrdenesAbiertas(con, *folios, poliza);
+    return PagaOrdenesAbiertas(ctx, con, *folios, poliza);
 }
 
 namespace {
@@ -207,7 +207,7 @@ std::optional<QStringList> PolizaDeOCDirectas::SinCuenta(const ConexionesPoliza&
 
 bool PolizaDeOCDirectas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
 {
-    return cx.empresa && PagaOrdenesDirectasDelDia(*cx.empresa, p);
+    return cx.empresa && PagaOrdenesDirectasDelDia(cx, *cx.empresa, p);
 }
 
 std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas() { return std::make_unique<PolizaDeOCDirectas>(); }

@@ -28,7 +28,7 @@ std::optional<QList<int32_t>> OrdenesDirectasDelDia(sql::Conexion& con, const QD
 
 // The addition: each of the day's direct orders paid in full ("T") with the day's entry. On
 // the company connection inside the day's transaction.
-bool PagaOrdenesDirectasDelDia(sql::Conexion& con, const PolizaDelDia& poliza);
+bool PagaOrdenesDirectasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza);
 
 // The kind of the direct orders' entry.
 std::unique_ptr<ClasePolizaQueMarca> ClasePolizaOCDirectas();

@@ -123,7 +123,7 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int emp
                                                 const RangoAlmacenes& rango, const QString& concepto,
                                                 const std::optional<QStringList>& documentos)
 {
-    QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa());
+    QVariantList valores = ValoresPolizaSalida(dia, rango, NombreEmpresa(con, empresa));
     valores << (documentos ? QVariant(*documentos) : QVariant()) << empresa;
     // EjecutaSP has told the user what failed.
     const RecordsetRef destinos =
@@ -146,11 +146,11 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int emp
     return r;
 }
 
-bool DescomprometeSalidasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
+bool DescomprometeSalidasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance)
 {
     const RangoAlmacenes r = RangoAlmacenes::De(almacen);
-    QVariantList v{empresa, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo};
+    QVariantList v{ctx.claveEmpresa, poliza.dia.startOfDay(), poliza.dia.addDays(1).startOfDay(), r.primero, r.ultimo};
     // The orders behind the requisitions the entry listed, when it listed them.
     const QString listadas = poliza.documentos.isEmpty()
                                  ? QString()
@@ -164,7 +164,7 @@ bool DescomprometeSalidasDelDia(sql::Conexion& con, int empresa, const PolizaDel
     if (!rs) return false;
     QList<int32_t> folios;
     for (; !rs->EOF_(); rs->MoveNext()) folios << int32_t(NuloALargo(rs->Campo(0)));
-    return PagaOrdenesAbiertas(con, folios, poliza, avance);
+    return PagaOrdenesAbiertas(ctx, con, folios, poliza, avance);
 }
 
 std::optional<bool> HayRequisicionesSinProcesar(const ConexionRef& con, int empresa, const QDate& inicio, const QDate& fin)
@@ -274,7 +274,7 @@ QVariantMap PolizaDeSalidas::Alcance() const
 bool PolizaDeSalidas::DespuesDePoliza(const ConexionesPoliza& cx, const PolizaDelDia& p) const
 {
     if (!p.alcance.value(QStringLiteral("libera"), descomprometer_).toBool()) return true;
-    return cx.empresa && DescomprometeSalidasDelDia(*cx.empresa, cx.claveEmpresa, p,
+    return cx.empresa && DescomprometeSalidasDelDia(cx, *cx.empresa, p,
                                                     p.alcance.value(QStringLiteral("almacen"), almacen_).toInt(), avance_);
 }
 

@@ -48,8 +48,9 @@ std::optional<LineasDePoliza> LineasPolizaSalida(const ConexionRef& con, int emp
                                                 const std::optional<QStringList>& documentos = std::nullopt);
 
 // The open orders behind the day's processed requisitions (of the warehouse, when one is given;
-// those the entry listed, when it listed them) paid in full with the day's entry. On `con` inside the day's transaction.
-bool DescomprometeSalidasDelDia(sql::Conexion& con, int empresa, const PolizaDelDia& poliza, int almacen,
+// those the entry listed, when it listed them) paid in full with the day's entry. On `con` inside the day's transaction,
+// under the run's context (its company).
+bool DescomprometeSalidasDelDia(const ContextoSesion& ctx, sql::Conexion& con, const PolizaDelDia& poliza, int almacen,
                                 const AvanceDescompromiso& avance = {});
 
 // Whether a requisition of the company dated in [inicio, fin] is still captured; nothing when the

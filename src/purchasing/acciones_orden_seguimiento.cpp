@@ -266,12 +266,12 @@ bool LiberaLineasOC(sql::Conexion& con, int32_t folio, std::vector<LineaComprome
 // lines less what the liquidation of their receipts gave back; a partial mark, what the
 // liquidation of the receipt it records gave back (one that records none: of its day's
 // receipts).
-bool LineasDeLaMarcaOC(sql::Conexion& con, int32_t folio, bool parcial, const std::optional<PolizaPago>& marca,
+bool LineasDeLaMarcaOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, bool parcial, const std::optional<PolizaPago>& marca,
                        std::vector<LineaLibroOC>& lineas, const std::optional<EntradaLiquidada>& entrada = std::nullopt)
 {
     if (parcial && entrada) {
         LiquidadoPorLinea liquidado;
-        if (!LiquidadoDeEntradaOC(con, folio, *entrada, liquidado)) return false;
+        if (!LiquidadoDeEntradaOC(ctx, con, folio, *entrada, liquidado)) return false;
         ApartaLiquidadoOC(lineas, std::move(liquidado), true);
         return true;
     }
@@ -291,7 +291,7 @@ bool LineasDeLaMarcaOC(sql::Conexion& con, int32_t folio, bool parcial, const st
         }
     }
     LiquidadoPorLinea liquidado;
-    if (!LiquidadoEnParteOC(con, folio, liquidado, parcial && marca ? std::optional<QDate>(marca->fecha) : std::nullopt))
+    if (!LiquidadoEnParteOC(ctx, con, folio, liquidado, parcial && marca ? std::optional<QDate>(marca->fecha) : std::nullopt))
         return false;
     ApartaLiquidadoOC(lineas, std::move(liquidado), parcial);
     return true;
@@ -572,11 +572,8 @@ FinAccionOC RevisaCancelacionOC(sql::Conexion& con, int32_t folio)
 // settled by its receipts' entry) is never cancelled under that entry: its payment request and its
 // paid mark refuse the cancel (SolicitudPago, Pagada) before anything is written, and both stay
 // while the entry stands.
-FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDate& hoy)
+FinAccionOC CancelaOrden(const ContextoSesion& ctx, sql::Conexion& con, const OrdenACancelar& o, const QDate& hoy)
 {
-    // The ledger's assigned budgets are read on the accounting connection, open for this action.
-    ContextoSesion ctx;
-    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     sql::Transaccion t(con);
     if (!t) return FinAccionOC::Falla;
     const auto termina = [&t](FinAccionOC fin) { return TerminaAccionOC(t, fin); };
@@ -608,19 +605,15 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& o, const QDat
                           {o.consecCOM, o.grupo, o.numero}) < 0)
         return termina(FinAccionOC::Falla);
     // The audit entry's own failure has been shown and does not undo the cancellation.
-    RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCancelacion,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kOrdenCompra, accion_bitacora::kCancelacion,
                 QStringLiteral("OC No. ") + QString::number(o.folio) + o.datosBitacora);
     return termina(FinAccionOC::Hecha);
 }
 
-FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
-                    const QString& proveedor, std::optional<int64_t> version, const FuenteAsignado& asignado,
-                    LecturasCorridaOC* corrida)
+FinAccionOC PagarOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, QChar clase, Moneda importe,
+                    const PolizaPago& poliza, const QString& proveedor, std::optional<int64_t> version,
+                    const FuenteAsignado& asignado, LecturasCorridaOC* corrida)
 {
-    // The ledger's assigned budgets, when none are handed, are read on the accounting connection,
-    // open for this payment.
-    ContextoSesion ctx;
-    if (Parametros().EMP_EnlaceContable && !asignado) ctx.AbreContable();
     // Any failure fails the whole payment: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
@@ -667,7 +660,7 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     // back (the release takes the liquidated part off by itself; an order paid in full with no
     // partial mark, read under the claim, has none to take off).
     std::vector<LineaLibroOC> ejercidas = lineas;
-    fin = (!viva || LineasDeLaMarcaOC(con, folio, false, std::nullopt, ejercidas)) &&
+    fin = (!viva || LineasDeLaMarcaOC(ctx, con, folio, false, std::nullopt, ejercidas)) &&
                   RegistraReporteCompromisoOC(ctx, con, folio, entradas, ejercidas) &&
                   LiberaLineasOC(con, folio, std::move(compromiso), fecha, !conParciales && clase != QLatin1Char('P'),
                                  previa)
@@ -676,13 +669,9 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
     return TerminaAccionOC(t, fin);
 }
 
-FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
-                          std::optional<int64_t> version, QChar clase)
+FinAccionOC CancelaPagoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, Moneda importe,
+                          const PolizaPago& poliza, std::optional<int64_t> version, QChar clase)
 {
-    // The accounting entries that hold the mark and the ledger's assigned budgets are read on the
-    // accounting connection, open for this undo.
-    ContextoSesion ctx;
-    ctx.AbreContable();
     // Any failure fails the whole undo: none of its steps needs a savepoint of its own.
     const sql::TransaccionIndivisible indivisible(con);
     std::optional<PolizaPago> viva;
@@ -716,7 +705,7 @@ FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, con
     // The undo moves back what the mark moved: a mark in full, what was still committed under
     // it; a partial one, what its receipt gave back.
     std::vector<LineaLibroOC> lineas;
-    if (!LeeLineasLibroOC(con, folio, lineas) || !LineasDeLaMarcaOC(con, folio, parcial, viva, lineas, entrada))
+    if (!LeeLineasLibroOC(con, folio, lineas) || !LineasDeLaMarcaOC(ctx, con, folio, parcial, viva, lineas, entrada))
         return TerminaAccionOC(t, FinAccionOC::Falla);
     // A mark in full commits again what it released, read while the partial marks beneath it
     // (those undone before it too) still tell what was not its to release.

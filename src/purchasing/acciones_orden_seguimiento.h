@@ -139,8 +139,10 @@ struct OrdenACancelar {
 // Cancels the order: status 'C' with today's date (`hoy`, the workstation's), its commitment
 // released, negative ledger rows, the request freed (or pointed at another live order of it),
 // the quotation of an ordinary or urgent request freed and the audit entry (module 15,
-// action 2; its own failure does not stop the cancellation).
-FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const QDate& hoy);
+// action 2, under the context's user; its own failure does not stop the cancellation). The ledger's
+// assigned budgets are read on the context's accounting connection (open when the company keeps
+// its accounting linked).
+FinAccionOC CancelaOrden(const ContextoSesion& ctx, sql::Conexion& con, const OrdenACancelar& orden, const QDate& hoy);
 
 // Records that `poliza` paid the order (`clase` 'T' in full, 'P' partly) with `importe`, writes
 // the ledger rows of the payment and releases the order's commitment. Without a version (a
@@ -148,8 +150,8 @@ FinAccionOC CancelaOrden(sql::Conexion& con, const OrdenACancelar& orden, const 
 // that journal entry is refused (MismaPoliza); one with another live mark, from a window that
 // showed it unpaid, is Modificada. A live mark of a part ('P') does not stop a payment in full:
 // the new mark becomes the live one. `asignado`: the ledger rows' assigned budget (by default
-// read from the accounting database); `corrida`: what a run over many orders has read.
-FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
+// read from the context's accounting connection); `corrida`: what a run over many orders has read.
+FinAccionOC PagarOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, QChar clase, Moneda importe, const PolizaPago& poliza,
                     const QString& proveedor, std::optional<int64_t> version = std::nullopt,
                     const FuenteAsignado& asignado = {}, LecturasCorridaOC* corrida = nullptr);
 
@@ -161,7 +163,8 @@ FinAccionOC PagarOC(sql::Conexion& con, int32_t folio, QChar clase, Moneda impor
 // full of the same day's run); Modificada when there is none. A mark whose entry of the direct
 // orders' run booked the order (found under the mark's day) is refused (EnPoliza, told naming
 // the entry): undone, the order would be booked again by the run of its payment request's day.
-FinAccionOC CancelaPagoOC(sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
+// The entries and the ledger's assigned budgets are read on the context's accounting connection.
+FinAccionOC CancelaPagoOC(const ContextoSesion& ctx, sql::Conexion& con, int32_t folio, Moneda importe, const PolizaPago& poliza,
                           std::optional<int64_t> version = std::nullopt, QChar clase = QLatin1Char('T'));
 // The refusal of undoing the order's mark of `marca` that CancelaPagoOC checks under its claim,
 // for a window to tell before it asks: EnPoliza (told, naming the entry) while an entry of a

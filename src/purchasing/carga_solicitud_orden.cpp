@@ -124,12 +124,9 @@ bool ImpresionPermitidaDirecta(const std::vector<RenglonOrden>& renglones, const
     return true;
 }
 
-ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, int32_t solicitud, const ConfiguracionOrden& cfg,
-                                   const QDate& hoy, SolicitudOrdenCargada& cargada)
+ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, const sql::ConexionRef& contable, int32_t solicitud,
+                                   const ConfiguracionOrden& cfg, const QDate& hoy, SolicitudOrdenCargada& cargada)
 {
-    // The request's cost-centre name is read on the accounting connection, open for this load.
-    ContextoSesion ctx;
-    if (cfg.enlaceContable) ctx.AbreContable();
     SolicitudOrdenCargada s;
     OrdenCompraCargada& o = s.orden;
     o.folioSolicitud = solicitud;
@@ -152,7 +149,7 @@ ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, int32_t solicitu
     s.version = int64_t(NuloALargo(cab->Campo(QStringLiteral("VersionFila"))));
     const QString observaciones = TextoSolicitudOrden(cab, "SMSC_Observaciones");
 
-    if (!LeeSolicitudOrden(con, ctx.contable, cfg, o)) return ResultadoCarga::Falla;
+    if (!LeeSolicitudOrden(con, contable, cfg, o)) return ResultadoCarga::Falla;
     if (!o.OrdenNueva()) {
         // The order's delivery shows only when it names a warehouse.
         const int32_t destino = o.entregarEn;

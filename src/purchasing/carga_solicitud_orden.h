@@ -44,9 +44,10 @@ QString CuentaPresupuestalDeLinea(const QString& cuenta, const QString& centroCo
 // company is the one that prints such orders too.
 bool ImpresionPermitidaDirecta(const std::vector<RenglonOrden>& renglones, const QString& nombreEmpresa);
 
-// Loads request `solicitud`. NoExiste when it has no line; Falla after a failure, reported by
-// the database-error handler.
-ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, int32_t solicitud, const ConfiguracionOrden& cfg,
+// Loads request `solicitud`, its cost-centre name read on `contable` when `cfg` links the
+// accounting. NoExiste when it has no line; Falla after a failure, reported by the
+// database-error handler.
+ResultadoCarga CargaSolicitudOrden(const sql::ConexionRef& con, const sql::ConexionRef& contable, int32_t solicitud, const ConfiguracionOrden& cfg,
                                    const QDate& hoy, SolicitudOrdenCargada& cargada);
 
 namespace textos {

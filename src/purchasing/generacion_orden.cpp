@@ -364,12 +364,12 @@ ResultadoGeneracion EmiteOrdenCompra(const ContextoSesion& ctx, sql::Conexion& c
     if (r.fin != FinGeneracion::Generada) return r;
     if (imprime) imprime(r.folio);
     GrabaFolioORC(r.folio, {o.datos.formulo, o.datos.controlPresupuestal});
-    RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kNuevo,
+    RecordTrace(con, ctx.usuario, modulo_bitacora::kOrdenCompra, accion_bitacora::kNuevo,
                 QStringLiteral("OC No. ") + QString::number(r.folio) + DatosBITdeOC(o.renglones));
     return r;
 }
 
-FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
+FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, long usuario, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
                                     int32_t entregaCargada, int32_t entrega, std::optional<int64_t>& version,
                                     const QString& textoBitacora, const std::function<void()>& imprime)
 {
@@ -414,7 +414,7 @@ FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std
                 return FinReimpresion::Falla;
         }
     }
-    if (!RecordTrace(con, modulo_bitacora::kOrdenCompra, accion_bitacora::kCambio, textoBitacora))
+    if (!RecordTrace(con, usuario, modulo_bitacora::kOrdenCompra, accion_bitacora::kCambio, textoBitacora))
         return FinReimpresion::Falla;
     if (!t.Confirma()) return FinReimpresion::Falla;
     if (version) ++*version;

@@ -114,10 +114,10 @@ ResultadoGeneracion EmiteOrdenCompra(const ContextoSesion& ctx, sql::Conexion& c
 // `version` the header's row version then. In one transaction: the order must still be issued
 // (not cancelled), with the delivery and the version loaded (else Modificada, nothing written);
 // the claim moves the version on, the additional data are rewritten when changed, the delivery
-// is written, and the audit entry (action 3) is made. The printout runs after the commit, and
+// is written, and the audit entry (action 3) is made under `usuario`. The printout runs after the commit, and
 // `version` then holds the order's new version.
 enum class FinReimpresion { Hecha, Modificada, Falla };
-FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
+FinReimpresion ReimprimeOrdenCompra(sql::Conexion& con, long usuario, int32_t folio, const std::optional<DatosAdicionalesOrden>& cambio,
                                     int32_t entregaCargada, int32_t entrega, std::optional<int64_t>& version,
                                     const QString& textoBitacora, const std::function<void()>& imprime);
 

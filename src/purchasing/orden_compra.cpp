@@ -218,10 +218,10 @@ QString ProveedorOrden::Etiqueta() const
     return QStringLiteral("Proveedor : ") + QString::number(clave) + QStringLiteral(" - ") + nombre;
 }
 
-ConfiguracionOrden ConfiguracionOrden::DeSesion()
+ConfiguracionOrden ConfiguracionOrden::DeSesion(const ContextoSesion& ctx)
 {
     ConfiguracionOrden c;
-    c.nombreEmpresa = NombreEmpresa();
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.enlaceContable = Parametros().EMP_EnlaceContable;
     c.segmentos = gSegmentosProducto;
     return c;
@@ -255,12 +255,9 @@ RevisionLlave RevisaNumeroOrden(sql::Conexion& con, const LlaveCotizacion& llave
     return r;
 }
 
-ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacion& llave, const ConfiguracionOrden& cfg,
-                               const QDate& hoy, OrdenCompraCargada& orden)
+ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const sql::ConexionRef& contable, const LlaveCotizacion& llave,
+                               const ConfiguracionOrden& cfg, const QDate& hoy, OrdenCompraCargada& orden)
 {
-    // The request's cost-centre name is read on the accounting connection, open for this load.
-    ContextoSesion ctx;
-    if (cfg.enlaceContable) ctx.AbreContable();
     OrdenCompraCargada o;
     o.llave = llave;
     o.fechaElab = hoy;
@@ -284,7 +281,7 @@ ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacio
     if (!reorden) return ResultadoCarga::Falla;
     if (!reorden->EOF_()) o.almacenReorden = LargoDeOrden(reorden, "ALM_Clave");
 
-    if (!LeeSolicitudOrden(con, ctx.contable, cfg, o)) return ResultadoCarga::Falla;
+    if (!LeeSolicitudOrden(con, contable, cfg, o)) return ResultadoCarga::Falla;
     if (!o.OrdenNueva() && !LeeOrdenExistenteOrden(con, o)) return ResultadoCarga::Falla;
     if (!LeeProveedorOrden(con, o)) return ResultadoCarga::Falla;
     if (!LeeRenglonesOrden(con, cfg, o)) return ResultadoCarga::Falla;

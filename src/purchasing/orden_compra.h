@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/codigo_segmentado.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
@@ -100,7 +101,8 @@ struct ConfiguracionOrden {
     QString nombreEmpresa;
     bool enlaceContable = false;
     SegmentosMascara segmentos{};
-    static ConfiguracionOrden DeSesion();
+    // The company's parameters as the session holds them, with the name of the context's company.
+    static ConfiguracionOrden DeSesion(const ContextoSesion& ctx);
 };
 
 // The quotation-number check of the order window: the purchasing number and group were
@@ -110,8 +112,9 @@ RevisionLlave RevisaNumeroOrden(sql::Conexion& con, const LlaveCotizacion& llave
 enum class ResultadoCarga { Cargada, NoExiste, Falla };
 
 // Loads the quotation `llave` as an order. A quotation whose order was cancelled (status 'D')
-// loads as a new order. Failures have gone to the database-error handler (Falla).
-ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const LlaveCotizacion& llave, const ConfiguracionOrden& cfg,
+// loads as a new order. The request's cost-centre name is read on `contable` when `cfg` links the
+// accounting. Failures have gone to the database-error handler (Falla).
+ResultadoCarga CargaCotizacion(const sql::ConexionRef& con, const sql::ConexionRef& contable, const LlaveCotizacion& llave, const ConfiguracionOrden& cfg,
                                const QDate& hoy, OrdenCompraCargada& orden);
 
 // Pieces of the load shared by every order window. Each reads on `con`; a failure has been

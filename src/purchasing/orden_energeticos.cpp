@@ -175,9 +175,10 @@ ConfiguracionOE ConfiguracionOE::DeSesion(const ContextoSesion& ctx)
     c.validarMixto = p.EMP_PttosValidarMixto;
     c.sinPresupuesto = p.EMP_CapturarSolicitudesSinPresupuesto;
     c.trimBlock = p.PAR_TrimBlock;
-    c.nombreEmpresa = NombreEmpresa();
+    c.nombreEmpresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     c.centrosUsuario = gCCostosUsuario;
     c.fechaProceso = ctx.fecha;
+    c.usuario = ctx.usuario;
     return c;
 }
 
@@ -514,7 +515,7 @@ ResultadoGuardadoOE GuardaDatos(const ConexionRef& con, const ConexionRef& conta
     o.fechaGuardada = o.encabezado.fecha;
     o.lineas.RenglonesSMS = o.lineas.UltimaConCodigo();
     if (r.folioMovido) Mensaje(solicitudes::MensajeFolioMovido(o.encabezado.folio, r.folioMostrado));
-    RecordTrace(*con, modulo_bitacora::kOrdenEnergia, r.nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
+    RecordTrace(*con, config.usuario, modulo_bitacora::kOrdenEnergia, r.nueva ? accion_bitacora::kNuevo : accion_bitacora::kCambio,
                 TextoBitacoraOE(o.encabezado.folio, o.encabezado.fecha, aGuardar.lineas));
     return r;
 }

@@ -64,8 +64,10 @@ struct ConfiguracionOE {
     QString nombreEmpresa;
     QStringList centrosUsuario;
     QDate fechaProceso;
+    long usuario = 0;  // who the audit entries name
 
-    // The company's parameters as the session holds them, with the process date of `ctx`.
+    // The company's parameters as the session holds them, with the company's name, the user and
+    // the process date of `ctx`.
     static ConfiguracionOE DeSesion(const ContextoSesion& ctx);
 };
 

@@ -55,11 +55,9 @@ bool LeeSolicitudReimpresion(const ConexionRef& con, const ConexionRef& contable
 
 }  // namespace
 
-OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, const orden::ConfiguracionOrden& cfg)
+OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, const ConexionRef& contable, int32_t folio,
+                                     const orden::ConfiguracionOrden& cfg)
 {
-    // The request's cost-centre name is read on the accounting connection, open for this load.
-    ContextoSesion ctx;
-    if (cfg.enlaceContable) ctx.AbreContable();
     OrdenReimpresa r;
     auto o = CargaOrdenCompra(con, folio, VentanaSeguimiento::Reimpresion);
     if (!o) {
@@ -91,7 +89,7 @@ OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, cons
         p.direccion = s.direccion;
         // The warehouse marks follow what the request is for; a text that is no number marks none.
         p.almacen = NuloALargo(QVariant(s.usoEn));
-        if (!LeeSolicitudReimpresion(con, ctx.contable, cfg, p)) return r;
+        if (!LeeSolicitudReimpresion(con, contable, cfg, p)) return r;
     }
     if (!p.directa) {
         // The destination printed is the one of the request that carries the purchasing number.

@@ -26,8 +26,8 @@ struct OrdenReimpresa {
 };
 
 // Order `folio` for its reprint. `cfg` gives the company name (its client rules) and whether
-// the cost centre is named from the accounting database.
-OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, int32_t folio, const orden::ConfiguracionOrden& cfg);
+// the cost centre is named from the accounting database (read on `contable`).
+OrdenReimpresa CargaOrdenReimpresion(const ConexionRef& con, const ConexionRef& contable, int32_t folio, const orden::ConfiguracionOrden& cfg);
 
 namespace textos {
 inline const QString kMotivoAsignacion = QStringLiteral(" // MOTIVO ASIGNACIÓN: ");

@@ -151,7 +151,7 @@ protected:
              [this](int folio) {
                  compras::seguimiento::OrdenACancelar o;
                  o.folio = folio;
-                 const bool hecha = compras::seguimiento::CancelaOrden(*con, o, QDate(2026, 4, 20)) ==
+                 const bool hecha = compras::seguimiento::CancelaOrden(pruebas::ContextoAbierto(), *con, o, QDate(2026, 4, 20)) ==
                                     compras::seguimiento::FinAccionOC::Hecha;
                  return BajaHecha{hecha, {}};
              },
@@ -310,13 +310,13 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
              sg::OrdenACancelar o;
              o.folio = folio;
              o.version = version;
-             const Fin f = fin(sg::CancelaOrden(*con, o, kDiaEntradas));
+             const Fin f = fin(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, o, kDiaEntradas));
              mensaje = dialogos.Textos().join('|');
              return f;
          }},
         {"pagarla bajo otra poliza",
          [&](int folio, std::optional<int64_t> version, QString& mensaje) {
-             const Fin f = fin(sg::PagarOC(*con, folio, QLatin1Char('T'), TextoAMoneda(QStringLiteral("10")),
+             const Fin f = fin(sg::PagarOC(pruebas::ContextoAbierto(), *con, folio, QLatin1Char('T'), TextoAMoneda(QStringLiteral("10")),
                                            sg::PolizaPago{77, QStringLiteral("E"), kDiaEntradas},
                                            QStringLiteral("PAPELERA DEL NORTE"), version));
              mensaje = dialogos.Textos().join('|');
@@ -428,7 +428,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
              if (marca.size() != 1) return false;
              dialogos.Limpia();
              const sg::FinAccionOC f = sg::CancelaPagoOC(
-                 *con, folio, TextoAMoneda(QStringLiteral("116")),
+                 pruebas::ContextoAbierto(), *con, folio, TextoAMoneda(QStringLiteral("116")),
                  sg::PolizaPago{marca[0].section(QLatin1Char('|'), 0, 0).toInt(), marca[0].section(QLatin1Char('|'), 1),
                                 kDiaEntradas.addDays(2)});
              mensaje = dialogos.Textos().join(QLatin1Char('|'));

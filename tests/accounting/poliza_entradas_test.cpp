@@ -6,9 +6,11 @@
 #include "accountinglink/contexto_sesion.h"
 #include "base_poliza_entradas.h"
 #include "accounting/corrida_polizas_sesion.h"
+#include "accounting/liquidacion_entradas.h"
 #include "accounting/poliza_entradas.h"
 #include "core/sesion.h"
 #include "purchasing/acciones_orden_seguimiento.h"
+#include "requests/contexto_abierto.h"
 #include "requests/reglas_renglones.h"
 
 using namespace provexa;
@@ -98,7 +100,7 @@ TEST_P(PolizaEntradas, UnaOrdenCuyoTotalNoCabeNoSePagaConOtroImporte)
         EXPECT_FALSE(LeeOrdenesAbiertas(*con, {101}, abiertas)) << lineas;
         ASSERT_FALSE(con->Errors().isEmpty()) << lineas;
         EXPECT_EQ(con->Errors().first().descripcion, solicitudes::textos::kImporteExcedido);
-        EXPECT_FALSE(PagaOrdenesAbiertas(*con, {101}, poliza)) << lineas;
+        EXPECT_FALSE(PagaOrdenesAbiertas(ContextoSesion(), *con, {101}, poliza)) << lineas;
         EXPECT_TRUE(Marcas(101).isEmpty()) << Marcas(101).join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(con->EnTransaccion());
     }
@@ -234,13 +236,13 @@ TEST_P(PolizaEntradas, DeshacerLasParcialesDeUnDiaNoComprometeDosVecesSusEntrada
                     {c.folio});
         const compras::seguimiento::PolizaPago poliza = PolizaDePago(c.folio, QStringLiteral(" AND PAG_Estatus = 'P'"));
         // While the day's entry stands its marks stay; cancelled in the accounting product, they may go.
-        EXPECT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+        EXPECT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
                   compras::seguimiento::FinAccionOC::EnPoliza);
         ASSERT_EQ(Marcas(c.folio).size(), 2);
         EjecutaContable(QStringLiteral("DELETE FROM [Polizas Diario]"));
         for (const char* tras : c.tras) {
             SCOPED_TRACE(tras);
-            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza),
                       compras::seguimiento::FinAccionOC::Hecha);
             EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{tras, QStringLiteral("202603|") + tras}));
             ComprometidoComoRegeneracion(tras);
@@ -279,7 +281,7 @@ TEST_P(PolizaEntradas, DeshacerUnaParcialYUnaTotalDelMismoDiaDevuelveLoQueCadaUn
         const QChar orden[] = {c.primera, c.primera == QLatin1Char('T') ? QLatin1Char('P') : QLatin1Char('T')};
         for (size_t i = 0; i < c.tras.size(); ++i) {
             SCOPED_TRACE(c.tras[i]);
-            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza,
+            ASSERT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(10000000), poliza,
                                                           std::nullopt, orden[i]),
                       compras::seguimiento::FinAccionOC::Hecha);
             EXPECT_EQ(Comprometido(QString::fromLatin1(c.cc)), (QStringList{c.tras[i], QStringLiteral("202603|") + c.tras[i]}));
@@ -341,7 +343,7 @@ TEST_P(PolizaEntradas, DeshacerLasMarcasEnCualquierOrdenNoComprometeMasQueLaOrde
         for (size_t k = 0; k < 3; ++k) {
             SCOPED_TRACE(c.tras[k]);
             const QChar m = c.orden[k];
-            ASSERT_EQ(CancelaPagoOC(*con, folio, Moneda::DeDiezmilesimos(10000000),
+            ASSERT_EQ(CancelaPagoOC(pruebas::ContextoAbierto(), *con, folio, Moneda::DeDiezmilesimos(10000000),
                                     m == QLatin1Char('1') ? primerDia : segundoDia, std::nullopt,
                                     m == QLatin1Char('T') ? QLatin1Char('T') : QLatin1Char('P')),
                       FinAccionOC::Hecha);
@@ -385,6 +387,28 @@ TEST_P(PolizaEntradas, SinOrdenAbiertaSoloSeMarcaLaEntrada)
     EXPECT_EQ(Corre(1, 1).polizas, 0);
     EXPECT_EQ(dialogos.Textos(), QStringList{textos_polizas::kSinInformacion});
     EXPECT_EQ(Posteadas(), (QStringList{"1|1|3", "2|1|3", "3|1|3", "4|1|3"}));
+}
+
+// A partial payment handed no assigned budget reads it on the accounting connection of the
+// context it is handed: the mark, the ledger row of what the receipt brought and the commitment
+// lowered by it, as the run writes them.
+TEST_P(PolizaEntradas, UnaParcialSinAsignadoLoLeeEnLaContabilidadDelContexto)
+{
+    Orden(401, QStringLiteral("01 02 09"), "862.07", "137.93", "1000.00");
+    Entrada(4010, 1, 401);
+    LineaEntrada(4010, 0, "344.83", "400.00");
+    ContextoSesion ctx;
+    ctx.AbreContable();
+    ASSERT_TRUE(con->BeginTrans());
+    const bool ok = PagarOCParcial(ctx, *con, 401, TextoAMoneda(QStringLiteral("1000.00")),
+                                   {11, QStringLiteral("D"), kDiaEntradas}, QStringLiteral("PAPELERA DEL NORTE"), {3, 4010});
+    if (ok) ASSERT_TRUE(con->CommitTrans());
+    else con->RollbackTrans();
+    ASSERT_TRUE(ok) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Marcas(401).size(), 1);
+    EXPECT_EQ(Marcas(401).first().section(QLatin1Char('|'), 0, 1), QStringLiteral("P|1000.00"));
+    EXPECT_EQ(Ejercido(401), QStringList{"01 02 09|211|400.00|11|PAPELERA DEL NORTE|06/04/2026"});
+    EXPECT_EQ(Comprometido(QStringLiteral("01 02 09")), (QStringList{"600.00", "202603|600.00"}));
 }
 
 TEST_P(PolizaEntradas, EmpresaQueValidaSoloPorCuenta)
@@ -476,7 +500,7 @@ TEST_P(PolizaEntradas, OrdenPagadaEnOtraEstacionMientrasSeLiquida)
         pagada = true;
         sql::Conexion otra(base->Datos());
         ASSERT_TRUE(otra.Abre());
-        EXPECT_EQ(compras::seguimiento::PagarOC(otra, 601, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1000")),
+        EXPECT_EQ(compras::seguimiento::PagarOC(pruebas::ContextoAbierto(), otra, 601, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1000")),
                                                 {3, QStringLiteral("E"), QDate(2026, 4, 6)}, QStringLiteral("X")),
                   compras::seguimiento::FinAccionOC::Hecha);
         otra.Cierra();

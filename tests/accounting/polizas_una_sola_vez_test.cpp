@@ -125,7 +125,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
          },
          [this] {
              dialogos.Limpia();
-             const auto fin = compras::seguimiento::CancelaPagoOC(*con, 901, Moneda::DeDiezmilesimos(1160000),
+             const auto fin = compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, 901, Moneda::DeDiezmilesimos(1160000),
                                                                   PolizaDePago(901));
              return std::pair{fin == compras::seguimiento::FinAccionOC::Hecha, dialogos.Textos().join(QLatin1Char('|'))};
          },
@@ -389,7 +389,7 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
                                                              QStringLiteral(" ya lo registró en Vantrel")))
                 << dialogos.Textos().join('|').toStdString();
             dialogos.Limpia();
-            EXPECT_EQ(sg::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::EnPoliza);
+            EXPECT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::EnPoliza);
             EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
                                            "PAG_Estatus = 'T'"),
                             {c.folio})
@@ -406,7 +406,7 @@ TEST_P(PolizasUnaSolaVez, LaMarcaDePagadaSigueMientrasSuPolizaSigaEnContabilidad
         EXPECT_EQ(sg::textos::PolizasCanceladasDelPago(nombres),
                   QStringLiteral("La póliza ") + poliza + QStringLiteral(", que registró este pago, ya no está en Vantrel."));
         dialogos.Limpia();
-        EXPECT_EQ(sg::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::Hecha)
+        EXPECT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(1160000), marca), sg::FinAccionOC::Hecha)
             << dialogos.Textos().join('|').toStdString();
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraPagada WHERE PAG_FolioOC = ? AND "
                                        "PAG_Estatus = 'T'"),

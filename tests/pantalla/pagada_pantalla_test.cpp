@@ -17,6 +17,7 @@
 #include "purchasing/forms/formas_compras.h"
 #include "purchasing/forms/sdefine_oc_pagada.h"
 #include "purchasing/procedimientos_orden.h"
+#include "requests/contexto_abierto.h"
 
 using namespace provexa;
 using namespace provexa::pruebas;
@@ -57,7 +58,7 @@ protected:
             ASSERT_TRUE(con->Ejecuta(QString::fromLatin1(sql))) << sql;
         ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {kOrdenPagada}));
         // The receipts' entry D-1 of the day settled the order, as the day's run leaves it.
-        ASSERT_EQ(seguimiento::PagarOC(*con, kOrdenPagada, QLatin1Char('T'), Moneda::DeDiezmilesimos(1160000), kPoliza,
+        ASSERT_EQ(seguimiento::PagarOC(pruebas::ContextoAbierto(), *con, kOrdenPagada, QLatin1Char('T'), Moneda::DeDiezmilesimos(1160000), kPoliza,
                                        QStringLiteral("PAPELERA DEL NORTE")),
                   seguimiento::FinAccionOC::Hecha);
         EjecutaContable(QStringLiteral("INSERT INTO ORIGENPOL (OCLASE, OORIGEN, PTPOL, PNPOL, PMUSUARIO, PFEC) VALUES "

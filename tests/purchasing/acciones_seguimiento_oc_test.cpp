@@ -192,7 +192,7 @@ protected:
         Linea(folio, 2, kCtaAccB, "1", "1500.50", "1500.50", "240.08", "1740.58");
         ASSERT_TRUE(EjecutaSP(con, true, QStringLiteral("COM_ComprometePresupuesto"), {folio}));
         if (pagada) {
-            ASSERT_EQ(sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), *con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
         }
     }
 
@@ -204,7 +204,7 @@ protected:
     }
     FinAccionOC Paga(const sg::PolizaPago& p = kPolizaAcc)
     {
-        return sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), p,
+        return sg::PagarOC(pruebas::ContextoAbierto(), *con, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), p,
                            QStringLiteral("PAPELERA DEL NORTE"));
     }
 
@@ -242,8 +242,9 @@ protected:
             // The other workstation reads its assigned budget on its own accounting connection:
             // this one's belongs to this thread.
             const auto contableOtra = AbreContable();
+            const ContextoSesion ctxOtra(nullptr, contableOtra, gEmpClave, gUsuarioID);
             if (c.Abre())
-                r = sg::PagarOC(c, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), kPolizaAcc,
+                r = sg::PagarOC(ctxOtra, c, kFolioAcc, QLatin1Char('T'), TextoAMoneda(QStringLiteral("1775.41")), kPolizaAcc,
                                 QStringLiteral("PAPELERA DEL NORTE"), std::nullopt, AsignadoDe(contableOtra));
             c.Cierra();
             fin = 1;
@@ -333,7 +334,7 @@ TEST_P(AccionesSeguimiento, LaCancelacionSeRehusaPorPagoSolicitudOEntradas)
         if (c.fin != FinAccionOC::Hecha) {
             // The cancellation itself refuses too, writing nothing.
             const QStringList antes = Estado();
-            EXPECT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), c.fin);
+            EXPECT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, ACancelar(), QDate(2026, 4, 1)), c.fin);
             EXPECT_EQ(Estado(), antes);
         }
         PruebaConMotor::Ejecuta(QStringLiteral(
@@ -343,14 +344,14 @@ TEST_P(AccionesSeguimiento, LaCancelacionSeRehusaPorPagoSolicitudOEntradas)
     // An undone mark is gone: the order may be cancelled.
     ASSERT_EQ(Paga(), FinAccionOC::Hecha);
     EXPECT_EQ(sg::RevisaCancelacionOC(*con, kFolioAcc), FinAccionOC::Pagada);
-    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
     EXPECT_EQ(sg::RevisaCancelacionOC(*con, kFolioAcc), FinAccionOC::Hecha);
 }
 
 TEST_P(AccionesSeguimiento, CancelarDevuelveElPresupuestoExactoYLiberaSolicitudYCotizacion)
 {
     Parametros().EMP_EnlaceContable = false;
-    ASSERT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
     EXPECT_EQ(EstatusOrden(), QStringLiteral("C"));
     EXPECT_EQ(NuloAFecha(Valor(QStringLiteral("SELECT ORDC_FechaCan FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 120"))),
               QDate(2026, 4, 1));
@@ -369,7 +370,7 @@ TEST_P(AccionesSeguimiento, CancelarDevuelveElPresupuestoExactoYLiberaSolicitudY
     EXPECT_EQ(Cotizacion(), QStringList{"0|D"});
     EXPECT_EQ(Bitacora(), QStringList{"15|2|OC No. 120 con Productos/Servicios = 2"});
     // Cancelled: a second cancellation is refused.
-    EXPECT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Modificada);
+    EXPECT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Modificada);
 }
 
 TEST_P(AccionesSeguimiento, LaSolicitudApuntaAOtraOrdenVivaYLaCotizacionSoloParaTipos1y2)
@@ -380,7 +381,7 @@ TEST_P(AccionesSeguimiento, LaSolicitudApuntaAOtraOrdenVivaYLaCotizacionSoloPara
         // Another live order of the same request.
         Orden(130, QDate(2026, 3, 16));
         Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_Tipo1SolMA = ?"), {tipo});
-        ASSERT_EQ(sg::CancelaOrden(*con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
+        ASSERT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, ACancelar(), QDate(2026, 4, 1)), FinAccionOC::Hecha);
         EXPECT_EQ(Solicitud(), QStringList{"130|"});
         EXPECT_EQ(Cotizacion(), QStringList{tipo <= 2 ? "0|D" : "120|"});
         con->RollbackTrans();
@@ -405,9 +406,9 @@ TEST_P(AccionesSeguimiento, PagarLiberaYDeshacerComprometeOtraVez)
     EXPECT_EQ(Paga({13, QStringLiteral("E"), QDate(2026, 3, 21)}), FinAccionOC::Modificada);
     EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
     // Undoing another entry's mark is refused; the live one's goes.
-    EXPECT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), {12, QStringLiteral("D"), QDate(2026, 3, 20)}),
+    EXPECT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), {12, QStringLiteral("D"), QDate(2026, 3, 20)}),
               FinAccionOC::Modificada);
-    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
     EXPECT_TRUE(Marcas().isEmpty());
     EXPECT_EQ(Comprometidos(), comprometidoInicial);
     EXPECT_EQ(Libro(), (QStringList{pago[0],
@@ -472,7 +473,7 @@ TEST_P(AccionesSeguimiento, PagarLiberaLoQueLaOrdenTieneBajoSuClave)
             return filas;
         };
         ASSERT_EQ(deLaCuenta(), c.comprometido);
-        ASSERT_EQ(sg::PagarOC(*con, c.folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QStringLiteral("PAPELERA")),
+        ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), *con, c.folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QStringLiteral("PAPELERA")),
                   FinAccionOC::Hecha);
         QStringList cero = c.comprometido;
         for (QString& f : cero) f = f.section(QLatin1Char('|'), 0, -2) + QStringLiteral("|0.00");
@@ -548,15 +549,15 @@ TEST_P(AccionesSeguimiento, UnaFallaEnCualquierPasoNoDejaNada)
         Ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO Fuera_%1").arg(t));
         FinAccionOC fin = FinAccionOC::Hecha;
         switch (c.accion) {
-        case 0: fin = sg::CancelaOrden(*con, orden, QDate(2026, 4, 1)); break;
+        case 0: fin = sg::CancelaOrden(pruebas::ContextoAbierto(), *con, orden, QDate(2026, 4, 1)); break;
         case 1: fin = Paga(); break;
-        default: fin = sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc); break;
+        default: fin = sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc); break;
         }
         Ejecuta(QStringLiteral("ALTER TABLE Fuera_%1 RENAME TO %1").arg(t));
         EXPECT_EQ(fin, FinAccionOC::Falla);
         EXPECT_FALSE(con->EnTransaccion());
         EXPECT_EQ(Estado(), antes);
-        if (c.accion == 2) { ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha); }
+        if (c.accion == 2) { ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha); }
     }
 }
 
@@ -567,13 +568,13 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaNoCancelaNiPaga)
     {
         sql::Conexion otra(base->Datos());
         ASSERT_TRUE(otra.Abre());
-        ASSERT_EQ(sg::CancelaOrden(otra, ACancelar(), QDate(2026, 4, 2)), FinAccionOC::Hecha);
+        ASSERT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), otra, ACancelar(), QDate(2026, 4, 2)), FinAccionOC::Hecha);
         otra.Cierra();
     }
     const QStringList antes = Estado();
-    EXPECT_EQ(sg::CancelaOrden(*con, cargada, QDate(2026, 4, 1)), FinAccionOC::Modificada);
+    EXPECT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), *con, cargada, QDate(2026, 4, 1)), FinAccionOC::Modificada);
     EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
-    EXPECT_EQ(sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada.version),
+    EXPECT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), *con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada.version),
               FinAccionOC::Modificada);
     EXPECT_EQ(Paga(), FinAccionOC::Modificada);
     EXPECT_EQ(Estado(), antes);
@@ -586,10 +587,10 @@ TEST_P(AccionesSeguimiento, DosEstacionesPaganLaMismaOrdenALaVez)
     // Both loaded the order unpaid; the one that pays second is refused, so the commitment is
     // released once and there is one mark.
     const auto version = sg::CargaOrdenCompra(con, kFolioAcc)->version;
-    ASSERT_EQ(sg::PagarOC(*con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), version), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), *con, kFolioAcc, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), version), FinAccionOC::Hecha);
     sql::Conexion otra(base->Datos());
     ASSERT_TRUE(otra.Abre());
-    EXPECT_EQ(sg::PagarOC(otra, kFolioAcc, QLatin1Char('T'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
+    EXPECT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), otra, kFolioAcc, QLatin1Char('T'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
                           QString(), version),
               FinAccionOC::Modificada);
     otra.Cierra();
@@ -607,8 +608,9 @@ TEST_P(AccionesSeguimiento, UnPagoEsperaAlQueOtraEstacionHaceYNoDuplicaLaMarca)
     std::thread otra([&] {
         sql::Conexion c(base->Datos());
         const auto contableOtra = AbreContable();
+        const ContextoSesion ctxOtra(nullptr, contableOtra, gEmpClave, gUsuarioID);
         if (c.Abre())
-            r = sg::PagarOC(c, kFolioAcc, QLatin1Char('P'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
+            r = sg::PagarOC(ctxOtra, c, kFolioAcc, QLatin1Char('P'), Moneda(), {13, QStringLiteral("E"), QDate(2026, 3, 21)},
                             QString(), std::nullopt, AsignadoDe(contableOtra));
         c.Cierra();
         fin = 1;
@@ -672,17 +674,17 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeRenglonesNoDevuelveOtraVezElPresupu
         switch (c.otra) {
         case Otra::Nada: break;
         case Otra::PagaVentana:
-            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), vista->version),
+            ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), vista->version),
                       FinAccionOC::Hecha);
             break;
         case Otra::PagaCorrida:
-            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
             break;
         case Otra::DeshacePago:
-            ASSERT_EQ(sg::CancelaPagoOC(otra, folio, Moneda(), kPolizaAcc, vista->version), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), otra, folio, Moneda(), kPolizaAcc, vista->version), FinAccionOC::Hecha);
             break;
         case Otra::CancelaOrden:
-            ASSERT_EQ(sg::CancelaOrden(otra, sg::OrdenACancelar::De(*vista, QString()), QDate(2026, 4, 1)),
+            ASSERT_EQ(sg::CancelaOrden(pruebas::ContextoAbierto(), otra, sg::OrdenACancelar::De(*vista, QString()), QDate(2026, 4, 1)),
                       FinAccionOC::Hecha);
             break;
         case Otra::CancelaOtroRenglon:
@@ -756,8 +758,8 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeSeguimientoSeRehusaTrasOtraEstacion
         sql::Conexion otra(base->Datos());
         ASSERT_TRUE(otra.Abre());
         if (c.pagadaAlCargar) {
-            ASSERT_EQ(sg::CancelaPagoOC(otra, folio, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
-            ASSERT_EQ(sg::PagarOC(otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), otra, folio, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+            ASSERT_EQ(sg::PagarOC(pruebas::ContextoAbierto(), otra, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString()), FinAccionOC::Hecha);
         } else {
             bool ok = false;
             const auto renglones = compras::LeeOrdenCancelable(otra, folio, ok);
@@ -773,12 +775,12 @@ TEST_P(AccionesSeguimiento, UnaVentanaViejaDeSeguimientoSeRehusaTrasOtraEstacion
         FinAccionOC fin = FinAccionOC::Hecha;
         switch (c.accion) {
         case Accion::Cancela:
-            fin = sg::CancelaOrden(*con, sg::OrdenACancelar::De(*cargada, QString()), QDate(2026, 4, 1));
+            fin = sg::CancelaOrden(pruebas::ContextoAbierto(), *con, sg::OrdenACancelar::De(*cargada, QString()), QDate(2026, 4, 1));
             break;
         case Accion::Paga:
-            fin = sg::PagarOC(*con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada->version);
+            fin = sg::PagarOC(pruebas::ContextoAbierto(), *con, folio, QLatin1Char('T'), Moneda(), kPolizaAcc, QString(), cargada->version);
             break;
-        case Accion::DeshacePago: fin = sg::CancelaPagoOC(*con, folio, Moneda(), kPolizaAcc, cargada->version); break;
+        case Accion::DeshacePago: fin = sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, folio, Moneda(), kPolizaAcc, cargada->version); break;
         }
         EXPECT_EQ(fin, FinAccionOC::Modificada);
         EXPECT_TRUE(EsDocumentoModificado(con->Errors()));
@@ -807,7 +809,7 @@ TEST_P(AccionesSeguimiento, LosRenglonesDeUnaOrdenPagadaNoSeCancelan)
     EXPECT_FALSE(con->EnTransaccion());
     EXPECT_EQ(Estado(), pagada);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM COM_OrdenCompraD_DatosCancel")).toInt(), 0);
-    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
     EXPECT_EQ(cancela(0), compras::FinCancelacion::Hecha);
     EXPECT_EQ(Comprometidos(), (QStringList{"5101 01 001|01 02 03|0.00", "5101 01 002|01 02 03|1740.58",
                                             "5101 01 001|01 02 03|202603|0.00", "5101 01 002|01 02 03|202603|1740.58"}));
@@ -929,7 +931,7 @@ TEST_P(VentanasAccionesSeguimiento, UnaVentanaViejaDeCancelacionSeAvisa)
     EXPECT_EQ(dialogos.Cuenta(sg::textos::ConfirmaCancelacion(kFolioAcc)), 0);
     // Paid and undone since the load: the question, then the refusal.
     TecleaFolio(v.get(), kFolioAcc);
-    ASSERT_EQ(sg::CancelaPagoOC(*con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
+    ASSERT_EQ(sg::CancelaPagoOC(pruebas::ContextoAbierto(), *con, kFolioAcc, Moneda(), kPolizaAcc), FinAccionOC::Hecha);
     dialogos.respuestas = {Respuesta::Si};
     v->btnCANCELAR->click();
     EXPECT_EQ(dialogos.Cuenta(kDocumentoModificado), 1);

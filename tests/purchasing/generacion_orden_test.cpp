@@ -80,7 +80,7 @@ protected:
         ordg::OrdenCompraCargada c;
         ordg::ConfiguracionOrden cfg;
         cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
-        EXPECT_EQ(ordg::CargaCotizacion(con, {57, 1, 1}, cfg, QDate(2026, 12, 15), c), ordg::ResultadoCarga::Cargada);
+        EXPECT_EQ(ordg::CargaCotizacion(con, nullptr, {57, 1, 1}, cfg, QDate(2026, 12, 15), c), ordg::ResultadoCarga::Cargada);
         version = c.versionCotizacion;
         const ordg::TotalesOrden t = ordg::CalculaTotales(c.renglones, 2);
         ordg::DatosAdicionalesOrden d;
@@ -249,7 +249,7 @@ TEST_P(GeneracionOrden, DosOrdenesSobreElMismoPresupuestoSoloUnaPasa)
     ordg::OrdenCompraCargada c;
     ordg::ConfiguracionOrden cfg;
     cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
-    ASSERT_EQ(ordg::CargaCotizacion(con, {57, 1, 2}, cfg, QDate(2026, 12, 15), c), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(con, nullptr, {57, 1, 2}, cfg, QDate(2026, 12, 15), c), ordg::ResultadoCarga::Cargada);
     Ejecuta(QStringLiteral("UPDATE COM_SolicMaterialC SET SMSC_FolioORC = 0"));
     const ordg::TotalesOrden t = ordg::CalculaTotales(c.renglones, 2);
     ordg::DatosAdicionalesOrden d;
@@ -327,7 +327,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     const auto imprime = [&] { ++impresas; };
     std::optional<int64_t> sinVersion;
     // No change of the data: the stored data and delivery stay, action 3 is logged.
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, 2, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, gUsuarioID, 5, std::nullopt, 2, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(impresas, 1);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
@@ -340,7 +340,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
     ordg::DatosAdicionalesOrden d;
     d.claveProg = QStringLiteral("07");
     d.formulo = QStringLiteral("Otro");
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, 2, -1, sinVersion, QStringLiteral("OC No. 5"), imprime),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, gUsuarioID, 5, d, 2, -1, sinVersion, QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     EXPECT_EQ(Uno(QStringLiteral("SELECT NombreProg, Formulo, ORDC_EntregarEN FROM COM_OrdenCompra_Datos D INNER JOIN "
                                  "COM_OrdenCOMPRA C ON C.SMSC_FolioORC = D.SMSC_FolioORC")),
@@ -351,7 +351,7 @@ TEST_P(GeneracionOrden, LaReimpresionGuardaSoloLoCambiadoYDejaBitacora)
         SCOPED_TRACE(cambio);
         Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET %1").arg(QString::fromLatin1(cambio)));
         Ejecuta(QStringLiteral("DELETE FROM GEN_Bitacora"));
-        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, d, -1, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
+        EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, gUsuarioID, 5, d, -1, 2, sinVersion, QStringLiteral("OC No. 5"), imprime),
                   ordg::FinReimpresion::Modificada);
         EXPECT_EQ(Filas(QStringLiteral("GEN_Bitacora")), 0);
         EXPECT_EQ(impresas, 2);
@@ -368,7 +368,7 @@ TEST_P(GeneracionOrden, LaSolicitudNoSePideDosVecesDesdeDosEstaciones)
     ordg::OrdenCompraCargada c2;
     ordg::ConfiguracionOrden cfg;
     cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
-    ASSERT_EQ(ordg::CargaCotizacion(otra, {57, 1, 2}, cfg, QDate(2026, 12, 15), c2), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(otra, nullptr, {57, 1, 2}, cfg, QDate(2026, 12, 15), c2), ordg::ResultadoCarga::Cargada);
     // B's check before its dialog passes: nothing is ordered yet.
     ASSERT_EQ(ordg::VerificarCantidadPedida(otra, {57, 1, 2}, c2.renglones), ordg::CantidadPedida::Admitida);
 
@@ -448,20 +448,20 @@ TEST_P(GeneracionOrden, DosReimpresionesDeLaMismaCargaSoloGuardaLaPrimera)
     ordg::ConfiguracionOrden cfg;
     cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
     ordg::OrdenCompraCargada a, b;
-    ASSERT_EQ(ordg::CargaCotizacion(con, {57, 1, 1}, cfg, QDate(2026, 12, 15), a), ordg::ResultadoCarga::Cargada);
-    ASSERT_EQ(ordg::CargaCotizacion(otra, {57, 1, 1}, cfg, QDate(2026, 12, 15), b), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(con, nullptr, {57, 1, 1}, cfg, QDate(2026, 12, 15), a), ordg::ResultadoCarga::Cargada);
+    ASSERT_EQ(ordg::CargaCotizacion(otra, nullptr, {57, 1, 1}, cfg, QDate(2026, 12, 15), b), ordg::ResultadoCarga::Cargada);
     ASSERT_TRUE(a.versionOrden && b.versionOrden);
     int impresas = 0;
     const auto imprime = [&] { ++impresas; };
     // A changes the programme and reprints while B's dialog is open.
     ordg::DatosAdicionalesOrden da = a.datos, db = b.datos;
     da.claveProg = QStringLiteral("07");
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, da, a.entregarEn, a.entregarEn, a.versionOrden, QStringLiteral("OC No. 5"),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, gUsuarioID, 5, da, a.entregarEn, a.entregarEn, a.versionOrden, QStringLiteral("OC No. 5"),
                                          imprime),
               ordg::FinReimpresion::Hecha);
     // B accepts its own change of another field: refused, A's programme stays.
     db.numReq = QStringLiteral("R-9");
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*otra, 5, db, b.entregarEn, b.entregarEn, b.versionOrden, QStringLiteral("OC No. 5"),
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*otra, gUsuarioID, 5, db, b.entregarEn, b.entregarEn, b.versionOrden, QStringLiteral("OC No. 5"),
                                          imprime),
               ordg::FinReimpresion::Modificada);
     EXPECT_EQ(impresas, 1);
@@ -470,7 +470,7 @@ TEST_P(GeneracionOrden, DosReimpresionesDeLaMismaCargaSoloGuardaLaPrimera)
     EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 15 AND BIT_Accion = 3")),
               QStringLiteral("1"));
     // A's window keeps the version it wrote: a second reprint from it passes.
-    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, 5, std::nullopt, a.entregarEn, a.entregarEn, a.versionOrden,
+    EXPECT_EQ(ordg::ReimprimeOrdenCompra(*con, gUsuarioID, 5, std::nullopt, a.entregarEn, a.entregarEn, a.versionOrden,
                                          QStringLiteral("OC No. 5"), imprime),
               ordg::FinReimpresion::Hecha);
     PresupuestoCuadra();

@@ -47,7 +47,7 @@ protected:
     ordc::OrdenCompraCargada Carga(int numero, const QString& empresa = QStringLiteral("MUNICIPIO DE PRUEBA"))
     {
         ordc::OrdenCompraCargada o;
-        EXPECT_EQ(ordc::CargaCotizacion(con, {57, 1, numero}, Cfg(empresa), QDate(2026, 12, 15), o),
+        EXPECT_EQ(ordc::CargaCotizacion(con, nullptr, {57, 1, numero}, Cfg(empresa), QDate(2026, 12, 15), o),
                   ordc::ResultadoCarga::Cargada);
         return o;
     }
@@ -225,7 +225,7 @@ TEST_P(OrdenCompra, UnaOrdenExistenteCargaSusRenglonesEntregaYDatos)
 TEST_P(OrdenCompra, UnaCotizacionQueNoExisteNoCarga)
 {
     ordc::OrdenCompraCargada o;
-    EXPECT_EQ(ordc::CargaCotizacion(con, {57, 1, 4}, Cfg(), QDate(2026, 12, 15), o), ordc::ResultadoCarga::NoExiste);
+    EXPECT_EQ(ordc::CargaCotizacion(con, nullptr, {57, 1, 4}, Cfg(), QDate(2026, 12, 15), o), ordc::ResultadoCarga::NoExiste);
 }
 
 TEST_P(OrdenCompra, LaCantidadPedidaNoExcedeLaSolicitud)

@@ -115,7 +115,9 @@ protected:
         cfg.enlaceContable = Parametros().EMP_EnlaceContable;
         cfg.segmentos[1] = QStringLiteral("XXXXXXXXXX");
         ordd::SolicitudOrdenCargada s;
-        EXPECT_EQ(ordd::CargaSolicitudOrden(con, 20, cfg, QDate(2026, 12, 15), s), ordd::ResultadoCarga::Cargada);
+        ContextoSesion ctx;
+        if (cfg.enlaceContable) ctx.AbreContable();
+        EXPECT_EQ(ordd::CargaSolicitudOrden(con, ctx.contable, 20, cfg, QDate(2026, 12, 15), s), ordd::ResultadoCarga::Cargada);
         return s;
     }
 

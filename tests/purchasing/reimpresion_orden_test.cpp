@@ -174,7 +174,7 @@ protected:
     {
         orden::ConfiguracionOrden cfg;
         cfg.nombreEmpresa = empresa;
-        return seguimiento::CargaOrdenReimpresion(con, folio, cfg);
+        return seguimiento::CargaOrdenReimpresion(con, nullptr, folio, cfg);
     }
 };
 

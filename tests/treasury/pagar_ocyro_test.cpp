@@ -24,6 +24,7 @@
 #include "purchasing/acciones_orden_seguimiento.h"
 #include "purchasing/filas_texto.h"
 #include "purchasing/procedimientos_orden.h"
+#include "requests/contexto_abierto.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/controls/stext.h"
 #include "treasury/forms/frm_pagar_ocyro.h"
@@ -366,7 +367,7 @@ TEST_P(PagoDesdePolizas, UnPagoTotalSobreUnoParcialLiberaYDeshaceSoloLoQueSigueC
         const compras::seguimiento::PolizaPago marca =
             sola ? compras::seguimiento::PolizaPago{3, QStringLiteral("E"), QDate(2026, 3, 1)}
                  : compras::seguimiento::PolizaPago{13, QStringLiteral("E"), kDiaPagoPolizas};
-        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(*con, c.folio, Moneda::DeDiezmilesimos(1160000), marca),
+        ASSERT_EQ(compras::seguimiento::CancelaPagoOC(pruebas::ContextoAbierto(), *con, c.folio, Moneda::DeDiezmilesimos(1160000), marca),
                   compras::seguimiento::FinAccionOC::Hecha);
         if (!sola) {
             // The partial mark stays; the received part stays given back.

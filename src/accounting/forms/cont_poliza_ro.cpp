@@ -46,9 +46,9 @@ public:
         : PolizaDeRecibosOficiales(folio), folio_(folio), ventana_(ventana)
     {
     }
-    std::optional<QString> Requisito(const ConexionesPoliza&) const override
+    std::optional<QString> Requisito(const ConexionesPoliza& cx) const override
     {
-        if (ConfirmaTodosLosRecibos(folio_, NombreEmpresa(), caption)) return std::nullopt;
+        if (ConfirmaTodosLosRecibos(folio_, NombreEmpresa(cx.empresa, cx.claveEmpresa), caption)) return std::nullopt;
         PonFoco(ventana_.txtFolioRO);
         return QString();
     }

@@ -2,6 +2,7 @@
 
 #include "accountinglink/poliza_de_documento.h"
 #include "core/forms/formas.h"
+#include "core/parametros.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
@@ -63,7 +64,11 @@ void CancelaOrdenMostrada(SCancOrdenCOMPRA& v)
         return PonFoco(v.txtOrdenCompra);
     v.btnOTRO->setEnabled(false);
     v.btnCANCELAR->setEnabled(false);
-    const FinAccionOC fin = sg::CancelaOrden(*gConexion, sg::OrdenACancelar::De(*o, v.DatosBITdeOC()), QDate::currentDate());
+    // The ledger's assigned budgets are read on the accounting connection, open for this action.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
+    const FinAccionOC fin =
+        sg::CancelaOrden(ctx, *ctx.empresa, sg::OrdenACancelar::De(*o, v.DatosBITdeOC()), QDate::currentDate());
     if (fin == FinAccionOC::Falla) falla();
     else AvisaRechazoSeguimiento(fin);
     // The window keeps showing the order; both buttons wait for another one.
@@ -114,8 +119,11 @@ void PagaOrdenMostrada(SDefineOCPagada& v)
     if (TotalSinImporteSeguimiento(v)) return;
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
+    // The ledger's assigned budgets are read on the accounting connection, open for this payment.
+    ContextoSesion ctx;
+    if (Parametros().EMP_EnlaceContable) ctx.AbreContable();
     TerminaPagoMostrado(
-        v, sg::PagarOC(*gConexion, o->folio, QLatin1Char('T'), v.Totales().total, poliza, o->proveedor, o->version),
+        v, sg::PagarOC(ctx, *ctx.empresa, o->folio, QLatin1Char('T'), v.Totales().total, poliza, o->proveedor, o->version),
         false);
 }
 
@@ -144,7 +152,7 @@ void DeshacePagoMostrado(SDefineOCPagada& v)
     if (v.btnOTRO) v.btnOTRO->setEnabled(false);
     v.btnGRABAR->setEnabled(false);
     v.btnCancelar->setEnabled(false);
-    const FinAccionOC fin = sg::CancelaPagoOC(*gConexion, folio, v.Totales().total, poliza, o->version);
+    const FinAccionOC fin = sg::CancelaPagoOC(ctx, *ctx.empresa, folio, v.Totales().total, poliza, o->version);
     if (fin == FinAccionOC::Hecha) Aviso(sg::textos::PagoCancelado(folio, nombre));
     TerminaPagoMostrado(v, fin, true);
 }

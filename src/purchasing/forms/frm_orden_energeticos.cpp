@@ -264,7 +264,9 @@ void frmOrdenEnergeticos::Conecta()
         if (mostrando_) return;
         txtClaveSubDire->setText(QString());
         orden_.encabezado.subdireccion = 0;
-        RecuerdaUltimaCaptura(objectName(), QStringLiteral("DirClave"), 1, TextoClave(Clave(txtClaveDire)));
+        const ContextoSesion ctx;
+        RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, objectName(), QStringLiteral("DirClave"), 1,
+                              TextoClave(Clave(txtClaveDire)));
     });
     connect(txtClaveDire, &sText::LostFocus, this, [this] {
         // The order is captured under a folio: without one the capture starts there.
@@ -273,7 +275,9 @@ void frmOrdenEnergeticos::Conecta()
     });
     connect(txtClaveDepa, &sText::Modificado, this, [this] {
         if (mostrando_) return;
-        RecuerdaUltimaCaptura(objectName(), QStringLiteral("DepaClave"), 1, TextoClave(Clave(txtClaveDepa)));
+        const ContextoSesion ctx;
+        RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, objectName(), QStringLiteral("DepaClave"), 1,
+                              TextoClave(Clave(txtClaveDepa)));
         // A new order under a typed folio opens its lines once it has a department.
         if (Clave(txtClaveDepa) > 0 && orden_.estado != EstadoOE::Cancelada) FG->setEnabled(true);
     });
@@ -359,7 +363,8 @@ void frmOrdenEnergeticos::AlActivarse(bool activa)
     if (!activa) return;
     RotulaUnidades();
     QString campo;
-    if (!ReservaFolio(campo, false, 0, tipo_folio::kOrdenEnergia)) ManejaErrorBD(con_);
+    const ContextoSesion ctx;
+    if (!ReservaFolio(*ctx.empresa, ctx.claveEmpresa, campo, false, 0, tipo_folio::kOrdenEnergia)) ManejaErrorBD(con_);
 }
 
 void frmOrdenEnergeticos::Nuevo()
@@ -506,7 +511,7 @@ void frmOrdenEnergeticos::SaleCCosto()
         lblNOMCTAS->setCaption(nombre);
         if (!nombre.isEmpty())
             for (int i = 0; i < txtCentroCOSTO.size(); ++i)
-                RecuerdaUltimaCaptura(objectName(), QStringLiteral("NivCCto") + RellenaCeros(i, 2), 1,
+                RecuerdaUltimaCaptura(ctx.empresa, ctx.usuario, objectName(), QStringLiteral("NivCCto") + RellenaCeros(i, 2), 1,
                                       txtCentroCOSTO[i]->Text().toString().trimmed());
         FG->Modelo()->Refresca();
         return;

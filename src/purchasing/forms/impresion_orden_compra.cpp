@@ -1,5 +1,6 @@
 #include "purchasing/forms/impresion_orden_compra.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
@@ -119,7 +120,8 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const orden::OrdenCompraCargada&
     const std::optional<orden::OrdenImpresa> impresa = impresaDe(folio, datos);
     if (!impresa) return {};
     r.version = o.versionOrden;
-    switch (orden::ReimprimeOrdenCompra(*gConexion, folio, r.cambio, o.entregarEn, entrega, r.version,
+    const ContextoSesion ctx;
+    switch (orden::ReimprimeOrdenCompra(*ctx.empresa, ctx.usuario, folio, r.cambio, o.entregarEn, entrega, r.version,
                                         QStringLiteral("OC No. ") + QString::number(folio) + orden::DatosBITdeOC(o.renglones),
                                         [&] { ImprimeOrdenImpresa(*formato, *impresa); })) {
     case orden::FinReimpresion::Hecha: r.hecha = true; return r;
@@ -137,8 +139,9 @@ ResultadoReimpresionOrden ReimprimeOrdenEmitida(const OrdenMostrada& m, const or
     return ReimprimeOrdenEmitida(
         m.orden, m.entrega, firmas,
         [&](int32_t folio, const orden::DatosAdicionalesOrden& datos) -> std::optional<orden::OrdenImpresa> {
+            const ContextoSesion ctx;
             orden::OrdenImpresa impresa = orden::OrdenImpresaDeCotizacion(
-                m.orden, m.totales, m.tipoOrden, m.almacen, folio, datos, orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+                m.orden, m.totales, m.tipoOrden, m.almacen, folio, datos, orden::ConfiguracionOrden::DeSesion(ctx).nombreEmpresa);
             if (orden::LeeDatosOrdenImpresa(*gConexion, false, impresa)) return impresa;
             ManejaErrorBD(gConexion);
             return std::nullopt;

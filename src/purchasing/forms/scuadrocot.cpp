@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/formas.h"
@@ -294,7 +295,8 @@ void SCuadroCot::Imprime()
     d.autorizo = lblAutorizo->Caption();
     d.observaciones = lblObsCuadro->Caption();
     d.elaboracion = QDate::currentDate();
-    d.empresa = EmpresaCuadro::DeSesion(NombreEmpresa());
+    const ContextoSesion ctx;
+    d.empresa = EmpresaCuadro::DeSesion(NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     const bool impresa = ImprimeCuadroCotizaciones(gImpresora, d);
     QApplication::restoreOverrideCursor();
     if (!impresa) return;

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/mant_proveedores.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/formas.h"
@@ -429,7 +430,8 @@ void SGenSolCOT::GeneraSolicitudesCotizacion()
     btnMODIFICAR->setEnabled(false);
     documentos_.reset();
     if (!solicitud_) return;
-    const QString empresa = NombreEmpresa();
+    const ContextoSesion ctx;
+    const QString empresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa);
     PedidoEmision p;
     p.empresa = EmpresaCotizacion::DeSesion(empresa, CarpetaPrograma());
     QApplication::restoreOverrideCursor();

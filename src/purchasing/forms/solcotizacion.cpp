@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/consultas_empresa.h"
 #include "core/forms/formas.h"
@@ -122,7 +123,8 @@ SolCotizacion::SolCotizacion(QWidget* padre) : QWidget(padre)
 {
     setWindowTitle(txc::kCaption);
     decimales_ = Parametros().PAR_DecimalesRedondeo;
-    exentoMarca_ = ExentoDeMarca(NombreEmpresa());
+    const ContextoSesion ctx;
+    exentoMarca_ = ExentoDeMarca(NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     Construye();
     LimpiaFormaPago();
     NuevaCaptura();
@@ -880,7 +882,8 @@ void SolCotizacion::Imprime()
     c.fecha = fecha.year() >= 1900 ? fecha : QDate();
     c.hora = txtDatos[5]->TextoSinFormato().trimmed();
     c.recibio = solicitud.recibio;
-    c.empresa = EmpresaCotizacion::DeSesion(NombreEmpresa(), CarpetaPrograma());
+    const ContextoSesion ctx;
+    c.empresa = EmpresaCotizacion::DeSesion(NombreEmpresa(ctx.empresa, ctx.claveEmpresa), CarpetaPrograma());
     compras::ImprimeCotizacion(gImpresora, c);
     QApplication::restoreOverrideCursor();
 }

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
 #include "core/forms/registro_formas.h"
@@ -284,8 +285,11 @@ void SOrdenCOMPRA::txtNumero_LostFocus()
     FG->setEnabled(false);
     orden::OrdenCompraCargada o;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto resultado = orden::CargaCotizacion(gConexion, Llave(), orden::ConfiguracionOrden::DeSesion(),
-                                                  QDate::currentDate(), o);
+    // The request's cost-centre name is read on the accounting connection, open for this load.
+    ContextoSesion ctx;
+    const orden::ConfiguracionOrden cfg = orden::ConfiguracionOrden::DeSesion(ctx);
+    if (cfg.enlaceContable) ctx.AbreContable();
+    const auto resultado = orden::CargaCotizacion(ctx.empresa, ctx.contable, Llave(), cfg, QDate::currentDate(), o);
     QApplication::restoreOverrideCursor();
     if (resultado != orden::ResultadoCarga::Cargada) {
         // Nothing found or a failure already reported: the window stays empty.

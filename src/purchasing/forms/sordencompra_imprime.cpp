@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "accountinglink/contexto_sesion.h"
+#include "core/consultas_empresa.h"
 #include "budget/comprometido.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
@@ -94,7 +95,7 @@ void SOrdenCOMPRA::ImprimeNueva()
     // payment terms.
     orden::OrdenImpresa impresa =
         orden::OrdenImpresaDeCotizacion(orden_, totales_, TipoOrden(), int32_t(txtAlmacen->Text().toDouble()), datos->folio,
-                                        *datos, orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+                                        *datos, NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     if (!orden::LeeDatosOrdenImpresa(*gConexion, true, impresa)) {
         ManejaErrorBD(gConexion);
         return Reanuda();

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/consultas_empresa.h"
 #include "accountinglink/contexto_sesion.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
@@ -182,8 +183,11 @@ void SOrdenCOMPRAD::Abre(const AperturaOrden& apertura, bool asignada)
     lblFolioORDEN->setCaption(apertura.folio > 0 ? QString::number(apertura.folio) : QString());
     orden::SolicitudOrdenCargada s;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto r = orden::CargaSolicitudOrden(gConexion, numero, orden::ConfiguracionOrden::DeSesion(),
-                                              QDate::currentDate(), s);
+    // The request's cost-centre name is read on the accounting connection, open for this load.
+    ContextoSesion ctx;
+    const orden::ConfiguracionOrden cfg = orden::ConfiguracionOrden::DeSesion(ctx);
+    if (cfg.enlaceContable) ctx.AbreContable();
+    const auto r = orden::CargaSolicitudOrden(ctx.empresa, ctx.contable, numero, cfg, QDate::currentDate(), s);
     QApplication::restoreOverrideCursor();
     if (r == orden::ResultadoCarga::NoExiste)
         Mensaje(tor::kNoExisteSolicitudOrden, Icono::Critico, toc::kTituloError);
@@ -268,8 +272,9 @@ void SOrdenCOMPRAD::CalculaTotales()
     lblSubTOTAL->setCaption(etiqueta(totales_.subtotal));
     lblImpuesto->setCaption(etiqueta(totales_.impuesto));
     lblTOTAL->setCaption(etiqueta(totales_.total));
+    const ContextoSesion ctx;
     btnIMPRIMIR->setEnabled(totales_.cabe && orden::ImpresionPermitidaDirecta(solicitud_.orden.renglones,
-                                                                              orden::ConfiguracionOrden::DeSesion().nombreEmpresa));
+                                                                              NombreEmpresa(ctx.empresa, ctx.claveEmpresa)));
     // Figures that are no amount give no order, and are told.
     if (!totales_.cabe) Mensaje(solicitudes::textos::kImporteExcedido, Icono::Critico, toc::kTituloError);
 }

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "accountinglink/contexto_sesion.h"
+#include "core/consultas_empresa.h"
 #include "budget/validacion_orden.h"
 #include "core/basedatos.h"
 #include "core/forms/formas.h"
@@ -24,9 +25,10 @@ namespace tor = orden::textos;
 
 orden::OrdenImpresa SOrdenCOMPRAD::Impresa(int32_t folio, const orden::DatosAdicionalesOrden& datos) const
 {
+    const ContextoSesion ctx;
     orden::OrdenImpresa o = orden::OrdenImpresaDeSolicitud(solicitud_, totales_, TipoOrden(),
                                                            int32_t(txtAlmacen->Text().toDouble()), folio, datos, terminos_,
-                                                           orden::ConfiguracionOrden::DeSesion().nombreEmpresa);
+                                                           NombreEmpresa(ctx.empresa, ctx.claveEmpresa));
     o.observacionesSolicitud = txtObservaciones->TextoSinFormato();
     return o;
 }

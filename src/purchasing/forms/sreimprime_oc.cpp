@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <memory>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/cuerpo_detalle.h"
 #include "core/forms/registro_formas.h"
 #include "core/sesion.h"
@@ -34,8 +35,11 @@ void ReimprimeOrdenMostrada(SReimprimeOC& v)
     controles::MuestraAyuda(QString());
     v.btnIMPRIMIR->setEnabled(false);
     if (const auto formato = EligeFormatoOrden(&v)) {
-        const seguimiento::OrdenReimpresa r =
-            seguimiento::CargaOrdenReimpresion(gConexion, folio, orden::ConfiguracionOrden::DeSesion());
+        // The request's cost-centre name is read on the accounting connection, open for this load.
+        ContextoSesion ctx;
+        const orden::ConfiguracionOrden cfg = orden::ConfiguracionOrden::DeSesion(ctx);
+        if (cfg.enlaceContable) ctx.AbreContable();
+        const seguimiento::OrdenReimpresa r = seguimiento::CargaOrdenReimpresion(ctx.empresa, ctx.contable, folio, cfg);
         switch (r.fin) {
         case FinReimpresa::Cargada: ImprimeOrdenImpresa(*formato, r.orden); break;
         case FinReimpresa::NoExiste:

@@ -120,7 +120,7 @@ ResultadoPagoPolizas PagaDocumentosDePolizas(const ContextoSesion& ctx, const st
                 continue;
             }
             // Refused: paid or cancelled at another workstation since it was found.
-            const sg::FinAccionOC fin = sg::PagarOC(*con, orden->folio, QLatin1Char('T'), *orden->total, pago,
+            const sg::FinAccionOC fin = sg::PagarOC(ctx, *con, orden->folio, QLatin1Char('T'), *orden->total, pago,
                                                     orden->proveedor, std::nullopt, deCorrida, &lecturas);
             if (fin == sg::FinAccionOC::Hecha) ++r.ordenes;
             else if (fin == sg::FinAccionOC::Falla) falla();
