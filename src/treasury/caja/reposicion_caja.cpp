@@ -294,22 +294,23 @@ const PagoReposicion& ClaseReposicion()
 
 }  // namespace
 
-ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
+ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                                           DatosReposicion& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo,
                                            const pagos::TomaNumeroBanco& tomaNumero)
 {
-    return GuardaPago(con, contable, ClaseReposicion(), d, numeroPolizaNuevo, tomaNumero);
+    return GuardaPago(con, contable, usuario, ClaseReposicion(), d, numeroPolizaNuevo, tomaNumero);
 }
 
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
-                                           bool nuevo, bool cancelado, int64_t version)
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                                           DatosReposicion& d, bool nuevo, bool cancelado, int64_t version)
 {
-    return GeneraPago(con, contable, ClaseReposicion(), d, nuevo, cancelado, version);
+    return GeneraPago(con, contable, usuario, ClaseReposicion(), d, nuevo, cancelado, version);
 }
 
-bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version)
+bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario, const DatosReposicion& d, int64_t version)
 {
-    return CancelaPago(con, contable, ClaseReposicion(), d, version, d.textoTotal);
+    return CancelaPago(con, contable, usuario, ClaseReposicion(), d, version, d.textoTotal);
 }
 
 void RegistraProcedimientosReposicion()

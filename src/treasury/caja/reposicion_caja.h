@@ -95,7 +95,9 @@ using ResultadoGuardaReposicion = pagos::ResultadoGuardaPago;
 // refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
 // The cheque or transfer number is taken last through `tomaNumero` (empty: the counter on the
 // accounting connection `contable`, which the caller holds open) and `d.numeroCheque` becomes it (pagos::NumeroBancoDePago).
-ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
+// The audit entries, here and below, are written under `usuario`, the work's user.
+ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                                           DatosReposicion& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo = {},
                                            const pagos::TomaNumeroBanco& tomaNumero = {});
 
@@ -103,13 +105,13 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const Conexio
 // the one saved or the live one shown its journal entry. The message to show (empty after a
 // failure already reported) and whether the window clears.
 using ResultadoGeneraReposicion = pagos::ResultadoGeneraPago<CampoReposicion>;
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
-                                           bool nuevo, bool cancelado, int64_t version = 0);
+ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                                           DatosReposicion& d, bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the replenishment loaded at
 // `version` from 'G' to 'B' and gives its days back (state '' and no entry data), with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
-bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version);
+bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, long usuario, const DatosReposicion& d, int64_t version);
 
 // CON_SP_PolizaReposicion (replenishment folio): the lines of a replenishment's entry.
 void RegistraProcedimientosReposicion();

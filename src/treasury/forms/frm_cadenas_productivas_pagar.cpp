@@ -170,7 +170,7 @@ void frmCadenasProductivasPagar::Generar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoGeneraPagoCadena r =
-        GeneraPagoCadena(ctx.empresa, ctx.contable, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraPagoCadena(ctx.empresa, ctx.contable, ctx.usuario, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                          mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         Mensaje(r.rechazo->mensaje, Icono::Informacion, windowTitle());
@@ -198,7 +198,7 @@ void frmCadenasProductivasPagar::Cancelar()
     // The accounting connection for the entries the cancel names.
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!CancelaPagoCadena(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    if (!CancelaPagoCadena(ctx.empresa, ctx.contable, ctx.usuario, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

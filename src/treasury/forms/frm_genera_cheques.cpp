@@ -134,7 +134,7 @@ void frmGeneraCheques::Generar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoGenera r =
-        GeneraCheque(ctx.empresa, ctx.contable, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraCheque(ctx.empresa, ctx.contable, ctx.usuario, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                      mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoCheque::Rejilla) == kCampoRejillaPago);
@@ -152,7 +152,7 @@ void frmGeneraCheques::Cancelar()
     // The accounting connection for the entries the cancel names.
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!CancelaCheque(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    if (!CancelaCheque(ctx.empresa, ctx.contable, ctx.usuario, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

@@ -262,24 +262,24 @@ const PagoCheque& ClaseCheque()
 
 }  // namespace
 
-ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d,
+ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
-    return GuardaPago(con, contable, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
+    return GuardaPago(con, contable, usuario, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
 }
 
-ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d, bool nuevo,
-                             bool cancelado, int64_t version)
+ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, DatosCheque& d,
+                             bool nuevo, bool cancelado, int64_t version)
 {
-    return GeneraPago(con, contable, ClaseCheque(), d, nuevo, cancelado, version);
+    return GeneraPago(con, contable, usuario, ClaseCheque(), d, nuevo, cancelado, version);
 }
 
-bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, int32_t folio, int64_t version,
                    const QString& textoTotal)
 {
     DatosCheque d;
     d.folio = folio;
-    return CancelaPago(con, contable, ClaseCheque(), d, version, textoTotal);
+    return CancelaPago(con, contable, usuario, ClaseCheque(), d, version, textoTotal);
 }
 
 }  // namespace provexa::pagos

@@ -70,8 +70,9 @@ using ResultadoGuardaCheque = ResultadoGuardaPago;
 // `numeroPolizaNuevo` gives the journal number for a folio re-chosen (empty: kept). The cheque
 // or transfer number is taken last, through `tomaNumero` (empty: the counter on the accounting
 // connection `contable`, which the caller holds open), and `d.numeroCheque` becomes it (NumeroBancoDePago). The keys are stored in their
-// canonical spelling and the total as the sum of the documents stored.
-ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d,
+// canonical spelling and the total as the sum of the documents stored. The audit entries, here and
+// below, are written under `usuario`, the work's user.
+ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo = {},
                                    const TomaNumeroBanco& tomaNumero = {});
 
@@ -79,13 +80,13 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& co
 // its journal entry. Returns the message to show (empty after a failure
 // already reported or a refusal shown) and whether the window clears to a new cheque.
 using ResultadoGenera = ResultadoGeneraPago<CampoCheque>;
-ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d, bool nuevo,
-                             bool cancelado, int64_t version = 0);
+ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, DatosCheque& d,
+                             bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the cheque
 // loaded at `version` from 'G' to 'B' and clears the marks of its stored documents, with its
 // audit entry; shows the outcome. True when cancelled (the window clears).
-bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, long usuario, int32_t folio, int64_t version,
                    const QString& textoTotal);
 
 namespace textos_cheque {

@@ -126,10 +126,10 @@ constexpr bool kPagoConBanco = requires(Datos d) {
 // transfer number through `tomaNumero` (empty: the counter of the accounting connection
 // `contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none). Nothing
 // is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
-// become the stored ones.
+// become the stored ones. The audit entry is written under `usuario`, the work's user.
 template <typename Datos, typename Campo>
-ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
-                               Datos& d, const std::function<int32_t()>& numeroPolizaNuevo,
+ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                               const ClasePago<Datos, Campo>& clase, Datos& d, const std::function<int32_t()>& numeroPolizaNuevo,
                                const TomaNumeroBanco& tomaNumero)
 {
     const RasgosPago& k = clase.Rasgos();
@@ -167,7 +167,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
         return r;
     }
     // The audit entry runs in a savepoint: its failure is told and the save goes on.
-    RecordTrace(c, k.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
+    RecordTrace(c, usuario, k.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
     std::optional<int32_t> numeroCheque;
     if constexpr (kPagoConBanco<Datos>) {
         if (k.numeroBanco != NumeroBancoPago::Ninguno) {
@@ -201,8 +201,8 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
 // The entry of the payout `d` as Generar books it (poliza_pago.h): its marks follow the entry's
 // number. `version`: the one the window loaded; none right after this workstation's own save.
 template <typename Datos, typename Campo>
-QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
-                            Datos& d, std::optional<int64_t> version)
+QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                            const ClasePago<Datos, Campo>& clase, Datos& d, std::optional<int64_t> version)
 {
     const RasgosPago& k = clase.Rasgos();
     DatosPolizaPago p;
@@ -218,6 +218,7 @@ QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable,
         p.paraAbono = d.paraAbono;
     }
     p.moduloBitacora = k.moduloBitacora;
+    p.usuarioBitacora = usuario;
     p.textoBitacora = TextoBitacoraPago(k.bitacoraPoliza, d.folio, d.textoTotal);
     PagoGuardado guardado;
     guardado.clase = k.clase;
@@ -234,9 +235,10 @@ QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable,
 
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
 // one shown its entry, on the accounting connection `contable` the caller holds open from the save
-// to the entry. `version`: the one the window loaded the payout shown at.
+// to the entry. `version`: the one the window loaded the payout shown at. `usuario`: the work's
+// user, the audit entries' own.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef& contable,
+ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef& contable, long usuario,
                                       const ClasePago<Datos, Campo>& clase, Datos& d, bool nuevo, bool cancelado,
                                       int64_t version)
 {
@@ -247,7 +249,7 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef&
     QString notaFolio, notaNumero;
     if (nuevo) {
         const ResultadoGuardaPago r = GuardaPago(
-            con, contable, clase, d,
+            con, contable, usuario, clase, d,
             [&d, &contable] { return int32_t(SiguienteNumeroPoliza(contable, d.tipoPoliza, d.fecha)); }, {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, clase.CampoRechazo()};
@@ -260,17 +262,18 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef&
         }
     }
     g.limpia = true;
-    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, contable, clase, d, nuevo ? std::nullopt : std::optional(version)),
+    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, contable, usuario, clase, d, nuevo ? std::nullopt : std::optional(version)),
                                   k.generada, notaFolio, notaNumero, k.notaFolioSiempre, k.notaNumeroTrasOtra);
     return g;
 }
 
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the
 // payout `d.folio` loaded at `version` from 'G' to 'B' and undoes what its save marked, with its
-// audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
+// audit entry under `usuario` (the work's user); shows the outcome. The entry and the bank
+// counter stay. True when cancelled.
 template <typename Datos, typename Campo>
-bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase, Datos d,
-                 int64_t version, const QString& textoTotal)
+bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, long usuario, const ClasePago<Datos, Campo>& clase,
+                 Datos d, int64_t version, const QString& textoTotal)
 {
     const RasgosPago& k = clase.Rasgos();
     if (Pregunta(k.pregunta1, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
@@ -309,7 +312,8 @@ bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const Clas
         return false;
     }
     if (!clase.Cancela(con, d)) return falla();
-    RecordTrace(c, k.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
+    RecordTrace(c, usuario, k.moduloBitacora, accion_bitacora::kCancelacion,
+                TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
     if (!t.Confirma()) return false;
     // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),
     // and so do the daily entries that booked its payment (polizas_diarias_pago.h).

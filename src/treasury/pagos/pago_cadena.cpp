@@ -256,25 +256,25 @@ const PagoDeCadena& ClasePagoCadena()
 
 }  // namespace
 
-ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCadena& d,
+ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, long usuario, DatosPagoCadena& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo)
 {
     // A chain payment takes no bank number: the save needs no accounting connection.
-    return GuardaPago(con, ConexionRef{}, ClasePagoCadena(), d, numeroPolizaNuevo, {});
+    return GuardaPago(con, ConexionRef{}, usuario, ClasePagoCadena(), d, numeroPolizaNuevo, {});
 }
 
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
-                                           bool nuevo, bool cancelado, int64_t version)
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, long usuario,
+                                           DatosPagoCadena& d, bool nuevo, bool cancelado, int64_t version)
 {
-    return GeneraPago(con, contable, ClasePagoCadena(), d, nuevo, cancelado, version);
+    return GeneraPago(con, contable, usuario, ClasePagoCadena(), d, nuevo, cancelado, version);
 }
 
-bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, long usuario, int32_t folio, int64_t version,
                        const QString& textoTotal)
 {
     DatosPagoCadena d;
     d.folio = folio;
-    return CancelaPago(con, contable, ClasePagoCadena(), d, version, textoTotal);
+    return CancelaPago(con, contable, usuario, ClasePagoCadena(), d, version, textoTotal);
 }
 
 void RegistraProcedimientosPagoCadena()
