@@ -136,7 +136,7 @@ void VDfrmReciboSolPago::Construye()
     lineas_->PonEncabezados(std::move(encabezados));
     lineas_->PonRenglones(kRenglonesAnterior);
     eventos_ = std::make_unique<RejillaLineasReciboAnterior>(*lineas_, static_cast<AnfitrionLineasAnterior&>(*this),
-                                                             cfg_, &BusquedasLineas::DeSesion);
+                                                             cfg_, &BusquedasLineas::DelContexto);
     lineas_->PonEventos(eventos_.get());
     FG = new catalogos::VistaRejilla(*lineas_, control);
     FG->setObjectName(QStringLiteral("FG"));
@@ -475,7 +475,7 @@ void VDfrmReciboSolPago::Guarda()
     }
     ContextoSesion ctx;
     ctx.AbreContable();
-    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(ctx.contable), p);
+    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DelContexto(ctx), p);
     r.negativaAutorizada = negativaAutorizada;
     OpcionesGuardado o;
     o.nuevo = !comprometido;
@@ -496,7 +496,7 @@ void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(
-        ctx.contable, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+        ctx, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
         {int32_t(Val(p.poliza)), p.tipoPoliza, p.fechaEjercido}, QString(), true);
     if (q.mensaje) Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
     if (!q.ok && !q.mensaje && !q.sinCambio) {

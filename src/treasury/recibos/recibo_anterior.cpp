@@ -404,7 +404,7 @@ bool CapturaReciboDetAnterior(sql::LlamadaProcedimiento& p)
     // Called inside its caller's save, on the session's accounting connection as that save holds it.
     const ContextoSesion ctx;
     const ComposicionLinea k =
-        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(ctx.contable), false);
+        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DelContexto(ctx), false);
     return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
                                     "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
                                     "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
