@@ -303,6 +303,12 @@ TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
                                    "BIT_Descripcion = 'Cheque No.: 4 Total: 4116.7500'"))
                   .toInt(),
               1);
+    // The save's and the entry's audit rows name the user the handler handed, not the session's.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9 AND BIT_UsuarioID = ?"),
+                    {qlonglong(kUsuarioCheque)})
+                  .toInt(),
+              Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9")).toInt());
+    EXPECT_GT(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_UsuarioID = ?"), {qlonglong(kUsuarioCheque)}).toInt(), 0);
     // The same documents in another cheque: refused at save with their live payout.
     DatosCheque otro = Datos(5);
     otro.numeroPoliza = 32;
