@@ -223,7 +223,7 @@ TEST_P(PolizaPagosCaja, LaReposicionDevuelveALaCajaLoQueSusDiasLeAbonaron)
     d.textoTotal = d.total.Texto();
     dialogos.Limpia();
     caja::RegistraProcedimientosReposicion();
-    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(gConexion, contable, kUsuarioPolizaReposicion, d, true, false);
+    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(ContextoSesion(gConexion, contable, gEmpClave, kUsuarioPolizaReposicion), d, true, false);
     EXPECT_FALSE(g.rechazo);
     EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(saldoCaja(), QStringList{"0"});

@@ -168,7 +168,7 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.folio + " limit " + c.limite);
         LimiteCaja(QString::fromLatin1(c.limite));
-        pagos::RejillaDocumentos r(PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
+        pagos::RejillaDocumentos r(con, PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
         r.Limpia();
         dialogos.Limpia();
         DocumentoEnEnvio(r, 0, QString::fromUtf8(c.tipo), QString::fromLatin1(c.anio), QString::fromLatin1(c.folio));
@@ -188,7 +188,7 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
                                             "CHE_Estatus) VALUES (9, '2026-03-05 00:00:00', 'E', 31, 'G')")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) "
                                             "VALUES (9, 2, 0, '77')")));
-    pagos::RejillaDocumentos r(PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
+    pagos::RejillaDocumentos r(con, PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
     r.Limpia();
     dialogos.Limpia();
     DocumentoEnEnvio(r, 0, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
@@ -441,7 +441,7 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = {renglon(e)};
-        const auto rc = pagos::GuardaCheque(con, contable, kUsuarioCajaPagadora, cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
+        const auto rc = pagos::GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCajaPagadora), cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
         EXPECT_EQ(rc.estado, pagos::ResultadoGuardaCheque::Estado::Rechazado);
         EXPECT_EQ(rc.mensaje, esperado);
         pagos::DatosCadena cadena;
@@ -462,7 +462,7 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
         pago.numeroPoliza = 32;
         pago.ctaBanco = QStringLiteral("1102 01");
         pago.documentos = {renglon(e)};
-        const auto rp = pagos::GuardaPagoCadena(con, kUsuarioCajaPagadora, pago);
+        const auto rp = pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), pago);
         EXPECT_EQ(rp.estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
         EXPECT_EQ(rp.mensaje, esperado);
         EXPECT_EQ(cuenta(), antes);
@@ -492,7 +492,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
     };
     {
         pagos::DatosPagoCadena pago = pagoCadena(1, pagados);
-        const auto r = pagos::GuardaPagoCadena(con, kUsuarioCajaPagadora, pago);
+        const auto r = pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), pago);
         ASSERT_EQ(r.estado, pagos::ResultadoGuardaPagoCadena::Estado::Guardado) << r.mensaje.toStdString();
     }
     // The live payout rows of each kind.
@@ -531,7 +531,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = renglones;
-        EXPECT_EQ(pagos::GuardaCheque(con, contable, kUsuarioCajaPagadora, cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
+        EXPECT_EQ(pagos::GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCajaPagadora), cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
                   pagos::ResultadoGuardaCheque::Estado::Rechazado);
         pagos::DatosCadena otraCadena;
         otraCadena.folio = 2;
@@ -541,7 +541,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
         DatosEnvioCaja envio = EnvioCaja(9, renglones);
         EXPECT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, envio).estado, ResultadoEnvioCaja::Estado::Rechazada);
         pagos::DatosPagoCadena otroPago = pagoCadena(2, renglones);
-        EXPECT_EQ(pagos::GuardaPagoCadena(con, kUsuarioCajaPagadora, otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
+        EXPECT_EQ(pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
         EXPECT_EQ(vivos(), QStringList{QStringLiteral("0|3|0|3")});
     }
 

@@ -223,7 +223,7 @@ TEST_P(VentanaReposicionCaja, DiasRepuestosEnOtraEstacionRechazanElGuardado)
             otra.dias.push_back(d);
             otra.total = d.importe;
         }
-    ASSERT_EQ(caja::GuardaReposicion(base->Abre(), contable, kUsuarioReposicionVentana, otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
+    ASSERT_EQ(caja::GuardaReposicion(ContextoSesion(base->Abre(), contable, gEmpClave, kUsuarioReposicionVentana), otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
 
     dialogos.Limpia();
     f->btnGenerar->click();

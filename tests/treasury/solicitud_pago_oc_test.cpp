@@ -259,7 +259,7 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
     // A live cheque pays the order: its invoices are marked paid, and the mark stays.
     Cheque(70, "G", kOrdenDirecta);
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(pagos::MarcaPagado(*con, {{pagos::tipo_documento::kOrden, 0, QString::number(kOrdenDirecta), kOrdenDirecta}},
+    ASSERT_TRUE(pagos::MarcaPagado(*con, gEmpClave, {{pagos::tipo_documento::kOrden, 0, QString::number(kOrdenDirecta), kOrdenDirecta}},
                                    {31, QStringLiteral("E"), QDate(2026, 3, 20), 70}));
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:40.0000:1", "A-2:19.1800:1"}));

@@ -26,7 +26,7 @@ VentanaListaFolio::VentanaListaFolio(const QString& nombre, const ListaDocumento
     setObjectName(nombre);
     setWindowTitle(lista.titulo);
     // Documents of any supplier go into one list.
-    rejilla_ = std::make_unique<RejillaDocumentos>(std::move(politica), lista.titulo, std::function<QString()>());
+    rejilla_ = std::make_unique<RejillaDocumentos>(gConexion, std::move(politica), lista.titulo, std::function<QString()>());
 
     txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
     txtFolio->setHelp(ayudaFolio);
