@@ -387,6 +387,25 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
               QStringLiteral("B"));
 }
 
+// The receipts an order paid whole marks are those of the company handed, whichever the session's.
+TEST_P(DocumentosPago, LasEntradasMarcadasSonDeLaEmpresaQueSeIndica)
+{
+    const std::vector<DocumentoAPagar> orden = {{1, 0, QStringLiteral("100"), 100}};
+    const struct {
+        int empresa;
+        QStringList pagadas;
+    } casos[] = {
+        {1, {QStringLiteral("F-500"), QStringLiteral("F-OC100")}},
+        {2, {QStringLiteral("F-600"), QStringLiteral("F-OC100")}},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(MarcaPagado(*con, c.empresa, orden, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+        EXPECT_EQ(Pagadas(QStringLiteral("CXP_DetalleFacturas")), c.pagadas) << c.empresa;
+        ASSERT_TRUE(MarcaNoPagado(*con, c.empresa, orden, {0, {}, {}, 9}));
+        EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty()) << c.empresa;
+    }
+}
+
 // An order paid whole marks the invoices of its processed receipts, the receipts found through
 // their order's folio on a history never analysed: never a walk over every receipt of the company.
 TEST_P(DocumentosPago, LasEntradasDeUnaOrdenPagadaSeBuscanPorSuOrden)
