@@ -95,8 +95,9 @@ using ResultadoGuardaReposicion = pagos::ResultadoGuardaPago;
 // (as DiasPorReponer gives them) and `d.dias` and `d.total` become them. Nothing is stored on a
 // refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
 // The cheque or transfer number is taken last through `tomaNumero` (empty: the counter on the
-// accounting connection `ctx.contable`, which the caller holds open) and `d.numeroCheque` becomes it (pagos::NumeroBancoDePago).
-// The replenishment is written on `ctx.empresa`, its audit entries (here and below) under the context's user.
+// accounting connection `ctx.contable`, which the caller holds open) and `d.numeroCheque` becomes it
+// (pagos::NumeroBancoDePago). The replenishment is written on `ctx.empresa`, its audit entries (here
+// and below) under the context's user.
 ResultadoGuardaReposicion GuardaReposicion(const ContextoSesion& ctx, DatosReposicion& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo = {},
                                            const pagos::TomaNumeroBanco& tomaNumero = {});

@@ -127,13 +127,13 @@ constexpr bool kPagoConBanco = requires(Datos d) {
 // + 1 when another workstation took it (the journal number then from `numeroPolizaNuevo` when
 // it gives one); the kind's checks and writes; the audit entry; then, last, the cheque or
 // transfer number through `tomaNumero` (empty: the counter of the accounting connection
-// `ctx.contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none). Nothing
-// is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
-// become the stored ones. The payout is written on `ctx.empresa` for the context's company, the
-// audit entry under its user.
+// `ctx.contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none).
+// Nothing is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and
+// `d.numeroCheque` become the stored ones. The payout is written on `ctx.empresa` for the
+// context's company, the audit entry under its user.
 template <typename Datos, typename Campo>
-ResultadoGuardaPago GuardaPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d, const std::function<int32_t()>& numeroPolizaNuevo,
-                               const TomaNumeroBanco& tomaNumero)
+ResultadoGuardaPago GuardaPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d,
+                               const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGuardaPago r;
@@ -171,7 +171,8 @@ ResultadoGuardaPago GuardaPago(const ContextoSesion& ctx, const ClasePago<Datos,
         return r;
     }
     // The audit entry runs in a savepoint: its failure is told and the save goes on.
-    RecordTrace(c, ctx.usuario, k.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
+    RecordTrace(c, ctx.usuario, k.moduloBitacora, accion_bitacora::kNuevo,
+                TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
     std::optional<int32_t> numeroCheque;
     if constexpr (kPagoConBanco<Datos>) {
         if (k.numeroBanco != NumeroBancoPago::Ninguno) {
@@ -235,16 +236,16 @@ QString EscribePolizaDePago(const ContextoSesion& ctx, const ClasePago<Datos, Ca
     guardado.renumera = [&clase, &d, empresa = ctx.claveEmpresa](sql::Conexion& c, int32_t numero) {
         return clase.Renumera(c, empresa, d, numero);
     };
-    return MensajePolizaPago(EscribePolizaPago(ctx.empresa, ctx.contable, k.procedimiento, d.folio, p, &guardado), d.numeroPoliza,
-                             k.generada);
+    return MensajePolizaPago(EscribePolizaPago(ctx.empresa, ctx.contable, k.procedimiento, d.folio, p, &guardado),
+                             d.numeroPoliza, k.generada);
 }
 
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
 // one shown its entry, on the accounting connection `ctx.contable` the caller holds open from the
 // save to the entry. `version`: the one the window loaded the payout shown at.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d, bool nuevo, bool cancelado,
-                                      int64_t version)
+ResultadoGeneraPago<Campo> GeneraPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d,
+                                      bool nuevo, bool cancelado, int64_t version)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGeneraPago<Campo> g;
