@@ -78,7 +78,7 @@ protected:
         const ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
         ContextoSesion ctx;
         ctx.AbreContable();
-        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DelContexto(ctx), p);
+        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(ctx), p);
         return GuardaReciboAnterior(ctx, *con, r, p.acoplada, o);
     }
     QString Texto(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toString().trimmed(); }
@@ -109,7 +109,7 @@ TEST_P(ReciboAnteriorPrueba, ComposicionDeLaLineaPorValidacionYCuentaAcoplada)
     Acopla();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas b = BusquedasLineas::DelContexto(ctx);
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx);
     const struct {
         const char* caso;
         bool soloCuenta, acoplada;
@@ -147,7 +147,7 @@ TEST_P(ReciboAnteriorPrueba, AlSalirDeUnaCeldaRellenaRepiteYEscribeCifras)
     ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas b = BusquedasLineas::DelContexto(ctx);
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx);
     const EncabezadoLineasAnterior e{{"5101", "", ""}, false, 1};
     const auto celda = [](const DecisionMovimiento& d, int c) -> std::optional<QString> {
         for (const auto& [col, t] : d.celdas)

@@ -136,7 +136,7 @@ void VDfrmReciboSolPago::Construye()
     lineas_->PonEncabezados(std::move(encabezados));
     lineas_->PonRenglones(kRenglonesAnterior);
     eventos_ = std::make_unique<RejillaLineasReciboAnterior>(*lineas_, static_cast<AnfitrionLineasAnterior&>(*this),
-                                                             cfg_, &BusquedasLineas::DelContexto);
+                                                             cfg_, &BusquedasLineas::DeSesion);
     lineas_->PonEventos(eventos_.get());
     FG = new catalogos::VistaRejilla(*lineas_, control);
     FG->setObjectName(QStringLiteral("FG"));
@@ -475,7 +475,7 @@ void VDfrmReciboSolPago::Guarda()
     }
     ContextoSesion ctx;
     ctx.AbreContable();
-    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DelContexto(ctx), p);
+    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(ctx), p);
     r.negativaAutorizada = negativaAutorizada;
     OpcionesGuardado o;
     o.nuevo = !comprometido;

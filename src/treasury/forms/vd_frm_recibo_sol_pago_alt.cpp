@@ -581,7 +581,7 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
     FG->installEventFilter(this);
     connect(FG, &catalogos::VistaRejilla::GanoFoco, this, &VDfrmReciboSolPagoAlt::LineasGananFoco);
     eventosLineas_ = std::make_unique<RejillaLineasRecibo>(*lineas_, static_cast<AnfitrionLineasRecibo&>(*this),
-                                                           lineasCfg_, &BusquedasLineas::DelContexto);
+                                                           lineasCfg_, &BusquedasLineas::DeSesion);
     lineas_->PonEventos(eventosLineas_.get());
     AjustaAnchosLineas();
 
@@ -606,7 +606,7 @@ void VDfrmReciboSolPagoAlt::ConstruyeRejillas(const QString& mascaraCuenta, cons
         if (retenciones_->Renglones() > 0) retenciones_->PonCursor(retenciones_->Fila(), 0);
     });
     eventosRetenciones_ = std::make_unique<RejillaRetencionesRecibo>(
-        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, &BusquedasLineas::DelContexto);
+        *retenciones_, static_cast<AnfitrionRetencionesRecibo&>(*this), cuentas, &BusquedasLineas::DeSesion);
     retenciones_->PonEventos(eventosRetenciones_.get());
 }
 
@@ -1118,7 +1118,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     const PantallaRecibo p = LeePantalla();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas busquedas = BusquedasLineas::DelContexto(ctx);
+    const BusquedasLineas busquedas = BusquedasLineas::DeSesion(ctx);
     bool autorizada = false;
     for (;;) {
         const ChequeoRecibo c = ValidaRecibo(p, busquedas, autorizada);

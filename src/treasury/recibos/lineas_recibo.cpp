@@ -71,7 +71,7 @@ ConfiguracionLineas ConfiguracionLineas::DeEmpresa(const std::vector<int>& ancho
     return c;
 }
 
-BusquedasLineas BusquedasLineas::DelContexto(const ContextoSesion& ctx)
+BusquedasLineas BusquedasLineas::DeSesion(const ContextoSesion& ctx)
 {
     const sql::ConexionRef contable = ctx.contable;
     const sql::ConexionRef con = ctx.empresa;

@@ -70,7 +70,7 @@ struct BusquedasLineas {
 
     // The accounting database on the context's `contable`, as it is (the caller's handler holds it
     // open while these run), and the company one on its `empresa`.
-    static BusquedasLineas DelContexto(const ContextoSesion& ctx);
+    static BusquedasLineas DeSesion(const ContextoSesion& ctx);
 };
 
 // The look-ups on the connections of the context a grid's handler makes for one event.

@@ -364,7 +364,7 @@ bool EscribeLineaReciboAnterior(const ContextoSesion& ctx, sql::LlamadaProcedimi
     const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
     const QStringList niveles = NivelesDeCuentaAnterior(NuloATexto(rs->Campo(0)), gLongitudesCuenta);
     const ComposicionLinea k =
-        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DelContexto(ctx), false);
+        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(ctx), false);
     return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
                                     "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
                                     "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
