@@ -597,9 +597,11 @@ SaldoMensualCuenta PresupuestoMensualCuenta(const ConexionRef& contable, const Q
     return s;
 }
 
-Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto)
+Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto) { return ObtenImporteCuenta(gConexion, cuenta, ccosto); }
+
+Moneda ObtenImporteCuenta(const sql::ConexionRef& con, const QString& cuenta, const QString& ccosto)
 {
-    const RecordsetRef rs = EjecutaSP(gConexion, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
+    const RecordsetRef rs = EjecutaSP(con, true, QStringLiteral("COM_CuentasImportes"), {cuenta, ccosto});
     if (!rs || rs->EOF_()) return {};
     return LeeMoneda(rs->Campo(QStringLiteral("Importe")));
 }

@@ -81,6 +81,8 @@ SaldoCuenta CalculaDisponibleCuenta(const sql::ConexionRef& contable, const QStr
 SaldoMensualCuenta PresupuestoMensualCuenta(const sql::ConexionRef& contable, const QString& cuenta, const QString& ccosto);
 // Committed amount from COM_CuentasImportes on the main connection; 0 without a row.
 Moneda ObtenImporteCuenta(const QString& cuenta, const QString& ccosto);
+// The same on the company connection `con`.
+Moneda ObtenImporteCuenta(const sql::ConexionRef& con, const QString& cuenta, const QString& ccosto);
 
 // Whether an amount fits the available budget: "SI," or "NO," followed by amount + exercised +
 // committed - assigned (positive: the shortfall). An empty answer after a failure.

@@ -37,6 +37,9 @@ using namespace provexa::pruebas;
 
 namespace {
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioBajas = 7;
+
 // The accounting connection as a cancel's handler holds it, for one statement.
 struct ContableBajaConPoliza {
     ContextoSesion ctx;
@@ -297,7 +300,7 @@ TEST_P(BajasConPoliza, UnaOrdenDirectaReclamadaPorSuCorridaNoCambia)
         {"quitar la solicitud de pago",
          [&](int folio, std::optional<int64_t> version, QString& mensaje) {
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, folio, version, false, QString(), kDiaEntradas);
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioBajas, folio, version, false, QString(), kDiaEntradas);
              mensaje = r.mensaje;
              using solicitudes_pago::FinMarca;
              return r.fin == FinMarca::Hecha ? Hecha
@@ -397,7 +400,7 @@ TEST_P(BajasConPoliza, UnDocumentoAsentadoNoCambiaDeDiaNiPierdeSuPago)
                  Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = ?"), {folio})
                      .toLongLong();
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, folio, version, false, QString(), kDiaEntradas);
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioBajas, folio, version, false, QString(), kDiaEntradas);
              mensaje = r.mensaje;
              return r.fin == solicitudes_pago::FinMarca::EnPago;
          },

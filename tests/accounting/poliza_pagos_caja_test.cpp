@@ -32,6 +32,9 @@ namespace {
 
 const QDate kDiaCaja{2026, 6, 8};
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioPolizaReposicion = 7;
+
 class PolizaPagosCaja : public PruebaPolizas {
 protected:
     void SetUp() override
@@ -157,7 +160,7 @@ TEST_P(PolizaPagosCaja, MarcaLasFacturasDeLosDocumentosPagadosEnElDia)
     // The day booked is closed to the payment-day window, naming the entry.
     const auto dia = caja::LeeDiaPago(gConexion, kDiaCaja);
     ASSERT_TRUE(dia && dia->existe);
-    const caja::ResultadoDiaPago guardado = caja::GuardaDiaPago(gConexion, kDiaCaja, {}, dia->version, {});
+    const caja::ResultadoDiaPago guardado = caja::GuardaDiaPago(gConexion, kUsuarioPolizaReposicion, kDiaCaja, {}, dia->version, {});
     EXPECT_EQ(guardado.estado, caja::ResultadoDiaPago::Estado::Rechazado);
     EXPECT_EQ(guardado.mensaje, caja::textos_dia_pago::DiaContabilizado(kDiaCaja, 30));
 }
@@ -220,7 +223,7 @@ TEST_P(PolizaPagosCaja, LaReposicionDevuelveALaCajaLoQueSusDiasLeAbonaron)
     d.textoTotal = d.total.Texto();
     dialogos.Limpia();
     caja::RegistraProcedimientosReposicion();
-    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(gConexion, contable, d, true, false);
+    const caja::ResultadoGeneraReposicion g = caja::GeneraReposicion(ContextoSesion(gConexion, contable, gEmpClave, kUsuarioPolizaReposicion), d, true, false);
     EXPECT_FALSE(g.rechazo);
     EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada) << dialogos.Textos().join('|').toStdString();
     EXPECT_EQ(saldoCaja(), QStringList{"0"});
@@ -256,7 +259,7 @@ TEST_P(PolizaPagosCaja, UnDiaDeMilQuinientosPagosSeGuardaYSeContabiliza)
     const auto renglones = caja::BuscaDocumentosCaja(gConexion, {});
     ASSERT_TRUE(renglones);
     ASSERT_EQ(renglones->size(), size_t(kPagos));
-    const caja::ResultadoDiaPago g = caja::GuardaDiaPago(gConexion, dia, *renglones, std::nullopt, QStringLiteral("x"));
+    const caja::ResultadoDiaPago g = caja::GuardaDiaPago(gConexion, kUsuarioPolizaReposicion, dia, *renglones, std::nullopt, QStringLiteral("x"));
     ASSERT_EQ(g.estado, caja::ResultadoDiaPago::Estado::Guardado) << g.mensaje.toStdString()
                                                                   << con->DescripcionError().toStdString();
     // Every document paid on the day (the fixture's two other days hold none), the day's total

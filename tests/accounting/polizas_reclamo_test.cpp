@@ -44,6 +44,9 @@ using namespace provexa::pruebas;
 
 namespace {
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioReclamo = 7;
+
 // One kind of run and its documents on a day of their own.
 struct ClaseReclamo {
     const char* nombre;
@@ -242,7 +245,7 @@ protected:
              "SELECT CJP_PolizaPagos FROM CXP_CajaPagadoraPago WHERE ? > 0 AND CJP_Fecha = ?",
              "SELECT COUNT(*) FROM CXP_CajaPagadoraPago WHERE ? > 0 AND CJP_Fecha = ? AND CJP_PolizaPagos = ?",
              [this](int, const QDate& dia, int64_t version) {
-                 const caja::ResultadoDiaPago r = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
+                 const caja::ResultadoDiaPago r = caja::GuardaDiaPago(con, kUsuarioReclamo, dia, {}, version, QStringLiteral("0.00"));
                  EXPECT_EQ(r.estado, caja::ResultadoDiaPago::Estado::Rechazado);
                  EXPECT_TRUE(r.mensaje.contains(dia.toString(QStringLiteral("dd/MM/yyyy")))) << r.mensaje.toStdString();
                  return r.estado == caja::ResultadoDiaPago::Estado::Guardado;
@@ -337,7 +340,7 @@ TEST_P(PolizasReclamadas, UnaEstacionMuertaDejaSuReclamoYLaSiguienteCorridaLoAsi
             const ResultadoCorridaPolizas otraVez = CorreDias(k, dia);
             EXPECT_EQ(otraVez.polizas + otraVez.completadas, 0);
             if (qstrcmp(k.nombre, "PAGOSCAJA") == 0) {
-                const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, dia, {}, version, QStringLiteral("0.00"));
+                const caja::ResultadoDiaPago g = caja::GuardaDiaPago(con, kUsuarioReclamo, dia, {}, version, QStringLiteral("0.00"));
                 EXPECT_EQ(g.mensaje, caja::textos_dia_pago::DiaContabilizado(dia, numero));
             }
         }
@@ -447,7 +450,7 @@ TEST_P(PolizasReclamadas, UnGuardadoDelDiaDeCajaEsperaALaCorridaOSeRechazaAlMome
                 QElapsedTimer t;
                 t.start();
                 empieza.set_value();
-                guardado = caja::GuardaDiaPago(o, dia, {}, version, QStringLiteral("10.00"));
+                guardado = caja::GuardaDiaPago(o, kUsuarioReclamo, dia, {}, version, QStringLiteral("10.00"));
                 espera = t.elapsed();
                 o->Cierra();
             });

@@ -35,6 +35,9 @@ using namespace provexa::pruebas;
 
 namespace {
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioUnaVez = 7;
+
 class PolizasUnaSolaVez : public PolizaEntradas {
 protected:
     void SetUp() override
@@ -146,7 +149,7 @@ TEST_P(PolizasUnaSolaVez, DeshacerLaMarcaDeUnDocumentoAsentadoSeRechazaYSeAsient
              EXPECT_TRUE(r);
              if (!r) return std::pair{false, QString()};
              const recibos::ResultadoQuitaEjercido q =
-                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
+                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
              return std::pair{q.ok, q.mensaje.value_or(QString())};
          },
          "UPDATE COM_VDReciboSolicPago SET SPA_FechaComprometido = ? WHERE SPA_Folio = 902",
@@ -442,7 +445,7 @@ TEST_P(PolizasUnaSolaVez, UnaPolizaCanceladaEnVantrelYaNoDetieneLoQueRegistraba)
              const std::optional<int64_t> version =
                  Valor(QStringLiteral("SELECT VersionFila FROM COM_OrdenCOMPRA WHERE SMSC_FolioORC = 901")).toLongLong();
              const solicitudes_pago::ResultadoMarca r =
-                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, 901, version, false, QString(), Dia(1));
+                 solicitudes_pago::QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioUnaVez, 901, version, false, QString(), Dia(1));
              return std::pair{r.fin == solicitudes_pago::FinMarca::Hecha, r.mensaje};
          },
          0, "0.00"},
@@ -461,7 +464,7 @@ TEST_P(PolizasUnaSolaVez, UnaPolizaCanceladaEnVantrelYaNoDetieneLoQueRegistraba)
              EXPECT_TRUE(r);
              if (!r) return std::pair{false, QString()};
              const recibos::ResultadoQuitaEjercido q =
-                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
+                 recibos::QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *r, {r->poliza, r->tipoPoliza, r->fechaEjercido}, {}, QString());
              return std::pair{q.ok, q.mensaje.value_or(QString())};
          },
          1, "100.00"},

@@ -42,6 +42,9 @@ using namespace pagos;
 using namespace pagos::textos_cadena;
 using namespace pagos::textos_pago_cadena;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioCadena = 7;
+
 // Supplier 1 (2101 01). Order 100 (600.50 + 400.25) with a payment request and processed
 // receipt 500; official receipt 11 of reference "77" (100 and 16 of tax); prior-year order
 // 2024-120 (700); order 140 of supplier 2 (2101 02, 10.05).
@@ -181,7 +184,7 @@ protected:
     {
         DatosCadena c = Cadena(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(2, 0, "77", 11, "100"),
                                    Doc(3, 2024, "120", 120, "700")});
-        const ResultadoGuardaCadena r = GuardaCadena(con, c);
+        const ResultadoGuardaCadena r = GuardaCadena(con, kUsuarioCadena, c);
         ASSERT_EQ(r.estado, ResultadoGuardaCadena::Estado::Guardada) << r.mensaje.toStdString();
     }
 };
@@ -219,7 +222,7 @@ TEST_P(CadenaProductivaPrueba, CadenaGuardaRechazaYCancela)
     // A second chain with one of its documents is refused at its save, whatever its grid saw;
     // so is a cheque.
     DatosCadena otra = Cadena(2, {Doc(1, 0, "140", 140, "10.05"), Doc(2, 0, "77", 11, "100")});
-    const ResultadoGuardaCadena r2 = GuardaCadena(con, otra);
+    const ResultadoGuardaCadena r2 = GuardaCadena(con, kUsuarioCadena, otra);
     EXPECT_EQ(r2.estado, ResultadoGuardaCadena::Estado::Rechazada);
     EXPECT_EQ(r2.mensaje,
               QStringLiteral("Este Documento Recibo Oficial - 77 Ya fue subido a cadena productiva: 1 - 01/04/2026, "
@@ -230,10 +233,10 @@ TEST_P(CadenaProductivaPrueba, CadenaGuardaRechazaYCancela)
 
     // Cancelled after two Yes; its rows stay, its documents are free again.
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaCadena(con, 1, cargada->version, QStringLiteral("1,800.75")));
+    EXPECT_FALSE(CancelaCadena(con, kUsuarioCadena, 1, cargada->version, QStringLiteral("1,800.75")));
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCadena(con, 1, cargada->version, QStringLiteral("1,800.75")));
+    ASSERT_TRUE(CancelaCadena(con, kUsuarioCadena, 1, cargada->version, QStringLiteral("1,800.75")));
     EXPECT_EQ(dialogos.Textos().last(), kCadenaCanceladaExito);
     EXPECT_EQ(Estados(1), QStringLiteral("B:100|G,77|G,120|G"));
     EXPECT_EQ(Auditorias(17, 2), 1);
@@ -242,9 +245,9 @@ TEST_P(CadenaProductivaPrueba, CadenaGuardaRechazaYCancela)
     // The same window pressing Cancelar again: told the chain changed.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaCadena(con, 1, cargada->version, QString()));
+    EXPECT_FALSE(CancelaCadena(con, kUsuarioCadena, 1, cargada->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
-    EXPECT_EQ(GuardaCadena(con, otra).estado, ResultadoGuardaCadena::Estado::Guardada);
+    EXPECT_EQ(GuardaCadena(con, kUsuarioCadena, otra).estado, ResultadoGuardaCadena::Estado::Guardada);
 }
 
 // A payment whose documents sum past the total's column is refused by name.
@@ -267,7 +270,7 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
 
     // The payment of two of them.
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, p, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), p, true, false);
     ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
     EXPECT_EQ(g.mensaje, kPolizaGenerada);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CPP_Folio, CPP_TipoPoliza, CPP_NoPoliza, CPP_CtaBanco, "
@@ -285,26 +288,26 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     for (const int64_t version : {cargada->version, VersionCadena(1)}) {
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        EXPECT_FALSE(CancelaCadena(con, 1, version, QStringLiteral("1,800.75")));
+        EXPECT_FALSE(CancelaCadena(con, kUsuarioCadena, 1, version, QStringLiteral("1,800.75")));
         EXPECT_EQ(dialogos.Textos().last(), kCadenaPagada);
     }
     // Nor can a cheque pay a paid document; the one left is paid by another payment.
     bool libre = false;
     EXPECT_TRUE(PagoVigente(con, 1, 0, QStringLiteral("100"), libre)->contains(QStringLiteral("cadena productiva: 1")));
     DatosPagoCadena repetido = Pago(2, {Doc(1, 0, "100", 100, "1000.75")}, 6);
-    EXPECT_EQ(GeneraPagoCadena(con, contable, repetido, true, false).rechazo->mensaje,
+    EXPECT_EQ(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), repetido, true, false).rechazo->mensaje,
               QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. D 5 20/04/2026, Verifique..."));
     DatosPagoCadena resto = Pago(2, {Doc(2, 0, "77", 11, "100")}, 6);
-    EXPECT_EQ(GeneraPagoCadena(con, contable, resto, true, false).mensaje, kPolizaGenerada);
+    EXPECT_EQ(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), resto, true, false).mensaje, kPolizaGenerada);
     EXPECT_EQ(Estados(1), QStringLiteral("P:100|P,77|P,120|P"));
 
     // Cancelling the first payment: its marks and chain rows go back; the chain stays paid by the second.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, VersionPago(1), QString()));
+    EXPECT_FALSE(CancelaPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), 1, VersionPago(1), QString()));
     const int64_t version = VersionPago(1);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, version, QStringLiteral("1,700.75")));
+    ASSERT_TRUE(CancelaPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), 1, version, QStringLiteral("1,700.75")));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-5 20/04/2026 en "
                              "Vantrel."));
@@ -314,18 +317,18 @@ TEST_P(CadenaProductivaPrueba, PagoDeDosYCancelaciones)
     // A window that loaded it before: told it changed.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaPagoCadena(con, contable, 1, version, QString()));
+    EXPECT_FALSE(CancelaPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), 1, version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
 
     // Once no payment holds a document of it, the chain goes back to 'G' and can be cancelled.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, contable, 2, VersionPago(2), QString()));
+    ASSERT_TRUE(CancelaPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), 2, VersionPago(2), QString()));
     EXPECT_TRUE(Pagadas().isEmpty());
     EXPECT_EQ(Estados(1), QStringLiteral("G:100|G,77|G,120|G"));
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCadena(con, 1, VersionCadena(1), QStringLiteral("1,800.75")));
+    ASSERT_TRUE(CancelaCadena(con, kUsuarioCadena, 1, VersionCadena(1), QStringLiteral("1,800.75")));
     EXPECT_EQ(dialogos.Textos().last(), kCadenaCanceladaExito);
     EXPECT_EQ(Estados(1), QStringLiteral("B:100|G,77|G,120|G"));
     EXPECT_EQ(Auditorias(17, 2), 1);
@@ -338,7 +341,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     GuardaCadenaDeTres();
     // CON_SP_PolizaCadena: a debit on each chain row's supplier account, then the bank's credit.
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
-    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    ASSERT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaDet SET CPD_CtaProveedor = '2101 02' WHERE "
                                             "CPD_Referencia = '120'")));
     auto rs = EjecutaSP(gConexion, true, QStringLiteral("CON_SP_PolizaCadena"), {1});
@@ -361,7 +364,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
                                    "VALUES ('', 4, 'D', 7, ?, 'OTRA', 1)"),
                     {QDate(2026, 4, 20)});
     DatosPagoCadena q = Pago(2, {Doc(2, 0, "77", 11, "100.00")}, 7);
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, q, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), q, true, false);
     EXPECT_EQ(g.mensaje, kPolizaGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(7).arg(8));
     EXPECT_TRUE(g.limpia);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 2")).toInt(), 8);
@@ -380,7 +383,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
     guardado->datos.usuario = 1;
     guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     guardado->datos.textoTotal = QStringLiteral("100.00");
-    EXPECT_EQ(GeneraPagoCadena(con, contable, guardado->datos, false, false, guardado->version).mensaje,
+    EXPECT_EQ(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), guardado->datos, false, false, guardado->version).mensaje,
               textos_poliza_pago::kYaExiste);
     EXPECT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CadenaProductivaPago")).toInt(), 2);
@@ -389,7 +392,7 @@ TEST_P(CadenaProductivaPrueba, PolizaDelPagoYPolizaExistente)
                   .toInt(),
               1);
     // A cancelled payment shown writes nothing.
-    EXPECT_EQ(GeneraPagoCadena(con, contable, guardado->datos, false, true).rechazo->mensaje, kPagoCancelado);
+    EXPECT_EQ(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), guardado->datos, false, true).rechazo->mensaje, kPagoCancelado);
 }
 
 TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
@@ -399,7 +402,7 @@ TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaDet SET CPD_Referencia = '0100', "
                                             "CPD_CtaProveedor = '2101 03' WHERE CPD_Referencia = '100'")));
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")});
-    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    ASSERT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CPD_Estatus FROM CXP_CadenaProductivaDet WHERE CPD_Referencia = '0100'")),
               QStringList{QStringLiteral("P")});
     // The entry debits the account of the chain row the payment paid, never an empty account.
@@ -412,7 +415,7 @@ TEST_P(CadenaProductivaPrueba, PagoDeUnaCadenaGuardadaConOtraEscrituraDeLaClave)
     EXPECT_EQ(lineas, (QStringList{QStringLiteral("2101 03|C"), QStringLiteral("1102 01 001|A")}));
     // Any spelling of it is now held by that payment.
     DatosPagoCadena otra = Pago(2, {Doc(1, 0, "00100", 100, "1000.75")}, 6);
-    EXPECT_EQ(GuardaPagoCadena(con, otra).estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
+    EXPECT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), otra).estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
 }
 
 // Generar from a window whose payment another workstation cancelled meanwhile writes nothing.
@@ -420,7 +423,7 @@ TEST_P(CadenaProductivaPrueba, GenerarDeUnPagoCanceladoSeRechaza)
 {
     GuardaCadenaDeTres();
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 9);
-    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    ASSERT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
     bool ok = false;
     auto cargado = LeePagoCadena(con, 1, ok);
     ASSERT_TRUE(ok && cargado);
@@ -430,7 +433,7 @@ TEST_P(CadenaProductivaPrueba, GenerarDeUnPagoCanceladoSeRechaza)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B', VersionFila = "
                                             "VersionFila + 1 WHERE CPP_Folio = 1")));
     dialogos.Limpia();
-    EXPECT_TRUE(GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_TRUE(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), cargado->datos, false, false, cargado->version).mensaje.isEmpty());
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
     EXPECT_TRUE(Poliza(9).isEmpty());
 }
@@ -446,7 +449,7 @@ TEST_P(CadenaProductivaPrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQu
                                    "VALUES ('', 4, 'D', 7, ?, 'OTRA', 1)"),
                     {QDate(2026, 4, 20)});
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 7);
-    ASSERT_EQ(GuardaPagoCadena(con, p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    ASSERT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), p).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
     bool ok = false;
     auto cargado = LeePagoCadena(con, 1, ok);
     ASSERT_TRUE(ok && cargado);
@@ -454,19 +457,19 @@ TEST_P(CadenaProductivaPrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQu
     cargado->datos.usuario = 1;
     cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     gEntreConfirmacionesPago = [] { return false; };
-    GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version);
+    GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), cargado->datos, false, false, cargado->version);
     gEntreConfirmacionesPago = nullptr;
     ASSERT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CPP_NoPoliza FROM CXP_CadenaProductivaPago WHERE CPP_Folio = 1")).toInt(), 7);
 
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaPagoCadena(con, contable, 1, cargado->version, QString()));
+    ASSERT_TRUE(CancelaPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Pago Cadena productiva cancelado con éxito.\n\nDebe cancelar la póliza D-8 ") +
                   p.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" en Vantrel."));
     dialogos.Limpia();
-    EXPECT_TRUE(GeneraPagoCadena(con, contable, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+    EXPECT_TRUE(GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), cargado->datos, false, false, cargado->version).mensaje.isEmpty());
     EXPECT_EQ(Poliza(8).size(), 3);
     EXPECT_EQ(Poliza(9).size(), 0);
 }
@@ -476,9 +479,9 @@ TEST_P(CadenaProductivaPrueba, FolioDeCadenaTomadoPorOtraEstacion)
     auto otra = base->Abre();
     // Another workstation saves chain 1 first: this one's chain is saved under 2, with the note.
     DatosCadena suya = Cadena(1, {Doc(1, 0, "140", 140, "10.05")});
-    ASSERT_EQ(GuardaCadena(otra, suya).estado, ResultadoGuardaCadena::Estado::Guardada);
+    ASSERT_EQ(GuardaCadena(otra, kUsuarioCadena, suya).estado, ResultadoGuardaCadena::Estado::Guardada);
     DatosCadena c = Cadena(1, {Doc(1, 0, "100", 100, "1000.75"), Doc(3, 2024, "120", 120, "700")});
-    const ResultadoGuardaCadena r = GuardaCadena(con, c);
+    const ResultadoGuardaCadena r = GuardaCadena(con, kUsuarioCadena, c);
     ASSERT_EQ(r.estado, ResultadoGuardaCadena::Estado::Guardada);
     EXPECT_EQ(r.mensaje, QStringLiteral("El folio 1 ya ha sido utilizado por otra cadena productiva. El folio actual se "
                                         "cambiará a: 2"));
@@ -492,13 +495,13 @@ TEST_P(CadenaProductivaPrueba, FolioDePagoTomadoPorOtraEstacion)
 {
     auto otra = base->Abre();
     DatosCadena c = Cadena(1, {Doc(1, 0, "140", 140, "10.05"), Doc(1, 0, "100", 100, "1000.75")});
-    ASSERT_EQ(GuardaCadena(con, c).estado, ResultadoGuardaCadena::Estado::Guardada);
+    ASSERT_EQ(GuardaCadena(con, kUsuarioCadena, c).estado, ResultadoGuardaCadena::Estado::Guardada);
     // The other's payment 1 with its entry 5; this one's under 2 with its own documents in the
     // entry after it.
     DatosPagoCadena deOtra = Pago(1, {Doc(1, 0, "140", 140, "10.05")}, 5);
-    ASSERT_EQ(GeneraPagoCadena(otra, contable, deOtra, true, false).mensaje, kPolizaGenerada);
+    ASSERT_EQ(GeneraPagoCadena(ContextoSesion(otra, contable, gEmpClave, kUsuarioCadena), deOtra, true, false).mensaje, kPolizaGenerada);
     DatosPagoCadena p = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 5);
-    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(con, contable, p, true, false);
+    const ResultadoGeneraPagoCadena g = GeneraPagoCadena(ContextoSesion(con, contable, gEmpClave, kUsuarioCadena), p, true, false);
     EXPECT_EQ(g.mensaje, kPolizaGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro pago de cadena "
                                                           "productiva. El folio actual se cambiará a: 2"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CPP_Folio, CPP_NoPoliza FROM CXP_CadenaProductivaPago ORDER BY CPP_Folio")),
@@ -516,8 +519,8 @@ TEST_P(CadenaProductivaPrueba, DosEstacionesPaganUnDocumento)
     auto otra = base->Abre();
     DatosPagoCadena a = Pago(1, {Doc(1, 0, "100", 100, "1000.75")}, 5);
     DatosPagoCadena b = Pago(1, {Doc(2, 0, "77", 11, "100"), Doc(1, 0, "100", 100, "1000.75")}, 6);
-    ASSERT_EQ(GuardaPagoCadena(otra, a).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
-    const ResultadoGuardaPagoCadena rb = GuardaPagoCadena(con, b);
+    ASSERT_EQ(GuardaPagoCadena(ContextoSesion(otra, {}, gEmpClave, kUsuarioCadena), a).estado, ResultadoGuardaPagoCadena::Estado::Guardado);
+    const ResultadoGuardaPagoCadena rb = GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), b);
     EXPECT_EQ(rb.estado, ResultadoGuardaPagoCadena::Estado::Rechazado);
     EXPECT_EQ(rb.mensaje, QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. D 5 20/04/2026, Verifique..."));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CadenaProductivaPago")).toInt(), 1);
@@ -525,7 +528,7 @@ TEST_P(CadenaProductivaPrueba, DosEstacionesPaganUnDocumento)
     // A document whose chain was cancelled meanwhile is refused as out of any chain.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductiva SET CAP_Estatus = 'B'")));
     DatosPagoCadena c = Pago(2, {Doc(3, 2024, "120", 120, "700")}, 7);
-    EXPECT_EQ(GuardaPagoCadena(con, c).mensaje,
+    EXPECT_EQ(GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCadena), c).mensaje,
               QStringLiteral("Este Documento OC Ant. - 2024 - 120 No está en Cadena productiva, Verifique..."));
 }
 
@@ -541,11 +544,11 @@ TEST_P(CadenaProductivaPrueba, DosEstacionesAlMismoTiempo)
     ResultadoGuardaPagoCadena rb, rc;
     std::thread estacionB([&] {
         auto con2 = base->Abre();
-        rb = GuardaPagoCadena(con2, b);
+        rb = GuardaPagoCadena(ContextoSesion(con2, {}, gEmpClave, kUsuarioCadena), b);
     });
     std::thread estacionC([&] {
         auto con3 = base->Abre();
-        rc = GuardaPagoCadena(con3, c);
+        rc = GuardaPagoCadena(ContextoSesion(con3, {}, gEmpClave, kUsuarioCadena), c);
     });
     QThread::msleep(300);  // B and C wait for the turn
     EXPECT_TRUE(con->CommitTrans());

@@ -37,6 +37,9 @@ using namespace caja::textos_envio_caja;
 using namespace caja::textos_dia_pago;
 using pagos::RenglonDocumento;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioCajaPagadora = 7;
+
 // Types a document into the dispatch grid's row as a user does: kind, year, folio with Enter.
 void DocumentoEnEnvio(pagos::RejillaDocumentos& r, int fila, const QString& tipo, const QString& anio,
                       const QString& folio)
@@ -63,9 +66,9 @@ protected:
                                          DocCaja(4, 2024, "505", 5, "50.2550")});
         a.documentos[2].nombre = QStringLiteral("JUAN O'BRIEN");
         a.documentos[2].cuenta = QStringLiteral("2101 02");
-        ASSERT_EQ(GuardaEnvioCaja(con, a).estado, ResultadoEnvioCaja::Estado::Guardada);
+        ASSERT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, a).estado, ResultadoEnvioCaja::Estado::Guardada);
         DatosEnvioCaja b = EnvioCaja(2, {DocCaja(1, 0, "100", 100, "1000.75")});
-        ASSERT_EQ(GuardaEnvioCaja(con, b).estado, ResultadoEnvioCaja::Estado::Guardada);
+        ASSERT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, b).estado, ResultadoEnvioCaja::Estado::Guardada);
     }
     // The search rows whose reference is one of `claves`.
     std::vector<QStringList> Documentos(const QStringList& claves)
@@ -118,7 +121,7 @@ TEST_P(CajaPagadora, ElLimiteSeLeeExacto)
     for (const Caso& c : casos) {
         LimiteCaja(c.guardado);
         if (EsPostgres() || c.cabeEnDoble) {
-            EXPECT_EQ(PoliticaCajaPagadora().limite, TextoAMoneda(QString::fromLatin1(c.limite))) << c.limite;
+            EXPECT_EQ(PoliticaCajaPagadora(con, gEmpClave).limite, TextoAMoneda(QString::fromLatin1(c.limite))) << c.limite;
         }
     }
 }
@@ -165,7 +168,7 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.folio + " limit " + c.limite);
         LimiteCaja(QString::fromLatin1(c.limite));
-        pagos::RejillaDocumentos r(PoliticaCajaPagadora(), kTituloEnvio, {});
+        pagos::RejillaDocumentos r(con, PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
         r.Limpia();
         dialogos.Limpia();
         DocumentoEnEnvio(r, 0, QString::fromUtf8(c.tipo), QString::fromLatin1(c.anio), QString::fromLatin1(c.folio));
@@ -185,7 +188,7 @@ TEST_P(CajaPagadora, RejillaDeEnvioRechazaYAceptaPorTipoYLimite)
                                             "CHE_Estatus) VALUES (9, '2026-03-05 00:00:00', 'E', 31, 'G')")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ChequesDet (CHD_Folio, CHD_Tipo, CHD_Anio, CHD_Referencia) "
                                             "VALUES (9, 2, 0, '77')")));
-    pagos::RejillaDocumentos r(PoliticaCajaPagadora(), kTituloEnvio, {});
+    pagos::RejillaDocumentos r(con, PoliticaCajaPagadora(con, gEmpClave), kTituloEnvio, {});
     r.Limpia();
     dialogos.Limpia();
     DocumentoEnEnvio(r, 0, QStringLiteral("Recibo Oficial"), {}, QStringLiteral("77"));
@@ -204,7 +207,7 @@ TEST_P(CajaPagadora, EnvioGuardaRechazaYCancela)
 
     // A list without documents stores its header alone.
     DatosEnvioCaja vacia = EnvioCaja(1, {});
-    ASSERT_EQ(GuardaEnvioCaja(con, vacia).estado, ResultadoEnvioCaja::Estado::Guardada);
+    ASSERT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, vacia).estado, ResultadoEnvioCaja::Estado::Guardada);
     EXPECT_EQ(EstadosCaja(), QStringList{QStringLiteral("1|G||")});
     DespachaDocumentos();  // under 1, taken: saved as 3, with the note
     EXPECT_EQ(FilasCaja(QStringLiteral("SELECT CJD_Folio, CJD_TipoDoc, CJD_Anio, CJD_Referencia, CJD_FolioDoc, "
@@ -215,7 +218,7 @@ TEST_P(CajaPagadora, EnvioGuardaRechazaYCancela)
                            QStringLiteral("2|4|2024|505|5|2101 02|502550|G"), QStringLiteral("3|1|0|100|100|2101 01|10007500|G")}));
     EXPECT_EQ(AuditoriasCaja(modulo_bitacora::kEnvioCajaPagadora, accion_bitacora::kNuevo), 3);
     DatosEnvioCaja tomada = EnvioCaja(3, {DocCaja(2, 0, "77", 11, "90")});
-    const ResultadoEnvioCaja rt = GuardaEnvioCaja(con, tomada);
+    const ResultadoEnvioCaja rt = GuardaEnvioCaja(con, kUsuarioCajaPagadora, tomada);
     ASSERT_EQ(rt.estado, ResultadoEnvioCaja::Estado::Guardada);
     EXPECT_EQ(rt.mensaje, QStringLiteral("El folio 3 ya ha sido utilizado por otro envio a caja pagadora. El folio "
                                          "actual se cambiará a: 4"));
@@ -223,7 +226,7 @@ TEST_P(CajaPagadora, EnvioGuardaRechazaYCancela)
 
     // A document another list took since the grid checked it refuses the whole save.
     DatosEnvioCaja otra = EnvioCaja(5, {DocCaja(3, 2024, "120", 120, "700"), DocCaja(1, 0, "100", 100, "1000.75")});
-    const ResultadoEnvioCaja r = GuardaEnvioCaja(con, otra);
+    const ResultadoEnvioCaja r = GuardaEnvioCaja(con, kUsuarioCajaPagadora, otra);
     EXPECT_EQ(r.estado, ResultadoEnvioCaja::Estado::Rechazada);
     EXPECT_EQ(r.mensaje, QStringLiteral("Este Documento Orden de Compra - 100 Ya fue enviado a caja pagadora : 3 - "
                                         "01/04/2026, Verifique..."));
@@ -235,28 +238,28 @@ TEST_P(CajaPagadora, EnvioGuardaRechazaYCancela)
     ASSERT_TRUE(ok && tres);
     ASSERT_EQ(tres->datos.documentos.size(), 1u);
     EXPECT_EQ(tres->datos.documentos[0].clave, QStringLiteral("100"));
-    ASSERT_EQ(GuardaDiaPago(con, QDate(2026, 4, 2), Documentos({QStringLiteral("100")}), std::nullopt, {}).estado,
+    ASSERT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, QDate(2026, 4, 2), Documentos({QStringLiteral("100")}), std::nullopt, {}).estado,
               ResultadoDiaPago::Estado::Guardado);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaEnvioCaja(con, 3, tres->version, {}));
+    EXPECT_FALSE(CancelaEnvioCaja(con, kUsuarioCajaPagadora, 3, tres->version, {}));
     EXPECT_EQ(dialogos.Textos().last(), kEnvioPagado);
     const auto dos = LeeEnvioCaja(con, 2, ok);
     ASSERT_TRUE(dos);
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaEnvioCaja(con, 2, dos->version, {}));
+    EXPECT_FALSE(CancelaEnvioCaja(con, kUsuarioCajaPagadora, 2, dos->version, {}));
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaEnvioCaja(con, 2, dos->version, QStringLiteral("550.76")));
+    ASSERT_TRUE(CancelaEnvioCaja(con, kUsuarioCajaPagadora, 2, dos->version, QStringLiteral("550.76")));
     EXPECT_EQ(dialogos.Textos().last(), kEnvioCanceladoExito);
     EXPECT_EQ(AuditoriasCaja(modulo_bitacora::kEnvioCajaPagadora, accion_bitacora::kCancelacion), 1);
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaEnvioCaja(con, 2, dos->version, {}));
+    EXPECT_FALSE(CancelaEnvioCaja(con, kUsuarioCajaPagadora, 2, dos->version, {}));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
     // Its documents are free again, and no longer offered to the cash office.
     EXPECT_EQ(Referencias(BuscaDocumentosCaja(con, {})), QStringList{QStringLiteral("77")});
     DatosEnvioCaja libre = EnvioCaja(5, {DocCaja(1, 0, "1234-1", 1234, "300")});
-    EXPECT_EQ(GuardaEnvioCaja(con, libre).estado, ResultadoEnvioCaja::Estado::Guardada);
+    EXPECT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, libre).estado, ResultadoEnvioCaja::Estado::Guardada);
 }
 
 TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
@@ -286,7 +289,7 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
         EXPECT_EQ(ValidaDiaPago(dia, excede)->mensaje, pagos::textos_documentos::kTotalExcede);
 
     // Instalment 1 and the receipt paid: their rows take the dispatch's values, the list is 'P'.
-    ASSERT_EQ(GuardaDiaPago(con, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt,
+    ASSERT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt,
                             QStringLiteral("350.26"))
                   .estado,
               ResultadoDiaPago::Estado::Guardado);
@@ -314,23 +317,23 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
     // instalment 2 stays unpaid, one row each, the total of the rows.
     std::vector<QStringList> nuevos = {cargado->renglones[1]};
     for (const QStringList& r : Documentos({QStringLiteral("100")})) nuevos.push_back(r);
-    ASSERT_EQ(GuardaDiaPago(con, dia, nuevos, cargado->version, {}).estado, ResultadoDiaPago::Estado::Guardado);
+    ASSERT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, nuevos, cargado->version, {}).estado, ResultadoDiaPago::Estado::Guardado);
     EXPECT_EQ(Dia(dia), (QStringList{QStringLiteral("1|0|100|100|10007500"), QStringLiteral("4|2024|505|5|502550")}));
     EXPECT_EQ(TotalDia(dia), 10510050);
     EXPECT_EQ(EstadosCaja(), (QStringList{QStringLiteral("1|P|1234-1|G"), QStringLiteral("1|P|1234-2|G"),
                                           QStringLiteral("1|P|505|P"), QStringLiteral("2|P|100|P")}));
     EXPECT_EQ(AuditoriasCaja(modulo_bitacora::kPagoCajaPagadora, accion_bitacora::kCambio), 1);
     // The window that loaded the first version is told the day changed; nothing moves.
-    EXPECT_EQ(GuardaDiaPago(con, dia, nuevos, cargado->version, {}).estado, ResultadoDiaPago::Estado::Modificado);
+    EXPECT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, nuevos, cargado->version, {}).estado, ResultadoDiaPago::Estado::Modificado);
     // So is one that found the day without a list.
-    EXPECT_EQ(GuardaDiaPago(con, dia, nuevos, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Modificado);
+    EXPECT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, nuevos, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Modificado);
 
     // A failure part-way leaves the day as it was.
     cargado = LeeDiaPago(con, dia);
     ASSERT_TRUE(cargado);
     FallaCaja(QStringLiteral("CXP_CajaPagadoraPagoDet"), QStringLiteral("INSERT"));
     dialogos.Limpia();
-    EXPECT_EQ(GuardaDiaPago(con, dia, Documentos({QStringLiteral("1234-1")}), cargado->version, {}).estado,
+    EXPECT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, Documentos({QStringLiteral("1234-1")}), cargado->version, {}).estado,
               ResultadoDiaPago::Estado::Falla);
     EXPECT_FALSE(dialogos.mostrados.empty());
     QuitaFallaCaja(QStringLiteral("CXP_CajaPagadoraPagoDet"));
@@ -341,7 +344,7 @@ TEST_P(CajaPagadora, DiaDePagoGuardadoCambiadoEImpreso)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadora SET CAJ_Estatus = 'B' WHERE CAJ_Folio = 1")));
     EXPECT_EQ(Referencias(BuscaDocumentosCaja(con, {})), QStringList{});
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_Estatus = 'P'")));
-    const ResultadoDiaPago repuesto = GuardaDiaPago(con, dia, nuevos, cargado->version, {});
+    const ResultadoDiaPago repuesto = GuardaDiaPago(con, kUsuarioCajaPagadora, dia, nuevos, cargado->version, {});
     EXPECT_EQ(repuesto.estado, ResultadoDiaPago::Estado::Rechazado);
     EXPECT_EQ(repuesto.mensaje, kDiaRepuesto);
 }
@@ -350,7 +353,7 @@ TEST_P(CajaPagadora, DiaContabilizadoQuedaCerrado)
 {
     DespachaDocumentos();
     const QDate dia(2026, 4, 10);
-    ASSERT_EQ(GuardaDiaPago(con, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt, {})
+    ASSERT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, dia, Documentos({QStringLiteral("1234-1"), QStringLiteral("505")}), std::nullopt, {})
                   .estado,
               ResultadoDiaPago::Estado::Guardado);
     const auto cargado = LeeDiaPago(con, dia);
@@ -385,7 +388,7 @@ TEST_P(CajaPagadora, DiaContabilizadoQuedaCerrado)
     };
     for (const Intento& i : intentos) {
         SCOPED_TRACE(i.caso);
-        const ResultadoDiaPago r = GuardaDiaPago(con, dia, i.renglones, i.version, {});
+        const ResultadoDiaPago r = GuardaDiaPago(con, kUsuarioCajaPagadora, dia, i.renglones, i.version, {});
         EXPECT_EQ(r.estado, ResultadoDiaPago::Estado::Rechazado);
         EXPECT_EQ(r.mensaje, QStringLiteral("El día 10/04/2026 ya fue contabilizado en la póliza de pagos en caja 7, no "
                                             "se puede modificar."));
@@ -393,10 +396,10 @@ TEST_P(CajaPagadora, DiaContabilizadoQuedaCerrado)
     }
     // Its payments stay paid: not offered to another day, nor paid on one, nor dispatched again.
     EXPECT_EQ(Referencias(BuscaDocumentosCaja(con, {})), (QStringList{QStringLiteral("1234-2"), QStringLiteral("100")}));
-    EXPECT_EQ(GuardaDiaPago(con, QDate(2026, 4, 11), cargado->renglones, std::nullopt, {}).mensaje,
+    EXPECT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, QDate(2026, 4, 11), cargado->renglones, std::nullopt, {}).mensaje,
               DocumentoYaPagado(QStringLiteral("1234-1")));
     DatosEnvioCaja otra = EnvioCaja(9, {DocCaja(1, 0, "1234-1", 1234, "300")});
-    EXPECT_EQ(GuardaEnvioCaja(con, otra).estado, ResultadoEnvioCaja::Estado::Rechazada);
+    EXPECT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, otra).estado, ResultadoEnvioCaja::Estado::Rechazada);
     EXPECT_EQ(estado(), antes);
 }
 
@@ -438,18 +441,18 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = {renglon(e)};
-        const auto rc = pagos::GuardaCheque(con, contable, cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
+        const auto rc = pagos::GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCajaPagadora), cheque, {}, [](const QString&, bool, long minimo) { return minimo; });
         EXPECT_EQ(rc.estado, pagos::ResultadoGuardaCheque::Estado::Rechazado);
         EXPECT_EQ(rc.mensaje, esperado);
         pagos::DatosCadena cadena;
         cadena.folio = 1;
         cadena.fecha = cadena.fechaVence = QDate(2026, 4, 2);
         cadena.documentos = {renglon(e)};
-        const auto rk = pagos::GuardaCadena(con, cadena);
+        const auto rk = pagos::GuardaCadena(con, kUsuarioCajaPagadora, cadena);
         EXPECT_EQ(rk.estado, pagos::ResultadoListaPago::Estado::Rechazada);
         EXPECT_EQ(rk.mensaje, esperado);
         DatosEnvioCaja envio = EnvioCaja(9, {renglon(e)});
-        const auto re = GuardaEnvioCaja(con, envio);
+        const auto re = GuardaEnvioCaja(con, kUsuarioCajaPagadora, envio);
         EXPECT_EQ(re.estado, ResultadoEnvioCaja::Estado::Rechazada);
         EXPECT_EQ(re.mensaje, esperado);
         pagos::DatosPagoCadena pago;
@@ -459,7 +462,7 @@ TEST_P(CajaPagadora, LosPagosRechazanUnaClaveSinFormaCanonica)
         pago.numeroPoliza = 32;
         pago.ctaBanco = QStringLiteral("1102 01");
         pago.documentos = {renglon(e)};
-        const auto rp = pagos::GuardaPagoCadena(con, pago);
+        const auto rp = pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), pago);
         EXPECT_EQ(rp.estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
         EXPECT_EQ(rp.mensaje, esperado);
         EXPECT_EQ(cuenta(), antes);
@@ -476,7 +479,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
     cadena.folio = 1;
     cadena.fecha = cadena.fechaVence = QDate(2026, 4, 2);
     cadena.documentos = pagados;
-    ASSERT_EQ(pagos::GuardaCadena(con, cadena).estado, pagos::ResultadoListaPago::Estado::Guardada);
+    ASSERT_EQ(pagos::GuardaCadena(con, kUsuarioCajaPagadora, cadena).estado, pagos::ResultadoListaPago::Estado::Guardada);
     const auto pagoCadena = [](int32_t folio, std::vector<RenglonDocumento> documentos) {
         pagos::DatosPagoCadena pago;
         pago.folio = folio;
@@ -489,7 +492,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
     };
     {
         pagos::DatosPagoCadena pago = pagoCadena(1, pagados);
-        const auto r = pagos::GuardaPagoCadena(con, pago);
+        const auto r = pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), pago);
         ASSERT_EQ(r.estado, pagos::ResultadoGuardaPagoCadena::Estado::Guardado) << r.mensaje.toStdString();
     }
     // The live payout rows of each kind.
@@ -528,17 +531,17 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
         cheque.ctaBanco = QStringLiteral("1102 01");
         cheque.numeroCheque = 500;
         cheque.documentos = renglones;
-        EXPECT_EQ(pagos::GuardaCheque(con, contable, cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
+        EXPECT_EQ(pagos::GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCajaPagadora), cheque, {}, [](const QString&, bool, long minimo) { return minimo; }).estado,
                   pagos::ResultadoGuardaCheque::Estado::Rechazado);
         pagos::DatosCadena otraCadena;
         otraCadena.folio = 2;
         otraCadena.fecha = otraCadena.fechaVence = QDate(2026, 4, 2);
         otraCadena.documentos = renglones;
-        EXPECT_EQ(pagos::GuardaCadena(con, otraCadena).estado, pagos::ResultadoListaPago::Estado::Rechazada);
+        EXPECT_EQ(pagos::GuardaCadena(con, kUsuarioCajaPagadora, otraCadena).estado, pagos::ResultadoListaPago::Estado::Rechazada);
         DatosEnvioCaja envio = EnvioCaja(9, renglones);
-        EXPECT_EQ(GuardaEnvioCaja(con, envio).estado, ResultadoEnvioCaja::Estado::Rechazada);
+        EXPECT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, envio).estado, ResultadoEnvioCaja::Estado::Rechazada);
         pagos::DatosPagoCadena otroPago = pagoCadena(2, renglones);
-        EXPECT_EQ(pagos::GuardaPagoCadena(con, otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
+        EXPECT_EQ(pagos::GuardaPagoCadena(ContextoSesion(con, {}, gEmpClave, kUsuarioCajaPagadora), otroPago).estado, pagos::ResultadoGuardaPagoCadena::Estado::Rechazado);
         EXPECT_EQ(vivos(), QStringList{QStringLiteral("0|3|0|3")});
     }
 
@@ -547,7 +550,7 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductiva SET CAP_Estatus = 'B'")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CadenaProductivaPago SET CPP_Estatus = 'B'")));
     DatosEnvioCaja envio = EnvioCaja(3, pagados);
-    ASSERT_EQ(GuardaEnvioCaja(con, envio).estado, ResultadoEnvioCaja::Estado::Guardada);
+    ASSERT_EQ(GuardaEnvioCaja(con, kUsuarioCajaPagadora, envio).estado, ResultadoEnvioCaja::Estado::Guardada);
     const std::vector<QStringList> despachados = Documentos({QStringLiteral("100"), QStringLiteral("77"), QStringLiteral("505")});
     ASSERT_EQ(despachados.size(), 3u);
     for (const Escritura& e : escrituras) {
@@ -562,12 +565,12 @@ TEST_P(CajaPagadora, NingunaEscrituraPagaDosVecesUnDocumento)
                 continue;
             renglon[columna_dia_pago::kFolio] = QString::fromUtf8(e.clave);
             renglon[columna_dia_pago::kAnio] = anio;
-            EXPECT_NE(GuardaDiaPago(con, QDate(2026, 4, 15), {renglon}, std::nullopt, {}).estado,
+            EXPECT_NE(GuardaDiaPago(con, kUsuarioCajaPagadora, QDate(2026, 4, 15), {renglon}, std::nullopt, {}).estado,
                       ResultadoDiaPago::Estado::Guardado);
         }
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPagoDet")).toInt(), 0);
-    ASSERT_EQ(GuardaDiaPago(con, QDate(2026, 4, 15), despachados, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Guardado);
+    ASSERT_EQ(GuardaDiaPago(con, kUsuarioCajaPagadora, QDate(2026, 4, 15), despachados, std::nullopt, {}).estado, ResultadoDiaPago::Estado::Guardado);
     EXPECT_EQ(Dia(QDate(2026, 4, 15)).size(), 3);
 }
 
@@ -577,11 +580,11 @@ TEST_P(CajaPagadora, DosEstacionesPaganUnDocumento)
     // Both windows offered instalment 2; the second day to save is refused and writes nothing.
     const auto instalment = Documentos({QStringLiteral("1234-2")});
     auto otra = base->Abre();
-    ASSERT_EQ(GuardaDiaPago(otra, QDate(2026, 4, 11), instalment, std::nullopt, {}).estado,
+    ASSERT_EQ(GuardaDiaPago(otra, kUsuarioCajaPagadora, QDate(2026, 4, 11), instalment, std::nullopt, {}).estado,
               ResultadoDiaPago::Estado::Guardado);
     std::vector<QStringList> dos = Documentos({QStringLiteral("100")});
     dos.push_back(instalment[0]);
-    const ResultadoDiaPago r = GuardaDiaPago(con, QDate(2026, 4, 12), dos, std::nullopt, {});
+    const ResultadoDiaPago r = GuardaDiaPago(con, kUsuarioCajaPagadora, QDate(2026, 4, 12), dos, std::nullopt, {});
     EXPECT_EQ(r.estado, ResultadoDiaPago::Estado::Rechazado);
     EXPECT_EQ(r.mensaje, DocumentoYaPagado(QStringLiteral("1234-2")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraPago")).toInt(), 1);
@@ -593,8 +596,8 @@ TEST_P(CajaPagadora, DosEstacionesPaganUnDocumento)
     ASSERT_TRUE(con->BeginTrans());
     ASSERT_TRUE(BloqueaEleccionFolio(*con, pagos::kTurnoPagos));
     ResultadoDiaPago rb, rc;
-    std::thread b([&] { rb = GuardaDiaPago(base->Abre(), QDate(2026, 4, 13), cien, std::nullopt, {}); });
-    std::thread c([&] { rc = GuardaDiaPago(base->Abre(), QDate(2026, 4, 14), cien, std::nullopt, {}); });
+    std::thread b([&] { rb = GuardaDiaPago(base->Abre(), kUsuarioCajaPagadora, QDate(2026, 4, 13), cien, std::nullopt, {}); });
+    std::thread c([&] { rc = GuardaDiaPago(base->Abre(), kUsuarioCajaPagadora, QDate(2026, 4, 14), cien, std::nullopt, {}); });
     QThread::msleep(300);
     EXPECT_TRUE(con->CommitTrans());
     b.join();

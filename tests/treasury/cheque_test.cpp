@@ -46,6 +46,9 @@ namespace {
 using namespace pagos;
 using namespace pagos::textos_cheque;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioCheque = 7;
+
 // Supplier 1 (2101 01). Order 100 (600.50 + 400.25) with a payment request and processed
 // receipt 500; order 120 with instalments 1 (receipt 501) and 2 (receipt 502); official receipt
 // 11 of reference "77"; prior-year order 2024-120.
@@ -191,7 +194,7 @@ TEST_P(ChequePrueba, OnceRechazosEnSuOrden)
         EXPECT_EQ(r->mensaje, c.mensaje);
         EXPECT_EQ(r->campo, c.campo);
         // Generar stops there: nothing stored.
-        EXPECT_TRUE(GeneraCheque(con, contable, d, true, c.cancelado).rechazo);
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, c.cancelado).rechazo);
     }
     EXPECT_FALSE(ValidaCheque(Datos(), false));
     EXPECT_EQ(Cheques(), 0);
@@ -224,7 +227,7 @@ TEST_P(ChequePrueba, TotalQueNoCabeEnSuColumnaSeRechaza)
         if (!r || !c.rechazado) continue;
         EXPECT_EQ(r->mensaje, textos_documentos::kTotalExcede) << c.caso;
         EXPECT_EQ(r->campo, CampoCheque::Rejilla) << c.caso;
-        EXPECT_TRUE(GeneraCheque(con, contable, d, true, false).rechazo) << c.caso;
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).rechazo) << c.caso;
     }
     EXPECT_EQ(Cheques(), 0);
 }
@@ -263,7 +266,7 @@ TEST_P(ChequePrueba, LoQueNoCabeYLasFechasFueraDeRangoSeRechazan)
         SCOPED_TRACE(c.caso);
         DatosCheque d = Datos(++folio);
         c.cambia(d);
-        const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+        const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
         if (c.rechazo.isEmpty()) {
             EXPECT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
             EXPECT_EQ(Cheques(), 1);
@@ -279,7 +282,7 @@ TEST_P(ChequePrueba, LoQueNoCabeYLasFechasFueraDeRangoSeRechazan)
 TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
 {
     DatosCheque d = Datos(4);
-    const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+    const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
     ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
     EXPECT_EQ(g.mensaje, kGenerada);
     EXPECT_TRUE(g.limpia);
@@ -300,10 +303,16 @@ TEST_P(ChequePrueba, GuardaRenglonesMarcasContadorYPoliza)
                                    "BIT_Descripcion = 'Cheque No.: 4 Total: 4116.7500'"))
                   .toInt(),
               1);
+    // The save's and the entry's audit rows name the user the handler handed, not the session's.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9 AND BIT_UsuarioID = ?"),
+                    {qlonglong(kUsuarioCheque)})
+                  .toInt(),
+              Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 9")).toInt());
+    EXPECT_GT(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_UsuarioID = ?"), {qlonglong(kUsuarioCheque)}).toInt(), 0);
     // The same documents in another cheque: refused at save with their live payout.
     DatosCheque otro = Datos(5);
     otro.numeroPoliza = 32;
-    const ResultadoGenera r = GeneraCheque(con, contable, otro, true, false);
+    const ResultadoGenera r = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), otro, true, false);
     ASSERT_TRUE(r.rechazo);
     EXPECT_EQ(r.rechazo->mensaje,
               QStringLiteral("Este Documento Orden de Compra - 100 Ya fue pagado. E 31 02/04/2026, Verifique..."));
@@ -321,7 +330,7 @@ TEST_P(ChequePrueba, UnServidorSinRecursosLoDiceYNoGuardaNada)
         ASSERT_TRUE(AgotaRecursoAlEscribir(*con, QStringLiteral("CXP_Cheques"), estado));
         dialogos.Limpia();
         DatosCheque d = Datos(4);
-        const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+        const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
         EXPECT_FALSE(g.limpia);
         EXPECT_EQ(dialogos.Cuenta(sql::TextoRecursoAgotado(GetParam(), estado)), 1) << dialogos.Textos().join(QLatin1Char('|')).toStdString();
         QStringList vistos = dialogos.Textos();
@@ -365,7 +374,7 @@ TEST_P(ChequePrueba, ContadoresDelBanco)
         Totaliza(d);
         d.transferencia = c.transferencia;
         d.numeroCheque = c.numero;
-        ASSERT_FALSE(GeneraCheque(con, contable, d, true, false).rechazo);
+        ASSERT_FALSE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).rechazo);
         EXPECT_EQ(Contadores(), QString::fromLatin1(c.contadores));
         EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Transferencia FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
                   c.guardadaComo);
@@ -403,7 +412,7 @@ TEST_P(ChequePrueba, ConMomentoPagadoCadaContadorSigueSuSerie)
         Totaliza(d);
         d.transferencia = c.transferencia;
         d.numeroCheque = c.tecleado;
-        EXPECT_EQ(GeneraCheque(con, contable, d, true, false).mensaje, kGenerada);
+        EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje, kGenerada);
         EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoCheque FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt(),
                   c.guardado);
         EXPECT_EQ(Contadores(), QString::fromLatin1(c.contadores));
@@ -417,12 +426,12 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     DatosCheque primero = Datos(1);
     primero.documentos = {Doc(2, 0, "77", 11, "116")};
     Totaliza(primero);
-    ASSERT_EQ(GeneraCheque(con, contable, primero, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), primero, true, false).mensaje, kGenerada);
     DatosCheque d = Datos(1);
     d.numeroPoliza = 31;  // shown before the other entry was written
     d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     Totaliza(d);
-    const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+    const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
     EXPECT_EQ(g.mensaje, kGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro cheque. El folio actual "
                                                     "se cambiará a: 2\nEl número de cheque o transferencia 150 ya ha "
                                                     "sido utilizado. El número actual se cambiará a: 151"));
@@ -446,7 +455,7 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     fallido.documentos = {Doc(1, 0, "120-1", 120, "2000"), Doc(3, 2024, "120", 120, "700")};
     Totaliza(fallido);
     dialogos.Limpia();
-    const ResultadoGenera f = GeneraCheque(con, contable, fallido, true, false);
+    const ResultadoGenera f = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), fallido, true, false);
     EXPECT_FALSE(f.limpia);
     EXPECT_TRUE(f.mensaje.isEmpty());
     EXPECT_FALSE(dialogos.mostrados.empty());  // the database error
@@ -466,7 +475,7 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     DatosCheque e = fallido;
     e.numeroPoliza = 34;
     // The cheque number it showed was taken by the first two cheques meanwhile: it gets the next.
-    EXPECT_EQ(GeneraCheque(con, contable, e, true, false).mensaje,
+    EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), e, true, false).mensaje,
               kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(34).arg(35) +
                   QStringLiteral("\nEl número de cheque o transferencia 150 ya ha sido utilizado. El número actual "
                                  "se cambiará a: 152"));
@@ -485,7 +494,7 @@ TEST_P(ChequePrueba, FolioTomadoFallaYPolizaExistente)
     guardado->datos.usuario = 1;
     guardado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
     guardado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
-    EXPECT_EQ(GeneraCheque(con, contable, guardado->datos, false, false, guardado->version).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), guardado->datos, false, false, guardado->version).mensaje, textos_poliza_pago::kYaExiste);
     EXPECT_EQ(Renglones(35), 5);
     EXPECT_EQ(Cheques(), 3);
     EXPECT_EQ(Contadores(), tras);
@@ -513,11 +522,11 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
     DatosCheque b = Datos(2);
     b.documentos = {Doc(2, 0, "77", 11, "116")};
     Totaliza(b);
-    ASSERT_EQ(GuardaCheque(con, contable, a).estado, ResultadoGuardaCheque::Estado::Guardado);
-    ASSERT_EQ(GuardaCheque(con, contable, b).estado, ResultadoGuardaCheque::Estado::Guardado);
+    ASSERT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), a).estado, ResultadoGuardaCheque::Estado::Guardado);
+    ASSERT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), b).estado, ResultadoGuardaCheque::Estado::Guardado);
     for (const int32_t folio : {1, 2}) {
         ChequeGuardado g = muestra(folio);
-        EXPECT_TRUE(GeneraCheque(con, contable, g.datos, false, false, g.version).mensaje.startsWith(kGenerada));
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), g.datos, false, false, g.version).mensaje.startsWith(kGenerada));
     }
     EXPECT_EQ(Filas(QStringLiteral("SELECT CHE_Folio, CHE_NoPoliza FROM CXP_Cheques ORDER BY CHE_Folio")),
               (QStringList{QStringLiteral("1|31"), QStringLiteral("2|32")}));
@@ -535,7 +544,7 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_NoPoliza = 31 WHERE CXP_FolioCheque = 2")));
     {
         ChequeGuardado g = muestra(2);
-        EXPECT_EQ(GeneraCheque(con, contable, g.datos, false, false, g.version).mensaje,
+        EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), g.datos, false, false, g.version).mensaje,
                   kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(32));
     }
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CXP_FolioCheque, CXP_NoPoliza FROM CXP_DetalleFacturas WHERE "
@@ -549,13 +558,13 @@ TEST_P(ChequePrueba, GenerarTomaSuNumeroYRechazaUnChequeCambiado)
     c.numeroPoliza = 40;
     c.documentos = {Doc(1, 0, "120-2", 120, "3000")};
     Totaliza(c);
-    ASSERT_EQ(GuardaCheque(con, contable, c).estado, ResultadoGuardaCheque::Estado::Guardado);
+    ASSERT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), c).estado, ResultadoGuardaCheque::Estado::Guardado);
     ChequeGuardado cargado = muestra(3);
     for (const char* otra : {"UPDATE CXP_Cheques SET VersionFila = VersionFila + 1 WHERE CHE_Folio = 3",
                              "UPDATE CXP_Cheques SET CHE_Estatus = 'B', VersionFila = VersionFila + 1 WHERE CHE_Folio = 3"}) {
         ASSERT_TRUE(con->Ejecuta(QString::fromLatin1(otra)));
         dialogos.Limpia();
-        EXPECT_TRUE(GeneraCheque(con, contable, cargado.datos, false, false, cargado.version).mensaje.isEmpty()) << otra;
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), cargado.datos, false, false, cargado.version).mensaje.isEmpty()) << otra;
         EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado}) << otra;
         EXPECT_EQ(Renglones(40), 0) << otra;
     }
@@ -570,7 +579,7 @@ TEST_P(ChequePrueba, GenerarTrasRenumerarOCancelarSuPolizaEnVantrel)
     DatosCheque a = Datos(1);
     a.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     Totaliza(a);
-    ASSERT_EQ(GeneraCheque(con, contable, a, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), a, true, false).mensaje, kGenerada);
     struct Caso {
         const char* caso;
         int32_t folio;
@@ -588,7 +597,7 @@ TEST_P(ChequePrueba, GenerarTrasRenumerarOCancelarSuPolizaEnVantrel)
         DatosCheque d = Datos(c.folio);
         d.documentos = {Doc(c.documento[0] == '7' ? 2 : 1, 0, c.documento, c.folioDoc, c.documento[0] == '7' ? "116" : "3000")};
         Totaliza(d);
-        ASSERT_EQ(GuardaCheque(con, contable, d).estado, ResultadoGuardaCheque::Estado::Guardado);
+        ASSERT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d).estado, ResultadoGuardaCheque::Estado::Guardado);
         bool ok = false;
         auto cargado = LeeCheque(con, c.folio, ok);
         ASSERT_TRUE(ok && cargado);
@@ -597,13 +606,13 @@ TEST_P(ChequePrueba, GenerarTrasRenumerarOCancelarSuPolizaEnVantrel)
         cargado->datos.nombreBanco = QStringLiteral("CUENTA DE CHEQUES");
         cargado->datos.nombreProveedor = QStringLiteral("PROVEEDORES LOCALES");
         gEntreConfirmacionesPago = [] { return false; };
-        GeneraCheque(con, contable, cargado->datos, false, false, cargado->version);
+        GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), cargado->datos, false, false, cargado->version);
         gEntreConfirmacionesPago = nullptr;
         ASSERT_EQ(Renglones(32), 4);
         EjecutaContable(QString::fromLatin1(c.enVantrel), {});
 
         dialogos.Limpia();
-        EXPECT_EQ(GeneraCheque(con, contable, cargado->datos, false, false, cargado->version).mensaje,
+        EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), cargado->datos, false, false, cargado->version).mensaje,
                   kGenerada + QLatin1Char('\n') + textos_poliza_pago::kOtroNumero.arg(31).arg(c.numero));
         EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {c.folio}).toInt(),
                   c.numero);
@@ -629,7 +638,7 @@ TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
     DatosCheque primero = Datos(1);
     primero.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     Totaliza(primero);
-    ASSERT_EQ(GeneraCheque(con, contable, primero, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), primero, true, false).mensaje, kGenerada);
     struct Caso {
         const char* caso;
         bool contable;    // the accounting commit happened before the workstation died
@@ -647,7 +656,7 @@ TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
         DatosCheque d = Datos(folio);
         d.documentos = {Doc(2, 0, "77", 11, "116")};
         Totaliza(d);
-        ASSERT_EQ(GuardaCheque(con, contable, d).estado, ResultadoGuardaCheque::Estado::Guardado);
+        ASSERT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d).estado, ResultadoGuardaCheque::Estado::Guardado);
         // Stored with the number the first cheque's entry took: its entry takes the next one.
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_NoPoliza = 31 WHERE CHE_Folio = ?"), {folio}));
         bool ok = false;
@@ -660,7 +669,7 @@ TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
         const int antes = ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt();
         if (c.contable) {
             gEntreConfirmacionesPago = [] { return false; };
-            GeneraCheque(con, contable, cargado->datos, false, false, cargado->version);
+            GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), cargado->datos, false, false, cargado->version);
             gEntreConfirmacionesPago = nullptr;
         }
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), antes + (c.contable ? 1 : 0));
@@ -669,12 +678,12 @@ TEST_P(ChequePrueba, CancelarTrasUnGenerarInterrumpidoNombraLaPolizaQueQuedo)
         // The window loaded before cancels it: the entry that stands is named, by its own number.
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, contable, folio, cargado->version, QString()));
+        ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), folio, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(), QStringLiteral("Cheque cancelado con éxito.") + c.aviso);
 
         // Generar of the cancelled cheque books nothing.
         dialogos.Limpia();
-        EXPECT_TRUE(GeneraCheque(con, contable, cargado->datos, false, false, cargado->version).mensaje.isEmpty());
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), cargado->datos, false, false, cargado->version).mensaje.isEmpty());
         EXPECT_EQ(ValorContable(QStringLiteral("SELECT COUNT(*) FROM ORIGENPOL")).toInt(), antes + (c.contable ? 1 : 0));
         // Nothing of it is left marked paid: accounting's entry is the one the message named.
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_Pagado = 1 AND "
@@ -712,19 +721,19 @@ TEST_P(ChequePrueba, DosEstacionesAlMismoTiempo)
     sql::ConexionRef contableA, contableB, contableC;
     std::thread estacionB([&] {
         auto con2 = base->Abre();
-        rb = GuardaCheque(con2, {}, b, {}, tomaPropia(contableB));
+        rb = GuardaCheque(ContextoSesion(con2, {}, gEmpClave, kUsuarioCheque), b, {}, tomaPropia(contableB));
         if (rb.estado != ResultadoGuardaCheque::Estado::Guardado && !con2->Errors().isEmpty())
             ADD_FAILURE() << con2->Errors().first().descripcion.toStdString();
         contableB.reset();  // a connection is closed on the thread that opened it
     });
     std::thread estacionC([&] {
         auto con3 = base->Abre();
-        rc = GuardaCheque(con3, {}, c, {}, tomaPropia(contableC));
+        rc = GuardaCheque(ContextoSesion(con3, {}, gEmpClave, kUsuarioCheque), c, {}, tomaPropia(contableC));
         contableC.reset();
     });
     QThread::msleep(300);  // B and C wait for the turn
     EXPECT_TRUE(con->CommitTrans());
-    const ResultadoGuardaCheque ra = GuardaCheque(con, contable, a, {}, tomaPropia(contableA));
+    const ResultadoGuardaCheque ra = GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), a, {}, tomaPropia(contableA));
     estacionB.join();
     estacionC.join();
     // One of A and C pays order 100; the other is told by whom.
@@ -755,8 +764,8 @@ TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
     b.numeroPoliza = 32;
     b.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     Totaliza(b);
-    ASSERT_EQ(GeneraCheque(con, contable, a, true, false).mensaje, kGenerada);
-    EXPECT_EQ(GeneraCheque(con, contable, b, true, false).mensaje,
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), a, true, false).mensaje, kGenerada);
+    EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), b, true, false).mensaje,
               kGenerada + QStringLiteral("\nEl folio 1 ya ha sido utilizado por otro cheque. El folio actual se cambiará "
                                          "a: 2\nEl número de cheque o transferencia 150 ya ha sido utilizado. El número "
                                          "actual se cambiará a: 151"));
@@ -774,7 +783,7 @@ TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
     c.numeroPoliza = 33;
     c.documentos = {Doc(1, 0, "120-1", 120, "2000")};
     Totaliza(c);
-    ASSERT_TRUE(GeneraCheque(con, contable, c, true, false).mensaje.startsWith(kGenerada));
+    ASSERT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), c, true, false).mensaje.startsWith(kGenerada));
     EXPECT_EQ(numeros().last(), QStringLiteral("161"));
     EXPECT_EQ(Contadores(), QStringLiteral("162/20"));
 
@@ -790,7 +799,7 @@ TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
         TomaFolioBancoEn(*otra, cuenta, transferencia, minimo);
         return 0L;
     };
-    EXPECT_EQ(GuardaCheque(con, contable, d, {}, muere).estado, ResultadoGuardaCheque::Estado::Falla);
+    EXPECT_EQ(GuardaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, {}, muere).estado, ResultadoGuardaCheque::Estado::Falla);
     EXPECT_EQ(Cheques(), 3);
     EXPECT_EQ(Contadores(), QStringLiteral("163/20"));
     d = Datos(4);
@@ -798,7 +807,7 @@ TEST_P(ChequePrueba, UnNumeroDeChequeNuncaSeRepite)
     d.numeroCheque = 162;
     d.documentos = {Doc(1, 0, "120-2", 120, "3000")};
     Totaliza(d);
-    ASSERT_TRUE(GeneraCheque(con, contable, d, true, false).mensaje.startsWith(kGenerada));
+    ASSERT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje.startsWith(kGenerada));
     EXPECT_EQ(numeros(), (QStringList{QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("161"),
                                       QStringLiteral("163")}));
 }
@@ -810,7 +819,7 @@ TEST_P(ChequePrueba, ElTotalGuardadoEsLoQueSumanSusDocumentos)
         DatosCheque d = Datos(1);
         d.documentos.push_back(Doc(2, 0, "78", 15, importe));
         Totaliza(d);
-        const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+        const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
         ASSERT_TRUE(g.rechazo) << importe;
         EXPECT_EQ(g.rechazo->mensaje, textos_documentos::kImporteNoPositivo);
         EXPECT_EQ(g.rechazo->campo, CampoCheque::Rejilla);
@@ -820,7 +829,7 @@ TEST_P(ChequePrueba, ElTotalGuardadoEsLoQueSumanSusDocumentos)
     DatosCheque d = Datos(1);
     d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     d.total = TextoAMoneda(QStringLiteral("2001.50"));
-    ASSERT_EQ(GeneraCheque(con, contable, d, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje, kGenerada);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CAST(CHE_Total * 100 AS INTEGER) FROM CXP_Cheques")),
               QStringList{QStringLiteral("100075")});
 }
@@ -837,14 +846,14 @@ TEST_P(ChequePrueba, CancelarUnaParcialidadNoLiberaLoQueOtroChequePaga)
         d.numeroPoliza = ++poliza;
         d.documentos = {Doc(1, 0, clave, 120, importe)};
         Totaliza(d);
-        EXPECT_TRUE(GeneraCheque(con, contable, d, true, false).mensaje.startsWith(kGenerada));
+        EXPECT_TRUE(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje.startsWith(kGenerada));
     };
     const auto cancela = [this](int32_t folio) {
         bool ok = false;
         const auto c = LeeCheque(con, folio, ok);
         ASSERT_TRUE(ok && c);
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, contable, folio, c->version, QString()));
+        ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), folio, c->version, QString()));
     };
     // Whichever of the two is cancelled first, the other's invoices stay paid.
     struct Caso {
@@ -906,7 +915,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
         d.numeroCheque = 150 + folio;
         d.documentos = {Doc(1, 0, "100", 100, "1000.75"), Doc(2, 0, "77", 11, "116")};
         Totaliza(d);
-        ASSERT_EQ(GeneraCheque(con, contable, d, true, false).mensaje, kGenerada);
+        ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje, kGenerada);
         const int numero =
             Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = ?"), {folio}).toInt();
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")));
@@ -919,7 +928,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasQueRegistraronElPago)
         ASSERT_TRUE(ok && cargado);
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        ASSERT_TRUE(CancelaCheque(con, contable, folio, cargado->version, QString()));
+        ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), folio, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(),
                   QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
                       (c.nombra ? QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
@@ -947,7 +956,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasComoEstanEnVantrel)
     d.numeroPoliza = 41;
     d.documentos = {Doc(1, 0, "100", 100, "1000.75")};
     Totaliza(d);
-    ASSERT_EQ(GeneraCheque(con, contable, d, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje, kGenerada);
     const int numero = Valor(QStringLiteral("SELECT CHE_NoPoliza FROM CXP_Cheques WHERE CHE_Folio = 1")).toInt();
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("DELETE FROM COM_VDReporteSolicPago")));
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO COM_VDReporteSolicPago (QPC_Cuenta, QPC_CCosto, QPC_Partida, "
@@ -959,7 +968,7 @@ TEST_P(ChequePrueba, CancelarNombraLasPolizasDiariasComoEstanEnVantrel)
     ASSERT_TRUE(ok && cargado);
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, contable, 1, cargado->version, QString()));
+    ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-%1 02/04/2026 en Vantrel.").arg(numero) +
                   QStringLiteral("\nEste pago también quedó registrado en las pólizas diarias D-8 02/04/2026, "
@@ -971,7 +980,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     DatosCheque d = Datos(1);
     d.documentos = {Doc(1, 0, "120-2", 120, "3000"), Doc(2, 0, "77", 11, "116")};
     Totaliza(d);
-    ASSERT_EQ(GeneraCheque(con, contable, d, true, false).mensaje, kGenerada);
+    ASSERT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false).mensaje, kGenerada);
     // Another receipt of order 120 paid elsewhere keeps its mark.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_DetalleFacturas SET CXP_Pagado = 1, CXP_FolioCheque = 9 WHERE "
                                             "CXP_Factura = 'F-501'")));
@@ -982,7 +991,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
 
     // No to either question: nothing.
     dialogos.respuestas = {Respuesta::Si, Respuesta::No};
-    EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QStringLiteral("3,116.00")));
+    EXPECT_FALSE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 1, cargado->version, QStringLiteral("3,116.00")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("G"));
 
     // At the cash desk or delivered: refused with its text.
@@ -990,14 +999,14 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = ?"), {QString::fromLatin1(estado)}));
         dialogos.Limpia();
         dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-        EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QString()));
+        EXPECT_FALSE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 1, cargado->version, QString()));
         EXPECT_EQ(dialogos.Textos().last(), texto);
     }
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'G'")));
 
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, contable, 1, cargado->version, QStringLiteral("3,116.00")));
+    ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 1, cargado->version, QStringLiteral("3,116.00")));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-31 02/04/2026 en Vantrel."));
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHE_Estatus FROM CXP_Cheques")).toString(), QStringLiteral("B"));
@@ -1009,7 +1018,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     // The same window pressing Cancelar again, or one loaded before: refused as changed meanwhile.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaCheque(con, contable, 1, cargado->version, QString()));
+    EXPECT_FALSE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 1, cargado->version, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
 
     // Its documents go into a new cheque.
@@ -1018,7 +1027,7 @@ TEST_P(ChequePrueba, CancelacionLiberaLosDocumentos)
     nuevo.numeroCheque = 151;
     nuevo.documentos = d.documentos;
     Totaliza(nuevo);
-    EXPECT_EQ(GeneraCheque(con, contable, nuevo, true, false).mensaje, kGenerada);
+    EXPECT_EQ(GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), nuevo, true, false).mensaje, kGenerada);
     EXPECT_EQ(Pagadas(), (QStringList{QStringLiteral("F-501|9"), QStringLiteral("F-502|2"), QStringLiteral("F-R11|2")}));
 }
 
@@ -1064,13 +1073,13 @@ TEST_P(ChequePrueba, LasLecturasDeLosDocumentosPagadosNoRecorrenLaHistoria)
     DatosCheque d = Datos(4);
     d.documentos.push_back(Doc(3, 2024, "120", 120, "700"));
     Totaliza(d);
-    const ResultadoGenera g = GeneraCheque(con, contable, d, true, false);
+    const ResultadoGenera g = GeneraCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), d, true, false);
     ASSERT_FALSE(g.rechazo) << g.rechazo->mensaje.toStdString();
     bool ok = false;
     const auto cargado = LeeCheque(con, 4, ok);
     ASSERT_TRUE(ok && cargado);
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaCheque(con, contable, 4, cargado->version, QString()));
+    ASSERT_TRUE(CancelaCheque(ContextoSesion(con, contable, gEmpClave, kUsuarioCheque), 4, cargado->version, QString()));
     sql::InstalaObservadorSentencias(std::move(observa.anterior));
 
     // A step on one of the tables: SQLite names it by its alias in the statement.

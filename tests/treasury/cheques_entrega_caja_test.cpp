@@ -30,6 +30,9 @@ namespace {
 using namespace pagos;
 using namespace pagos::textos_cheques_entregados;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioEntregaCaja = 7;
+
 using ListasCaja = PruebaChequesEntregados;
 
 QStringList FoliosDeRenglonesCaja(const std::optional<std::vector<QStringList>>& renglones)
@@ -75,7 +78,7 @@ TEST_P(ListasCaja, FiltrosDeAmbasBusquedas)
 
     // At the cash desk the same filters find the same cheques (the concept is the cheque's).
     EXPECT_TRUE(FoliosDeRenglonesCaja(BuscaChequesEnCaja(con, {})).isEmpty());
-    ASSERT_EQ(GuardaListaCaja(con, 1, QDate(2026, 4, 5), {1, 2, 3, 5}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {1, 2, 3, 5}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     for (const Caso& c : casos)
         EXPECT_EQ(FoliosDeRenglonesCaja(BuscaChequesEnCaja(con, c.filtro)), c.folios)
@@ -92,7 +95,7 @@ TEST_P(ListasCaja, GuardaRenglonesEstadosBitacoraEImpresion)
     EXPECT_FALSE(ValidaListaCaja(1, QDate(2026, 4, 5), TextoAMoneda("1"), false));
 
     EXPECT_EQ(SiguienteFolioListaCaja(con), 1);
-    const ResultadoEntrega r = GuardaListaCaja(con, 1, QDate(2026, 4, 5), {3, 1}, QStringLiteral("1,099.90"));
+    const ResultadoEntrega r = GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {3, 1}, QStringLiteral("1,099.90"));
     ASSERT_EQ(r.estado, ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(r.folio, 1);
     EXPECT_EQ(Estados(), QStringLiteral("1:C/ 2:G/- 3:C/ 4:B/- 5:G/-"));
@@ -149,10 +152,10 @@ TEST_P(ListasCaja, GuardaRenglonesEstadosBitacoraEImpresion)
 
 TEST_P(ListasCaja, FolioOChequeTomadosYFallaSinRastro)
 {
-    ASSERT_EQ(GuardaListaCaja(con, 1, QDate(2026, 4, 5), {1}, QStringLiteral("1,000.75")).estado,
+    ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {1}, QStringLiteral("1,000.75")).estado,
               ResultadoEntrega::Estado::Guardado);
     // Folio 1 was taken by another workstation: stored under 2.
-    ResultadoEntrega r = GuardaListaCaja(con, 1, QDate(2026, 4, 5), {2}, QStringLiteral("250.10"));
+    ResultadoEntrega r = GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {2}, QStringLiteral("250.10"));
     ASSERT_EQ(r.estado, ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(r.folio, 2);
     EXPECT_EQ(FolioCambiado(1, 2),
@@ -161,7 +164,7 @@ TEST_P(ListasCaja, FolioOChequeTomadosYFallaSinRastro)
               (QStringList{"1|1", "2|2"}));
     // A cheque listed meanwhile, or cancelled: the list is refused whole.
     for (int32_t cheque : {1, 4}) {
-        r = GuardaListaCaja(con, 3, QDate(2026, 4, 5), {3, cheque}, QStringLiteral("x"));
+        r = GuardaListaCaja(con, kUsuarioEntregaCaja, 3, QDate(2026, 4, 5), {3, cheque}, QStringLiteral("x"));
         EXPECT_EQ(r.estado, ResultadoEntrega::Estado::Rechazado);
         EXPECT_EQ(r.mensaje, NoDisponible(cheque));
     }
@@ -171,7 +174,7 @@ TEST_P(ListasCaja, FolioOChequeTomadosYFallaSinRastro)
     // A failure after the claim stores nothing.
     FallaAlEscribir(QStringLiteral("CXP_ChequesEntCaja"));
     dialogos.Limpia();
-    r = GuardaListaCaja(con, 3, QDate(2026, 4, 5), {3, 5}, QStringLiteral("x"));
+    r = GuardaListaCaja(con, kUsuarioEntregaCaja, 3, QDate(2026, 4, 5), {3, 5}, QStringLiteral("x"));
     EXPECT_EQ(r.estado, ResultadoEntrega::Estado::Falla);
     EXPECT_FALSE(dialogos.mostrados.empty());
     QuitaFalla(QStringLiteral("CXP_ChequesEntCaja"));
@@ -182,7 +185,7 @@ TEST_P(ListasCaja, FolioOChequeTomadosYFallaSinRastro)
 
 TEST_P(ListasCaja, CancelacionYSusRechazos)
 {
-    ASSERT_EQ(GuardaListaCaja(con, 1, QDate(2026, 4, 5), {1, 2}, QStringLiteral("1,250.85")).estado,
+    ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), {1, 2}, QStringLiteral("1,250.85")).estado,
               ResultadoEntrega::Estado::Guardado);
     const int64_t version =
         Valor(QStringLiteral("SELECT VersionFila FROM CXP_Cheques WHERE CHE_Folio = 1")).toLongLong();
@@ -190,30 +193,30 @@ TEST_P(ListasCaja, CancelacionYSusRechazos)
     for (const std::deque<Respuesta>& respuestas :
          {std::deque{Respuesta::Si, Respuesta::No}, std::deque{Respuesta::No}}) {
         dialogos.respuestas = respuestas;
-        EXPECT_FALSE(CancelaListaCaja(con, 1, QString()));
+        EXPECT_FALSE(CancelaListaCaja(con, kUsuarioEntregaCaja, 1, QString()));
     }
     EXPECT_EQ(Estados(), QStringLiteral("1:C/ 2:C/ 3:G/- 4:B/- 5:G/-"));
 
     // One cheque delivered: refused, nothing changes.
-    ASSERT_EQ(GuardaDiaEntrega(con, QDate(2026, 4, 6), {2}, {}, QStringLiteral("250.10")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaCaja, QDate(2026, 4, 6), {2}, {}, QStringLiteral("250.10")).estado,
               ResultadoEntrega::Estado::Guardado);
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaListaCaja(con, 1, QString()));
+    EXPECT_FALSE(CancelaListaCaja(con, kUsuarioEntregaCaja, 1, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kNoCancelable);
     EXPECT_EQ(Estados(), QStringLiteral("1:C/ 2:E/E 3:G/- 4:B/- 5:G/-"));
 
     // Taken out of its day, the list can be cancelled again: its cheques back to G, its rows B.
-    ASSERT_EQ(GuardaDiaEntrega(con, QDate(2026, 4, 6), {5}, {2}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaCaja, QDate(2026, 4, 6), {5}, {2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Rechazado);  // cheque 5 is not at the cash desk: the day stays
-    ASSERT_EQ(GuardaListaCaja(con, 2, QDate(2026, 4, 6), {5}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 2, QDate(2026, 4, 6), {5}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
-    ASSERT_EQ(GuardaDiaEntrega(con, QDate(2026, 4, 6), {5}, {2}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaCaja, QDate(2026, 4, 6), {5}, {2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(Estados(), QStringLiteral("1:C/ 2:C/ 3:G/- 4:B/- 5:E/E"));
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaListaCaja(con, 1, QStringLiteral("1,250.85")));
+    ASSERT_TRUE(CancelaListaCaja(con, kUsuarioEntregaCaja, 1, QStringLiteral("1,250.85")));
     EXPECT_EQ(dialogos.Textos().last(), kCancelada);
     EXPECT_EQ(Estados(), QStringLiteral("1:G/- 2:G/- 3:G/- 4:B/- 5:E/E"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CHC_Estatus FROM CXP_ChequesEntCaja WHERE CHC_Folio = 1")),
@@ -227,10 +230,10 @@ TEST_P(ListasCaja, CancelacionYSusRechazos)
     // A second cancellation (a window that still shows the list) is told it changed.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaListaCaja(con, 1, QString()));
+    EXPECT_FALSE(CancelaListaCaja(con, kUsuarioEntregaCaja, 1, QString()));
     EXPECT_EQ(dialogos.Textos().last(), kDocumentoModificado);
     // The cheques go into a new list.
-    EXPECT_EQ(GuardaListaCaja(con, 3, QDate(2026, 4, 7), {1, 2}, QStringLiteral("x")).estado,
+    EXPECT_EQ(GuardaListaCaja(con, kUsuarioEntregaCaja, 3, QDate(2026, 4, 7), {1, 2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(Estados(), QStringLiteral("1:C/ 2:C/ 3:G/- 4:B/- 5:E/E"));
 }
@@ -247,7 +250,7 @@ TEST_P(ListasCaja, DosEstacionesAlMismoTiempo)
     const auto estacion = [this](ResultadoEntrega& r, std::vector<int32_t> cheques) {
         return std::thread([this, &r, cheques] {
             auto otra = base->Abre();
-            r = GuardaListaCaja(otra, 1, QDate(2026, 4, 5), cheques, QStringLiteral("x"));
+            r = GuardaListaCaja(otra, kUsuarioEntregaCaja, 1, QDate(2026, 4, 5), cheques, QStringLiteral("x"));
         });
     };
     std::thread b = estacion(rb, {1}), c = estacion(rc, {1}), d = estacion(rd, {2});

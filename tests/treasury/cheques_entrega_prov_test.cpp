@@ -24,6 +24,9 @@ namespace {
 using namespace pagos;
 using namespace pagos::textos_cheques_entregados;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioEntregaProv = 7;
+
 const QDate kDiaEntregaPrueba(2026, 4, 8);
 
 class EntregasProveedor : public PruebaChequesEntregados {
@@ -32,9 +35,9 @@ protected:
     {
         PruebaChequesEntregados::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(GuardaListaCaja(con, 1, QDate(2026, 4, 5), {1, 2, 3}, QStringLiteral("x")).estado,
+        ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaProv, 1, QDate(2026, 4, 5), {1, 2, 3}, QStringLiteral("x")).estado,
                   ResultadoEntrega::Estado::Guardado);
-        ASSERT_EQ(GuardaListaCaja(con, 2, QDate(2026, 4, 6), {5}, QStringLiteral("x")).estado,
+        ASSERT_EQ(GuardaListaCaja(con, kUsuarioEntregaProv, 2, QDate(2026, 4, 6), {5}, QStringLiteral("x")).estado,
                   ResultadoEntrega::Estado::Guardado);
     }
     QStringList Dia()
@@ -52,7 +55,7 @@ TEST_P(EntregasProveedor, DiaNuevoYReemplazado)
     EXPECT_EQ(ValidaDiaEntrega(kDiaEntregaPrueba, Moneda())->mensaje, kFaltaCheques);
     EXPECT_TRUE(LeeDiaEntrega(con, kDiaEntregaPrueba)->empty());
 
-    ASSERT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, 2, 3}, {}, QStringLiteral("1,350.00")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 2, 3}, {}, QStringLiteral("1,350.00")).estado,
               ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(Estados(), QStringLiteral("1:E/E 2:E/E 3:E/E 4:B/- 5:C/"));
     EXPECT_EQ(Dia(), (QStringList{"1|E|31|10007500|PAPELERA DEL NORTE|", "2|E|32|2501000|JUAN O'BRIEN|",
@@ -68,21 +71,21 @@ TEST_P(EntregasProveedor, DiaNuevoYReemplazado)
     EXPECT_EQ(FoliosDeCheques(*BuscaChequesEnCaja(con, {})), std::vector<int32_t>{5});
 
     // Saved again with cheque 3 out and 5 in: 3 goes back to the cash desk and is offered again.
-    ASSERT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, 2, 5}, {1, 2, 3}, QStringLiteral("12,346,929.75")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 2, 5}, {1, 2, 3}, QStringLiteral("12,346,929.75")).estado,
               ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(Estados(), QStringLiteral("1:E/E 2:E/E 3:C/ 4:B/- 5:E/E"));
     EXPECT_EQ(FoliosDeCheques(*LeeDiaEntrega(con, kDiaEntregaPrueba)), (std::vector<int32_t>{1, 2, 5}));
     EXPECT_EQ(Bitacora(11, 3, QStringLiteral("Cheques entregados al proveedor: 08/04/2026 Total: 12,346,929.75")), 1);
     EXPECT_EQ(FoliosDeCheques(*BuscaChequesEnCaja(con, {})), std::vector<int32_t>{3});
     // Cheque 3 can go on another day.
-    ASSERT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba.addDays(1), {3}, {}, QStringLiteral("99.15")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba.addDays(1), {3}, {}, QStringLiteral("99.15")).estado,
               ResultadoEntrega::Estado::Guardado);
     EXPECT_EQ(Estados(), QStringLiteral("1:E/E 2:E/E 3:E/E 4:B/- 5:E/E"));
 }
 
 TEST_P(EntregasProveedor, FallaChequeTomadoYDiaCambiadoDejanElDia)
 {
-    ASSERT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, 2}, {}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 2}, {}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     const QStringList dia = Dia();
     const QString estados = Estados();
@@ -90,7 +93,7 @@ TEST_P(EntregasProveedor, FallaChequeTomadoYDiaCambiadoDejanElDia)
     // A failure after the old rows were deleted: the day and the cheques as they were.
     FallaAlEscribir(QStringLiteral("CXP_ChequesEntProv"));
     dialogos.Limpia();
-    EXPECT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, 3}, {1, 2}, QStringLiteral("x")).estado,
+    EXPECT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 3}, {1, 2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Falla);
     EXPECT_FALSE(dialogos.mostrados.empty());
     QuitaFalla(QStringLiteral("CXP_ChequesEntProv"));
@@ -99,10 +102,10 @@ TEST_P(EntregasProveedor, FallaChequeTomadoYDiaCambiadoDejanElDia)
 
     // A cheque no longer at the cash desk (delivered on another day, its list cancelled meanwhile
     // or never listed): refused, nothing changes.
-    ASSERT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba.addDays(1), {5}, {}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba.addDays(1), {5}, {}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     for (int32_t cheque : {5, 4}) {
-        const ResultadoEntrega r = GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, cheque}, {1, 2}, QStringLiteral("x"));
+        const ResultadoEntrega r = GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, cheque}, {1, 2}, QStringLiteral("x"));
         EXPECT_EQ(r.estado, ResultadoEntrega::Estado::Rechazado);
         EXPECT_EQ(r.mensaje, NoDisponible(cheque));
     }
@@ -110,13 +113,13 @@ TEST_P(EntregasProveedor, FallaChequeTomadoYDiaCambiadoDejanElDia)
 
     // Another workstation saved the day after this one loaded it: refused as changed.
     auto otra = base->Abre();
-    ASSERT_EQ(GuardaDiaEntrega(otra, kDiaEntregaPrueba, {1, 2, 3}, {1, 2}, QStringLiteral("x")).estado,
+    ASSERT_EQ(GuardaDiaEntrega(otra, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 2, 3}, {1, 2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Guardado);
     const QStringList guardadoPorOtra = Dia();
-    EXPECT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1}, {1, 2}, QStringLiteral("x")).estado,
+    EXPECT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1}, {1, 2}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Modificado);
     // A new day that another workstation saved meanwhile is not replaced either.
-    EXPECT_EQ(GuardaDiaEntrega(con, kDiaEntregaPrueba, {1, 2, 3}, {}, QStringLiteral("x")).estado,
+    EXPECT_EQ(GuardaDiaEntrega(con, kUsuarioEntregaProv, kDiaEntregaPrueba, {1, 2, 3}, {}, QStringLiteral("x")).estado,
               ResultadoEntrega::Estado::Modificado);
     EXPECT_EQ(Dia(), guardadoPorOtra);
     EXPECT_EQ(Estados(), QStringLiteral("1:E/E 2:E/E 3:E/E 4:B/- 5:E/E"));

@@ -349,7 +349,7 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
         {3, 2024, QStringLiteral("121-1"), 121}, {4, 2024, QStringLiteral("RA-7"), 7},
     };
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(MarcaPagado(*con, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+    ASSERT_TRUE(MarcaPagado(*con, gEmpClave, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
     ASSERT_TRUE(con->CommitTrans());
     // Order 100: its payment request and its processed receipt of this company; instalment 2 of
     // order 120 its own receipt alone; receipt 11, not the cancelled 10 of the same reference.
@@ -374,7 +374,7 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
                   .toInt(),
               31);
 
-    ASSERT_TRUE(MarcaNoPagado(*con, documentos, {0, {}, {}, 9}));
+    ASSERT_TRUE(MarcaNoPagado(*con, gEmpClave, documentos, {0, {}, {}, 9}));
     EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty());
     EXPECT_TRUE(Pagadas(QStringLiteral("CXP_ADEFASDetalleFacturas")).isEmpty());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_DetalleFacturas WHERE CXP_NoPoliza = 0 AND "
@@ -385,6 +385,25 @@ TEST_P(DocumentosPago, MarcasPagadoYNoPagadoPorConjunto)
               4);
     EXPECT_EQ(Valor(QStringLiteral("SELECT CXP_Estatus FROM CXP_DetalleFacturas WHERE CXP_Factura = 'F-500B'")).toString(),
               QStringLiteral("B"));
+}
+
+// The receipts an order paid whole marks are those of the company handed, whichever the session's.
+TEST_P(DocumentosPago, LasEntradasMarcadasSonDeLaEmpresaQueSeIndica)
+{
+    const std::vector<DocumentoAPagar> orden = {{1, 0, QStringLiteral("100"), 100}};
+    const struct {
+        int empresa;
+        QStringList pagadas;
+    } casos[] = {
+        {1, {QStringLiteral("F-500"), QStringLiteral("F-OC100")}},
+        {2, {QStringLiteral("F-600"), QStringLiteral("F-OC100")}},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(MarcaPagado(*con, c.empresa, orden, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+        EXPECT_EQ(Pagadas(QStringLiteral("CXP_DetalleFacturas")), c.pagadas) << c.empresa;
+        ASSERT_TRUE(MarcaNoPagado(*con, c.empresa, orden, {0, {}, {}, 9}));
+        EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty()) << c.empresa;
+    }
 }
 
 // An order paid whole marks the invoices of its processed receipts, the receipts found through
@@ -401,11 +420,11 @@ TEST_P(DocumentosPago, LasEntradasDeUnaOrdenPagadaSeBuscanPorSuOrden)
     const std::vector<DocumentoAPagar> documentos = {{1, 0, QStringLiteral("100"), 100}, {1, 0, QStringLiteral("140"), 140}};
     PlanesObservados planes(*con, QStringLiteral("INV_CuerpoEntradaCompra"));
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(MarcaPagado(*con, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
+    ASSERT_TRUE(MarcaPagado(*con, gEmpClave, documentos, {31, QStringLiteral("E"), QDate(2026, 4, 2), 9}));
     ASSERT_TRUE(con->CommitTrans());
     // Order 100's payment request and its processed receipt of this company; order 140 has none.
     EXPECT_EQ(Pagadas(QStringLiteral("CXP_DetalleFacturas")), (QStringList{QStringLiteral("F-500"), QStringLiteral("F-OC100")}));
-    ASSERT_TRUE(MarcaNoPagado(*con, documentos, {0, {}, {}, 9}));
+    ASSERT_TRUE(MarcaNoPagado(*con, gEmpClave, documentos, {0, {}, {}, 9}));
     EXPECT_TRUE(Pagadas(QStringLiteral("CXP_DetalleFacturas")).isEmpty());
     planes.Termina();
     ASSERT_EQ(planes.planes.size(), 2u);
@@ -497,7 +516,7 @@ protected:
                                                 "(2024, 8, '88', 'RECIBO OCHO', '2101 01', 0)")));
         ASSERT_TRUE(con->Ejecuta(QStringLiteral("INSERT INTO CXP_ADEFASRecibosD (ROD_Anio, ROD_Folio, ROD_Importe) "
                                                 "VALUES (2024, 8, 40)")));
-        rejilla = std::make_unique<RejillaDocumentos>(PoliticaCheque(), QStringLiteral("Generación de cheques"),
+        rejilla = std::make_unique<RejillaDocumentos>(con, PoliticaCheque(), QStringLiteral("Generación de cheques"),
                                                       [] { return QStringLiteral("2101 01"); });
         rejilla->alCambiarTotal = [this](const QString& t) { total = t; };
     }
@@ -766,7 +785,7 @@ TEST_P(RejillaDocumentosPago, PoliticasDeCadenaYDePagoDeCadena)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(int(c.rejilla)) + " " + c.tipo + " " + c.folio);
-        rejilla = std::make_unique<RejillaDocumentos>(politica(c.rejilla), QStringLiteral("Cadenas productivas"),
+        rejilla = std::make_unique<RejillaDocumentos>(con, politica(c.rejilla), QStringLiteral("Cadenas productivas"),
                                                       [] { return QStringLiteral("2101 01"); });
         dialogos.Limpia();
         Documento(0, QString::fromUtf8(c.tipo), QString::fromUtf8(c.anio), QString::fromUtf8(c.folio));
@@ -783,7 +802,7 @@ TEST_P(RejillaDocumentosPago, PoliticasDeCadenaYDePagoDeCadena)
     }
 
     // The chain's duplicate message and Delete question name the year; the payment's duplicate does not.
-    rejilla = std::make_unique<RejillaDocumentos>(PoliticaCadena(), QStringLiteral("Cadenas productivas"),
+    rejilla = std::make_unique<RejillaDocumentos>(con, PoliticaCadena(), QStringLiteral("Cadenas productivas"),
                                                   [] { return QString(); });
     Documento(0, QStringLiteral("OC Ant."), QStringLiteral("2024"), QStringLiteral("120"));
     dialogos.Limpia();
@@ -795,7 +814,7 @@ TEST_P(RejillaDocumentosPago, PoliticasDeCadenaYDePagoDeCadena)
     D().PonCursor(0, columna_documentos::kTipo);
     D().Tecla(catalogos::tecla::kSuprimir);
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Desea ELIMINAR el Registro...OC Ant. - 2024 - 120 ?")});
-    rejilla = std::make_unique<RejillaDocumentos>(PoliticaPagoCadena(), QStringLiteral("Pago de Cadenas Productivas"),
+    rejilla = std::make_unique<RejillaDocumentos>(con, PoliticaPagoCadena(), QStringLiteral("Pago de Cadenas Productivas"),
                                                   [] { return QString(); });
     Documento(0, QStringLiteral("RO Ant."), QStringLiteral("2024"), QStringLiteral("88"));
     dialogos.Limpia();

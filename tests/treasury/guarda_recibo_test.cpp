@@ -566,7 +566,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
     for (const Caso& c : {Caso{anterior, true}, Caso{{16, QStringLiteral("E"), QDate(2026, 2, 10)}, false},
                           Caso{{0, QString(), QDate(2026, 2, 10)}, false}}) {
         const ResultadoQuitaEjercido q =
-            QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
+            QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *cargado, anterior, c.enPantalla, QStringLiteral("Recibo Oficial"));
         EXPECT_FALSE(q.ok);
         EXPECT_EQ(q.sinCambio, c.sinCambio);
         EXPECT_EQ(q.mensaje.value_or(QString()), c.sinCambio ? QString() : recibos::textos::kOtraPoliza);
@@ -574,7 +574,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
     }
 
     // Emptied: committed again, one row a line that takes its exercise back.
-    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, {}, QStringLiteral("Recibo Oficial"));
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *cargado, anterior, {}, QStringLiteral("Recibo Oficial"));
     ASSERT_TRUE(q.ok) << (con->Errors().isEmpty() ? "" : con->Errors().first().descripcion.toStdString());
     EXPECT_EQ(Valor(QStringLiteral("SELECT SPA_Estatus || '/' || SPA_Poliza || '/' || SPA_TipoPol FROM "
                                    "COM_VDReciboSolicPago"))
@@ -603,7 +603,7 @@ TEST_P(GuardaReciboPrueba, QuitarElEjercidoVuelveAComprometidoYRegresaLoEjercido
 
     // The window that loaded the exercised receipt before this removal changes nothing.
     const QStringList quitado = Estado();
-    const ResultadoQuitaEjercido viejo = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, anterior, {}, QString());
+    const ResultadoQuitaEjercido viejo = QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *cargado, anterior, {}, QString());
     EXPECT_FALSE(viejo.ok);
     EXPECT_TRUE(viejo.modificado);
     EXPECT_EQ(Estado(), quitado);
@@ -619,10 +619,10 @@ TEST_P(GuardaReciboPrueba, DosEstacionesQuitanElMismoEjercidoYSoloUnaLoHace)
     bool ok = false;
     const std::optional<Recibo> alla = CargaRecibo(*otra, 1, QString(), ok);
     ASSERT_TRUE(alla);
-    ASSERT_TRUE(QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *otra, *alla, EjercidoDe(*alla), {}, QString()).ok);
+    ASSERT_TRUE(QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *otra, *alla, EjercidoDe(*alla), {}, QString()).ok);
     const QStringList quitado = Estado();
     // This one, paused on its screen meanwhile, is refused: the exercise is not taken back twice.
-    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *aqui, EjercidoDe(*aqui), {}, QString());
+    const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *aqui, EjercidoDe(*aqui), {}, QString());
     EXPECT_FALSE(q.ok);
     EXPECT_TRUE(q.modificado);
     EXPECT_EQ(Estado(), quitado);
@@ -661,7 +661,7 @@ TEST_P(GuardaReciboPrueba, UnaFallaEnCualquierEscrituraDeLaBajaOLaQuitaNoDejaNad
         FallaAlEscribir(tabla, QString::fromLatin1(c.evento));
         const bool ok = c.accion == Accion::Baja
                             ? CancelaRecibo(pruebas::ContextoAbierto().contable, *con, *cargado).ok
-                            : QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
+                            : QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *cargado, EjercidoDe(*cargado), {}, QString()).ok;
         QuitaFalla(tabla);
         EXPECT_EQ(ok, c.hecha) << c.tabla << ' ' << c.evento;
         if (!c.hecha) { EXPECT_EQ(Estado(), antes) << c.tabla << ' ' << c.evento; }

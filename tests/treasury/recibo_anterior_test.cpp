@@ -78,7 +78,7 @@ protected:
         const ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
         ContextoSesion ctx;
         ctx.AbreContable();
-        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(ctx.contable), p);
+        Recibo r = ReciboDePantallaAnterior(cfg, BusquedasLineas::DeSesion(ctx), p);
         return GuardaReciboAnterior(ctx, *con, r, p.acoplada, o);
     }
     QString Texto(const QString& sql, const QVariantList& v = {}) { return Valor(sql, v).toString().trimmed(); }
@@ -109,7 +109,7 @@ TEST_P(ReciboAnteriorPrueba, ComposicionDeLaLineaPorValidacionYCuentaAcoplada)
     Acopla();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx.contable);
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx);
     const struct {
         const char* caso;
         bool soloCuenta, acoplada;
@@ -147,7 +147,7 @@ TEST_P(ReciboAnteriorPrueba, AlSalirDeUnaCeldaRellenaRepiteYEscribeCifras)
     ConfiguracionAnterior cfg = ConfiguracionAnterior::DeEmpresa();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx.contable);
+    const BusquedasLineas b = BusquedasLineas::DeSesion(ctx);
     const EncabezadoLineasAnterior e{{"5101", "", ""}, false, 1};
     const auto celda = [](const DecisionMovimiento& d, int c) -> std::optional<QString> {
         for (const auto& [col, t] : d.celdas)
@@ -497,7 +497,7 @@ TEST_P(ReciboAnteriorPrueba, CancelarYQuitarElEjercido)
     EXPECT_EQ(r->estatus, QStringLiteral("A"));
     EXPECT_EQ(r->lineas.size(), 2u);
     const ResultadoQuitaEjercido q =
-        QuitaEjercidoRecibo(pruebas::ContextoAbierto().contable, *con, *r, {15, QStringLiteral("E"), QDate(2026, 2, 10)}, {}, QString(), true);
+        QuitaEjercidoRecibo(pruebas::ContextoAbierto(), *con, *r, {15, QStringLiteral("E"), QDate(2026, 2, 10)}, {}, QString(), true);
     ASSERT_TRUE(q.ok);
     EXPECT_EQ(Libro().filter(QStringLiteral("|1|1")),
               QStringList({"5101 01 001|01 02 03|01001|0.00|-100.25||f|02|PROGRAMA DOS|1|1",

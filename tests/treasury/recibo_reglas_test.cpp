@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/archivo_psw.h"
 #include "core/base_nucleo.h"
 #include "core/claves_empresa.h"
@@ -58,19 +60,19 @@ TEST_P(ReglasRecibo, UnReciboNuevoTomaElSiguienteFolioQueNadieTiene)
     EXPECT_EQ(repo.BuscaUltimo().value_or(-1), 0);
     // Another workstation holds folio 1 of the kind.
     gNombreComputadora = QStringLiteral("ESTACION2");
-    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 1);
+    EXPECT_EQ(repo.NuevoFolio(gEmpClave).value_or(-1), 1);
     gNombreComputadora = QStringLiteral("ESTACION1");
-    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 2);
+    EXPECT_EQ(repo.NuevoFolio(gEmpClave).value_or(-1), 2);
     EXPECT_EQ(Reservas("ESTACION1"), 1);
     // Releasing frees only this workstation's folios.
-    EXPECT_TRUE(repo.LiberaFolios());
+    EXPECT_TRUE(repo.LiberaFolios(gEmpClave));
     EXPECT_EQ(Reservas("ESTACION1"), 0);
     EXPECT_EQ(Reservas("ESTACION2"), 1);
     // Stored receipts count from their highest folio.
     Recibo(7);
     Recibo(3);
     EXPECT_EQ(repo.BuscaUltimo().value_or(-1), 7);
-    EXPECT_EQ(repo.NuevoFolio().value_or(-1), 8);
+    EXPECT_EQ(repo.NuevoFolio(gEmpClave).value_or(-1), 8);
 }
 
 TEST_P(ReglasRecibo, LaBusquedaRecorreLosFoliosConHuecosYSeDetieneEnLosExtremos)
@@ -242,6 +244,7 @@ public:
     void MuestraNombreDirectorio(const QString&) override {}
     std::optional<std::pair<QString, QString>> BuscarDirectorio() override { return std::nullopt; }
     QString TituloRecibo() const override { return QStringLiteral("Facturas"); }
+    std::unique_ptr<ContextoSesion> ContextoEvento() override { return std::make_unique<ContextoSesion>(); }
     void MuestraAyudaFactura(const QString&) override {}
 };
 

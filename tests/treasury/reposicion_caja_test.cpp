@@ -25,6 +25,9 @@ namespace {
 using namespace caja;
 using namespace caja::textos_reposicion;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioReposicion = 7;
+
 class ReposicionCaja : public PruebaCajaPagadora {
 protected:
     void SetUp() override
@@ -135,7 +138,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
 {
     EXPECT_EQ(DiasPorReponer(con)->size(), 2u);
     DatosReposicion d = Reposicion(1);
-    ResultadoGeneraReposicion g = GeneraReposicion(con, contable, d, true, false);
+    ResultadoGeneraReposicion g = GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), d, true, false);
     EXPECT_FALSE(g.rechazo);
     EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada);
     EXPECT_TRUE(g.limpia);
@@ -161,12 +164,12 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     mostrada.usuario = 1;
     mostrada.nombreBanco = mostrada.nombreCaja = QStringLiteral("X");
     mostrada.textoTotal = mostrada.total.Texto();
-    EXPECT_EQ(GeneraReposicion(con, contable, mostrada, false, false, guardada->version).mensaje, textos_poliza_pago::kYaExiste);
+    EXPECT_EQ(GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), mostrada, false, false, guardada->version).mensaje, textos_poliza_pago::kYaExiste);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraReposicion")).toInt(), 1);
 
     // Cancelled: the days are offered again without entry data; the entry and counter stay.
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaReposicion(con, contable, guardada->datos, guardada->version));
+    ASSERT_TRUE(CancelaReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), guardada->datos, guardada->version));
     EXPECT_EQ(dialogos.Textos().last(),
               QStringLiteral("Cheque cancelado con éxito.\n\nDebe cancelar la póliza E-40 20/04/2026 en Vantrel."));
     EXPECT_EQ(Dias(), (QStringList{QStringLiteral("P|E|3|1101 01"), QStringLiteral("||0|"), QStringLiteral("||0|")}));
@@ -176,14 +179,14 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
     // A window still showing it live is told it was cancelled.
     dialogos.Limpia();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    EXPECT_FALSE(CancelaReposicion(con, contable, guardada->datos, guardada->version));
+    EXPECT_FALSE(CancelaReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), guardada->datos, guardada->version));
     EXPECT_EQ(dialogos.Textos().last(), kReposicionCancelada);
 
     // Replenished again by transfer: its counter moves, under the next folio when 1 is taken.
     DatosReposicion t = Reposicion(1, 41);
     t.transferencia = true;
     t.numeroCheque = 20;
-    g = GeneraReposicion(con, contable, t, true, false);
+    g = GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), t, true, false);
     EXPECT_EQ(g.mensaje, pagos::textos_cheque::kGenerada +
                              QStringLiteral("\nEl folio 1 ya ha sido utilizado por otra reposición. El folio actual "
                                             "se cambiará a: 2"));
@@ -197,7 +200,7 @@ TEST_P(ReposicionCaja, GeneraCancelaYVuelveAOfrecerLosDias)
 TEST_P(ReposicionCaja, GenerarDeUnaReposicionCanceladaSeRechaza)
 {
     DatosReposicion d = Reposicion(1);
-    ASSERT_EQ(GuardaReposicion(con, contable, d).estado, ResultadoGuardaReposicion::Estado::Guardado);
+    ASSERT_EQ(GuardaReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), d).estado, ResultadoGuardaReposicion::Estado::Guardado);
     bool ok = false;
     auto cargada = LeeReposicion(con, 1, ok);
     ASSERT_TRUE(ok && cargada);
@@ -207,10 +210,10 @@ TEST_P(ReposicionCaja, GenerarDeUnaReposicionCanceladaSeRechaza)
     mostrada.nombreBanco = mostrada.nombreCaja = QStringLiteral("X");
     mostrada.textoTotal = mostrada.total.Texto();
     dialogos.respuestas = {Respuesta::Si, Respuesta::Si};
-    ASSERT_TRUE(CancelaReposicion(con, contable, cargada->datos, cargada->version));
+    ASSERT_TRUE(CancelaReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), cargada->datos, cargada->version));
     EXPECT_EQ(DiasPorReponer(con)->size(), 2u);
     dialogos.Limpia();
-    EXPECT_TRUE(GeneraReposicion(con, contable, mostrada, false, false, cargada->version).mensaje.isEmpty());
+    EXPECT_TRUE(GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), mostrada, false, false, cargada->version).mensaje.isEmpty());
     EXPECT_EQ(dialogos.Textos(), QStringList{kDocumentoModificado});
     EXPECT_TRUE(Poliza(40).isEmpty());
 }
@@ -221,7 +224,7 @@ TEST_P(ReposicionCaja, DiaCambiadoOFallaNoGuardanNada)
     DatosReposicion d = Reposicion(1);
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET ") + SumaVersion() +
                              QStringLiteral(" WHERE CJP_Fecha = '2026-04-11 00:00:00'")));
-    ResultadoGeneraReposicion g = GeneraReposicion(con, contable, d, true, false);
+    ResultadoGeneraReposicion g = GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), d, true, false);
     ASSERT_TRUE(g.rechazo);
     EXPECT_EQ(g.rechazo->mensaje, kDiaYaRepuesto);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CXP_CajaPagadoraReposicion")).toInt(), 0);
@@ -231,7 +234,7 @@ TEST_P(ReposicionCaja, DiaCambiadoOFallaNoGuardanNada)
     d = Reposicion(1);
     FallaCaja(QStringLiteral("CXP_CajaPagadoraPago"), QStringLiteral("UPDATE"));
     dialogos.Limpia();
-    g = GeneraReposicion(con, contable, d, true, false);
+    g = GeneraReposicion(ContextoSesion(con, contable, gEmpClave, kUsuarioReposicion), d, true, false);
     EXPECT_FALSE(g.limpia);
     EXPECT_FALSE(dialogos.mostrados.empty());
     QuitaFallaCaja(QStringLiteral("CXP_CajaPagadoraPago"));
@@ -249,7 +252,7 @@ TEST_P(ReposicionCaja, DiaCambiadoOFallaNoGuardanNada)
     // Each workstation takes its cheque number on its own accounting connection.
     const auto guarda = [this](DatosReposicion& d) {
         auto propia = AbreContable();
-        return GuardaReposicion(base->Abre(), contable, d, {}, [&propia](const QString& cuenta, bool transferencia, long minimo) {
+        return GuardaReposicion(ContextoSesion(base->Abre(), contable, gEmpClave, kUsuarioReposicion), d, {}, [&propia](const QString& cuenta, bool transferencia, long minimo) {
             return TomaFolioBancoEn(*propia, cuenta, transferencia, minimo);
         });
     };

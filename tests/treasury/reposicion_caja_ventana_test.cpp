@@ -29,6 +29,9 @@ using caja::frmCajaPagadoraReposicion;
 using namespace caja::textos_reposicion;
 using namespace pagos::textos_cheque;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioReposicionVentana = 7;
+
 class VentanaReposicionCaja : public PruebaCajaPagadora {
 protected:
     void SetUp() override
@@ -220,7 +223,7 @@ TEST_P(VentanaReposicionCaja, DiasRepuestosEnOtraEstacionRechazanElGuardado)
             otra.dias.push_back(d);
             otra.total = d.importe;
         }
-    ASSERT_EQ(caja::GuardaReposicion(base->Abre(), contable, otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
+    ASSERT_EQ(caja::GuardaReposicion(ContextoSesion(base->Abre(), contable, gEmpClave, kUsuarioReposicionVentana), otra).estado, caja::ResultadoGuardaReposicion::Estado::Guardado);
 
     dialogos.Limpia();
     f->btnGenerar->click();

@@ -34,6 +34,9 @@ using namespace solicitudes_pago;
 using entradas::FacturasEntrada;
 using entradas::RenglonFactura;
 
+// The work's user, whom the audit entries name.
+constexpr long kUsuarioSolicitudOC = 7;
+
 constexpr int kAlmacenDirecto = 5;
 constexpr int kOrdenDirecta = 20;       // lines 3 × 10.01 (tax stored 0, product at 16 %) and 20.99 + 3.3584
 constexpr int kOrdenDirectaCargo = 21;  // delivered to -1, which no warehouse row holds
@@ -181,7 +184,7 @@ TEST_P(SolicitudPagoOC, QueOrdenesSePuedenMarcar)
     for (const auto& c : casos) {
         Parametros().PAR_AlmacenEntregaDirecta = c.almacenDirecto;
         NombreDeEmpresa(QString::fromLatin1(c.empresa));
-        const OrdenSolicitud o = CargaOrdenSolicitud(con, c.folio, true);
+        const OrdenSolicitud o = CargaOrdenSolicitud(con, gEmpClave, c.folio, true);
         EXPECT_EQ(int(o.rechazo), int(c.rechazo)) << c.folio << " " << c.empresa;
         if (c.rechazo != R::Ninguno) {
             EXPECT_FALSE(AvisoRechazo(c.rechazo).mensaje.isEmpty());
@@ -192,7 +195,7 @@ TEST_P(SolicitudPagoOC, QueOrdenesSePuedenMarcar)
 
 TEST_P(SolicitudPagoOC, ElTotalRecalculaElImpuestoYLasFacturasLoIgualan)
 {
-    const OrdenSolicitud o = CargaOrdenSolicitud(con, kOrdenDirecta, true);
+    const OrdenSolicitud o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, true);
     ASSERT_EQ(int(o.rechazo), int(RechazoSolicitud::Ninguno));
     ASSERT_EQ(o.orden.renglones.size(), 2u);
     // The line stored without tax takes its product's 16 %: 30.03 + 4.80 and 20.99 + 3.36.
@@ -228,16 +231,16 @@ TEST_P(SolicitudPagoOC, ElTotalRecalculaElImpuestoYLasFacturasLoIgualan)
 
 TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
 {
-    OrdenSolicitud o = CargaOrdenSolicitud(con, kOrdenDirecta, true);
+    OrdenSolicitud o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, true);
     ASSERT_EQ(int(o.rechazo), int(RechazoSolicitud::Ninguno));
     // A refused total writes nothing.
-    EXPECT_EQ(int(GrabaMarcaSolicitud(*con, Marca(o, FacturasDe({Factura("A-1", "59.17")}))).fin),
+    EXPECT_EQ(int(GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, Marca(o, FacturasDe({Factura("A-1", "59.17")}))).fin),
               int(FinMarca::TotalDistinto));
     EXPECT_EQ(Marcas(kOrdenDirecta), 0);
 
     // The row without a folio is not stored.
     MarcaAGrabar m = Marca(o, FacturasDe({Factura("A-1", "40"), Factura("", "0"), Factura("A-2", "19.18")}));
-    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, m).fin), int(FinMarca::Hecha)) << UltimoError().toStdString();
+    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, m).fin), int(FinMarca::Hecha)) << UltimoError().toStdString();
     EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:40.0000:0", "A-2:19.1800:0"}));
     EXPECT_EQ(Marcas(kOrdenDirecta), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GEN_Bitacora WHERE BIT_Modulo = 4 AND BIT_Accion = 1 AND "
@@ -247,7 +250,7 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
               1);
 
     // Shown again: marked, with its invoices.
-    o = CargaOrdenSolicitud(con, kOrdenDirecta, true);
+    o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, true);
     ASSERT_TRUE(o.datos.marca);
     EXPECT_EQ(o.datos.marca->fecha, QDate::currentDate());
     EXPECT_EQ(o.datos.facturas.Ultima(), 3);
@@ -256,11 +259,11 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
     // A live cheque pays the order: its invoices are marked paid, and the mark stays.
     Cheque(70, "G", kOrdenDirecta);
     ASSERT_TRUE(con->BeginTrans());
-    ASSERT_TRUE(pagos::MarcaPagado(*con, {{pagos::tipo_documento::kOrden, 0, QString::number(kOrdenDirecta), kOrdenDirecta}},
+    ASSERT_TRUE(pagos::MarcaPagado(*con, gEmpClave, {{pagos::tipo_documento::kOrden, 0, QString::number(kOrdenDirecta), kOrdenDirecta}},
                                    {31, QStringLiteral("E"), QDate(2026, 3, 20), 70}));
     ASSERT_TRUE(con->CommitTrans());
     EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:40.0000:1", "A-2:19.1800:1"}));
-    const ResultadoMarca enPago = QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, o.orden.version, true, QString(), QDate::currentDate());
+    const ResultadoMarca enPago = QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioSolicitudOC, kOrdenDirecta, o.orden.version, true, QString(), QDate::currentDate());
     EXPECT_EQ(int(enPago.fin), int(FinMarca::EnPago));
     EXPECT_TRUE(enPago.mensaje.contains(QStringLiteral("Ya fue pagado. E 31 20/03/2026"))) << enPago.mensaje.toStdString();
     EXPECT_EQ(Marcas(kOrdenDirecta), 1);
@@ -268,8 +271,8 @@ TEST_P(SolicitudPagoOC, MarcarGuardaLasFacturasYUnChequeVivoImpideDesmarcar)
 
     // Once the cheque is cancelled the mark and its invoices go.
     ASSERT_TRUE(con->Ejecuta(QStringLiteral("UPDATE CXP_Cheques SET CHE_Estatus = 'B' WHERE CHE_Folio = 70")));
-    o = CargaOrdenSolicitud(con, kOrdenDirecta, true);
-    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, o.orden.version, true, QStringLiteral("F9"), QDate(2026, 3, 25)).fin),
+    o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, true);
+    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioSolicitudOC, kOrdenDirecta, o.orden.version, true, QStringLiteral("F9"), QDate(2026, 3, 25)).fin),
               int(FinMarca::Hecha));
     EXPECT_EQ(Marcas(kOrdenDirecta), 0);
     EXPECT_TRUE(FacturasTipo3(kOrdenDirecta).isEmpty());
@@ -287,7 +290,7 @@ TEST_P(SolicitudPagoOC, SinCapturaDeFacturasSoloLaMarcaVaYViene)
     Inserta(QStringLiteral("CXP_DetalleFacturas"), {{QStringLiteral("CXP_Tipo"), 3},
                                                     {QStringLiteral("CXP_Folio"), kOrdenDirectaP},
                                                     {QStringLiteral("CXP_Factura"), QStringLiteral("VIEJA")}});
-    const OrdenSolicitud o = CargaOrdenSolicitud(con, kOrdenDirectaP, false);
+    const OrdenSolicitud o = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirectaP, false);
     ASSERT_EQ(int(o.rechazo), int(RechazoSolicitud::Ninguno));
     MarcaAGrabar m;
     m.folio = kOrdenDirectaP;
@@ -295,13 +298,13 @@ TEST_P(SolicitudPagoOC, SinCapturaDeFacturasSoloLaMarcaVaYViene)
     m.fecha = QDate(2026, 2, 3);
     m.factura = QStringLiteral("7781");
     m.fechaTecleada = QStringLiteral("20260203");
-    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, m).fin), int(FinMarca::Hecha));
-    const auto marcada = CargaOrdenSolicitud(con, kOrdenDirectaP, false);
+    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, m).fin), int(FinMarca::Hecha));
+    const auto marcada = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirectaP, false);
     ASSERT_TRUE(marcada.datos.marca);
     EXPECT_EQ(marcada.datos.marca->fecha, QDate(2026, 2, 3));
     EXPECT_EQ(marcada.datos.marca->factura, QStringLiteral("7781"));
     EXPECT_EQ(FacturasTipo3(kOrdenDirectaP), QStringList({"VIEJA:0.0000:0"}));
-    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirectaP, marcada.orden.version, false, m.factura, QDate::currentDate()).fin),
+    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioSolicitudOC, kOrdenDirectaP, marcada.orden.version, false, m.factura, QDate::currentDate()).fin),
               int(FinMarca::Hecha));
     EXPECT_EQ(Marcas(kOrdenDirectaP), 0);
     EXPECT_EQ(FacturasTipo3(kOrdenDirectaP), QStringList({"VIEJA:0.0000:0"}));
@@ -311,35 +314,35 @@ TEST_P(SolicitudPagoOC, DosEstacionesMarcanUnaOrdenYQuedaUnaMarca)
 {
     const auto otra = base->Abre();
     ASSERT_TRUE(otra);
-    const OrdenSolicitud aqui = CargaOrdenSolicitud(con, kOrdenDirecta, true);
-    const OrdenSolicitud alla = CargaOrdenSolicitud(otra, kOrdenDirecta, true);
+    const OrdenSolicitud aqui = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirecta, true);
+    const OrdenSolicitud alla = CargaOrdenSolicitud(otra, gEmpClave, kOrdenDirecta, true);
     ASSERT_EQ(int(alla.rechazo), int(RechazoSolicitud::Ninguno));
-    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, Marca(aqui, FacturasDe({Factura("A-1", "59.18")}))).fin), int(FinMarca::Hecha));
+    ASSERT_EQ(int(GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, Marca(aqui, FacturasDe({Factura("A-1", "59.18")}))).fin), int(FinMarca::Hecha));
     // The second one showed the order unmarked; its marking is refused and writes nothing.
-    const ResultadoMarca segunda = GrabaMarcaSolicitud(*otra, Marca(alla, FacturasDe({Factura("B-1", "59.18")})));
+    const ResultadoMarca segunda = GrabaMarcaSolicitud(*otra, kUsuarioSolicitudOC, Marca(alla, FacturasDe({Factura("B-1", "59.18")})));
     EXPECT_EQ(int(segunda.fin), int(FinMarca::Modificada));
     EXPECT_TRUE(EsDocumentoModificado(otra->Errors()));
     // Nor does a caller that never read the version mark it twice.
     MarcaAGrabar sinVersion = Marca(alla, FacturasDe({Factura("B-1", "59.18")}));
     sinVersion.version.reset();
-    EXPECT_EQ(int(GrabaMarcaSolicitud(*otra, sinVersion).fin), int(FinMarca::Modificada));
+    EXPECT_EQ(int(GrabaMarcaSolicitud(*otra, kUsuarioSolicitudOC, sinVersion).fin), int(FinMarca::Modificada));
     EXPECT_EQ(Marcas(kOrdenDirecta), 1);
     EXPECT_EQ(FacturasTipo3(kOrdenDirecta), QStringList({"A-1:59.1800:0"}));
 
     // A window that showed the mark before another one removed it removes nothing.
-    const OrdenSolicitud marcada = CargaOrdenSolicitud(otra, kOrdenDirecta, true);
-    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kOrdenDirecta, std::nullopt, true, QString(), QDate::currentDate()).fin),
+    const OrdenSolicitud marcada = CargaOrdenSolicitud(otra, gEmpClave, kOrdenDirecta, true);
+    ASSERT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, con, kUsuarioSolicitudOC, kOrdenDirecta, std::nullopt, true, QString(), QDate::currentDate()).fin),
               int(FinMarca::Hecha));
-    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, otra, kOrdenDirecta, marcada.orden.version, true, QString(), QDate::currentDate()).fin),
+    EXPECT_EQ(int(QuitaMarcaSolicitud(pruebas::ContextoAbierto().contable, otra, kUsuarioSolicitudOC, kOrdenDirecta, marcada.orden.version, true, QString(), QDate::currentDate()).fin),
               int(FinMarca::Modificada));
 
     // An order cancelled elsewhere after it was shown is not marked.
-    const OrdenSolicitud antes = CargaOrdenSolicitud(con, kOrdenDirectaT, true);
+    const OrdenSolicitud antes = CargaOrdenSolicitud(con, gEmpClave, kOrdenDirectaT, true);
     ASSERT_TRUE(otra->Ejecuta(QStringLiteral("UPDATE COM_OrdenCOMPRA SET ORDC_EstatusC = 'C' WHERE SMSC_FolioORC = ?"),
                               {kOrdenDirectaT}));
     MarcaAGrabar tarde = Marca(antes, FacturasDe({Factura("T-1", "116")}));
     tarde.version.reset();
-    EXPECT_EQ(int(GrabaMarcaSolicitud(*con, tarde).fin), int(FinMarca::Modificada));
+    EXPECT_EQ(int(GrabaMarcaSolicitud(*con, kUsuarioSolicitudOC, tarde).fin), int(FinMarca::Modificada));
     EXPECT_EQ(Marcas(kOrdenDirectaT), 0);
 }
 

@@ -164,7 +164,7 @@ std::optional<RechazoDiaPago> ValidaDiaPago(const QDate& fecha, const std::optio
     return std::nullopt;
 }
 
-ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const std::vector<QStringList>& renglones,
+ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate& fecha, const std::vector<QStringList>& renglones,
                                std::optional<int64_t> versionCargada, const QString& textoTotal)
 {
     ResultadoDiaPago r;
@@ -296,7 +296,7 @@ ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const
                                        "0), 4) FROM CXP_CajaPagadoraPagoDet WHERE CPD_Fecha = ?) WHERE CJP_Fecha = ?"),
                         {fecha, fecha}) != 1)
         return falla();
-    RecordTrace(c, modulo_bitacora::kPagoCajaPagadora, existe ? accion_bitacora::kCambio : accion_bitacora::kNuevo,
+    RecordTrace(c, usuario, modulo_bitacora::kPagoCajaPagadora, existe ? accion_bitacora::kCambio : accion_bitacora::kNuevo,
                 QStringLiteral("Documento(s) ") + QString::number(documentos.size()) + QStringLiteral(" pagado(s): ") +
                     fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Total: ") + textoTotal);
     if (!t.Confirma()) return r;

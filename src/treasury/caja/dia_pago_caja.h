@@ -77,7 +77,7 @@ struct ResultadoDiaPago {
 // header. Then every document, still unpaid in a live dispatch list, is written with the
 // values of its dispatch row and marked paid there ('P') with its list, and the day's total
 // is the sum of its rows. Nothing is stored on a refusal or a failure (reported).
-ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, const QDate& fecha, const std::vector<QStringList>& renglones,
+ResultadoDiaPago GuardaDiaPago(const ConexionRef& con, long usuario, const QDate& fecha, const std::vector<QStringList>& renglones,
                                std::optional<int64_t> versionCargada, const QString& textoTotal);
 
 // Prints the day's list through the report printer; false when it could not be delivered.

@@ -37,20 +37,20 @@ namespace {
 // hold it as a double, which past fifteen digits is another amount. A Null limit, no parameter
 // row, or a failed read (told by the database-error handler) read as 0, so that nothing goes to
 // the cash office on a limit not known.
-Moneda LimiteCajaPagadora()
+Moneda LimiteCajaPagadora(const ConexionRef& con, int empresa)
 {
-    if (!gConexion) return {};
+    if (!con) return {};
     const RecordsetRef rs =
-        EjecutaSP(gConexion, false,
+        EjecutaSP(con, false,
                   QStringLiteral("SELECT PAR_LimiteCajaPagadora FROM GEN_Empresa_Parametros WHERE PAR_ClaveEmpresa = ?"),
-                  {gEmpClave});
+                  {empresa});
     if (!rs || rs->EOF_()) return {};
     return LeeMoneda(rs->Campo(0));
 }
 
 }  // namespace
 
-PoliticaGrid PoliticaCajaPagadora()
+PoliticaGrid PoliticaCajaPagadora(const ConexionRef& con, int empresa)
 {
     PoliticaGrid p;
     p.ordenVigentes = ListaEnvioCaja().ordenVigentes;
@@ -60,7 +60,7 @@ PoliticaGrid PoliticaCajaPagadora()
     p.anioEnDuplicado = true;
     p.anioSimpleAlBorrar = true;
     // A Null limit reads as 0: nothing with an amount goes to the cash office.
-    p.limite = LimiteCajaPagadora();
+    p.limite = LimiteCajaPagadora(con, empresa);
     return p;
 }
 
@@ -90,14 +90,14 @@ std::optional<EnvioCajaGuardado> LeeEnvioCaja(const ConexionRef& con, int32_t fo
     return e;
 }
 
-ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, DatosEnvioCaja& d)
+ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, long usuario, DatosEnvioCaja& d)
 {
-    return GuardaListaDocumentosPago(con, ListaEnvioCaja(), d.folio, d.fecha, {}, d.documentos, d.textoTotal);
+    return GuardaListaDocumentosPago(con, usuario, ListaEnvioCaja(), d.folio, d.fecha, {}, d.documentos, d.textoTotal);
 }
 
-bool CancelaEnvioCaja(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaEnvioCaja(const ConexionRef& con, long usuario, int32_t folio, int64_t version, const QString& textoTotal)
 {
-    return CancelaListaDocumentosPago(con, ListaEnvioCaja(), folio, version, textoTotal);
+    return CancelaListaDocumentosPago(con, usuario, ListaEnvioCaja(), folio, version, textoTotal);
 }
 
 }  // namespace provexa::caja

@@ -21,8 +21,8 @@ namespace provexa::caja {
 // The dispatch grid: dispatch, chain and cheque refusals in that order, any supplier,
 // instalments of current-year orders only, receipts without their tax, the supplier account
 // kept, and no document above the company's cash-office limit (equal is accepted; a limit of 0
-// refuses every positive amount).
-pagos::PoliticaGrid PoliticaCajaPagadora();
+// refuses every positive amount), read on `con` for company `empresa`.
+pagos::PoliticaGrid PoliticaCajaPagadora(const ConexionRef& con, int empresa);
 
 // The dispatch as a numbered list of documents: its tables, live checks, audit and texts.
 const pagos::ListaDocumentosPago& ListaEnvioCaja();
@@ -60,12 +60,12 @@ using ResultadoEnvioCaja = pagos::ResultadoListaPago;
 // when another workstation took it; each document checked again against the live dispatches,
 // chains and cheques; header 'G', its documents, the audit entry. Nothing is stored on a
 // refusal or a failure (reported). `d.folio` becomes the folio stored.
-ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, DatosEnvioCaja& d);
+ResultadoEnvioCaja GuardaEnvioCaja(const ConexionRef& con, long usuario, DatosEnvioCaja& d);
 
 // Cancelar: asks the two questions, then in one transaction turns the list loaded at `version`
 // from 'G' to 'B' with its audit entry; a list with a paid document is refused. Shows the
 // outcome; true when cancelled (the window clears).
-bool CancelaEnvioCaja(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal);
+bool CancelaEnvioCaja(const ConexionRef& con, long usuario, int32_t folio, int64_t version, const QString& textoTotal);
 
 namespace textos_envio_caja {
 inline const QString kTituloEnvio = QStringLiteral("Caja pagadora");

@@ -270,14 +270,14 @@ public:
     {
         return ValidaReposicion(d, cancelado);
     }
-    std::optional<QString> Guarda(const ConexionRef& con, DatosReposicion& d, int32_t folio,
+    std::optional<QString> Guarda(const ConexionRef& con, int, DatosReposicion& d, int32_t folio,
                                   int32_t numero) const override
     {
         return GuardaPropiaReposicion(con, d, folio, numero);
     }
-    bool Cancela(const ConexionRef& con, DatosReposicion& d) const override { return CancelaPropiaReposicion(con, d); }
+    bool Cancela(const ConexionRef& con, int, DatosReposicion& d) const override { return CancelaPropiaReposicion(con, d); }
     // The days it replenished follow the entry's number.
-    bool Renumera(sql::Conexion& c, const DatosReposicion& d, int32_t numero) const override
+    bool Renumera(sql::Conexion& c, int, const DatosReposicion& d, int32_t numero) const override
     {
         return c.EjecutaCambio(QStringLiteral("UPDATE CXP_CajaPagadoraPago SET CJP_NoPoliza = ?, ") + SumaVersion() +
                                    QStringLiteral(" WHERE CJP_Estatus = 'P' AND CJP_Fecha IN (SELECT CPRD_Fecha FROM "
@@ -294,22 +294,22 @@ const PagoReposicion& ClaseReposicion()
 
 }  // namespace
 
-ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
+ResultadoGuardaReposicion GuardaReposicion(const ContextoSesion& ctx, DatosReposicion& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo,
                                            const pagos::TomaNumeroBanco& tomaNumero)
 {
-    return GuardaPago(con, contable, ClaseReposicion(), d, numeroPolizaNuevo, tomaNumero);
+    return GuardaPago(ctx, ClaseReposicion(), d, numeroPolizaNuevo, tomaNumero);
 }
 
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
-                                           bool nuevo, bool cancelado, int64_t version)
+ResultadoGeneraReposicion GeneraReposicion(const ContextoSesion& ctx, DatosReposicion& d, bool nuevo, bool cancelado,
+                                           int64_t version)
 {
-    return GeneraPago(con, contable, ClaseReposicion(), d, nuevo, cancelado, version);
+    return GeneraPago(ctx, ClaseReposicion(), d, nuevo, cancelado, version);
 }
 
-bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version)
+bool CancelaReposicion(const ContextoSesion& ctx, const DatosReposicion& d, int64_t version)
 {
-    return CancelaPago(con, contable, ClaseReposicion(), d, version, d.textoTotal);
+    return CancelaPago(ctx, ClaseReposicion(), d, version, d.textoTotal);
 }
 
 void RegistraProcedimientosReposicion()

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "treasury/pagos/lista_documentos.h"
@@ -94,8 +95,10 @@ using ResultadoGuardaReposicion = pagos::ResultadoGuardaPago;
 // (as DiasPorReponer gives them) and `d.dias` and `d.total` become them. Nothing is stored on a
 // refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
 // The cheque or transfer number is taken last through `tomaNumero` (empty: the counter on the
-// accounting connection `contable`, which the caller holds open) and `d.numeroCheque` becomes it (pagos::NumeroBancoDePago).
-ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
+// accounting connection `ctx.contable`, which the caller holds open) and `d.numeroCheque` becomes it
+// (pagos::NumeroBancoDePago). The replenishment is written on `ctx.empresa`, its audit entries (here
+// and below) under the context's user.
+ResultadoGuardaReposicion GuardaReposicion(const ContextoSesion& ctx, DatosReposicion& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo = {},
                                            const pagos::TomaNumeroBanco& tomaNumero = {});
 
@@ -103,13 +106,13 @@ ResultadoGuardaReposicion GuardaReposicion(const ConexionRef& con, const Conexio
 // the one saved or the live one shown its journal entry. The message to show (empty after a
 // failure already reported) and whether the window clears.
 using ResultadoGeneraReposicion = pagos::ResultadoGeneraPago<CampoReposicion>;
-ResultadoGeneraReposicion GeneraReposicion(const ConexionRef& con, const ConexionRef& contable, DatosReposicion& d,
-                                           bool nuevo, bool cancelado, int64_t version = 0);
+ResultadoGeneraReposicion GeneraReposicion(const ContextoSesion& ctx, DatosReposicion& d, bool nuevo, bool cancelado,
+                                           int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the replenishment loaded at
 // `version` from 'G' to 'B' and gives its days back (state '' and no entry data), with its
 // audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
-bool CancelaReposicion(const ConexionRef& con, const ConexionRef& contable, const DatosReposicion& d, int64_t version);
+bool CancelaReposicion(const ContextoSesion& ctx, const DatosReposicion& d, int64_t version);
 
 // CON_SP_PolizaReposicion (replenishment folio): the lines of a replenishment's entry.
 void RegistraProcedimientosReposicion();

@@ -38,7 +38,7 @@ frmCadenasProductivasPagar::frmCadenasProductivasPagar(QWidget* padre)
                          kNombreTipoPagoCadena, QStringLiteral("Folio del pago de cadena productiva"),
                          QStringLiteral("Fecha del pago"), 6)
 {
-    rejilla_ = std::make_unique<RejillaDocumentos>(PoliticaPagoCadena(), kTituloPagoCadena, std::function<QString()>());
+    rejilla_ = std::make_unique<RejillaDocumentos>(gConexion, PoliticaPagoCadena(), kTituloPagoCadena, std::function<QString()>());
 
     txtFechaVen = Campo(QStringLiteral("txtFechaVen"), sText::Fecha, QStringLiteral("Fecha de vencimiento"));
     txtFechaVen->setMaximumWidth(110);
@@ -170,7 +170,7 @@ void frmCadenasProductivasPagar::Generar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoGeneraPagoCadena r =
-        GeneraPagoCadena(ctx.empresa, ctx.contable, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraPagoCadena(ctx, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                          mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         Mensaje(r.rechazo->mensaje, Icono::Informacion, windowTitle());
@@ -198,7 +198,7 @@ void frmCadenasProductivasPagar::Cancelar()
     // The accounting connection for the entries the cancel names.
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!CancelaPagoCadena(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    if (!CancelaPagoCadena(ctx, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

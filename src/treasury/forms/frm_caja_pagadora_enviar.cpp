@@ -2,10 +2,23 @@
 
 #include <QDate>
 
+#include "accountinglink/contexto_sesion.h"
+
 namespace provexa::caja {
 
+namespace {
+
+// The dispatch grid's rules for the session's company, as the window opens.
+pagos::PoliticaGrid PoliticaEnvioCajaDeSesion()
+{
+    const ContextoSesion ctx;
+    return PoliticaCajaPagadora(ctx.empresa, ctx.claveEmpresa);
+}
+
+}  // namespace
+
 frmCajaPagadoraEnviar::frmCajaPagadoraEnviar(QWidget* padre)
-    : VentanaListaFolio(QStringLiteral("frmCajaPagadoraEnviar"), ListaEnvioCaja(), PoliticaCajaPagadora(),
+    : VentanaListaFolio(QStringLiteral("frmCajaPagadoraEnviar"), ListaEnvioCaja(), PoliticaEnvioCajaDeSesion(),
                         QStringLiteral("Folio de envio a caja pagadora"),
                         QStringLiteral("Fecha con la que se envio a caja pagadora"), {}, padre)
 {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
@@ -181,7 +182,9 @@ void frmCajaPagadoraPagar::Grabar()
     // A day never loaded here is expected without a list: one saved meanwhile is not replaced unseen.
     const std::optional<int64_t> version =
         cargado_ && cargado_->fecha == fecha ? cargado_->version : std::nullopt;
-    const ResultadoDiaPago r = GuardaDiaPago(gConexion, fecha, pagados_->Renglones(), version, lblTotal->text());
+    const ContextoSesion ctx;
+    const ResultadoDiaPago r =
+        GuardaDiaPago(ctx.empresa, ctx.usuario, fecha, pagados_->Renglones(), version, lblTotal->text());
     switch (r.estado) {
     case ResultadoDiaPago::Estado::Guardado: break;
     case ResultadoDiaPago::Estado::Modificado: AvisaDocumentoModificado(windowTitle()); return;

@@ -172,7 +172,7 @@ void frmCajaPagadoraReposicion::Generar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoGeneraReposicion r =
-        GeneraReposicion(ctx.empresa, ctx.contable, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraReposicion(ctx, d, !mostrado_, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                          mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoReposicion::Dias) == pagos::kCampoRejillaPago);
@@ -196,7 +196,7 @@ void frmCajaPagadoraReposicion::Cancelar()
     // The accounting connection for the entries the cancel names.
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!CancelaReposicion(ctx.empresa, ctx.contable, d, mostrado_->version)) return;
+    if (!CancelaReposicion(ctx, d, mostrado_->version)) return;
     Nuevo();
 }
 

@@ -1,5 +1,6 @@
 #include "treasury/forms/frm_cheques_entrega_caja.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
@@ -90,8 +91,9 @@ void frmChequesEntregaCaja::Grabar()
     QString mensaje = textos_caja::kGuardadaCaja;
     // A stored list on screen is printed again; nothing is written.
     if (!mostrada_) {
+        const ContextoSesion ctx;
         const ResultadoEntrega r =
-            GuardaListaCaja(gConexion, folio, Fecha(), FoliosDeCheques(Entregados().Renglones()), lblTotal->text());
+            GuardaListaCaja(ctx.empresa, ctx.usuario, folio, Fecha(), FoliosDeCheques(Entregados().Renglones()), lblTotal->text());
         switch (r.estado) {
         case ResultadoEntrega::Estado::Guardado: break;
         case ResultadoEntrega::Estado::Modificado: AvisaDocumentoModificado(windowTitle()); return;
@@ -111,7 +113,8 @@ void frmChequesEntregaCaja::Grabar()
 void frmChequesEntregaCaja::Cancelar()
 {
     if (!mostrada_ || !lblCancelado->isHidden()) return;
-    if (!CancelaListaCaja(gConexion, TextoALargo(txtFolio->TextoSinFormato()), lblTotal->text())) return;
+    const ContextoSesion ctx;
+    if (!CancelaListaCaja(ctx.empresa, ctx.usuario, TextoALargo(txtFolio->TextoSinFormato()), lblTotal->text())) return;
     Nuevo();
 }
 

@@ -1,5 +1,6 @@
 #include "treasury/forms/frm_cheques_entrega_prov.h"
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/version_documento.h"
 #include "platform/controls/controles_basicos.h"
@@ -74,8 +75,9 @@ void frmChequesEntregaProv::Grabar()
     // A day never loaded here is expected empty: a list saved meanwhile is not replaced unseen.
     const std::vector<int32_t> cargados =
         cargado_ && cargado_->fecha == fecha ? cargado_->cheques : std::vector<int32_t>{};
+    const ContextoSesion ctx;
     const ResultadoEntrega r =
-        GuardaDiaEntrega(gConexion, fecha, FoliosDeCheques(Entregados().Renglones()), cargados, lblTotal->text());
+        GuardaDiaEntrega(ctx.empresa, ctx.usuario, fecha, FoliosDeCheques(Entregados().Renglones()), cargados, lblTotal->text());
     switch (r.estado) {
     case ResultadoEntrega::Estado::Guardado: break;
     case ResultadoEntrega::Estado::Modificado: AvisaDocumentoModificado(windowTitle()); return;

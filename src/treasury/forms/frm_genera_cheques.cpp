@@ -18,7 +18,7 @@ frmGeneraCheques::frmGeneraCheques(QWidget* padre)
     : VentanaChequePago(QStringLiteral("frmGeneraCheques"), textos_cheque::kTituloCheque, QStringLiteral("Proveedor"),
                         padre)
 {
-    rejilla_ = std::make_unique<RejillaDocumentos>(PoliticaCheque(), textos_cheque::kTituloCheque,
+    rejilla_ = std::make_unique<RejillaDocumentos>(gConexion, PoliticaCheque(), textos_cheque::kTituloCheque,
                                                    [this] { return CuentaProveedor(); });
     lblNuevo = EtiquetaPago(this, QStringLiteral("* * N U E V O * *"), QStringLiteral("lblNuevo"));
     lblNuevo->setStyleSheet(QStringLiteral("color: #006400; font-weight: bold"));
@@ -134,7 +134,7 @@ void frmGeneraCheques::Generar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoGenera r =
-        GeneraCheque(ctx.empresa, ctx.contable, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
+        GeneraCheque(ctx, d, nuevo, mostrado_ && mostrado_->estatus == QLatin1String("B"),
                      mostrado_ ? mostrado_->version : 0);
     if (r.rechazo) {
         static_assert(int(CampoCheque::Rejilla) == kCampoRejillaPago);
@@ -152,7 +152,7 @@ void frmGeneraCheques::Cancelar()
     // The accounting connection for the entries the cancel names.
     ContextoSesion ctx;
     ctx.AbreContable();
-    if (!CancelaCheque(ctx.empresa, ctx.contable, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
+    if (!CancelaCheque(ctx, mostrado_->datos.folio, mostrado_->version, lblTotal->text())) return;
     Nuevo();
 }
 

@@ -108,9 +108,10 @@ bool frmOCSolicPago::AceptaFolio(const compras::seguimiento::FolioValidado& v)
 bool frmOCSolicPago::AceptaCargada()
 {
     const auto& orden = OrdenCargada();
+    const ContextoSesion ctx;
     bool ok = true;
-    const QString empresa = NombreEmpresa(&ok);
-    datos_ = orden && ok ? LeeDatosSolicitud(gConexion, orden->folio, conFacturas_) : std::nullopt;
+    const QString empresa = NombreEmpresa(ctx.empresa, ctx.claveEmpresa, &ok);
+    datos_ = orden && ok ? LeeDatosSolicitud(ctx.empresa, orden->folio, conFacturas_) : std::nullopt;
     const RechazoSolicitud r = !datos_ ? RechazoSolicitud::Falla
                                        : RevisaOrdenCargada(orden->estatus, datos_->fechaLib, empresa);
     if (r == RechazoSolicitud::Ninguno) return true;
@@ -244,7 +245,8 @@ void frmOCSolicPago::Grabar()
     m.fecha = fecha;
     m.factura = txtFactura->TextoSinFormato();
     m.fechaTecleada = tecleada.isValid() ? tecleada.toString(QStringLiteral("yyyyMMdd")) : QString();
-    const ResultadoMarca r = GrabaMarcaSolicitud(*gConexion, m);
+    const ContextoSesion ctx;
+    const ResultadoMarca r = GrabaMarcaSolicitud(*ctx.empresa, ctx.usuario, m);
     switch (r.fin) {
     case FinMarca::FilaIncompleta:
         Mensaje(entradas::textos::FacturaIncorrecta(r.fila), Icono::Informacion, windowTitle());
@@ -282,7 +284,7 @@ void frmOCSolicPago::Cancelar()
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoMarca r =
-        QuitaMarcaSolicitud(ctx.contable, ctx.empresa, orden->folio, orden->version, conFacturas_, txtFactura->TextoSinFormato(), hoy);
+        QuitaMarcaSolicitud(ctx.contable, ctx.empresa, ctx.usuario, orden->folio, orden->version, conFacturas_, txtFactura->TextoSinFormato(), hoy);
     switch (r.fin) {
     case FinMarca::EnPago:
         Mensaje(r.mensaje, Icono::Informacion, windowTitle());

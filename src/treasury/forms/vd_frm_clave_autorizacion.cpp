@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "platform/controls/controles_basicos.h"
 #include "platform/dialogs/dialogos.h"
@@ -78,14 +79,15 @@ void VDFrmClavedeAutorizacion::changeEvent(QEvent* e)
 
 void VDFrmClavedeAutorizacion::Aceptar()
 {
-    if (!clave_.Acepta(sTxtClave->text(), gUsuarioID)) {
+    const ContextoSesion ctx;
+    if (!clave_.Acepta(sTxtClave->text(), ctx.usuario)) {
         CheckClaveValida->setChecked(false);
         Mensaje(textos::kClaveIncorrecta, Icono::Informacion, windowTitle());
         sTxtClave->setFocus();
         return;
     }
     CheckClaveValida->setChecked(true);
-    if (!txtClaveNueva->text().trimmed().isEmpty() && !clave_.GrabaNueva(txtClaveNueva->text(), gUsuarioID))
+    if (!txtClaveNueva->text().trimmed().isEmpty() && !clave_.GrabaNueva(txtClaveNueva->text(), ctx.usuario))
         Mensaje(textos::kClaveNoGrabada, Icono::Exclamacion, windowTitle());
     accept();
 }
@@ -98,7 +100,8 @@ void VDFrmClavedeAutorizacion::Cancelar()
 
 void VDFrmClavedeAutorizacion::Modificar()
 {
-    if (!clave_.PermiteModificar(sTxtClave->text(), gUsuarioID, reloj())) {
+    const ContextoSesion ctx;
+    if (!clave_.PermiteModificar(sTxtClave->text(), ctx.usuario, reloj())) {
         Mensaje(textos::kClaveIncorrectaModificar, Icono::Exclamacion, windowTitle());
         sTxtClave->setFocus();
         return;
@@ -110,7 +113,8 @@ void VDFrmClavedeAutorizacion::Modificar()
 void VDFrmClavedeAutorizacion::ConfirmaClaveNueva()
 {
     if (!txtClaveNueva->isVisible() || txtClaveNueva->text().trimmed().isEmpty()) return;
-    if (!clave_.GrabaNueva(txtClaveNueva->text(), gUsuarioID)) {
+    const ContextoSesion ctx;
+    if (!clave_.GrabaNueva(txtClaveNueva->text(), ctx.usuario)) {
         Mensaje(textos::kClaveNoGrabada, Icono::Exclamacion, windowTitle());
         return;
     }

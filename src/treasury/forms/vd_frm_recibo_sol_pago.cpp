@@ -475,7 +475,7 @@ void VDfrmReciboSolPago::Guarda()
     }
     ContextoSesion ctx;
     ctx.AbreContable();
-    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(ctx.contable), p);
+    Recibo r = ReciboDePantallaAnterior(cfg_, BusquedasLineas::DeSesion(ctx), p);
     r.negativaAutorizada = negativaAutorizada;
     OpcionesGuardado o;
     o.nuevo = !comprometido;
@@ -496,7 +496,7 @@ void VDfrmReciboSolPago::QuitaEjercido(const PantallaAnterior& p)
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoQuitaEjercido q = QuitaEjercidoRecibo(
-        ctx.contable, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+        ctx, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
         {int32_t(Val(p.poliza)), p.tipoPoliza, p.fechaEjercido}, QString(), true);
     if (q.mensaje) Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
     if (!q.ok && !q.mensaje && !q.sinCambio) {

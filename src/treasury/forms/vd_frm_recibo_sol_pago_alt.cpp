@@ -808,7 +808,7 @@ void VDfrmReciboSolPagoAlt::QuitaEjercido(const PantallaRecibo& p, bool baja)
     ContextoSesion ctx;
     ctx.AbreContable();
     const ResultadoQuitaEjercido q =
-        QuitaEjercidoRecibo(ctx.contable, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
+        QuitaEjercidoRecibo(ctx, *con_, *reciboCargado_, {PolizaAnterior, TipoPolAnterior, FechaEjercidoAnterior},
                             {r.poliza, r.tipoPoliza, r.fechaEjercido}, texto);
     if (q.mensaje) {
         Mensaje(*q.mensaje, Icono::Informacion, windowTitle());
@@ -1118,7 +1118,7 @@ void VDfrmReciboSolPagoAlt::Guarda()
     const PantallaRecibo p = LeePantalla();
     ContextoSesion ctx;
     ctx.AbreContable();
-    const BusquedasLineas busquedas = BusquedasLineas::DeSesion(ctx.contable);
+    const BusquedasLineas busquedas = BusquedasLineas::DeSesion(ctx);
     bool autorizada = false;
     for (;;) {
         const ChequeoRecibo c = ValidaRecibo(p, busquedas, autorizada);

@@ -93,7 +93,8 @@ bool VentanaChequePago::PreparaContabilidad()
 
 bool VentanaChequePago::ParaAbonoInicial() const
 {
-    return !NombreEmpresa().contains(QStringLiteral("DE Quendara"));
+    const ContextoSesion ctx;
+    return !NombreEmpresa(ctx.empresa, ctx.claveEmpresa).contains(QStringLiteral("DE Quendara"));
 }
 
 QString VentanaChequePago::CuentaProveedor() const

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QSignalBlocker>
 
+#include "accountinglink/contexto_sesion.h"
 #include "catalogs/forms/vista_rejilla.h"
 #include "core/folios.h"
 #include "core/sesion.h"
@@ -25,7 +26,7 @@ VentanaListaFolio::VentanaListaFolio(const QString& nombre, const ListaDocumento
     setObjectName(nombre);
     setWindowTitle(lista.titulo);
     // Documents of any supplier go into one list.
-    rejilla_ = std::make_unique<RejillaDocumentos>(std::move(politica), lista.titulo, std::function<QString()>());
+    rejilla_ = std::make_unique<RejillaDocumentos>(gConexion, std::move(politica), lista.titulo, std::function<QString()>());
 
     txtFolio = new sText(this, QStringLiteral("txtFolio"), sText::Numero);
     txtFolio->setHelp(ayudaFolio);
@@ -161,7 +162,8 @@ void VentanaListaFolio::Grabar()
     }
     // A stored list is never written again.
     if (!mostrada_) {
-        const ResultadoListaPago r = GuardaListaDocumentosPago(gConexion, lista_, folio, fecha, fechas,
+        const ContextoSesion ctx;
+        const ResultadoListaPago r = GuardaListaDocumentosPago(ctx.empresa, ctx.usuario, lista_, folio, fecha, fechas,
                                                                rejilla_->Documentos(), lblTotal->text());
         if (r.estado == ResultadoListaPago::Estado::Rechazada) {
             Mensaje(r.mensaje, Icono::Informacion, windowTitle());
@@ -183,7 +185,10 @@ void VentanaListaFolio::Grabar()
 void VentanaListaFolio::Cancelar()
 {
     if (!mostrada_ || lblCancelado->isVisible()) return;
-    if (!CancelaListaDocumentosPago(gConexion, lista_, mostrada_->folio, mostrada_->version, lblTotal->text())) return;
+    const ContextoSesion ctx;
+    if (!CancelaListaDocumentosPago(ctx.empresa, ctx.usuario, lista_, mostrada_->folio, mostrada_->version,
+                                    lblTotal->text()))
+        return;
     Nuevo();
 }
 

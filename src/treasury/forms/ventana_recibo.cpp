@@ -138,7 +138,8 @@ void VentanaRecibo::ConectaBarra()
 void VentanaRecibo::Alta()
 {
     LimpiaPantalla();
-    const std::optional<int32_t> folio = repo_.NuevoFolio();
+    const ContextoSesion ctx;
+    const std::optional<int32_t> folio = repo_.NuevoFolio(ctx.claveEmpresa);
     if (!folio) return;
     txtFolio->setText(*folio);
     ReciboNuevo = true;
@@ -350,7 +351,19 @@ bool VentanaRecibo::EstatusMostrado() const
     return lblComprometido->isVisibleTo(this) || lblBaja->isVisibleTo(this) || lblActualizado->isVisibleTo(this);
 }
 
-void VentanaRecibo::LiberaFolios() { repo_.LiberaFolios(); }
+std::unique_ptr<ContextoSesion> VentanaRecibo::ContextoEvento()
+{
+    // The grid event is the work: the accounting connection is held for its length only.
+    auto ctx = std::make_unique<ContextoSesion>();
+    ctx->AbreContable();
+    return ctx;
+}
+
+void VentanaRecibo::LiberaFolios()
+{
+    const ContextoSesion ctx;
+    repo_.LiberaFolios(ctx.claveEmpresa);
+}
 
 int32_t VentanaRecibo::FolioEnPantalla() const { return TextoALargo(txtFolio->TextoSinFormato().trimmed()); }
 

@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "treasury/forms/marco_recibo.h"
 #include "treasury/recibos/anfitrion_rejilla_recibo.h"
@@ -153,6 +155,7 @@ protected:
 
     // What every grid of the window asks alike.
     QString TituloRecibo() const override { return windowTitle(); }
+    std::unique_ptr<ContextoSesion> ContextoEvento() override;
     bool ReciboEditable() const override { return capturaHabilitada_; }
     // A new receipt, or CAMBIO.
     bool PermiteAgregarRenglon() const override { return !EstatusMostrado() || CambioEjercido; }

@@ -64,14 +64,14 @@ std::optional<CadenaGuardada> LeeCadena(const ConexionRef& con, int32_t folio, b
     return c;
 }
 
-ResultadoGuardaCadena GuardaCadena(const ConexionRef& con, DatosCadena& d)
+ResultadoGuardaCadena GuardaCadena(const ConexionRef& con, long usuario, DatosCadena& d)
 {
-    return GuardaListaDocumentosPago(con, ListaCadena(), d.folio, d.fecha, {d.fechaVence}, d.documentos, d.textoTotal);
+    return GuardaListaDocumentosPago(con, usuario, ListaCadena(), d.folio, d.fecha, {d.fechaVence}, d.documentos, d.textoTotal);
 }
 
-bool CancelaCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal)
+bool CancelaCadena(const ConexionRef& con, long usuario, int32_t folio, int64_t version, const QString& textoTotal)
 {
-    return CancelaListaDocumentosPago(con, ListaCadena(), folio, version, textoTotal);
+    return CancelaListaDocumentosPago(con, usuario, ListaCadena(), folio, version, textoTotal);
 }
 
 }  // namespace provexa::pagos

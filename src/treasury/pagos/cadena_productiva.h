@@ -52,12 +52,12 @@ using ResultadoGuardaCadena = ResultadoListaPago;
 // + 1 when another workstation took it; each document checked again against the live chains,
 // cheques and dispatches; header 'G', its documents, the audit entry. Nothing is stored on a
 // refusal or a failure (reported). `d.folio` becomes the folio stored.
-ResultadoGuardaCadena GuardaCadena(const ConexionRef& con, DatosCadena& d);
+ResultadoGuardaCadena GuardaCadena(const ConexionRef& con, long usuario, DatosCadena& d);
 
 // Cancelar: asks the two questions, then in one transaction turns the chain loaded at `version`
 // from 'G' to 'B' with its audit entry; a chain with a paid document is refused. Shows the
 // outcome; true when cancelled (the window clears).
-bool CancelaCadena(const ConexionRef& con, int32_t folio, int64_t version, const QString& textoTotal);
+bool CancelaCadena(const ConexionRef& con, long usuario, int32_t folio, int64_t version, const QString& textoTotal);
 
 namespace textos_cadena {
 inline const QString kTituloCadena = QStringLiteral("Cadenas productivas");

@@ -142,7 +142,8 @@ QString EtiquetaCampoCheque(const QString& columna)
 // The cheque's own part of the save, inside its transaction: the keys in their canonical
 // spelling, the total as the sum of the documents stored, each document checked again against
 // the live payouts, header 'G', its documents and the paid marks of their invoices.
-std::optional<QString> GuardaPropioCheque(const ConexionRef& con, DatosCheque& d, int32_t folio, int32_t numero)
+std::optional<QString> GuardaPropioCheque(const ConexionRef& con, int empresa, DatosCheque& d, int32_t folio,
+                                          int32_t numero)
 {
     sql::Conexion& c = *con;
     for (RenglonDocumento& x : d.documentos) x.clave = ClaveDocumentoGuardada(x.tipo, x.clave);
@@ -192,14 +193,14 @@ std::optional<QString> GuardaPropioCheque(const ConexionRef& con, DatosCheque& d
                                QStringLiteral("CHD_Anio")},
                               filas))
         return std::nullopt;
-    if (!MarcaPagado(c, documentos, {numero, d.tipoPoliza, d.fecha, folio})) return std::nullopt;
+    if (!MarcaPagado(c, empresa, documentos, {numero, d.tipoPoliza, d.fecha, folio})) return std::nullopt;
     d.total = *total;
     return QString();
 }
 
 // The cheque's own part of its cancellation: the marks of its stored documents cleared; `d`
 // becomes the stored cheque.
-bool CancelaPropioCheque(const ConexionRef& con, DatosCheque& d)
+bool CancelaPropioCheque(const ConexionRef& con, int empresa, DatosCheque& d)
 {
     bool ok = false;
     const auto guardado = LeeCheque(con, d.folio, ok);
@@ -208,7 +209,7 @@ bool CancelaPropioCheque(const ConexionRef& con, DatosCheque& d)
     std::vector<RenglonDocumento> pagados;
     for (const RenglonDocumento& r : d.documentos)
         if (r.importe > Moneda()) pagados.push_back(r);
-    return MarcaNoPagado(*con, DocumentosAPagarCheque(pagados), {0, {}, {}, d.folio});
+    return MarcaNoPagado(*con, empresa, DocumentosAPagarCheque(pagados), {0, {}, {}, d.folio});
 }
 
 class PagoCheque final : public ClasePago<DatosCheque, CampoCheque> {
@@ -242,15 +243,19 @@ public:
     {
         return PrimeraClaveSinForma(DocumentosAPagarCheque(d.documentos)).value_or(QString());
     }
-    std::optional<QString> Guarda(const ConexionRef& con, DatosCheque& d, int32_t folio, int32_t numero) const override
+    std::optional<QString> Guarda(const ConexionRef& con, int empresa, DatosCheque& d, int32_t folio,
+                                  int32_t numero) const override
     {
-        return GuardaPropioCheque(con, d, folio, numero);
+        return GuardaPropioCheque(con, empresa, d, folio, numero);
     }
-    bool Cancela(const ConexionRef& con, DatosCheque& d) const override { return CancelaPropioCheque(con, d); }
-    // Its marks follow the entry's number.
-    bool Renumera(sql::Conexion& c, const DatosCheque& d, int32_t numero) const override
+    bool Cancela(const ConexionRef& con, int empresa, DatosCheque& d) const override
     {
-        return MarcaPagado(c, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+        return CancelaPropioCheque(con, empresa, d);
+    }
+    // Its marks follow the entry's number.
+    bool Renumera(sql::Conexion& c, int empresa, const DatosCheque& d, int32_t numero) const override
+    {
+        return MarcaPagado(c, empresa, DocumentosAPagarCheque(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
     }
 };
 
@@ -262,24 +267,24 @@ const PagoCheque& ClaseCheque()
 
 }  // namespace
 
-ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d,
+ResultadoGuardaCheque GuardaCheque(const ContextoSesion& ctx, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
-    return GuardaPago(con, contable, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
+    return GuardaPago(ctx, ClaseCheque(), d, numeroPolizaNuevo, tomaNumero);
 }
 
-ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d, bool nuevo,
-                             bool cancelado, int64_t version)
+ResultadoGenera GeneraCheque(const ContextoSesion& ctx, DatosCheque& d,
+                             bool nuevo, bool cancelado, int64_t version)
 {
-    return GeneraPago(con, contable, ClaseCheque(), d, nuevo, cancelado, version);
+    return GeneraPago(ctx, ClaseCheque(), d, nuevo, cancelado, version);
 }
 
-bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaCheque(const ContextoSesion& ctx, int32_t folio, int64_t version,
                    const QString& textoTotal)
 {
     DatosCheque d;
     d.folio = folio;
-    return CancelaPago(con, contable, ClaseCheque(), d, version, textoTotal);
+    return CancelaPago(ctx, ClaseCheque(), d, version, textoTotal);
 }
 
 }  // namespace provexa::pagos

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "treasury/pagos/numero_banco.h"
@@ -69,9 +70,11 @@ using ResultadoGuardaCheque = ResultadoGuardaPago;
 // is stored on a refusal or a failure (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
 // `numeroPolizaNuevo` gives the journal number for a folio re-chosen (empty: kept). The cheque
 // or transfer number is taken last, through `tomaNumero` (empty: the counter on the accounting
-// connection `contable`, which the caller holds open), and `d.numeroCheque` becomes it (NumeroBancoDePago). The keys are stored in their
-// canonical spelling and the total as the sum of the documents stored.
-ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d,
+// connection `ctx.contable`, which the caller holds open), and `d.numeroCheque` becomes it
+// (NumeroBancoDePago). The keys are stored in their canonical spelling and the total as the sum
+// of the documents stored. The cheque is written on `ctx.empresa` for the context's company, its
+// audit entries (here and below) under its user.
+ResultadoGuardaCheque GuardaCheque(const ContextoSesion& ctx, DatosCheque& d,
                                    const std::function<int32_t()>& numeroPolizaNuevo = {},
                                    const TomaNumeroBanco& tomaNumero = {});
 
@@ -79,13 +82,13 @@ ResultadoGuardaCheque GuardaCheque(const ConexionRef& con, const ConexionRef& co
 // its journal entry. Returns the message to show (empty after a failure
 // already reported or a refusal shown) and whether the window clears to a new cheque.
 using ResultadoGenera = ResultadoGeneraPago<CampoCheque>;
-ResultadoGenera GeneraCheque(const ConexionRef& con, const ConexionRef& contable, DatosCheque& d, bool nuevo,
-                             bool cancelado, int64_t version = 0);
+ResultadoGenera GeneraCheque(const ContextoSesion& ctx, DatosCheque& d,
+                             bool nuevo, bool cancelado, int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the cheque
 // loaded at `version` from 'G' to 'B' and clears the marks of its stored documents, with its
 // audit entry; shows the outcome. True when cancelled (the window clears).
-bool CancelaCheque(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaCheque(const ContextoSesion& ctx, int32_t folio, int64_t version,
                    const QString& textoTotal);
 
 namespace textos_cheque {

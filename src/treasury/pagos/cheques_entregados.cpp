@@ -268,7 +268,7 @@ std::optional<RechazoLista> ValidaListaCaja(int32_t folio, const QDate& fecha, c
     return std::nullopt;
 }
 
-ResultadoEntrega GuardaListaCaja(const ConexionRef& con, int32_t folio, const QDate& fecha,
+ResultadoEntrega GuardaListaCaja(const ConexionRef& con, long usuario, int32_t folio, const QDate& fecha,
                                  const std::vector<int32_t>& cheques, const QString& textoTotal)
 {
     return TransaccionEntregados(con, [&](sql::Conexion& c) -> ResultadoEntrega {
@@ -298,13 +298,13 @@ ResultadoEntrega GuardaListaCaja(const ConexionRef& con, int32_t folio, const QD
                 {folio, fecha}, cheques, n))
             return {};
         // The audit entry runs in a savepoint: its failure is told and the save goes on.
-        RecordTrace(c, modulo_bitacora::kChequesACaja, accion_bitacora::kNuevo,
+        RecordTrace(c, usuario, modulo_bitacora::kChequesACaja, accion_bitacora::kNuevo,
                     TextoBitacoraListaCaja(QStringLiteral("Listado de Cheque No.: "), folio, textoTotal));
         return {ResultadoEntrega::Estado::Guardado, folio, {}};
     });
 }
 
-bool CancelaListaCaja(const ConexionRef& con, int32_t folio, const QString& textoTotal)
+bool CancelaListaCaja(const ConexionRef& con, long usuario, int32_t folio, const QString& textoTotal)
 {
     if (Pregunta(textos_entrega::kPregunta1, textos_entrega::kTituloCaja, Botones::SiNo, Icono::Pregunta, 1) !=
         Respuesta::Si)
@@ -342,7 +342,7 @@ bool CancelaListaCaja(const ConexionRef& con, int32_t folio, const QString& text
                                    "CXP_ChequesEntCaja WHERE CHC_Folio = ?)"),
                 {folio}, {}, enCaja))
             return {};
-        RecordTrace(c, modulo_bitacora::kChequesACaja, accion_bitacora::kCancelacion,
+        RecordTrace(c, usuario, modulo_bitacora::kChequesACaja, accion_bitacora::kCancelacion,
                     TextoBitacoraListaCaja(QStringLiteral("Listado Cheques No.: "), folio, textoTotal));
         return {ResultadoEntrega::Estado::Guardado, folio, {}};
     });
@@ -375,7 +375,7 @@ std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, const std::opti
     return std::nullopt;
 }
 
-ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, const QDate& fecha, const std::vector<int32_t>& cheques,
+ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, long usuario, const QDate& fecha, const std::vector<int32_t>& cheques,
                                   const std::vector<int32_t>& cargados, const QString& textoTotal)
 {
     return TransaccionEntregados(con, [&](sql::Conexion& c) -> ResultadoEntrega {
@@ -434,7 +434,7 @@ ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, const QDate& fecha, co
                                "AND CC.CHC_FolioCheque IN (%1)"),
                 {fecha}, cheques, n))
             return {};
-        RecordTrace(c, modulo_bitacora::kChequesAProveedor,
+        RecordTrace(c, usuario, modulo_bitacora::kChequesAProveedor,
                     viejos > 0 ? accion_bitacora::kCambio : accion_bitacora::kNuevo,
                     QStringLiteral("Cheques entregados al proveedor: ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) +
                         QStringLiteral(" Total: ") + textoTotal);

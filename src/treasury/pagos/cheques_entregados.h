@@ -79,11 +79,11 @@ struct ResultadoEntrega {
 // Saves a new list: the folio given, or the highest + 1 when another list took it meanwhile;
 // each cheque claimed from 'G' to 'C', the rows with the cheques' stored values, the audit
 // entry. Nothing is stored on a refusal or a failure (reported).
-ResultadoEntrega GuardaListaCaja(const ConexionRef& con, int32_t folio, const QDate& fecha,
+ResultadoEntrega GuardaListaCaja(const ConexionRef& con, long usuario, int32_t folio, const QDate& fecha,
                                  const std::vector<int32_t>& cheques, const QString& textoTotal);
 // Cancelar: asks the two questions, then cancels the stored list unless one of its cheques was
 // delivered; shows the outcome. True when cancelled.
-bool CancelaListaCaja(const ConexionRef& con, int32_t folio, const QString& textoTotal);
+bool CancelaListaCaja(const ConexionRef& con, long usuario, int32_t folio, const QString& textoTotal);
 
 // --- Delivery days ---
 
@@ -93,7 +93,7 @@ std::optional<RechazoLista> ValidaDiaEntrega(const QDate& fecha, const std::opti
 // Saves the day's list. `cargados`: the cheques the window loaded for the day (empty for a new
 // day); the day must still hold exactly those (else Modificado). Its old rows are undone and
 // deleted, then each cheque claimed at the cash desk and written 'E'.
-ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, const QDate& fecha, const std::vector<int32_t>& cheques,
+ResultadoEntrega GuardaDiaEntrega(const ConexionRef& con, long usuario, const QDate& fecha, const std::vector<int32_t>& cheques,
                                   const std::vector<int32_t>& cargados, const QString& textoTotal);
 
 // --- Printout ---

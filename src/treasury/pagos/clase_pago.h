@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "accountinglink/enlace_contable.h"
 #include "accountinglink/poliza_de_documento.h"
 #include "accountinglink/polizas_bancos.h"
@@ -83,12 +84,14 @@ public:
     // Inside the saving transaction, under the payout turn, with the folio and the journal number
     // the payout is stored with: the live checks, the header 'G', its detail and what it marks.
     // Why it is refused (empty when saved so far); nothing after a failure (errors on the connection).
-    virtual std::optional<QString> Guarda(const ConexionRef& con, Datos& d, int32_t folio, int32_t numero) const = 0;
+    // `empresa`: the company whose documents it pays.
+    virtual std::optional<QString> Guarda(const ConexionRef& con, int empresa, Datos& d, int32_t folio,
+                                          int32_t numero) const = 0;
     // Inside the cancelling transaction, the header turned from 'G' to 'B': undoes what the save
     // marked; `d` (its folio) becomes the payout the message names. False after a failure.
-    virtual bool Cancela(const ConexionRef& con, Datos& d) const = 0;
+    virtual bool Cancela(const ConexionRef& con, int empresa, Datos& d) const = 0;
     // The payout's marks take the entry's number, inside Generar's company transaction.
-    virtual bool Renumera(sql::Conexion& c, const Datos& d, int32_t numero) const = 0;
+    virtual bool Renumera(sql::Conexion& c, int empresa, const Datos& d, int32_t numero) const = 0;
 
 protected:
     ClasePago(RasgosPago rasgos, Campo campoRechazo) : rasgos_(std::move(rasgos)), campoRechazo_(campoRechazo) {}
@@ -124,13 +127,13 @@ constexpr bool kPagoConBanco = requires(Datos d) {
 // + 1 when another workstation took it (the journal number then from `numeroPolizaNuevo` when
 // it gives one); the kind's checks and writes; the audit entry; then, last, the cheque or
 // transfer number through `tomaNumero` (empty: the counter of the accounting connection
-// `contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none). Nothing
-// is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and `d.numeroCheque`
-// become the stored ones.
+// `ctx.contable`, which the caller holds open; a caller that hands `tomaNumero` may hand none).
+// Nothing is stored on a refusal or a failure (reported). `d.folio`, `d.numeroPoliza` and
+// `d.numeroCheque` become the stored ones. The payout is written on `ctx.empresa` for the
+// context's company, the audit entry under its user.
 template <typename Datos, typename Campo>
-ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
-                               Datos& d, const std::function<int32_t()>& numeroPolizaNuevo,
-                               const TomaNumeroBanco& tomaNumero)
+ResultadoGuardaPago GuardaPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d,
+                               const std::function<int32_t()>& numeroPolizaNuevo, const TomaNumeroBanco& tomaNumero)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGuardaPago r;
@@ -141,6 +144,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
         r.mensaje = rechazo;
         return r;
     }
+    const ConexionRef& con = ctx.empresa;
     sql::Conexion& c = *con;
     // Every payout save and cancellation takes its turn: what is checked here stays as checked
     // until this transaction ends.
@@ -158,7 +162,7 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
         const int32_t siguiente = numeroPolizaNuevo();
         if (siguiente > 0) numero = siguiente;
     }
-    const std::optional<QString> rechazo = clase.Guarda(con, d, *folio, numero);
+    const std::optional<QString> rechazo = clase.Guarda(con, ctx.claveEmpresa, d, *folio, numero);
     if (!rechazo) return falla();
     if (!rechazo->isEmpty()) {
         t.Deshace();
@@ -167,14 +171,15 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
         return r;
     }
     // The audit entry runs in a savepoint: its failure is told and the save goes on.
-    RecordTrace(c, k.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
+    RecordTrace(c, ctx.usuario, k.moduloBitacora, accion_bitacora::kNuevo,
+                TextoBitacoraPago(k.bitacora, *folio, d.textoTotal));
     std::optional<int32_t> numeroCheque;
     if constexpr (kPagoConBanco<Datos>) {
         if (k.numeroBanco != NumeroBancoPago::Ninguno) {
             // Last of the save, so a save refused or failed before it takes no number; see numero_banco.h.
             const bool deCheque = k.numeroBanco == NumeroBancoPago::DeCheque;
             numeroCheque = NumeroBancoDePago(c, d.ctaBanco, d.transferencia, d.numeroCheque,
-                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(contable), deCheque ? *folio : 0,
+                                             tomaNumero ? tomaNumero : TomaNumeroBancoContable(ctx.contable), deCheque ? *folio : 0,
                                              deCheque ? 0 : *folio);
             if (!numeroCheque) return falla();
             // Each kind writes its header with the number typed (Guarda): only another number
@@ -201,8 +206,8 @@ ResultadoGuardaPago GuardaPago(const ConexionRef& con, const ConexionRef& contab
 // The entry of the payout `d` as Generar books it (poliza_pago.h): its marks follow the entry's
 // number. `version`: the one the window loaded; none right after this workstation's own save.
 template <typename Datos, typename Campo>
-QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase,
-                            Datos& d, std::optional<int64_t> version)
+QString EscribePolizaDePago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d,
+                            std::optional<int64_t> version)
 {
     const RasgosPago& k = clase.Rasgos();
     DatosPolizaPago p;
@@ -218,6 +223,7 @@ QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable,
         p.paraAbono = d.paraAbono;
     }
     p.moduloBitacora = k.moduloBitacora;
+    p.usuarioBitacora = ctx.usuario;
     p.textoBitacora = TextoBitacoraPago(k.bitacoraPoliza, d.folio, d.textoTotal);
     PagoGuardado guardado;
     guardado.clase = k.clase;
@@ -227,18 +233,19 @@ QString EscribePolizaDePago(const ConexionRef& con, const ConexionRef& contable,
     guardado.columnaEstatus = k.prefijo + QStringLiteral("Estatus");
     guardado.columnaNumero = k.prefijo + QStringLiteral("NoPoliza");
     guardado.version = version;
-    guardado.renumera = [&clase, &d](sql::Conexion& c, int32_t numero) { return clase.Renumera(c, d, numero); };
-    return MensajePolizaPago(EscribePolizaPago(con, contable, k.procedimiento, d.folio, p, &guardado), d.numeroPoliza,
-                             k.generada);
+    guardado.renumera = [&clase, &d, empresa = ctx.claveEmpresa](sql::Conexion& c, int32_t numero) {
+        return clase.Renumera(c, empresa, d, numero);
+    };
+    return MensajePolizaPago(EscribePolizaPago(ctx.empresa, ctx.contable, k.procedimiento, d.folio, p, &guardado),
+                             d.numeroPoliza, k.generada);
 }
 
 // Generar: the checks, the save of a new payout (`nuevo`), then for the payout saved or the live
-// one shown its entry, on the accounting connection `contable` the caller holds open from the save
-// to the entry. `version`: the one the window loaded the payout shown at.
+// one shown its entry, on the accounting connection `ctx.contable` the caller holds open from the
+// save to the entry. `version`: the one the window loaded the payout shown at.
 template <typename Datos, typename Campo>
-ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef& contable,
-                                      const ClasePago<Datos, Campo>& clase, Datos& d, bool nuevo, bool cancelado,
-                                      int64_t version)
+ResultadoGeneraPago<Campo> GeneraPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos& d,
+                                      bool nuevo, bool cancelado, int64_t version)
 {
     const RasgosPago& k = clase.Rasgos();
     ResultadoGeneraPago<Campo> g;
@@ -247,8 +254,8 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef&
     QString notaFolio, notaNumero;
     if (nuevo) {
         const ResultadoGuardaPago r = GuardaPago(
-            con, contable, clase, d,
-            [&d, &contable] { return int32_t(SiguienteNumeroPoliza(contable, d.tipoPoliza, d.fecha)); }, {});
+            ctx, clase, d, [&d, &ctx] { return int32_t(SiguienteNumeroPoliza(ctx.contable, d.tipoPoliza, d.fecha)); },
+            {});
         if (r.estado == ResultadoGuardaPago::Estado::Rechazado) {
             g.rechazo = RechazoPago<Campo>{r.mensaje, clase.CampoRechazo()};
             return g;
@@ -260,21 +267,24 @@ ResultadoGeneraPago<Campo> GeneraPago(const ConexionRef& con, const ConexionRef&
         }
     }
     g.limpia = true;
-    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(con, contable, clase, d, nuevo ? std::nullopt : std::optional(version)),
+    g.mensaje = MensajeGeneraPago(EscribePolizaDePago(ctx, clase, d, nuevo ? std::nullopt : std::optional(version)),
                                   k.generada, notaFolio, notaNumero, k.notaFolioSiempre, k.notaNumeroTrasOtra);
     return g;
 }
 
 // Cancelar: asks the two questions, then in one transaction under the payout turn turns the
 // payout `d.folio` loaded at `version` from 'G' to 'B' and undoes what its save marked, with its
-// audit entry; shows the outcome. The entry and the bank counter stay. True when cancelled.
+// audit entry under the context's user; shows the outcome. The entry and the bank counter stay.
+// True when cancelled.
 template <typename Datos, typename Campo>
-bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const ClasePago<Datos, Campo>& clase, Datos d,
-                 int64_t version, const QString& textoTotal)
+bool CancelaPago(const ContextoSesion& ctx, const ClasePago<Datos, Campo>& clase, Datos d, int64_t version,
+                 const QString& textoTotal)
 {
     const RasgosPago& k = clase.Rasgos();
     if (Pregunta(k.pregunta1, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
     if (Pregunta(k.pregunta2, k.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
+    const ConexionRef& con = ctx.empresa;
+    const ConexionRef& contable = ctx.contable;
     sql::Conexion& c = *con;
     // After another payout's save or cancellation, never in the middle of one.
     TransaccionPago t(con);
@@ -308,8 +318,9 @@ bool CancelaPago(const ConexionRef& con, const ConexionRef& contable, const Clas
         AvisaDocumentoModificado(k.titulo);
         return false;
     }
-    if (!clase.Cancela(con, d)) return falla();
-    RecordTrace(c, k.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
+    if (!clase.Cancela(con, ctx.claveEmpresa, d)) return falla();
+    RecordTrace(c, ctx.usuario, k.moduloBitacora, accion_bitacora::kCancelacion,
+                TextoBitacoraPago(k.bitacora, d.folio, textoTotal));
     if (!t.Confirma()) return false;
     // The payout stays cancelled with its entry, which is named (see accountinglink/poliza_de_documento.h),
     // and so do the daily entries that booked its payment (polizas_diarias_pago.h).

@@ -829,7 +829,7 @@ QString RecibosProcesadosDeOrdenes(sql::Motor motor, int empresa, const std::vec
 // The invoice sets of the documents, each rule one UPDATE with `asignacion` (its values first).
 // `propias` (unmarking): only rows whose mark names the payout of folio `folioPago`, and an order's
 // payment-request rows only while no live cheque still pays an instalment of that order.
-bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos,
+bool MarcaDocumentosPago(sql::Conexion& con, int empresa, const std::vector<DocumentoAPagar>& documentos,
                          const QString& asignacionActual, const QString& asignacionAnterior, const QVariantList& valores,
                          bool propias = false, int32_t folioPago = 0)
 {
@@ -893,15 +893,15 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
          {QStringLiteral("CXP_Folio")}, QStringLiteral(")"), folio, {}},
         // The processed receipts of the orders paid whole.
         {&planas, actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN ("), {}, QStringLiteral(")"), folio, {},
-         [&con](const std::vector<std::vector<int>>& ordenes, QVariantList& v) {
-             return RecibosProcesadosDeOrdenes(con.motor(), gEmpClave, ordenes, v);
+         [&con, empresa](const std::vector<std::vector<int>>& ordenes, QVariantList& v) {
+             return RecibosProcesadosDeOrdenes(con.motor(), empresa, ordenes, v);
          }},
         // The receipt of each instalment paid, when processed.
         {&parcialidades,
          actual + QStringLiteral("CXP_Tipo = 1 AND CXP_Folio IN (SELECT p.OCP_Entrada FROM COM_OrdenCompraParcialidades p "
                                  "JOIN INV_CuerpoEntradaCompra e ON e.EMP_Clave = ? AND e.CEC_ForClave = 1 AND "
                                  "e.CEC_Folio = p.OCP_Entrada AND e.CEC_Estatus = 'A' WHERE "),
-         {QStringLiteral("p.OCP_Folio"), QStringLiteral("p.OCP_Parcialidad")}, QStringLiteral(")"), parcialidad, {gEmpClave}},
+         {QStringLiteral("p.OCP_Folio"), QStringLiteral("p.OCP_Parcialidad")}, QStringLiteral(")"), parcialidad, {empresa}},
         {&recibos, actual + QStringLiteral("CXP_Tipo = 2 AND ("), {QStringLiteral("CXP_Folio")}, QStringLiteral(")"),
          folio, {}},
         {&anteriores, anterior + QStringLiteral("FAC_TipoDoc = 1 AND ("), {QStringLiteral("FAC_Anio"), QStringLiteral("FAC_FolioDoc")},
@@ -933,10 +933,11 @@ bool MarcaDocumentosPago(sql::Conexion& con, const std::vector<DocumentoAPagar>&
 
 }  // namespace
 
-bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago)
+bool MarcaPagado(sql::Conexion& con, int empresa, const std::vector<DocumentoAPagar>& documentos,
+                 const DatosMarcaPago& pago)
 {
     return MarcaDocumentosPago(
-        con, documentos,
+        con, empresa, documentos,
         QStringLiteral("CXP_Pagado = 1, CXP_NoPoliza = ?, CXP_TipoPoliza = ?, CXP_FechaPoliza = ?, CXP_FolioCheque = ?, "
                        "CXP_Estatus = 'P'"),
         QStringLiteral("FAC_Pagado = 1, FAC_NoPoliza = ?, FAC_TipoPoliza = ?, FAC_FechaPoliza = ?, FAC_FolioCheque = ?, "
@@ -978,11 +979,12 @@ bool RetomaSolicitudesPago(sql::Conexion& con, const std::vector<DocumentoAPagar
 
 }  // namespace
 
-bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago)
+bool MarcaNoPagado(sql::Conexion& con, int empresa, const std::vector<DocumentoAPagar>& documentos,
+                   const DatosMarcaPago& pago)
 {
     if (!RetomaSolicitudesPago(con, documentos, pago.folioPago)) return false;
     return MarcaDocumentosPago(
-        con, documentos,
+        con, empresa, documentos,
         QStringLiteral("CXP_Pagado = 0, CXP_NoPoliza = 0, CXP_TipoPoliza = '', CXP_FechaPoliza = ?, CXP_FolioCheque = 0, "
                        "CXP_Estatus = ''"),
         QStringLiteral("FAC_Pagado = 0, FAC_NoPoliza = 0, FAC_TipoPoliza = '', FAC_FechaPoliza = ?, FAC_FolioCheque = 0, "

@@ -168,13 +168,15 @@ struct DatosMarcaPago {
 // Marks paid (or unpaid again) the supplier invoices of the documents: orders through their
 // payment request (CXP_Tipo 3) and their processed receipts, or the receipt of the instalment
 // (CXP_Tipo 1), official receipts (CXP_Tipo 2), and the prior-year invoices of
-// CXP_ADEFASDetalleFacturas by year. A few set-based statements inside the caller's
-// transaction; false after a failure (errors on `con`).
-bool MarcaPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
+// CXP_ADEFASDetalleFacturas by year; the receipts are those of company `empresa`. A few set-based
+// statements inside the caller's transaction; false after a failure (errors on `con`).
+bool MarcaPagado(sql::Conexion& con, int empresa, const std::vector<DocumentoAPagar>& documentos,
+                 const DatosMarcaPago& pago);
 // Unmarks only what the payout of folio `pago.folioPago` marked: an invoice whose mark names
 // another payout keeps it, and an order's payment-request invoice stays paid while a live
 // cheque still pays another instalment of the order.
-bool MarcaNoPagado(sql::Conexion& con, const std::vector<DocumentoAPagar>& documentos, const DatosMarcaPago& pago);
+bool MarcaNoPagado(sql::Conexion& con, int empresa, const std::vector<DocumentoAPagar>& documentos,
+                   const DatosMarcaPago& pago);
 
 // Whether a payout's total fits its NUMERIC(18,4) total column: the total the window holds and
 // the exact sum of the amounts it pays, since a sum past the money type leaves the window no

@@ -155,7 +155,7 @@ std::optional<ListaPagoGuardada> LeeListaDocumentosPago(const ConexionRef& con, 
     return g;
 }
 
-ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t& folio,
+ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, long usuario, const ListaDocumentosPago& l, int32_t& folio,
                                              const QDate& fecha, const std::vector<QDate>& fechasExtra,
                                              const std::vector<RenglonDocumento>& documentos, const QString& textoTotal)
 {
@@ -203,7 +203,7 @@ ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const Lista
     if (!InsertaRenglonesPago(c, l.cabeza, columnas, {valores}) || !InsertaRenglonesPago(c, l.detalle, detalle, filas))
         return falla();
     // The audit entry runs in a savepoint: its failure is told and the save goes on.
-    RecordTrace(c, l.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraListaPago(l, *libre, textoTotal));
+    RecordTrace(c, usuario, l.moduloBitacora, accion_bitacora::kNuevo, TextoBitacoraListaPago(l, *libre, textoTotal));
     if (!t.Confirma()) return r;
     r.mensaje = NotaFolioTomadoPago(folio, *libre, l.otro);
     folio = *libre;
@@ -211,7 +211,7 @@ ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const Lista
     return r;
 }
 
-bool CancelaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t folio, int64_t version,
+bool CancelaListaDocumentosPago(const ConexionRef& con, long usuario, const ListaDocumentosPago& l, int32_t folio, int64_t version,
                                 const QString& textoTotal)
 {
     if (Pregunta(l.pregunta1, l.titulo, Botones::SiNo, Icono::Pregunta, 1) != Respuesta::Si) return false;
@@ -245,7 +245,7 @@ bool CancelaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPag
             AvisaDocumentoModificado(l.titulo);
         return false;
     }
-    RecordTrace(c, l.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraListaPago(l, folio, textoTotal));
+    RecordTrace(c, usuario, l.moduloBitacora, accion_bitacora::kCancelacion, TextoBitacoraListaPago(l, folio, textoTotal));
     if (!t.Confirma()) return false;
     Mensaje(l.cancelada, Icono::Informacion, l.titulo);
     return true;

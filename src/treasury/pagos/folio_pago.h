@@ -112,14 +112,14 @@ struct ResultadoListaPago {
 // when another workstation took it; each document checked again against the live payouts;
 // header 'G' with its dates, its documents, the audit entry. Nothing is stored on a refusal or
 // a failure (reported). `folio` becomes the folio stored.
-ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t& folio,
+ResultadoListaPago GuardaListaDocumentosPago(const ConexionRef& con, long usuario, const ListaDocumentosPago& l, int32_t& folio,
                                              const QDate& fecha, const std::vector<QDate>& fechasExtra,
                                              const std::vector<RenglonDocumento>& documentos, const QString& textoTotal);
 
 // Cancelar: asks the two questions, then in one transaction turns the list loaded at `version`
 // from 'G' to 'B' with its audit entry; a list with a paid document is refused. Shows the
 // outcome; true when cancelled.
-bool CancelaListaDocumentosPago(const ConexionRef& con, const ListaDocumentosPago& l, int32_t folio, int64_t version,
+bool CancelaListaDocumentosPago(const ConexionRef& con, long usuario, const ListaDocumentosPago& l, int32_t folio, int64_t version,
                                 const QString& textoTotal);
 
 }  // namespace provexa::pagos

@@ -155,7 +155,8 @@ namespace {
 // spelling, the total as the sum of the documents stored, each document checked again (not paid
 // by a live chain payment, cheque or dispatch, in a live chain with its row unpaid), header 'G',
 // its documents, the paid marks of their invoices, their chain rows and chains 'P'.
-std::optional<QString> GuardaPropioPagoCadena(const ConexionRef& con, DatosPagoCadena& d, int32_t folio, int32_t numero)
+std::optional<QString> GuardaPropioPagoCadena(const ConexionRef& con, int empresa, DatosPagoCadena& d, int32_t folio,
+                                              int32_t numero)
 {
     sql::Conexion& c = *con;
     for (RenglonDocumento& x : d.documentos) x.clave = ClaveDocumentoGuardada(x.tipo, x.clave);
@@ -186,14 +187,14 @@ std::optional<QString> GuardaPropioPagoCadena(const ConexionRef& con, DatosPagoC
                                QStringLiteral("CPPD_Referencia"), QStringLiteral("CPPD_Anio")},
                               filas))
         return std::nullopt;
-    if (!MarcaPagado(c, documentos, {numero, d.tipoPoliza, d.fecha, folio})) return std::nullopt;
+    if (!MarcaPagado(c, empresa, documentos, {numero, d.tipoPoliza, d.fecha, folio})) return std::nullopt;
     if (!CambiaEstadoEnCadenas(c, documentos, true)) return std::nullopt;
     return QString();
 }
 
 // The payment's own part of its cancellation: the marks of its stored documents cleared and
 // their chain rows (and chains left without a paid row) back to 'G'; `d` becomes the stored payment.
-bool CancelaPropioPagoCadena(const ConexionRef& con, DatosPagoCadena& d)
+bool CancelaPropioPagoCadena(const ConexionRef& con, int empresa, DatosPagoCadena& d)
 {
     bool ok = false;
     const auto guardado = LeePagoCadena(con, d.folio, ok);
@@ -203,7 +204,7 @@ bool CancelaPropioPagoCadena(const ConexionRef& con, DatosPagoCadena& d)
     for (const RenglonDocumento& r : d.documentos)
         if (r.importe > Moneda()) pagados.push_back(r);
     const std::vector<DocumentoAPagar> documentos = DocumentosAPagarDe(pagados);
-    return MarcaNoPagado(*con, documentos, {0, {}, {}, d.folio}) && CambiaEstadoEnCadenas(*con, documentos, false);
+    return MarcaNoPagado(*con, empresa, documentos, {0, {}, {}, d.folio}) && CambiaEstadoEnCadenas(*con, documentos, false);
 }
 
 class PagoDeCadena final : public ClasePago<DatosPagoCadena, CampoPagoCadena> {
@@ -235,16 +236,19 @@ public:
     {
         return PrimeraClaveSinForma(DocumentosAPagarDe(d.documentos)).value_or(QString());
     }
-    std::optional<QString> Guarda(const ConexionRef& con, DatosPagoCadena& d, int32_t folio,
+    std::optional<QString> Guarda(const ConexionRef& con, int empresa, DatosPagoCadena& d, int32_t folio,
                                   int32_t numero) const override
     {
-        return GuardaPropioPagoCadena(con, d, folio, numero);
+        return GuardaPropioPagoCadena(con, empresa, d, folio, numero);
     }
-    bool Cancela(const ConexionRef& con, DatosPagoCadena& d) const override { return CancelaPropioPagoCadena(con, d); }
-    // Its marks follow the entry's number.
-    bool Renumera(sql::Conexion& c, const DatosPagoCadena& d, int32_t numero) const override
+    bool Cancela(const ConexionRef& con, int empresa, DatosPagoCadena& d) const override
     {
-        return MarcaPagado(c, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
+        return CancelaPropioPagoCadena(con, empresa, d);
+    }
+    // Its marks follow the entry's number.
+    bool Renumera(sql::Conexion& c, int empresa, const DatosPagoCadena& d, int32_t numero) const override
+    {
+        return MarcaPagado(c, empresa, DocumentosAPagarDe(d.documentos), {numero, d.tipoPoliza, d.fecha, d.folio});
     }
 };
 
@@ -256,25 +260,25 @@ const PagoDeCadena& ClasePagoCadena()
 
 }  // namespace
 
-ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCadena& d,
+ResultadoGuardaPagoCadena GuardaPagoCadena(const ContextoSesion& ctx, DatosPagoCadena& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo)
 {
     // A chain payment takes no bank number: the save needs no accounting connection.
-    return GuardaPago(con, ConexionRef{}, ClasePagoCadena(), d, numeroPolizaNuevo, {});
+    return GuardaPago(ctx, ClasePagoCadena(), d, numeroPolizaNuevo, {});
 }
 
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
-                                           bool nuevo, bool cancelado, int64_t version)
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ContextoSesion& ctx, DatosPagoCadena& d, bool nuevo, bool cancelado,
+                                           int64_t version)
 {
-    return GeneraPago(con, contable, ClasePagoCadena(), d, nuevo, cancelado, version);
+    return GeneraPago(ctx, ClasePagoCadena(), d, nuevo, cancelado, version);
 }
 
-bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaPagoCadena(const ContextoSesion& ctx, int32_t folio, int64_t version,
                        const QString& textoTotal)
 {
     DatosPagoCadena d;
     d.folio = folio;
-    return CancelaPago(con, contable, ClasePagoCadena(), d, version, textoTotal);
+    return CancelaPago(ctx, ClasePagoCadena(), d, version, textoTotal);
 }
 
 void RegistraProcedimientosPagoCadena()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "core/valores.h"
 #include "treasury/pagos/rejilla_documentos.h"
@@ -59,22 +60,23 @@ using ResultadoGuardaPagoCadena = ResultadoGuardaPago;
 // given); each document checked again (not paid by a live chain payment, cheque or dispatch, in
 // a live chain with its row unpaid); header 'G', its documents, the paid marks of their invoices,
 // their chain rows and chains 'P', the audit entry. Nothing is stored on a refusal or a failure
-// (reported). `d.folio` and `d.numeroPoliza` become the stored ones.
-ResultadoGuardaPagoCadena GuardaPagoCadena(const ConexionRef& con, DatosPagoCadena& d,
+// (reported). `d.folio` and `d.numeroPoliza` become the stored ones. The payment is written on
+// `ctx.empresa` for the context's company, its audit entries (here and below) under its user.
+ResultadoGuardaPagoCadena GuardaPagoCadena(const ContextoSesion& ctx, DatosPagoCadena& d,
                                            const std::function<int32_t()>& numeroPolizaNuevo = {});
 
 // Generar: the checks, the save of a new payment (`nuevo`), then for the payment saved or the
 // live one shown its journal entry. Returns the message to show (empty after a failure already
 // reported) and whether the window clears to a new payment.
 using ResultadoGeneraPagoCadena = ResultadoGeneraPago<CampoPagoCadena>;
-ResultadoGeneraPagoCadena GeneraPagoCadena(const ConexionRef& con, const ConexionRef& contable, DatosPagoCadena& d,
-                                           bool nuevo, bool cancelado, int64_t version = 0);
+ResultadoGeneraPagoCadena GeneraPagoCadena(const ContextoSesion& ctx, DatosPagoCadena& d, bool nuevo, bool cancelado,
+                                           int64_t version = 0);
 
 // Cancelar: asks the two questions, then in one transaction turns the payment loaded at
 // `version` from 'G' to 'B', clears the marks of its documents and returns their chain rows (and
 // chains left without a paid row) to 'G', with its audit entry; shows the outcome. True when
 // cancelled (the window clears).
-bool CancelaPagoCadena(const ConexionRef& con, const ConexionRef& contable, int32_t folio, int64_t version,
+bool CancelaPagoCadena(const ContextoSesion& ctx, int32_t folio, int64_t version,
                        const QString& textoTotal);
 
 // CON_SP_PolizaCadena (payment folio): the lines of a chain payment's entry.

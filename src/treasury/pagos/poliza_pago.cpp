@@ -123,7 +123,7 @@ ResultadoPoliza AsientaPagoGuardado(const ConexionRef& con, const ConexionRef& c
     if (gEntreConfirmacionesPago && !gEntreConfirmacionesPago()) return ResultadoPoliza{};
     if (!tc.Confirma()) return falla(con);
     if (r.estado == ResultadoPoliza::Estado::Escrita)
-        RecordTrace(c, datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
+        RecordTrace(c, datos.usuarioBitacora, datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
     return r;
 }
 
@@ -151,7 +151,7 @@ ResultadoPoliza EscribePolizaPago(const ConexionRef& con, const ConexionRef& con
     if (r.estado == ResultadoPoliza::Estado::Falla) {
         ManejaErrorBD(contable);
     } else if (r.estado == ResultadoPoliza::Estado::Escrita) {
-        RecordTrace(*con, datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
+        RecordTrace(*con, datos.usuarioBitacora, datos.moduloBitacora, accion_bitacora::kPolizaOImpresion, datos.textoBitacora);
     }
     return r;
 }

@@ -55,6 +55,7 @@ struct DatosPolizaPago {
     bool paraAbono = false;      // PDH '1' on the beneficiary's rows ("Para abono en cuenta del beneficiario")
     int moduloBitacora = 0;      // the audit entry written after the entry (action 4)
     QString textoBitacora;
+    long usuarioBitacora = 0;    // the work's user, the audit entry's own
 };
 
 // The stored payout an entry books, as Generar re-reads it.

@@ -30,8 +30,9 @@ std::vector<catalogos::ColumnaRejilla> ColumnasRejillaDocumentos(const PoliticaG
 
 }  // namespace
 
-RejillaDocumentos::RejillaDocumentos(PoliticaGrid politica, QString titulo, std::function<QString()> cuentaProveedor)
-    : datos_(ColumnasRejillaDocumentos(politica)), politica_(std::move(politica)), titulo_(std::move(titulo)),
+RejillaDocumentos::RejillaDocumentos(ConexionRef con, PoliticaGrid politica, QString titulo,
+                                     std::function<QString()> cuentaProveedor)
+    : con_(std::move(con)), datos_(ColumnasRejillaDocumentos(politica)), politica_(std::move(politica)), titulo_(std::move(titulo)),
       cuentaProveedor_(std::move(cuentaProveedor))
 {
     datos_.PonEncabezados({{QStringLiteral("Tipo"), 2100},
@@ -233,17 +234,17 @@ catalogos::Validacion RejillaDocumentos::ValidaFolio(int fila, const QString& te
     }
     const int anio = AnioDocumento(tipo->codigo, AnioDe(fila));
     bool ok = false;
-    const auto vigente = PagoVigente(gConexion, tipo->codigo, anio, texto, politica_.ordenVigentes, ok);
+    const auto vigente = PagoVigente(con_, tipo->codigo, anio, texto, politica_.ordenVigentes, ok);
     if (!ok) {
         datos_.AbandonaEdicion();
         return catalogos::Validacion::Rechaza;
     }
     if (vigente) return deja(*vigente, Icono::Informacion, titulo_);
-    Busqueda b = BuscaDocumento(gConexion, politica_, tipo->codigo, anio, texto,
+    Busqueda b = BuscaDocumento(con_, politica_, tipo->codigo, anio, texto,
                                 cuentaProveedor_ ? cuentaProveedor_() : QString());
     // Where the document must stand in a chain, the chain row gives the row's values.
     if (b.estado == Busqueda::Estado::Encontrado && politica_.desdeCadena) {
-        b = DocumentoEnCadena(gConexion, tipo->codigo, anio, texto);
+        b = DocumentoEnCadena(con_, tipo->codigo, anio, texto);
         if (b.estado == Busqueda::Estado::Rechazado) return deja(b.mensaje, Icono::Informacion, titulo_);
     }
     if (b.estado == Busqueda::Estado::Falla) {

@@ -44,8 +44,9 @@ struct RenglonDocumento {
 class RejillaDocumentos final : public catalogos::EventosRejilla {
 public:
     // `titulo`: the window's caption (the messages' title); `cuentaProveedor`: the payout's
-    // supplier account as its level boxes form it now.
-    RejillaDocumentos(PoliticaGrid politica, QString titulo, std::function<QString()> cuentaProveedor);
+    // supplier account as its level boxes form it now. The documents are looked up on `con`, the
+    // window's company connection.
+    RejillaDocumentos(ConexionRef con, PoliticaGrid politica, QString titulo, std::function<QString()> cuentaProveedor);
 
     catalogos::RejillaDatos& Datos() { return datos_; }
     const PoliticaGrid& Politica() const { return politica_; }
@@ -81,6 +82,7 @@ private:
     void AvisaTotal();
     int AnioDe(int fila) const;
 
+    ConexionRef con_;
     catalogos::RejillaDatos datos_;
     PoliticaGrid politica_;
     QString titulo_;

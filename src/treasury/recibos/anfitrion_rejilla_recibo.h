@@ -4,6 +4,11 @@
 // window with several grids answers these once for all of them.
 
 #include <QString>
+#include <memory>
+
+namespace provexa {
+class ContextoSesion;
+}
 
 namespace provexa::recibos {
 
@@ -12,6 +17,9 @@ public:
     virtual ~AnfitrionRejillaRecibo() = default;
     // The window's title, over the grids' messages.
     virtual QString TituloRecibo() const = 0;
+    // The context the window makes for one grid event that reads the databases, its accounting
+    // connection open for the event: the grid's look-ups run on it and it ends with the event.
+    virtual std::unique_ptr<ContextoSesion> ContextoEvento() = 0;
 };
 
 // What the grids the user types accounts and amounts into (the budget lines, the retentions)

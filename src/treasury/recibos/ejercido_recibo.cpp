@@ -11,7 +11,7 @@
 
 namespace provexa::recibos {
 
-ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+ResultadoQuitaEjercido QuitaEjercidoRecibo(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& cargado,
                                            const DatosEjercido& anterior, const DatosEjercido& enPantalla,
                                            const QString& textoBitacora, bool programas)
 {
@@ -35,7 +35,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql
     // version is claimed below, so the mark read here is the one taken off.
     if (cargado.fechaEjercido.isValid()) {
         const PolizaBuscada b =
-            PolizaDelDocumento(contable, kOrigenPolizaRecibos, cargado.fechaEjercido, ClaveDeFolio(cargado.folio));
+            PolizaDelDocumento(ctx.contable, kOrigenPolizaRecibos, cargado.fechaEjercido, ClaveDeFolio(cargado.folio));
         if (!b.leida) {
             // Told where it failed; nothing is taken off.
             q.sinCambio = true;
@@ -83,7 +83,7 @@ ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql
     }
     if (!EscribeMovimientosLibro(con, movimientos)) return q;
     // The audit row; its failure does not undo the change.
-    if (!textoBitacora.isEmpty()) RecordTrace(con, 2, accion_bitacora::kCambio, textoBitacora);
+    if (!textoBitacora.isEmpty()) RecordTrace(con, ctx.usuario, 2, accion_bitacora::kCambio, textoBitacora);
     if (!t.Confirma()) return q;
     q.ok = true;
     return q;

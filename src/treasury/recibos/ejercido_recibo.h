@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/sesion.h"
 #include "treasury/recibos/recibo.h"
 
@@ -43,8 +44,9 @@ struct ResultadoQuitaEjercido {
 // committed budget is left as it is. Any failure undoes all of it. A receipt that the official
 // receipts' daily entry exercised (its entry recorded under the receipt and its exercise date)
 // is refused with `mensaje` naming the entry: its exercise stays while the entry stands.
-// The entry is looked up on the accounting connection `contable`, as it is.
-ResultadoQuitaEjercido QuitaEjercidoRecibo(const sql::ConexionRef& contable, sql::Conexion& con, const Recibo& cargado,
+// The entry is looked up on the context's accounting connection, as it is; the audit row names the
+// context's user.
+ResultadoQuitaEjercido QuitaEjercidoRecibo(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& cargado,
                                            const DatosEjercido& anterior, const DatosEjercido& enPantalla,
                                            const QString& textoBitacora, bool programas = false);
 

@@ -662,7 +662,7 @@ ResultadoGuardado GuardaReciboCon(const ContextoSesion& ctx, sql::Conexion& con,
     if (pasos.anexos && !pasos.anexos(con, g.folio)) return g;
     // The audit row only for what is stored; its failure does not undo the save.
     if (pasos.bitacora)
-        RecordTrace(con, 2, o.nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, o.textoBitacora);
+        RecordTrace(con, ctx.usuario, 2, o.nuevo ? accion_bitacora::kNuevo : accion_bitacora::kCambio, o.textoBitacora);
     if (!t.Confirma()) return g;
     g.ok = true;
     return g;

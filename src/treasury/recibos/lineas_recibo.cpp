@@ -33,11 +33,12 @@ QStringList NivelesLinea(const QStringList& renglon, int desde, int cuantos)
 
 // The description of a goal or an activity; nothing when it is missing or the read failed
 // (reported once).
-std::optional<QString> DescripcionMetaLinea(const QString& sql, const QVariantList& valores)
+std::optional<QString> DescripcionMetaLinea(const sql::ConexionRef& con, const QString& sql,
+                                            const QVariantList& valores)
 {
-    const RecordsetRef rs = gConexion ? gConexion->Ejecuta(sql, valores) : nullptr;
+    const RecordsetRef rs = con ? con->Ejecuta(sql, valores) : nullptr;
     if (!rs) {
-        ManejaErrorBD(gConexion);
+        ManejaErrorBD(con);
         return std::nullopt;
     }
     if (rs->EOF_()) return std::nullopt;
@@ -70,27 +71,29 @@ ConfiguracionLineas ConfiguracionLineas::DeEmpresa(const std::vector<int>& ancho
     return c;
 }
 
-BusquedasLineas BusquedasLineas::DeSesion(const sql::ConexionRef& contable)
+BusquedasLineas BusquedasLineas::DeSesion(const ContextoSesion& ctx)
 {
+    const sql::ConexionRef contable = ctx.contable;
+    const sql::ConexionRef con = ctx.empresa;
     BusquedasLineas b;
     b.clave = [contable](const QStringList& niveles, int tipo) { return ClaveDeNiveles(contable, niveles, tipo); };
     b.nombreCuenta = [contable](const QString& c) { return BuscaNombreCuenta(contable, c); };
     b.nombreCCosto = [contable](const QString& c) { return BuscaNombreCCosto(contable, c); };
     b.cuentaUsaCCosto = [contable](const QString& c) { return CuentaUsaCCosto(contable, c); };
     b.esUltimoNivel = [contable](const QString& c, int tipo) { return EsUltimoNivel(contable, c, tipo); };
-    b.meta = [](const QString& cc, int meta) {
-        return DescripcionMetaLinea(QStringLiteral("SELECT MET_Descripcion FROM PPT_Metas WHERE MET_CCostos = ? AND "
+    b.meta = [con](const QString& cc, int meta) {
+        return DescripcionMetaLinea(con, QStringLiteral("SELECT MET_Descripcion FROM PPT_Metas WHERE MET_CCostos = ? AND "
                                                    "MET_Clave = ?"),
                                     {cc, meta});
     };
-    b.actividad = [](const QString& cc, int meta, int act) {
-        return DescripcionMetaLinea(QStringLiteral("SELECT ACT_Descripcion FROM PPT_Actividades WHERE ACT_CCostos = ? "
+    b.actividad = [con](const QString& cc, int meta, int act) {
+        return DescripcionMetaLinea(con, QStringLiteral("SELECT ACT_Descripcion FROM PPT_Actividades WHERE ACT_CCostos = ? "
                                                    "AND ACT_Meta = ? AND ACT_Clave = ?"),
                                     {cc, meta, act});
     };
-    b.cifras = [contable](const QString& cuenta, const QString& cc, int mes) {
+    b.cifras = [contable, con](const QString& cuenta, const QString& cc, int mes) {
         return CifrasBase{PresupuestoAutorizado(contable, cuenta, cc, mes), PresupuestoEjercido(contable, cuenta, cc),
-                          ObtenImporteCuenta(cuenta, cc)};
+                          ObtenImporteCuenta(con, cuenta, cc)};
     };
     return b;
 }

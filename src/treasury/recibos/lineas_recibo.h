@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "accountinglink/contexto_sesion.h"
 #include "core/valores.h"
 #include "platform/sql/conexion.h"
 #include "requests/reglas_renglones.h"
@@ -67,13 +68,13 @@ struct BusquedasLineas {
     std::function<std::optional<QString>(const QString& ccosto1, int meta, int actividad)> actividad;
     std::function<CifrasBase(const QString& cuenta, const QString& ccosto, int mes)> cifras;
 
-    // The accounting database on `contable`, as it is (the caller's handler holds it open while
-    // these run), and the main one.
-    static BusquedasLineas DeSesion(const sql::ConexionRef& contable);
+    // The accounting database on the context's `contable`, as it is (the caller's handler holds it
+    // open while these run), and the company one on its `empresa`.
+    static BusquedasLineas DeSesion(const ContextoSesion& ctx);
 };
 
-// The look-ups on the accounting connection a grid's handler holds open for one event.
-using HazBusquedasLineas = std::function<BusquedasLineas(const sql::ConexionRef& contable)>;
+// The look-ups on the connections of the context a grid's handler makes for one event.
+using HazBusquedasLineas = std::function<BusquedasLineas(const ContextoSesion& ctx)>;
 
 using RenglonesLineas = std::vector<QStringList>;
 

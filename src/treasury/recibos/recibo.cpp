@@ -192,22 +192,22 @@ RepositorioRecibos::Busqueda RepositorioRecibos::Busca(Accion accion, int32_t fo
     return r;
 }
 
-std::optional<int32_t> RepositorioRecibos::NuevoFolio() const
+std::optional<int32_t> RepositorioRecibos::NuevoFolio(int empresa) const
 {
     const std::optional<int32_t> ultimo = BuscaUltimo();
     if (!ultimo) return std::nullopt;
     QString campoFolio = QString::number(*ultimo + 1);
-    if (!ReservaFolio(*con_, campoFolio, true, *ultimo + 1, tipo_folio::kReciboOficial)) {
+    if (!ReservaFolio(*con_, empresa, campoFolio, true, *ultimo + 1, tipo_folio::kReciboOficial)) {
         ManejaErrorBD(con_);
         return std::nullopt;
     }
     return campoFolio.toInt();
 }
 
-bool RepositorioRecibos::LiberaFolios() const
+bool RepositorioRecibos::LiberaFolios(int empresa) const
 {
     QString sinUso;
-    if (!con_ || !ReservaFolio(*con_, sinUso, false, 0, tipo_folio::kReciboOficial)) {
+    if (!con_ || !ReservaFolio(*con_, empresa, sinUso, false, 0, tipo_folio::kReciboOficial)) {
         ManejaErrorBD(con_);
         return false;
     }

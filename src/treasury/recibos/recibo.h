@@ -162,10 +162,10 @@ public:
     Busqueda Busca(Accion accion, int32_t folioActual) const;
 
     // A new receipt's folio: the highest stored one plus one, then the first from there that no
-    // other workstation holds, now reserved for this one (folio kind 5).
-    std::optional<int32_t> NuevoFolio() const;
-    // Frees every receipt folio this workstation holds.
-    bool LiberaFolios() const;
+    // other workstation holds, now reserved for this one (folio kind 5) in company `empresa`.
+    std::optional<int32_t> NuevoFolio(int empresa) const;
+    // Frees every receipt folio this workstation holds in company `empresa`.
+    bool LiberaFolios(int empresa) const;
 
     // The stored status of a folio ('' committed, 'A' exercised, 'B' cancelled, trimmed).
     struct Encabezado {

@@ -348,6 +348,34 @@ Recibo ReciboDePantallaAnterior(const ConfiguracionAnterior& cfg, const Busqueda
     return r;
 }
 
+namespace {
+
+// One line of the earlier window as COM_VD_CapturaReciboSolicPagoDet takes it (see
+// CapturaReciboDetAnterior), its keys composed on the context's look-ups.
+bool EscribeLineaReciboAnterior(const ContextoSesion& ctx, sql::LlamadaProcedimiento& p)
+{
+    const qlonglong folio = NuloALargo(p.Arg(0));
+    const auto rs = p.Ejecuta(QStringLiteral("SELECT SPA_Cuenta FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {folio});
+    if (!rs) return false;
+    if (rs->EOF_()) return p.Falla(50000, QStringLiteral("El recibo oficial %1 no existe").arg(folio));
+    QStringList renglon;
+    for (int i = 1; i <= 4; ++i) renglon << NuloATexto(p.Arg(i)).trimmed();
+    const bool acoplada = NuloALargo(p.Arg(10)) != 0;
+    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
+    const QStringList niveles = NivelesDeCuentaAnterior(NuloATexto(rs->Campo(0)), gLongitudesCuenta);
+    const ComposicionLinea k =
+        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(ctx), false);
+    return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
+                                    "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
+                                    "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
+                                    "FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?"),
+                     {folio, k.cuenta, k.ccosto, renglon[colant::kPartida], LeeMoneda(p.Arg(5)).Texto(),
+                      LeeMoneda(p.Arg(6)).Texto(), LeeMoneda(p.Arg(7)).Texto(), LeeMoneda(p.Arg(8)).Texto(),
+                      LeeMoneda(p.Arg(9)).Texto(), folio}) != nullptr;
+}
+
+}  // namespace
+
 ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r, bool acoplada,
                                        const OpcionesGuardado& o)
 {
@@ -368,7 +396,7 @@ ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion&
                                                                                     : QVariant(),
                         ejercido ? QStringLiteral("A") : QStringLiteral(""),
                         o.nuevo ? 1 : 0};
-    pasos.lineas = [&r, acoplada](sql::Conexion& c, int32_t folio) {
+    pasos.lineas = [&ctx, &r, acoplada](sql::Conexion& c, int32_t folio) {
         for (const LineaRecibo& l : r.lineas) {
             const QVariantList v{folio,
                                  l.ur,
@@ -381,7 +409,12 @@ ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion&
                                  l.importe.Texto(),
                                  l.saldo.Texto(),
                                  acoplada ? 1 : 0};
-            if (!sql::EjecutaProcedimiento(c, QStringLiteral("COM_VD_CapturaReciboSolicPagoDet"), v)) return false;
+            // The procedure's own step, on the save's context, in a savepoint as the procedure runs.
+            const bool escrita = c.Atomico([&] {
+                sql::LlamadaProcedimiento llamada(c, v);
+                return EscribeLineaReciboAnterior(ctx, llamada);
+            });
+            if (!escrita) return false;
         }
         return true;
     };
@@ -392,26 +425,10 @@ ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion&
 
 bool CapturaReciboDetAnterior(sql::LlamadaProcedimiento& p)
 {
-    const qlonglong folio = NuloALargo(p.Arg(0));
-    const auto rs = p.Ejecuta(QStringLiteral("SELECT SPA_Cuenta FROM COM_VDReciboSolicPago WHERE SPA_Folio = ?"), {folio});
-    if (!rs) return false;
-    if (rs->EOF_()) return p.Falla(50000, QStringLiteral("El recibo oficial %1 no existe").arg(folio));
-    QStringList renglon;
-    for (int i = 1; i <= 4; ++i) renglon << NuloATexto(p.Arg(i)).trimmed();
-    const bool acoplada = NuloALargo(p.Arg(10)) != 0;
-    const bool soloCuenta = Parametros().EMP_PttosValidarSoloCuenta;
-    const QStringList niveles = NivelesDeCuentaAnterior(NuloATexto(rs->Campo(0)), gLongitudesCuenta);
-    // Called inside its caller's save, on the session's accounting connection as that save holds it.
+    // Reached by its name, which hands no context: the session's, on its accounting connection as
+    // the caller holds it.
     const ContextoSesion ctx;
-    const ComposicionLinea k =
-        ComponeLinea(soloCuenta, acoplada, niveles, renglon, BusquedasLineas::DeSesion(ctx.contable), false);
-    return p.Ejecuta(QStringLiteral("INSERT INTO COM_VDReciboSolicPagoD (SPA_Folio, SPD_Renglon, SPD_Cuenta, SPD_CCosto, "
-                                    "SPD_Partida, SPD_AsignadoAnual, SPD_Ejercido, SPD_Comprometido, SPD_ImporteActual, "
-                                    "SPD_Saldo) SELECT ?, COALESCE(MAX(SPD_Renglon), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ? "
-                                    "FROM COM_VDReciboSolicPagoD WHERE SPA_Folio = ?"),
-                     {folio, k.cuenta, k.ccosto, renglon[colant::kPartida], LeeMoneda(p.Arg(5)).Texto(),
-                      LeeMoneda(p.Arg(6)).Texto(), LeeMoneda(p.Arg(7)).Texto(), LeeMoneda(p.Arg(8)).Texto(),
-                      LeeMoneda(p.Arg(9)).Texto(), folio}) != nullptr;
+    return EscribeLineaReciboAnterior(ctx, p);
 }
 
 namespace {

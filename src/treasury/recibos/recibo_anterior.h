@@ -130,9 +130,10 @@ ChequeoAnterior ValidaReciboAnterior(const ConfiguracionAnterior& cfg, const Pan
 Recibo ReciboDePantallaAnterior(const ConfiguracionAnterior& cfg, const BusquedasLineas& b, const PantallaAnterior& p);
 
 // Saves the receipt in one transaction (GrabarReciboPorCuenta / GrabarReciboPorCuentaCCosto):
-// the header through COM_VD_CapturaReciboSolicPago, a new receipt's lines one by one through
-// COM_VD_CapturaReciboSolicPagoDet with their key cells and figures, its budget committed (normal
-// capture, no policy), the ledger rows with their programme names; no audit row. `r` as
+// the header through COM_VD_CapturaReciboSolicPago, a new receipt's lines one by one by the step of
+// COM_VD_CapturaReciboSolicPagoDet (on the context's look-ups) with their key cells and figures,
+// its budget committed (normal capture, no policy), the ledger rows with their programme names; no
+// audit row. `r` as
 // ReciboDePantallaAnterior gives it, with the version and status loaded for a stored receipt.
 ResultadoGuardado GuardaReciboAnterior(const ContextoSesion& ctx, sql::Conexion& con, const Recibo& r, bool acoplada,
                                        const OpcionesGuardado& o);

@@ -133,9 +133,8 @@ catalogos::Validacion RejillaFacturasRecibo::ValidaCelda(int fila, int columna, 
         if (ColumnaEntradaFactura(c) >= 0) d_.PonCelda(fila, c, e.Celda(fila + 1, ColumnaEntradaFactura(c)));
     if (r.repetida) d_.PonCelda(fila, colfac::kRetIsr, QString());
     if (r.buscaNombre && !d_.Celda(fila, colfac::kDirectorio).isEmpty()) {
-        ContextoSesion ctx;
-        ctx.AbreContable();
-        anfitrion_.MuestraNombreDirectorio(entradas::BuscaNomDirectorio(ctx.contable, e, fila + 1));
+        const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+        anfitrion_.MuestraNombreDirectorio(entradas::BuscaNomDirectorio(ctx->contable, e, fila + 1));
     }
     if (r.mensaje) {
         Mensaje(*r.mensaje, r.repetida ? Icono::Informacion : Icono::Critico, anfitrion_.TituloRecibo());

@@ -55,9 +55,8 @@ std::optional<CifrasBase> RejillaLineasRecibo::RecalculaLinea(int fila)
 {
     const int ultima = cfg_.columnas.nivelesCuenta - 1;
     if (fila < 0 || fila >= d_.Renglones() || ultima < 0) return std::nullopt;
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     const DecisionMovimiento d = DecideMovimiento(cfg_, b, Renglones(), {fila, ultima, fila, ultima},
                                                   anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
     Aplica(d, fila);
@@ -83,9 +82,8 @@ bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, in
 {
     if (decidiendo_ || !anfitrion_.ReciboEditable()) return false;
     decidiendo_ = true;
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     const DecisionMovimiento d = DecideMovimiento(cfg_, b, Renglones(), {fila, columna, filaDestino, colDestino},
                                                   anfitrion_.TipoDelRecibo(), anfitrion_.MesRecibo());
     Aplica(d, fila);
@@ -105,9 +103,8 @@ bool RejillaLineasRecibo::AntesMoverA(int fila, int columna, int filaDestino, in
 
 void RejillaLineasRecibo::CursorMovido(int filaAntes, int colAntes)
 {
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     const std::optional<DestinoCursor> destino =
         NavegaLinea(cfg_, b, Renglones(), {filaAntes, colAntes, d_.Fila(), d_.Col()}, anfitrion_.TipoDelRecibo(),
                     anfitrion_.ModosRecibo().modoNoValidar);

@@ -25,9 +25,8 @@ RenglonesLineas RejillaLineasReciboAnterior::Renglones() const
 
 DecisionMovimiento RejillaLineasReciboAnterior::Decide(const Movimiento& m)
 {
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     const DecisionMovimiento d = DecideMovimientoAnterior(cfg_, b, Renglones(), m, anfitrion_.EncabezadoLineas());
     {
         catalogos::RejillaDatos::Lote lote(d_);

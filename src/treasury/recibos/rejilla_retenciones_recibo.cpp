@@ -38,9 +38,8 @@ void RejillaRetencionesRecibo::SumaRetenciones()
 bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestino, int colDestino)
 {
     if (decidiendo_ || !anfitrion_.ReciboEditable() || Importe() == 0) return false;
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     // A level left is padded, or emptied when it holds no key.
     if (colDestino != columna && columna < Importe()) {
         bool ok = false;
@@ -82,9 +81,8 @@ bool RejillaRetencionesRecibo::AntesMoverA(int fila, int columna, int filaDestin
 
 void RejillaRetencionesRecibo::CursorMovido(int filaAntes, int colAntes)
 {
-    ContextoSesion ctx;
-    ctx.AbreContable();
-    const BusquedasLineas b = b_(ctx.contable);
+    const std::unique_ptr<ContextoSesion> ctx = anfitrion_.ContextoEvento();
+    const BusquedasLineas b = b_(*ctx);
     if (filaAntes < d_.Fila() && CuentaDe(b, filaAntes).isEmpty()) {
         d_.PonCursor(filaAntes, 0);
         return;

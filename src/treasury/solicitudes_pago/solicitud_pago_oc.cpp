@@ -116,7 +116,7 @@ std::optional<DatosSolicitud> LeeDatosSolicitud(const ConexionRef& con, int32_t 
     return d;
 }
 
-OrdenSolicitud CargaOrdenSolicitud(const ConexionRef& con, int32_t folio, bool conFacturas)
+OrdenSolicitud CargaOrdenSolicitud(const ConexionRef& con, int empresa, int32_t folio, bool conFacturas)
 {
     OrdenSolicitud r;
     r.rechazo = RevisaFolioSolicitud(sg::ValidaFolioOrden(con, folio, sg::VentanaSeguimiento::SolicitudPago),
@@ -128,12 +128,12 @@ OrdenSolicitud CargaOrdenSolicitud(const ConexionRef& con, int32_t folio, bool c
     auto datos = LeeDatosSolicitud(con, folio, conFacturas);
     if (!datos) return r;
     bool ok = true;
-    const QString empresa = NombreEmpresa(&ok);
+    const QString nombreEmpresa = NombreEmpresa(con, empresa, &ok);
     if (!ok) return r;
     r.orden = std::move(*orden);
     r.datos = std::move(*datos);
     r.totales = sg::CalculaTotales(r.orden.renglones, sg::VentanaSeguimiento::SolicitudPago, 2);
-    r.rechazo = RevisaOrdenCargada(r.orden.estatus, r.datos.fechaLib, empresa);
+    r.rechazo = RevisaOrdenCargada(r.orden.estatus, r.datos.fechaLib, nombreEmpresa);
     return r;
 }
 
@@ -150,6 +150,8 @@ bool FechaSolicitudAceptada(const QDate& fecha, const QDate& hoy)
 {
     if (!fecha.isValid()) return false;
     // The date stands only when the rule keeps it and the process date no longer comes after it.
+    // The rule's question may have moved the session's process date (the supervisor's dialog
+    // sets it): the date in force is read after it, not a context's taken before.
     return entradas::ReglaFechaProceso(fecha, false, hoy, textos::kFechaMinimaProceso) == fecha &&
            !(gFechaProceso.isValid() && gFechaProceso > fecha);
 }
@@ -163,7 +165,7 @@ ResultadoMarca RevisaMarca(const MarcaAGrabar& m)
     return FinSolicitud(FinMarca::Hecha);
 }
 
-ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m)
+ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, long usuario, const MarcaAGrabar& m)
 {
     if (const ResultadoMarca r = RevisaMarca(m); r.fin != FinMarca::Hecha) return r;
     sql::Transaccion t(con);
@@ -181,12 +183,12 @@ ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m)
         return termina(FinMarca::Modificada);
     }
     if (m.conFacturas && !entradas::EscribeFacturas(con, 3, m.folio, m.facturas)) return termina(FinMarca::Falla);
-    RecordTrace(con, modulo_bitacora::kSolicitudPagoOrden, accion_bitacora::kNuevo,
+    RecordTrace(con, usuario, modulo_bitacora::kSolicitudPagoOrden, accion_bitacora::kNuevo,
                 TextoBitacoraSolicitud(m.folio, "Marcada", m.fechaTecleada, m.factura));
     return termina(FinMarca::Hecha);
 }
 
-ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
+ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, long usuario, int32_t folio,
                                    std::optional<int64_t> version, bool conFacturas, const QString& factura,
                                    const QDate& hoy)
 {
@@ -233,7 +235,7 @@ ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRe
         RegistraDocumentoModificado(*con);
         return termina(FinMarca::Modificada);
     }
-    RecordTrace(*con, modulo_bitacora::kSolicitudPagoOrden, accion_bitacora::kCancelacion,
+    RecordTrace(*con, usuario, modulo_bitacora::kSolicitudPagoOrden, accion_bitacora::kCancelacion,
                 TextoBitacoraSolicitud(folio, "Desmarcada", hoy.toString(QStringLiteral("yyyyMMdd")), factura));
     return termina(FinMarca::Hecha);
 }

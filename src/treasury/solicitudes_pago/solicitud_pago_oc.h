@@ -69,7 +69,7 @@ struct OrdenSolicitud {
     compras::seguimiento::TotalesOrden totales;
     DatosSolicitud datos;
 };
-OrdenSolicitud CargaOrdenSolicitud(const ConexionRef& con, int32_t folio, bool conFacturas);
+OrdenSolicitud CargaOrdenSolicitud(const ConexionRef& con, int empresa, int32_t folio, bool conFacturas);
 
 // The invoice grid of this window: any amount other than 0 completes a row, the fiscal folio
 // is typed, the messages carry the window's caption.
@@ -77,7 +77,8 @@ entradas::PoliticaFacturas PoliticaFacturasSolicitud();
 
 // The process-date rule of the marking and the unmarking for the document date `fecha`: before
 // the process date it asks to move it (supervisor password) and goes on only when it moved;
-// after today it stops without a word. True when the operation may go on.
+// after today it stops without a word. True when the operation may go on. The process date is the
+// session's as it stands after the question, which may have moved it.
 bool FechaSolicitudAceptada(const QDate& fecha, const QDate& hoy);
 
 // The mark as the window holds it when "Grabar" is pressed.
@@ -111,14 +112,15 @@ struct ResultadoMarca {
 ResultadoMarca RevisaMarca(const MarcaAGrabar& m);
 // Marks the order in one transaction: the checks again, the payouts' turn, the order claimed as
 // shown and not cancelled, its invoices (with `conFacturas`), the mark (only on an order without
-// one) and the audit entry (module 4, action 1; its failure is shown and undoes nothing).
-ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, const MarcaAGrabar& m);
+// one) and the audit entry (module 4, action 1, under `usuario`; its failure is shown and undoes
+// nothing).
+ResultadoMarca GrabaMarcaSolicitud(sql::Conexion& con, long usuario, const MarcaAGrabar& m);
 // Removes the mark in one transaction under the payouts' turn: refused while the order stands
 // in a live payout, or while the direct orders' entry of the request's day booked it (named);
 // with `conFacturas` its invoices go first; then the audit entry (module 4, action 2, dated
-// `hoy`).
+// `hoy`, under `usuario`).
 // The entry is looked up on the accounting connection `contable`, as it is.
-ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, int32_t folio,
+ResultadoMarca QuitaMarcaSolicitud(const ConexionRef& contable, const ConexionRef& con, long usuario, int32_t folio,
                                    std::optional<int64_t> version, bool conFacturas, const QString& factura,
                                    const QDate& hoy);
 
