@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <algorithm>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_bench.h"
 #include "core/esquema.h"
 #include "core/procedimientos_nucleo.h"
@@ -143,7 +144,8 @@ struct BaseCheques : BaseBench {
     bool Guarda(pagos::DatosCheque& d)
     {
         const pagos::TomaNumeroBanco sinContable = [](const QString&, bool, long minimo) { return std::max(1L, minimo); };
-        return pagos::GuardaCheque(con, nullptr, d, {}, sinContable).estado == pagos::ResultadoGuardaCheque::Estado::Guardado;
+        const ContextoSesion ctx(con, nullptr, 1);
+        return pagos::GuardaCheque(ctx, d, {}, sinContable).estado == pagos::ResultadoGuardaCheque::Estado::Guardado;
     }
 };
 
