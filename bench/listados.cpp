@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accountinglink/contexto_sesion.h"
 #include "base_bench.h"
 #include "inventory/listings/listado_stock.h"
 #include "platform/printing/sesion_impresion.h"
@@ -62,7 +63,8 @@ void Listado(benchmark::State& state, std::shared_ptr<impresion::DestinoImpresio
     BaseListado& b = Base();
     bench::MideImpresion(state, std::move(destino), mejor, [&] {
         listados::FiltroListado f = FiltroBench();
-        return listados::ImprimeListadoEntradasSalidas(b.con, f) == listados::FinListado::Impreso;
+        const ContextoSesion ctx(b.con, nullptr, 1);
+        return listados::ImprimeListadoEntradasSalidas(ctx, f) == listados::FinListado::Impreso;
     });
 }
 
