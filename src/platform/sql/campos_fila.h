@@ -3,11 +3,11 @@
 // whole number, an amount's ten-thousandths, a day), for a reader of every field of a hundred
 // thousand rows: a report. On a read kept as the server wrote it each field is converted straight
 // from its text, with no variant made for it and none of the column's earlier values looked up
-// (Campo keeps a table of them, which cost a report more than the server's own reading); a text
-// the same as the column's in the row read before keeps the string made for it. Each read
-// answers only what it takes exactly as Campo's value gives it; anything else (another kind, a
-// shape it does not read, rows held as values) it leaves to the caller (`Otro`), who converts
-// Campo's value (Valor) as before: the result is the same either way.
+// (Campo keeps a table of them, whose look-up cost a report more than the client library's own
+// parsing of the values); a text the same as the column's in the row read before keeps the
+// string made for it. Each read answers only what it takes exactly as Campo's value gives it;
+// anything else (another kind, a shape it does not read, rows held as values) it leaves to the
+// caller (`Otro`), who converts Campo's value (Valor) as before: the result is the same either way.
 //
 // Outside the set (before the first row, after the last, a closed recordset, a column it does not
 // have) every field is Null, as Campo's value is then. A reader belongs to one thread; the
